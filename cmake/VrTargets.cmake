@@ -12,17 +12,23 @@ function(vr_add_library target)
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
     list(APPEND sources ${s})
   endforeach()
+  if(NOT sources)
+    return()
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# vr_add_tests(<prefix> LIBS <lib>... [GUI])
-# Every tests/*_test.cpp of the calling folder becomes one test executable, so that a test file
-# under construction never stops the others from building.
+# vr_add_tests(<prefix> LIBS <lib>... [GUI] [DIR <folder>])
+# Every <folder>/tests/*_test.cpp (default: the calling folder) becomes one test executable, so that
+# a test file under construction never stops the others from building.
 function(vr_add_tests prefix)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/tests/*_test.cpp)
   if(ARG_GUI)
     set(main vr_gui_test_main)
   else()
@@ -33,9 +39,9 @@ function(vr_add_tests prefix)
     set(exe ${prefix}_${name})
     add_executable(${exe} ${t})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
-    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_include_directories(${exe} PRIVATE ${ARG_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE
-      VR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      VR_TEST_DATA_DIR="${ARG_DIR}/tests/data"
       VR_PROGRAMMDATEN_DIR="${VR_PROGRAMMDATEN_DIR}")
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_dependencies(${exe} databases)
