@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -84,8 +85,13 @@ std::optional<double> TryStrToFloatEnUS(QStringView text)
         return std::nullopt;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != last)
+    if (ec == std::errc::result_out_of_range && ptr == last) {
+        // Beyond the double range: the text of the largest double, rounded to 15 digits, lands here.
+        const char* e = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+        value = e != last && std::atoi(e + 1) > 0 ? std::numeric_limits<double>::max() : 0.0;
+    } else if (ec != std::errc() || ptr != last) {
         return std::nullopt;
+    }
     return negative ? -value : value;
 }
 

@@ -1,0 +1,171 @@
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using environment::TIniFile;
+
+namespace {
+
+class IniFile : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath(QStringLiteral("QN.ini"));
+
+    void WriteRaw(const QByteArray& bytes)
+    {
+        QFile f(Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray ReadRaw() const
+    {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+const QByteArray Sample = "; settings of the program\r\n"
+                          "[Main Window]\r\n"
+                          "Left = 10\r\n"
+                          "Top=20\r\n"
+                          "Caption=\"Quoted text\"\r\n"
+                          "Path=C:\\Daten\\Projekt=1\r\n"
+                          "\r\n"
+                          "[Grid Widths]\r\n"
+                          ";Col0=5\r\n"
+                          "Col1=0x1F\r\n"
+                          "Col2=abc\r\n"
+                          "Flag=-1\r\n"
+                          "Empty=\r\n"
+                          "left=99\r\n"
+                          "[Empty Section]\r\n";
+
+} // namespace
+
+TEST_F(IniFile, ReadsSectionsWithBlanksAndKeysInAnyCase)
+{
+    WriteRaw(Sample);
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("main window"), QStringLiteral("LEFT"), QStringLiteral("x")), QStringLiteral("10"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Main Window"), QStringLiteral("Caption"), QString()), QStringLiteral("Quoted text"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Main Window"), QStringLiteral("Path"), QString()), QStringLiteral("C:\\Daten\\Projekt=1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Main Window"), QStringLiteral("Missing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Grid Widths"), QStringLiteral("Col0"), QStringLiteral("comment")), QStringLiteral("comment"));
+
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Main Window", "Grid Widths", "Empty Section"}));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("GRID WIDTHS")), (QStringList{"Col1", "Col2", "Flag", "Empty", "left"}));
+    EXPECT_EQ(ini.ReadSectionValues(QStringLiteral("Main Window")),
+              (QStringList{"Left=10", "Top=20", "Caption=Quoted text", "Path=C:\\Daten\\Projekt=1"}));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("grid widths")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Empty Section")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Nowhere")));
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Grid Widths"), QStringLiteral("EMPTY")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Grid Widths"), QStringLiteral("Top")));
+}
+
+TEST_F(IniFile, TypedReadsFallBackToTheDefaultOnBadText)
+{
+    WriteRaw(Sample);
+    TIniFile ini(Path);
+    const QString grid = QStringLiteral("Grid Widths");
+    EXPECT_EQ(ini.ReadInteger(grid, QStringLiteral("Col1"), 0), 31);
+    EXPECT_EQ(ini.ReadInteger(grid, QStringLiteral("Col2"), 7), 7);
+    EXPECT_EQ(ini.ReadInteger(grid, QStringLiteral("Empty"), 7), 7);
+    EXPECT_TRUE(ini.ReadBool(grid, QStringLiteral("Flag"), false));
+    EXPECT_TRUE(ini.ReadBool(grid, QStringLiteral("Col1"), false));
+    EXPECT_TRUE(ini.ReadBool(grid, QStringLiteral("Col2"), true));
+    EXPECT_FALSE(ini.ReadBool(grid, QStringLiteral("Col2"), false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Main Window"), QStringLiteral("Left"), 0), 10.0);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat(grid, QStringLiteral("Col2"), 2.5), 2.5);
+}
+
+TEST_F(IniFile, MissingFileReadsAsEmptyAndIsCreatedByTheFirstWrite)
+{
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path));
+
+    ASSERT_TRUE(ini.WriteBool(QStringLiteral("Made_Backup"), QStringLiteral("Active"), true));
+    ASSERT_TRUE(ini.WriteFloat(QStringLiteral("Made_Backup"), QStringLiteral("Factor"), 0.1));
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Other"), QStringLiteral("Count"), -3));
+    EXPECT_EQ(ReadRaw(), QByteArray("[Made_Backup]\nActive=1\nFactor=0.1\n[Other]\nCount=-3\n"));
+    EXPECT_TRUE(TIniFile(Path).ReadBool(QStringLiteral("made_backup"), QStringLiteral("active"), false));
+}
+
+TEST_F(IniFile, WriteChangesOnlyItsLineAndKeepsCommentsOrderAndLineEnds)
+{
+    WriteRaw(Sample);
+    TIniFile ini(Path);
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("MAIN WINDOW"), QStringLiteral("top"), QStringLiteral("25")));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("Main Window"), QStringLiteral("Width"), QStringLiteral("800")));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("New Section"), QStringLiteral("Key"), QStringLiteral("Wert mit Umlaut ä")));
+    QByteArray expected = Sample;
+    expected.replace("Top=20\r\n", "Top=25\r\n");
+    expected.replace("Projekt=1\r\n\r\n", "Projekt=1\r\nWidth=800\r\n\r\n");
+    expected += "[New Section]\r\nKey=Wert mit Umlaut \xC3\xA4\r\n";
+    EXPECT_EQ(ReadRaw(), expected);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("New Section"), QStringLiteral("KEY"), QString()), QStringLiteral("Wert mit Umlaut ä"));
+}
+
+TEST_F(IniFile, DeleteKeyAndEraseSectionRemoveExactlyTheirLines)
+{
+    WriteRaw(Sample);
+    TIniFile ini(Path);
+    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("grid widths"), QStringLiteral("FLAG")));
+    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("grid widths"), QStringLiteral("NotThere")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Grid Widths"), QStringLiteral("Flag")));
+    ASSERT_TRUE(ini.EraseSection(QStringLiteral("main window")));
+    ASSERT_TRUE(ini.EraseSection(QStringLiteral("Nowhere")));
+    EXPECT_EQ(ReadRaw(), QByteArray("; settings of the program\r\n"
+                                    "[Grid Widths]\r\n"
+                                    ";Col0=5\r\n"
+                                    "Col1=0x1F\r\n"
+                                    "Col2=abc\r\n"
+                                    "Empty=\r\n"
+                                    "left=99\r\n"
+                                    "[Empty Section]\r\n"));
+}
+
+TEST_F(IniFile, ValuesCannotInjectLinesAndBadNamesAreRefused)
+{
+    TIniFile ini(Path);
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\n[Evil]\nX=1")));
+    EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("S")});
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("a [Evil] X=1"));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S"), QStringLiteral("A=B"), QStringLiteral("1")));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S"), QString(), QStringLiteral("1")));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S]x"), QStringLiteral("K"), QStringLiteral("1")));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S"), QStringLiteral("K\nL"), QStringLiteral("1")));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("S")), QStringList{QStringLiteral("K")});
+}
+
+TEST_F(IniFile, AFailedWriteLeavesTheFileAsItWas)
+{
+    EXPECT_FALSE(TIniFile(Dir.filePath(QStringLiteral("no/such/folder/x.ini"))).WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 1));
+    const QString sub = Dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString path = sub + QStringLiteral("/Appl.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[ApplicationPath]\nCompanyDir=X\n");
+    }
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    TIniFile ini(path);
+    const bool written = ini.WriteString(QStringLiteral("ApplicationPath"), QStringLiteral("CompanyDir"), QStringLiteral("Y"));
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (written)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ApplicationPath"), QStringLiteral("CompanyDir"), QString()), QStringLiteral("X"));
+}
+
+TEST_F(IniFile, ReadsWindowsLatin1Files)
+{
+    WriteRaw("[Firma]\r\nName=M\xFCller GmbH\r\n");
+    EXPECT_EQ(TIniFile(Path).ReadString(QStringLiteral("Firma"), QStringLiteral("Name"), QString()), QStringLiteral("Müller GmbH"));
+}
