@@ -146,7 +146,7 @@ void TLog::OpenLocked(int maxSizeMB, const QString& folder, const QString& name)
         for (int n = 2; QFileInfo::exists(target); ++n)
             target = stem + u'_' + QString::number(n) + QStringLiteral(".log");
         // Only a successful rename makes room for a new live file; otherwise keep appending to it.
-        truncate = QFile::rename(live, target);
+        truncate = FRenameFile ? FRenameFile(live, target) : QFile::rename(live, target);
     }
     const QFileInfo liveInfo(live);
     FFileName = liveInfo.completeBaseName();
@@ -207,6 +207,12 @@ void TLog::SetClock(TClock clock)
 {
     std::lock_guard lock(FMutex);
     FClock = std::move(clock);
+}
+
+void TLog::SetRenameFile(TRenameFile rename)
+{
+    std::lock_guard lock(FMutex);
+    FRenameFile = std::move(rename);
 }
 
 int TLog::EntryCounter() const

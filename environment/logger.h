@@ -40,6 +40,8 @@ public:
     using TOnLogEntry = std::function<void(const QString& msg, int kind, const QString& category, const QDateTime& time)>;
     /// The clock of line time stamps and rotation dates (tests set a fixed one).
     using TClock = std::function<QDateTime()>;
+    /// Renames a file; true on success (tests make it fail).
+    using TRenameFile = std::function<bool(const QString& from, const QString& to)>;
 
     static constexpr int DefaultLogLevel = 4;
     /// Entries between two size tests of the live file.
@@ -80,6 +82,8 @@ public:
     void SetOnLogEntry(TOnLogEntry handler);
     /// Replaces the clock (nullptr: the system's local time).
     void SetClock(TClock clock);
+    /// Replaces the rename used by rotation (nullptr: QFile::rename).
+    void SetRenameFile(TRenameFile rename);
 
     /// Entries written since the last size test (0..999).
     int EntryCounter() const;
@@ -99,6 +103,7 @@ private:
     TOnLog FOnLog;
     TOnLogEntry FOnLogEntry;
     TClock FClock;
+    TRenameFile FRenameFile;
     ILogMemo* FMemo = nullptr;
     std::unique_ptr<QFile> FFile;
     QString FFileName;  // live name without extension
