@@ -1,0 +1,61 @@
+#pragma once
+
+// What the program's XML code needs beyond the DOM: locale-free numbers, attributes from variants,
+// indentation by whitespace nodes, a safe parse with a readable error text, a running element id,
+// and the search of an element by attribute value.
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QString>
+#include <QVariant>
+
+namespace environment {
+
+/// The last parse error of a document, as ParseErrorText shows it.
+struct TXmlParseError {
+    int Code = 0;      // 0: none; 1: not well-formed; 2: DOCTYPE refused; 3: file not readable
+    QString Reason;
+    int Line = 0;
+    int Column = 0;
+    QString SrcText;   // the text of the line of the error
+};
+
+class TKVRXmlUtils {
+public:
+    TKVRXmlUtils() = delete;
+
+    /// General float text with up to 15 significant digits, decimal point, no group separators.
+    static QString FloatToText(double x);
+    /// Adds (or replaces) attribute Name: nothing for a null value; floats through FloatToText,
+    /// booleans as "True"/"False", anything else as its text.
+    static void AddAttribute(QDomDocument& doc, QDomElement& element, const QString& name, const QVariant& value);
+    /// Indents the document in place by inserting line breaks and blanks as text nodes. Existing
+    /// whitespace is kept, so formatting twice indents twice.
+    static void FormatDocument(QDomDocument& doc);
+    static void IndentChildren(QDomDocument& doc, QDomNode node, const QString& indent);
+    /// FormatDocument, then writes the document as UTF-8; the file is replaced only when all of it
+    /// was written. False when it cannot be written.
+    static bool SaveFormatted(QDomDocument& doc, const QString& fileName);
+
+    /// Parses XML text. A document with a DOCTYPE (and so any entity declaration) is refused; no
+    /// external resource is ever read. On failure the document is left empty and Error tells why.
+    static bool LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseError& error);
+    static bool LoadFile(QDomDocument& doc, const QString& fileName, TXmlParseError& error);
+    /// Four lines: error number, reason, line and the text of the line.
+    static QString ParseErrorText(const TXmlParseError& error);
+
+    static void ResetId();
+    /// The next running id (1 after ResetId).
+    static int NextId();
+
+    /// The attribute's trimmed text read in US notation. A missing attribute gives false and 0 and
+    /// the log entry "Attributname not found " + Name (level 5); a text that is no number raises
+    /// EConvertError.
+    static bool GetAttributeFloat(double& value, const QDomNode& node, const QString& name);
+    /// The first element in document order named ElementName whose attribute AttrName has exactly
+    /// the text Value. False (and a null node) when there is none.
+    static bool SelectNodeByAttribute(const QDomDocument& doc, const QString& value, const QString& elementName,
+                                      const QString& attrName, QDomNode& node);
+};
+
+} // namespace environment
