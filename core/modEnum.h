@@ -1,0 +1,209 @@
+#pragma once
+
+// Enumeration objects: an enumerated attribute of a model object held as an object that converts
+// between the value, the integer code stored in the database, the member identifier and German
+// captions. Every enumeration is one table of members handed to one template:
+//
+//   enum TModelGeneratorType : std::uint8_t { mgtNone, mgtVirelto, ... };
+//   inline constexpr TModelEnumMember<TModelGeneratorType> GeneratorTypeMembers[] = {
+//       {mgtNone, "mgtNone", 0, "ohne"}, {mgtVirelto, "mgtVirelto", 1, "Virelto"}, ...};
+//   inline constexpr TModelEnumTable<TModelGeneratorType> GeneratorTypeTable{
+//       "TModelGeneratorEnum", "mgt", GeneratorTypeMembers};
+//   using TModelGeneratorEnum = TModelEnumOf<TModelGeneratorType, GeneratorTypeTable>;
+
+#include "modUtils.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace core {
+
+/// "%s ID = %d nicht definiert!" with the class name and the code.
+QString FormatEnumIDNotDefined(const QString& className, int code);
+
+/// The root of the enumeration objects: a stored code (-1 after construction) and the identifier
+/// last given.
+class TModelEnum {
+public:
+    virtual ~TModelEnum() = default;
+
+    virtual void SetID(int code);
+    virtual int GetID() const { return FID; }
+    virtual QString GetCaption() const { return QString(); }
+    virtual QString GetShortCaption() const { return QString(); }
+    virtual void SetName(const QString& identifier);
+    virtual QString GetName() const { return FName; }
+    /// ID > 0.
+    virtual bool IsAssigned() const { return FID > 0; }
+
+private:
+    int FID = -1;
+    QString FName;
+};
+
+/// One member of an enumeration. ShortCaption may be left out: the caption serves then.
+template <class TType>
+struct TModelEnumMember {
+    TType Value;
+    const char* Identifier;
+    int Code;
+    const char* Caption;
+    const char* ShortCaption = nullptr;
+};
+
+/// An enumeration: the class name its log lines show, the identifier prefix, and the members; the
+/// member with value 0 means none.
+template <class TType>
+struct TModelEnumTable {
+    const char* ClassName;
+    const char* Prefix;
+    std::span<const TModelEnumMember<TType>> Members;
+
+    const TModelEnumMember<TType>* ByValue(TType value) const
+    {
+        for (const auto& member : Members)
+            if (member.Value == value)
+                return &member;
+        return nullptr;
+    }
+    const TModelEnumMember<TType>* ByCode(int code) const
+    {
+        for (const auto& member : Members)
+            if (member.Code == code)
+                return &member;
+        return nullptr;
+    }
+};
+
+/// The enumeration object of one table.
+template <class TType, const TModelEnumTable<TType>& Table>
+class TModelEnumOf : public TModelEnum {
+public:
+    static constexpr TType None = TType{};
+
+    TModelEnumOf() { TModelEnum::SetID(ValueToCode(None)); }
+
+    /// Code -> value -> code: a code outside the table ends as none and 0.
+    void SetID(int code) override
+    {
+        if (code == GetID())
+            return;
+        FValue = CodeToValue(code);
+        TModelEnum::SetID(ValueToCode(FValue));
+    }
+    QString GetCaption() const override { return ValueToCaption(FValue); }
+    QString GetShortCaption() const override { return ValueToShortCaption(FValue); }
+    /// Identifier -> value -> code; the text is kept as given.
+    void SetName(const QString& identifier) override
+    {
+        TModelEnum::SetName(identifier);
+        FValue = IdentifierToValue(identifier);
+        TModelEnum::SetID(ValueToCode(FValue));
+    }
+    /// The identifier of the current member.
+    QString GetName() const override
+    {
+        const auto* member = Table.ByValue(FValue);
+        return member ? QString::fromLatin1(member->Identifier) : QString();
+    }
+    bool IsAssigned() const override { return FValue != None; }
+
+    TType GetType() const { return FValue; }
+    void SetType(TType value)
+    {
+        if (value == FValue)
+            return;
+        FValue = value;
+        TModelEnum::SetID(ValueToCode(value));
+    }
+
+    /// The code of a value; 0 for a value outside the table.
+    static int ValueToCode(TType value)
+    {
+        const auto* member = Table.ByValue(value);
+        return member ? member->Code : 0;
+    }
+    /// The value of a code; 0 is none silently, any other unknown code is logged and gives none.
+    static TType CodeToValue(int code)
+    {
+        if (const auto* member = Table.ByCode(code))
+            return member->Value;
+        if (code != 0)
+            ModelLogError(FormatEnumIDNotDefined(QString::fromLatin1(Table.ClassName), code));
+        return None;
+    }
+    /// The caption of a value; "?" outside the members.
+    static QString ValueToCaption(TType value)
+    {
+        const auto* member = Table.ByValue(value);
+        return member ? QString::fromUtf8(member->Caption) : QStringLiteral("?");
+    }
+    static QString ValueToShortCaption(TType value)
+    {
+        const auto* member = Table.ByValue(value);
+        if (!member)
+            return QStringLiteral("?");
+        return QString::fromUtf8(member->ShortCaption ? member->ShortCaption : member->Caption);
+    }
+    /// None unless the text contains the prefix (case-sensitive) and equals a member's identifier
+    /// (ignoring case).
+    static TType IdentifierToValue(const QString& identifier)
+    {
+        if (!identifier.contains(QLatin1String(Table.Prefix), Qt::CaseSensitive))
+            return None;
+        for (const auto& member : Table.Members)
+            if (identifier.compare(QLatin1String(member.Identifier), Qt::CaseInsensitive) == 0)
+                return member.Value;
+        return None;
+    }
+    static const TModelEnumTable<TType>& GetTable() { return Table; }
+
+private:
+    TType FValue = None;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The program (or program module) that generated a model object.
+
+enum TModelGeneratorType : std::uint8_t {
+    mgtNone,
+    mgtVirelto,
+    mgtHeatLoad,
+    mgtHydraulics,
+    mgtRenovation,
+    mgtHeatPumpSelection,
+    mgtPumpSelection,
+    mgtProductCatalog,
+    mgtCatalogInterpreter,
+    mgtPlanner,
+    mgtHandheld,
+    mgtXmlExchange,
+    mgtPrint,
+    mgtUser,
+};
+
+inline constexpr TModelEnumMember<TModelGeneratorType> GeneratorTypeMembers[] = {
+    {mgtNone, "mgtNone", 0, "ohne"},
+    {mgtVirelto, "mgtVirelto", 1, "Virelto"},
+    {mgtHeatLoad, "mgtHeatLoad", 2, "Heizlastberechnung"},
+    {mgtHydraulics, "mgtHydraulics", 3, "Hydraulischer Abgleich"},
+    {mgtRenovation, "mgtRenovation", 4, "Sanierungsassistent"},
+    {mgtHeatPumpSelection, "mgtHeatPumpSelection", 5, "Wärmepumpenauswahl"},
+    {mgtPumpSelection, "mgtPumpSelection", 6, "Pumpenauswahl"},
+    {mgtProductCatalog, "mgtProductCatalog", 7, "Produktkatalog"},
+    {mgtCatalogInterpreter, "mgtCatalogInterpreter", 8, "Katalog-Interpreter"},
+    {mgtPlanner, "mgtPlanner", 9, "2D/3D-Planer"},
+    {mgtHandheld, "mgtHandheld", 10, "Mobilgerät"},
+    {mgtXmlExchange, "mgtXmlExchange", 11, "XML-Austausch"},
+    {mgtPrint, "mgtPrint", 12, "Druck und Export"},
+    {mgtUser, "mgtUser", 13, "Benutzer"},
+};
+
+inline constexpr TModelEnumTable<TModelGeneratorType> GeneratorTypeTable{"TModelGeneratorEnum", "mgt",
+                                                                          GeneratorTypeMembers};
+
+using TModelGeneratorEnum = TModelEnumOf<TModelGeneratorType, GeneratorTypeTable>;
+
+} // namespace core
