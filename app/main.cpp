@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
 
     auto& log = environment::Log();
     log.Open(5, logDir, QStringLiteral("Virelto"));
-    log.WriteStartHeader(QCoreApplication::arguments());
+    log.WriteStartHeader();
 
     const QString notYet = QStringLiteral("Virelto: the main window is not built yet.");
     log.Write(3, environment::lkInfo, notYet);

@@ -115,7 +115,14 @@ void TLog::WriteStartHeader(const QStringList& arguments)
 
 void TLog::WriteStartHeader()
 {
-    WriteStartHeader(QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
+    QStringList arguments;
+    if (QCoreApplication::instance()) {
+        arguments = QCoreApplication::arguments();
+        // Parameter 0 is the program's full path, however it was started.
+        if (!arguments.isEmpty())
+            arguments.front() = QCoreApplication::applicationFilePath();
+    }
+    WriteStartHeader(arguments);
 }
 
 void TLog::Open(int maxSizeMB, const QString& folder, const QString& name)

@@ -61,7 +61,8 @@ public:
     /// The run header at level 2, kind Info: an empty entry, 79 "-", "Start Application", and the
     /// command line: every parameter followed by a blank, a parameter containing "~" as "<> ".
     void WriteStartHeader(const QStringList& arguments);
-    /// WriteStartHeader with QCoreApplication::arguments() (empty when there is no application).
+    /// WriteStartHeader with the process's command line: QCoreApplication::arguments() with the
+    /// program's full path as parameter 0 (nothing when there is no application object).
     void WriteStartHeader();
 
     /// Opens the live file Folder/Name (Name may carry an extension, which then becomes the live

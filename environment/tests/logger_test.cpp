@@ -1,5 +1,6 @@
 #include "logger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -138,6 +139,16 @@ TEST_F(Logger, RunHeaderHidesParametersWithTilde)
     quiet.SetLogLevel(1);
     quiet.WriteStartHeader({QStringLiteral("x")});
     EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(Logger, RunHeaderOfTheProcessStartsWithTheProgramPath)
+{
+    QStringList lines;
+    Log.SetOnLog([&](const QString& line, int) { lines << line; });
+    Log.WriteStartHeader();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Info   : ") + QCoreApplication::applicationFilePath() + u' '))
+        << lines[3].toStdString();
 }
 
 TEST_F(Logger, OpenAppendsToAnExistingLiveFile)
