@@ -78,10 +78,11 @@ struct TIniText {
         for (const TLine& l : Lines)
             text += l.Text + Eol;
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
+        // Unbuffered, so that a short write (full disk) is seen here and not lost in a late flush.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size()) {
+        if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
             file.cancelWriting();
             return false;
         }

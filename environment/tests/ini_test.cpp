@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using environment::TIniFile;
 
 namespace {
@@ -147,21 +151,23 @@ TEST_F(IniFile, ValuesCannotInjectLinesAndBadNamesAreRefused)
 TEST_F(IniFile, AFailedWriteLeavesTheFileAsItWas)
 {
     EXPECT_FALSE(TIniFile(Dir.filePath(QStringLiteral("no/such/folder/x.ini"))).WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 1));
-    const QString sub = Dir.filePath(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir().mkpath(sub));
-    const QString path = sub + QStringLiteral("/Appl.ini");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[ApplicationPath]\nCompanyDir=X\n");
-    }
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    TIniFile ini(path);
-    const bool written = ini.WriteString(QStringLiteral("ApplicationPath"), QStringLiteral("CompanyDir"), QStringLiteral("Y"));
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (written)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_EQ(ini.ReadString(QStringLiteral("ApplicationPath"), QStringLiteral("CompanyDir"), QString()), QStringLiteral("X"));
+
+    WriteRaw(Sample);
+    TIniFile ini(Path);
+    // A full disk, simulated by a file-size limit that also binds privileged users.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(Sample.size() + 16);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ini.WriteString(QStringLiteral("Main Window"), QStringLiteral("Top"), QString(200, u'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadRaw(), Sample);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("QN.ini")});
 }
 
 TEST_F(IniFile, ReadsWindowsLatin1Files)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace environment;
 
 TEST(Paths, JoinPathPutsExactlyOneSlashBetween)
@@ -136,6 +140,26 @@ TEST_F(ShellCopy, RefusesWhatWouldDestroyOrNeverEnd)
     EXPECT_EQ(Read(QStringLiteral("src/a.mdb")), QByteArray("A"));
     EXPECT_FALSE(ShellCopyFiles(P(QStringLiteral("src")), P(QStringLiteral("src/sub"))));
     EXPECT_FALSE(ShellCopyFiles(QString(), P(QStringLiteral("x"))));
+}
+
+TEST_F(ShellCopy, AFailedCopyLeavesTheDestinationAsItWas)
+{
+    Make(QStringLiteral("src/big.mdb"), QByteArray(64 * 1024, 'b'));
+    Make(QStringLiteral("dst/big.mdb"), "OLD");
+    // A full disk, simulated by a file-size limit that also binds privileged users.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool copied = ShellCopyFiles(P(QStringLiteral("src/big.mdb")), P(QStringLiteral("dst/big.mdb")));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(Read(QStringLiteral("dst/big.mdb")), QByteArray("OLD"));
+    EXPECT_EQ(QDir(P(QStringLiteral("dst"))).entryList(QDir::Files), QStringList{QStringLiteral("big.mdb")});
 }
 
 TEST(Paths, SpecialFoldersComeFromTheDesktopStandardFolders)
