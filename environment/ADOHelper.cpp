@@ -1,11 +1,11 @@
 #include "ADOHelper.h"
 
+#include "GlobalQN.h"
 #include "Guid.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QAtomicInteger>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
@@ -119,9 +119,7 @@ std::unique_ptr<TDbConnection> OpenJetDatabase(const QString& fileName, bool rea
         db.setDatabaseName(fileName);
         // A read-only open never creates, changes or deletes anything, not even a journal file.
         db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
-        const bool writeProtected = !(QFile::permissions(fileName) & QFileDevice::WriteOwner)
-            || !QFileInfo(fileName).isWritable();
-        if (!readOnly && writeProtected) {
+        if (!readOnly && IsFileWriteProtected(fileName)) {
             // The read-only attribute is the user's decision; it is never cleared here.
             errorText = QStringLiteral("Die Datei ist schreibgeschützt.");
         } else if (!db.open()) {
