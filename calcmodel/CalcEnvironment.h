@@ -1,0 +1,100 @@
+#pragma once
+
+#include "frmMeldungI18N.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace calc {
+
+class TModelVirCore;
+class TModelVirProject;
+
+// What the model needs of the running program: folders, version and the base-data connections.
+// Filled once by the program's start-up; tests fill it with temporary folders.
+struct TCalcEnvironment
+{
+    QString ProgrammdatenDir;   // templates ("VRClean.mdb")
+    QString ProjektdatenDir;    // new project files
+    QString BackupDir;          // backup copies of project files
+    QString IniDateienDir;      // "QN.ini"
+    QString ProgramVersion;     // four numbers joined by points
+    QString BaseDataConnection; // QtSql connection name of "RUZorov.mdb"
+    QString UserDataConnection; // QtSql connection name of the user database
+};
+
+void SetCalcEnvironment(const TCalcEnvironment& env);
+const TCalcEnvironment& CalcEnvironment();
+QSqlDatabase BaseDataDatabase();
+QSqlDatabase UserDataDatabase();
+
+// Up-calls of the model into the main window. The GUI implements them; without an instance the
+// model runs silently.
+class ICalcTreeSync
+{
+public:
+    virtual ~ICalcTreeSync() = default;
+    // Re-checks the object's node and shows its state icon.
+    virtual void RecheckState(TModelVirCore* object) = 0;
+};
+
+class ICalcProgress
+{
+public:
+    virtual ~ICalcProgress() = default;
+    // Busy cursor and progress bar with a status text.
+    virtual void ShowProgress(const QString& text) = 0;
+    virtual void SetProgress(int position) = 0;
+    virtual int Progress() const = 0;
+    // Normal cursor, progress bar hidden.
+    virtual void HideProgress() = 0;
+};
+
+// What the project asks of the building-element subsystem: bind the element data module to the
+// project's connection, (re)load the project's element catalogue, and carry new site temperatures
+// into the neighbour temperatures of the stored elements.
+class IElementDataBinding
+{
+public:
+    virtual ~IElementDataBinding() = default;
+    virtual void SetConnection(TModelVirProject& project) = 0;
+    virtual void LoadBauteilKatalog(TModelVirProject& project) = 0;
+    virtual void SetAngrenzTemperaturen(TModelVirProject& project, double designOutdoorTemperature,
+                                        double annualMeanTemperature) = 0;
+};
+
+void SetCalcTreeSync(ICalcTreeSync* sync);
+ICalcTreeSync* CalcTreeSync();
+void SetCalcProgress(ICalcProgress* progress);
+ICalcProgress* CalcProgress();
+void SetElementDataBinding(IElementDataBinding* binding);
+IElementDataBinding* ElementDataBinding();
+
+// Shows the progress for a scope and hides it again on every way out.
+class TProgressScope
+{
+public:
+    explicit TProgressScope(const QString& text);
+    ~TProgressScope();
+    void Set(int position);
+    int Position() const;
+
+private:
+    int FPosition = 0;
+};
+
+// The user text of a number in the current language.
+inline QString Txt(int nr) { return environment::GetText(nr); }
+
+// Text numbers of the model's own messages.
+inline constexpr int txtWriteFailed = 9161;     // an edit could not be written to the project file
+inline constexpr int txtCreateFailed = 9162;    // a project file could not be created
+inline constexpr int txtNotAProject = 9163;     // a file that is no project file was refused
+
+// Tells the user that an edit could not be written to the project file (the log has the details).
+void ReportWriteFailure();
+
+// The model's log lines (kind: environment::lkInfo/lkWarning/lkError).
+void CalcLog(int level, int kind, const QString& message);
+
+} // namespace calc

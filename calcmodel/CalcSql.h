@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ADOHelper.h"
+#include "Guid.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace calc {
+
+// One named parameter of a statement (":Name" in the text).
+using TSqlParam = std::pair<const char*, QVariant>;
+
+// Runs a parametrised statement; raises environment::EDatabaseError (carrying the statement with
+// its parameter names, never their values) when it fails. The query is positioned before the first row.
+QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
+// The first column of the first row, a null QVariant without a row.
+QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
+
+// Stored forms of the project file.
+inline QVariant SqlBool(bool value) { return value ? -1 : 0; }
+inline QVariant SqlGuid(const environment::TGuid& guid) { return guid.ToString(); }
+
+// Text of an error for the log: the statement and the driver's message.
+QString SqlFailureText(const environment::EDatabaseError& e);
+
+// Logs "<operation> failed, sqlStr = <statement>" (level 2, Error) and tells the user that the edit
+// was not stored.
+void LogWriteFailure(const char* operation, const environment::EDatabaseError& e);
+
+} // namespace calc

@@ -1,0 +1,65 @@
+#include "ProgrammMeldungen.h"
+
+#include <cassert>
+
+namespace calc {
+
+TMeldung::TMeldung(TModelVirCore* target, const QString& text, unsigned char kind, int page)
+    : FText(text), FKind(kind), FPage(page), FTarget(target)
+{
+}
+
+std::unique_ptr<TMeldung> TMeldung::Create(const QString& text, unsigned char kind)
+{
+    return std::unique_ptr<TMeldung>(new TMeldung(nullptr, text, kind, 0));
+}
+
+std::unique_ptr<TMeldung> TMeldung::CreateWithPage(const QString& text, unsigned char kind, int page)
+{
+    return std::unique_ptr<TMeldung>(new TMeldung(nullptr, text, kind, page));
+}
+
+std::unique_ptr<TMeldung> TMeldung::CreateForObject(TModelVirCore* target, const QString& text, unsigned char kind)
+{
+    return std::unique_ptr<TMeldung>(new TMeldung(target, text, kind, 0));
+}
+
+std::unique_ptr<TMeldung> TMeldung::CreateForObjectWithPage(TModelVirCore* target, const QString& text,
+                                                            unsigned char kind, int page)
+{
+    return std::unique_ptr<TMeldung>(new TMeldung(target, text, kind, page));
+}
+
+void TMeldungsListe::Add(std::unique_ptr<TMeldung> message)
+{
+    if (message)
+        FItems.push_back(std::move(message));
+}
+
+void TMeldungsListe::Clear()
+{
+    FItems.clear();
+}
+
+TMeldung* TMeldungsListe::GetItem(int position) const
+{
+    assert(position >= 0 && position < Count());
+    return FItems.at(static_cast<size_t>(position)).get();
+}
+
+bool TMeldungIterator::Next()
+{
+    if (!FList || FPosition >= FList->Count() - 1)
+        return false;
+    ++FPosition;
+    return true;
+}
+
+TMeldung* TMeldungIterator::Current() const
+{
+    if (!FList || FPosition < 0 || FPosition >= FList->Count())
+        return nullptr;
+    return FList->GetItem(FPosition);
+}
+
+} // namespace calc

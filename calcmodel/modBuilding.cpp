@@ -1,0 +1,389 @@
+#include "modBuilding.h"
+
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include "Numbers.h"
+#include "logger.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+using environment::lkError;
+using environment::lkInfo;
+using environment::SafeVarToBool;
+using environment::SafeVarToInt;
+
+namespace calc {
+
+namespace {
+
+constexpr int txtBuildingBaseName = 1631;
+constexpr int txtMinAboveMax = 5992;
+constexpr int txtMinBelow45 = 5993;
+constexpr int txtAboveMaxForBoiler = 5994;
+constexpr int txtReturnAboveFlow = 5638;
+constexpr int txtRecalcNeeded = 5707;
+constexpr int txtDistrictHeatingAbove90 = 6053;
+constexpr int plantPage = 3;
+
+QString Whole(double value)
+{
+    return QString::number(environment::Round(value));
+}
+
+} // namespace
+
+TModelVirBuilding::TModelVirBuilding(TModelVirProject* project)
+    : TModelVirCore(project), FAddress(std::make_unique<TModelVirContact>(project))
+{
+    if (Project)
+        Project->Buildings.Add(this);
+}
+
+TModelVirBuilding::~TModelVirBuilding() = default;
+
+void TModelVirBuilding::GuidChanging(const TGuid& newGuid)
+{
+    if (Project)
+        Project->Buildings.Rekey(this, newGuid);
+}
+
+int TModelVirBuilding::ListPosition() const
+{
+    return Project ? Project->Buildings.IndexOf(this) + 1 : 0;
+}
+
+TModelVirPlant* TModelVirBuilding::FirstPlant() const
+{
+    return static_cast<TModelVirPlant*>(FPlants.First());
+}
+
+bool TModelVirBuilding::Insert()
+{
+    if (!FAddress->Insert())
+        return false;
+    try {
+        ExecSql(Project->Database(),
+                QStringLiteral("insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID, AdrID, "
+                               "GebKatName, BildPfad, Sanierungsalternative, GebIDSan, EigenesBild, EigenesBildPfad, "
+                               "Baujahr, hpGUID) VALUES (:GebaeudeNr, :Ordnungsnummer, :KurzBezeichnung, :UUID, "
+                               ":AdrID, :GebKatName, :BildPfad, :Sanierungsalternative, :GebIDSan, :EigenesBild, "
+                               ":EigenesBildPfad, :Baujahr, :hpGUID)"),
+                {{"GebaeudeNr", Number}, {"Ordnungsnummer", ListPosition()}, {"KurzBezeichnung", Name},
+                 {"UUID", SqlGuid(GetGuid())}, {"AdrID", FAddress->Number}, {"GebKatName", GebKatName},
+                 {"BildPfad", BildPfad}, {"Sanierungsalternative", SqlBool(Sanierungsalternative)},
+                 {"GebIDSan", GebIdSan}, {"EigenesBild", SqlBool(EigenesBild)}, {"EigenesBildPfad", EigenesBildPfad},
+                 {"Baujahr", Baujahr}, {"hpGUID", SqlGuid(hpGUID)}});
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Building.Insert", e);
+        return false;
+    }
+    LoadByGuid(GetGuid());
+    return true;
+}
+
+bool TModelVirBuilding::LoadByGuid(const TGuid& guid)
+{
+    QSqlQuery q = ExecSql(Project->Database(),
+                          QStringLiteral("select LfdNr, KurzBezeichnung, GebaeudeNr, AdrId, GebKatName, BildPfad, "
+                                         "Sanierungsalternative, GebIdSan, EigenesBild, EigenesBildPfad, Baujahr, "
+                                         "hpGUID from Gebaeude where UUID = :UUID"),
+                          {{"UUID", SqlGuid(guid)}});
+    bool found = false;
+    int addressId = 0;
+    while (q.next()) {
+        // No text means no heat pump chosen (rows of upgraded older files); other text must be a GUID.
+        const QString heatPumpText = q.value(11).toString().trimmed();
+        const auto heatPump = heatPumpText.isEmpty() ? std::optional<TGuid>(TGuid::Zero()) : TGuid::Parse(heatPumpText);
+        if (!heatPump)
+            throw std::runtime_error("Gebaeude.hpGUID is not a GUID");
+        found = true;
+        SetGuid(guid);
+        RunningNumber = SafeVarToInt(q.value(0));
+        Name = q.value(1).toString();
+        Number = SafeVarToInt(q.value(2));
+        addressId = SafeVarToInt(q.value(3));
+        GebKatName = q.value(4).toString();
+        BildPfad = q.value(5).toString();
+        Sanierungsalternative = SafeVarToBool(q.value(6));
+        GebIdSan = SafeVarToInt(q.value(7));
+        EigenesBild = SafeVarToBool(q.value(8));
+        EigenesBildPfad = q.value(9).toString();
+        Baujahr = SafeVarToInt(q.value(10));
+        hpGUID = *heatPump;
+    }
+    q.finish();
+    if (found && addressId == 0) {
+        // Rows from older files have no address row yet: give them one.
+        FAddress->NewIdentity();
+        if (FAddress->Insert()) {
+            addressId = FAddress->Number;
+            Save(false);
+        }
+    }
+    if (addressId > 0)
+        FAddress->LoadByRecordId(addressId);
+    return true;
+}
+
+bool TModelVirBuilding::Save(bool markBuilding)
+{
+    bool ok = true;
+    try {
+        ExecSql(Project->Database(),
+                QStringLiteral("update Gebaeude set AdrId = :AdrId, GebaeudeNr = :GebaeudeNr, KurzBezeichnung = "
+                               ":KurzBezeichnung, OrdnungsNummer = :OrdnungsNummer, GebKatName = :GebKatName, "
+                               "BildPfad = :BildPfad, Sanierungsalternative = :Sanierungsalternative, GebIdSan = "
+                               ":GebIdSan, EigenesBild = :EigenesBild, EigenesBildPfad = :EigenesBildPfad, Baujahr = "
+                               ":Baujahr, hpGUID = :hpGUID where UUID = :UUID"),
+                {{"AdrId", FAddress->Number}, {"GebaeudeNr", Number}, {"KurzBezeichnung", Name},
+                 {"OrdnungsNummer", ListPosition()}, {"GebKatName", GebKatName}, {"BildPfad", BildPfad},
+                 {"Sanierungsalternative", SqlBool(Sanierungsalternative)}, {"GebIdSan", GebIdSan},
+                 {"EigenesBild", SqlBool(EigenesBild)}, {"EigenesBildPfad", EigenesBildPfad}, {"Baujahr", Baujahr},
+                 {"hpGUID", SqlGuid(hpGUID)}, {"UUID", SqlGuid(GetGuid())}});
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Building.Save", e);
+        ok = false;
+    }
+    if (markBuilding)
+        SetRecalcNeeded(1);
+    return ok;
+}
+
+bool TModelVirBuilding::Delete()
+{
+    TModelVirProject* project = Project;
+    ExecSql(project->Database(), QStringLiteral("delete from Gebaeude where UUID = :UUID"),
+            {{"UUID", SqlGuid(GetGuid())}});
+    if (Sanierungsalternative)
+        while (TModelVirCore* preset = FRenovationPresets.First())
+            preset->Delete();
+    while (TModelVirCore* plant = FPlants.First())
+        plant->Delete();
+    while (TModelVirCore* circuit = FCircuits.First())
+        circuit->Delete();
+    // Presets of an original building stay in the project; they must not point to a freed building.
+    for (TModelVirCore* o : FRenovationPresets)
+        static_cast<TModelVirSanierung*>(o)->Building = nullptr;
+    project->Buildings.Remove(this); // frees this building
+    project->SaveChildren();
+    return true;
+}
+
+void TModelVirBuilding::SaveChildren()
+{
+    for (TModelVirCore* circuit : FCircuits)
+        circuit->Save(true);
+}
+
+TModelVirBuilding* TModelVirBuilding::CreateCopy(const TModelVirBuilding& source)
+{
+    auto* copy = new TModelVirBuilding(source.Project);
+    copy->AssignBuilding(source);
+    copy->NextBuildingNumber();
+    return copy;
+}
+
+void TModelVirBuilding::AssignBuilding(const TModelVirBuilding& source)
+{
+    Assign(source);
+    CopyAddressFrom(source.Address());
+    GebKatName = source.GebKatName;
+    BildPfad = source.BildPfad;
+    HeatLoadSum = source.HeatLoadSum;
+    AreaSum = source.AreaSum;
+    TotalVolumeFlow = source.TotalVolumeFlow;
+    MixedReturnTemperature = source.MixedReturnTemperature;
+    MaxFlowTemperature = source.MaxFlowTemperature;
+    SpecificHeatLoad = source.SpecificHeatLoad;
+    Sanierungsalternative = source.Sanierungsalternative;
+    GebIdSan = source.GebIdSan;
+    EigenesBild = source.EigenesBild;
+    EigenesBildPfad = source.EigenesBildPfad;
+    Baujahr = source.Baujahr;
+}
+
+void TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
+{
+    if (!FAddress || !Project || !contact) {
+        CalcLog(2, lkError, QStringLiteral("addressobject in class modBuilding nor found"));
+        return;
+    }
+    // The address keeps its own row and receives the stored data of the other row.
+    const int ownRecord = FAddress->Number;
+    FAddress->LoadFromConnection(Project->Database(), contact->Number);
+    FAddress->Number = ownRecord;
+    FAddress->Save(false);
+}
+
+void TModelVirBuilding::CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target)
+{
+    static const QString columns = QStringLiteral(
+        "Kennzeichen, Angrenzbedingung, Kennung, Bauteilbezeichnung, Beschreibung, [U-Wert], Schichten, Editierbar, "
+        "F_GWert, F_Sonne, F_Rahmen, BauteilDicke, OrgKatalog, OrgKatalogID, GebKatName, %1, ImportAusXML, "
+        "DefaultBauteil, EigenBauteil, FensterTuer, Geaendert, [U-WertStandard], Verwendet");
+    TModelVirProject* project = source.Project;
+    ExecSql(project->Database(),
+            QStringLiteral("insert into BauteilKatalog (") + columns.arg(QStringLiteral("GebUUID")) +
+                QStringLiteral(") SELECT ") + columns.arg(QStringLiteral(":Target")) +
+                QStringLiteral(" FROM BauteilKatalog WHERE GebUUID = :Source"),
+            {{"Target", SqlGuid(target.GetGuid())}, {"Source", SqlGuid(source.GetGuid())}});
+    CalcLog(3, lkInfo, QStringLiteral("Action: Kopiere Bauteilkatalog"));
+    if (IElementDataBinding* binding = ElementDataBinding())
+        binding->LoadBauteilKatalog(*project);
+    CalcLog(3, lkInfo, QStringLiteral("Action: Aktualisiere Bauteilkatalog"));
+}
+
+int TModelVirBuilding::NextBuildingNumber()
+{
+    const QVariant v = ScalarSql(Project->Database(), QStringLiteral("select max(GebaeudeNr) + 1 from Gebaeude"));
+    Number = v.isNull() ? 1 : SafeVarToInt(v);
+    return Number;
+}
+
+void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
+{
+    FRecalcNeeded = value;
+    if (ICalcTreeSync* sync = CalcTreeSync())
+        sync->RecheckState(this);
+}
+
+void TModelVirBuilding::ResetAsNew()
+{
+    NewIdentity();
+    FRecalcNeeded = 0;
+    MakeUniqueName(Project->Buildings, Txt(txtBuildingBaseName));
+    NextBuildingNumber();
+    FAddress->NewIdentity();
+    CopyAddressFrom(&Project->Owner());
+}
+
+unsigned char TModelVirBuilding::Check()
+{
+    TModelVirCore::Check();
+    if (TModelVirPlant* plant = FirstPlant()) {
+        const QString prefix = Name + QStringLiteral(": ");
+        if (plant->MaxTemper >= 45.0 && plant->MaxTemper <= 130.0) {
+            if (plant->MinTemperGef && plant->MinTemper > plant->MaxTemper) {
+                const QString min = Whole(plant->MinTemper), max = Whole(plant->MaxTemper);
+                AddFinding(stError, Txt(txtMinAboveMax) + QStringLiteral(" (%1 > %2 °C).").arg(min, max),
+                           prefix + Txt(txtMinAboveMax) + QStringLiteral(" (%1 °C &gt; %2 °C).").arg(min, max),
+                           mkFehler, plantPage);
+            } else if (plant->MinTemperGef && plant->MinTemper < 45.0) {
+                const QString text = Txt(txtMinBelow45) + QStringLiteral(" (45 °C).");
+                AddFinding(stError, text, prefix + text, mkFehler, plantPage);
+            } else if (plant->MaxTemper > 90.0 && plant->WarmErzTyp != wetFernwaerme) {
+                const QString text = Txt(txtAboveMaxForBoiler) + QStringLiteral(" 90 °C.");
+                AddFinding(stError, text, prefix + text, mkFehler, plantPage);
+            } else if (plant->MaxTemper > 90.0 && plant->WarmErzTyp == wetFernwaerme) {
+                AddFinding(stWarning, environment::FormatText(Txt(txtDistrictHeatingAbove90), QStringLiteral("90"), {}, {}),
+                           QString(), mkWarnung, plantPage);
+            }
+        }
+        if (plant->WarmErzTyp == wetFernwaerme && plant->RuckTemper > plant->MaxTemper)
+            AddFinding(stError, Txt(txtReturnAboveFlow), prefix + Txt(txtReturnAboveFlow), mkWarnung, plantPage);
+        plant->Check();
+    }
+    if (FRecalcNeeded) {
+        State = stWarning;
+        LastMessageText = Txt(txtRecalcNeeded);
+    }
+    return State;
+}
+
+void TModelVirBuilding::CalcTotals()
+{
+    HeatLoadSum = AreaSum = SpecificHeatLoad = TotalVolumeFlow = MixedReturnTemperature = MaxFlowTemperature = 0.0;
+    for (TModelVirCore* o : FCircuits) {
+        auto* c = static_cast<TModelVirCircuit*>(o);
+        c->CalcSpecificHeatLoad();
+        HeatLoadSum += c->HeatLoad;
+        AreaSum += c->HeatedArea;
+        if (c->VorlaufTemperatur >= MaxFlowTemperature)
+            MaxFlowTemperature = c->VorlaufTemperatur;
+    }
+    for (TModelVirCore* o : FCircuits) {
+        auto* c = static_cast<TModelVirCircuit*>(o);
+        if (!c->IsTempControlled) {
+            TotalVolumeFlow += c->Volumenstrom;
+            continue;
+        }
+        // A mixed circuit takes less flow at the building's higher supply temperature.
+        const double denominator = MaxFlowTemperature - c->RuecklaufTemperatur;
+        if (std::fabs(denominator) > environment::FloatTolerance)
+            TotalVolumeFlow += (c->VorlaufTemperatur - c->RuecklaufTemperatur) * c->Volumenstrom / denominator;
+        else
+            CalcLog(3, lkError, QStringLiteral("nenner = 0: gesamtvolumenströme können nicht berechnet werden"));
+    }
+    if (FCircuits.Count() == 0) {
+        CalcLog(4, lkInfo, QStringLiteral("Fertig, da building keine Heizkreise hat"));
+        return;
+    }
+
+    auto* first = static_cast<TModelVirCircuit*>(FCircuits.First());
+    first->MixingWeight = 1.0;
+    const double firstHeatFlow = (first->VorlaufTemperatur - first->RuecklaufTemperatur) * first->Volumenstrom;
+    const bool mixedReturnKnown = std::fabs(firstHeatFlow) > environment::FloatTolerance;
+    if (mixedReturnKnown) {
+        double weightedSum = 0.0, weights = 0.0;
+        for (TModelVirCore* o : FCircuits) {
+            auto* c = static_cast<TModelVirCircuit*>(o);
+            if (c != first)
+                c->MixingWeight = (c->VorlaufTemperatur - c->RuecklaufTemperatur) * c->Volumenstrom / firstHeatFlow;
+            weightedSum += c->MixingWeight * c->RuecklaufTemperatur;
+            weights += c->MixingWeight;
+        }
+        if (std::fabs(weights) > environment::FloatTolerance)
+            MixedReturnTemperature = weightedSum / weights;
+    } else {
+        CalcLog(3, lkError, QStringLiteral("mvh = 0: volumenströme können nicht berechnet werden"));
+    }
+
+    if (AreaSum > 0.0)
+        SpecificHeatLoad = HeatLoadSum / AreaSum;
+    else
+        CalcLog(3, lkError, QStringLiteral("Spezifische Heizlast kann nicht ermittelt werden, da die Fläche null ist"));
+
+    // Without a mixed return temperature there is no spread to judge.
+    if (mixedReturnKnown && MaxFlowTemperature - MixedReturnTemperature > 15.0 + environment::FloatTolerance)
+        Messages().Add(TMeldung::CreateWithPage(
+            Name + QStringLiteral(": ") +
+                QStringLiteral("Die Spreizung von 15K konnte für dieses System nicht eingehalten werden!"),
+            mkFehler, plantPage));
+}
+
+TModelVirBuilding* TModelVirBuilding::GetOriginalBuilding() const
+{
+    const QVariant uuid = ScalarSql(Project->Database(),
+                                    QStringLiteral("select UUID from Gebaeude where GebaeudeNr = :GebIdSan"),
+                                    {{"GebIdSan", GebIdSan}});
+    if (uuid.isNull())
+        return nullptr;
+    return Project->FindBuilding(TModGuid::StringToGuidOrNull(uuid.toString()));
+}
+
+void TModelVirBuilding::ApplySimpleEntryDefaults()
+{
+    if (PowerFactor != 0) {
+        PowerFactor = Project->PowerFactor;
+        Save(true);
+    }
+    for (TModelVirCore* circuit : FCircuits)
+        static_cast<TModelVirCircuit*>(circuit)->ApplySimpleEntryDefaults();
+}
+
+void TModelVirBuilding::DeriveLoadsFromRadiators()
+{
+    for (TModelVirCore* circuit : FCircuits) {
+        PowerFactor = Project->PowerFactor;
+        static_cast<TModelVirCircuit*>(circuit)->DeriveLoadsFromRadiators();
+    }
+}
+
+} // namespace calc

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "modVirContact.h"
+#include "modVirCore.h"
+
+#include <memory>
+
+namespace calc {
+
+class TModelVirCircuit;
+class TModelVirPlant;
+
+// One building of the project (table Gebaeude) with its address, its circuits, plants and renovation
+// presets (lists that borrow their members from the project) and the totals of the last calculation.
+class TModelVirBuilding : public TModelVirCore
+{
+public:
+    explicit TModelVirBuilding(TModelVirProject* project);
+    ~TModelVirBuilding() override;
+
+    bool LoadByGuid(const TGuid& guid) override;
+    bool Delete() override;
+    void SaveChildren() override;
+    bool Save(bool markBuilding) override;
+    bool Insert() override;
+    unsigned char Check() override;
+
+    // A copy over the source's project with a new building number; not inserted.
+    static TModelVirBuilding* CreateCopy(const TModelVirBuilding& source);
+    void AssignBuilding(const TModelVirBuilding& source);
+    void CopyAddressFrom(const TModelVirContact* contact);
+    static void CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target);
+    int NextBuildingNumber();
+    void SetRecalcNeeded(unsigned char value);
+    unsigned char RecalcNeeded() const { return FRecalcNeeded; }
+    void ResetAsNew();
+    void CalcTotals();
+    TModelVirBuilding* GetOriginalBuilding() const;
+    void ApplySimpleEntryDefaults();
+    void DeriveLoadsFromRadiators();
+
+    TModelVirCoreList& Circuits() { return FCircuits; }
+    TModelVirCoreList& Plants() { return FPlants; }
+    TModelVirCoreList& RenovationPresets() { return FRenovationPresets; }
+    const TModelVirCoreList& Circuits() const { return FCircuits; }
+    const TModelVirCoreList& Plants() const { return FPlants; }
+    const TModelVirCoreList& RenovationPresets() const { return FRenovationPresets; }
+    TModelVirPlant* FirstPlant() const;
+    TModelVirContact* Address() const { return FAddress.get(); }
+
+    QString GebKatName;
+    QString BildPfad;
+    double HeatLoadSum = 0.0;
+    double AreaSum = 0.0;
+    double TotalVolumeFlow = 0.0;
+    double MixedReturnTemperature = 0.0;
+    double MaxFlowTemperature = 0.0;
+    double SpecificHeatLoad = 0.0;
+    int PowerFactor = 0;
+    bool Sanierungsalternative = false;
+    int GebIdSan = 0;
+    bool EigenesBild = false;
+    QString EigenesBildPfad;
+    int Baujahr = 0;
+    TGuid hpGUID = TGuid::Zero();
+
+protected:
+    void GuidChanging(const TGuid& newGuid) override;
+
+private:
+    int ListPosition() const;
+
+    TModelVirCoreList FCircuits{false, false};
+    TModelVirCoreList FPlants{false, false};
+    std::unique_ptr<TModelVirContact> FAddress;
+    TModelVirCoreList FRenovationPresets{false, false};
+    unsigned char FRecalcNeeded = 0;
+};
+
+} // namespace calc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "modVirCore.h"
+
+namespace calc {
+
+class TModelVirBuilding;
+
+// Heat generator kinds of a plant.
+enum : unsigned char { wetImGebaeude = 1, wetImGebaeude2 = 2, wetFernwaerme = 3 };
+
+// The heat source of one building (table Anlage). Only a building's first plant is read by the checks
+// and calculations.
+class TModelVirPlant : public TModelVirCore
+{
+public:
+    explicit TModelVirPlant(TModelVirProject* project);
+
+    bool LoadByGuid(const TGuid& guid) override;
+    bool Delete() override;
+    void SaveChildren() override {}
+    bool Save(bool markBuilding) override;
+    bool Insert() override;
+
+    void AddToBuilding(TModelVirBuilding* building);
+    // A copy over the source's project, neither attached nor inserted.
+    static TModelVirPlant* CreateCopy(const TModelVirPlant& source);
+    void AssignPlant(const TModelVirPlant& source);
+    int NextPlantNumber();
+
+    unsigned char AnlageTyp = 0;
+    unsigned char WarmErzTyp = wetImGebaeude;
+    double RuckTemper = 0.0;
+    double MaxTemper = 0.0;
+    double MinTemper = 45.0;
+    bool MinTemperGef = false;
+    TModelVirBuilding* Building = nullptr;
+
+protected:
+    void GuidChanging(const TGuid& newGuid) override;
+};
+
+} // namespace calc

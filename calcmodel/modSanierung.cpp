@@ -1,0 +1,82 @@
+#include "modSanierung.h"
+
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "modBuilding.h"
+#include "modVirProject.h"
+
+#include "logger.h"
+
+using environment::SafeVarToFloat;
+using environment::SafeVarToInt;
+
+namespace calc {
+
+TModelVirSanierung::TModelVirSanierung(TModelVirProject* project) : TModelVirCore(project)
+{
+    // A new presets object has no identity until it is attached to a building.
+    SetGuid(TGuid::Zero());
+    if (Project)
+        Project->RenovationPresets.Add(this);
+}
+
+bool TModelVirSanierung::LoadByGuid(const TGuid& guid)
+{
+    QSqlQuery q = ExecSql(Project->Database(),
+                          QStringLiteral("select LfdNr, GebID, Vorlauftemperatur from Sanierungvorgaben "
+                                         "where UUID = :UUID"),
+                          {{"UUID", SqlGuid(guid)}});
+    if (!q.next())
+        return false;
+    SetGuid(guid);
+    RunningNumber = SafeVarToInt(q.value(0));
+    Number = SafeVarToInt(q.value(1));
+    Vorlauftemperatur = SafeVarToFloat(q.value(2));
+    return true;
+}
+
+bool TModelVirSanierung::Insert()
+{
+    if (!Building)
+        return false;
+    try {
+        ExecSql(Project->Database(),
+                QStringLiteral("insert into Sanierungvorgaben (GebID, UUID, Vorlauftemperatur) "
+                               "values (:GebID, :UUID, :Vorlauftemperatur)"),
+                {{"GebID", Building->Number}, {"UUID", SqlGuid(GetGuid())}, {"Vorlauftemperatur", Vorlauftemperatur}});
+        return true;
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Sanierung.Insert", e);
+        return false;
+    }
+}
+
+bool TModelVirSanierung::Save(bool markBuilding)
+{
+    bool ok = true;
+    try {
+        ExecSql(Project->Database(),
+                QStringLiteral("update Sanierungvorgaben set GebID = :GebID, Vorlauftemperatur = :Vorlauftemperatur "
+                               "where UUID = :UUID"),
+                {{"GebID", Building ? Building->Number : Number}, {"Vorlauftemperatur", Vorlauftemperatur},
+                 {"UUID", SqlGuid(GetGuid())}});
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Sanierung.Save", e);
+        ok = false;
+    }
+    if (markBuilding && Building)
+        Building->SetRecalcNeeded(1);
+    return ok;
+}
+
+bool TModelVirSanierung::Delete()
+{
+    ExecSql(Project->Database(), QStringLiteral("delete from Sanierungvorgaben where UUID = :UUID"),
+            {{"UUID", SqlGuid(GetGuid())}});
+    if (Building)
+        Building->RenovationPresets().Extract(this);
+    Project->RenovationPresets.Remove(this);
+    return true;
+}
+
+} // namespace calc

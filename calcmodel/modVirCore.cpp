@@ -1,0 +1,208 @@
+#include "modVirCore.h"
+
+#include <algorithm>
+
+namespace calc {
+
+TModelVirCore::TModelVirCore(TModelVirProject* project) : Project(project), FGuid(TGuid::NewGuid())
+{
+    // The subclass's GuidChanging cannot run yet; with no project set it would do nothing anyway.
+}
+
+TModelVirCore::~TModelVirCore() = default;
+
+void TModelVirCore::SetGuid(const TGuid& guid)
+{
+    GuidChanging(guid);
+    FGuid = guid;
+}
+
+void TModelVirCore::MakeUniqueName(const TModelVirCoreList& list, const QString& baseName)
+{
+    if (list.Count() == 0) {
+        Name = baseName;
+        return;
+    }
+    auto taken = [&list](const QString& candidate) {
+        return std::any_of(list.begin(), list.end(),
+                           [&candidate](const TModelVirCore* o) { return o && o->Name == candidate; });
+    };
+    QString candidate = baseName;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = baseName + QStringLiteral("(%1)").arg(n);
+    Name = candidate;
+}
+
+bool TModelVirCore::LoadByGuid(const TGuid&)
+{
+    return true;
+}
+
+unsigned char TModelVirCore::Check()
+{
+    State = stOk;
+    LastMessageText.clear();
+    FMessages.Clear();
+    return State;
+}
+
+void TModelVirCore::Assign(const TModelVirCore& source)
+{
+    Project = source.Project;
+    Number = source.Number;
+    Name = source.Name;
+    State = source.State;
+    XmlId = source.XmlId;
+    LastMessageText.clear();
+}
+
+void TModelVirCore::NewIdentity()
+{
+    SetGuid(TGuid::NewGuid());
+    Name.clear();
+    LastMessageText.clear();
+}
+
+void TModelVirCore::AddFinding(unsigned char state, const QString& shortText, const QString& message,
+                               unsigned char kind, int page)
+{
+    State = state;
+    LastMessageText = shortText;
+    if (!message.isEmpty())
+        FMessages.Add(TMeldung::CreateWithPage(message, kind, page));
+}
+
+TModelVirCoreList::TModelVirCoreList(bool ownsObjects, bool indexed) : FOwnsObjects(ownsObjects), FIndexed(indexed)
+{
+}
+
+TModelVirCoreList::~TModelVirCoreList()
+{
+    Clear();
+}
+
+void TModelVirCoreList::Clear()
+{
+    // Take the items out first: a destructor may look at the list it is in.
+    std::vector<TModelVirCore*> items;
+    items.swap(FItems);
+    FIndex.clear();
+    if (FOwnsObjects)
+        for (TModelVirCore* o : items)
+            delete o;
+}
+
+int TModelVirCoreList::Add(TModelVirCore* obj)
+{
+    if (FIndexed && obj)
+        FIndex.insert(Key(obj->GetGuid()), obj);
+    FItems.push_back(obj);
+    return Count() - 1;
+}
+
+void TModelVirCoreList::InsertAt(int position, TModelVirCore* obj)
+{
+    position = std::clamp(position, 0, Count());
+    if (FIndexed && obj)
+        FIndex.insert(Key(obj->GetGuid()), obj);
+    FItems.insert(FItems.begin() + position, obj);
+}
+
+TModelVirCore* TModelVirCoreList::GetItem(int position) const
+{
+    if (position < 0 || position >= Count())
+        return nullptr;
+    return FItems[static_cast<size_t>(position)];
+}
+
+int TModelVirCoreList::IndexOf(const TModelVirCore* obj) const
+{
+    auto it = std::find(FItems.begin(), FItems.end(), obj);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+int TModelVirCoreList::Remove(TModelVirCore* obj)
+{
+    const int position = IndexOf(obj);
+    if (position < 0)
+        return -1;
+    Extract(obj);
+    if (FOwnsObjects)
+        delete obj;
+    return position;
+}
+
+TModelVirCore* TModelVirCoreList::Extract(TModelVirCore* obj)
+{
+    const int position = IndexOf(obj);
+    if (position < 0)
+        return nullptr;
+    if (FIndexed) {
+        auto it = FIndex.find(Key(obj->GetGuid()));
+        if (it != FIndex.end() && it.value() == obj)
+            FIndex.erase(it);
+    }
+    FItems.erase(FItems.begin() + position);
+    return obj;
+}
+
+TModelVirCore* TModelVirCoreList::FindByGuid(const TGuid& guid) const
+{
+    if (FIndexed)
+        return FIndex.value(Key(guid), nullptr);
+    for (TModelVirCore* o : FItems)
+        if (o && o->GetGuid() == guid)
+            return o;
+    return nullptr;
+}
+
+TModelVirCore* TModelVirCoreList::First() const
+{
+    return FItems.empty() ? nullptr : FItems.front();
+}
+
+TModelVirCore* TModelVirCoreList::Last() const
+{
+    return FItems.empty() ? nullptr : FItems.back();
+}
+
+void TModelVirCoreList::Rekey(TModelVirCore* obj, const TGuid& newGuid)
+{
+    if (!FIndexed || !obj)
+        return;
+    auto it = FIndex.find(Key(obj->GetGuid()));
+    if (it != FIndex.end() && it.value() == obj)
+        FIndex.erase(it);
+    FIndex.insert(Key(newGuid), obj);
+}
+
+TGuid TModGuid::StringToGuidOrNull(const QString& text)
+{
+    return TGuid::Parse(text).value_or(TGuid::Null());
+}
+
+QString PressureUnitToText(int unit)
+{
+    switch (unit) {
+    case 1: return QStringLiteral("mbar");
+    case 2: return QStringLiteral("m");
+    case 3: return QStringLiteral("kPa");
+    case 4: return QStringLiteral("Pa");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+int PressureUnitFromText(const QString& text)
+{
+    if (text == QLatin1String("mbar"))
+        return 1;
+    if (text == QLatin1String("m") || text == QLatin1String("meter"))
+        return 2;
+    if (text == QLatin1String("kPa"))
+        return 3;
+    if (text == QLatin1String("Pa"))
+        return 4;
+    return 0;
+}
+
+} // namespace calc

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ProgrammMeldungen.h"
+
+#include "Guid.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace calc {
+
+using environment::TGuid;
+
+class TModelVirProject;
+class TModelVirCoreList;
+
+// Object states of the last check.
+enum : unsigned char { stNotChecked = 0, stOk = 1, stWarning = 2, stError = 3 };
+
+// Base of every object of the calculation model: identity, record keys, name, project, check state
+// and messages. Subclasses fill in persistence and checks.
+class TModelVirCore
+{
+public:
+    explicit TModelVirCore(TModelVirProject* project);
+    virtual ~TModelVirCore();
+
+    TModelVirCore(const TModelVirCore&) = delete;
+    TModelVirCore& operator=(const TModelVirCore&) = delete;
+
+    const TGuid& GetGuid() const { return FGuid; }
+    // Every change of identity passes here, so that GUID-indexed lists stay consistent.
+    void SetGuid(const TGuid& guid);
+
+    void MakeUniqueName(const TModelVirCoreList& list, const QString& baseName);
+
+    virtual bool LoadByGuid(const TGuid& guid);
+    virtual bool Delete() = 0;
+    virtual void SaveChildren() = 0;
+    virtual bool Save(bool markBuilding) = 0;
+    virtual bool Insert() = 0;
+    virtual unsigned char Check();
+    virtual void Assign(const TModelVirCore& source);
+    virtual void NewIdentity();
+
+    TMeldungsListe& Messages() { return FMessages; }
+    const TMeldungsListe& Messages() const { return FMessages; }
+
+    int Number = 0;
+    int RunningNumber = 0;
+    int Position = 0;
+    QString Name;
+    TModelVirProject* Project = nullptr;
+    unsigned char State = stNotChecked;
+    QString LastMessageText;
+    int XmlId = 0;
+
+protected:
+    // Called with the new GUID while the object still carries the old one.
+    virtual void GuidChanging(const TGuid& newGuid) = 0;
+    // Helper for the finding pattern of the checks: raises the state, notes the short text and
+    // adds the message (when text is not empty).
+    void AddFinding(unsigned char state, const QString& shortText, const QString& message, unsigned char kind,
+                    int page);
+
+private:
+    TGuid FGuid;
+    TMeldungsListe FMessages;
+};
+
+// Ordered list of model objects; owning or referring, optionally indexed by GUID.
+class TModelVirCoreList
+{
+public:
+    TModelVirCoreList(bool ownsObjects, bool indexed);
+    ~TModelVirCoreList();
+
+    TModelVirCoreList(const TModelVirCoreList&) = delete;
+    TModelVirCoreList& operator=(const TModelVirCoreList&) = delete;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    bool OwnsObjects() const { return FOwnsObjects; }
+    bool Indexed() const { return FIndexed; }
+
+    int Add(TModelVirCore* obj);
+    void InsertAt(int position, TModelVirCore* obj);
+    TModelVirCore* GetItem(int position) const;
+    int IndexOf(const TModelVirCore* obj) const;
+    int Remove(TModelVirCore* obj);
+    TModelVirCore* Extract(TModelVirCore* obj);
+    TModelVirCore* FindByGuid(const TGuid& guid) const;
+    TModelVirCore* First() const;
+    TModelVirCore* Last() const;
+    void Rekey(TModelVirCore* obj, const TGuid& newGuid);
+    // Destroys owned objects and empties the list.
+    void Clear();
+
+    template <class T> T* Item(int position) const { return static_cast<T*>(GetItem(position)); }
+
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+private:
+    static QString Key(const TGuid& guid) { return guid.ToString(); }
+
+    std::vector<TModelVirCore*> FItems;
+    QHash<QString, TModelVirCore*> FIndex;
+    bool FOwnsObjects;
+    bool FIndexed;
+};
+
+// GUID routines of the calculation model.
+struct TModGuid
+{
+    static bool IsEqual(const TGuid& a, const TGuid& b) { return a == b; }
+    // Null GUID (all 0xAA) for empty text and for text that is not a GUID.
+    static TGuid StringToGuidOrNull(const QString& text);
+    static QString ToString(const TGuid& guid) { return guid.ToString(); }
+};
+
+// Display units of pump and valve pressures.
+QString PressureUnitToText(int unit);
+int PressureUnitFromText(const QString& text);
+
+} // namespace calc

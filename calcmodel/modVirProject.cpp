@@ -1,0 +1,632 @@
+#include "modVirProject.h"
+
+#include "CalcSql.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "FileChecker.h"
+#include "IniFile.h"
+#include "Numbers.h"
+#include "VersionTables.h"
+#include "logger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <exception>
+
+using environment::lkError;
+using environment::lkInfo;
+using environment::SafeVarToBool;
+using environment::SafeVarToFloat;
+using environment::SafeVarToInt;
+
+namespace calc {
+
+namespace {
+
+constexpr int txtVersionWord = 80;
+constexpr int txtUpgradeFailed1 = 5701;
+constexpr int txtUpgradeFailed2 = 5702;
+constexpr int txtNewerFile = 5704;
+constexpr int txtNoOutdoorShort = 5705;
+constexpr int txtNoOutdoorMessage = 5706;
+constexpr int txtLoadingProject = 5877;
+
+const QString TemplateName = QStringLiteral("VRClean.mdb");
+const QString ProjectExtension = QStringLiteral(".virelto");
+
+std::unique_ptr<TModelVirProject> gCurrentProject;
+
+QString TemplateFile()
+{
+    return QDir(CalcEnvironment().ProgrammdatenDir).filePath(TemplateName);
+}
+
+// Version numbers after the version word; missing or non-numeric parts count 0.
+std::array<int, 3> VersionParts(const QString& text)
+{
+    std::array<int, 3> parts{0, 0, 0};
+    const QStringList items = text.trimmed().split(QLatin1Char('.'));
+    for (size_t i = 0; i < parts.size() && i < static_cast<size_t>(items.size()); ++i) {
+        bool ok = false;
+        const int n = items[static_cast<int>(i)].trimmed().toInt(&ok);
+        parts[i] = ok ? n : 0;
+    }
+    return parts;
+}
+
+double NowWholeSeconds()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return environment::DateTimeToDayNumber(now);
+}
+
+} // namespace
+
+TModelVirProject* CurrentProject()
+{
+    return gCurrentProject.get();
+}
+
+void SetCurrentProject(std::unique_ptr<TModelVirProject> project)
+{
+    if (gCurrentProject && gCurrentProject->IsOpen())
+        gCurrentProject->CloseDatabase();
+    gCurrentProject = std::move(project);
+}
+
+TModelVirProject::TModelVirProject(const QString& fileName)
+    : TModelVirCore(nullptr), FFileName(fileName), FOwner(std::make_unique<TModelVirContact>(this))
+{
+}
+
+TModelVirProject::~TModelVirProject()
+{
+    // Children refer to each other through non-owning lists; free the ones that refer first.
+    RenovationPresets.Clear();
+    Radiators.Clear();
+    Rooms.Clear();
+    Plants.Clear();
+    Circuits.Clear();
+    Buildings.Clear();
+    FConnection.reset();
+}
+
+QSqlDatabase TModelVirProject::Database() const
+{
+    return FConnection ? FConnection->Database() : QSqlDatabase();
+}
+
+void TModelVirProject::RefuseFile(const QString& logLine, const QString& message)
+{
+    CalcLog(1, lkError, logLine);
+    FConnection.reset();
+    environment::ShowErrorBox(message);
+}
+
+void TModelVirProject::OpenDatabase()
+{
+    FConnection = environment::OpenJetDatabase(FFileName, false);
+    if (!FConnection) {
+        CalcLog(1, lkError, QStringLiteral("Projektdatenbank kann nicht oeffnen"));
+        return;
+    }
+    const QString templateFile = TemplateFile();
+    try {
+        // A file of another kind is never opened as a project; one without version tables is.
+        QString version;
+        if (environment::TableExists(Database(), QStringLiteral("KVRSystem")) &&
+            !environment::CheckKVR(Database(), environment::DBTypProjekt, version) &&
+            ScalarSql(Database(), QStringLiteral("select count(*) from KVRSystem")).toInt() > 0) {
+            RefuseFile(QStringLiteral("Projektdatenbank hat nicht den Typ ") + environment::DBTypProjekt,
+                       Txt(txtNotAProject));
+            return;
+        }
+        const int state = environment::GetVersionState(Database(), templateFile, environment::DBTypProjekt, true);
+        if (state == environment::vsOlder) {
+            BackupFile(FFileName);
+            FConnection.reset();
+            try {
+                environment::EqualizeDatabase(templateFile, FFileName);
+            } catch (const std::exception& e) {
+                CalcLog(1, lkError, QStringLiteral("Problem mit Filechecker:") + QString::fromUtf8(e.what()));
+                environment::ShowErrorBox(Txt(txtUpgradeFailed1) + Txt(txtUpgradeFailed2));
+                return;
+            }
+            FConnection = environment::OpenJetDatabase(FFileName, false);
+            if (!FConnection) {
+                CalcLog(1, lkError, QStringLiteral("Projektdatenbank kann nicht oeffnen"));
+                return;
+            }
+        } else if (environment::GetVersionState(Database(), templateFile, environment::DBTypProjekt, false) ==
+                   environment::vsNewer) {
+            RefuseFile(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!"),
+                       QStringLiteral("Das Projekt konnte nicht geöffnet werden, da die Projektdatenbank neuer ist "
+                                      "als die Musterdatenbank. ") +
+                           Txt(txtNewerFile));
+            return;
+        }
+    } catch (const std::exception& e) {
+        RefuseFile(QStringLiteral("Problem mit Filechecker:") + QString::fromUtf8(e.what()),
+                   Txt(txtUpgradeFailed1) + Txt(txtUpgradeFailed2));
+        return;
+    }
+    if (IElementDataBinding* binding = ElementDataBinding()) {
+        binding->SetConnection(*this);
+        binding->LoadBauteilKatalog(*this);
+    }
+}
+
+bool TModelVirProject::LoadProjectData()
+{
+    int ownerNumber = 1;
+    try {
+        QSqlQuery q = ExecSql(Database(), QStringLiteral(
+            "select Projektbezeichnung, UUID, ProjektAdrID, Normaussentemperatur, JahresmittelAussentemp, KlimaOrt, "
+            "KlimaOrt_ID, Sachbearbeiter, Programmversion, LastChange, Erfassung, PowerFaktor from Projekt"));
+        while (q.next()) {
+            LastChange = SafeVarToFloat(q.value(9));
+            ProgramVersion = q.value(8).toString();
+            SimpleEntry = SafeVarToBool(q.value(10));
+            PowerFactor = q.value(11).isNull() || q.value(11).toString().isEmpty() ? 100 : SafeVarToInt(q.value(11));
+            Name = q.value(0).toString();
+            const QString uuid = q.value(1).toString().trimmed();
+            if (!uuid.isEmpty())
+                SetGuid(TModGuid::StringToGuidOrNull(uuid));
+            ownerNumber = SafeVarToInt(q.value(2));
+            if (ownerNumber == 0) {
+                FOwner->NewIdentity();
+                FOwner->Insert();
+                ownerNumber = FOwner->Number;
+            }
+            FDesignOutdoorTemperature = SafeVarToFloat(q.value(3));
+            FAnnualMeanTemperature = SafeVarToFloat(q.value(4));
+            ClimateLocation = q.value(5).toString();
+            ClimateLocationId = SafeVarToInt(q.value(6));
+            Clerk = q.value(7).toString();
+        }
+        q.finish();
+        FOwner->LoadByRecordId(ownerNumber);
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(1, lkError, QStringLiteral("Projekt.LoadProjectData failed, sqlStr = ") + SqlFailureText(e));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// One step of loading the object tree: runs the join and hands every row's GUIDs on. A failing
+// statement (a table missing from an old file) is logged, and the step is left.
+template <class TRowHandler>
+void RunJoin(const QSqlDatabase& db, const char* step, const QString& sql, int columns, TRowHandler handle)
+{
+    try {
+        QSqlQuery q = ExecSql(db, sql);
+        while (q.next()) {
+            std::vector<QVariant> guids;
+            for (int i = 0; i < columns; ++i)
+                guids.push_back(q.value(i));
+            handle(guids);
+        }
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(1, lkError, QStringLiteral("LoadObjectTree: %1 failed, sqlStr = ").arg(QLatin1String(step)) +
+                                SqlFailureText(e));
+    }
+}
+
+int CountRows(const QSqlDatabase& db, const QString& from)
+{
+    try {
+        return SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from ") + from));
+    } catch (const environment::EDatabaseError&) {
+        return 0;
+    }
+}
+
+void LogOrphan(const char* kind, const QVariant& guid)
+{
+    CalcLog(2, lkError, QStringLiteral("LoadObjectTree: %1 %2 ohne Eltern-Objekt wird übersprungen")
+                            .arg(QLatin1String(kind), guid.toString()));
+}
+
+// The object of that GUID from the list, else a new one loaded from its row; nullptr (logged) when
+// the row cannot be loaded.
+template <class T>
+T* FindOrLoad(TModelVirProject* project, TModelVirCoreList& list, const QVariant& guidValue, const char* kind)
+{
+    const TGuid guid = TModGuid::StringToGuidOrNull(guidValue.toString());
+    if (auto* found = static_cast<T*>(list.FindByGuid(guid)))
+        return found;
+    auto* obj = new T(project);
+    bool loaded = false;
+    try {
+        loaded = obj->LoadByGuid(guid);
+    } catch (const std::exception& e) {
+        CalcLog(2, lkError, QStringLiteral("LoadObjectTree: %1 %2: %3")
+                                .arg(QLatin1String(kind), guidValue.toString(), QString::fromUtf8(e.what())));
+    }
+    if (!loaded || obj->GetGuid() != guid) {
+        list.Remove(obj);
+        return nullptr;
+    }
+    return obj;
+}
+
+// The parent named by a join column: nullptr for Null, and ok = false for a GUID not in the list.
+template <class T> T* Parent(const TModelVirCoreList& list, const QVariant& guidValue, bool& ok)
+{
+    ok = true;
+    if (guidValue.isNull() || guidValue.toString().trimmed().isEmpty())
+        return nullptr;
+    auto* parent = static_cast<T*>(list.FindByGuid(TModGuid::StringToGuidOrNull(guidValue.toString())));
+    ok = parent != nullptr;
+    return parent;
+}
+
+void AppendOnce(TModelVirCoreList& list, TModelVirCore* obj)
+{
+    if (list.IndexOf(obj) < 0)
+        list.Add(obj);
+}
+
+} // namespace
+
+bool TModelVirProject::LoadObjectTree()
+{
+    TProgressScope progress(Txt(txtLoadingProject));
+    if (!LoadProjectData())
+        return false;
+    progress.Set(5);
+    LoadJoinedObjects(progress);
+    progress.Set(100);
+    return true;
+}
+
+void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
+{
+    const QSqlDatabase db = Database();
+    RunJoin(db, "Gebaeude", QStringLiteral("select UUID from Gebaeude order by OrdnungsNummer"), 1,
+            [this](const std::vector<QVariant>& g) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
+
+    RunJoin(db, "Regelgruppe",
+            QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
+                           "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
+            2, [this](const std::vector<QVariant>& g) {
+                bool ok = false;
+                auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                if (!ok)
+                    return LogOrphan("Regelgruppe", g[1]);
+                auto* circuit = FindOrLoad<TModelVirCircuit>(this, Circuits, g[1], "Regelgruppe");
+                if (!circuit)
+                    return;
+                circuit->Building = building;
+                if (building)
+                    AppendOnce(building->Circuits(), circuit);
+            });
+    progress.Set(10);
+
+    RunJoin(db, "Anlage",
+            QStringLiteral("select B.UUID, A.UUID from Anlage A left join Gebaeude B on A.GebaeudeNr = B.GebaeudeNr"), 2,
+            [this](const std::vector<QVariant>& g) {
+                bool ok = false;
+                auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                if (!ok)
+                    return LogOrphan("Anlage", g[1]);
+                auto* plant = FindOrLoad<TModelVirPlant>(this, Plants, g[1], "Anlage");
+                if (!plant)
+                    return;
+                plant->Building = building;
+                if (building)
+                    AppendOnce(building->Plants(), plant);
+            });
+
+    RunJoin(db, "Sanierungvorgaben",
+            QStringLiteral("select B.UUID, S.UUID from Sanierungvorgaben S left join Gebaeude B "
+                           "on S.GebID = B.GebaeudeNr"),
+            2, [this](const std::vector<QVariant>& g) {
+                bool ok = false;
+                auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                if (!ok)
+                    return LogOrphan("Sanierungvorgaben", g[1]);
+                auto* preset = FindOrLoad<TModelVirSanierung>(this, RenovationPresets, g[1], "Sanierungvorgaben");
+                if (!preset)
+                    return;
+                preset->Building = building;
+                if (building)
+                    AppendOnce(building->RenovationPresets(), preset);
+            });
+    progress.Set(15);
+
+    const QString roomJoin = QStringLiteral(
+        "Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and B.GebaeudeNr = R.GebaeudeNr "
+        "and R.RegelgruppeNr = C.RegelgruppeNr");
+    const double roomStep = 50.0 / std::max(CountRows(db, roomJoin), 1);
+    double position = progress.Position();
+    RunJoin(db, "Raum", QStringLiteral("select B.UUID, C.UUID, R.UUID from ") + roomJoin + QStringLiteral(" order by R.OrdnungsNummer"), 3,
+            [&, this](const std::vector<QVariant>& g) {
+                position += roomStep;
+                progress.Set(static_cast<int>(position));
+                bool okB = false, okC = false;
+                Parent<TModelVirBuilding>(Buildings, g[0], okB);
+                auto* circuit = Parent<TModelVirCircuit>(Circuits, g[1], okC);
+                if (!okB || !okC || !circuit)
+                    return LogOrphan("Raum", g[2]);
+                auto* room = FindOrLoad<TModelVirRoom>(this, Rooms, g[2], "Raum");
+                if (!room)
+                    return;
+                AppendOnce(circuit->Rooms(), room);
+                room->Circuit = circuit;
+                room->Position = circuit->Rooms().IndexOf(room) + 1;
+            });
+
+    const QString radiatorJoin = QStringLiteral(
+        "Gebaeude B, Regelgruppe C, Raum R, Heizkoerper HK where B.GebaeudeNr = C.GebaeudeNr and "
+        "B.GebaeudeNr = R.GebaeudeNr and B.GebaeudeNr = HK.GebaeudeNr and C.RegelgruppeNr = HK.RegelgruppenNr and "
+        "R.RegelgruppeNr = HK.RegelgruppenNr and R.RaumNr = HK.RaumNr");
+    const double radiatorStep = 40.0 / std::max(CountRows(db, radiatorJoin), 1);
+    RunJoin(db, "Heizkoerper",
+            QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID from ") + radiatorJoin + QStringLiteral(" order by HK.OrdnungsNummer"), 4,
+            [&, this](const std::vector<QVariant>& g) {
+                position += radiatorStep;
+                progress.Set(static_cast<int>(position));
+                bool okB = false, okC = false, okR = false;
+                Parent<TModelVirBuilding>(Buildings, g[0], okB);
+                Parent<TModelVirCircuit>(Circuits, g[1], okC);
+                auto* room = Parent<TModelVirRoom>(Rooms, g[2], okR);
+                if (!okB || !okC || !okR || !room)
+                    return LogOrphan("Heizkoerper", g[3]);
+                auto* radiator = FindOrLoad<TModelVirRadiator>(this, Radiators, g[3], "Heizkoerper");
+                if (!radiator)
+                    return;
+                AppendOnce(room->Radiators(), radiator);
+                radiator->Room = room;
+                radiator->Position = room->Radiators().IndexOf(radiator) + 1;
+            });
+}
+
+void TModelVirProject::CloseDatabase()
+{
+    FConnection.reset();
+    const environment::TIniFile ini(QDir(CalcEnvironment().IniDateienDir).filePath(QStringLiteral("QN.ini")));
+    if (ini.ReadInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1) == 1)
+        BackupFile(FFileName);
+}
+
+bool TModelVirProject::BackupFile(const QString& path)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QChar blank(QLatin1Char(' '));
+    const QString targetName = QStringLiteral("%1.%2.%3_%4UHR%5_%6")
+                                   .arg(now.date().year())
+                                   .arg(now.date().month(), 2, 10, blank)
+                                   .arg(now.date().day(), 2, 10, blank)
+                                   .arg(now.time().hour(), 2, 10, blank)
+                                   .arg(now.time().minute(), 2, 10, blank)
+                                   .arg(QFileInfo(path).fileName());
+    const QString backupDir = CalcEnvironment().BackupDir;
+    if (backupDir.isEmpty() || !QDir().mkpath(backupDir) || !QFileInfo::exists(path))
+        return false;
+    // Copy under a temporary name first, so an earlier backup of the same minute survives a failed copy.
+    const QString target = QDir(backupDir).filePath(targetName);
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(path, partial))
+        return false;
+    QFile::remove(target);
+    return QFile::rename(partial, target);
+}
+
+void TModelVirProject::SetDesignOutdoorTemperature(double value)
+{
+    if (environment::FloatsDiffer(value, FDesignOutdoorTemperature) && value >= -40.0 && value <= 20.0)
+        if (IElementDataBinding* binding = ElementDataBinding())
+            binding->SetAngrenzTemperaturen(*this, value, FAnnualMeanTemperature);
+    FDesignOutdoorTemperature = value;
+}
+
+void TModelVirProject::SetAnnualMeanTemperature(double value)
+{
+    if (environment::FloatsDiffer(value, FAnnualMeanTemperature) && value >= -40.0 && value <= 20.0)
+        if (IElementDataBinding* binding = ElementDataBinding())
+            binding->SetAngrenzTemperaturen(*this, FDesignOutdoorTemperature, value);
+    FAnnualMeanTemperature = value;
+}
+
+bool TModelVirProject::IsProjectVersionAtLeast(const QString& version) const
+{
+    const QString word = Txt(txtVersionWord);
+    const int at = word.isEmpty() ? -1 : ProgramVersion.lastIndexOf(word);
+    const QString stored = at < 0 ? ProgramVersion : ProgramVersion.mid(at + word.size());
+    return VersionParts(stored) >= VersionParts(version);
+}
+
+void TModelVirProject::ApplySimpleEntryDefaults()
+{
+    bool changed = false;
+    if (FDesignOutdoorTemperature == 0.0) {
+        SetDesignOutdoorTemperature(-12.0);
+        changed = true;
+    }
+    if (FAnnualMeanTemperature == 0.0) {
+        FAnnualMeanTemperature = 4.0;
+        changed = true;
+    }
+    if (PowerFactor == 0) {
+        PowerFactor = 70;
+        changed = true;
+    }
+    if (changed)
+        Save(true);
+    for (TModelVirCore* building : Buildings)
+        static_cast<TModelVirBuilding*>(building)->ApplySimpleEntryDefaults();
+    DeriveLoadsFromRadiators();
+}
+
+void TModelVirProject::DeriveLoadsFromRadiators()
+{
+    for (TModelVirCore* building : Buildings)
+        static_cast<TModelVirBuilding*>(building)->DeriveLoadsFromRadiators();
+}
+
+TModelVirBuilding* TModelVirProject::FindBuilding(const TGuid& guid) const
+{
+    return static_cast<TModelVirBuilding*>(Buildings.FindByGuid(guid));
+}
+
+TModelVirCircuit* TModelVirProject::FindCircuit(const TGuid& guid) const
+{
+    return static_cast<TModelVirCircuit*>(Circuits.FindByGuid(guid));
+}
+
+TModelVirPlant* TModelVirProject::FindPlant(const TGuid& guid) const
+{
+    return static_cast<TModelVirPlant*>(Plants.FindByGuid(guid));
+}
+
+TModelVirRoom* TModelVirProject::FindRoom(const TGuid& guid) const
+{
+    return static_cast<TModelVirRoom*>(Rooms.FindByGuid(guid));
+}
+
+TModelVirRadiator* TModelVirProject::FindRadiator(const TGuid& guid) const
+{
+    return static_cast<TModelVirRadiator*>(Radiators.FindByGuid(guid));
+}
+
+TModelVirSanierung* TModelVirProject::FindRenovationPreset(const TGuid& guid) const
+{
+    return static_cast<TModelVirSanierung*>(RenovationPresets.FindByGuid(guid));
+}
+
+void TModelVirProject::SaveChildren()
+{
+    for (TModelVirCore* building : Buildings)
+        building->Save(true);
+}
+
+bool TModelVirProject::Save(bool)
+{
+    LastChange = NowWholeSeconds();
+    ProgramVersion = QStringLiteral("Virelto Version ") + CalcEnvironment().ProgramVersion;
+    try {
+        ExecSql(Database(),
+                QStringLiteral("update Projekt set Projektbezeichnung = :Projektbezeichnung, ProjektAdrID = "
+                               ":ProjektAdrID, Normaussentemperatur = :Normaussentemperatur, JahresmittelAussentemp = "
+                               ":JahresmittelAussentemp, KlimaOrt = :KlimaOrt, Sachbearbeiter = :Sachbearbeiter, "
+                               "KlimaOrt_ID = :KlimaOrt_ID, LastChange = :LastChange, Programmversion = "
+                               ":Programmversion, Erfassung = :Erfassung, PowerFaktor = :PowerFaktor where UUID = :UUID"),
+                {{"Projektbezeichnung", Name}, {"ProjektAdrID", FOwner->Number},
+                 {"Normaussentemperatur", FDesignOutdoorTemperature}, {"JahresmittelAussentemp", FAnnualMeanTemperature},
+                 {"KlimaOrt", ClimateLocation}, {"Sachbearbeiter", Clerk}, {"KlimaOrt_ID", ClimateLocationId},
+                 {"LastChange", LastChange}, {"Programmversion", ProgramVersion}, {"Erfassung", SqlBool(SimpleEntry)},
+                 {"PowerFaktor", PowerFactor}, {"UUID", SqlGuid(GetGuid())}});
+        return true;
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Projekt.Save", e);
+        return false;
+    }
+}
+
+bool TModelVirProject::Insert()
+{
+    FOwner->NewIdentity();
+    if (!FOwner->Insert())
+        return false;
+    try {
+        ExecSql(Database(),
+                QStringLiteral("insert into Projekt (Projektbezeichnung, UUID, ProjektAdrID, Normaussentemperatur, "
+                               "JahresmittelAussentemp, KlimaOrt, Sachbearbeiter, KlimaOrt_ID, ErstelltAm, "
+                               "Programmversion, Erfassung, PowerFaktor) values (:Projektbezeichnung, :UUID, "
+                               ":ProjektAdrID, :Normaussentemperatur, :JahresmittelAussentemp, :KlimaOrt, "
+                               ":Sachbearbeiter, :KlimaOrt_ID, :ErstelltAm, :Programmversion, :Erfassung, :PowerFaktor)"),
+                {{"Projektbezeichnung", Name}, {"UUID", SqlGuid(GetGuid())}, {"ProjektAdrID", FOwner->Number},
+                 {"Normaussentemperatur", FDesignOutdoorTemperature}, {"JahresmittelAussentemp", FAnnualMeanTemperature},
+                 {"KlimaOrt", ClimateLocation}, {"Sachbearbeiter", Clerk}, {"KlimaOrt_ID", ClimateLocationId},
+                 {"ErstelltAm", NowWholeSeconds()}, {"Programmversion", ProgramVersion},
+                 {"Erfassung", SqlBool(SimpleEntry)}, {"PowerFaktor", PowerFactor}});
+        return true;
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Projekt.Insert", e);
+        return false;
+    }
+}
+
+unsigned char TModelVirProject::Check()
+{
+    TModelVirCore::Check();
+    if (FDesignOutdoorTemperature >= 0.0) {
+        State = stError;
+        LastMessageText = Txt(txtNoOutdoorShort);
+        Messages().Add(TMeldung::Create(Txt(txtNoOutdoorMessage), mkFehler));
+    }
+    return State;
+}
+
+void TModelVirProject::NewIdentity()
+{
+    TModelVirCore::NewIdentity();
+    Name = QFileInfo(FFileName).completeBaseName();
+    FDesignOutdoorTemperature = 0.0;
+    FAnnualMeanTemperature = 0.0;
+    ClimateLocationId = 0;
+    ClimateLocation.clear();
+    Clerk.clear();
+    LastChange = 0.0;
+    SimpleEntry = false;
+    PowerFactor = 100;
+    FOwner->NewIdentity();
+}
+
+QString UniqueProjectFileName(const QString& name)
+{
+    const QDir folder(CalcEnvironment().ProjektdatenDir);
+    QString candidate = folder.filePath(name + ProjectExtension);
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = folder.filePath(name + QStringLiteral("(%1)").arg(n) + ProjectExtension);
+    return candidate;
+}
+
+bool CopyTemplateToProjectFile(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return false;
+    if (!QFile::copy(TemplateFile(), path))
+        return false;
+    // The template may be read-only; its copy is the user's project.
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+bool CreateProjectFile(const QString& path)
+{
+    SetCurrentProject(nullptr);
+    if (!CopyTemplateToProjectFile(path)) {
+        CalcLog(1, lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden"));
+        environment::ShowErrorBox(environment::FormatText(Txt(txtCreateFailed), path, {}, {}));
+        return false;
+    }
+    SetCurrentProject(std::make_unique<TModelVirProject>(path));
+    TModelVirProject* project = CurrentProject();
+    project->OpenDatabase();
+    if (!project->IsOpen())
+        return false;
+    project->NewIdentity();
+    if (!project->Insert())
+        return false;
+    if (IElementDataBinding* binding = ElementDataBinding())
+        binding->LoadBauteilKatalog(*project);
+    project->LoadObjectTree();
+    return true;
+}
+
+} // namespace calc

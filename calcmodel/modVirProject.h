@@ -1,0 +1,108 @@
+#pragma once
+
+#include "CalcEnvironment.h"
+#include "modVirContact.h"
+#include "modVirCore.h"
+
+#include "ADOHelper.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+namespace calc {
+
+class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirPlant;
+class TModelVirRoom;
+class TModelVirRadiator;
+class TModelVirSanierung;
+
+// The open project: its file, its own data (table Projekt), and every model object of the file in six
+// owning lists. Every edit is written through at once by the object that was edited.
+class TModelVirProject : public TModelVirCore
+{
+public:
+    explicit TModelVirProject(const QString& fileName);
+    ~TModelVirProject() override;
+
+    // Connects to the file, refuses foreign and newer files, upgrades older ones.
+    void OpenDatabase();
+    bool LoadObjectTree();
+    bool LoadProjectData();
+    void CloseDatabase();
+    static bool BackupFile(const QString& path);
+
+    const QString& GetFileName() const { return FFileName; }
+    bool IsOpen() const { return FConnection != nullptr; }
+    environment::TDbConnection* Connection() const { return FConnection.get(); }
+    // The project file's connection; an invalid handle when the file is not open.
+    QSqlDatabase Database() const;
+
+    void SetDesignOutdoorTemperature(double value);
+    void SetAnnualMeanTemperature(double value);
+    double DesignOutdoorTemperature() const { return FDesignOutdoorTemperature; }
+    double AnnualMeanTemperature() const { return FAnnualMeanTemperature; }
+    bool IsProjectVersionAtLeast(const QString& version) const;
+    void ApplySimpleEntryDefaults();
+    void DeriveLoadsFromRadiators();
+
+    TModelVirBuilding* FindBuilding(const TGuid& guid) const;
+    TModelVirCircuit* FindCircuit(const TGuid& guid) const;
+    TModelVirPlant* FindPlant(const TGuid& guid) const;
+    TModelVirRoom* FindRoom(const TGuid& guid) const;
+    TModelVirRadiator* FindRadiator(const TGuid& guid) const;
+    TModelVirSanierung* FindRenovationPreset(const TGuid& guid) const;
+
+    bool Delete() override { return true; }
+    void SaveChildren() override;
+    bool Save(bool markBuilding) override;
+    bool Insert() override;
+    unsigned char Check() override;
+    void NewIdentity() override;
+
+    TModelVirCoreList Buildings{true, false};
+    TModelVirCoreList Circuits{true, true};
+    TModelVirCoreList Plants{true, false};
+    TModelVirCoreList Rooms{true, true};
+    TModelVirCoreList Radiators{true, true};
+    TModelVirCoreList RenovationPresets{true, false};
+
+    TModelVirContact& Owner() { return *FOwner; }
+    const TModelVirContact& Owner() const { return *FOwner; }
+
+    QString ProgramVersion;
+    int ClimateLocationId = 0;
+    QString ClimateLocation;
+    QString Clerk;
+    double LastChange = 0.0; // day number, whole seconds
+    bool SimpleEntry = false;
+    int PowerFactor = 100;
+
+protected:
+    void GuidChanging(const TGuid&) override {}
+
+private:
+    void RefuseFile(const QString& logLine, const QString& message);
+    void LoadJoinedObjects(TProgressScope& progress);
+
+    QString FFileName;
+    std::unique_ptr<environment::TDbConnection> FConnection;
+    std::unique_ptr<TModelVirContact> FOwner;
+    double FDesignOutdoorTemperature = 0.0;
+    double FAnnualMeanTemperature = 0.0;
+};
+
+// The open project; nullptr when none is open.
+TModelVirProject* CurrentProject();
+// Frees the open project (closing it first when still connected) and makes project the open one.
+void SetCurrentProject(std::unique_ptr<TModelVirProject> project);
+
+QString UniqueProjectFileName(const QString& name);
+bool CopyTemplateToProjectFile(const QString& path);
+// Closes and frees the open project, creates the file from the template and opens it as CurrentProject.
+bool CreateProjectFile(const QString& path);
+
+} // namespace calc

@@ -1,0 +1,128 @@
+#pragma once
+
+// Shared set-up of the calculation-model tests: temporary folders, the generated template and text
+// databases, recorded dialogs and log lines.
+
+#include "CalcEnvironment.h"
+#include "modVirProject.h"
+
+#include "ADOHelper.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace calctest {
+
+inline QString ProgrammdatenDir()
+{
+    return QStringLiteral(VR_PROGRAMMDATEN_DIR);
+}
+
+// Records the tree re-checks the model asks for.
+class TRecordingTreeSync : public calc::ICalcTreeSync
+{
+public:
+    void RecheckState(calc::TModelVirCore* object) override { Rechecked.push_back(object); }
+    std::vector<calc::TModelVirCore*> Rechecked;
+};
+
+class TCalcFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Temp.isValid());
+        QDir(Temp.path()).mkpath(QStringLiteral("Projekte"));
+        QDir(Temp.path()).mkpath(QStringLiteral("Ini"));
+        calc::TCalcEnvironment env;
+        env.ProgrammdatenDir = ProgrammdatenDir();
+        env.ProjektdatenDir = Temp.filePath(QStringLiteral("Projekte"));
+        env.BackupDir = Temp.filePath(QStringLiteral("Backup"));
+        env.IniDateienDir = Temp.filePath(QStringLiteral("Ini"));
+        env.ProgramVersion = QStringLiteral("1.0.0.0");
+        calc::SetCalcEnvironment(env);
+        environment::SetCurrentLanguage(QStringLiteral("GER"));
+        environment::TextServices().Texte =
+            std::make_unique<environment::TText>(QStringLiteral("Texte"), ProgrammdatenDir() + QStringLiteral("/I18N.MDB"));
+        environment::Log().SetOnLog([this](const QString& line, int) { LogLines << line; });
+        calc::SetCalcTreeSync(&Tree);
+    }
+
+    void TearDown() override
+    {
+        calc::SetCurrentProject(nullptr);
+        calc::SetCalcTreeSync(nullptr);
+        environment::Log().SetOnLog(nullptr);
+        environment::TextServices().Texte.reset();
+    }
+
+    // A new project file from the template, opened and loaded.
+    calc::TModelVirProject* NewProject(const QString& name = QStringLiteral("Haus"))
+    {
+        const QString path = calc::UniqueProjectFileName(name);
+        EXPECT_TRUE(calc::CreateProjectFile(path));
+        return calc::CurrentProject();
+    }
+
+    // The tables of circuits, rooms, radiators and presets in the form the loader reads them.
+    static void AddChildTables(const QSqlDatabase& db)
+    {
+        for (const char* sql : {
+                 "CREATE TABLE IF NOT EXISTS Regelgruppe (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, GebaeudeNr INTEGER,"
+                 " RegelgruppeNr INTEGER, OrdnungsNummer INTEGER, KurzBezeichnung TEXT, UUID TEXT COLLATE NOCASE,"
+                 " VorlaufTemperatur DOUBLE, RuecklaufTemperatur DOUBLE)",
+                 "CREATE TABLE IF NOT EXISTS Raum (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, GebaeudeNr INTEGER,"
+                 " RegelgruppeNr INTEGER, RaumNr INTEGER, OrdnungsNummer INTEGER, KurzBezeichnung TEXT,"
+                 " UUID TEXT COLLATE NOCASE, GrundFlaeche DOUBLE, NormHeizlast DOUBLE, Beheizt BOOLEAN)",
+                 "CREATE TABLE IF NOT EXISTS Heizkoerper (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, GebaeudeNr INTEGER,"
+                 " RegelgruppenNr INTEGER, RaumNr INTEGER, HeizkoerperNr INTEGER, OrdnungsNummer INTEGER,"
+                 " Bezeichnung TEXT, UUID TEXT COLLATE NOCASE, NormLeistung75_65_20 DOUBLE, Leistung DOUBLE)",
+                 "CREATE TABLE IF NOT EXISTS Sanierungvorgaben (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT,"
+                 " GebID INTEGER, UUID TEXT COLLATE NOCASE, Vorlauftemperatur DOUBLE)"}) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql)));
+        }
+    }
+
+    // Runs a statement on its own connection to a file, as another reader of the file would.
+    static QVariant ReadBack(const QString& file, const QString& sql)
+    {
+        auto conn = environment::OpenJetDatabase(file, true);
+        if (!conn)
+            return QVariant(QStringLiteral("<no connection>"));
+        QSqlQuery q(conn->Database());
+        if (!q.exec(sql) || !q.next())
+            return QVariant();
+        return q.value(0);
+    }
+
+    static void Exec(const QSqlDatabase& db, const QString& sql)
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+
+    bool LogContains(const QString& text) const
+    {
+        for (const QString& line : LogLines)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+    QTemporaryDir Temp;
+    QStringList LogLines;
+    TRecordingTreeSync Tree;
+    environment::TRecordingMessageDialogs Dialogs;
+};
+
+} // namespace calctest
