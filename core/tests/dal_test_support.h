@@ -35,3 +35,48 @@ public:
     };
     std::vector<TLine> Lines;
 };
+
+#include "ADOHelper.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <memory>
+
+// A database file in a temporary folder, made from the given statements and opened read-write.
+class TTestDatabase
+{
+public:
+    explicit TTestDatabase(const QStringList& statements, const QString& fileName = QStringLiteral("test.db"))
+    {
+        Path = Dir.filePath(fileName);
+        {
+            const QString name = environment::UniqueConnectionName(QStringLiteral("setup"));
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(Path);
+                db.open();
+                for (const QString& statement : statements) {
+                    QSqlQuery q(db);
+                    if (!q.exec(statement))
+                        throw std::runtime_error(("setup failed: " + statement).toStdString());
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        Connection = environment::OpenJetDatabase(Path, false);
+    }
+    QSqlDatabase Db() const { return Connection->Database(); }
+    QVariant Scalar(const QString& statement) const
+    {
+        QSqlQuery q(Db());
+        q.exec(statement);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    QTemporaryDir Dir;
+    QString Path;
+    std::unique_ptr<environment::TDbConnection> Connection;
+};
