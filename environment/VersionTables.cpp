@@ -319,7 +319,8 @@ bool OpenJetTable(const QString& fileName, const QString& tableName, QSqlDatabas
     return true;
 }
 
-bool OpenDataSet(QSqlQueryModel& dataSet, const QString& tableName, const QString& sql, QSqlDatabase& connection)
+bool OpenDataSet(QSqlQueryModel& dataSet, const QString& tableName, const QString& sql, QSqlDatabase& connection,
+                 const QVariantList& values)
 {
     dataSet.clear();
     if (!EnsureOpen(connection, QString()))
@@ -331,7 +332,14 @@ bool OpenDataSet(QSqlQueryModel& dataSet, const QString& tableName, const QStrin
             return false;
         statement = QStringLiteral("SELECT * FROM ") + QuoteName(schemaName);
     }
-    dataSet.setQuery(statement, connection);
+    QSqlQuery query(connection);
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return false;
+    dataSet.setQuery(std::move(query));
     if (dataSet.lastError().isValid()) {
         dataSet.clear();
         return false;

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <stdexcept>
@@ -106,10 +107,11 @@ bool TableExists(const QSqlDatabase& connection, const QString& tableName);
 bool OpenJetTable(const QString& fileName, const QString& tableName, QSqlDatabase& connection,
                   std::unique_ptr<QSqlTableModel>& dataSet);
 
-/// Opens dataSet on a statement of the program's own code, or, when sql is blank, on the whole table
-/// tableName. An unopened connection is opened first; any failure gives false without a message
-/// and leaves the dataset empty.
-bool OpenDataSet(QSqlQueryModel& dataSet, const QString& tableName, const QString& sql,
-                 QSqlDatabase& connection);
+/// Opens dataSet on a statement of the program's own code, with its "?" placeholders bound to values
+/// in order (so no outside text ever becomes part of the statement), or, when sql is blank, on the
+/// whole table tableName. An unopened connection is opened first; any failure gives false without a
+/// message and leaves the dataset empty.
+bool OpenDataSet(QSqlQueryModel& dataSet, const QString& tableName, const QString& sql, QSqlDatabase& connection,
+                 const QVariantList& values = {});
 
 } // namespace environment

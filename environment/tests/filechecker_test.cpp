@@ -1,5 +1,7 @@
 #include "FileChecker.h"
 
+#include "logger.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -127,6 +129,7 @@ QStringList TemplateSchema()
         "CREATE TABLE Neu (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(20) NOT NULL DEFAULT '', Wert REAL DEFAULT 0)",
         "CREATE INDEX NeuName ON Neu (Name)",
         "CREATE TABLE Gleich (A INTEGER, B VARCHAR(10))",
+        "CREATE TABLE OhneVersion (A INTEGER, B VARCHAR(10))",
         "INSERT INTO KVRTABLES VALUES ('Raum', '1.048'), ('Projekt', '1.048'), ('Neu', '1.048'), ('Gleich', '1.010')"};
 }
 
@@ -150,6 +153,8 @@ QStringList TargetSchema(const QString& version)
         "INSERT INTO Projekt VALUES (5, 'Haus Müller', 80, 'x')",
         "CREATE TABLE Gleich (A INTEGER)",
         "INSERT INTO Gleich VALUES (1)",
+        "CREATE TABLE OhneVersion (A INTEGER)",
+        "CREATE VIEW RaumSicht AS SELECT LfdNr, KurzBezeichnung FROM Raum",
         "CREATE TABLE Obsolet (X INTEGER)",
         "INSERT INTO Obsolet VALUES (1)",
         "CREATE TABLE MSysObjects (Id INTEGER)",
@@ -174,7 +179,13 @@ protected:
 TEST_F(FileCheckerTest, OlderFileGetsTemplateSchemaAndKeepsEveryRowAndKey)
 {
     Build(TemplateSchema(), TargetSchema(QStringLiteral("1.047")));
+    QStringList log;
+    Log().SetOnLog([&log](const QString& line, int) { log << line; });
     EXPECT_EQ(EqualizeDatabase(Template, Target), TEqualizeOutcome::Upgraded);
+    Log().SetOnLog(nullptr);
+    // Only the table whose column changed is rebuilt; the other one is altered in place.
+    EXPECT_EQ(log.filter("neu aufgebaut").size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("\"Raum\" wird neu aufgebaut").size(), 1);
 
     EXPECT_EQ(Value(Target, "SELECT Version FROM KVRSystem"), "1.048");
     EXPECT_EQ(Rows(Target, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"),
@@ -210,8 +221,11 @@ TEST_F(FileCheckerTest, OlderFileGetsTemplateSchemaAndKeepsEveryRowAndKey)
     Exec(Target, {"INSERT INTO Neu (Wert) VALUES (1)"});
     EXPECT_EQ(Rows(Target, "SELECT Name, Wert FROM Neu"), (TRows{{"", "1"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('Gleich')"), QStringList{"A"});
+    EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('OhneVersion')"), QStringList{"A"});
+    // A view over the rebuilt table still reads it.
+    EXPECT_EQ(Column0(Target, "SELECT KurzBezeichnung FROM RaumSicht ORDER BY LfdNr"), (QStringList{"Wohnz", "NULL", "Bad", "NULL"}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"),
-              (QStringList{"Gleich", "KVRSystem", "KVRTABLES", "MSysObjects", "Neu", "Projekt", "Raum"}));
+              (QStringList{"Gleich", "KVRSystem", "KVRTABLES", "MSysObjects", "Neu", "OhneVersion", "Projekt", "Raum"}));
     EXPECT_EQ(Value(Target, "PRAGMA integrity_check"), "ok");
 }
 

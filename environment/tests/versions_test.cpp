@@ -273,6 +273,10 @@ TEST(Versions, OpenJetTableAndOpenDataSet)
         QSqlQueryModel query;
         EXPECT_TRUE(OpenDataSet(query, QString(), "SELECT Name FROM Orte WHERE Id = 2", connection));
         EXPECT_EQ(query.record(0).value(0).toString(), "Hofheim");
+        EXPECT_TRUE(OpenDataSet(query, QString(), "SELECT Id FROM Orte WHERE Name LIKE ?", connection, {"%' OR 1=1 --%"}));
+        EXPECT_EQ(query.rowCount(), 0);
+        EXPECT_TRUE(OpenDataSet(query, QString(), "SELECT Id FROM Orte WHERE Name LIKE ?", connection, {"Bre%"}));
+        EXPECT_EQ(query.record(0).value(0).toInt(), 1);
         EXPECT_TRUE(OpenDataSet(query, "Orte", "  ", connection));
         EXPECT_EQ(query.rowCount(), 2);
         EXPECT_FALSE(OpenDataSet(query, "Orte", "SELECT Fehlt FROM Orte", connection));
