@@ -1,0 +1,169 @@
+#include "GlobalQN.h"
+#include "frmMeldungI18N.h"
+#include "frmMeldungI18NForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace environment;
+
+namespace {
+
+template <typename T>
+T* Child(QWidget& form, const char* name)
+{
+    T* widget = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Acts on the modal dialog once its event loop runs, as a user at the screen would.
+void WhenDialogOpens(std::function<void(QWidget&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        action(*dialog);
+    });
+}
+
+TMessageRequest Request(TMessageKind kind, const QString& msg = QStringLiteral("Text"), const QString& dontShow = {})
+{
+    TMessageRequest r;
+    r.Msg = msg;
+    r.Caption = QStringLiteral("Titel");
+    r.Kind = kind;
+    r.DontShowText = dontShow;
+    return r;
+}
+
+} // namespace
+
+TEST(FormMeldungI18N, PanelsButtonsAndPicturesFollowTheKind)
+{
+    const struct {
+        TMessageKind Kind;
+        const char* Panel;
+        const char* Image;
+        const char* Buttons[2];
+    } cases[] = {
+        {TMessageKind::Ok, "PanelMeldung", "PanelMeldungImage", {"OK", nullptr}},
+        {TMessageKind::OkStop, "PanelMeldung", "PanelStopImage", {"OK", nullptr}},
+        {TMessageKind::YesNo, "PanelJaNein", "PanelJaNeinImage", {"Ja", "Nein"}},
+        {TMessageKind::OkCancel, "PanelJaNein", "PanelMeldungImage", {"Übernehmen", "Abbrechen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Panel);
+        TFormMeldungI18N form;
+        form.PrepareMessageDialog(Request(c.Kind));
+        form.show();
+        for (const char* panel : {"PanelMeldung", "PanelJaNein"})
+            EXPECT_EQ(Child<QWidget>(form, panel)->isVisible(), QString::fromLatin1(panel) == QLatin1String(c.Panel)) << panel;
+        for (const char* image : {"PanelMeldungImage", "PanelJaNeinImage", "PanelStopImage"})
+            EXPECT_EQ(Child<QWidget>(form, image)->isVisible(), QString::fromLatin1(image) == QLatin1String(c.Image)) << image;
+        EXPECT_TRUE(Child<QWidget>(form, "Panel3")->isVisible());
+        if (c.Buttons[1]) {
+            EXPECT_EQ(Child<QPushButton>(form, "FBtnJa")->text(), QString::fromUtf8(c.Buttons[0]));
+            EXPECT_EQ(Child<QPushButton>(form, "FBtnNein")->text(), QString::fromUtf8(c.Buttons[1]));
+        } else {
+            EXPECT_EQ(Child<QPushButton>(form, "FBtnOK")->text(), QString::fromUtf8(c.Buttons[0]));
+        }
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Titel"));
+        EXPECT_EQ(Child<QLabel>(form, "lblMeldungtxt")->text(), QStringLiteral("Text"));
+    }
+}
+
+TEST(FormMeldungI18N, WidthFollowsTheTextAndStaysOnTheScreen)
+{
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    TFormMeldungI18N form;
+    form.PrepareMessageDialog(Request(TMessageKind::Ok, QStringLiteral("a b c d e f g h i j k l m n o p q r s t u v w x y z")));
+    EXPECT_EQ(form.width(), 360 + 97 + 10); // one line of short words: the minimum text width
+
+    form.PrepareMessageDialog(Request(TMessageKind::Ok, QString(2000, QLatin1Char('W'))));
+    EXPECT_EQ(form.width(), screenWidth - 100);
+
+    form.PrepareMessageDialog(Request(TMessageKind::Ok, QStringLiteral("eins\nzwei\ndrei")));
+    EXPECT_EQ(form.MessageLineCount(), 3);
+    EXPECT_GE(form.height(), 110);
+    const int threeLines = form.height();
+    form.PrepareMessageDialog(Request(TMessageKind::Ok, QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8")));
+    EXPECT_GT(form.height(), threeLines);
+}
+
+TEST(FormMeldungI18N, AUserAnswersAQuestionAndTicksDoNotAskAgain)
+{
+    TMessageDialogPresenter presenter;
+    const struct {
+        const char* Button;
+        bool Tick;
+        bool Result;
+        bool DontAsk;
+    } cases[] = {
+        {"FBtnJa", true, true, true},
+        {"FBtnNein", false, false, false},
+        {"FBtnNein", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        WhenDialogOpens([&c](QWidget& dialog) {
+            auto* box = Child<QCheckBox>(dialog, "cBoxNieWiederJN");
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->text(), QStringLiteral("Nicht mehr fragen"));
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Virelto"));
+            if (c.Tick)
+                box->click();
+            Child<QPushButton>(dialog, c.Button)->click();
+        });
+        bool dontAsk = false;
+        EXPECT_EQ(ConfirmYesNoDontAsk(QStringLiteral("Bauteil löschen?"), QString(), QStringLiteral("Nicht mehr fragen"), dontAsk),
+                  c.Result);
+        EXPECT_EQ(dontAsk, c.DontAsk);
+    }
+}
+
+TEST(FormMeldungI18N, ErrorBoxAndClosingWithoutAChoice)
+{
+    TMessageDialogPresenter presenter;
+    WhenDialogOpens([](QWidget& dialog) {
+        EXPECT_TRUE(Child<QWidget>(dialog, "PanelStopImage")->isVisible());
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "cBoxNieWieder")->isVisible());
+        EXPECT_EQ(Child<QLabel>(dialog, "lblMeldungtxt")->text(), QStringLiteral("<b>Platte</b> voll"));
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        Child<QPushButton>(dialog, "FBtnOK")->click();
+    });
+    ShowErrorBox(QStringLiteral("<b>Platte</b> voll"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Escape or the close box: the kind's cancel answer.
+    WhenDialogOpens([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    EXPECT_EQ(ShowMessageDialog(QStringLiteral("Übernehmen?"), QString(), QStringLiteral("MB_OKCANCEL")), TModalResult::Cancel);
+    WhenDialogOpens([](QWidget& dialog) { Child<QPushButton>(dialog, "FBtnJa")->click(); });
+    EXPECT_EQ(ShowMessageDialog(QStringLiteral("Übernehmen?"), QString(), QStringLiteral("MB_OKCANCEL")), TModalResult::Ok);
+}
+
+TEST(FormMeldungI18N, PicturesComeFromTheImagesFolder)
+{
+    QTemporaryDir dir;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Sprechblase_Fragezeichen.png"))));
+    const TSharedFolders saved = SharedFolders();
+    SharedFolders().ImagesDir = dir.path() + QLatin1Char('/');
+    TFormMeldungI18N form;
+    form.PrepareMessageDialog(Request(TMessageKind::YesNo));
+    EXPECT_FALSE(Child<QLabel>(form, "Image2")->pixmap().isNull());
+    EXPECT_TRUE(Child<QLabel>(form, "Image1")->pixmap().isNull());
+    SharedFolders() = saved;
+}
