@@ -402,17 +402,21 @@ void TModelVirProject::CloseDatabase()
         BackupFile(FFileName);
 }
 
+QString TModelVirProject::BackupFileName(const QDateTime& time, const QString& path)
+{
+    const QChar blank(QLatin1Char(' '));
+    return QStringLiteral("%1.%2.%3_%4UHR%5_%6")
+        .arg(time.date().year())
+        .arg(time.date().month(), 2, 10, blank)
+        .arg(time.date().day(), 2, 10, blank)
+        .arg(time.time().hour(), 2, 10, blank)
+        .arg(time.time().minute(), 2, 10, blank)
+        .arg(QFileInfo(path).fileName());
+}
+
 bool TModelVirProject::BackupFile(const QString& path)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QChar blank(QLatin1Char(' '));
-    const QString targetName = QStringLiteral("%1.%2.%3_%4UHR%5_%6")
-                                   .arg(now.date().year())
-                                   .arg(now.date().month(), 2, 10, blank)
-                                   .arg(now.date().day(), 2, 10, blank)
-                                   .arg(now.time().hour(), 2, 10, blank)
-                                   .arg(now.time().minute(), 2, 10, blank)
-                                   .arg(QFileInfo(path).fileName());
+    const QString targetName = BackupFileName(QDateTime::currentDateTime(), path);
     const QString backupDir = CalcEnvironment().BackupDir;
     if (backupDir.isEmpty() || !QDir().mkpath(backupDir) || !QFileInfo::exists(path))
         return false;

@@ -6,6 +6,7 @@
 
 #include "ADOHelper.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -34,6 +35,8 @@ public:
     bool LoadProjectData();
     void CloseDatabase();
     static bool BackupFile(const QString& path);
+    // "2026. 3. 3_ 9UHR 5_Haus.virelto": the name of a backup taken at that time (blank-padded fields).
+    static QString BackupFileName(const QDateTime& time, const QString& path);
 
     const QString& GetFileName() const { return FFileName; }
     bool IsOpen() const { return FConnection != nullptr; }

@@ -1,0 +1,367 @@
+#include "CalcTestSupport.h"
+
+#include "IniFile.h"
+#include "Numbers.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include <QFileInfo>
+
+using namespace calc;
+
+namespace {
+
+class CalcProject : public calctest::TCalcFixture
+{
+protected:
+    // Creates a project, changes its file with the statements, and opens it again as a new object.
+    std::unique_ptr<TModelVirProject> Reopen(std::initializer_list<const char*> statements)
+    {
+        TModelVirProject* project = NewProject();
+        const QString file = project->GetFileName();
+        for (const char* sql : statements)
+            Exec(project->Database(), QString::fromLatin1(sql));
+        SetCurrentProject(nullptr);
+        Dialogs.Requests.clear();
+        auto reopened = std::make_unique<TModelVirProject>(file);
+        reopened->OpenDatabase();
+        return reopened;
+    }
+};
+
+class TRecordingElements : public IElementDataBinding
+{
+public:
+    void SetConnection(TModelVirProject&) override { ++Bound; }
+    void LoadBauteilKatalog(TModelVirProject&) override { ++Loaded; }
+    void SetAngrenzTemperaturen(TModelVirProject&, double outdoor, double mean) override
+    {
+        Calls.push_back({outdoor, mean});
+    }
+    int Bound = 0;
+    int Loaded = 0;
+    std::vector<std::pair<double, double>> Calls;
+};
+
+TEST_F(CalcProject, UniqueFileNamesSkipOne)
+{
+    const QString folder = CalcEnvironment().ProjektdatenDir + QLatin1Char('/');
+    EXPECT_EQ(UniqueProjectFileName(QStringLiteral("Haus")), folder + QStringLiteral("Haus.virelto"));
+    NewProject();
+    EXPECT_EQ(UniqueProjectFileName(QStringLiteral("Haus")), folder + QStringLiteral("Haus(2).virelto"));
+    NewProject();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Haus(2).virelto")));
+    EXPECT_EQ(UniqueProjectFileName(QStringLiteral("Haus")), folder + QStringLiteral("Haus(3).virelto"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Haus(1).virelto")));
+}
+
+TEST_F(CalcProject, NewProjectIsWrittenWithItsOwnerAndDefaults)
+{
+    TModelVirProject* project = NewProject();
+    ASSERT_TRUE(project && project->IsOpen());
+    const QString file = project->GetFileName();
+    EXPECT_EQ(project->Name, QStringLiteral("Haus"));
+    EXPECT_EQ(project->PowerFactor, 100);
+    EXPECT_GT(project->Owner().Number, 0);
+
+    const QString guid = project->GetGuid().ToString();
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select UUID from Projekt")).toString(), guid);
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select PowerFaktor from Projekt")).toInt(), 100);
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select ProjektAdrID from Projekt")).toInt(), project->Owner().Number);
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Title from Contacts where RecordID = %1")
+                                 .arg(project->Owner().Number))
+                  .toString(),
+              QStringLiteral("Herrn"));
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+}
+
+TEST_F(CalcProject, EditsAreWrittenThroughAtOnceWithRollbackJournal)
+{
+    TModelVirProject* project = NewProject();
+    QSqlQuery pragma(project->Database());
+    ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA journal_mode")) && pragma.next());
+    EXPECT_EQ(pragma.value(0).toString().toLower(), QStringLiteral("delete"));
+    ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next());
+    EXPECT_EQ(pragma.value(0).toInt(), 2); // FULL
+
+    project->Clerk = QStringLiteral("O'Brien; drop table Projekt");
+    project->SetDesignOutdoorTemperature(-14.0);
+    ASSERT_TRUE(project->Save(true));
+    // Another reader sees the edit while the project is still open.
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Sachbearbeiter from Projekt")).toString(),
+              project->Clerk);
+    EXPECT_DOUBLE_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Normaussentemperatur from Projekt")).toDouble(), -14.0);
+}
+
+TEST_F(CalcProject, LastChangeIsStoredAsDayNumberOfWholeSeconds)
+{
+    TModelVirProject* project = NewProject();
+    const double before = environment::DateTimeToDayNumber(QDateTime::currentDateTime()) - 1.0 / 86400.0;
+    ASSERT_TRUE(project->Save(false));
+    const QString file = project->GetFileName();
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select typeof(LastChange) from Projekt")).toString(), QStringLiteral("real"));
+    const double stored = ReadBack(file, QStringLiteral("select LastChange from Projekt")).toDouble();
+    EXPECT_GE(stored, before);
+    EXPECT_LE(stored, environment::DateTimeToDayNumber(QDateTime::currentDateTime()));
+    EXPECT_EQ(environment::DayNumberToDateTime(stored).time().msec(), 0);
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Programmversion from Projekt")).toString(),
+              QStringLiteral("Virelto Version 1.0.0.0"));
+
+    auto reopened = std::make_unique<TModelVirProject>(file);
+    SetCurrentProject(nullptr);
+    reopened->OpenDatabase();
+    ASSERT_TRUE(reopened->LoadObjectTree());
+    EXPECT_DOUBLE_EQ(reopened->LastChange, stored);
+}
+
+TEST_F(CalcProject, FileWithoutProjectRowLoadsWithOwnerOneAndFullPowerFactor)
+{
+    auto project = Reopen({"delete from Projekt"});
+    ASSERT_TRUE(project->IsOpen());
+    project->PowerFactor = 55;
+    ASSERT_TRUE(project->LoadObjectTree());
+    EXPECT_EQ(project->Owner().Number, 1);
+    EXPECT_EQ(project->PowerFactor, 55); // no row, nothing read
+    auto fresh = std::make_unique<TModelVirProject>(project->GetFileName());
+    project.reset();
+    fresh->OpenDatabase();
+    ASSERT_TRUE(fresh->LoadObjectTree());
+    EXPECT_EQ(fresh->Owner().Number, 1);
+    EXPECT_EQ(fresh->PowerFactor, 100);
+}
+
+TEST_F(CalcProject, ProjectRowWithoutOwnerGetsANewOwnerRow)
+{
+    auto project = Reopen({"update Projekt set ProjektAdrID = 0, PowerFaktor = NULL"});
+    ASSERT_TRUE(project->LoadObjectTree());
+    EXPECT_GT(project->Owner().Number, 1);
+    EXPECT_EQ(project->PowerFactor, 100);
+}
+
+TEST_F(CalcProject, NewerFileIsRefusedWithLogLineAndMessage)
+{
+    auto project = Reopen({"update KVRSystem set Version = '1.049'"});
+    EXPECT_FALSE(project->IsOpen());
+    EXPECT_TRUE(LogContains(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!")));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Das Projekt konnte nicht geöffnet werden")));
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.endsWith(Txt(5704)));
+}
+
+TEST_F(CalcProject, FileOfAnotherKindIsRefused)
+{
+    auto project = Reopen({"update KVRSystem set DBTyp = 'VireltoUserData'"});
+    EXPECT_FALSE(project->IsOpen());
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtNotAProject));
+}
+
+TEST_F(CalcProject, FileWithoutVersionTablesOpensUnchanged)
+{
+    auto project = Reopen({"drop table KVRSystem", "drop table KVRTABLES"});
+    EXPECT_TRUE(project->IsOpen());
+    EXPECT_TRUE(project->LoadObjectTree());
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_FALSE(QDir(CalcEnvironment().BackupDir).exists());
+}
+
+TEST_F(CalcProject, OlderFileIsBackedUpAndUpgraded)
+{
+    auto project = Reopen({"update KVRSystem set Version = '1.047'",
+                           "update KVRTABLES set Version = '1.047' where Tabellenname = 'Gebaeude'",
+                           "alter table Gebaeude drop column Baujahr"});
+    ASSERT_TRUE(project->IsOpen());
+    EXPECT_TRUE(environment::TableColumns(project->Database(), QStringLiteral("Gebaeude")).contains(QStringLiteral("Baujahr")));
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Version from KVRSystem")).toString(),
+              QStringLiteral("1.048"));
+    const QStringList backups = QDir(CalcEnvironment().BackupDir).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(backups[0].endsWith(QStringLiteral("_Haus.virelto")));
+    EXPECT_TRUE(project->LoadObjectTree());
+}
+
+TEST_F(CalcProject, BackupNamesArePaddedWithBlanks)
+{
+    EXPECT_EQ(TModelVirProject::BackupFileName(QDateTime(QDate(2026, 3, 3), QTime(9, 5)),
+                                               QStringLiteral("/x/Haus.virelto")),
+              QStringLiteral("2026. 3. 3_ 9UHR 5_Haus.virelto"));
+    EXPECT_EQ(TModelVirProject::BackupFileName(QDateTime(QDate(2026, 12, 24), QTime(18, 30)),
+                                               QStringLiteral("Haus.virelto")),
+              QStringLiteral("2026.12.24_18UHR30_Haus.virelto"));
+    EXPECT_FALSE(TModelVirProject::BackupFile(Temp.filePath(QStringLiteral("missing.virelto"))));
+}
+
+TEST_F(CalcProject, CloseTakesABackupOnlyWhenTheSettingsAskForIt)
+{
+    struct TCase
+    {
+        int Periode;
+        int Backups;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}};
+    const QString ini = QDir(CalcEnvironment().IniDateienDir).filePath(QStringLiteral("QN.ini"));
+    for (const TCase& c : cases) {
+        QDir(CalcEnvironment().BackupDir).removeRecursively();
+        ASSERT_TRUE(environment::TIniFile(ini).WriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), c.Periode));
+        TModelVirProject* project = NewProject();
+        project->CloseDatabase();
+        EXPECT_FALSE(project->IsOpen());
+        EXPECT_EQ(QDir(CalcEnvironment().BackupDir).entryList(QDir::Files).size(), c.Backups) << c.Periode;
+    }
+}
+
+TEST_F(CalcProject, VersionComparisonGoesPartByPart)
+{
+    struct TCase
+    {
+        const char* Stored;
+        const char* Program;
+        bool AtLeast;
+    } cases[] = {
+        {"Virelto Version 3.0.0", "2.5.1.0", true},   {"Virelto Version 2.5.1", "3.0.0.0", false},
+        {"Virelto Version 2.5.1", "2.5.1.9", true},   {"Virelto Version 2.10.0", "2.9.0.0", true},
+        {"Virelto Version 2.5", "2.5.1.0", false},    {"Virelto Version x.1.1", "0.1.1.0", true},
+        {"", "0.0.0.0", true},                        {"", "1.0.0.0", false},
+    };
+    TModelVirProject project(QStringLiteral("x.virelto"));
+    for (const TCase& c : cases) {
+        project.ProgramVersion = QLatin1String(c.Stored);
+        EXPECT_EQ(project.IsProjectVersionAtLeast(QLatin1String(c.Program)), c.AtLeast) << c.Stored << " vs " << c.Program;
+    }
+}
+
+TEST_F(CalcProject, OutdoorTemperatureSetterUpdatesElementsOnlyWithinRange)
+{
+    TRecordingElements elements;
+    SetElementDataBinding(&elements);
+    TModelVirProject project(QStringLiteral("x.virelto"));
+    project.SetDesignOutdoorTemperature(-45.0);
+    EXPECT_DOUBLE_EQ(project.DesignOutdoorTemperature(), -45.0);
+    EXPECT_TRUE(elements.Calls.empty());
+
+    project.SetDesignOutdoorTemperature(-12.0);
+    ASSERT_EQ(elements.Calls.size(), 1u);
+    EXPECT_DOUBLE_EQ(elements.Calls[0].first, -12.0);
+    project.SetDesignOutdoorTemperature(-12.00005);
+    EXPECT_EQ(elements.Calls.size(), 1u);
+    project.SetAnnualMeanTemperature(9.5);
+    ASSERT_EQ(elements.Calls.size(), 2u);
+    EXPECT_DOUBLE_EQ(elements.Calls[1].first, project.DesignOutdoorTemperature());
+    EXPECT_DOUBLE_EQ(elements.Calls[1].second, 9.5);
+    SetElementDataBinding(nullptr);
+}
+
+TEST_F(CalcProject, CheckWantsAnOutdoorTemperatureBelowZero)
+{
+    TModelVirProject project(QStringLiteral("x.virelto"));
+    struct TCase
+    {
+        double Temperature;
+        unsigned char State;
+    } cases[] = {{0.0, stError}, {5.0, stError}, {-0.5, stOk}, {-12.0, stOk}};
+    for (const TCase& c : cases) {
+        project.SetDesignOutdoorTemperature(c.Temperature);
+        EXPECT_EQ(project.Check(), c.State) << c.Temperature;
+        if (c.State == stError) {
+            ASSERT_EQ(project.Messages().Count(), 1);
+            EXPECT_EQ(project.Messages().GetItem(0)->GetText(), Txt(5706));
+            EXPECT_EQ(project.Messages().GetItem(0)->GetKind(), mkFehler);
+            EXPECT_EQ(project.LastMessageText, Txt(5705));
+        } else {
+            EXPECT_EQ(project.Messages().Count(), 0);
+        }
+    }
+}
+
+TEST_F(CalcProject, CreateFailsVisiblyWhenTheFileCannotBeWritten)
+{
+    EXPECT_FALSE(CreateProjectFile(Temp.filePath(QStringLiteral("no/such/folder/Haus.virelto"))));
+    EXPECT_EQ(CurrentProject(), nullptr);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("Haus.virelto")));
+}
+
+TEST_F(CalcProject, ObjectTreeIsJoinedAndOrphansAreSkipped)
+{
+    TModelVirProject* project = NewProject();
+    {
+    const QSqlDatabase db = project->Database();
+    AddChildTables(db);
+    Exec(db, QStringLiteral("insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID, AdrID, hpGUID) values "
+                            "(1, 1, 'A', '{00000000-0000-0000-0000-0000000000B1}', 0, NULL),"
+                            "(2, 2, 'B', '{00000000-0000-0000-0000-0000000000B2}', 0, 'kaputt')"));
+    Exec(db, QStringLiteral("insert into Regelgruppe (GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung, UUID, VorlaufTemperatur) values "
+                            "(1, 1, 2, 'HK2', '{00000000-0000-0000-0000-0000000000C2}', 55),"
+                            "(1, 2, 1, 'HK1', '{00000000-0000-0000-0000-0000000000C1}', 70),"
+                            "(9, 3, 3, 'Waise', '{00000000-0000-0000-0000-0000000000C9}', 40)"));
+    Exec(db, QStringLiteral("insert into Raum (GebaeudeNr, RegelgruppeNr, RaumNr, OrdnungsNummer, UUID, Beheizt) values "
+                            "(1, 2, 1, 1, '{00000000-0000-0000-0000-0000000000D1}', -1),"
+                            "(1, 2, 2, 2, '{00000000-0000-0000-0000-0000000000D2}', -1),"
+                            "(1, 7, 3, 3, '{00000000-0000-0000-0000-0000000000D9}', -1)"));
+    Exec(db, QStringLiteral("insert into Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr, HeizkoerperNr, OrdnungsNummer, UUID) values "
+                            "(1, 2, 2, 1, 1, '{00000000-0000-0000-0000-0000000000E1}')"));
+    Exec(db, QStringLiteral("insert into Anlage (GebaeudeNr, WarmErzTyp, MaxTemper, UUID) values "
+                            "(1, 3, 100, '{00000000-0000-0000-0000-0000000000F1}'),"
+                            "(9, 1, 70, '{00000000-0000-0000-0000-0000000000F9}')"));
+    Exec(db, QStringLiteral("insert into Sanierungvorgaben (GebID, UUID, Vorlauftemperatur) values "
+                            "(1, '{00000000-0000-0000-0000-0000000000A1}', 55)"));
+    }
+    const QString file = project->GetFileName();
+    SetCurrentProject(nullptr);
+
+    auto loaded = std::make_unique<TModelVirProject>(file);
+    loaded->OpenDatabase();
+    ASSERT_TRUE(loaded->LoadObjectTree());
+    // Building B has a damaged heat-pump GUID: it is skipped, building A (no heat pump) loads.
+    ASSERT_EQ(loaded->Buildings.Count(), 1);
+    auto* building = loaded->Buildings.Item<TModelVirBuilding>(0);
+    EXPECT_EQ(building->Name, QStringLiteral("A"));
+    EXPECT_TRUE(building->hpGUID.IsZero());
+    EXPECT_GT(building->Address()->Number, 0); // an address row was made for it
+    ASSERT_EQ(building->Circuits().Count(), 2);
+    EXPECT_EQ(building->Circuits().Item<TModelVirCircuit>(0)->Name, QStringLiteral("HK1"));
+    EXPECT_EQ(loaded->Circuits.Count(), 3); // the circuit without building is loaded, without a building
+    auto* orphanCircuit = loaded->FindCircuit(TModGuid::StringToGuidOrNull(QStringLiteral("{00000000-0000-0000-0000-0000000000C9}")));
+    ASSERT_NE(orphanCircuit, nullptr);
+    EXPECT_EQ(orphanCircuit->Building, nullptr);
+
+    auto* hk1 = building->Circuits().Item<TModelVirCircuit>(0);
+    ASSERT_EQ(hk1->Rooms().Count(), 2);
+    EXPECT_EQ(hk1->Rooms().Item<TModelVirRoom>(1)->Position, 2);
+    EXPECT_EQ(hk1->Rooms().Item<TModelVirRoom>(1)->Circuit, hk1);
+    EXPECT_EQ(loaded->Rooms.Count(), 2);
+    auto* radiator = loaded->FindRadiator(TModGuid::StringToGuidOrNull(QStringLiteral("{00000000-0000-0000-0000-0000000000E1}")));
+    ASSERT_NE(radiator, nullptr);
+    EXPECT_EQ(radiator->Room, hk1->Rooms().Item<TModelVirRoom>(1));
+    EXPECT_EQ(radiator->Position, 1);
+
+    ASSERT_EQ(building->Plants().Count(), 1);
+    EXPECT_EQ(building->FirstPlant()->WarmErzTyp, wetFernwaerme);
+    ASSERT_EQ(loaded->Plants.Count(), 2); // a plant whose building number is unknown has no building
+    EXPECT_EQ(loaded->Plants.Item<TModelVirPlant>(1)->Building, nullptr);
+    ASSERT_EQ(building->RenovationPresets().Count(), 1);
+    EXPECT_EQ(building->RenovationPresets().Item<TModelVirSanierung>(0)->Number, 1);
+    EXPECT_TRUE(LogContains(QStringLiteral("{00000000-0000-0000-0000-0000000000B2}")));
+}
+
+TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
+{
+    TModelVirProject* project = NewProject();
+    auto* building = new TModelVirBuilding(project);
+    building->ResetAsNew();
+    ASSERT_TRUE(building->Insert());
+    const QString file = project->GetFileName();
+    SetCurrentProject(nullptr);
+    LogLines.clear();
+
+    auto loaded = std::make_unique<TModelVirProject>(file);
+    loaded->OpenDatabase();
+    ASSERT_TRUE(loaded->LoadObjectTree());
+    EXPECT_EQ(loaded->Buildings.Count(), 1);
+    EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: Regelgruppe failed")));
+}
+
+} // namespace
