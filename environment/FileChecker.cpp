@@ -1,5 +1,6 @@
 #include "FileChecker.h"
 
+#include "ADOHelper.h"
 #include "logger.h"
 
 #include <algorithm>
@@ -139,10 +140,6 @@ bool IsNullDefault(const QString& defaultSql)
     return defaultSql.isNull() || defaultSql.trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
 }
 
-QString QuoteName(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // --- case-insensitive name lists ----------------------------------------------------------------
 
@@ -370,7 +367,7 @@ QStringList TTableDef::IndexNames() const
 QString TTableDef::CreateStatement(const QString& tableName) const
 {
     return QStringLiteral("CREATE TABLE %1 (%2)%3")
-        .arg(QuoteName(tableName), Body, Options.isEmpty() ? QString() : QLatin1Char(' ') + Options);
+        .arg(QuoteIdentifier(tableName), Body, Options.isEmpty() ? QString() : QLatin1Char(' ') + Options);
 }
 
 bool ReadTableNames(const QSqlDatabase& db, QStringList& names, QString& error)
@@ -621,7 +618,7 @@ void TFileChecker::AddTable(const QString& table)
 
 void TFileChecker::DropTable(const QString& table)
 {
-    ExecuteSQL(QStringLiteral("DROP TABLE ") + QuoteName(table));
+    ExecuteSQL(QStringLiteral("DROP TABLE ") + QuoteIdentifier(table));
     ExecuteSQL(QStringLiteral("DELETE FROM KVRTABLES WHERE Tabellenname = ? COLLATE NOCASE"), {table});
 }
 
@@ -740,10 +737,10 @@ bool TFileChecker::CreateIndexes(const TTableDef& templ, const QStringList& name
 
 bool TFileChecker::AlterTable(const TTableDef& templ, const TTableDef& target, const TTablePlan& plan)
 {
-    const QString table = QuoteName(target.Name);
+    const QString table = QuoteIdentifier(target.Name);
     bool ok = true;
     for (const QString& name : plan.DropIndexes) {
-        if (!ExecuteSQL(QStringLiteral("DROP INDEX ") + QuoteName(target.Index(name)->Name))) {
+        if (!ExecuteSQL(QStringLiteral("DROP INDEX ") + QuoteIdentifier(target.Index(name)->Name))) {
             Record(QStringLiteral("Fehler in CheckTable bei Tabelle \"%1\" beim Löschen von Index \"%2\"").arg(target.Name, name));
             ok = false;
         }
@@ -758,7 +755,7 @@ bool TFileChecker::AlterTable(const TTableDef& templ, const TTableDef& target, c
     }
     ok = CreateIndexes(templ, plan.AddIndexes) && ok;
     for (const QString& name : plan.DropColumns) {
-        if (!ExecuteSQL(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, QuoteName(target.Column(name)->Name)))) {
+        if (!ExecuteSQL(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, QuoteIdentifier(target.Column(name)->Name)))) {
             Record(QStringLiteral("Fehler in CheckTable bei Tabelle \"%1\" beim Löschen von Spalte \"%2\"").arg(target.Name, name));
             ok = false;
         }
@@ -793,12 +790,12 @@ bool TFileChecker::RebuildTable(const TTableDef& templ, const TTableDef& target,
         const TColumnDef* gc = target.Column(tc.Name);
         if (!gc)
             continue;
-        QString value = QuoteName(gc->Name);
+        QString value = QuoteIdentifier(gc->Name);
         if (HasName(plan.ChangedColumns, tc.Name) && IsTextType(tc.Type) && tc.DefinedSize > 0)
             value = QStringLiteral("substr(%1, 1, %2)").arg(value).arg(tc.DefinedSize);
         if (tc.NotNull && !IsNullDefault(tc.Default))
             value = QStringLiteral("COALESCE(%1, %2)").arg(value, tc.Default);
-        into << QuoteName(tc.Name);
+        into << QuoteIdentifier(tc.Name);
         from << value;
     }
     // Without a row-number column of its own the table still keeps its hidden row numbers.
@@ -819,7 +816,7 @@ bool TFileChecker::RebuildTable(const TTableDef& templ, const TTableDef& target,
     QVariant oldSequence;
     {
         QSqlQuery query(Target());
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QuoteName(target.Name)) || !query.next())
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdentifier(target.Name)) || !query.next())
             return fail(query.lastError().text());
         rows = query.value(0).toLongLong();
         query.finish();
@@ -836,17 +833,17 @@ bool TFileChecker::RebuildTable(const TTableDef& templ, const TTableDef& target,
         return fail(QStringLiteral("neue Tabelle"));
     if (!into.isEmpty() &&
         !ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                        .arg(QuoteName(newName), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")),
-                             QuoteName(target.Name))))
+                        .arg(QuoteIdentifier(newName), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")),
+                             QuoteIdentifier(target.Name))))
         return fail(QStringLiteral("Umkopieren der Zeilen"));
     {
         QSqlQuery query(Target());
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QuoteName(newName)) || !query.next() ||
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdentifier(newName)) || !query.next() ||
             query.value(0).toLongLong() != rows)
             return fail(QStringLiteral("Zeilenzahl"));
     }
-    if (!ExecuteSQL(QStringLiteral("DROP TABLE ") + QuoteName(target.Name)) ||
-        !ExecuteSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(newName), QuoteName(templ.Name))))
+    if (!ExecuteSQL(QStringLiteral("DROP TABLE ") + QuoteIdentifier(target.Name)) ||
+        !ExecuteSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteIdentifier(newName), QuoteIdentifier(templ.Name))))
         return fail(QStringLiteral("Umbenennen"));
     // Numbers handed out before stay used, also those of rows deleted since: nothing may reuse them.
     if (oldSequence.isValid() && templ.Sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {

@@ -1,6 +1,7 @@
 #include "VersionTables.h"
 
 #include "frmMeldungI18N.h"
+#include "ADOHelper.h"
 #include "logger.h"
 
 #include <QFileInfo>
@@ -35,11 +36,6 @@ bool Greater(const QString& a, const QString& b)
     return QString::compare(a, b, Qt::CaseSensitive) > 0;
 }
 
-QString QuoteName(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
 
 QString NewConnectionName()
 {
@@ -186,7 +182,7 @@ bool TableExists(const QSqlDatabase& connection, const QString& tableName)
 
 bool CheckKVR(const QSqlDatabase& connection, const QString& dbType, QString& version)
 {
-    if (!TableExists(connection, QStringLiteral("KVRSystem")))
+    if (!HasTable(connection, QStringLiteral("KVRSystem")))
         return false;
     QSqlQuery query(connection);
     if (!query.exec(QStringLiteral("SELECT DBTyp, Version FROM KVRSystem LIMIT 1")) || !query.next())
@@ -330,7 +326,7 @@ bool OpenDataSet(QSqlQueryModel& dataSet, const QString& tableName, const QStrin
         const QString schemaName = SchemaTableName(connection, tableName);
         if (schemaName.isEmpty())
             return false;
-        statement = QStringLiteral("SELECT * FROM ") + QuoteName(schemaName);
+        statement = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(schemaName);
     }
     QSqlQuery query(connection);
     if (!query.prepare(statement))

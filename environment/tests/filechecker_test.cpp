@@ -279,13 +279,17 @@ TEST_F(FileCheckerTest, FailureRollsBackAndReportsTheEntries)
         const QString templ = CreateDb(dir, "VRClean.mdb", TemplateSchema() + c.ExtraTemplate);
         const QString target = CreateDb(dir, "Projekt.virelto", TargetSchema("1.047") + c.ExtraTarget);
         const QByteArray before = FileHash(target);
+        QStringList log;
+        Log().SetOnLog([&log](const QString& line, int) { log << line; });
         try {
             (void)EqualizeDatabase(templ, target);
             ADD_FAILURE() << "no failure reported";
         } catch (const EDatabaseCheckError& e) {
             EXPECT_FALSE(e.Errors().isEmpty());
             EXPECT_TRUE(e.Errors().join('\n').contains(c.Entry)) << e.what();
+            EXPECT_TRUE(log.join('\n').contains(e.Errors().first()));
         }
+        Log().SetOnLog(nullptr);
         EXPECT_EQ(FileHash(target), before);
         EXPECT_FALSE(QFile::exists(target + "-journal"));
     }
