@@ -607,8 +607,8 @@ void TFileChecker::AddTable(const QString& table)
         Record(QStringLiteral("Fehler in AddTable beim Hinzufügen von Tabelle \"%1\": %2").arg(table, error));
         return;
     }
-    // The new table starts empty, with the template's columns, defaults and indexes.
-    if (!ExecuteSQL(templ.CreateStatement(templ.Name)))
+    // The new table starts empty, with the template's own definition and indexes.
+    if (!ExecuteSQL(templ.Sql))
         return;
     CreateIndexes(templ, templ.IndexNames());
     ExecuteSQL(QStringLiteral("INSERT INTO KVRTABLES (Tabellenname, Version) VALUES (?, ?)"),

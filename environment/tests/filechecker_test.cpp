@@ -443,4 +443,60 @@ TEST(FileCheckerSchema, TableDefinitionIsReadFromTheSchema)
     QSqlDatabase::removeDatabase(connection);
 }
 
+// The schema of a file as text, one line per table and index: what the program's code relies on
+// (columns with type, nullability, default and key, the definition after the table's name, and the
+// indexes), independent of how the engine spells a renamed table's header.
+std::string SchemaOf(const QString& path)
+{
+    QStringList lines;
+    for (const QStringList& row : Rows(path, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite%' ORDER BY name")) {
+        QString sql = row[2];
+        if (row[0] == "table")
+            sql = sql.mid(sql.indexOf('('));
+        lines << row[0] + ' ' + row[1] + ": " + sql.simplified();
+        if (row[0] == "table")
+            for (const QStringList& column : Rows(path, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+                                                                       "FROM pragma_table_info('%1')").arg(row[1])))
+                lines << "  " + column.join(" | ");
+    }
+    return lines.join('\n').toStdString();
+}
+
+// The shipped templates, whatever tables they hold: a file that lacks all of them gets every one,
+// and a file with the same schema but older table versions comes through without any rebuild.
+TEST(FileCheckerTemplates, ShippedTemplatesAreReproducedAndRecognised)
+{
+    for (const char* name : {"VRClean.mdb", "VRUserClean.mdb"}) {
+        SCOPED_TRACE(name);
+        const QString templ = QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name;
+        const std::string templateSchema = SchemaOf(templ);
+        const TRows templateVersions = Rows(templ, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname");
+        QTemporaryDir dir;
+
+        const QString empty = dir.filePath("leer.db");
+        ASSERT_TRUE(QFile::copy(templ, empty));
+        ASSERT_TRUE(QFile::setPermissions(empty, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QStringList drops{"DELETE FROM KVRTABLES", "UPDATE KVRSystem SET Version = '0.001'"};
+        for (const QString& table : Column0(empty, "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                   "name NOT LIKE 'sqlite%' AND name NOT IN ('KVRSystem', 'KVRTABLES')"))
+            drops << QStringLiteral("DROP TABLE \"%1\"").arg(table);
+        Exec(empty, drops);
+        ASSERT_EQ(EqualizeDatabase(templ, empty), TEqualizeOutcome::Upgraded);
+        EXPECT_EQ(SchemaOf(empty), templateSchema);
+        EXPECT_EQ(Rows(empty, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);
+
+        const QString same = dir.filePath("gleich.db");
+        ASSERT_TRUE(QFile::copy(templ, same));
+        ASSERT_TRUE(QFile::setPermissions(same, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        Exec(same, {"UPDATE KVRTABLES SET Version = '0.001'", "UPDATE KVRSystem SET Version = '0.001'"});
+        QStringList log;
+        Log().SetOnLog([&log](const QString& line, int) { log << line; });
+        EXPECT_EQ(EqualizeDatabase(templ, same), TEqualizeOutcome::Upgraded);
+        Log().SetOnLog(nullptr);
+        EXPECT_TRUE(log.filter("neu aufgebaut").isEmpty()) << log.join('\n').toStdString();
+        EXPECT_EQ(SchemaOf(same), templateSchema);
+        EXPECT_EQ(Rows(same, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);
+    }
+}
+
 } // namespace
