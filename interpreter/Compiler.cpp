@@ -656,12 +656,14 @@ int TCompiler::CompileIf(TFunction &f)
     EmitJump(f, cmCondJump, next);
 
     if (At(tkIdentifier)) {
-        // IF (C) X = ...
+        // IF (C) X = ...; the label behind it still belongs to the IF's line.
+        const int32_t line = Tok->Line;
         if (int rc = CompileAssignment(f)) {
             SkipLine();
             return rc;
         }
         AppendLabel(f, next);
+        next->Line = line;
         return 0;
     }
     if (!At(tkThen))

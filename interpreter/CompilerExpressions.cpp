@@ -317,6 +317,13 @@ int TCompiler::CompileIndex(TFunction &f, TCell &array)
     Next();
     if (At(tkRightParen))
         return Diag(1036, "arrayindex needs exact 1 argument: '%s'", array.Name.c_str());
+    if (At(tkMinus)) {
+        const TToken *after = Lex.PeekToken();
+        if (after && (after->Number == tkConstChar || after->Number == tkConstTrue || after->Number == tkConstFalse)) {
+            Next();
+            return Diag(1001, "- not allowed %s", TokenName(Tok->Number));
+        }
+    }
     const TCommand *before = f.LastCommand;
     TDataType type;
     if (int rc = CompileExpression(f, type))
