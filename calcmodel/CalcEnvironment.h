@@ -9,6 +9,7 @@ namespace calc {
 
 class TModelVirCore;
 class TModelVirProject;
+class TModelVirRoom;
 
 // What the model needs of the running program: folders, version and the base-data connections.
 // Filled once by the program's start-up; tests fill it with temporary folders.
@@ -17,7 +18,6 @@ struct TCalcEnvironment
     QString ProgrammdatenDir;   // templates ("VRClean.mdb")
     QString ProjektdatenDir;    // new project files
     QString BackupDir;          // backup copies of project files
-    QString IniDateienDir;      // "QN.ini"
     QString ProgramVersion;     // four numbers joined by points
     QString BaseDataConnection; // QtSql connection name of "RUZorov.mdb"
     QString UserDataConnection; // QtSql connection name of the user database
@@ -61,6 +61,8 @@ public:
     virtual void LoadBauteilKatalog(TModelVirProject& project) = 0;
     virtual void SetAngrenzTemperaturen(TModelVirProject& project, double designOutdoorTemperature,
                                         double annualMeanTemperature) = 0;
+    // Re-applies the building's catalogue U-values to the room's elements.
+    virtual void RefreshRoomUValues(TModelVirRoom& room, bool force) = 0;
 };
 
 void SetCalcTreeSync(ICalcTreeSync* sync);

@@ -6,6 +6,7 @@
 #include "modSanierung.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRoom.h"
 
 #include "Numbers.h"
 #include "logger.h"
@@ -383,6 +384,43 @@ void TModelVirBuilding::DeriveLoadsFromRadiators()
     for (TModelVirCore* circuit : FCircuits) {
         PowerFactor = Project->PowerFactor;
         static_cast<TModelVirCircuit*>(circuit)->DeriveLoadsFromRadiators();
+    }
+}
+
+void TModelVirBuilding::RefreshBauteilUValues(bool force)
+{
+    IElementDataBinding* elements = ElementDataBinding();
+    TProgressScope progress(
+        QStringLiteral("Die U-Werte für die bereits bestehende Bauteile im Projekt werden aktualisiert"));
+    progress.Set(5);
+    // The catalogue is reloaded and the progress closed also when a room fails.
+    struct TFinish
+    {
+        TModelVirProject* Project;
+        IElementDataBinding* Elements;
+        TProgressScope& Progress;
+        ~TFinish()
+        {
+            if (Elements && Project)
+                Elements->LoadBauteilKatalog(*Project);
+            Progress.Set(100);
+        }
+    } finish{Project, elements, progress};
+
+    const int step = FCircuits.Count() > 0 ? static_cast<int>(environment::Round(90.0 / FCircuits.Count())) : 0;
+    for (TModelVirCore* o : FCircuits) {
+        auto* circuit = static_cast<TModelVirCircuit*>(o);
+        const int rooms = circuit->Rooms().Count();
+        int i = 0;
+        for (TModelVirCore* room : circuit->Rooms()) {
+            if (elements)
+                elements->RefreshRoomUValues(*static_cast<TModelVirRoom*>(room), force);
+            ++i;
+            if (environment::Round(static_cast<double>(i) / rooms * step) > 4) {
+                i = 0;
+                progress.Set(progress.Position() + 5);
+            }
+        }
     }
 }
 

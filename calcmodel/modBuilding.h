@@ -38,6 +38,7 @@ public:
     TModelVirBuilding* GetOriginalBuilding() const;
     void ApplySimpleEntryDefaults();
     void DeriveLoadsFromRadiators();
+    void RefreshBauteilUValues(bool force);
 
     TModelVirCoreList& Circuits() { return FCircuits; }
     TModelVirCoreList& Plants() { return FPlants; }

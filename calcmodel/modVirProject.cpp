@@ -9,7 +9,8 @@
 #include "modVirRoom.h"
 
 #include "FileChecker.h"
-#include "IniFile.h"
+#include "FileUtils.h"
+#include "GlobalQN.h"
 #include "Numbers.h"
 #include "VersionTables.h"
 #include "logger.h"
@@ -397,8 +398,8 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
 void TModelVirProject::CloseDatabase()
 {
     FConnection.reset();
-    const environment::TIniFile ini(QDir(CalcEnvironment().IniDateienDir).filePath(QStringLiteral("QN.ini")));
-    if (ini.ReadInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1) == 1)
+    if (environment::SharedIniReadInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1,
+                                          environment::QNIniPath()) == 1)
         BackupFile(FFileName);
 }
 
@@ -420,14 +421,7 @@ bool TModelVirProject::BackupFile(const QString& path)
     const QString backupDir = CalcEnvironment().BackupDir;
     if (backupDir.isEmpty() || !QDir().mkpath(backupDir) || !QFileInfo::exists(path))
         return false;
-    // Copy under a temporary name first, so an earlier backup of the same minute survives a failed copy.
-    const QString target = QDir(backupDir).filePath(targetName);
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(path, partial))
-        return false;
-    QFile::remove(target);
-    return QFile::rename(partial, target);
+    return environment::ShellCopyFiles(path, QDir(backupDir).filePath(targetName));
 }
 
 void TModelVirProject::SetDesignOutdoorTemperature(double value)

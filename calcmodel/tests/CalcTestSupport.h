@@ -7,6 +7,7 @@
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "GlobalQN.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace calctest {
 
@@ -35,6 +37,46 @@ public:
     std::vector<calc::TModelVirCore*> Rechecked;
 };
 
+// Records what the project asks of the building-element subsystem.
+class TRecordingElements : public calc::IElementDataBinding
+{
+public:
+    void SetConnection(calc::TModelVirProject&) override { ++Bound; }
+    void LoadBauteilKatalog(calc::TModelVirProject&) override { ++Loaded; }
+    void SetAngrenzTemperaturen(calc::TModelVirProject&, double outdoor, double mean) override
+    {
+        Calls.push_back({outdoor, mean});
+    }
+    void RefreshRoomUValues(calc::TModelVirRoom& room, bool force) override
+    {
+        if (FailAt && Refreshed.size() + 1 == FailAt)
+            throw std::runtime_error("element failure");
+        Refreshed.push_back({&room, force});
+    }
+    int Bound = 0;
+    int Loaded = 0;
+    size_t FailAt = 0; // 1-based room that fails; 0 for none
+    std::vector<std::pair<double, double>> Calls;
+    std::vector<std::pair<calc::TModelVirRoom*, bool>> Refreshed;
+};
+
+// Records the progress display.
+class TRecordingProgress : public calc::ICalcProgress
+{
+public:
+    void ShowProgress(const QString& text) override
+    {
+        Texts << text;
+        Visible = true;
+    }
+    void SetProgress(int position) override { Positions.push_back(position); }
+    int Progress() const override { return Positions.empty() ? 0 : Positions.back(); }
+    void HideProgress() override { Visible = false; }
+    QStringList Texts;
+    std::vector<int> Positions;
+    bool Visible = false;
+};
+
 class TCalcFixture : public ::testing::Test
 {
 protected:
@@ -47,7 +89,7 @@ protected:
         env.ProgrammdatenDir = ProgrammdatenDir();
         env.ProjektdatenDir = Temp.filePath(QStringLiteral("Projekte"));
         env.BackupDir = Temp.filePath(QStringLiteral("Backup"));
-        env.IniDateienDir = Temp.filePath(QStringLiteral("Ini"));
+        environment::SharedFolders().IniDateienDir = Temp.filePath(QStringLiteral("Ini")) + QLatin1Char('/');
         env.ProgramVersion = QStringLiteral("1.0.0.0");
         calc::SetCalcEnvironment(env);
         environment::SetCurrentLanguage(QStringLiteral("GER"));

@@ -199,6 +199,33 @@ TEST_F(CalcBuildingTotals, RecalcFlagTurnsAnyStateIntoAWarningAndKeepsTheMessage
     EXPECT_EQ(Building->Messages().Count(), 1);
 }
 
+TEST_F(CalcBuildingTotals, RefreshUValuesVisitsEveryRoomAndAlwaysReloadsTheCatalogue)
+{
+    calctest::TRecordingElements elements;
+    calctest::TRecordingProgress progress;
+    SetElementDataBinding(&elements);
+    SetCalcProgress(&progress);
+    AddCircuit(70, 55, 0.5, false, 1000, 20);
+    AddCircuit(50, 40, 0.5, true, 1000, 20);
+    Building->RefreshBauteilUValues(true);
+    ASSERT_EQ(elements.Refreshed.size(), 2u);
+    EXPECT_TRUE(elements.Refreshed[0].second);
+    EXPECT_EQ(elements.Loaded, 1);
+    EXPECT_EQ(progress.Positions.front(), 5);
+    EXPECT_EQ(progress.Positions.back(), 100);
+    EXPECT_FALSE(progress.Visible);
+
+    elements.Refreshed.clear();
+    elements.FailAt = 2;
+    EXPECT_THROW(Building->RefreshBauteilUValues(false), std::runtime_error);
+    EXPECT_EQ(elements.Refreshed.size(), 1u);
+    EXPECT_EQ(elements.Loaded, 2);
+    EXPECT_EQ(progress.Positions.back(), 100);
+    EXPECT_FALSE(progress.Visible);
+    SetElementDataBinding(nullptr);
+    SetCalcProgress(nullptr);
+}
+
 TEST_F(CalcBuilding, InsertLoadAndSaveRoundTrip)
 {
     TModelVirProject* project = NewProject();

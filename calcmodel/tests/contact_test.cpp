@@ -190,3 +190,34 @@ TEST_F(CalcContact, CityOfAPostcode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalcContact, AddressBookListsPersonsByName)
+{
+    for (const char* name : {"Zander", "Albers", "Meier"}) {
+        QSqlQuery q(Project->Database());
+        q.prepare(QStringLiteral("insert into Contacts (LastName, Category, UUID) values (?, 1, ?)"));
+        q.addBindValue(QLatin1String(name));
+        q.addBindValue(TGuid::NewGuid().ToString());
+        ASSERT_TRUE(q.exec());
+    }
+    InsertRow(QStringLiteral("Herrn"), TGuid::NewGuid().ToString(), 2);
+    std::vector<std::unique_ptr<TModelVirContact>> list;
+    TModelVirContact::LoadAllContacts(Project, &list, Project->Database());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->LastName, QStringLiteral("Albers"));
+    EXPECT_EQ(list[2]->LastName, QStringLiteral("Zander"));
+    TModelVirContact::LoadAllContacts(Project, nullptr, Project->Database());
+
+    TModelVirContact copy(Project);
+    copy.PathCompanyLogo = QStringLiteral("/own.png");
+    list[1]->Company = QStringLiteral("Firma");
+    copy.AssignContact(*list[1]);
+    EXPECT_EQ(copy.LastName, QStringLiteral("Meier"));
+    EXPECT_EQ(copy.Company, QStringLiteral("Firma"));
+    EXPECT_EQ(copy.PathCompanyLogo, QStringLiteral("/own.png"));
+    EXPECT_NE(copy.GetGuid(), list[1]->GetGuid());
+}
+
+} // namespace

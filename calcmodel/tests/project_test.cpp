@@ -33,20 +33,6 @@ protected:
     }
 };
 
-class TRecordingElements : public IElementDataBinding
-{
-public:
-    void SetConnection(TModelVirProject&) override { ++Bound; }
-    void LoadBauteilKatalog(TModelVirProject&) override { ++Loaded; }
-    void SetAngrenzTemperaturen(TModelVirProject&, double outdoor, double mean) override
-    {
-        Calls.push_back({outdoor, mean});
-    }
-    int Bound = 0;
-    int Loaded = 0;
-    std::vector<std::pair<double, double>> Calls;
-};
-
 TEST_F(CalcProject, UniqueFileNamesSkipOne)
 {
     const QString folder = CalcEnvironment().ProjektdatenDir + QLatin1Char('/');
@@ -202,7 +188,7 @@ TEST_F(CalcProject, CloseTakesABackupOnlyWhenTheSettingsAskForIt)
         int Periode;
         int Backups;
     } cases[] = {{0, 0}, {1, 1}, {2, 0}};
-    const QString ini = QDir(CalcEnvironment().IniDateienDir).filePath(QStringLiteral("QN.ini"));
+    const QString ini = environment::QNIniPath();
     for (const TCase& c : cases) {
         QDir(CalcEnvironment().BackupDir).removeRecursively();
         ASSERT_TRUE(environment::TIniFile(ini).WriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), c.Periode));
@@ -235,7 +221,7 @@ TEST_F(CalcProject, VersionComparisonGoesPartByPart)
 
 TEST_F(CalcProject, OutdoorTemperatureSetterUpdatesElementsOnlyWithinRange)
 {
-    TRecordingElements elements;
+    calctest::TRecordingElements elements;
     SetElementDataBinding(&elements);
     TModelVirProject project(QStringLiteral("x.virelto"));
     project.SetDesignOutdoorTemperature(-45.0);
@@ -362,6 +348,70 @@ TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
     ASSERT_TRUE(loaded->LoadObjectTree());
     EXPECT_EQ(loaded->Buildings.Count(), 1);
     EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: Regelgruppe failed")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcProject, OpeningBindsTheElementModuleAndLoadingShowsProgress)
+{
+    calctest::TRecordingElements elements;
+    calctest::TRecordingProgress progress;
+    SetElementDataBinding(&elements);
+    SetCalcProgress(&progress);
+    TModelVirProject* project = NewProject();
+    EXPECT_EQ(elements.Bound, 1);
+    EXPECT_GE(elements.Loaded, 1);
+    ASSERT_FALSE(progress.Texts.isEmpty());
+    EXPECT_EQ(progress.Texts.back(), Txt(5877));
+    EXPECT_EQ(progress.Positions.back(), 100);
+    EXPECT_FALSE(progress.Visible);
+
+    Exec(project->Database(), QStringLiteral("drop table Projekt"));
+    progress.Positions.clear();
+    EXPECT_FALSE(project->LoadObjectTree());
+    EXPECT_FALSE(progress.Visible);
+    EXPECT_TRUE(std::find(progress.Positions.begin(), progress.Positions.end(), 100) == progress.Positions.end());
+    SetElementDataBinding(nullptr);
+    SetCalcProgress(nullptr);
+}
+
+TEST_F(CalcProject, FailedUpgradeLeavesTheFileClosedAndTellsTheUser)
+{
+    TModelVirProject* project = NewProject();
+    const QString file = project->GetFileName();
+    Exec(project->Database(), QStringLiteral("update KVRSystem set Version = '1.047'"));
+    SetCurrentProject(nullptr);
+    // Another program holds the write lock: the upgrade cannot take the file.
+    auto other = environment::OpenJetDatabase(file, false);
+    ASSERT_TRUE(other);
+    Exec(other->Database(), QStringLiteral("BEGIN IMMEDIATE"));
+    Dialogs.Requests.clear();
+
+    auto reopened = std::make_unique<TModelVirProject>(file);
+    reopened->OpenDatabase();
+    EXPECT_FALSE(reopened->IsOpen());
+    EXPECT_TRUE(LogContains(QStringLiteral("Problem mit Filechecker:")));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(5701) + Txt(5702));
+    Exec(other->Database(), QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.047"));
+}
+
+TEST_F(CalcProject, SimpleEntryFillsMissingSiteDataAndDerivesLoads)
+{
+    TModelVirProject* project = NewProject();
+    project->PowerFactor = 0;
+    project->ApplySimpleEntryDefaults();
+    EXPECT_DOUBLE_EQ(project->DesignOutdoorTemperature(), -12.0);
+    EXPECT_DOUBLE_EQ(project->AnnualMeanTemperature(), 4.0);
+    EXPECT_EQ(project->PowerFactor, 70);
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select PowerFaktor from Projekt")).toInt(), 70);
+
+    project->SetDesignOutdoorTemperature(-16.0);
+    project->ApplySimpleEntryDefaults();
+    EXPECT_DOUBLE_EQ(project->DesignOutdoorTemperature(), -16.0);
 }
 
 } // namespace
