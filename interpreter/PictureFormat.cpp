@@ -163,10 +163,10 @@ size_t FormatNumberField(std::string_view format, size_t pos, const TFormatValue
     else if (p.LeadingSign == '-' && negative)
         out += '-';
 
-    char buf[400];
+    char buf[1024]; // the widest double in fixed notation with a format's fraction digits
     if (p.Separator && p.ExpChars > 0) {
         // to_chars, not printf: the host's locale must not change the decimal point.
-        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, p.FracDigits);
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, std::min(p.FracDigits, 300));
         std::string_view text(buf, size_t(r.ptr - buf));
         const size_t e = text.find_first_of("eE");
         int exponent = 0;
@@ -178,9 +178,9 @@ size_t FormatNumberField(std::string_view format, size_t pos, const TFormatValue
         LayoutFixed(p, mantissa, out);
         char expBuf[32];
         if (exponent < 0)
-            std::snprintf(expBuf, sizeof expBuf, "E%0*d", p.ExpChars - 1, exponent);
+            std::snprintf(expBuf, sizeof expBuf, "E%0*d", std::clamp(p.ExpChars - 1, 0, 8), exponent);
         else
-            std::snprintf(expBuf, sizeof expBuf, "E+%0*d", std::max(p.ExpChars - 2, 0), exponent);
+            std::snprintf(expBuf, sizeof expBuf, "E+%0*d", std::clamp(p.ExpChars - 2, 0, 8), exponent);
         out += expBuf;
     } else if (p.Separator) {
         std::to_chars_result r;
@@ -189,7 +189,7 @@ size_t FormatNumberField(std::string_view format, size_t pos, const TFormatValue
             *r.ptr++ = '.';
             *r.ptr++ = '0';
         } else {
-            r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, p.FracDigits);
+            r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, std::min(p.FracDigits, 300));
         }
         LayoutFixed(p, std::string_view(buf, size_t(r.ptr - buf)), out);
     } else {

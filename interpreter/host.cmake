@@ -1,0 +1,15 @@
+# Included by CMakeLists.txt: the host test, which loads libKVRInterpreter.so with dlopen and drives it
+# through its C interface with fake callbacks over an in-memory catalogue (it links none of the
+# library's objects), and the fuzz target that runs what compiles.
+add_executable(interpreter_host_test ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/kvrhost.cpp)
+target_link_libraries(interpreter_host_test PRIVATE GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
+target_include_directories(interpreter_host_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(interpreter_host_test PRIVATE KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreter>")
+set_target_properties(interpreter_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(interpreter_host_test KVRInterpreter)
+gtest_discover_tests(interpreter_host_test TEST_PREFIX "interpreter_host_" DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+if(COMMAND kvr_add_fuzzer)
+  kvr_add_fuzzer(kvr_run_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run_fuzz.cpp)
+endif()

@@ -1,0 +1,762 @@
+// A host of libKVRInterpreter.so: loads the library with dlopen, registers callbacks over a small
+// in-memory catalogue, and compiles, runs, describes, debugs and evaluates programs through the seven
+// exported functions only, as a catalogue program would.
+#include "KVRInterpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- the library -------------------------------------------------------------------------------------
+
+struct TLibrary {
+    void *Handle = nullptr;
+    decltype(&fnKVRInterpreterInit) Init = nullptr;
+    decltype(&fnKVRInterpreter) Interpreter = nullptr;
+    decltype(&fnKVREvaluator) Evaluator = nullptr;
+    decltype(&fnKVRBreakpoint) Breakpoint = nullptr;
+    decltype(&fnKVRWatch) Watch = nullptr;
+    decltype(&fnKVRXFreeParams) FreeParams = nullptr;
+    decltype(&fnKVRXFreeTermParams) FreeTermParams = nullptr;
+};
+
+TLibrary &Lib()
+{
+    static TLibrary lib = [] {
+        TLibrary l;
+        l.Handle = dlopen(KVR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!l.Handle)
+            return l;
+        auto get = [&](auto &fn, const char *name) { fn = reinterpret_cast<std::decay_t<decltype(fn)>>(dlsym(l.Handle, name)); };
+        get(l.Init, "fnKVRInterpreterInit");
+        get(l.Interpreter, "fnKVRInterpreter");
+        get(l.Evaluator, "fnKVREvaluator");
+        get(l.Breakpoint, "fnKVRBreakpoint");
+        get(l.Watch, "fnKVRWatch");
+        get(l.FreeParams, "fnKVRXFreeParams");
+        get(l.FreeTermParams, "fnKVRXFreeTermParams");
+        return l;
+    }();
+    return lib;
+}
+
+// ---- the host's catalogue and callbacks -------------------------------------------------------------
+
+// Records by key and record number; each record a list of ";"-terminated fields.
+std::map<std::pair<std::string, int>, std::vector<std::string>> Catalogue = {
+    {{"010100", 1}, {"Heizkoerper Typ 22", "600", "1.35"}},
+    {{"010100", 2}, {"Heizkoerper Typ 33", "900", "2.10"}},
+    {{"020100", 1}, {"Ventil", "15", "0.5"}},
+};
+
+std::string TraceText, ErrorText, ListingText, Written, LastKeys, LastLocate;
+int LastTraceSink = 0; // which trace sink (1 or 2) got the last text
+
+const std::vector<std::string> *Record(const char *key, int number)
+{
+    auto it = Catalogue.find({key, number});
+    return it == Catalogue.end() ? nullptr : &it->second;
+}
+
+std::string Keys(KVR_PAIRS_DECL)
+{
+    const char *k[] = {key1, key2, key3, key4, key5, key6, key7, key8, key9, key10};
+    const int n[] = {num1, num2, num3, num4, num5, num6, num7, num8, num9, num10};
+    std::string s;
+    for (int i = 0; i < 10; ++i)
+        s += std::string(k[i]) + ":" + std::to_string(n[i]) + " ";
+    return s;
+}
+
+bool VdiDatei(const char *a, const char *b, const char *c, int *err)
+{
+    return std::string(a) == "VDI3805" && std::string(b) == "HEIZKOERPER" && std::string(c) == "V1";
+}
+int VdiIWert(KVR_PAIRS_DECL, int z, int *err)
+{
+    LastKeys = Keys(key1, num1, key2, num2, key3, num3, key4, num4, key5, num5, key6, num6, key7, num7, key8, num8, key9, num9, key10, num10);
+    const auto *r = Record(key1, num1);
+    if (!r || z < 1 || z > int(r->size())) {
+        *err = 3001;
+        return 0;
+    }
+    return std::atoi((*r)[size_t(z - 1)].c_str());
+}
+double VdiRWert(KVR_PAIRS_DECL, int z, int *err)
+{
+    const auto *r = Record(key1, num1);
+    if (!r || z < 1 || z > int(r->size())) {
+        *err = 3002;
+        return 0;
+    }
+    return std::atof((*r)[size_t(z - 1)].c_str());
+}
+std::string CWertBuffer;
+const char *VdiCWert(KVR_PAIRS_DECL, int z, int *length, int *err)
+{
+    const auto *r = Record(key1, num1);
+    if (!r || z < 1 || z > int(r->size())) {
+        *err = 3003;
+        return nullptr;
+    }
+    CWertBuffer = (*r)[size_t(z - 1)];
+    *length = int(CWertBuffer.size());
+    return CWertBuffer.c_str();
+}
+int VdiIndex(const char *key, int *)
+{
+    int n = 0;
+    for (auto &[k, v] : Catalogue)
+        n += k.first == key;
+    return n;
+}
+bool VdiAktuell(const char *key, int z, int *) { return Record(key, z) != nullptr; }
+int VdiFolge(KVR_PAIRS_DECL, int *) { return Record(key1, num1 + 1) ? num1 + 1 : 0; }
+int VdiVorher(KVR_PAIRS_DECL, int *) { return num1 > 1 && Record(key1, num1 - 1) ? num1 - 1 : 0; }
+int VdiErster(KVR_PAIRS_DECL, const char *t, int *) { return Record(t, 1) ? 1 : 0; }
+int VdiLetzter(KVR_PAIRS_DECL, const char *t, int *)
+{
+    int last = 0;
+    for (auto &[k, v] : Catalogue)
+        if (k.first == t)
+            last = std::max(last, k.second);
+    return last;
+}
+int VdiFind(KVR_PAIRS_DECL, int, const char *, int *) { return 0; }
+int KVRWriteln(const char *text)
+{
+    Written += std::string(text) + "\n";
+    return 1;
+}
+std::string RecordBuffer;
+const char *KVRGetRecord(KVR_PAIRS_DECL, int *err)
+{
+    const auto *r = Record(key1, num1);
+    if (!r) {
+        *err = 3004;
+        return nullptr;
+    }
+    RecordBuffer.clear();
+    for (auto &f : *r)
+        RecordBuffer += f + ";";
+    return RecordBuffer.c_str();
+}
+int KVRLocate(const char *c, int z, const char *a, int *)
+{
+    LastLocate = std::string(c) + "|" + std::to_string(z) + "|" + a;
+    return 1;
+}
+void TraceSink(const char *t)
+{
+    TraceText += t;
+    LastTraceSink = 1;
+}
+void TraceSink2(const char *t)
+{
+    TraceText += t;
+    LastTraceSink = 2;
+}
+void ListingSink(const char *t) { ListingText += t; }
+void ErrorSink(const char *t) { ErrorText += t; }
+
+int RegisterCallbacks(TfnTraceSink trace)
+{
+    return Lib().Init(VdiDatei, VdiIWert, VdiRWert, VdiCWert, VdiIndex, VdiAktuell, VdiFolge, VdiVorher, VdiErster,
+                      VdiLetzter, VdiFind, KVRWriteln, KVRGetRecord, KVRLocate, trace, ListingSink, ErrorSink);
+}
+
+// ---- host-side parameter records ---------------------------------------------------------------------
+
+struct TParam {
+    std::string Name, Type;
+    std::vector<_TValueCell> Cells;
+};
+
+_TValueCell IntCell(int v)
+{
+    _TValueCell c{};
+    c.vt = KVR_VT_I4;
+    c.value.lVal = v;
+    return c;
+}
+_TValueCell DoubleCell(double v)
+{
+    _TValueCell c{};
+    c.vt = KVR_VT_R8;
+    c.value.dblVal = v;
+    return c;
+}
+_TValueCell TextCell(const char *v)
+{
+    _TValueCell c{};
+    c.vt = KVR_VT_STRING;
+    c.value.strVal = const_cast<char *>(v);
+    return c;
+}
+
+// One request with its parameter records kept alive.
+struct TRequest {
+    _TInterpreterRun Run{};
+    std::vector<TParam> Params;
+    std::vector<_TParamRec> Records;
+    std::string Function, Text;
+
+    TRequest(const std::string &text, const std::string &function, int mode, int handle = 0,
+             std::vector<TParam> params = {})
+        : Params(std::move(params)), Function(function), Text(text)
+    {
+        for (auto &p : Params)
+            Records.push_back({p.Name.data(), p.Type.data(), p.Cells.data(), int32_t(p.Cells.size())});
+        Run.functionName = Function.c_str();
+        Run.programText = Text.c_str();
+        Run.inParams = Records.empty() ? nullptr : Records.data();
+        Run.paramCount = int32_t(Records.size());
+        Run.traceOn = 1;
+        Run.runMode = mode;
+        Run.messageLevel = 2;
+        Run.programHandle = handle;
+    }
+    ~TRequest() { Lib().FreeParams(&Run); }
+    int Go() { return Lib().Interpreter(&Run); }
+    int Go(int mode)
+    {
+        Run.runMode = mode;
+        return Lib().Interpreter(&Run);
+    }
+
+    const _TParamRec *Out(const char *name) const
+    {
+        for (int i = 0; Run.outParams && i < Run.paramCount; ++i)
+            if (std::string(Run.outParams[i].name) == name)
+                return &Run.outParams[i];
+        return nullptr;
+    }
+    const _TValueCell &Result() const { return Run.resultParam.cells[0]; }
+};
+
+// A main block with one api function F: header declarations, the prototype, then the body lines.
+std::string MainProgram(const std::string &type, const std::string &params, const std::string &declarations,
+                        const std::string &body, const std::string &extra = "")
+{
+    std::string header;
+    for (size_t start = 0; start < declarations.size();) {
+        size_t end = declarations.find('\n', start);
+        header += declarations.substr(start, end - start) + "\n";
+        start = end == std::string::npos ? declarations.size() : end + 1;
+    }
+    return "/%\n" + header + type + " FUNCTION F(" + params + ")\n%/\n" + extra + type + " FUNCTION F(" + params +
+           ")\n" + declarations + body + "END FUNCTION F\n";
+}
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(Lib().Handle, nullptr) << dlerror();
+        ASSERT_EQ(RegisterCallbacks(TraceSink), 0);
+        TraceText.clear();
+        ErrorText.clear();
+        ListingText.clear();
+        Written.clear();
+    }
+};
+
+// ---- the interface ---------------------------------------------------------------------------------
+
+TEST_F(Host, ExportsAllSevenFunctions)
+{
+    for (const char *name : {"fnKVRInterpreterInit", "fnKVRInterpreter", "fnKVREvaluator", "fnKVRBreakpoint", "fnKVRWatch",
+                             "fnKVRXFreeParams", "fnKVRXFreeTermParams"})
+        EXPECT_NE(dlsym(Lib().Handle, name), nullptr) << name;
+    // nothing of the library's inside leaks out as a C++ symbol
+    EXPECT_EQ(dlsym(Lib().Handle, "_ZN11interpreter3CtxEv"), nullptr);
+}
+
+TEST_F(Host, InitWithOneNullCallbackKeepsTheEarlierOnes)
+{
+    EXPECT_EQ(Lib().Init(VdiDatei, VdiIWert, VdiRWert, VdiCWert, VdiIndex, VdiAktuell, VdiFolge, VdiVorher, VdiErster,
+                         VdiLetzter, VdiFind, KVRWriteln, KVRGetRecord, nullptr, TraceSink2, ListingSink, ErrorSink),
+              1);
+    TRequest r(MainProgram("INTEGER", "", "", "F = KVRWRITELN('hello')\n"), "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), 0);
+    EXPECT_EQ(Written, "hello\n");
+    EXPECT_EQ(LastTraceSink, 1) << "the trace still goes to the sink registered before";
+}
+
+TEST_F(Host, InvalidModeOrTraceSwitchGives2BeforeCompiling)
+{
+    TRequest a("not even a program", "F", 7);
+    EXPECT_EQ(a.Go(), 2);
+    EXPECT_EQ(a.Run.programHandle, 0);
+    TRequest b("not even a program", "F", KVR_MODE_RUN);
+    b.Run.traceOn = 2;
+    EXPECT_EQ(b.Go(), 2);
+    EXPECT_EQ(ErrorText, "");
+}
+
+TEST_F(Host, HandleZeroCompilesAndHandleMinusOneFreesAll)
+{
+    const std::string text = MainProgram("INTEGER", "", "", "F = 1\n");
+    TRequest first(text, "F", KVR_MODE_COMPILE);
+    ASSERT_EQ(first.Go(), 0);
+    ASSERT_GT(first.Run.programHandle, 0);
+    TRequest second(text, "F", KVR_MODE_COMPILE);
+    ASSERT_EQ(second.Go(), 0);
+    EXPECT_EQ(second.Run.programHandle, first.Run.programHandle + 1);
+
+    TRequest byHandle("", "F", KVR_MODE_RUN, first.Run.programHandle);
+    ASSERT_EQ(byHandle.Go(), 0);
+    EXPECT_EQ(byHandle.Result().value.lVal, 1);
+
+    TRequest freeAll(text, "F", KVR_MODE_RUN, -1);
+    ASSERT_EQ(freeAll.Go(), 0);
+    EXPECT_EQ(freeAll.Run.programHandle, second.Run.programHandle + 1);
+    for (int old : {first.Run.programHandle, second.Run.programHandle}) {
+        TRequest gone("", "F", KVR_MODE_RUN, old);
+        EXPECT_EQ(gone.Go(), 2018) << old;
+    }
+}
+
+TEST_F(Host, FailedCompilationLeavesHandleZeroAndTheErrorLine)
+{
+    TRequest r("/%\nINTEGER FUNCTION F()\n%/\nINTEGER FUNCTION F()\nF = Y\nEND FUNCTION F\n", "F", KVR_MODE_RUN);
+    EXPECT_EQ(r.Go(), 1002);
+    EXPECT_EQ(r.Run.programHandle, 0);
+    EXPECT_EQ(r.Run.errorLine, 5);
+    EXPECT_NE(ErrorText.find("ERROR|5|1002|Y|"), std::string::npos) << ErrorText;
+}
+
+TEST_F(Host, LocalFunctionsAndUnknownNamesAreNotCallable)
+{
+    const std::string text = MainProgram("INTEGER", "", "", "F = G()\n",
+                                         "INTEGER FUNCTION G()\nG = 2\nEND FUNCTION G\n");
+    TRequest local(text, "G", KVR_MODE_RUN);
+    EXPECT_EQ(local.Go(), 1);
+    EXPECT_NE(TraceText.find("unknown function: 'G'"), std::string::npos) << TraceText;
+    TRequest api(text, "f", KVR_MODE_RUN);
+    ASSERT_EQ(api.Go(), 0);
+    EXPECT_EQ(api.Result().value.lVal, 2);
+}
+
+// ---- values crossing the boundary --------------------------------------------------------------------
+
+TEST_F(Host, RunHandsBackParametersAndResult)
+{
+    const std::string text = MainProgram("DOUBLE PRECISION", "N, X, S, A",
+                                         "INTEGER N\nDOUBLE PRECISION X\nCHARACTER(20) S\nINTEGER A(3)\n",
+                                         "N = N + 1\nX = X * 2\nS = 'out'\nA(2) = A(1) + A(3)\nF = X + N\n");
+    TRequest r(text, "F", KVR_MODE_RUN, 0,
+               {{"N", "INTEGER", {IntCell(41)}},
+                {"X", "DOUBLE PRECISION", {DoubleCell(1.25)}},
+                {"S", "CHARACTER", {TextCell("in")}},
+                {"A", "INTEGER", {IntCell(1), IntCell(0), IntCell(5)}}});
+    ASSERT_EQ(r.Go(), 0) << TraceText;
+    EXPECT_EQ(r.Run.stopLine, 0);
+    ASSERT_EQ(r.Run.paramCount, 4);
+    EXPECT_EQ(r.Out("N")->cells[0].vt, KVR_VT_I4);
+    EXPECT_EQ(r.Out("N")->cells[0].value.lVal, 42);
+    EXPECT_EQ(std::string(r.Out("X")->typeName), "DOUBLE PRECISION");
+    EXPECT_DOUBLE_EQ(r.Out("X")->cells[0].value.dblVal, 2.5);
+    EXPECT_EQ(r.Out("S")->cells[0].vt, KVR_VT_STRING);
+    EXPECT_STREQ(r.Out("S")->cells[0].value.strVal, "out");
+    // the library's texts carry their byte length in front
+    uint32_t length = 0;
+    std::memcpy(&length, r.Out("S")->cells[0].value.strVal - 4, 4);
+    EXPECT_EQ(length, 3u);
+    ASSERT_EQ(r.Out("A")->count, 3);
+    EXPECT_EQ(r.Out("A")->cells[1].value.lVal, 6);
+    EXPECT_EQ(std::string(r.Run.resultParam.name), "F");
+    EXPECT_EQ(std::string(r.Run.resultParam.typeName), "DOUBLE PRECISION");
+    EXPECT_DOUBLE_EQ(r.Result().value.dblVal, 44.5);
+
+    EXPECT_EQ(Lib().FreeParams(&r.Run), 0);
+    EXPECT_EQ(r.Run.outParams, nullptr);
+    EXPECT_EQ(r.Run.resultParam.cells, nullptr);
+    EXPECT_EQ(r.Run.paramCount, 0);
+}
+
+TEST_F(Host, ParametersUnderOtherNamesAreMatchedByPositionAndHandedBackUnderThePrototypeNames)
+{
+    // the prototype calls them P and Q, the definition A and B
+    const std::string text = "/%\nINTEGER P, Q\nINTEGER FUNCTION F(P, Q)\n%/\n"
+                             "INTEGER FUNCTION F(A, B)\nINTEGER A, B\nB = A * 10\nF = A\nEND FUNCTION F\n";
+    TRequest r(text, "F", KVR_MODE_RUN, 0, {{"first", "INTEGER", {IntCell(7)}}, {"second", "INTEGER", {IntCell(0)}}});
+    ASSERT_EQ(r.Go(), 0) << TraceText;
+    ASSERT_NE(r.Out("Q"), nullptr);
+    EXPECT_EQ(r.Out("Q")->cells[0].value.lVal, 70);
+    EXPECT_EQ(r.Out("P")->cells[0].value.lVal, 7);
+}
+
+TEST_F(Host, DescribeHandsBackEveryFormalWithoutRunning)
+{
+    const std::string text = MainProgram("CHARACTER(8)", "N, S", "INTEGER N\nCHARACTER(5) S\n", "N = 99\nF = 'x'\n");
+    TRequest r(text, "F", KVR_MODE_DESCRIBE, 0, {{"N", "INTEGER", {IntCell(3)}}});
+    ASSERT_EQ(r.Go(), 0);
+    ASSERT_EQ(r.Run.paramCount, 2);
+    EXPECT_EQ(r.Out("N")->cells[0].value.lVal, 3);
+    EXPECT_EQ(std::string(r.Out("S")->typeName), "CHARACTER");
+    EXPECT_EQ(r.Out("S")->cells[0].value.strVal, nullptr);
+    EXPECT_EQ(std::string(r.Run.resultParam.typeName), "CHARACTER");
+    EXPECT_EQ(r.Run.resultParam.cells, nullptr);
+}
+
+TEST_F(Host, EmptyCharacterResultIsTag256WithNullPointer)
+{
+    TRequest r(MainProgram("CHARACTER(4)", "", "", "F = ''\n"), "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), 0);
+    EXPECT_EQ(r.Result().vt, KVR_VT_STRING);
+    EXPECT_EQ(r.Result().value.strVal, nullptr);
+}
+
+TEST_F(Host, WrongParameterTypeGives2013AndFreeParamsOnUnfilledRecord)
+{
+    TRequest r(MainProgram("INTEGER", "N", "INTEGER N\n", "F = N\n"), "F", KVR_MODE_RUN, 0,
+               {{"N", "DOUBLE PRECISION", {DoubleCell(1)}}});
+    EXPECT_EQ(r.Go(), 2013);
+    EXPECT_NE(TraceText.find("call parameter has wrong datatype: 'N'"), std::string::npos) << TraceText;
+    _TInterpreterRun blank{};
+    blank.paramCount = 5;
+    EXPECT_EQ(Lib().FreeParams(&blank), 0);
+    EXPECT_EQ(blank.paramCount, 0);
+}
+
+TEST_F(Host, RealParametersArriveThroughTheDoubleConversion)
+{
+    TRequest r(MainProgram("REAL", "X", "REAL X\n", "F = X * 2\n"), "F", KVR_MODE_RUN, 0,
+               {{"X", "REAL", {IntCell(3)}}});
+    ASSERT_EQ(r.Go(), 0) << TraceText;
+    EXPECT_EQ(r.Result().vt, KVR_VT_R4);
+    EXPECT_FLOAT_EQ(r.Result().value.fltVal, 6.0f);
+}
+
+// ---- the machine's rules, seen from the host ------------------------------------------------------------
+
+struct TValueCase {
+    const char *Type;         // result type
+    const char *Declarations; // of the body
+    const char *Body;
+    int Code;
+    double Expected;
+};
+
+class HostValues : public Host, public ::testing::WithParamInterface<TValueCase> {};
+
+TEST_P(HostValues, ComputesByTheTypeRules)
+{
+    const TValueCase &c = GetParam();
+    TRequest r(MainProgram(c.Type, "", c.Declarations, c.Body), "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), c.Code) << c.Body << TraceText << ErrorText;
+    if (c.Code == 0) {
+        const _TValueCell &v = r.Result();
+        const double got = v.vt == KVR_VT_I4 ? v.value.lVal : v.vt == KVR_VT_R4 ? v.value.fltVal : v.value.dblVal;
+        EXPECT_DOUBLE_EQ(got, c.Expected) << c.Body;
+    } else {
+        EXPECT_GT(r.Run.errorLine, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, HostValues,
+    ::testing::Values(
+        TValueCase{"INTEGER", "INTEGER I\n", "I = 7 / 2\nF = I\n", 0, 3},
+        TValueCase{"DOUBLE PRECISION", "", "F = 7 / 2\n", 0, 3.5},
+        TValueCase{"DOUBLE PRECISION", "DOUBLE PRECISION X\n", "X = 7 * 2\nF = X\n", 0, 14},
+        TValueCase{"DOUBLE PRECISION", "", "F = MIN(3, 1, 2)\n", 0, 1},
+        TValueCase{"DOUBLE PRECISION", "", "F = MAX(3, 1, 2)\n", 0, 3},
+        TValueCase{"DOUBLE PRECISION", "", "F = 0.0 ** -1\n", 1030, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = 0.0 ** 0\n", 0, 1},
+        TValueCase{"DOUBLE PRECISION", "", "F = 1 / 0\n", 1030, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = 2 ** 3 ** 2 + 1\n", 0, 513},
+        TValueCase{"DOUBLE PRECISION", "", "F = SQRT(-1.0)\n", 1043, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = LOG(0.0)\n", 1043, 0},
+        TValueCase{"INTEGER", "INTEGER I\n", "I = -2.9\nF = I\n", 0, -2},
+        TValueCase{"INTEGER", "INTEGER I\n", "I = 2147483647\nF = I + 1\n", 0, -2147483648.0},
+        TValueCase{"INTEGER", "LOGICAL L\n", "L = 'AB' == 'AB'\nF = L\n", 0, 1},
+        TValueCase{"INTEGER", "LOGICAL L\n", "L = 'AB' < 'AC'\nF = L\n", 0, 0},
+        TValueCase{"INTEGER", "LOGICAL L\n", "L = .NOT. (1 > 2) .AND. .FALSE.\nF = L\n", 0, 1},
+        TValueCase{"INTEGER", "LOGICAL L\n", "L = 1.0\nF = 0\n", 1013, 0},
+        TValueCase{"INTEGER", "INTEGER A(2:4)\n", "A(2:4) = (/ 1, 2 /)\nF = 0\n", 2008, 0},
+        TValueCase{"INTEGER", "INTEGER A(2:4)\n", "A(2:4) = (/ 4, 5, 6 /)\nF = A(2) * 100 + A(4)\n", 0, 406},
+        TValueCase{"INTEGER", "INTEGER A(3), I\n", "I = 4\nA(I) = 1\nF = 0\n", 1031, 0},
+        TValueCase{"INTEGER", "INTEGER A(3), B(3)\n", "A(1) = 1\nA(2) = 2\nA(3) = 3\nB = A\nF = B(1) + B(2) * 10 + B(3) * 100\n", 0, 321},
+        TValueCase{"INTEGER", "CHARACTER(2) S\n", "S = 'ABCD'\nF = VDIISTRING('1;2;', 2, 0, 0)\n", 0, 2},
+        TValueCase{"INTEGER", "", "F = VDIISTRING('A;BC;D', 3, 0, 0)\n", 2020, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = VDIRSTRING('x;2.75;', 2, 0, 0)\n", 0, 2.75}));
+
+TEST_F(Host, FunctionChangesTheCallersVariableAndKeepsItsLocals)
+{
+    const std::string extra = "INTEGER FUNCTION BUMP(K)\nINTEGER K, CALLS\nCALLS = CALLS + 1\nK = K + 10\n"
+                              "BUMP = CALLS\nEND FUNCTION BUMP\n";
+    TRequest r(MainProgram("INTEGER", "", "INTEGER V, C\n", "V = 1\nC = BUMP(V)\nC = BUMP(V)\nF = V * 100 + C\n", extra),
+               "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
+    EXPECT_EQ(r.Result().value.lVal, 21 * 100 + 2);
+}
+
+TEST_F(Host, SecondCallOverwritesTheResultVariableBeforeTheAddition)
+{
+    const std::string extra = "INTEGER FUNCTION G(K)\nINTEGER K\nG = K\nEND FUNCTION G\n";
+    TRequest r(MainProgram("INTEGER", "", "", "F = G(1) + G(2)\n", extra), "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
+    EXPECT_EQ(r.Result().value.lVal, 4);
+}
+
+TEST_F(Host, TextFunctionsAndPictureFormats)
+{
+    const std::string body = "S = VDISTRING('##.## ~### $$$', 3.14159, 7, 'ABCDE')\n"
+                             "T = VDICSTRING('A;BC;D;', 2, 0, 0)\n"
+                             "F = KVRWRITELN(S) + KVRWRITELN(T)\n";
+    TRequest r(MainProgram("INTEGER", "", "CHARACTER(40) S, T\n", body), "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
+    EXPECT_EQ(Written, " 3.14 0007 ABC\nBC\n");
+}
+
+// ---- the catalogue through the callbacks ----------------------------------------------------------------
+
+TEST_F(Host, HostFunctionsReachTheCatalogue)
+{
+    const std::string body = "L = 0\n"
+                             "T = VDICWERT('010100', 2, 1, L)\n"
+                             "R = VDIRWERT('010100', 2, 3)\n"
+                             "F = VDIIWERT('010100', 1, 2) + VDIINDEX('010100') * 10000 + L * 100000\n"
+                             "OK = VDIDATEI('VDI3805', 'HEIZKOERPER', 'V1')\n"
+                             "OK = VDIAKTUELL('020100', 1)\n"
+                             "N = VDIFOLGE('010100', 1) + VDIERSTER('020100') * 10 + VDILETZTER('010100') * 100\n"
+                             "T = KVRGETRECORD('020100', 1)\n"
+                             "OK = KVRLOCATE('first', 5, 'last')\n";
+    TRequest r(MainProgram("INTEGER", "", "INTEGER L, N\nREAL R\nCHARACTER(40) T\nLOGICAL OK\n", body), "F",
+               KVR_MODE_RUN);
+    r.Run.traceOn = 1;
+    ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
+    EXPECT_EQ(r.Result().value.lVal, 600 + 2 * 10000 + 18 * 100000);
+    EXPECT_EQ(LastKeys.substr(0, 20), "010100:1 :-1 :-1 :-1");
+    EXPECT_EQ(LastLocate, "last|5|first");
+}
+
+TEST_F(Host, CallbackErrorEndsTheRunWithItsValue)
+{
+    TRequest r(MainProgram("INTEGER", "", "", "F = 1\nF = VDIIWERT('099999', 1, 1)\n"), "F", KVR_MODE_RUN);
+    EXPECT_EQ(r.Go(), 3001);
+    EXPECT_EQ(r.Run.errorLine, 6);
+}
+
+TEST_F(Host, KeyOfTooLargeCapacityGives1013)
+{
+    TRequest r(MainProgram("INTEGER", "", "CHARACTER(10) K\n", "K = '010100'\nF = VDIIWERT(K, 1, 1)\n"), "F",
+               KVR_MODE_RUN);
+    EXPECT_EQ(r.Go(), 1013);
+}
+
+// ---- debugging -------------------------------------------------------------------------------------------
+
+const char *DebugProgram = "/%\nINTEGER N\nINTEGER FUNCTION F(N)\n%/\n" // lines 1-4
+                           "INTEGER FUNCTION G(K)\n"                     // 5
+                           "INTEGER K\n"                                 // 6
+                           "G = K * 2\n"                                 // 7
+                           "END FUNCTION G\n"                            // 8
+                           "INTEGER FUNCTION F(N)\n"                     // 9
+                           "INTEGER N, S\n"                              // 10
+                           "S = 1\n"                                     // 11
+                           "S = S + G(N)\n"                              // 12
+                           "S = S + 1\n"                                 // 13
+                           "F = S\n"                                     // 14
+                           "END FUNCTION F\n";                           // 15
+
+TEST_F(Host, DebugSessionWithStepsBreakpointsAndWatches)
+{
+    TRequest r(DebugProgram, "F", KVR_MODE_DEBUG_START, 0, {{"N", "INTEGER", {IntCell(5)}}});
+    ASSERT_EQ(r.Go(), 0) << TraceText;
+    const int handle = r.Run.programHandle;
+    EXPECT_EQ(r.Run.stopLine, 11);
+
+    EXPECT_EQ(Lib().Watch(handle, "S", 12, true), 0);
+    EXPECT_EQ(Lib().Watch(handle, "NOSUCH", 12, true), -1);
+    EXPECT_NE(ListingText.find("variable='S'"), std::string::npos) << ListingText;
+
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    EXPECT_EQ(r.Run.stopLine, 12);
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_INTO), 0);
+    EXPECT_EQ(r.Run.stopLine, 7) << "a step into stops on the callee's first line";
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_INTO), 0);
+    EXPECT_EQ(r.Run.stopLine, 8) << "the callee's return stands on its END FUNCTION line";
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_INTO), 0);
+    EXPECT_EQ(r.Run.stopLine, 13) << "the return goes on as a step into in the caller";
+
+    EXPECT_EQ(Lib().Breakpoint(handle, 14, true), 0);
+    EXPECT_EQ(Lib().Breakpoint(handle, 99, true), -1);
+    ListingText.clear();
+    ASSERT_EQ(r.Go(KVR_MODE_CONTINUE), 0);
+    EXPECT_EQ(r.Run.stopLine, 14);
+    EXPECT_NE(ListingText.find("value=12"), std::string::npos) << ListingText;
+
+    ASSERT_EQ(r.Go(KVR_MODE_CONTINUE), 0);
+    EXPECT_EQ(r.Run.stopLine, 0);
+    EXPECT_EQ(r.Result().value.lVal, 12);
+    Lib().FreeParams(&r.Run);
+    EXPECT_EQ(r.Go(KVR_MODE_CONTINUE), 2019);
+
+    EXPECT_EQ(Lib().Breakpoint(handle, 0, true), -1);
+    // cleared: a new run stops nowhere
+    TRequest again("", "F", KVR_MODE_DEBUG_START, handle, {{"N", "INTEGER", {IntCell(1)}}});
+    ASSERT_EQ(again.Go(), 0);
+    ASSERT_EQ(again.Go(KVR_MODE_CONTINUE), 0);
+    EXPECT_EQ(again.Run.stopLine, 0);
+    EXPECT_EQ(again.Result().value.lVal, 4);
+}
+
+TEST_F(Host, StepOverRunsTheCallThrough)
+{
+    TRequest r(DebugProgram, "F", KVR_MODE_DEBUG_START, 0, {{"N", "INTEGER", {IntCell(5)}}});
+    ASSERT_EQ(r.Go(), 0);
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    EXPECT_EQ(r.Run.stopLine, 13);
+}
+
+TEST_F(Host, BreakpointOnAProgramThatNeverRanGivesMinusOne)
+{
+    TRequest r(DebugProgram, "F", KVR_MODE_COMPILE);
+    ASSERT_EQ(r.Go(), 0);
+    EXPECT_EQ(Lib().Breakpoint(r.Run.programHandle, 11, true), -1);
+    EXPECT_EQ(Lib().Watch(r.Run.programHandle, "S", 11, true), -1);
+}
+
+TEST_F(Host, RunInModeOnePassesOverBreakpoints)
+{
+    TRequest r(DebugProgram, "F", KVR_MODE_DEBUG_START, 0, {{"N", "INTEGER", {IntCell(2)}}});
+    ASSERT_EQ(r.Go(), 0);
+    ASSERT_EQ(Lib().Breakpoint(r.Run.programHandle, 13, true), 0);
+    TRequest run("", "F", KVR_MODE_RUN, r.Run.programHandle, {{"N", "INTEGER", {IntCell(2)}}});
+    ASSERT_EQ(run.Go(), 0);
+    EXPECT_EQ(run.Run.stopLine, 0);
+    EXPECT_EQ(run.Result().value.lVal, 6);
+}
+
+TEST_F(Host, StepOverFromTheEnddoLineLeavesTheLoop)
+{
+    const char *text = "/%\nINTEGER FUNCTION F()\n%/\n" // 1-3
+                       "INTEGER FUNCTION F()\n"           // 4
+                       "INTEGER I\n"                      // 5
+                       "LOGICAL GOON\n"                   // 6
+                       "I = 0\n"                          // 7
+                       "GOON = .TRUE.\n"                  // 8
+                       "DO WHILE (GOON)\n"                // 9
+                       "I = I + 1\n"                      // 10
+                       "GOON = I < 3\n"                   // 11
+                       "ENDDO\n"                          // 12
+                       "F = I\n"                          // 13
+                       "END FUNCTION F\n";
+    TRequest r(text, "F", KVR_MODE_DEBUG_START);
+    ASSERT_EQ(r.Go(), 0);
+    ASSERT_EQ(Lib().Breakpoint(r.Run.programHandle, 11, true), 0);
+    ASSERT_EQ(r.Go(KVR_MODE_CONTINUE), 0);
+    ASSERT_EQ(r.Run.stopLine, 11);
+    ASSERT_EQ(Lib().Breakpoint(r.Run.programHandle, 11, false), 0);
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    EXPECT_EQ(r.Run.stopLine, 12);
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    EXPECT_EQ(r.Run.stopLine, 13);
+    for (int guard = 0; r.Run.stopLine != 0 && guard < 5; ++guard)
+        ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    EXPECT_EQ(r.Run.stopLine, 0);
+    EXPECT_EQ(r.Result().value.lVal, 3);
+}
+
+// ---- the evaluator ----------------------------------------------------------------------------------------
+
+struct TTerm {
+    _TEvalTerm Term{};
+    std::vector<TParam> Params;
+    std::vector<_TParamRec> Records;
+    std::string Expression;
+    TTerm(std::string expression, std::vector<TParam> params) : Params(std::move(params)), Expression(std::move(expression))
+    {
+        for (auto &p : Params)
+            Records.push_back({p.Name.data(), p.Type.data(), p.Cells.data(), int32_t(p.Cells.size())});
+        Term.expression = Expression.c_str();
+        Term.params = Records.empty() ? nullptr : Records.data();
+        Term.paramCount = int32_t(Records.size());
+    }
+    ~TTerm() { Lib().FreeTermParams(&Term); }
+    int Go() { return Lib().Evaluator(&Term); }
+};
+
+TEST_F(Host, EvaluatorComputesExpressions)
+{
+    struct TCase {
+        const char *Expression;
+        std::vector<TParam> Params;
+        int Code;
+        double Value;
+    };
+    const TCase cases[] = {
+        {"1 + 2", {}, 0, 3.0},
+        {"X > 1", {{"X", "DOUBLE PRECISION", {DoubleCell(2)}}}, 0, 1.0},
+        {"X(2) * N", {{"X", "DOUBLE PRECISION", {DoubleCell(1), DoubleCell(4), DoubleCell(9)}}, {"N", "INTEGER", {IntCell(3)}}}, 0, 12.0},
+        {"'X'", {}, 1013, 0},
+        {"1 +* 2", {}, 1012, 0},
+    };
+    for (const auto &c : cases) {
+        TTerm t(c.Expression, c.Params);
+        EXPECT_EQ(t.Go(), c.Code) << c.Expression << ErrorText;
+        if (c.Code == 0) {
+            EXPECT_EQ(t.Term.resultCell.vt, KVR_VT_R8) << c.Expression;
+            EXPECT_DOUBLE_EQ(t.Term.resultCell.value.dblVal, c.Value) << c.Expression;
+        }
+    }
+}
+
+TEST_F(Host, EvaluatorGivesTextForACharacterParameterAndLeavesTheStoreAlone)
+{
+    const std::string text = MainProgram("INTEGER", "", "", "F = 5\n");
+    TRequest before(text, "F", KVR_MODE_COMPILE);
+    ASSERT_EQ(before.Go(), 0);
+
+    TTerm t("s", {{"S", "CHARACTER", {TextCell("Typ 22")}}});
+    ASSERT_EQ(t.Go(), 0) << ErrorText;
+    EXPECT_EQ(t.Term.resultCell.vt, KVR_VT_STRING);
+    EXPECT_STREQ(t.Term.resultCell.value.strVal, "Typ 22");
+    EXPECT_EQ(Lib().FreeTermParams(&t.Term), 0);
+
+    TTerm missing("1", {{"", "INTEGER", {IntCell(1)}}});
+    missing.Records[0].name = nullptr;
+    EXPECT_EQ(missing.Go(), 2);
+
+    // the program compiled before is still there, and the evaluation's own program is gone
+    TRequest after("", "F", KVR_MODE_RUN, before.Run.programHandle);
+    ASSERT_EQ(after.Go(), 0);
+    EXPECT_EQ(after.Result().value.lVal, 5);
+    TRequest next(text, "F", KVR_MODE_COMPILE);
+    ASSERT_EQ(next.Go(), 0);
+    TRequest evalProgram("", "EVAL", KVR_MODE_RUN, next.Run.programHandle - 1);
+    EXPECT_EQ(evalProgram.Go(), 2018);
+}
+
+TEST_F(Host, EvaluatorSyntaxErrorCountsTheGeneratedLines)
+{
+    TTerm t("(1 +", {});
+    EXPECT_NE(t.Go(), 0);
+    // "/%", the prototype, "%/", the FUNCTION line, then the expression on line 5
+    EXPECT_NE(ErrorText.find("ERROR|5|"), std::string::npos) << ErrorText;
+}
+
+// ---- the channels ----------------------------------------------------------------------------------------
+
+TEST_F(Host, TraceOffStillDeliversErrorLines)
+{
+    TRequest r("/%\nINTEGER FUNCTION F()\n%/\nINTEGER FUNCTION F()\nINTEGER UNUSED\nF = 1\nEND FUNCTION F\n", "F",
+               KVR_MODE_RUN);
+    r.Run.traceOn = 0;
+    ASSERT_EQ(r.Go(), 0);
+    EXPECT_EQ(TraceText, "");
+    EXPECT_NE(ErrorText.find("WARNING|"), std::string::npos) << ErrorText;
+}
+
+} // namespace
