@@ -121,7 +121,7 @@ bool TModelBase::Clear()
 void TModelBase::RestoreFromMemento(TModelMemento* memento)
 {
     if (!memento)
-        throw EModelCastException(typeid(*this), QStringLiteral("%1.RestoreFromMemento(nil)").arg(ClassNameOf(this)), 0);
+        throw EModelCastException(QStringLiteral("%1.RestoreFromMemento(nil)").arg(ClassNameOf(this)));
     memento->GetMemento(this);
 }
 
@@ -159,9 +159,8 @@ void TModelBase::AssignDescriptions(const QString& shortText, const QString& lon
 
 void TModelBase::RaiseInvalidClass(const char* operation, const TModelBase* other) const
 {
-    throw EModelCastException(typeid(*this), QStringLiteral("Invalid ClassType %1.%2(%3)")
-                                                 .arg(ClassNameOf(this), QLatin1String(operation), ClassNameOf(other)),
-                              0);
+    throw EModelCastException(QStringLiteral("Invalid ClassType %1.%2(%3)")
+                                  .arg(ClassNameOf(this), QLatin1String(operation), ClassNameOf(other)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,9 +171,8 @@ template <class TMemento>
 void RestoreCheckedMemento(TModelBase& self, TModelMemento* memento)
 {
     if (!dynamic_cast<TMemento*>(memento))
-        throw EModelCastException(typeid(self), QStringLiteral("Invalid ClassType %1.RestoreFromMemento(%2)")
-                                                    .arg(ClassNameOf(&self), ClassNameOf(memento)),
-                                  0);
+        throw EModelCastException(QStringLiteral("Invalid ClassType %1.RestoreFromMemento(%2)")
+                                      .arg(ClassNameOf(&self), ClassNameOf(memento)));
     memento->GetMemento(&self);
 }
 

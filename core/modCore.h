@@ -103,8 +103,8 @@ protected:
     void AssignDescriptions(const QString& shortText, const QString& longText, const QString& infoText);
 
     /// The pattern every Copy override follows: the inherited result, a class check that raises
-    /// EModelCastException "Invalid ClassType %s.<operation>(%s)", then the own fields inside a guarded
-    /// block whose failure answers false.
+    /// EModelCastException "Invalid ClassType %s.<operation>(%s)" (plain: no log line), then the own
+    /// fields inside a guarded block whose failure answers false.
     template <class TSource, class F>
     bool CopyOwnFields(const TModelBase* source, bool inheritedResult, F copyFields,
                        const char* operation = "copy")

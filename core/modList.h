@@ -208,11 +208,9 @@ private:
     [[noreturn]] void RaiseOwnership(const char* operation) const
     {
         throw EModelListCastException(
-            typeid(*this),
             QStringLiteral("%1.%2: %3").arg(ClassNameOf(this), QLatin1String(operation),
                                             FOwnsObjects ? QStringLiteral("owning list needs the object's ownership")
-                                                         : QStringLiteral("referencing list cannot take ownership")),
-            0);
+                                                         : QStringLiteral("referencing list cannot take ownership")));
     }
 
     bool FOwnsObjects;

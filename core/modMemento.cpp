@@ -49,9 +49,8 @@ void TModelBaseMemento::GetMemento(TModelBase* obj)
 void TModelBaseMemento::CheckAccepted(const TModelBase* obj, const char* operation) const
 {
     if (!Accepts(obj))
-        throw EModelCastException(typeid(*this), QStringLiteral("Invalid ClassType %1.%2(%3)")
-                                                     .arg(ClassNameOf(this), QLatin1String(operation), ClassNameOf(obj)),
-                                  0);
+        throw EModelCastException(QStringLiteral("Invalid ClassType %1.%2(%3)")
+                                      .arg(ClassNameOf(this), QLatin1String(operation), ClassNameOf(obj)));
 }
 
 bool TModelCoreMemento::Accepts(const TModelBase* obj) const

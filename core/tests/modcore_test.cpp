@@ -190,6 +190,7 @@ TEST(ModelBase, CopyRefusesNoSourceAndAForeignClass)
 
     TModelProperty foreign;
     foreign.SetID(8);
+    TRecordingModelLog log;
     try {
         target.Copy(&foreign);
         FAIL() << "no exception";
@@ -197,6 +198,7 @@ TEST(ModelBase, CopyRefusesNoSourceAndAForeignClass)
         EXPECT_EQ(MessageOf(e), "Invalid ClassType TModelCore.copy(TModelProperty)");
     }
     EXPECT_EQ(target.GetID(), 8);  // the base part was copied before the class check
+    EXPECT_TRUE(log.Lines.empty());  // a class check is a plain raise
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,6 +606,7 @@ TEST(ModelMemento, ClassChecks)
         {[&] { TModelCoreMemento m; m.SetMemento(&property); }, "Invalid ClassType TModelCoreMemento.SetMemento(TModelProperty)"},
         {[&] { TModelPropertyMemento m; m.GetMemento(&core); }, "Invalid ClassType TModelPropertyMemento.GetMemento(TModelCore)"},
     };
+    TRecordingModelLog log;
     for (const auto& c : refused) {
         try {
             c.Action();
@@ -612,6 +615,7 @@ TEST(ModelMemento, ClassChecks)
             EXPECT_EQ(MessageOf(e), c.Message);
         }
     }
+    EXPECT_TRUE(log.Lines.empty());
     EXPECT_THROW(core.RestoreFromMemento(nullptr), EModelCastException);
     EXPECT_THROW(property.RestoreFromMemento(nullptr), EModelCastException);
     try {
