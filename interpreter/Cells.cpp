@@ -385,7 +385,24 @@ void FreeCellList(TCellList &list)
 
 void FreeHostCells()
 {
-    FreeCellList(Ctx().HostCells);
+    TInterpreterContext &c = Ctx();
+    if (c.HostCells.empty())
+        return;
+    // Formal parameters still bound to host cells forget them, so that a later watch listing or dump
+    // cannot reach freed cells.
+    auto isHostCell = [&](const TCell *cell) {
+        for (auto &h : c.HostCells)
+            if (h.get() == cell)
+                return true;
+        return false;
+    };
+    for (auto &program : c.Store.Programs())
+        program->ForEachFunction([&](TFunction &f) {
+            for (auto &v : f.Variables)
+                if (v->Kind == ckFormal && v->Ref && isHostCell(v->Ref))
+                    v->Ref = nullptr;
+        });
+    FreeCellList(c.HostCells);
 }
 
 } // namespace interpreter

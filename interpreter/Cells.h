@@ -134,6 +134,7 @@ void ClearCell(TCell &cell);
 
 TCell *FindCell(const TCellList &list, std::string_view name);
 void FreeCellList(TCellList &list);
+// Frees the host-parameter cells; formal parameters bound to them become unbound.
 void FreeHostCells();
 
 // A double truncated toward zero into the 32-bit range (NaN gives 0), as assignments to INTEGER need.

@@ -247,6 +247,20 @@ TEST_F(CellsTest, HostCellsLiveInTheirListUntilFreed)
     EXPECT_TRUE(Ctx().HostCells.empty());
 }
 
+TEST_F(CellsTest, FreeingHostCellsUnbindsFormalParameters)
+{
+    ASSERT_EQ(CompileProgramText("/%\nINTEGER X\nINTEGER FUNCTION F(X)\n%/\nINTEGER FUNCTION F(X)\nINTEGER X\n"
+                                 "F = X\nEND FUNCTION F\n",
+                                 Handle),
+              0);
+    TCell *formal = Ctx().Store.Find(Handle)->FindApiFunction("F")->FindVariable("X");
+    ASSERT_NE(formal, nullptr);
+    TCell *host = NewHostCell("P", dtInteger, false, 0, 0, 0);
+    ASSERT_EQ(BindFormal(*formal, *host), 0);
+    FreeHostCells();
+    EXPECT_EQ(formal->Ref, nullptr);
+}
+
 TEST_F(CellsTest, OversizedCellsGetNoStorage)
 {
     auto big = Array("BIG", dtDouble, 1, 1 << 30);

@@ -217,6 +217,21 @@ TEST_F(CompilerTest, ProgramsAreKeptUnderGrowingHandles)
     EXPECT_NE(p->FindApiFunction("t"), nullptr);
 }
 
+TEST_F(CompilerTest, ResetContextStartsAfresh)
+{
+    ASSERT_EQ(Compile(MainProgram("T = A\n")), 0);
+    ASSERT_EQ(Compile(MainProgram("T = B\n")), 0);
+    EXPECT_EQ(Handle, 2);
+    ResetContext();
+    EXPECT_TRUE(Ctx().Store.Programs().empty());
+    EXPECT_EQ(Ctx().Callbacks.TraceSink, nullptr);
+    EXPECT_EQ(Ctx().Messages.TraceOn, 1);
+    EXPECT_EQ(Ctx().Messages.MessageLevel, 2);
+    int32_t handle = 0;
+    ASSERT_EQ(CompileProgramText(MainProgram("T = A\n"), handle), 0);
+    EXPECT_EQ(handle, 1);
+}
+
 struct TErrorCase {
     const char *Name;
     std::string Text;
