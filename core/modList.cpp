@@ -22,7 +22,7 @@ TModelCoreList::TModelCoreList(bool ownsObjects, bool useGuidIndex)
 void TModelCoreList::ItemAdded(TModelCore* item)
 {
     if (FUseGuidIndex && item)
-        FIndex[IndexKey(item->GetUUID())].append(item);
+        FIndex[item->GetUUID()].append(item);
 }
 
 void TModelCoreList::ItemRemoved(TModelCore* item)
@@ -31,14 +31,14 @@ void TModelCoreList::ItemRemoved(TModelCore* item)
         return;
     // The entry is found by the object, not only by its GUID text: the object may have a new UUID
     // since it was added, and the index must never keep a pointer to an object that left the list.
-    const auto dropFrom = [this, item](QHash<QString, QList<TModelCore*>>::iterator entry) {
+    const auto dropFrom = [this, item](QHash<TGuid, QList<TModelCore*>>::iterator entry) {
         if (entry == FIndex.end() || !entry->removeOne(item))
             return false;
         if (entry->isEmpty())
             FIndex.erase(entry);
         return true;
     };
-    if (dropFrom(FIndex.find(IndexKey(item->GetUUID()))))
+    if (dropFrom(FIndex.find(item->GetUUID())))
         return;
     for (auto entry = FIndex.begin(); entry != FIndex.end(); ++entry)
         if (entry->contains(item)) {
@@ -64,7 +64,7 @@ TModelCore* TModelCoreList::FindByGUID(const TGuid& guid) const
 {
     if (!FUseGuidIndex)
         return FindFirstByGUID(guid);
-    const auto entry = FIndex.constFind(IndexKey(guid));
+    const auto entry = FIndex.constFind(guid);
     return entry == FIndex.constEnd() || entry->isEmpty() ? nullptr : entry->first();
 }
 

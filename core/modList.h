@@ -353,11 +353,11 @@ private:
     template <class FList, class FItem>
     bool WalkDAL(bool useListDAL, const char* walkName, FList listOperation, FItem itemOperation);
 
-    static QString IndexKey(const TGuid& guid) { return guid.ToString().toUpper(); }
-
     bool FUseGuidIndex;
     TDalObjectList* FDAL = nullptr;
-    QHash<QString, QList<TModelCore*>> FIndex;
+    // Keyed by the GUID as the object had it when added; equal GUIDs, whatever the letter case of
+    // their text, are one key. Objects of one key in the order they were added.
+    QHash<TGuid, QList<TModelCore*>> FIndex;
 };
 
 // ---------------------------------------------------------------------------------------------
