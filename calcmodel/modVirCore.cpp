@@ -176,11 +176,6 @@ void TModelVirCoreList::Rekey(TModelVirCore* obj, const TGuid& newGuid)
     FIndex.insert(Key(newGuid), obj);
 }
 
-TGuid TModGuid::StringToGuidOrNull(const QString& text)
-{
-    return TGuid::Parse(text).value_or(TGuid::Null());
-}
-
 QString PressureUnitToText(int unit)
 {
     switch (unit) {

@@ -3,6 +3,7 @@
 #include "ProgrammMeldungen.h"
 
 #include "Guid.h"
+#include "modCore.h"
 
 #include <QHash>
 #include <QString>
@@ -111,13 +112,12 @@ private:
     bool FIndexed;
 };
 
-// GUID routines of the calculation model.
-struct TModGuid
+// GUID routines of the calculation model: those of the generic model under the names used here.
+class TModGuid : public core::TModGuid
 {
-    static bool IsEqual(const TGuid& a, const TGuid& b) { return a == b; }
+public:
     // Null GUID (all 0xAA) for empty text and for text that is not a GUID.
-    static TGuid StringToGuidOrNull(const QString& text);
-    static QString ToString(const TGuid& guid) { return guid.ToString(); }
+    static TGuid StringToGuidOrNull(const QString& text) { return FromString(text); }
 };
 
 // Display units of pump and valve pressures.

@@ -415,3 +415,33 @@ TEST_F(CalcBuilding, NewPlantDefaultsAndNumbers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalcBuilding, ElementCatalogueIsCopiedToTheTargetBuilding)
+{
+    calctest::TRecordingElements elements;
+    SetElementDataBinding(&elements);
+    TModelVirProject* project = NewProject();
+    Exec(project->Database(), QStringLiteral(
+        "CREATE TABLE BauteilKatalog (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen TEXT, Angrenzbedingung TEXT,"
+        " Kennung TEXT, Bauteilbezeichnung TEXT, Beschreibung TEXT, [U-Wert] DOUBLE, Schichten TEXT, Editierbar BOOLEAN,"
+        " F_GWert DOUBLE, F_Sonne DOUBLE, F_Rahmen DOUBLE, BauteilDicke DOUBLE, OrgKatalog TEXT, OrgKatalogID INTEGER,"
+        " GebKatName TEXT, GebUUID TEXT COLLATE NOCASE, ImportAusXML BOOLEAN, DefaultBauteil BOOLEAN, EigenBauteil BOOLEAN,"
+        " FensterTuer BOOLEAN, Geaendert BOOLEAN, [U-WertStandard] DOUBLE, Verwendet BOOLEAN)"));
+    TModelVirBuilding* source = AddBuilding(project);
+    TModelVirBuilding* target = AddBuilding(project);
+    Exec(project->Database(), QStringLiteral("insert into BauteilKatalog (Kennzeichen, [U-Wert], GebUUID) values ('AW', 1.4, '%1'), ('AF', 2.8, '%1')")
+                                  .arg(source->GetGuid().ToString()));
+    const int loadedBefore = elements.Loaded;
+    TModelVirBuilding::CopyBauteilKatalog(*source, *target);
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select count(*) from BauteilKatalog where GebUUID = '%1'")
+                                                  .arg(target->GetGuid().ToString())).toInt(), 2);
+    EXPECT_DOUBLE_EQ(ReadBack(project->GetFileName(), QStringLiteral("select [U-Wert] from BauteilKatalog where GebUUID = '%1' and Kennzeichen = 'AW'")
+                                                         .arg(target->GetGuid().ToString())).toDouble(), 1.4);
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select count(*) from BauteilKatalog")).toInt(), 4);
+    EXPECT_EQ(elements.Loaded, loadedBefore + 1);
+    SetElementDataBinding(nullptr);
+}
+
+} // namespace
