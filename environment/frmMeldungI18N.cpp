@@ -128,8 +128,11 @@ TText::TLookup TText::Lookup(int nr, QString& text) const
     if (nr <= 0 || nr > FHighest)
         return TLookup::Empty;
     bool failed = false;
-    // Current language, then English, then German; each column is read only when needed.
+    // Current language, then English, then German; each column is read only when needed. Before
+    // a language is chosen (empty code) the lookup starts with English.
     for (const QString& column : {CurrentLanguage(), QStringLiteral("ENG"), QStringLiteral("GER")}) {
+        if (column.isEmpty())
+            continue;
         text = LanguageColumnValue(FKeyColumn, nr, column, failed);
         if (failed) {
             text.clear();
@@ -418,6 +421,13 @@ void ShowErrorBox(const QString& msg, const QString& caption, int style)
     Q_UNUSED(style);
     Log().Write(2, lkError, QStringLiteral("Fehlerbox mit folgendem Text: ") + msg);
     TMessageRequest request = MakeRequest(msg, caption, TMessageKind::OkStop);
+    request.DefaultCursor = true;
+    ShowRequest(request);
+}
+
+void ShowWarningText(const QString& text)
+{
+    TMessageRequest request = MakeRequest(text, QString(), TMessageKind::Ok);
     request.DefaultCursor = true;
     ShowRequest(request);
 }

@@ -176,6 +176,9 @@ TModalResult ShowMessageDialogEx(const QString& msg, const QString& caption, con
 /// Logs "Fehlerbox mit folgendem Text: " + Msg and shows a "MB_OKSTOP" dialog. Style is the
 /// caller's icon wish and is not used.
 void ShowErrorBox(const QString& msg, const QString& caption = {}, int style = 48);
+/// A warning ("MB_OK", exclamation picture) captioned with the application name, shown with the
+/// normal mouse cursor.
+void ShowWarningText(const QString& text);
 void ShowTextErrorBox(int nr);
 void ShowTextErrorBoxFmt(int nr, const QString& s1 = {}, const QString& s2 = {}, const QString& s3 = {});
 void ShowInfoBox(const QString& caption, const QString& msg, TTextAlignment alignment = TTextAlignment::Center);

@@ -70,9 +70,11 @@ TEST_F(TextTest, LooksUpByNumberWithFallbackToEnglishThenGerman)
     };
     for (const auto& c : cases)
         EXPECT_EQ(texts.GetText(c.Nr), QString::fromUtf8(c.Text)) << c.Nr;
-    SetCurrentLanguage(QStringLiteral("ENG"));
-    EXPECT_EQ(texts.GetText(2), QStringLiteral("Zwei"));
-    EXPECT_EQ(texts.GetText(1), QStringLiteral("One"));
+    for (const char* language : {"ENG", ""}) { // no language chosen yet: English first
+        SetCurrentLanguage(QString::fromLatin1(language));
+        EXPECT_EQ(texts.GetText(2), QStringLiteral("Zwei"));
+        EXPECT_EQ(texts.GetText(1), QStringLiteral("One"));
+    }
     EXPECT_TRUE(dialogs.Requests.isEmpty());
 }
 
@@ -269,14 +271,18 @@ TEST(MessageDialogs, RoutinesPassKindAlignmentAndCaption)
     TRecordingMessageDialogs dialogs;
     ShowInfoBox(QStringLiteral("Titel"), QStringLiteral("Info"), TTextAlignment::Left);
     ShowProgramInfoBox(QStringLiteral("P"));
+    ShowWarningText(QStringLiteral("W"));
     EXPECT_EQ(ShowMessageDialog(QStringLiteral("M"), QStringLiteral("C"), QStringLiteral("MB_OKCANCEL")),
               TModalResult::Cancel); // no answer queued: closed without a choice
-    ASSERT_EQ(dialogs.Requests.size(), 3);
+    ASSERT_EQ(dialogs.Requests.size(), 4);
     EXPECT_EQ(dialogs.Requests[0].Kind, TMessageKind::Ok);
     EXPECT_EQ(dialogs.Requests[0].Alignment, TTextAlignment::Left);
     EXPECT_EQ(dialogs.Requests[0].Caption, QStringLiteral("Titel"));
     EXPECT_EQ(dialogs.Requests[1].Caption, QStringLiteral("Virelto"));
-    EXPECT_EQ(dialogs.Requests[2].Kind, TMessageKind::OkCancel);
+    EXPECT_EQ(dialogs.Requests[2].Kind, TMessageKind::Ok);
+    EXPECT_EQ(dialogs.Requests[2].Caption, QStringLiteral("Virelto"));
+    EXPECT_TRUE(dialogs.Requests[2].DefaultCursor);
+    EXPECT_EQ(dialogs.Requests[3].Kind, TMessageKind::OkCancel);
 }
 
 TEST(MessageDialogs, WithoutAnImplementationTheMessageIsLoggedAndCancelled)
