@@ -1,5 +1,7 @@
 #include "dalProvider.h"
 
+#include "dalCore.h"
+
 #include "Numbers.h"
 
 #include <cmath>
@@ -47,7 +49,7 @@ QString valueText(const QVariant& value)
 template <class T>
 T conversionFailed(const char* operation, const QVariant& value, T nullResult)
 {
-    DalLogError(QStringLiteral("TDalProvider.%1%2").arg(QLatin1String(operation), valueText(value)));
+    LogDalFailure(QStringLiteral("TDalProvider.%1%2").arg(QLatin1String(operation), valueText(value)));
     return nullResult;
 }
 

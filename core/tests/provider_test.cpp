@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <type_traits>
 
 using namespace core;
 
@@ -86,6 +87,10 @@ TEST(ProviderLiteralTest, ValuesAsStatementText)
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
 }
+
+// Table and column names come only from constants of the code, never from text read at run time.
+static_assert(!std::is_constructible_v<TSqlName, QString>);
+static_assert(!std::is_convertible_v<QString, TSqlName>);
 
 TEST(ProviderTest, TableMaxRecordValue)
 {
