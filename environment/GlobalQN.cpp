@@ -94,7 +94,8 @@ void SetSettingsFilePath(const QString& path)
 
 QString QNIniPath()
 {
-    return SharedFolders().IniDateienDir + QStringLiteral("QN.ini");
+    const QString folder = SharedFolders().IniDateienDir;
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("QN.ini");
 }
 
 QString ProductCatalogFileName()

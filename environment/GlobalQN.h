@@ -25,7 +25,7 @@ TSharedFolders& SharedFolders();
 /// IniDateienDir + "QN.ini" once the typology selection has set it; empty at start.
 QString SettingsFilePath();
 void SetSettingsFilePath(const QString& path);
-/// IniDateienDir + "QN.ini".
+/// IniDateienDir + "QN.ini"; empty while the folder is not set.
 QString QNIniPath();
 /// The product catalogue database the renovation assistant opens ("ProduktKatalog.mdb" once set).
 QString ProductCatalogFileName();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -291,9 +292,26 @@ void SelectSystemLanguage(const std::vector<TLanguage>& languages)
     SetCurrentLanguage(QStringLiteral("ENG"));
 }
 
+namespace {
+
+void FreeTextServices()
+{
+    TextServices() = TTextServices();
+}
+
+} // namespace
+
 TTextServices& TextServices()
 {
     static TTextServices services;
+    // Connections must be closed while QtSql still exists: at the latest when the application
+    // object goes, should the main window not have freed them before.
+    static const bool registered = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(FreeTextServices);
+        return true;
+    }();
+    Q_UNUSED(registered);
     return services;
 }
 

@@ -54,7 +54,7 @@ QString WidthKey(const QAbstractItemView* grid, int number)
 bool SaveGridColumnWidths(const QAbstractItemView* grid, int number, const QString& section)
 {
     const QHeaderView* header = grid ? ColumnHeader(grid) : nullptr;
-    if (!header)
+    if (!header || QNIniPath().isEmpty())
         return false;
     QString text;
     for (int i = 0; i < header->count(); ++i)
@@ -65,7 +65,7 @@ bool SaveGridColumnWidths(const QAbstractItemView* grid, int number, const QStri
 void LoadGridColumnWidths(QAbstractItemView* grid, int number, const QString& section)
 {
     QHeaderView* header = grid ? ColumnHeader(grid) : nullptr;
-    if (!header)
+    if (!header || QNIniPath().isEmpty())
         return;
     QString text;
     SharedIniReadString(section, WidthKey(grid, number), QString(), text, QNIniPath());

@@ -81,6 +81,11 @@ TEST_F(ToolsUiTest, GridColumnWidthsSurviveInQNIniOnlyWhenTheyFit)
     EXPECT_EQ(other.horizontalHeader()->sectionSize(0), 30);
     EXPECT_EQ(other.horizontalHeader()->sectionSize(1), 55);
     EXPECT_EQ(other.horizontalHeader()->sectionSize(3), 34);
+
+    // Without the INI folder nothing is written anywhere (not into the current folder).
+    SharedFolders().IniDateienDir.clear();
+    EXPECT_FALSE(SaveGridColumnWidths(&grid, 2, QStringLiteral("Raeume")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("QN.ini")));
 }
 
 TEST_F(ToolsUiTest, AddingAnEqualImageAnswersTheEarlierIndex)
