@@ -13,44 +13,22 @@ using namespace core;
 
 namespace {
 
-struct TEntry
-{
-    QString Msg;
-    int Kind;
-    QString Category;
-};
-
 // Captures what the bus writes to the log at every level.
 class BusTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    std::vector<TLogCapture::TEntry> EntriesOf(const QString& category) const
     {
-        FOldLevel = environment::Log().LogLevel();
-        environment::Log().SetLogLevel(10);
-        environment::Log().SetOnLogEntry([this](const QString& msg, int kind, const QString& category, const QDateTime&) {
-            Entries.push_back({msg, kind, category});
-        });
-    }
-    void TearDown() override
-    {
-        environment::Log().SetOnLogEntry(nullptr);
-        environment::Log().SetLogLevel(FOldLevel);
-    }
-    std::vector<TEntry> EntriesOf(const QString& category) const
-    {
-        std::vector<TEntry> result;
-        for (const TEntry& e : Entries)
+        std::vector<TLogCapture::TEntry> result;
+        for (const auto& e : Log.Entries)
             if (e.Category == category)
                 result.push_back(e);
         return result;
     }
 
-    std::vector<TEntry> Entries;
+    TLogCapture Log{10};
+    std::vector<TLogCapture::TEntry>& Entries = Log.Entries;
     TControlCenter Bus;
-
-private:
-    int FOldLevel = 4;
 };
 
 // A participant that records what reaches it, and may send again from inside a delivery.

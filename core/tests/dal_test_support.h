@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "logger.h"
 #include "modUtils.h"
 
 #include <ostream>
@@ -15,6 +16,43 @@ inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+// Collects what reaches the program's log while it lives, with the threshold raised to Level.
+class TLogCapture
+{
+public:
+    explicit TLogCapture(int level = environment::TLog::DefaultLogLevel)
+        : FOldLevel(environment::Log().LogLevel())
+    {
+        environment::Log().SetLogLevel(level);
+        environment::Log().SetOnLogEntry([this](const QString& msg, int kind, const QString& category, const QDateTime&) {
+            Entries.push_back({msg, kind, category});
+        });
+    }
+    ~TLogCapture()
+    {
+        environment::Log().SetOnLogEntry(nullptr);
+        environment::Log().SetLogLevel(FOldLevel);
+    }
+    std::vector<QString> Messages() const
+    {
+        std::vector<QString> result;
+        for (const TEntry& e : Entries)
+            result.push_back(e.Msg);
+        return result;
+    }
+
+    struct TEntry
+    {
+        QString Msg;
+        int Kind;
+        QString Category;
+    };
+    std::vector<TEntry> Entries;
+
+private:
+    int FOldLevel;
+};
 
 // Collects the lines of the data-access log while it lives.
 class TRecordingDalLogger : public core::TModelLogger

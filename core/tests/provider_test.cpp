@@ -25,24 +25,6 @@ const QStringList schema = {
     "INSERT INTO Teile (LfdNr, Name) VALUES (3, 'ab')",
 };
 
-// Collects what reaches the program's log.
-class TLogCapture
-{
-public:
-    TLogCapture()
-    {
-        environment::Log().SetOnLogEntry(
-            [this](const QString& msg, int kind, const QString&, const QDateTime&) { Entries.push_back({msg, kind}); });
-    }
-    ~TLogCapture() { environment::Log().SetOnLogEntry(nullptr); }
-    struct TEntry
-    {
-        QString Msg;
-        int Kind;
-    };
-    std::vector<TEntry> Entries;
-};
-
 } // namespace
 
 TEST(ProviderLiteralTest, ValuesAsStatementText)

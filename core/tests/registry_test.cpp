@@ -91,30 +91,6 @@ protected:
     void ProcessMessages() override { ++Messages; }
 };
 
-class TLogLines
-{
-public:
-    TLogLines()
-    {
-        FOldLevel = environment::Log().LogLevel();
-        environment::Log().SetLogLevel(5);
-        environment::Log().SetOnLogEntry([this](const QString& msg, int kind, const QString&, const QDateTime&) {
-            Lines.push_back(msg);
-            Kinds.push_back(kind);
-        });
-    }
-    ~TLogLines()
-    {
-        environment::Log().SetOnLogEntry(nullptr);
-        environment::Log().SetLogLevel(FOldLevel);
-    }
-    std::vector<QString> Lines;
-    std::vector<int> Kinds;
-
-private:
-    int FOldLevel;
-};
-
 // Records the order in which modules are freed.
 class TRecordingModule : public TModelModule
 {
@@ -194,20 +170,20 @@ struct TViewSetup
 
 TEST(ModuleManagerTest, UnknownModuleIsLoggedAndGivesNil)
 {
-    TLogLines log;
+    TLogCapture log(5);
     TModelModuleManager manager;
     const TGuid guid = TGuid::NewGuid();
     EXPECT_EQ(manager.ShowModule(guid), nullptr);
-    ASSERT_EQ(log.Lines.size(), 1u);
-    EXPECT_EQ(log.Lines[0], "TModelModuleManager.ShowModule->Module " + guid.ToString() + " ist nicht vorhanden");
-    EXPECT_EQ(log.Kinds[0], environment::lkWarning);
+    ASSERT_EQ(log.Entries.size(), 1u);
+    EXPECT_EQ(log.Entries[0].Msg, "TModelModuleManager.ShowModule->Module " + guid.ToString() + " ist nicht vorhanden");
+    EXPECT_EQ(log.Entries[0].Kind, environment::lkWarning);
     EXPECT_TRUE(manager.GetCurrentModule().IsZero());
 }
 
 TEST(ModuleManagerTest, ShowingMakesCurrentAndHidesTheOthers)
 {
     std::vector<QString> journal;
-    TLogLines log;
+    TLogCapture log(5);
     {
         TModelModuleManager manager;
         const TGuid a = TGuid::NewGuid(), b = TGuid::NewGuid();
@@ -219,13 +195,13 @@ TEST(ModuleManagerTest, ShowingMakesCurrentAndHidesTheOthers)
         EXPECT_EQ(shown->GetUUID(), b);
         EXPECT_EQ(manager.GetCurrentModule(), b);
         EXPECT_EQ(journal, (std::vector<QString>{"hide A", "hide B"}));
-        EXPECT_TRUE(log.Lines.empty());
+        EXPECT_TRUE(log.Entries.empty());
 
         journal.clear();
         EXPECT_EQ(manager.ShowModule(b), shown);
         EXPECT_TRUE(journal.empty());
-        ASSERT_EQ(log.Lines.size(), 1u);
-        EXPECT_EQ(log.Lines[0], "TModelModuleManager.ShowModule->Module ist schon aufgeschaltet");
+        ASSERT_EQ(log.Entries.size(), 1u);
+        EXPECT_EQ(log.Entries[0].Msg, "TModelModuleManager.ShowModule->Module ist schon aufgeschaltet");
     }
 }
 
@@ -273,7 +249,7 @@ TEST(ModuleManagerTest, ProcessWideInstanceAndModuleState)
 TEST(ViewManagerTest, ShowPerspectiveArrangesPanelsBarsAndFlow)
 {
     TViewSetup s;
-    TLogLines log;
+    TLogCapture log(5);
     s.PanelA->MaxWidth = 50; // clipped first, then the client width wins
     s.ViewB->SetSelected(true);
     s.Manager.GetFlowController()->GetItems()->Add(std::make_unique<TFlowControllerItem>());
@@ -308,7 +284,7 @@ TEST(ViewManagerTest, ShowPerspectiveArrangesPanelsBarsAndFlow)
     // Activating the flow unselected the selected view; it is inactive again afterwards.
     EXPECT_FALSE(s.ViewB->GetSelected());
     EXPECT_FALSE(s.Manager.GetFlowController()->GetActive());
-    EXPECT_TRUE(log.Lines.empty());
+    EXPECT_TRUE(log.Entries.empty());
 
     // The current perspective again: nothing at all, not even message processing.
     s.Journal.clear();
@@ -320,18 +296,18 @@ TEST(ViewManagerTest, ShowPerspectiveArrangesPanelsBarsAndFlow)
 TEST(ViewManagerTest, UnknownPerspectiveAndDockTypeThatDoesNotTakeAreLogged)
 {
     TViewSetup s;
-    TLogLines log;
+    TLogCapture log(5);
     s.Manager.ShowPerspective(TGuid::NewGuid());
-    ASSERT_EQ(log.Lines.size(), 1u);
-    EXPECT_EQ(log.Lines[0], "TModelViewManager.ShowPerspective->Perspektive nicht vorhanden");
+    ASSERT_EQ(log.Entries.size(), 1u);
+    EXPECT_EQ(log.Entries[0].Msg, "TModelViewManager.ShowPerspective->Perspektive nicht vorhanden");
     EXPECT_EQ(s.Manager.Messages, 0);
     EXPECT_TRUE(s.Manager.GetCurrentPerspective().IsZero());
 
-    log.Lines.clear();
+    log.Entries.clear();
     s.PanelA->RefusesDockType = true;
     s.Manager.ShowPerspective(s.PerspectiveGuid);
-    ASSERT_EQ(log.Lines.size(), 1u);
-    EXPECT_EQ(log.Lines[0], "Dockingtype not ok");
+    ASSERT_EQ(log.Entries.size(), 1u);
+    EXPECT_EQ(log.Entries[0].Msg, "Dockingtype not ok");
     EXPECT_TRUE(s.PanelA->Visible);
 }
 
