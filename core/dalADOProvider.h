@@ -92,7 +92,8 @@ public:
     static QString GetADOErrorsText(const QSqlDatabase& connection, bool withSource, bool withSQLState,
                                     bool withHelpFile);
     /// The next free record number of Field in Table: 1 for an empty table, highest + 1 otherwise;
-    /// 0 (logged) for an invalid connection, an unknown table or column, or a failing statement.
+    /// 0 for an invalid connection, and 0 with a log entry for an unknown table or column or a
+    /// failing statement.
     static int TableMaxRecordValue(const QSqlDatabase& connection, TSqlName table, TSqlName field);
 
 private:
