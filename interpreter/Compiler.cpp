@@ -529,6 +529,8 @@ int TCompiler::CompileAssignment(TFunction &f)
     Next();
 
     if (!target->IsArray) {
+        if (At(tkLeftParen))
+            return Diag(1003, "variable is not a array: '%s'", name.c_str());
         EmitVariable(f, target);
         EmitVariable(f, IntegerCell(f, "_fix_index_1", 1, ckCompiler));
         return FinishAssignment(f, *target);
