@@ -1,0 +1,127 @@
+#include "AboutBox.h"
+
+#include "ApplData.h"
+#include "frmMeldungI18N.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<TAboutBox>& Instance()
+{
+    static std::unique_ptr<TAboutBox> box;
+    return box;
+}
+
+QPixmap ProductPicture()
+{
+    QPixmap picture(543, 260);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 0, picture.height());
+    gradient.setColorAt(0, QColor(0x11, 0x55, 0x8A));
+    gradient.setColorAt(1, QColor(0xD8, 0xE8, 0xFC));
+    painter.fillRect(picture.rect(), gradient);
+    return picture;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QString::fromLatin1(environment::ProductWord));
+    setMinimumSize(543, 404);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ProductPicture());
+    Image1->setVisible(false);
+    ProductName = new QLabel(QString::fromLatin1(environment::ProductWord), this);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    QFont bold = ProductName->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 6);
+    ProductName->setFont(bold);
+    lbVersion = new QLabel(this);
+    lbVersion->setObjectName(QStringLiteral("lbVersion"));
+    lbVersionNr = new QLabel(environment::ProgramVersion(), this);
+    lbVersionNr->setObjectName(QStringLiteral("lbVersionNr"));
+    lbComments = new QLabel(this);
+    lbComments->setObjectName(QStringLiteral("lbComments"));
+    lbComments->setWordWrap(true);
+    lbComments->setVisible(false);
+    lbMaker = new QLabel(this);
+    lbMaker->setObjectName(QStringLiteral("lbMaker"));
+    lbMaker->setVisible(false);
+    OKButton = new QPushButton(this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* version = new QHBoxLayout();
+    version->addWidget(lbVersion);
+    version->addWidget(lbVersionNr);
+    version->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(Image1);
+    layout->addWidget(ProductName);
+    layout->addLayout(version);
+    layout->addWidget(lbComments);
+    layout->addWidget(lbMaker);
+    layout->addStretch();
+    layout->addWidget(OKButton, 0, Qt::AlignRight);
+    for (QLabel* label : {ProductName, lbVersion, lbVersionNr, lbComments, lbMaker})
+        label->setContentsMargins(16, 0, 16, 0);
+    TranslateCaptions();
+}
+
+void TAboutBox::TranslateCaptions()
+{
+    lbMaker->setText(environment::GetText(5938));
+    lbComments->setText(environment::GetText(5939));
+    lbVersion->setText(environment::GetText(80) + u':');
+    OKButton->setText(environment::GetText(149));
+}
+
+void TAboutBox::ShowAsSplash()
+{
+    FDisplayMode = 1;
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    OKButton->setVisible(false);
+    Image1->setVisible(true);
+    lbVersion->setText(QStringLiteral("Version:"));
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    QCoreApplication::processEvents();
+}
+
+bool ShowSplash()
+{
+    Instance() = std::make_unique<TAboutBox>();
+    Instance()->ShowAsSplash();
+    return true;
+}
+
+TAboutBox* AboutBox()
+{
+    return Instance().get();
+}
+
+void CloseSplash()
+{
+    Instance().reset();
+}
+
+} // namespace app

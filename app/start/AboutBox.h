@@ -1,0 +1,41 @@
+#pragma once
+
+// The about box as far as the start needs it: shown as the splash while the main window is built.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class TAboutBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    /// Display mode 1: no border, no OK button, shown at once in the screen's centre.
+    void ShowAsSplash();
+    int DisplayMode() const { return FDisplayMode; }
+
+private:
+    void TranslateCaptions();
+
+    int FDisplayMode = 0;
+    QLabel* Image1;
+    QLabel* ProductName;
+    QLabel* lbVersion;
+    QLabel* lbVersionNr;
+    QLabel* lbComments;
+    QLabel* lbMaker;
+    QPushButton* OKButton;
+};
+
+/// Creates the about box, shows it as the splash and answers true.
+bool ShowSplash();
+/// The about box of ShowSplash (none before).
+TAboutBox* AboutBox();
+/// Closes and frees the splash.
+void CloseSplash();
+
+} // namespace app

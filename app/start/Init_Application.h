@@ -1,0 +1,59 @@
+#pragma once
+
+// The program's start: version, application names, the folder and file registry of the start-up
+// class TInit, the single-instance guard, the splash and the environment start-up.
+
+#include "modApplicationBase.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+/// GUIDs of the program's own folders and files.
+namespace InitGuids {
+inline const core::TGuid MainModule = core::TGuid::FromString(u"{762FDACB-340D-496E-9619-079C6944413C}");
+inline const core::TGuid HeatPumpCatalogFile = core::BaseGuids::HeatPumpCatalogFile;
+inline const core::TGuid SettingsFile = core::TGuid::FromString(u"{7D5279C6-CC45-4A5E-9C0A-E46FD1767095}");
+} // namespace InitGuids
+
+/// The program's start-up class. It has no state; InitClass() is the one instance that stands
+/// for the class.
+class TInit : public core::TApplicationBase {
+public:
+    /// The program's folders in the registry; with "-svn_path_structure" the program folders lie
+    /// beside the executable's folder.
+    void RegisterPaths() override;
+    /// Interface language "GER" and the heat-pump catalogue file.
+    void RegisterDefaultFiles() override;
+    /// User folders from section Globale_Informationen of the settings file (not run at start).
+    void ReadPathOverrides() override;
+    void FreeModuleManager() override;
+    /// Shows the start view and enables user actions (not run at start).
+    void Run() override;
+    /// Replaces the base shutdown with nothing.
+    void Finalize() override {}
+
+    /// The base start, then RegisterPaths and RegisterDefaultFiles, then the application data.
+    static void Start(TInit& cls);
+    /// The main module's view manager shows the perspective; nothing without the module.
+    static void ShowView(const core::TGuid& guid);
+};
+TInit& InitClass();
+
+/// What a start did (for the caller and tests).
+struct TStartResult {
+    bool SecondInstance = false;   ///< another copy runs: ended silently
+    bool SplashShown = false;
+    bool EnvironmentOk = false;    ///< InitAppData answered true
+    bool Terminated = false;       ///< termination was requested
+};
+
+/// The start sequence after the application object exists. ExeName is the running executable;
+/// Arguments the command line (parameter 0 the executable). LockFolder empty: the runtime folder.
+TStartResult RunStart(const QString& exeName, const QStringList& arguments, const QString& lockFolder = {});
+
+/// The program's entry point: runs the start sequence and ends the process.
+int ProgramMain(int argc, char** argv);
+
+} // namespace app
