@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace interpreter {
 
@@ -16,16 +17,27 @@ namespace {
 // Temporaries live in a pool indexed by stack depth: an operation's result takes the slot of its first
 // operand, which it has read before. So an operation allocates nothing, and a popped temporary is
 // "freed" simply by being overwritten later. A temporary that a call binds to a formal parameter is
-// copied into BoundTemporaries, which lives until the next run starts.
+// copied into a cell of that formal parameter's own, which lives until the next run starts: a call in a
+// loop reuses it instead of keeping one cell per call.
 struct TExecutorStore {
     std::vector<std::unique_ptr<TCell>> Pool;
-    TCellList BoundTemporaries;
+    std::unordered_map<const TCell *, std::unique_ptr<TCell>> BoundTemporaries; // by formal parameter
 };
 
-TExecutorStore &Store()
+TExecutorStore TheStore; // no function-local static: the hot path should not test a guard
+
+inline TExecutorStore &Store() { return TheStore; }
+
+// Pool cells are numeric scalar temporaries from the start; only a text result re-initialises one.
+inline TCell *PoolCellAt(size_t depth)
 {
-    static TExecutorStore store;
-    return store;
+    auto &pool = TheStore.Pool;
+    while (pool.size() <= depth) {
+        auto cell = std::make_unique<TCell>();
+        cell->Init("RetValue", dtDouble, ckTemporary, false, 0, 0, 0);
+        pool.push_back(std::move(cell));
+    }
+    return pool[depth].get();
 }
 
 inline bool IsScalarNumericType(TDataType t) { return t == dtInteger || t == dtLogical || t == dtReal || t == dtDouble; }
@@ -41,19 +53,21 @@ int BlockLineOf(const TFunction *function, int32_t line)
     return function ? line - function->BlockMarkerCount : line;
 }
 
-// A copy of a pooled temporary that may outlive the operation (bound to a formal parameter).
-TCell *KeepTemporary(TCell &temp)
+// A copy of a pooled temporary that outlives the operation, bound to `formal`. Kind 4, as a bound
+// temporary becomes.
+TCell *KeepTemporary(TCell &temp, const TCell &formal)
 {
-    auto copy = NewTemporary(temp.Name, temp.DataType, temp.CharLength);
+    std::unique_ptr<TCell> &copy = Store().BoundTemporaries[&formal];
+    if (!copy)
+        copy = std::make_unique<TCell>();
+    copy->Init(temp.Name, temp.DataType, ckCompiler, false, 0, 0, temp.CharLength);
     if (temp.DataType == dtCharacter)
         std::strcpy(copy->Text(), temp.Text());
     else if (temp.DataType == dtDouble)
         copy->Doubles()[0] = temp.Doubles()[0];
     else
         copy->Ints()[0] = temp.Ints()[0]; // INTEGER, LOGICAL, and REAL by its bits
-    TCell *kept = copy.get();
-    Store().BoundTemporaries.push_back(std::move(copy));
-    return kept;
+    return copy.get();
 }
 
 int PopInteger(int32_t line, int32_t &value, int wrongTypeCode)
@@ -398,12 +412,8 @@ void PushValue(TCell *cell)
 TCell *PushTemporary(const char *name, TDataType type, int32_t charLength)
 {
     std::vector<TCell *> &stack = Ctx().Run.ValueStack;
-    auto &pool = Store().Pool;
-    const size_t depth = stack.size();
-    while (pool.size() <= depth)
-        pool.push_back(std::make_unique<TCell>());
-    TCell *t = pool[depth].get();
-    if (IsScalarNumericType(type) && t->Kind == ckTemporary && IsScalarNumericType(t->DataType) && !t->IsArray) {
+    TCell *t = PoolCellAt(stack.size());
+    if (IsScalarNumericType(type) && IsScalarNumericType(t->DataType)) {
         // A numeric scalar keeps its inline storage: only the type changes.
         t->DataType = type;
     } else {
@@ -534,11 +544,875 @@ int EnterFunction(const TCommand &command)
             return 2008;
         }
         if (value->Kind == ckTemporary)
-            value = KeepTemporary(*value);
+            value = KeepTemporary(*value, *formal);
         if (int rc = BindFormal(*formal, *value))
             return rc;
     }
     return 0;
+}
+
+} // namespace
+
+// ---- the decoded form for runs in mode 1 ----------------------------------------------------------------
+//
+// A run to the end (mode 1, no line trace) does not need the command-by-command walk that stops and
+// steps need. Each function's command list is decoded once into instructions whose operands are, where
+// the postfix code pushed a variable, that variable itself instead of a stack slot ("deferred"); an
+// operation followed by the assignment of its result becomes one instruction. Reading a deferred
+// operand when the operation runs is what the postfix code does too (the stack holds references), so
+// the results are the same. Every case the fast paths do not cover puts the operands on the value
+// stack as the postfix code would have and runs the operation through EvaluatePostfix, so messages and
+// codes stay those of the command walk.
+
+namespace {
+
+enum TFastKind : uint8_t {
+    fkPush,       // Layout: operands to put on the value stack in order (null: already there)
+    fkOper,       // operation Cmd on N operands
+    fkOperAssign, // operation Cmd on N operands, then the assignment Cmd2 of its result into Target(Index)
+    fkCondJump,   // N = 1 operand
+    fkGoto,
+    fkCall,       // Cmd: CALL FUNCTION, all arguments on the value stack
+    fkReturn,
+    fkGeneric,    // operation Cmd with all operands on the value stack
+};
+
+struct TInstr {
+    explicit TInstr(TFastKind kind) : Kind(kind) {}
+    TFastKind Kind;
+    int16_t Op = 0; // the operation code of Cmd
+    uint8_t N = 0;
+    int32_t Jump = -1;
+    const TCommand *Cmd = nullptr;
+    const TCommand *Cmd2 = nullptr;
+    TCell *Opd[3] = {nullptr, nullptr, nullptr}; // in push order; null: on the value stack
+    TCell *Target = nullptr;
+    TCell *Index = nullptr;
+    std::vector<TCell *> Layout;
+    // Typed form of an fkOper/fkOperAssign whose operands and target are all deferred numeric scalars
+    // (their types are declared, so known here): the operation without any type dispatch at run time.
+    uint8_t Sub = 0; // TTypedSub; 0: not typed
+    uint8_t M = 0;   // operands on the value stack
+    TDataType TypeA = dtNone, TypeB = dtNone, TypeT = dtNone, ResultType = dtNone;
+};
+
+enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDoubleCompare, tsLogic };
+
+bool IsTypedOperand(const TCell *c, TDataType type, bool logic)
+{
+    if (c && c->IsArray)
+        return false;
+    if (logic)
+        return type == dtInteger || type == dtLogical;
+    return type == dtInteger || type == dtReal || type == dtDouble;
+}
+
+// Gives the instruction its typed form when the operand types allow one.
+void MakeTyped(TInstr &in, TDataType typeA, TDataType typeB)
+{
+    in.Sub = tsNone;
+    if ((in.Kind != fkOper && in.Kind != fkOperAssign) || in.N != 2)
+        return;
+    const int op = in.Cmd->Op;
+    const bool logic = op >= tkAnd && op <= tkNotEquiv;
+    const bool compare = op >= tkEqual && op <= tkNotEqual;
+    const bool arith = op >= tkPlus && op <= tkPower;
+    if (!(logic || compare || arith) || !IsTypedOperand(in.Opd[0], typeA, logic) ||
+        !IsTypedOperand(in.Opd[1], typeB, logic))
+        return;
+    const bool ints = typeA == dtInteger && typeB == dtInteger;
+    uint8_t sub;
+    TDataType result;
+    if (logic) {
+        sub = tsLogic;
+        result = dtLogical;
+    } else if (compare) {
+        sub = ints ? tsIntCompare : tsDoubleCompare;
+        result = dtLogical;
+    } else {
+        sub = ints && op <= tkMult ? tsIntArith : tsDoubleArith;
+        result = sub == tsIntArith ? dtInteger : dtDouble;
+    }
+    if (in.Kind == fkOperAssign) {
+        const TCell *t = in.Target, *i = in.Index;
+        if (!t || t->IsArray || t->DataType == dtCharacter || !IsValidDataType(t->DataType) || !i || i->IsArray ||
+            i->Kind == ckFormal || i->DataType != dtInteger)
+            return;
+        if (t->DataType == dtLogical && result == dtDouble)
+            return; // refused by the assignment rules: the generic path reports it
+        in.TypeT = t->DataType;
+    }
+    in.Sub = sub;
+    in.ResultType = result;
+    in.M = uint8_t((in.Opd[0] ? 0 : 1) + (in.Opd[1] ? 0 : 1));
+}
+
+struct TDecoded {
+    bool Ok = false;
+    std::vector<TInstr> Code;
+};
+
+int OperandCount(int op)
+{
+    switch (op) {
+    case tkAssignment: return 3;
+    case tkNot:
+    case tkSin:
+    case tkCos:
+    case tkTan:
+    case tkSqrt:
+    case tkLog:
+    case tkLog10: return 1;
+    case tkFuncIndex: return 2;
+    default:
+        if ((op >= tkPlus && op <= tkPower) || (op >= tkEqual && op <= tkNotEqual) || (op >= tkAnd && op <= tkNotEquiv))
+            return 2;
+        return -1; // counted or host operations: generic
+    }
+}
+
+// Values a generic operation pops and pushes; -1 when the code does not say.
+bool GenericStackEffect(int op, const std::vector<TCell *> &sim, int &pops, int &pushes)
+{
+    auto countCell = [&]() -> int {
+        if (sim.empty() || !sim.back() || sim.back()->DataType != dtInteger || sim.back()->IsArray ||
+            (sim.back()->Kind != ckCompiler && sim.back()->Kind != ckConstant))
+            return -1;
+        return sim.back()->Ints()[0];
+    };
+    pushes = 1;
+    switch (op) {
+    case tkVdiDatei: pops = 3; return true;
+    case tkVdiIndex:
+    case tkKvrWriteln: pops = 1; return true;
+    case tkVdiAktuell: pops = 2; return true;
+    case tkVdiCString:
+    case tkVdiIString:
+    case tkVdiRString: pops = 4; return true;
+    case tkArrayOpen: {
+        const int n = countCell();
+        pops = n + 4;
+        pushes = 0;
+        return n >= 0;
+    }
+    case tkMin:
+    case tkMax:
+    case tkVdiIWert:
+    case tkVdiRWert:
+    case tkVdiCWert:
+    case tkVdiFolge:
+    case tkVdiVorher:
+    case tkVdiErster:
+    case tkVdiLetzter:
+    case tkVdiFind:
+    case tkVdiString:
+    case tkKvrGetRecord:
+    case tkKvrLocate: {
+        const int n = countCell();
+        pops = n + 1;
+        return n >= 0;
+    }
+    default:
+        return false;
+    }
+}
+
+class TDecoder {
+public:
+    explicit TDecoder(TDecoded &out) : Out(out) {}
+
+    bool Decode(const TFunction &f)
+    {
+        std::unordered_map<const TCommand *, bool> targets;
+        for (const TCommand *c = f.FirstCommand; c; c = c->Next)
+            if ((c->Kind == cmCondJump || c->Kind == cmGoto) && c->Target)
+                targets[c->Target] = true;
+        std::unordered_map<const TCommand *, int32_t> start;
+        std::vector<std::pair<size_t, const TCommand *>> patches;
+
+        for (const TCommand *c = f.FirstCommand; c; c = c->Next) {
+            if (targets.count(c))
+                FlushAll();
+            start[c] = int32_t(Out.Code.size());
+            switch (c->Kind) {
+            case cmLabel:
+            case cmLineMarker:
+                break;
+            case cmVariable:
+                if (!c->Cell)
+                    return false;
+                Push(c->Cell, c->Cell->DataType);
+                break;
+            case cmCondJump: {
+                if (Sim.empty())
+                    return false;
+                if (!Sim.back() || HasDeferredBelow(Sim.size() - 1))
+                    FlushAll();
+                TInstr in(fkCondJump);
+                in.Cmd = c;
+                in.N = 1;
+                in.Opd[0] = Sim.back();
+                Pop(1);
+                patches.push_back({Out.Code.size(), c->Target});
+                Out.Code.push_back(std::move(in));
+                break;
+            }
+            case cmGoto: {
+                FlushAll();
+                TInstr in(fkGoto);
+                in.Cmd = c;
+                patches.push_back({Out.Code.size(), c->Target});
+                Out.Code.push_back(std::move(in));
+                break;
+            }
+            case cmCallFunction: {
+                if (Sim.empty() || !Sim.back() || Sim.back()->DataType != dtInteger || Sim.back()->IsArray)
+                    return false;
+                const int count = Sim.back()->Ints()[0];
+                if (count < 0 || size_t(count) + 1 > Sim.size())
+                    return false;
+                // Only the arguments and their count go onto the value stack; what lies below them
+                // stays deferred.
+                FlushTop(size_t(count) + 1);
+                TInstr in(fkCall);
+                in.Cmd = c;
+                Out.Code.push_back(std::move(in));
+                Pop(size_t(count) + 1);
+                const TCell *result = c->Callee ? c->Callee->ResultVar.get() : nullptr;
+                Push(nullptr, result && !result->IsArray ? result->DataType : dtNone);
+                LastPushedResult = false;
+                break;
+            }
+            case cmReturn: {
+                FlushAll();
+                TInstr in(fkReturn);
+                in.Cmd = c;
+                Out.Code.push_back(std::move(in));
+                break;
+            }
+            case cmOperator:
+                if (!Operator(*c))
+                    return false;
+                break;
+            default:
+                return false;
+            }
+        }
+        for (auto &[index, target] : patches) {
+            auto it = target ? start.find(target) : start.end();
+            Out.Code[index].Jump = it == start.end() ? int32_t(Out.Code.size()) : it->second;
+        }
+        // Falling off the end of the list ends the run as the command walk does.
+        Out.Ok = true;
+        return true;
+    }
+
+private:
+    bool HasDeferredBelow(size_t end) const
+    {
+        for (size_t i = 0; i < end; ++i)
+            if (Sim[i])
+                return true;
+        return false;
+    }
+
+    // Every deferred operand onto the value stack, in order; the value stack then holds the whole
+    // simulated stack, as after the postfix code's own pushes.
+    void FlushAll()
+    {
+        size_t lowest = Sim.size();
+        for (size_t i = 0; i < Sim.size(); ++i)
+            if (Sim[i]) {
+                lowest = i;
+                break;
+            }
+        if (lowest == Sim.size())
+            return;
+        TInstr in(fkPush);
+        in.Layout.assign(Sim.begin() + std::ptrdiff_t(lowest), Sim.end());
+        Out.Code.push_back(std::move(in));
+        for (auto &e : Sim)
+            e = nullptr;
+    }
+
+    // The top `k` entries onto the value stack in order; deferred entries below them stay deferred.
+    void FlushTop(size_t k)
+    {
+        bool any = false;
+        for (size_t i = Sim.size() - k; i < Sim.size(); ++i)
+            any = any || Sim[i];
+        if (!any)
+            return;
+        TInstr in(fkPush);
+        in.Layout.assign(Sim.end() - std::ptrdiff_t(k), Sim.end());
+        Out.Code.push_back(std::move(in));
+        for (size_t i = Sim.size() - k; i < Sim.size(); ++i)
+            Sim[i] = nullptr;
+        LastPushedResult = false;
+    }
+
+    void Push(TCell *cell, TDataType type)
+    {
+        Sim.push_back(cell);
+        Types.push_back(type);
+    }
+    void Pop(size_t n)
+    {
+        Sim.resize(Sim.size() - n);
+        Types.resize(Types.size() - n);
+    }
+
+    bool Operator(const TCommand &c)
+    {
+        const int op = c.Op;
+        const int n = OperandCount(op);
+        if (n < 0) {
+            int pops = 0, pushes = 0;
+            if (!GenericStackEffect(op, Sim, pops, pushes) || size_t(pops) > Sim.size())
+                return false;
+            FlushTop(size_t(pops));
+            TInstr in(fkGeneric);
+            in.Cmd = &c;
+            Out.Code.push_back(std::move(in));
+            Pop(size_t(pops));
+            if (pushes)
+                Push(nullptr, dtNone);
+            LastPushedResult = false;
+            return true;
+        }
+        if (size_t(n) > Sim.size())
+            return false;
+        TInstr in(fkOper);
+        in.Cmd = &c;
+        in.Op = int16_t(op);
+        in.N = uint8_t(n);
+        TDataType types[3] = {dtNone, dtNone, dtNone};
+        for (int i = 0; i < n; ++i) {
+            in.Opd[i] = Sim[Sim.size() - size_t(n) + size_t(i)];
+            types[i] = Types[Types.size() - size_t(n) + size_t(i)];
+        }
+        Pop(size_t(n));
+        in.TypeA = types[0];
+        in.TypeB = types[1];
+
+        // An assignment of the result of the operation just before it, into a deferred target: one
+        // instruction.
+        if (op == tkAssignment && in.Opd[0] && in.Opd[1] && !in.Opd[2] && !Out.Code.empty() && LastPushedResult) {
+            TInstr &prev = Out.Code.back();
+            if (prev.Kind == fkOper && prev.Cmd->Op != tkAssignment && prev.Cmd->Op != tkFuncIndex) {
+                prev.Kind = fkOperAssign;
+                prev.Cmd2 = &c;
+                prev.Target = in.Opd[0];
+                prev.Index = in.Opd[1];
+                MakeTyped(prev, prev.TypeA, prev.TypeB);
+                LastPushedResult = false;
+                return true;
+            }
+        }
+        MakeTyped(in, types[0], types[1]);
+        const TDataType resultType = in.Sub ? in.ResultType : dtNone;
+        Out.Code.push_back(std::move(in));
+        LastPushedResult = op != tkAssignment;
+        if (op != tkAssignment)
+            Push(nullptr, resultType);
+        return true;
+    }
+
+    TDecoded &Out;
+    std::vector<TCell *> Sim; // the simulated value stack: a cell deferred, null on the value stack
+    std::vector<TDataType> Types; // per entry: its type when known here (a deferred scalar, a typed result)
+    bool LastPushedResult = false;
+};
+
+TDecoded &Decoded(TFunction &f)
+{
+    if (!f.ExecCache) {
+        auto d = std::make_shared<TDecoded>();
+        TDecoder(*d).Decode(f);
+        f.ExecCache = d;
+    }
+    return *static_cast<TDecoded *>(f.ExecCache.get());
+}
+
+// Operands of an instruction as cells: deferred ones as they are, the others from the value stack
+// (which are not popped yet).
+inline void FetchOperands(const TInstr &in, std::vector<TCell *> &stack, TCell **cells, size_t &base)
+{
+    size_t m = 0;
+    for (int i = 0; i < in.N; ++i)
+        m += in.Opd[i] ? 0 : 1;
+    base = stack.size() - m;
+    size_t j = base;
+    for (int i = 0; i < in.N; ++i)
+        cells[i] = in.Opd[i] ? in.Opd[i] : stack[j++];
+}
+
+// Puts `n` operands on the value stack in order (those already there move up).
+void MaterializeOperands(std::vector<TCell *> &stack, TCell *const *opd, size_t n)
+{
+    TCell *held[64];
+    std::vector<TCell *> heldMore;
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i)
+        m += opd[i] ? 0 : 1;
+    TCell **buf = held;
+    if (m > 64) {
+        heldMore.resize(m);
+        buf = heldMore.data();
+    }
+    for (size_t k = 0; k < m; ++k)
+        buf[k] = stack[stack.size() - m + k];
+    stack.resize(stack.size() - m);
+    size_t j = 0;
+    for (size_t i = 0; i < n; ++i)
+        stack.push_back(opd[i] ? opd[i] : buf[j++]);
+}
+
+// A scalar operand as the machine reads it: a formal parameter's bound cell; null for what the fast
+// paths leave to the generic operation (arrays, unbound formals).
+inline TCell *Scalar(TCell *c)
+{
+    if (c->IsArray)
+        return nullptr;
+    if (c->Kind == ckFormal)
+        return c->Owner();
+    return c;
+}
+
+// The value of a fast operation before it lands anywhere.
+struct TFastValue {
+    TDataType Type;
+    int32_t I;
+    double D;
+};
+
+// Computes a binary or unary operation on scalar numeric operands; false leaves it to the generic path.
+inline bool FastCompute(int op, TCell **cells, TFastValue &v)
+{
+    TCell *a = Scalar(cells[0]);
+    if (!a)
+        return false;
+    if (op == tkNot) {
+        if (a->DataType == dtCharacter)
+            return false;
+        v = {dtLogical, CellAsInt(*a) == 0 ? 1 : 0, 0};
+        return true;
+    }
+    if (op >= tkSin && op <= tkLog10) {
+        if (a->DataType == dtCharacter)
+            return false;
+        const double x = CellAsDouble(*a);
+        double r;
+        switch (op) {
+        case tkSin: r = std::sin(x); break;
+        case tkCos: r = std::cos(x); break;
+        case tkTan: r = std::tan(x); break;
+        case tkSqrt:
+            if (x < 0.0)
+                return false;
+            r = std::sqrt(x);
+            break;
+        case tkLog:
+            if (!(x > 0.0))
+                return false;
+            r = std::log(x);
+            break;
+        default:
+            if (!(x > 0.0))
+                return false;
+            r = std::log10(x);
+            break;
+        }
+        v = {dtDouble, 0, r};
+        return true;
+    }
+    TCell *b = Scalar(cells[1]);
+    if (!b || a->DataType == dtCharacter || b->DataType == dtCharacter)
+        return false;
+    const bool ints = a->DataType == dtInteger && b->DataType == dtInteger;
+    if (op <= tkMult) {
+        if (ints) {
+            const uint32_t x = uint32_t(a->Ints()[0]), y = uint32_t(b->Ints()[0]);
+            v = {dtInteger, int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y), 0};
+        } else {
+            const double x = CellAsDouble(*a), y = CellAsDouble(*b);
+            v = {dtDouble, 0, op == tkPlus ? x + y : op == tkMinus ? x - y : x * y};
+        }
+        return true;
+    }
+    if (op == tkDiv || op == tkPower) {
+        const double x = CellAsDouble(*a), y = CellAsDouble(*b);
+        if (op == tkDiv) {
+            if (y == 0.0)
+                return false;
+            v = {dtDouble, 0, x / y};
+        } else {
+            if (x == 0.0 && y < 0.0)
+                return false;
+            v = {dtDouble, 0, std::pow(x, y)};
+        }
+        return true;
+    }
+    if (op >= tkEqual && op <= tkNotEqual) {
+        bool r;
+        if (ints) {
+            const int32_t x = a->Ints()[0], y = b->Ints()[0];
+            r = op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+                : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y;
+        } else {
+            const double x = CellAsDouble(*a), y = CellAsDouble(*b);
+            r = op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+                : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y;
+        }
+        v = {dtLogical, r ? 1 : 0, 0};
+        return true;
+    }
+    if (op >= tkAnd && op <= tkNotEquiv) {
+        const int32_t x = CellAsInt(*a), y = CellAsInt(*b);
+        const bool r = op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y;
+        v = {dtLogical, r ? 1 : 0, 0};
+        return true;
+    }
+    return false;
+}
+
+// Stores a fast value into a scalar target by the assignment rules; false leaves it to AssignValue.
+inline bool FastStore(TCell *targetRaw, TCell *indexRaw, const TFastValue &v)
+{
+    TCell *index = Scalar(indexRaw);
+    if (!index || index->DataType != dtInteger)
+        return false;
+    TCell *t = Scalar(targetRaw);
+    if (!t)
+        return false;
+    switch (t->DataType) {
+    case dtInteger:
+        if (v.Type == dtDouble)
+            t->Ints()[0] = TruncateToInt(v.D);
+        else
+            t->Ints()[0] = v.I;
+        return true;
+    case dtLogical:
+        if (v.Type == dtDouble)
+            return false;
+        t->Ints()[0] = v.I;
+        return true;
+    case dtDouble:
+        t->Doubles()[0] = v.Type == dtDouble ? v.D : double(v.I);
+        return true;
+    case dtReal:
+        t->Reals()[0] = v.Type == dtDouble ? float(v.D) : float(v.I);
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline void PutTemporary(size_t depth, const TFastValue &v, std::vector<TCell *> &stack)
+{
+    TCell *t = depth < TheStore.Pool.size() ? TheStore.Pool[depth].get() : PoolCellAt(depth);
+    if (t->DataType == dtCharacter)
+        t->Init("RetValue", v.Type, ckTemporary, false, 0, 0, 0);
+    t->DataType = v.Type;
+    if (v.Type == dtDouble)
+        t->Doubles()[0] = v.D;
+    else
+        t->Ints()[0] = v.I;
+    if (stack.size() != depth)
+        stack.resize(depth);
+    stack.push_back(t);
+}
+
+int OperationFailed(int rc, const TCommand &cmd, TRunOutcome &outcome)
+{
+    TraceMessage(2, "ERROR", cmd.Line, "runtime error: error code %d\n", rc);
+    return Fail(rc, cmd.Line, outcome);
+}
+
+// An fkOper or fkOperAssign instruction: the fast paths where they apply, else the generic operation
+// on materialised operands. 0 or the failing operation's code (already reported).
+int RunOperation(const TInstr &in, std::vector<TCell *> &stack, TRunOutcome &outcome)
+{
+    TRunState &run = Ctx().Run;
+    TCell *cells[3];
+    size_t base = 0;
+    const int op = in.Cmd->Op;
+    FetchOperands(in, stack, cells, base);
+    if (op == tkAssignment) {
+        TCell *value = Scalar(cells[2]);
+        TFastValue v{dtInteger, 0, 0.0};
+        bool done = false;
+        if (value && value->DataType != dtCharacter) {
+            v.Type = value->DataType;
+            if (v.Type == dtDouble)
+                v.D = value->Doubles()[0];
+            else if (v.Type == dtReal)
+                v.D = value->Reals()[0], v.Type = dtDouble;
+            else
+                v.I = value->Ints()[0];
+            done = FastStore(cells[0], cells[1], v);
+        }
+        if (done) {
+            stack.resize(base);
+        } else {
+            run.Command = const_cast<TCommand *>(in.Cmd);
+            MaterializeOperands(stack, in.Opd, in.N);
+            if (int rc = EvaluatePostfix(*in.Cmd))
+                return OperationFailed(rc, *in.Cmd, outcome);
+        }
+        return 0;
+    }
+    TFastValue v{dtInteger, 0, 0.0};
+    if (op != tkFuncIndex && FastCompute(op, cells, v)) {
+        if (in.Kind == fkOperAssign && FastStore(in.Target, in.Index, v)) {
+            stack.resize(base);
+            return 0;
+        }
+        PutTemporary(base, v, stack);
+    } else {
+        run.Command = const_cast<TCommand *>(in.Cmd);
+        MaterializeOperands(stack, in.Opd, in.N);
+        if (int rc = EvaluatePostfix(*in.Cmd))
+            return OperationFailed(rc, *in.Cmd, outcome);
+    }
+    if (in.Kind == fkOperAssign) {
+        // the result is on the value stack: the assignment as the postfix code has it
+        run.Command = const_cast<TCommand *>(in.Cmd2);
+        TCell *opd[3] = {in.Target, in.Index, nullptr};
+        MaterializeOperands(stack, opd, 3);
+        if (int rc = EvaluatePostfix(*in.Cmd2))
+            return OperationFailed(rc, *in.Cmd2, outcome);
+    }
+    return 0;
+}
+
+// A formal parameter's bound cell, or the cell itself; null when a formal is unbound.
+inline TCell *Bound(TCell *c)
+{
+    if (c->Kind != ckFormal)
+        return c;
+    TCell *r = c->Ref;
+    return r && r->Kind != ckFormal && r->HasStorage() ? r : c->Owner();
+}
+
+inline double LoadDouble(TCell *c, TDataType t)
+{
+    return t == dtDouble ? c->Doubles()[0] : t == dtReal ? double(c->Reals()[0]) : double(c->Ints()[0]);
+}
+
+// The typed form of an operation (see MakeTyped); false when it does not apply at run time (an unbound
+// formal parameter, a division by zero), and the general path takes over with nothing changed.
+inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
+{
+    const size_t base = stack.size() - in.M;
+    TCell *a = in.Opd[0] ? Bound(in.Opd[0]) : stack[base];
+    TCell *b = in.Opd[1] ? Bound(in.Opd[1]) : stack[in.Opd[0] ? base : base + 1];
+    if (!a || !b)
+        return false;
+    const int op = in.Op;
+    TFastValue v{dtInteger, 0, 0.0};
+    switch (in.Sub) {
+    case tsIntArith: {
+        const uint32_t x = uint32_t(a->Ints()[0]), y = uint32_t(b->Ints()[0]);
+        v.I = int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y);
+        break;
+    }
+    case tsIntCompare: {
+        const int32_t x = a->Ints()[0], y = b->Ints()[0];
+        v.Type = dtLogical;
+        v.I = (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+               : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0;
+        break;
+    }
+    case tsDoubleArith: {
+        const double x = LoadDouble(a, in.TypeA), y = LoadDouble(b, in.TypeB);
+        v.Type = dtDouble;
+        switch (op) {
+        case tkPlus: v.D = x + y; break;
+        case tkMinus: v.D = x - y; break;
+        case tkMult: v.D = x * y; break;
+        case tkDiv:
+            if (y == 0.0)
+                return false;
+            v.D = x / y;
+            break;
+        default:
+            if (x == 0.0 && y < 0.0)
+                return false;
+            v.D = std::pow(x, y);
+            break;
+        }
+        break;
+    }
+    case tsDoubleCompare: {
+        const double x = LoadDouble(a, in.TypeA), y = LoadDouble(b, in.TypeB);
+        v.Type = dtLogical;
+        v.I = (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+               : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0;
+        break;
+    }
+    default: { // tsLogic
+        const int32_t x = a->Ints()[0], y = b->Ints()[0];
+        v.Type = dtLogical;
+        v.I = (op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y) ? 1 : 0;
+        break;
+    }
+    }
+    if (in.Kind == fkOper) {
+        PutTemporary(base, v, stack);
+        return true;
+    }
+    TCell *t = Bound(in.Target);
+    if (!t)
+        return false;
+    stack.resize(base);
+    switch (in.TypeT) {
+    case dtInteger: t->Ints()[0] = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
+    case dtLogical: t->Ints()[0] = v.I; break;
+    case dtDouble: t->Doubles()[0] = v.Type == dtDouble ? v.D : double(v.I); break;
+    default: t->Reals()[0] = v.Type == dtDouble ? float(v.D) : float(v.I); break;
+    }
+    return true;
+}
+
+// Runs the entry function to its end from its first command; false when some function of the program
+// cannot be decoded (the command walk then runs it).
+bool RunDecoded(TRunOutcome &outcome, int &code)
+{
+    TRunState &run = Ctx().Run;
+    bool ok = true;
+    run.Program->ForEachFunction([&](TFunction &f) { ok = ok && Decoded(f).Ok; });
+    if (!ok || run.Command != run.Function->FirstCommand)
+        return false;
+
+    std::vector<TCell *> &stack = run.ValueStack;
+    struct TFrame {
+        const TDecoded *Code;
+        size_t Ip;
+    };
+    std::vector<TFrame> frames;
+    const TDecoded *code_ = &Decoded(*run.Function);
+    const TInstr *codeBase = code_->Code.data();
+    size_t codeSize = code_->Code.size();
+    size_t ip = 0;
+    const int64_t stepLimit = run.StepLimit;
+    int64_t steps = 0;
+    for (;;) {
+        if (ip >= codeSize) {
+            // The list ran out without RETURN.
+            run.Command = nullptr;
+            outcome.Line = 0;
+            outcome.BlockLine = 0;
+            outcome.Result = run.Function->ResultVar.get();
+            WriteWatchListing();
+            code = 0;
+            return true;
+        }
+        const TInstr &in = codeBase[ip];
+        if (stepLimit && ++steps > stepLimit) {
+            code = Fail(StepLimitCode, in.Cmd ? in.Cmd->Line : 0, outcome);
+            return true;
+        }
+        switch (in.Kind) {
+        case fkPush:
+            MaterializeOperands(stack, in.Layout.data(), in.Layout.size());
+            ++ip;
+            break;
+        case fkOper:
+        case fkOperAssign:
+            if (in.Sub && RunTyped(in, stack)) {
+                ++ip;
+                break;
+            }
+            if (int rc = RunOperation(in, stack, outcome)) {
+                code = rc;
+                return true;
+            }
+            ++ip;
+            break;
+        case fkCondJump: {
+            TCell *c;
+            if (in.Opd[0]) {
+                c = in.Opd[0];
+                if (c->IsArray) {
+                    TraceMessage(2, "ERROR", in.Cmd->Line, "stack error\n");
+                    code = Fail(2008, in.Cmd->Line, outcome);
+                    return true;
+                }
+                if (c->Kind == ckFormal) {
+                    c = c->Owner();
+                    if (!c) {
+                        TraceMessage(2, "ERROR", in.Cmd->Line, "unresolved formal parameter\n");
+                        code = Fail(2008, in.Cmd->Line, outcome);
+                        return true;
+                    }
+                }
+            } else {
+                c = PopValue(false, in.Cmd->Line);
+                if (!c) {
+                    code = Fail(2008, in.Cmd->Line, outcome);
+                    return true;
+                }
+            }
+            if (c->DataType != dtLogical) {
+                TraceMessage(2, "ERROR", in.Cmd->Line, "invalid logical in stack\n");
+                code = Fail(2009, in.Cmd->Line, outcome);
+                return true;
+            }
+            ip = c->Ints()[0] == 0 ? size_t(in.Jump) : ip + 1;
+            break;
+        }
+        case fkGoto:
+            ip = size_t(in.Jump);
+            break;
+        case fkGeneric:
+            run.Command = const_cast<TCommand *>(in.Cmd);
+            if (int rc = EvaluatePostfix(*in.Cmd)) {
+                code = OperationFailed(rc, *in.Cmd, outcome);
+                return true;
+            }
+            ++ip;
+            break;
+        case fkCall: {
+            if (int rc = EnterFunction(*in.Cmd)) {
+                code = Fail(rc, in.Cmd->Line, outcome);
+                return true;
+            }
+            frames.push_back({code_, ip + 1});
+            code_ = &Decoded(*run.Function);
+            codeBase = code_->Code.data();
+            codeSize = code_->Code.size();
+            ip = 0;
+            break;
+        }
+        case fkReturn: {
+            TraceMessage(7, "INFO: ", 0, "freefstack: %d bytes\n", 8);
+            if (run.CallStack.empty()) {
+                outcome.Line = 0;
+                outcome.BlockLine = 0;
+                outcome.Result = run.Function->ResultVar.get();
+                TraceMessage(1, "INFO: ", 0, "program ends\n");
+                run.ProgramEnded = true;
+                run.Command = nullptr;
+                WriteWatchListing();
+                code = 0;
+                return true;
+            }
+            TFunction *returning = run.Function;
+            TFunction *caller = run.CallStack.back();
+            run.CallStack.pop_back();
+            stack.push_back(returning->ResultVar.get());
+            run.Function = caller;
+            caller->ReturnCommand = nullptr;
+            code_ = frames.back().Code;
+            ip = frames.back().Ip;
+            frames.pop_back();
+            codeBase = code_->Code.data();
+            codeSize = code_->Code.size();
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
@@ -551,6 +1425,11 @@ int ExecuteCommands(int32_t mode, TRunOutcome &outcome)
         return 2019;
 
     const bool traceLines = TraceWanted(3);
+    if (mode == rmRun && !traceLines) {
+        int code = 0;
+        if (RunDecoded(outcome, code))
+            return code;
+    }
     const int64_t stepLimit = run.StepLimit;
     int64_t steps = 0;
     int32_t startLine = run.Command->Line;
