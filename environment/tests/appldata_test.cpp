@@ -1,0 +1,303 @@
+// The environment start-up in a temporary folder tree laid out like the relative folder set:
+// <tmp>/bin/Virelto, <tmp>/CommonProgramFiles/Programmdaten/, <tmp>/ApplicationData/, <tmp>/Temp/.
+
+#include "ADOHelper.h"
+#include "ApplData.h"
+#include "Exception_Logger.h"
+#include "FileUtils.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+#include "tempdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace environment;
+
+namespace {
+
+const QStringList RequiredFiles{QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"),
+                                QStringLiteral("I18N.MDB")};
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class ApplDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Root.isValid());
+        ExeDir = Root.path() + QStringLiteral("/bin/");
+        Programmdaten = Root.path() + QStringLiteral("/CommonProgramFiles/Programmdaten/");
+        QDir().mkpath(ExeDir);
+        QDir().mkpath(Programmdaten);
+        Exe = ExeDir + QStringLiteral("Virelto");
+        Log().SetLogLevel(4);
+    }
+    void TearDown() override
+    {
+        CloseAppData();
+        Log().CloseFile();
+        Log().SetLogLevel(4);
+        ResetApplicationTerminated();
+    }
+
+    void CopyDatabases(const QStringList& names = RequiredFiles + QStringList{QStringLiteral("Typologie.mdb")})
+    {
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name, Programmdaten + name)) << name.toStdString();
+    }
+    bool Start(const QStringList& extra = {})
+    {
+        return InitAppData(Exe, QStringList{Exe, QStringLiteral("-svn_path_structure")} + extra);
+    }
+    QString UserDb() const { return Root.path() + QStringLiteral("/ApplicationData/Benutzerdaten/DEDeri.vid"); }
+    QString LogFile() const { return Root.path() + QStringLiteral("/Temp/log/Virelto.log"); }
+
+    QTemporaryDir Root;
+    QString ExeDir;
+    QString Exe;
+    QString Programmdaten;
+    TRecordingMessageDialogs Dialogs;
+    testdb::TLogCapture Lines;
+};
+
+TEST_F(ApplDataTest, CommandLineSetsLevelsAndTheProjectFile)
+{
+    const QString project = Root.path() + QStringLiteral("/plan.virelto");
+    QFile(project).open(QIODevice::WriteOnly);
+    struct Case {
+        QStringList Args;
+        int LogLevel;
+        int ExpLevel;
+        QString Project;
+    } cases[] = {
+        {{QStringLiteral("-loglevel"), QStringLiteral("7"), QStringLiteral("-explevel"), QStringLiteral("x")}, 7, 4, {}},
+        {{QStringLiteral("-explevel"), QStringLiteral("9"), QStringLiteral("-loglevel")}, 2, 7, {}},
+        {{QStringLiteral("-LOGLEVEL"), QStringLiteral("8")}, 2, 5, {}},
+        {{project, QStringLiteral("-loglevel"), QStringLiteral("6")}, 6, 5, project},
+        // The value of a switch is looked at again as a parameter of its own.
+        {{QStringLiteral("-loglevel"), project}, 4, 5, project},
+    };
+    for (const Case& c : cases) {
+        Log().SetLogLevel(2);
+        TExpHnd::SetLevel(5);
+        EXPECT_FALSE(Start(c.Args)); // no databases: the start ends at the required files
+        EXPECT_EQ(Log().LogLevel(), c.LogLevel) << c.Args.join(u' ').toStdString();
+        EXPECT_EQ(TExpHnd::GetLevel(), c.ExpLevel) << c.Args.join(u' ').toStdString();
+        EXPECT_EQ(ApplValues().ProjectFileToOpen, c.Project) << c.Args.join(u' ').toStdString();
+        ResetApplicationTerminated();
+    }
+    TExpHnd::ResetState();
+}
+
+TEST_F(ApplDataTest, MissingRequiredFilesAreAllNamedAndEndTheProgram)
+{
+    struct Case {
+        QStringList Present;
+        QStringList Missing;
+    } cases[] = {
+        {{QStringLiteral("VRUserClean.mdb")}, {QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB")}},
+        {{QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB")}, {QStringLiteral("VRUserClean.mdb")}},
+        {{}, RequiredFiles},
+    };
+    for (const Case& c : cases) {
+        QDir(Programmdaten).removeRecursively();
+        QDir().mkpath(Programmdaten);
+        CopyDatabases(c.Present);
+        Dialogs.Requests.clear();
+        Lines.Lines.clear();
+
+        EXPECT_FALSE(Start());
+        EXPECT_TRUE(ApplicationTerminated());
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        const TMessageRequest& box = Dialogs.Requests.first();
+        EXPECT_EQ(box.Caption, QStringLiteral("Virelto"));
+        EXPECT_EQ(box.Kind, TMessageKind::OkStop);
+        EXPECT_TRUE(box.Msg.startsWith(QStringLiteral("Die Anwendung konnte nicht korrekt gestartet werden.\n")));
+        EXPECT_TRUE(box.Msg.endsWith(
+            QStringLiteral("wenden Sie sich bitte an die Hotline.")));
+        for (const QString& name : RequiredFiles) {
+            const QString line = u'"' + Programmdaten + name + QStringLiteral("\" fehlt.");
+            EXPECT_EQ(box.Msg.contains(line), c.Missing.contains(name)) << box.Msg.toStdString();
+            EXPECT_EQ(Lines.Lines.filter(Programmdaten + name + QStringLiteral(" is Missing")).size(),
+                      c.Missing.contains(name) ? 1 : 0);
+        }
+        // Nothing was made: no data folder, no log file.
+        EXPECT_FALSE(QFileInfo::exists(Root.path() + QStringLiteral("/Personal/Projektdaten")));
+        EXPECT_FALSE(QFileInfo::exists(LogFile()));
+        ResetApplicationTerminated();
+    }
+}
+
+TEST_F(ApplDataTest, CompleteStartBuildsTheFolderSetAndOpensTheDatabases)
+{
+    CopyDatabases();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(ApplicationTerminated());
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+
+    const QString r = Root.path();
+    const TPath& p = Path();
+    EXPECT_EQ(p.ExeDir, ExeDir);
+    EXPECT_EQ(p.ProgrammdatenDir, Programmdaten);
+    EXPECT_EQ(p.LanguageDbDir, Programmdaten);
+    EXPECT_EQ(p.ProjektdatenDir, r + QStringLiteral("/Personal/Projektdaten/"));
+    EXPECT_EQ(p.BackupDir, r + QStringLiteral("/Personal/Backup/"));
+    EXPECT_EQ(p.IniDateienDir, r + QStringLiteral("/ApplicationData/IniDateien/"));
+    EXPECT_EQ(p.HerstellerVDI3805Dir, r + QStringLiteral("/CommonProgramFiles/HerstellerVDI3805/Blatt04/"));
+    EXPECT_EQ(p.IconsDir, r + QStringLiteral("/CommonProgramFiles/Resource/Icons/Virelto/"));
+    EXPECT_EQ(p.TempDir, r + QStringLiteral("/Temp/"));
+    EXPECT_EQ(p.LogDir, r + QStringLiteral("/Temp/log/"));
+    EXPECT_EQ(p.XmlDir, r + QStringLiteral("/Temp/XML/"));
+    EXPECT_EQ(p.BuildingPicturesDir, r + QStringLiteral("/ApplicationData/Benutzerdaten/Bilder/Gebaeude/"));
+    EXPECT_TRUE(p.SharedIniDir.isEmpty());
+    for (const QString* folder : {&p.ProjektdatenDir, &p.IniDateienDir, &p.PdfDir, &p.XmlDir, &p.ControlPointsDir, &p.LogDir})
+        EXPECT_TRUE(QFileInfo(*folder).isDir()) << folder->toStdString();
+
+    ASSERT_TRUE(BaseDataConnection());
+    EXPECT_TRUE(BaseDataConnection()->IsReadOnly());
+    ASSERT_TRUE(TypologyConnection());
+    ASSERT_TRUE(UserDataConnection());
+    EXPECT_FALSE(UserDataConnection()->IsReadOnly());
+    EXPECT_TRUE(QFileInfo(UserDb()).isFile());
+    EXPECT_EQ(CurrentLanguage(), QStringLiteral("GER"));
+    EXPECT_TRUE(TextServices().Texte);
+    EXPECT_EQ(ApplValues().DefaultRoomTypeNr, 1001);
+    EXPECT_EQ(VDIDB().Selected, -1);
+
+    const QString log = ReadText(LogFile());
+    int at = 0;
+    for (const char* expected : {"Start Application", "Exception-Handler mit", "Virelto gestartet: Version ",
+                                 "Sprachkomponenten initialisiert", "mdbGrund geoeffnet", "mdbTypologie geoeffnet",
+                                 "new DEDeri.vid created", "mdbUser geoeffnet", "InitAppData OK"}) {
+        const int found = log.indexOf(QString::fromUtf8(expected), at);
+        EXPECT_GE(found, 0) << expected << " in order in:\n" << log.toStdString();
+        at = std::max(at, found);
+    }
+    // The run header names the program by its full path.
+    EXPECT_TRUE(log.contains(Exe + QStringLiteral(" -svn_path_structure ")));
+}
+
+TEST_F(ApplDataTest, UserDatabaseIsMadeWritableUpgradedOrKeptWhenDamaged)
+{
+    CopyDatabases();
+    QDir().mkpath(QFileInfo(UserDb()).absolutePath());
+
+    // Read-only: made writable, then opened for writing.
+    ASSERT_TRUE(QFile::copy(Programmdaten + QStringLiteral("VRUserClean.mdb"), UserDb()));
+    QFile::setPermissions(UserDb(), QFile::ReadOwner);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(QFileInfo(UserDb()).isWritable());
+    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("Schreibzugriff auf ") + UserDb() + QStringLiteral(" geändert")).size(), 1);
+    EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("new DEDeri.vid created")).isEmpty());
+    EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("mdbUser ist veraltet")).isEmpty());
+
+    // Older schema version: upgraded once and stamped with the template's version.
+    {
+        QSqlQuery q(UserDataConnection()->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE KVRSystem SET Version = '1.000'")));
+    }
+    CloseAppData();
+    Log().CloseFile();
+    Lines.Lines.clear();
+    ASSERT_TRUE(Start());
+    const int outdated = Lines.Lines.indexOf(QRegularExpression(QStringLiteral(".*mdbUser ist veraltet$")));
+    const int upgraded = Lines.Lines.indexOf(QRegularExpression(QStringLiteral(".*mdbUser aktualisiert$")));
+    EXPECT_GE(outdated, 0);
+    EXPECT_GT(upgraded, outdated);
+    {
+        QSqlQuery q(UserDataConnection()->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version FROM KVRSystem")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("1.048"));
+    }
+
+    // Damaged: the start fails without ending the program and the file is left as it was.
+    CloseAppData();
+    Log().CloseFile();
+    QFile::remove(UserDb());
+    QFile damaged(UserDb());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    Lines.Lines.clear();
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(ApplicationTerminated());
+    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("kann Datenbank mdbUser nicht oeffnen --> Exit")).size(), 1);
+    EXPECT_EQ(ReadText(UserDb()), QString(4096, u'x'));
+}
+
+TEST_F(ApplDataTest, UnopenableBaseDatabaseFailsWithoutEndingTheProgram)
+{
+    CopyDatabases(RequiredFiles);
+    QFile typology(Programmdaten + QStringLiteral("Typologie.mdb"));
+    ASSERT_TRUE(typology.open(QIODevice::WriteOnly));
+    typology.write("no database");
+    typology.close();
+
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(ApplicationTerminated());
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("kann Datenbank fuer Typologie nicht oeffnen --> Exit")).size(), 1);
+    EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("InitAppData OK")).isEmpty());
+}
+
+TEST_F(ApplDataTest, ApplIniShapesTheNormalFolderSet)
+{
+    struct Case {
+        QString Ini;
+        QStringList Switches;
+        QString Company;
+        QString Software;
+    } cases[] = {
+        {QStringLiteral("[ApplicationPath]\nCompanyDir=Firma X\nSoftwareDir=Heizung\n"), {}, QStringLiteral("Firma X/"), QStringLiteral("Heizung/")},
+        {QStringLiteral("[ApplicationPath]\nCompanyDir=  \n"), {}, QStringLiteral("Tervona Wexlar/"), QStringLiteral("Virelto/")},
+        {QStringLiteral("[ApplicationPath]\nCompanyDir=Firma X\n"), {QStringLiteral("-BaseDir")}, QStringLiteral("Tervona Wexlar/"), QStringLiteral("Virelto/")},
+    };
+    for (const Case& c : cases) {
+        QFile ini(ExeDir + QStringLiteral("Appl.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.Ini.toUtf8());
+        ini.close();
+        // No databases exist in the normal folder set here: the start reads and stops, it writes nothing.
+        EXPECT_FALSE(InitAppData(Exe, QStringList{Exe} + c.Switches));
+        EXPECT_EQ(ApplWords().CompanyDir, c.Company);
+        EXPECT_EQ(ApplWords().SoftwareDir, c.Software);
+        EXPECT_EQ(Lines.Lines.filter(QStringLiteral("Set CompanyDirPart: ") + c.Company).size(), 1);
+        if (c.Switches.isEmpty()) {
+            EXPECT_TRUE(Path().ProjektdatenDir.endsWith(u'/' + c.Company + c.Software + QStringLiteral("Projektdaten/")))
+                << Path().ProjektdatenDir.toStdString();
+        }
+        Lines.Lines.clear();
+        ResetApplicationTerminated();
+    }
+}
+
+TEST(ApplDataProbes, ColourDepthTextsAndVersion)
+{
+    const struct {
+        int Bits;
+        const char* Text;
+    } cases[] = {{4, "16 Farben (4 Bit Farbtiefe)"},
+                 {16, "64K Farben, High Color (16 Bit Farbtiefe)"},
+                 {32, "16M Farben, True Color (32 Bit Farbtiefe)"},
+                 {30, "30 Bit Farbtiefe"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorDepthText(c.Bits), QString::fromUtf8(c.Text));
+
+    InitProgramVersion();
+    EXPECT_EQ(ProgramVersion(), CompiledVersionText());
+    EXPECT_EQ(GetComObjectVersion(QStringLiteral("other.thing")), QStringLiteral("0"));
+    EXPECT_TRUE(IsFileLocked(QStringLiteral("/nonexistent/file")));
+}
+
+} // namespace
