@@ -1,5 +1,7 @@
 #include "CalcEnvironment.h"
 
+#include "ADOHelper.h"
+#include "ApplData.h"
 #include "logger.h"
 
 namespace calc {
@@ -9,17 +11,18 @@ TCalcEnvironment gEnvironment;
 ICalcTreeSync* gTreeSync = nullptr;
 ICalcProgress* gProgress = nullptr;
 IElementDataBinding* gElementBinding = nullptr;
-
-QSqlDatabase DatabaseByName(const QString& name)
+QSqlDatabase DatabaseOf(const QString& name, environment::TDbConnection* fallback)
 {
-    return name.isEmpty() || !QSqlDatabase::contains(name) ? QSqlDatabase() : QSqlDatabase::database(name, false);
+    if (!name.isEmpty())
+        return QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false) : QSqlDatabase();
+    return fallback ? fallback->Database() : QSqlDatabase();
 }
 } // namespace
 
 void SetCalcEnvironment(const TCalcEnvironment& env) { gEnvironment = env; }
 const TCalcEnvironment& CalcEnvironment() { return gEnvironment; }
-QSqlDatabase BaseDataDatabase() { return DatabaseByName(gEnvironment.BaseDataConnection); }
-QSqlDatabase UserDataDatabase() { return DatabaseByName(gEnvironment.UserDataConnection); }
+QSqlDatabase BaseDataDatabase() { return DatabaseOf(gEnvironment.BaseDataConnection, environment::BaseDataConnection()); }
+QSqlDatabase UserDataDatabase() { return DatabaseOf(gEnvironment.UserDataConnection, environment::UserDataConnection()); }
 
 void SetCalcTreeSync(ICalcTreeSync* sync) { gTreeSync = sync; }
 ICalcTreeSync* CalcTreeSync() { return gTreeSync; }

@@ -11,16 +11,12 @@ class TModelVirCore;
 class TModelVirProject;
 class TModelVirRoom;
 
-// What the model needs of the running program: folders, version and the base-data connections.
-// Filled once by the program's start-up; tests fill it with temporary folders.
+// Connections the model reads besides the project file. Empty names mean the program's own
+// base-data and user-data connections (opened by the environment start-up); tests name their own.
 struct TCalcEnvironment
 {
-    QString ProgrammdatenDir;   // templates ("VRClean.mdb")
-    QString ProjektdatenDir;    // new project files
-    QString BackupDir;          // backup copies of project files
-    QString ProgramVersion;     // four numbers joined by points
-    QString BaseDataConnection; // QtSql connection name of "RUZorov.mdb"
-    QString UserDataConnection; // QtSql connection name of the user database
+    QString BaseDataConnection; // QtSql connection name standing for "RUZorov.mdb"
+    QString UserDataConnection; // QtSql connection name standing for the user database
 };
 
 void SetCalcEnvironment(const TCalcEnvironment& env);

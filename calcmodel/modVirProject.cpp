@@ -8,6 +8,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include "ApplData.h"
 #include "FileChecker.h"
 #include "FileUtils.h"
 #include "GlobalQN.h"
@@ -48,7 +49,7 @@ std::unique_ptr<TModelVirProject> gCurrentProject;
 
 QString TemplateFile()
 {
-    return QDir(CalcEnvironment().ProgrammdatenDir).filePath(TemplateName);
+    return QDir(environment::Path().ProgrammdatenDir).filePath(TemplateName);
 }
 
 // Version numbers after the version word; missing or non-numeric parts count 0.
@@ -418,7 +419,7 @@ QString TModelVirProject::BackupFileName(const QDateTime& time, const QString& p
 bool TModelVirProject::BackupFile(const QString& path)
 {
     const QString targetName = BackupFileName(QDateTime::currentDateTime(), path);
-    const QString backupDir = CalcEnvironment().BackupDir;
+    const QString backupDir = environment::Path().BackupDir;
     if (backupDir.isEmpty() || !QDir().mkpath(backupDir) || !QFileInfo::exists(path))
         return false;
     return environment::ShellCopyFiles(path, QDir(backupDir).filePath(targetName));
@@ -515,7 +516,7 @@ void TModelVirProject::SaveChildren()
 bool TModelVirProject::Save(bool)
 {
     LastChange = NowWholeSeconds();
-    ProgramVersion = QStringLiteral("Virelto Version ") + CalcEnvironment().ProgramVersion;
+    ProgramVersion = QStringLiteral("Virelto Version ") + environment::ProgramVersion();
     try {
         ExecSql(Database(),
                 QStringLiteral("update Projekt set Projektbezeichnung = :Projektbezeichnung, ProjektAdrID = "
@@ -587,7 +588,7 @@ void TModelVirProject::NewIdentity()
 
 QString UniqueProjectFileName(const QString& name)
 {
-    const QDir folder(CalcEnvironment().ProjektdatenDir);
+    const QDir folder(environment::Path().ProjektdatenDir);
     QString candidate = folder.filePath(name + ProjectExtension);
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = folder.filePath(name + QStringLiteral("(%1)").arg(n) + ProjectExtension);

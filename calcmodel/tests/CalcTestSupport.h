@@ -7,6 +7,7 @@
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "ApplData.h"
 #include "GlobalQN.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
@@ -85,13 +86,11 @@ protected:
         ASSERT_TRUE(Temp.isValid());
         QDir(Temp.path()).mkpath(QStringLiteral("Projekte"));
         QDir(Temp.path()).mkpath(QStringLiteral("Ini"));
-        calc::TCalcEnvironment env;
-        env.ProgrammdatenDir = ProgrammdatenDir();
-        env.ProjektdatenDir = Temp.filePath(QStringLiteral("Projekte"));
-        env.BackupDir = Temp.filePath(QStringLiteral("Backup"));
+        environment::TPath& path = environment::Path();
+        path.ProgrammdatenDir = ProgrammdatenDir() + QLatin1Char('/');
+        path.ProjektdatenDir = Temp.filePath(QStringLiteral("Projekte")) + QLatin1Char('/');
+        path.BackupDir = Temp.filePath(QStringLiteral("Backup")) + QLatin1Char('/');
         environment::SharedFolders().IniDateienDir = Temp.filePath(QStringLiteral("Ini")) + QLatin1Char('/');
-        env.ProgramVersion = QStringLiteral("1.0.0.0");
-        calc::SetCalcEnvironment(env);
         environment::SetCurrentLanguage(QStringLiteral("GER"));
         environment::TextServices().Texte =
             std::make_unique<environment::TText>(QStringLiteral("Texte"), ProgrammdatenDir() + QStringLiteral("/I18N.MDB"));

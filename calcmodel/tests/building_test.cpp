@@ -424,7 +424,7 @@ TEST_F(CalcBuilding, ElementCatalogueIsCopiedToTheTargetBuilding)
     SetElementDataBinding(&elements);
     TModelVirProject* project = NewProject();
     Exec(project->Database(), QStringLiteral(
-        "CREATE TABLE BauteilKatalog (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen TEXT, Angrenzbedingung TEXT,"
+        "CREATE TABLE IF NOT EXISTS BauteilKatalog (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen TEXT, Angrenzbedingung TEXT,"
         " Kennung TEXT, Bauteilbezeichnung TEXT, Beschreibung TEXT, [U-Wert] DOUBLE, Schichten TEXT, Editierbar BOOLEAN,"
         " F_GWert DOUBLE, F_Sonne DOUBLE, F_Rahmen DOUBLE, BauteilDicke DOUBLE, OrgKatalog TEXT, OrgKatalogID INTEGER,"
         " GebKatName TEXT, GebUUID TEXT COLLATE NOCASE, ImportAusXML BOOLEAN, DefaultBauteil BOOLEAN, EigenBauteil BOOLEAN,"

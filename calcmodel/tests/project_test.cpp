@@ -35,7 +35,7 @@ protected:
 
 TEST_F(CalcProject, UniqueFileNamesSkipOne)
 {
-    const QString folder = CalcEnvironment().ProjektdatenDir + QLatin1Char('/');
+    const QString folder = environment::Path().ProjektdatenDir;
     EXPECT_EQ(UniqueProjectFileName(QStringLiteral("Haus")), folder + QStringLiteral("Haus.virelto"));
     NewProject();
     EXPECT_EQ(UniqueProjectFileName(QStringLiteral("Haus")), folder + QStringLiteral("Haus(2).virelto"));
@@ -95,7 +95,7 @@ TEST_F(CalcProject, LastChangeIsStoredAsDayNumberOfWholeSeconds)
     EXPECT_LE(stored, environment::DateTimeToDayNumber(QDateTime::currentDateTime()));
     EXPECT_EQ(environment::DayNumberToDateTime(stored).time().msec(), 0);
     EXPECT_EQ(ReadBack(file, QStringLiteral("select Programmversion from Projekt")).toString(),
-              QStringLiteral("Virelto Version 1.0.0.0"));
+              QStringLiteral("Virelto Version ") + environment::ProgramVersion());
 
     auto reopened = std::make_unique<TModelVirProject>(file);
     SetCurrentProject(nullptr);
@@ -152,7 +152,7 @@ TEST_F(CalcProject, FileWithoutVersionTablesOpensUnchanged)
     EXPECT_TRUE(project->IsOpen());
     EXPECT_TRUE(project->LoadObjectTree());
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
-    EXPECT_FALSE(QDir(CalcEnvironment().BackupDir).exists());
+    EXPECT_FALSE(QDir(environment::Path().BackupDir).exists());
 }
 
 TEST_F(CalcProject, OlderFileIsBackedUpAndUpgraded)
@@ -164,7 +164,7 @@ TEST_F(CalcProject, OlderFileIsBackedUpAndUpgraded)
     EXPECT_TRUE(environment::TableColumns(project->Database(), QStringLiteral("Gebaeude")).contains(QStringLiteral("Baujahr")));
     EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Version from KVRSystem")).toString(),
               QStringLiteral("1.048"));
-    const QStringList backups = QDir(CalcEnvironment().BackupDir).entryList(QDir::Files);
+    const QStringList backups = QDir(environment::Path().BackupDir).entryList(QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(backups[0].endsWith(QStringLiteral("_Haus.virelto")));
     EXPECT_TRUE(project->LoadObjectTree());
@@ -190,12 +190,12 @@ TEST_F(CalcProject, CloseTakesABackupOnlyWhenTheSettingsAskForIt)
     } cases[] = {{0, 0}, {1, 1}, {2, 0}};
     const QString ini = environment::QNIniPath();
     for (const TCase& c : cases) {
-        QDir(CalcEnvironment().BackupDir).removeRecursively();
+        QDir(environment::Path().BackupDir).removeRecursively();
         ASSERT_TRUE(environment::TIniFile(ini).WriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), c.Periode));
         TModelVirProject* project = NewProject();
         project->CloseDatabase();
         EXPECT_FALSE(project->IsOpen());
-        EXPECT_EQ(QDir(CalcEnvironment().BackupDir).entryList(QDir::Files).size(), c.Backups) << c.Periode;
+        EXPECT_EQ(QDir(environment::Path().BackupDir).entryList(QDir::Files).size(), c.Backups) << c.Periode;
     }
 }
 
@@ -339,6 +339,9 @@ TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
     auto* building = new TModelVirBuilding(project);
     building->ResetAsNew();
     ASSERT_TRUE(building->Insert());
+    // A file written before circuits, rooms and radiators were kept in it.
+    for (const char* table : {"Heizkoerper", "Raum", "Regelgruppe", "Sanierungvorgaben"})
+        Exec(project->Database(), QStringLiteral("drop table if exists %1").arg(QLatin1String(table)));
     const QString file = project->GetFileName();
     SetCurrentProject(nullptr);
     LogLines.clear();
