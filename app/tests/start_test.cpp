@@ -1,0 +1,179 @@
+// The start sequence in-process, in a temporary folder tree laid out like the relative folder set.
+
+#include "AboutBox.h"
+#include "ApplData.h"
+#include "FileUtils.h"
+#include "Init_Application.h"
+#include "SingleInstance.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+core::TGuid G(const char16_t* text)
+{
+    return core::TGuid::FromString(QStringView(text));
+}
+
+class StartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Root.isValid());
+        Programmdaten = Root.path() + QStringLiteral("/CommonProgramFiles/Programmdaten/");
+        QDir().mkpath(Programmdaten);
+        QDir().mkpath(Root.path() + QStringLiteral("/bin"));
+        LockFolder = Root.path() + QStringLiteral("/run");
+        QDir().mkpath(LockFolder);
+        Exe = Root.path() + QStringLiteral("/bin/Virelto");
+        environment::Log().SetOnLog([this](const QString& line, int) { Lines << line; });
+    }
+    void TearDown() override
+    {
+        environment::Log().SetOnLog(nullptr);
+        InitClass().core::TApplicationBase::Finalize();
+        environment::CloseAppData();
+        environment::Log().CloseFile();
+        environment::ResetApplicationTerminated();
+        core::SetCommandLineOverride({});
+        CloseSplash();
+    }
+    void CopyDatabases(const QStringList& names)
+    {
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name, Programmdaten + name));
+    }
+    TStartResult Run() { return RunStart(Exe, {Exe, QStringLiteral("-svn_path_structure")}, LockFolder); }
+    static bool AnyVisibleWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                return true;
+        return false;
+    }
+
+    QTemporaryDir Root;
+    QString Programmdaten;
+    QString LockFolder;
+    QString Exe;
+    QStringList Lines;
+    environment::TRecordingMessageDialogs Dialogs;
+};
+
+TEST_F(StartTest, MissingDatabasesAreNamedAndNoWindowStays)
+{
+    CopyDatabases({QStringLiteral("VRUserClean.mdb")});
+    const TStartResult result = Run();
+    EXPECT_FALSE(result.SecondInstance);
+    EXPECT_TRUE(result.SplashShown);
+    EXPECT_FALSE(result.EnvironmentOk);
+    EXPECT_TRUE(result.Terminated);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    const QString msg = Dialogs.Requests.first().Msg;
+    EXPECT_TRUE(msg.contains(u'"' + Programmdaten + QStringLiteral("RUZorov.mdb\" fehlt.")));
+    EXPECT_TRUE(msg.contains(u'"' + Programmdaten + QStringLiteral("I18N.MDB\" fehlt.")));
+    EXPECT_FALSE(msg.contains(QStringLiteral("VRUserClean.mdb")));
+    EXPECT_FALSE(AnyVisibleWindow());
+    EXPECT_EQ(AboutBox(), nullptr);
+    EXPECT_TRUE(Lines.filter(QStringLiteral("Hauptfenster")).isEmpty());
+    // The lock went with the start.
+    TSingleInstance next(QStringLiteral("Virelto"), LockFolder);
+    EXPECT_TRUE(next.TryAcquire());
+}
+
+TEST_F(StartTest, CompleteStartRegistersFoldersAndEndsWithoutMainWindow)
+{
+    CopyDatabases({QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB"),
+                   QStringLiteral("Typologie.mdb")});
+    const TStartResult result = Run();
+    EXPECT_TRUE(result.EnvironmentOk);
+    EXPECT_FALSE(result.Terminated);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_EQ(Lines.filter(QStringLiteral("Das Hauptfenster ist noch nicht gebaut")).size(), 1);
+    EXPECT_EQ(Lines.filter(QStringLiteral("InitAppData OK")).size(), 1);
+    EXPECT_FALSE(AnyVisibleWindow());
+
+    // With "-svn_path_structure" the program folders of the registry lie beside the running
+    // executable's folder.
+    const QString exeDir = QCoreApplication::applicationDirPath() + u'/';
+    const QString personal = environment::MakeAbsolutePath(exeDir, QStringLiteral("../Personal/"));
+    const QString common = environment::MakeAbsolutePath(exeDir, QStringLiteral("../CommonApplicationData/"));
+    core::TModelPathList* paths = core::TApplicationBase::Paths();
+    const struct {
+        const char16_t* Guid;
+        QString Path;
+        const char* Info;
+    } expected[] = {
+        {u"{D89CB570-769D-4D63-8413-82F92D571EA2}", personal, ""},
+        {u"{46536AB3-3396-4E9B-BBE0-FE2867B71967}", personal + QStringLiteral("Projektdaten/"), "Projektdaten"},
+        {u"{E48EE161-B1E0-4790-A9DF-9AC1BD834FEC}", environment::MakeAbsolutePath(exeDir, QStringLiteral("../Temp/")), "Temporäredaten"},
+        {u"{A920BB1A-273A-4AAF-9F5F-7A8FB70D3026}", common + QStringLiteral("Programmdaten/"), ""},
+        {u"{63D3AC07-F941-468B-AF9A-1C8B58556459}", common + QStringLiteral("Programmdaten/"), ""},
+        {u"{0F97E68D-7B74-4548-B294-D9560AE13551}", common + QStringLiteral("Resource/"), "Resourcedaten "},
+        {u"{F4BC42EE-9BA3-470E-8069-9EDE56953F0E}", common + QStringLiteral("Resource/Help/GER/CHM"), ""},
+        {u"{88CA777D-6851-4090-9336-7A9CDAFAF7F8}",
+         environment::MakeAbsolutePath(exeDir, QStringLiteral("../../CommonFiles/CommonProgramFiles/clm_9_2/")), ""},
+        {u"{419080FD-483E-4F9D-AA70-B67123C3780F}", paths->FindByGUID(core::BaseGuids::CommonFiles)->GetPath(), "Gemeinsame Dateien"},
+        {u"{9D8ABD88-C669-4D6B-888B-379151882613}", core::CommonDocumentsFallback(), "AllUsers-Documents"},
+    };
+    for (const auto& e : expected) {
+        const core::TModelPath* path = paths->FindByGUID(G(e.Guid));
+        EXPECT_EQ(path->GetPath(), e.Path) << QString::fromUtf16(e.Guid).toStdString();
+        EXPECT_EQ(path->GetInfoDescription(), QString::fromUtf8(e.Info)) << QString::fromUtf16(e.Guid).toStdString();
+    }
+    const core::TModelFile* catalog = core::TApplicationBase::Files()->FindByGUID(InitGuids::HeatPumpCatalogFile);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(catalog->GetFileName(), common + QStringLiteral("Hersteller/PART22_Tervona_Wexlar_200506_20090301.mdb"));
+    EXPECT_EQ(Lines.filter(QStringLiteral("kein Wärmepumpenkatalog geladen")).size(), 1);
+    EXPECT_EQ(environment::CurrentLanguage(), QStringLiteral("GER"));
+    // The main module is not registered: showing a view only logs that.
+    Lines.clear();
+    TInit::ShowView(G(u"{81BBE7D2-B0CD-4667-891B-3A3134B07100}"));
+    EXPECT_EQ(Lines.filter(QStringLiteral("{762FDACB-340D-496E-9619-079C6944413C} ist nicht vorhanden")).size(), 1);
+}
+
+TEST_F(StartTest, SecondStartEndsSilentlyBeforeTheEnvironment)
+{
+    CopyDatabases({QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB"),
+                   QStringLiteral("Typologie.mdb")});
+    TSingleInstance first(QStringLiteral("Virelto"), LockFolder);
+    ASSERT_TRUE(first.TryAcquire());
+
+    const TStartResult result = Run();
+    EXPECT_TRUE(result.SecondInstance);
+    EXPECT_TRUE(result.Terminated);
+    EXPECT_FALSE(result.SplashShown);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Root.path() + QStringLiteral("/Temp/log")));
+    EXPECT_TRUE(first.IsHeld());
+}
+
+TEST(Splash, ShowsNameAndVersionWithoutButton)
+{
+    environment::InitProgramVersion();
+    ASSERT_TRUE(ShowSplash());
+    TAboutBox* box = AboutBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->DisplayMode(), 1);
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("ProductName"))->text(), QStringLiteral("Virelto"));
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lbVersion"))->text(), QStringLiteral("Version:"));
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lbVersionNr"))->text(), environment::CompiledVersionText());
+    EXPECT_FALSE(box->findChild<QPushButton*>(QStringLiteral("OKButton"))->isVisible());
+    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
+    CloseSplash();
+    EXPECT_EQ(AboutBox(), nullptr);
+}
+
+} // namespace
