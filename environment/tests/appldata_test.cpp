@@ -282,6 +282,73 @@ TEST_F(ApplDataTest, ApplIniShapesTheNormalFolderSet)
     }
 }
 
+// The normal folder set on the XDG folders of a temporary home: the databases installed in the
+// system data folder, and "-cpySVN" copying the folders beside the executable into the set.
+class NormalFolderSetTest : public ApplDataTest {
+protected:
+    void SetUp() override
+    {
+        ApplDataTest::SetUp();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "TMPDIR"})
+            Saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        const QString r = Root.path();
+        qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(r + QStringLiteral("/home/share")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(r + QStringLiteral("/sys")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(r + QStringLiteral("/home/config")));
+        qputenv("TMPDIR", QFile::encodeName(r + QStringLiteral("/tmp")));
+        for (const char* folder : {"/home/Documents", "/home/share", "/sys", "/tmp"})
+            QDir().mkpath(r + QString::fromLatin1(folder));
+        Programmdaten = r + QStringLiteral("/sys/Tervona Wexlar/Virelto/Programmdaten/");
+        QDir().mkpath(Programmdaten);
+    }
+    void TearDown() override
+    {
+        ApplDataTest::TearDown();
+        for (const auto& s : Saved) {
+            if (s.WasSet)
+                qputenv(s.Name, s.Value);
+            else
+                qunsetenv(s.Name);
+        }
+    }
+    struct TSavedVariable {
+        const char* Name;
+        QByteArray Value;
+        bool WasSet;
+    };
+    QList<TSavedVariable> Saved;
+};
+
+TEST_F(NormalFolderSetTest, FoldersLieInTheXdgFoldersAndTreesAreCopied)
+{
+    CopyDatabases();
+    const QString r = Root.path();
+    for (const char* file : {"Resource/HTML/start.html", "Temp/notiz.txt", "IniDateien/QN.ini"}) {
+        QDir().mkpath(QFileInfo(ExeDir + QString::fromLatin1(file)).absolutePath());
+        QFile f(ExeDir + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+
+    ASSERT_TRUE(InitAppData(Exe, {Exe, QStringLiteral("-cpySVN")}));
+    const TPath& p = Path();
+    EXPECT_EQ(p.ProgrammdatenDir, Programmdaten);
+    EXPECT_EQ(p.ProjektdatenDir, r + QStringLiteral("/home/Documents/Tervona Wexlar/Virelto/Projektdaten/"));
+    EXPECT_EQ(p.BackupDir, r + QStringLiteral("/home/Documents/Tervona Wexlar/Virelto/back/"));
+    EXPECT_EQ(p.BenutzerdatenDir, r + QStringLiteral("/home/share/Tervona Wexlar/Virelto/Benutzerdaten/"));
+    EXPECT_EQ(p.HerstellerVDI3805Dir, r + QStringLiteral("/sys/Tervona Wexlar/Virelto/HerstellerVDI3805/"));
+    EXPECT_EQ(p.TempDir, r + QStringLiteral("/tmp/Virelto/"));
+    EXPECT_EQ(p.LogDir, r + QStringLiteral("/tmp/Virelto/log/"));
+    EXPECT_EQ(p.PlannerProgramDir, QStringLiteral("/opt/Tervona Wexlar/Pelvaro/"));
+    EXPECT_TRUE(QFileInfo(p.LogDir + QStringLiteral("Virelto.log")).isFile());
+    EXPECT_TRUE(QFileInfo(p.BenutzerdatenDir + QStringLiteral("DEDeri.vid")).isFile());
+
+    EXPECT_TRUE(QFileInfo(p.ResourceDir + QStringLiteral("HTML/start.html")).isFile());
+    EXPECT_TRUE(QFileInfo(p.TempDir + QStringLiteral("notiz.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(p.IniDateienDir + QStringLiteral("QN.ini")).isFile());
+}
+
 TEST(ApplDataProbes, ColourDepthTextsAndVersion)
 {
     const struct {
