@@ -12,6 +12,7 @@
 #include <QSysInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>

@@ -251,9 +251,18 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     result.EnvironmentOk = InitAppData(exeName, arguments);
     result.Terminated = ApplicationTerminated();
     if (!result.Terminated) {
-        if (!result.EnvironmentOk)
+        if (!result.EnvironmentOk) {
+            // A database that exists but cannot be opened: the program cannot work, so the start
+            // ends here and says where the details are.
             Log().Write(1, lkError, QStringLiteral("Start abgebrochen: die Anwendungsumgebung ist unvollständig"));
-        else
+            TMessageRequest request;
+            request.Msg = QStringLiteral("Die Anwendung konnte nicht korrekt gestartet werden.\n"
+                                         "Einzelheiten stehen in der Protokolldatei \"")
+                          + Log().FilePath() + QStringLiteral("\".");
+            request.Caption = QString::fromLatin1(ProductWord);
+            request.Kind = TMessageKind::OkStop;
+            MessageDialogs().Show(request);
+        } else
             Log().Write(3, lkInfo, QStringLiteral("Das Hauptfenster ist noch nicht gebaut; der Start endet hier."));
     }
     CloseSplash();

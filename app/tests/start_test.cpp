@@ -159,6 +159,24 @@ TEST_F(StartTest, SecondStartEndsSilentlyBeforeTheEnvironment)
     EXPECT_TRUE(first.IsHeld());
 }
 
+TEST_F(StartTest, UnopenableDatabaseEndsTheStartWithAMessage)
+{
+    CopyDatabases({QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB")});
+    QFile typology(Programmdaten + QStringLiteral("Typologie.mdb"));
+    ASSERT_TRUE(typology.open(QIODevice::WriteOnly));
+    typology.write("kaputt");
+    typology.close();
+
+    const TStartResult result = Run();
+    EXPECT_FALSE(result.EnvironmentOk);
+    EXPECT_FALSE(result.Terminated);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests.first().Msg.contains(Root.path() + QStringLiteral("/Temp/log/Virelto.log")));
+    EXPECT_EQ(Lines.filter(QStringLiteral("kann Datenbank fuer Typologie nicht oeffnen --> Exit")).size(), 1);
+    EXPECT_TRUE(Lines.filter(QStringLiteral("Hauptfenster")).isEmpty());
+    EXPECT_FALSE(AnyVisibleWindow());
+}
+
 TEST(Splash, ShowsNameAndVersionWithoutButton)
 {
     environment::InitProgramVersion();
