@@ -283,10 +283,10 @@ bool OpenUserDatabase()
     const QString user = Path().BenutzerdatenDir + QStringLiteral("DEDeri.vid");
     const QString clean = Path().ProgrammdatenDir + QStringLiteral("VRUserClean.mdb");
     auto& connection = Connections().UserData;
-    if (QFileInfo::exists(user)) {
-        Log().Add(QStringLiteral("Schreibzugriff auf ") + user + QStringLiteral(" geändert"));
-        QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner);
-    }
+    // A write-protected user database stays write-protected: the program never lifts a protection
+    // the user or an administrator set; the start then ends with the message below.
+    if (QFileInfo::exists(user) && IsFileWriteProtected(user))
+        Log().Write(1, lkWarning, user + QStringLiteral(" ist schreibgeschuetzt"));
     connection = OpenJetDatabase(user, false);
     if (!connection) {
         // QFile::copy never overwrites an existing (for example damaged) file.

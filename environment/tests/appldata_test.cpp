@@ -193,12 +193,20 @@ TEST_F(ApplDataTest, UserDatabaseIsMadeWritableUpgradedOrKeptWhenDamaged)
     CopyDatabases();
     QDir().mkpath(QFileInfo(UserDb()).absolutePath());
 
-    // Read-only: made writable, then opened for writing.
+    // Write-protected: the protection stays, nothing is copied over it, and the start ends.
     ASSERT_TRUE(QFile::copy(Programmdaten + QStringLiteral("VRUserClean.mdb"), UserDb()));
     QFile::setPermissions(UserDb(), QFile::ReadOwner);
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(QFile::permissions(UserDb()) & QFile::WriteOwner);
+    EXPECT_EQ(Lines.Lines.filter(UserDb() + QStringLiteral(" ist schreibgeschuetzt")).size(), 1);
+    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("kann Datenbank mdbUser nicht oeffnen --> Exit")).size(), 1);
+    CloseAppData();
+    Log().CloseFile();
+    Lines.Lines.clear();
+
+    // Writable again: opened for writing, nothing created anew.
+    QFile::setPermissions(UserDb(), QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(QFileInfo(UserDb()).isWritable());
-    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("Schreibzugriff auf ") + UserDb() + QStringLiteral(" geändert")).size(), 1);
     EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("new DEDeri.vid created")).isEmpty());
     EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("mdbUser ist veraltet")).isEmpty());
 
