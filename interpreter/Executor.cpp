@@ -40,6 +40,12 @@ inline TCell *PoolCellAt(size_t depth)
     return pool[depth].get();
 }
 
+#if defined(__GNUC__)
+#define KVR_HOT inline __attribute__((always_inline))
+#else
+#define KVR_HOT inline
+#endif
+
 inline bool IsScalarNumericType(TDataType t) { return t == dtInteger || t == dtLogical || t == dtReal || t == dtDouble; }
 
 int StackError(int32_t line)
@@ -575,6 +581,23 @@ enum TFastKind : uint8_t {
     fkCall,       // Cmd: CALL FUNCTION, all arguments on the value stack
     fkReturn,
     fkGeneric,    // operation Cmd with all operands on the value stack
+    fkEnd,        // behind the last command: the list ran out without RETURN
+    fkExpr,       // Steps: typed instructions of one expression and its assignment; Jump: behind them;
+                  // Fallback: where the same instructions run one by one
+};
+
+constexpr int MaxExpressionDepth = 32;
+
+// One step of an expression computed in doubles only (every step DOUBLE PRECISION arithmetic). An operand
+// is a slot of the expression's own stack, a variable read through a fixed pointer to its storage, or a
+// formal parameter read through its binding.
+enum TOperandSource : uint8_t { osStack, osDouble, osReal, osInt, osFormal };
+struct TDoubleStep {
+    int16_t Op;
+    TOperandSource SourceA, SourceB;
+    TDataType TypeA, TypeB;
+    const void *PtrA, *PtrB;
+    TCell *CellA, *CellB;
 };
 
 struct TInstr {
@@ -591,12 +614,47 @@ struct TInstr {
     std::vector<TCell *> Layout;
     // Typed form of an fkOper/fkOperAssign whose operands and target are all deferred numeric scalars
     // (their types are declared, so known here): the operation without any type dispatch at run time.
+    std::vector<int32_t> Steps; // fkExpr
+    std::vector<TDoubleStep> DoubleSteps; // fkExpr when all steps are double arithmetic
+    void *TargetPtr = nullptr;            // typed forms: the target's storage unless formal
+    int32_t Next = -1;                    // fkCondJump: where a true condition goes on
+    const int32_t *CondPtr = nullptr;     // fkCondJump on a LOGICAL variable: its storage
+    // typed forms: where the operands come from
+    TOperandSource SourceA = osStack, SourceB = osStack;
+    const void *PtrA = nullptr, *PtrB = nullptr;
+    int32_t Fallback = -1;      // fkExpr
     uint8_t Sub = 0; // TTypedSub; 0: not typed
     uint8_t M = 0;   // operands on the value stack
     TDataType TypeA = dtNone, TypeB = dtNone, TypeT = dtNone, ResultType = dtNone;
 };
 
 enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDoubleCompare, tsLogic };
+
+// Where a typed operand comes from: the value stack, a variable's storage (which never moves after
+// compiling, so its address is taken once), or a formal parameter's binding.
+void OperandSource(TCell *cell, TDataType type, TOperandSource &source, const void *&ptr)
+{
+    ptr = nullptr;
+    if (!cell)
+        source = osStack;
+    else if (cell->Kind == ckFormal)
+        source = osFormal;
+    else if (type == dtDouble)
+        source = osDouble, ptr = cell->Doubles();
+    else if (type == dtReal)
+        source = osReal, ptr = cell->Reals();
+    else
+        source = osInt, ptr = cell->Ints();
+}
+
+void *TargetStorage(TCell *target, TDataType type)
+{
+    if (target->Kind == ckFormal)
+        return nullptr;
+    return type == dtDouble ? static_cast<void *>(target->Doubles())
+           : type == dtReal ? static_cast<void *>(target->Reals())
+                            : static_cast<void *>(target->Ints());
+}
 
 bool IsTypedOperand(const TCell *c, TDataType type, bool logic)
 {
@@ -645,11 +703,15 @@ void MakeTyped(TInstr &in, TDataType typeA, TDataType typeB)
     in.Sub = sub;
     in.ResultType = result;
     in.M = uint8_t((in.Opd[0] ? 0 : 1) + (in.Opd[1] ? 0 : 1));
+    OperandSource(in.Opd[0], typeA, in.SourceA, in.PtrA);
+    OperandSource(in.Opd[1], typeB, in.SourceB, in.PtrB);
+    in.TargetPtr = in.Kind == fkOperAssign ? TargetStorage(in.Target, in.TypeT) : nullptr;
 }
 
 struct TDecoded {
     bool Ok = false;
     std::vector<TInstr> Code;
+    std::vector<TCell *> FormalCells; // the function's formal parameters in list order (null: missing)
 };
 
 int OperandCount(int op)
@@ -803,11 +865,112 @@ public:
             Out.Code[index].Jump = it == start.end() ? int32_t(Out.Code.size()) : it->second;
         }
         // Falling off the end of the list ends the run as the command walk does.
+        Out.Code.push_back(TInstr(fkEnd));
+        FuseExpressions();
+        ThreadJumps();
+        for (const std::string &name : f.Formals)
+            Out.FormalCells.push_back(f.FindVariable(name));
         Out.Ok = true;
         return true;
     }
 
 private:
+    // Runs of typed instructions that compute one expression from deferred operands and assign it
+    // become one fkExpr; the run's first instruction moves behind the code (with a jump back), so that
+    // the run can still be taken step by step.
+    void FuseExpressions()
+    {
+        std::vector<TInstr> &code = Out.Code;
+        const size_t n = code.size();
+        std::vector<bool> isTarget(n + 1, false);
+        for (auto &in : code)
+            if ((in.Kind == fkCondJump || in.Kind == fkGoto) && in.Jump >= 0 && size_t(in.Jump) <= n)
+                isTarget[size_t(in.Jump)] = true;
+        for (size_t s = 0; s < n; ++s) {
+            if (code[s].Kind != fkOper || !code[s].Sub || code[s].M != 0)
+                continue;
+            int depth = 0;
+            size_t e = s;
+            bool complete = false;
+            for (; e < n; ++e) {
+                const TInstr &in = code[e];
+                if ((in.Kind != fkOper && in.Kind != fkOperAssign) || !in.Sub || (e > s && isTarget[e]) ||
+                    in.M > depth)
+                    break;
+                depth -= in.M;
+                if (in.Kind == fkOperAssign) {
+                    complete = depth == 0;
+                    break;
+                }
+                if (++depth > MaxExpressionDepth)
+                    break;
+            }
+            if (!complete || e == s)
+                continue;
+            const int32_t side = int32_t(code.size());
+            code.push_back(code[s]);
+            TInstr back(fkGoto);
+            back.Jump = int32_t(s + 1);
+            code.push_back(std::move(back));
+            TInstr expr(fkExpr);
+            expr.Jump = int32_t(e + 1);
+            expr.Fallback = side;
+            expr.Steps.push_back(side);
+            for (size_t k = s + 1; k <= e; ++k)
+                expr.Steps.push_back(int32_t(k));
+            MakeDoubleSteps(expr);
+            code[s] = std::move(expr);
+            s = e;
+        }
+    }
+
+    // Expressions made only of DOUBLE PRECISION arithmetic get steps that read their variables through
+    // pointers fixed here: a variable's storage never moves after compiling.
+    void MakeDoubleSteps(TInstr &expr)
+    {
+        std::vector<TDoubleStep> steps;
+        const TInstr *last = nullptr;
+        for (int32_t index : expr.Steps) {
+            const TInstr &st = Out.Code[size_t(index)];
+            if (st.Sub != tsDoubleArith)
+                return;
+            TDoubleStep d{st.Op, osStack, osStack, st.TypeA, st.TypeB, nullptr, nullptr, st.Opd[0], st.Opd[1]};
+            OperandSource(st.Opd[0], st.TypeA, d.SourceA, d.PtrA);
+            OperandSource(st.Opd[1], st.TypeB, d.SourceB, d.PtrB);
+            steps.push_back(d);
+            last = &st;
+        }
+        if (!last || last->Kind != fkOperAssign)
+            return;
+        expr.DoubleSteps = std::move(steps);
+        expr.TypeT = last->TypeT;
+        expr.Target = last->Target;
+        expr.TargetPtr = TargetStorage(last->Target, last->TypeT);
+    }
+
+    // A condition on a LOGICAL variable reads its storage directly, and a GOTO to a condition (the loop's
+    // jump back) tests the condition itself.
+    void ThreadJumps()
+    {
+        std::vector<TInstr> &code = Out.Code;
+        for (size_t i = 0; i < code.size(); ++i) {
+            TInstr &in = code[i];
+            if (in.Kind != fkCondJump)
+                continue;
+            in.Next = int32_t(i + 1);
+            TCell *c = in.Opd[0];
+            if (c && !c->IsArray && c->Kind != ckFormal && c->DataType == dtLogical)
+                in.CondPtr = c->Ints();
+        }
+        for (auto &in : code) {
+            if (in.Kind != fkGoto || in.Jump < 0 || size_t(in.Jump) >= code.size())
+                continue;
+            const TInstr &target = code[size_t(in.Jump)];
+            if (target.Kind == fkCondJump && target.CondPtr)
+                in = target;
+        }
+    }
+
     bool HasDeferredBelow(size_t end) const
     {
         for (size_t i = 0; i < end; ++i)
@@ -1187,7 +1350,7 @@ int RunOperation(const TInstr &in, std::vector<TCell *> &stack, TRunOutcome &out
 }
 
 // A formal parameter's bound cell, or the cell itself; null when a formal is unbound.
-inline TCell *Bound(TCell *c)
+KVR_HOT TCell *Bound(TCell *c)
 {
     if (c->Kind != ckFormal)
         return c;
@@ -1200,78 +1363,278 @@ inline double LoadDouble(TCell *c, TDataType t)
     return t == dtDouble ? c->Doubles()[0] : t == dtReal ? double(c->Reals()[0]) : double(c->Ints()[0]);
 }
 
-// The typed form of an operation (see MakeTyped); false when it does not apply at run time (an unbound
-// formal parameter, a division by zero), and the general path takes over with nothing changed.
-inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
+// Typed operands as values: INTEGER and LOGICAL as integers, REAL and DOUBLE PRECISION as doubles.
+KVR_HOT TFastValue LoadTyped(TCell *c, TDataType t)
 {
-    const size_t base = stack.size() - in.M;
-    TCell *a = in.Opd[0] ? Bound(in.Opd[0]) : stack[base];
-    TCell *b = in.Opd[1] ? Bound(in.Opd[1]) : stack[in.Opd[0] ? base : base + 1];
-    if (!a || !b)
-        return false;
+    switch (t) {
+    case dtDouble: return {dtDouble, 0, c->Doubles()[0]};
+    case dtReal: return {dtDouble, 0, double(c->Reals()[0])};
+    default: return {t, c->Ints()[0], 0.0};
+    }
+}
+
+KVR_HOT double AsDouble(const TFastValue &v) { return v.Type == dtDouble ? v.D : double(v.I); }
+
+// The typed form of an operation (see MakeTyped) on loaded operands; false for a division by zero or
+// 0 ** negative, which the general path reports.
+KVR_HOT bool ComputeTyped(const TInstr &in, const TFastValue &a, const TFastValue &b, TFastValue &v)
+{
     const int op = in.Op;
-    TFastValue v{dtInteger, 0, 0.0};
     switch (in.Sub) {
     case tsIntArith: {
-        const uint32_t x = uint32_t(a->Ints()[0]), y = uint32_t(b->Ints()[0]);
-        v.I = int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y);
-        break;
+        const uint32_t x = uint32_t(a.I), y = uint32_t(b.I);
+        v = {dtInteger, int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y), 0.0};
+        return true;
     }
     case tsIntCompare: {
-        const int32_t x = a->Ints()[0], y = b->Ints()[0];
-        v.Type = dtLogical;
-        v.I = (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
-               : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0;
-        break;
+        const int32_t x = a.I, y = b.I;
+        v = {dtLogical, (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+                         : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0, 0.0};
+        return true;
     }
     case tsDoubleArith: {
-        const double x = LoadDouble(a, in.TypeA), y = LoadDouble(b, in.TypeB);
+        const double x = AsDouble(a), y = AsDouble(b);
         v.Type = dtDouble;
         switch (op) {
-        case tkPlus: v.D = x + y; break;
-        case tkMinus: v.D = x - y; break;
-        case tkMult: v.D = x * y; break;
+        case tkPlus: v.D = x + y; return true;
+        case tkMinus: v.D = x - y; return true;
+        case tkMult: v.D = x * y; return true;
         case tkDiv:
             if (y == 0.0)
                 return false;
             v.D = x / y;
-            break;
+            return true;
         default:
             if (x == 0.0 && y < 0.0)
                 return false;
             v.D = std::pow(x, y);
-            break;
+            return true;
         }
-        break;
     }
     case tsDoubleCompare: {
-        const double x = LoadDouble(a, in.TypeA), y = LoadDouble(b, in.TypeB);
-        v.Type = dtLogical;
-        v.I = (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
-               : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0;
-        break;
+        const double x = AsDouble(a), y = AsDouble(b);
+        v = {dtLogical, (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+                         : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0, 0.0};
+        return true;
     }
     default: { // tsLogic
-        const int32_t x = a->Ints()[0], y = b->Ints()[0];
-        v.Type = dtLogical;
-        v.I = (op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y) ? 1 : 0;
-        break;
+        const int32_t x = a.I, y = b.I;
+        v = {dtLogical, (op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y) ? 1 : 0, 0.0};
+        return true;
     }
     }
+}
+
+// Stores a typed result by the assignment rules (the pairs MakeTyped allowed).
+KVR_HOT void StoreTyped(TCell *t, TDataType type, const TFastValue &v)
+{
+    switch (type) {
+    case dtInteger: t->Ints()[0] = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
+    case dtLogical: t->Ints()[0] = v.I; break;
+    case dtDouble: t->Doubles()[0] = AsDouble(v); break;
+    default: t->Reals()[0] = float(AsDouble(v)); break;
+    }
+}
+
+// One typed instruction on the value stack; false when it does not apply at run time (an unbound
+// formal parameter, a division by zero), and the general path takes over with nothing changed.
+KVR_HOT bool LoadSource(TOperandSource source, const void *ptr, TCell *cell, TDataType type, TFastValue &v)
+{
+    switch (source) {
+    case osDouble: v = {dtDouble, 0, *static_cast<const double *>(ptr)}; return true;
+    case osReal: v = {dtDouble, 0, double(*static_cast<const float *>(ptr))}; return true;
+    case osInt: v = {type, *static_cast<const int32_t *>(ptr), 0.0}; return true;
+    case osStack: v = LoadTyped(cell, type); return true;
+    default: {
+        TCell *c = Bound(cell);
+        if (!c)
+            return false;
+        v = LoadTyped(c, type);
+        return true;
+    }
+    }
+}
+
+inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
+{
+    const size_t base = stack.size() - in.M;
+    TFastValue a, b, v;
+    if (!LoadSource(in.SourceA, in.PtrA, in.Opd[0] ? in.Opd[0] : stack[base], in.TypeA, a) ||
+        !LoadSource(in.SourceB, in.PtrB, in.Opd[1] ? in.Opd[1] : stack[in.Opd[0] ? base : base + 1], in.TypeB, b) ||
+        !ComputeTyped(in, a, b, v))
+        return false;
     if (in.Kind == fkOper) {
         PutTemporary(base, v, stack);
         return true;
     }
-    TCell *t = Bound(in.Target);
-    if (!t)
-        return false;
-    stack.resize(base);
-    switch (in.TypeT) {
-    case dtInteger: t->Ints()[0] = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
-    case dtLogical: t->Ints()[0] = v.I; break;
-    case dtDouble: t->Doubles()[0] = v.Type == dtDouble ? v.D : double(v.I); break;
-    default: t->Reals()[0] = v.Type == dtDouble ? float(v.D) : float(v.I); break;
+    if (void *target = in.TargetPtr) {
+        switch (in.TypeT) {
+        case dtInteger: *static_cast<int32_t *>(target) = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
+        case dtLogical: *static_cast<int32_t *>(target) = v.I; break;
+        case dtDouble: *static_cast<double *>(target) = AsDouble(v); break;
+        default: *static_cast<float *>(target) = float(AsDouble(v)); break;
+        }
+    } else {
+        TCell *t = Bound(in.Target);
+        if (!t)
+            return false;
+        StoreTyped(t, in.TypeT, v);
     }
+    if (in.M)
+        stack.resize(base);
+    return true;
+}
+
+KVR_HOT bool LoadOperand(TOperandSource source, const void *ptr, TCell *cell, TDataType type, double &x)
+{
+    switch (source) {
+    case osDouble: x = *static_cast<const double *>(ptr); return true;
+    case osReal: x = *static_cast<const float *>(ptr); return true;
+    case osInt: x = *static_cast<const int32_t *>(ptr); return true;
+    default: {
+        TCell *c = Bound(cell);
+        if (!c)
+            return false;
+        x = LoadDouble(c, type);
+        return true;
+    }
+    }
+}
+
+// An fkExpr whose steps are all DOUBLE PRECISION arithmetic.
+inline bool RunDoubleExpression(const TInstr &expr)
+{
+    double values[MaxExpressionDepth];
+    int top = 0;
+    for (const TDoubleStep &d : expr.DoubleSteps) {
+        double x, y;
+        if (d.SourceB == osStack)
+            y = values[--top];
+        else if (!LoadOperand(d.SourceB, d.PtrB, d.CellB, d.TypeB, y))
+            return false;
+        if (d.SourceA == osStack)
+            x = values[--top];
+        else if (!LoadOperand(d.SourceA, d.PtrA, d.CellA, d.TypeA, x))
+            return false;
+        double r;
+        switch (d.Op) {
+        case tkPlus: r = x + y; break;
+        case tkMinus: r = x - y; break;
+        case tkMult: r = x * y; break;
+        case tkDiv:
+            if (y == 0.0)
+                return false;
+            r = x / y;
+            break;
+        default:
+            if (x == 0.0 && y < 0.0)
+                return false;
+            r = std::pow(x, y);
+            break;
+        }
+        values[top++] = r;
+    }
+    const double r = values[0];
+    void *target = expr.TargetPtr;
+    if (!target) {
+        TCell *t = Bound(expr.Target);
+        if (!t)
+            return false;
+        StoreTyped(t, expr.TypeT, {dtDouble, 0, r});
+        return true;
+    }
+    switch (expr.TypeT) {
+    case dtDouble: *static_cast<double *>(target) = r; break;
+    case dtReal: *static_cast<float *>(target) = float(r); break;
+    default: *static_cast<int32_t *>(target) = TruncateToInt(r); break;
+    }
+    return true;
+}
+
+// A whole typed expression with its assignment (fkExpr): the intermediate values stay in locals. False
+// before anything is stored when some step does not apply; the instructions then run one by one.
+inline bool RunExpression(const TInstr &expr, const TInstr *code)
+{
+    if (!expr.DoubleSteps.empty())
+        return RunDoubleExpression(expr);
+    TFastValue values[MaxExpressionDepth];
+    int top = 0;
+    for (int32_t index : expr.Steps) {
+        const TInstr &st = code[index];
+        TFastValue a, b;
+        if (st.Opd[0]) {
+            TCell *c = Bound(st.Opd[0]);
+            if (!c)
+                return false;
+            a = LoadTyped(c, st.TypeA);
+        }
+        if (st.Opd[1]) {
+            TCell *c = Bound(st.Opd[1]);
+            if (!c)
+                return false;
+            b = LoadTyped(c, st.TypeB);
+        }
+        if (!st.Opd[1])
+            b = values[--top];
+        if (!st.Opd[0])
+            a = values[--top];
+        TFastValue v;
+        if (!ComputeTyped(st, a, b, v))
+            return false;
+        if (st.Kind == fkOper) {
+            values[top++] = v;
+        } else {
+            TCell *t = Bound(st.Target);
+            if (!t)
+                return false;
+            StoreTyped(t, st.TypeT, v);
+        }
+    }
+    return true;
+}
+
+// CALL FUNCTION when every argument binds (the checks of BindFormal made first): false, with nothing
+// changed, leaves the call to EnterFunction and its messages.
+inline bool EnterDecoded(const TCommand &command, std::vector<TCell *> &stack)
+{
+    TFunction *callee = command.Callee;
+    if (!callee || stack.empty())
+        return false;
+    const TDecoded &d = *static_cast<const TDecoded *>(callee->ExecCache.get());
+    TCell *countCell = stack.back();
+    if (countCell->IsArray || countCell->Kind == ckFormal || countCell->DataType != dtInteger)
+        return false;
+    const int32_t count = countCell->Ints()[0];
+    if (count < 0 || size_t(count) > d.FormalCells.size() || stack.size() < size_t(count) + 1)
+        return false;
+    const size_t first = stack.size() - 1 - size_t(count);
+    TCell *actual[64];
+    if (count > 64)
+        return false;
+    for (int32_t k = 0; k < count; ++k) {
+        TCell *v = stack[first + size_t(k)];
+        if (!v->IsArray && v->Kind == ckFormal) {
+            v = v->Owner();
+            if (!v)
+                return false;
+        }
+        const TCell *f = d.FormalCells[size_t(k)];
+        if (!f || f->Kind != ckFormal || f->DataType != v->DataType || f->IsArray != v->IsArray ||
+            v->Count < f->Count || f == v)
+            return false;
+        actual[k] = v;
+    }
+    TRunState &run = Ctx().Run;
+    run.Function->ReturnCommand = const_cast<TCommand *>(&command);
+    run.CallStack.push_back(run.Function);
+    run.Function = callee;
+    run.Command = callee->FirstCommand;
+    for (int32_t k = 0; k < count; ++k) {
+        TCell *formal = d.FormalCells[size_t(k)];
+        TCell *v = actual[k];
+        formal->Ref = v->Kind == ckTemporary ? KeepTemporary(*v, *formal) : v;
+    }
+    stack.resize(first);
     return true;
 }
 
@@ -1293,126 +1656,147 @@ bool RunDecoded(TRunOutcome &outcome, int &code)
     std::vector<TFrame> frames;
     const TDecoded *code_ = &Decoded(*run.Function);
     const TInstr *codeBase = code_->Code.data();
-    size_t codeSize = code_->Code.size();
     size_t ip = 0;
     const int64_t stepLimit = run.StepLimit;
     int64_t steps = 0;
-    for (;;) {
-        if (ip >= codeSize) {
-            // The list ran out without RETURN.
-            run.Command = nullptr;
-            outcome.Line = 0;
-            outcome.BlockLine = 0;
-            outcome.Result = run.Function->ResultVar.get();
-            WriteWatchListing();
-            code = 0;
+
+    // Direct threading: each handler jumps to the next one itself, which the processor predicts far
+    // better than one shared jump.
+    static void *const handlers[] = {&&opPush, &&opOper, &&opOper, &&opCondJump, &&opGoto,
+                                     &&opCall, &&opReturn, &&opGeneric, &&opEnd, &&opExpr};
+#define KVR_NEXT()                                                                                         \
+    do {                                                                                                   \
+        if (stepLimit && ++steps > stepLimit)                                                              \
+            goto stepLimitReached;                                                                         \
+        goto *handlers[codeBase[ip].Kind];                                                                 \
+    } while (0)
+
+    KVR_NEXT();
+
+opPush: {
+    const TInstr &in = codeBase[ip];
+    MaterializeOperands(stack, in.Layout.data(), in.Layout.size());
+    ++ip;
+    KVR_NEXT();
+}
+opOper: {
+    const TInstr &in = codeBase[ip];
+    if (!(in.Sub && RunTyped(in, stack))) {
+        if (int rc = RunOperation(in, stack, outcome)) {
+            code = rc;
             return true;
-        }
-        const TInstr &in = codeBase[ip];
-        if (stepLimit && ++steps > stepLimit) {
-            code = Fail(StepLimitCode, in.Cmd ? in.Cmd->Line : 0, outcome);
-            return true;
-        }
-        switch (in.Kind) {
-        case fkPush:
-            MaterializeOperands(stack, in.Layout.data(), in.Layout.size());
-            ++ip;
-            break;
-        case fkOper:
-        case fkOperAssign:
-            if (in.Sub && RunTyped(in, stack)) {
-                ++ip;
-                break;
-            }
-            if (int rc = RunOperation(in, stack, outcome)) {
-                code = rc;
-                return true;
-            }
-            ++ip;
-            break;
-        case fkCondJump: {
-            TCell *c;
-            if (in.Opd[0]) {
-                c = in.Opd[0];
-                if (c->IsArray) {
-                    TraceMessage(2, "ERROR", in.Cmd->Line, "stack error\n");
-                    code = Fail(2008, in.Cmd->Line, outcome);
-                    return true;
-                }
-                if (c->Kind == ckFormal) {
-                    c = c->Owner();
-                    if (!c) {
-                        TraceMessage(2, "ERROR", in.Cmd->Line, "unresolved formal parameter\n");
-                        code = Fail(2008, in.Cmd->Line, outcome);
-                        return true;
-                    }
-                }
-            } else {
-                c = PopValue(false, in.Cmd->Line);
-                if (!c) {
-                    code = Fail(2008, in.Cmd->Line, outcome);
-                    return true;
-                }
-            }
-            if (c->DataType != dtLogical) {
-                TraceMessage(2, "ERROR", in.Cmd->Line, "invalid logical in stack\n");
-                code = Fail(2009, in.Cmd->Line, outcome);
-                return true;
-            }
-            ip = c->Ints()[0] == 0 ? size_t(in.Jump) : ip + 1;
-            break;
-        }
-        case fkGoto:
-            ip = size_t(in.Jump);
-            break;
-        case fkGeneric:
-            run.Command = const_cast<TCommand *>(in.Cmd);
-            if (int rc = EvaluatePostfix(*in.Cmd)) {
-                code = OperationFailed(rc, *in.Cmd, outcome);
-                return true;
-            }
-            ++ip;
-            break;
-        case fkCall: {
-            if (int rc = EnterFunction(*in.Cmd)) {
-                code = Fail(rc, in.Cmd->Line, outcome);
-                return true;
-            }
-            frames.push_back({code_, ip + 1});
-            code_ = &Decoded(*run.Function);
-            codeBase = code_->Code.data();
-            codeSize = code_->Code.size();
-            ip = 0;
-            break;
-        }
-        case fkReturn: {
-            TraceMessage(7, "INFO: ", 0, "freefstack: %d bytes\n", 8);
-            if (run.CallStack.empty()) {
-                outcome.Line = 0;
-                outcome.BlockLine = 0;
-                outcome.Result = run.Function->ResultVar.get();
-                TraceMessage(1, "INFO: ", 0, "program ends\n");
-                run.ProgramEnded = true;
-                run.Command = nullptr;
-                WriteWatchListing();
-                code = 0;
-                return true;
-            }
-            TFunction *returning = run.Function;
-            TFunction *caller = run.CallStack.back();
-            run.CallStack.pop_back();
-            stack.push_back(returning->ResultVar.get());
-            run.Function = caller;
-            caller->ReturnCommand = nullptr;
-            code_ = frames.back().Code;
-            ip = frames.back().Ip;
-            frames.pop_back();
-            codeBase = code_->Code.data();
-            codeSize = code_->Code.size();
-            break;
-        }
         }
     }
+    ++ip;
+    KVR_NEXT();
+}
+opCondJump: {
+    const TInstr &in = codeBase[ip];
+    if (in.CondPtr) {
+        ip = size_t(*in.CondPtr == 0 ? in.Jump : in.Next);
+        KVR_NEXT();
+    }
+    TCell *c;
+    if (in.Opd[0]) {
+        c = in.Opd[0];
+        if (c->IsArray) {
+            TraceMessage(2, "ERROR", in.Cmd->Line, "stack error\n");
+            code = Fail(2008, in.Cmd->Line, outcome);
+            return true;
+        }
+        if (c->Kind == ckFormal) {
+            c = c->Owner();
+            if (!c) {
+                TraceMessage(2, "ERROR", in.Cmd->Line, "unresolved formal parameter\n");
+                code = Fail(2008, in.Cmd->Line, outcome);
+                return true;
+            }
+        }
+    } else {
+        c = PopValue(false, in.Cmd->Line);
+        if (!c) {
+            code = Fail(2008, in.Cmd->Line, outcome);
+            return true;
+        }
+    }
+    if (c->DataType != dtLogical) {
+        TraceMessage(2, "ERROR", in.Cmd->Line, "invalid logical in stack\n");
+        code = Fail(2009, in.Cmd->Line, outcome);
+        return true;
+    }
+    ip = size_t(c->Ints()[0] == 0 ? in.Jump : in.Next);
+    KVR_NEXT();
+}
+opGoto:
+    ip = size_t(codeBase[ip].Jump);
+    KVR_NEXT();
+opExpr: {
+    const TInstr &in = codeBase[ip];
+    ip = size_t(RunExpression(in, codeBase) ? in.Jump : in.Fallback);
+    KVR_NEXT();
+}
+opGeneric: {
+    const TInstr &in = codeBase[ip];
+    run.Command = const_cast<TCommand *>(in.Cmd);
+    if (int rc = EvaluatePostfix(*in.Cmd)) {
+        code = OperationFailed(rc, *in.Cmd, outcome);
+        return true;
+    }
+    ++ip;
+    KVR_NEXT();
+}
+opCall: {
+    const TInstr &in = codeBase[ip];
+    if (!EnterDecoded(*in.Cmd, stack)) {
+        if (int rc = EnterFunction(*in.Cmd)) {
+            code = Fail(rc, in.Cmd->Line, outcome);
+            return true;
+        }
+    }
+    frames.push_back({code_, ip + 1});
+    code_ = static_cast<const TDecoded *>(run.Function->ExecCache.get());
+    codeBase = code_->Code.data();
+    ip = 0;
+    KVR_NEXT();
+}
+opReturn: {
+    // (no "freefstack" trace: the decoded form runs only when levels 3 and above are off)
+    if (run.CallStack.empty()) {
+        outcome.Line = 0;
+        outcome.BlockLine = 0;
+        outcome.Result = run.Function->ResultVar.get();
+        TraceMessage(1, "INFO: ", 0, "program ends\n");
+        run.ProgramEnded = true;
+        run.Command = nullptr;
+        WriteWatchListing();
+        code = 0;
+        return true;
+    }
+    TFunction *returning = run.Function;
+    TFunction *caller = run.CallStack.back();
+    run.CallStack.pop_back();
+    stack.push_back(returning->ResultVar.get());
+    run.Function = caller;
+    caller->ReturnCommand = nullptr;
+    code_ = frames.back().Code;
+    ip = frames.back().Ip;
+    frames.pop_back();
+    codeBase = code_->Code.data();
+    KVR_NEXT();
+}
+opEnd:
+    // The list ran out without RETURN.
+    run.Command = nullptr;
+    outcome.Line = 0;
+    outcome.BlockLine = 0;
+    outcome.Result = run.Function->ResultVar.get();
+    WriteWatchListing();
+    code = 0;
+    return true;
+stepLimitReached:
+    code = Fail(StepLimitCode, codeBase[ip].Cmd ? codeBase[ip].Cmd->Line : 0, outcome);
+    return true;
+#undef KVR_NEXT
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Feeds arbitrary program text to the library as a host would and runs what compiles: every api
-// function in mode 1, and a debug session of the first one (start, a breakpoint, steps, continue), each
+// function in mode 1 (traced and untraced, which run by different paths), and a debug session of the first one (start, a breakpoint, steps, continue), each
 // with a step limit so that endless loops end. Callbacks answer from a fixed record.
 #include "Context.h"
 #include "KVRInterpreter.h"
@@ -35,7 +35,7 @@ int Writeln(const char *) { return 0; }
 const char *GetRecord(KVR_PAIRS_DECL, int *) { return "A;BC;D;"; }
 int Locate(const char *, int, const char *, int *) { return 1; }
 
-int Request(const std::string &text, const char *function, int mode, int &handle)
+int Request(const std::string &text, const char *function, int mode, int &handle, int level = 9)
 {
     _TInterpreterRun run;
     std::memset(&run, 0, sizeof run);
@@ -43,7 +43,7 @@ int Request(const std::string &text, const char *function, int mode, int &handle
     run.programText = text.c_str();
     run.runMode = mode;
     run.traceOn = 1;
-    run.messageLevel = 9;
+    run.messageLevel = level;
     run.programHandle = handle;
     const int code = fnKVRInterpreter(&run);
     handle = run.programHandle;
@@ -70,9 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 if (program->FindApiFunction(f.Name) == &f)
                     api.push_back(f.Name);
             });
+        // Level 9 makes runs walk the commands one by one, level 0 lets them take the decoded form.
         for (const std::string &name : api) {
-            int h = handle;
-            Request("", name.c_str(), 1, h);
+            for (int level : {9, 0}) {
+                int h = handle;
+                Request("", name.c_str(), 1, h, level);
+            }
         }
         if (!api.empty()) {
             int h = handle;

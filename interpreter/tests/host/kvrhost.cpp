@@ -444,21 +444,31 @@ struct TValueCase {
     const char *Body;
     int Code;
     double Expected;
+    int BodyLine = 0; // of a failing case: its line within the body, from 1
 };
 
 class HostValues : public Host, public ::testing::WithParamInterface<TValueCase> {};
 
+// Each case runs twice: with message level 2 (a run to the end takes the library's decoded form) and
+// with level 3 (the line trace makes it walk the commands one by one); both must agree.
 TEST_P(HostValues, ComputesByTheTypeRules)
 {
     const TValueCase &c = GetParam();
-    TRequest r(MainProgram(c.Type, "", c.Declarations, c.Body), "F", KVR_MODE_RUN);
-    ASSERT_EQ(r.Go(), c.Code) << c.Body << TraceText << ErrorText;
-    if (c.Code == 0) {
-        const _TValueCell &v = r.Result();
-        const double got = v.vt == KVR_VT_I4 ? v.value.lVal : v.vt == KVR_VT_R4 ? v.value.fltVal : v.value.dblVal;
-        EXPECT_DOUBLE_EQ(got, c.Expected) << c.Body;
-    } else {
-        EXPECT_GT(r.Run.errorLine, 0);
+    for (int level : {2, 3}) {
+        TRequest r(MainProgram(c.Type, "", c.Declarations, c.Body), "F", KVR_MODE_RUN);
+        r.Run.messageLevel = level;
+        ASSERT_EQ(r.Go(), c.Code) << c.Body << " level " << level << TraceText << ErrorText;
+        if (c.Code == 0) {
+            const _TValueCell &v = r.Result();
+            const double got = v.vt == KVR_VT_I4 ? v.value.lVal : v.vt == KVR_VT_R4 ? v.value.fltVal : v.value.dblVal;
+            EXPECT_DOUBLE_EQ(got, c.Expected) << c.Body << " level " << level;
+        } else {
+            // the declarations stand in the block header and in the definition
+            int declarations = 0;
+            for (const char *p = c.Declarations; *p; ++p)
+                declarations += *p == '\n';
+            EXPECT_EQ(r.Run.errorLine, 4 + 2 * declarations + c.BodyLine) << c.Body << " level " << level;
+        }
     }
 }
 
@@ -470,25 +480,35 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"DOUBLE PRECISION", "DOUBLE PRECISION X\n", "X = 7 * 2\nF = X\n", 0, 14},
         TValueCase{"DOUBLE PRECISION", "", "F = MIN(3, 1, 2)\n", 0, 1},
         TValueCase{"DOUBLE PRECISION", "", "F = MAX(3, 1, 2)\n", 0, 3},
-        TValueCase{"DOUBLE PRECISION", "", "F = 0.0 ** -1\n", 1030, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = 0.0 ** -1\n", 1030, 0, 1},
         TValueCase{"DOUBLE PRECISION", "", "F = 0.0 ** 0\n", 0, 1},
-        TValueCase{"DOUBLE PRECISION", "", "F = 1 / 0\n", 1030, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = 1 / 0\n", 1030, 0, 1},
         TValueCase{"DOUBLE PRECISION", "", "F = 2 ** 3 ** 2 + 1\n", 0, 513},
-        TValueCase{"DOUBLE PRECISION", "", "F = SQRT(-1.0)\n", 1043, 0},
-        TValueCase{"DOUBLE PRECISION", "", "F = LOG(0.0)\n", 1043, 0},
+        TValueCase{"DOUBLE PRECISION", "", "F = SQRT(-1.0)\n", 1043, 0, 1},
+        TValueCase{"DOUBLE PRECISION", "", "F = LOG(0.0)\n", 1043, 0, 1},
         TValueCase{"INTEGER", "INTEGER I\n", "I = -2.9\nF = I\n", 0, -2},
         TValueCase{"INTEGER", "INTEGER I\n", "I = 2147483647\nF = I + 1\n", 0, -2147483648.0},
         TValueCase{"INTEGER", "LOGICAL L\n", "L = 'AB' == 'AB'\nF = L\n", 0, 1},
         TValueCase{"INTEGER", "LOGICAL L\n", "L = 'AB' < 'AC'\nF = L\n", 0, 0},
         TValueCase{"INTEGER", "LOGICAL L\n", "L = .NOT. (1 > 2) .AND. .FALSE.\nF = L\n", 0, 1},
-        TValueCase{"INTEGER", "LOGICAL L\n", "L = 1.0\nF = 0\n", 1013, 0},
-        TValueCase{"INTEGER", "INTEGER A(2:4)\n", "A(2:4) = (/ 1, 2 /)\nF = 0\n", 2008, 0},
+        TValueCase{"INTEGER", "LOGICAL L\n", "L = 1.0\nF = 0\n", 1013, 0, 1},
+        TValueCase{"INTEGER", "INTEGER A(2:4)\n", "A(2:4) = (/ 1, 2 /)\nF = 0\n", 2008, 0, 1},
         TValueCase{"INTEGER", "INTEGER A(2:4)\n", "A(2:4) = (/ 4, 5, 6 /)\nF = A(2) * 100 + A(4)\n", 0, 406},
-        TValueCase{"INTEGER", "INTEGER A(3), I\n", "I = 4\nA(I) = 1\nF = 0\n", 1031, 0},
+        TValueCase{"INTEGER", "INTEGER A(3), I\n", "I = 4\nA(I) = 1\nF = 0\n", 1031, 0, 2},
         TValueCase{"INTEGER", "INTEGER A(3), B(3)\n", "A(1) = 1\nA(2) = 2\nA(3) = 3\nB = A\nF = B(1) + B(2) * 10 + B(3) * 100\n", 0, 321},
         TValueCase{"INTEGER", "CHARACTER(2) S\n", "S = 'ABCD'\nF = VDIISTRING('1;2;', 2, 0, 0)\n", 0, 2},
-        TValueCase{"INTEGER", "", "F = VDIISTRING('A;BC;D', 3, 0, 0)\n", 2020, 0},
-        TValueCase{"DOUBLE PRECISION", "", "F = VDIRSTRING('x;2.75;', 2, 0, 0)\n", 0, 2.75}));
+        TValueCase{"INTEGER", "", "F = VDIISTRING('A;BC;D', 3, 0, 0)\n", 2020, 0, 1},
+        TValueCase{"DOUBLE PRECISION", "", "F = VDIRSTRING('x;2.75;', 2, 0, 0)\n", 0, 2.75},
+        // a division by zero in the middle of an expression, after a loop that ran through it fine
+        TValueCase{"DOUBLE PRECISION", "INTEGER K\nDOUBLE PRECISION X\nLOGICAL GOON\n",
+                   "K = 3\nGOON = .TRUE.\nDO WHILE (GOON)\n  X = (X + 1.0D0) * 2.0D0 / K + X\n  K = K - 1\n  GOON = K > -1\nENDDO\nF = X\n",
+                   1030, 0, 4},
+        TValueCase{"DOUBLE PRECISION", "REAL R\nINTEGER I\nLOGICAL L\n",
+                   "R = 1.5\nI = 2\nL = .TRUE.\nF = (R + I) * 2 - L + I / 4\n", 0, 7.5},
+        // a LOGICAL operand counts as 0 in arithmetic
+        TValueCase{"INTEGER", "INTEGER A(3), I\nLOGICAL L\n",
+                   "A(1) = 5\nA(2) = 7\nI = 2\nL = A(I) > A(1) .AND. 'X' /= 'Y'\nF = A(I) * 10 + A(I - 1) + L * 100\n", 0, 75},
+        TValueCase{"INTEGER", "REAL R\n", "R = 2.9\nF = R * 2\n", 0, 5}));
 
 TEST_F(Host, FunctionChangesTheCallersVariableAndKeepsItsLocals)
 {
@@ -498,6 +518,26 @@ TEST_F(Host, FunctionChangesTheCallersVariableAndKeepsItsLocals)
                "F", KVR_MODE_RUN);
     ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
     EXPECT_EQ(r.Result().value.lVal, 21 * 100 + 2);
+}
+
+TEST_F(Host, CallsInALoopAgreeInBothExecutionForms)
+{
+    const std::string extra = "DOUBLE PRECISION FUNCTION SCALE(X, K)\nDOUBLE PRECISION X\nINTEGER K\n"
+                              "SCALE = X * K + K / 2\nK = K + 0\nEND FUNCTION SCALE\n";
+    const std::string body = "I = 0\nS = 0\nGOON = .TRUE.\nDO WHILE (GOON)\n"
+                             "  S = S + SCALE(S / 10 + 1.0D0, I + 1) - SCALE(2.0D0, I)\n"
+                             "  I = I + 1\n  GOON = I < 50\nENDDO\nF = S\n";
+    double results[2] = {0, 0};
+    int k = 0;
+    for (int level : {2, 3}) {
+        TRequest r(MainProgram("DOUBLE PRECISION", "", "INTEGER I\nDOUBLE PRECISION S\nLOGICAL GOON\n", body, extra), "F",
+                   KVR_MODE_RUN);
+        r.Run.messageLevel = level;
+        ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
+        results[k++] = r.Result().value.dblVal;
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0], 0.0);
 }
 
 TEST_F(Host, SecondCallOverwritesTheResultVariableBeforeTheAddition)
