@@ -13,6 +13,8 @@
 
 namespace core {
 
+using environment::WithSlash;
+
 namespace {
 
 struct TBaseState {
@@ -27,13 +29,6 @@ TBaseState& BaseState()
 {
     static TBaseState state;
     return state;
-}
-
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
 }
 
 int ReadLevelSwitch(const QStringList& arguments, QLatin1String name)

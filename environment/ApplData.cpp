@@ -63,13 +63,6 @@ TScreenInfoProvider& ScreenProvider()
     return provider;
 }
 
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
 void Info(const QString& text)
 {
     Log().Write(3, lkInfo, text);

@@ -120,6 +120,13 @@ QString JoinPath(const QString& folder, const QString& name)
     return folder + u'/' + name;
 }
 
+QString WithSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
 QString AppendPath(const QString& folder, const QString& name)
 {
     return JoinPath(folder, name);

@@ -28,6 +28,8 @@ struct tFileInfo {
 QString JoinPath(const QString& folder, const QString& name);
 /// The same as JoinPath (both names are in use).
 QString AppendPath(const QString& folder, const QString& name);
+/// The folder with one trailing "/" (an empty folder stays empty), as every folder of the folder set ends.
+QString WithSlash(QString folder);
 
 /// Path unchanged when it is absolute; otherwise Base + Path glued as they are (no separator is added)
 /// and canonicalised ("../" and "./" resolved, doubled "/" folded); a trailing "/" is kept.
