@@ -87,7 +87,7 @@ int BuildEvalProgram(_TEvalTerm &term)
         VariantInit(term.resultCell);
         ExportCellValues(&term.resultCell, 1, *eval->ResultVar);
     }
-    ReleaseHostCells();
+    FreeHostCells();
     FreeProgram(handle);
     return code;
 }
@@ -109,7 +109,7 @@ KVR_API int fnKVREvaluator(_TEvalTerm *term)
     const int code = BuildEvalProgram(*term);
     FlushTrace();
     FlushErrors();
-    ReleaseHostCells();
+    FreeHostCells();
     ClearValueStack();
     return code;
 }

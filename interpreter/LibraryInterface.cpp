@@ -205,23 +205,6 @@ int MakeParameterCells(int32_t count, _TParamRec *records)
     return 0;
 }
 
-void ReleaseHostCells()
-{
-    TInterpreterContext &ctx = Ctx();
-    if (ctx.HostCells.empty())
-        return;
-    if (TProgram *program = ctx.Run.Program) {
-        program->ForEachFunction([&](TFunction &f) {
-            for (auto &v : f.Variables)
-                if (v->Kind == ckFormal && v->Ref)
-                    for (auto &host : ctx.HostCells)
-                        if (v->Ref == host.get())
-                            v->Ref = nullptr;
-        });
-    }
-    FreeHostCells();
-}
-
 void FreeProgram(int32_t handle)
 {
     TInterpreterContext &ctx = Ctx();
@@ -243,8 +226,12 @@ int RunInterpreterRequest(_TInterpreterRun &run)
     run.errorBlockLine = -1;
     ctx.Messages.MessageLevel = run.messageLevel;
     const int32_t mode = run.runMode;
-    if (!IsDebugMode(mode))
-        ReleaseHostCells();
+    if (!IsDebugMode(mode)) {
+        // A request that is no continue or step starts afresh: a stopped run cannot be taken up again
+        // once its host cells are gone.
+        FreeHostCells();
+        ctx.Run.Command = nullptr;
+    }
     const bool validMode = mode == rmRun || mode == rmCompile || mode == rmDebugStart || IsDebugMode(mode) ||
                            mode == rmDescribe;
     if (!validMode || (run.traceOn != 0 && run.traceOn != 1))
@@ -352,10 +339,10 @@ KVR_API int fnKVRInterpreter(_TInterpreterRun *run)
     const int code = RunInterpreterRequest(*run);
     if (code) {
         ClearValueStack();
-        ReleaseHostCells();
+        FreeHostCells();
         Ctx().Run.Command = nullptr; // a failed run cannot be continued
     } else if (Ctx().Run.ProgramEnded) {
-        ReleaseHostCells();
+        FreeHostCells();
     }
     FlushTrace();
     FlushErrors();

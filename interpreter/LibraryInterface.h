@@ -20,10 +20,6 @@ const char *SetParamTypeName(int32_t type);
 // Fills `count` value cells from the cell's elements (read through a formal parameter's reference).
 void ExportCellValues(_TValueCell *cells, int32_t count, TCell &cell);
 
-// Frees the host cells; formal parameters of the run's program that were bound to them forget the
-// binding first, so nothing can reach a freed cell.
-void ReleaseHostCells();
-
 // Frees one program or all of them; a run state that pointed into a freed program is forgotten.
 void FreeProgram(int32_t handle);
 void FreeAllPrograms();

@@ -101,6 +101,10 @@ double VdiRWert(KVR_PAIRS_DECL, int z, int *err)
 std::string CWertBuffer;
 const char *VdiCWert(KVR_PAIRS_DECL, int z, int *length, int *err)
 {
+    if (z == 99) { // a host that reports a shorter length than the text it returns
+        *length = 3;
+        return "ABCDEFG";
+    }
     const auto *r = Record(key1, num1);
     if (!r || z < 1 || z > int(r->size())) {
         *err = 3003;
@@ -580,6 +584,16 @@ TEST_F(Host, HostFunctionsReachTheCatalogue)
     EXPECT_EQ(LastLocate, "last|5|first");
 }
 
+TEST_F(Host, CWertTextLongerThanTheReportedLengthGivesAnEmptyText)
+{
+    const std::string body = "L = 0\nT = 'before'\nT = VDICWERT('010100', 1, 99, L)\n"
+                             "F = L * 100 + KVRWRITELN(T)\n";
+    TRequest r(MainProgram("INTEGER", "", "INTEGER L\nCHARACTER(20) T\n", body), "F", KVR_MODE_RUN);
+    ASSERT_EQ(r.Go(), 0) << TraceText;
+    EXPECT_EQ(r.Result().value.lVal, 301);
+    EXPECT_EQ(Written, "\n");
+}
+
 TEST_F(Host, CallbackErrorEndsTheRunWithItsValue)
 {
     TRequest r(MainProgram("INTEGER", "", "", "F = 1\nF = VDIIWERT('099999', 1, 1)\n"), "F", KVR_MODE_RUN);
@@ -649,6 +663,16 @@ TEST_F(Host, DebugSessionWithStepsBreakpointsAndWatches)
     ASSERT_EQ(again.Go(KVR_MODE_CONTINUE), 0);
     EXPECT_EQ(again.Run.stopLine, 0);
     EXPECT_EQ(again.Result().value.lVal, 4);
+}
+
+TEST_F(Host, ANewRequestEndsAStoppedRun)
+{
+    TRequest r(DebugProgram, "F", KVR_MODE_DEBUG_START, 0, {{"N", "INTEGER", {IntCell(5)}}});
+    ASSERT_EQ(r.Go(), 0);
+    ASSERT_EQ(r.Run.stopLine, 11);
+    TRequest other(MainProgram("INTEGER", "", "", "F = 1\n"), "F", KVR_MODE_COMPILE);
+    ASSERT_EQ(other.Go(), 0);
+    EXPECT_EQ(r.Go(KVR_MODE_CONTINUE), 2019);
 }
 
 TEST_F(Host, StepOverRunsTheCallThrough)
