@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,8 @@ struct TValueCase {
     int BodyLine = 0; // of a failing case: its line within the body, from 1
 };
 
+void PrintTo(const TValueCase &c, std::ostream *os) { *os << c.Body; }
+
 class HostValues : public Host, public ::testing::WithParamInterface<TValueCase> {};
 
 // Each case runs twice: with message level 2 (a run to the end takes the library's decoded form) and
@@ -631,8 +634,12 @@ TEST_F(Host, DebugSessionWithStepsBreakpointsAndWatches)
     EXPECT_EQ(r.Run.stopLine, 11);
 
     EXPECT_EQ(Lib().Watch(handle, "S", 12, true), 0);
-    EXPECT_EQ(Lib().Watch(handle, "NOSUCH", 12, true), -1);
     EXPECT_NE(ListingText.find("variable='S'"), std::string::npos) << ListingText;
+    ListingText.clear();
+    EXPECT_EQ(Lib().Watch(handle, "NOSUCH", 12, true), -1);
+    EXPECT_NE(ListingText.find("variable='S'"), std::string::npos) << "the listing is written all the same";
+    EXPECT_EQ(Lib().Watch(handle, "f", 12, true), 0);
+    EXPECT_NE(ListingText.find("variable='_F'"), std::string::npos) << "the function's name watches its result";
 
     ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
     EXPECT_EQ(r.Run.stopLine, 12);
