@@ -304,8 +304,8 @@ void TModelVirBuilding::CalcTotals()
     for (TModelVirCore* o : FCircuits) {
         auto* c = static_cast<TModelVirCircuit*>(o);
         c->CalcSpecificHeatLoad();
-        HeatLoadSum += c->HeatLoad;
-        AreaSum += c->HeatedArea;
+        HeatLoadSum += c->TotalHeatLoad;
+        AreaSum += c->TotalFloorArea;
         if (c->VorlaufTemperatur >= MaxFlowTemperature)
             MaxFlowTemperature = c->VorlaufTemperatur;
     }

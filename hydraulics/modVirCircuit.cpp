@@ -3,16 +3,69 @@
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
 #include "modBuilding.h"
+#include "modPlant.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include "Numbers.h"
+#include "ToolsCalc.h"
 #include "logger.h"
 
+#include <algorithm>
+
+using environment::lkError;
+using environment::lkInfo;
+using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
 
 namespace calc {
+
+namespace {
+
+// Text numbers of circuits.
+constexpr int txtCircuit = 5660;
+constexpr int txtLengthMissingShort = 5661, txtLengthMissing = 5662;
+constexpr int txtLengthShortShort = 5663, txtLengthShort = 5664;
+constexpr int txtLengthLongShort = 5665, txtLengthLong = 5666;
+constexpr int txtOverflowShort = 5667, txtOverflow = 5668;
+constexpr int txtDdrMissingShort = 5669, txtDdrMissing = 5670;
+constexpr int txtDdrRangeShort = 5671, txtDdrRange = 5672;
+constexpr int txtPumpNameMissing = 5673;
+constexpr int txtFlowOutsidePlant = 5676;
+constexpr int txtAbovePlantMax = 5996, txtBelowPlantMin = 5997;
+constexpr int txtHeatMeterFlow = 6215;
+
+// Pages of the circuit view that a message opens.
+constexpr int pageGeneral = 1, pageInstallation = 2, pageFittings = 3;
+
+// Plant type whose circuits have a differential-pressure controller instead of a pump.
+constexpr unsigned char plantWithoutCircuitPumps = 3;
+
+TModelVirRoom* RoomAt(const TModelVirCoreList& rooms, int position)
+{
+    return static_cast<TModelVirRoom*>(rooms.GetItem(position));
+}
+
+// Rooms whose radiators take part in the circuit's order.
+bool Contributes(const TModelVirRoom* room)
+{
+    return room && room->Beheizt && room->Radiators().Count() > 0;
+}
+
+// Gives the room the next free room number of its new building and moves its element rows from
+// (old building, old room number) there; a room without numbering of its own keeps its number.
+template <class R> void MoveRoomToBuilding(R& room, TModelVirBuilding* building, int oldBuildingNumber)
+{
+    if constexpr (requires { room.NextRoomNumber(building); room.MoveBauteile(0, 0); }) {
+        const int oldRoomNumber = room.Number;
+        room.NextRoomNumber(building);
+        room.MoveBauteile(oldBuildingNumber, oldRoomNumber);
+    }
+}
+
+} // namespace
 
 TModelVirCircuit::TModelVirCircuit(TModelVirProject* project) : TModelVirCore(project)
 {
@@ -26,20 +79,262 @@ void TModelVirCircuit::GuidChanging(const TGuid& newGuid)
         Project->Circuits.Rekey(this, newGuid);
 }
 
+int TModelVirCircuit::BuildingPosition() const
+{
+    return Building ? Building->Circuits().IndexOf(this) + 1 : 0;
+}
+
+// --- identity and copies --------------------------------------------------------------------------
+
+void TModelVirCircuit::AddToBuilding(TModelVirBuilding* building)
+{
+    NewIdentity();
+    Building = building;
+    building->Circuits().Add(this);
+    MakeUniqueName(building->Circuits(), Txt(txtCircuit));
+    NextCircuitNumber();
+    SetGuid(TGuid::NewGuid());
+    for (TModelVirCore* o : building->Plants()) {
+        const bool withoutPump = static_cast<TModelVirPlant*>(o)->AnlageTyp == plantWithoutCircuitPumps;
+        HasPump = !withoutPump;
+        HasDDR = withoutPump;
+    }
+}
+
+TModelVirCircuit* TModelVirCircuit::CreateCopy(const TModelVirCircuit& source)
+{
+    auto* copy = new TModelVirCircuit(source.Project);
+    copy->AssignCircuit(source);
+    copy->NextCircuitNumber();
+    return copy;
+}
+
+void TModelVirCircuit::AssignCircuit(const TModelVirCircuit& source)
+{
+    Assign(source);
+    PumpControlledFrom = source.PumpControlledFrom;
+    PumpControlledTo = source.PumpControlledTo;
+    VorlaufTemperatur = source.VorlaufTemperatur;
+    RuecklaufTemperatur = source.RuecklaufTemperatur;
+    Volumenstrom = source.Volumenstrom;
+    MaxLaenge = source.MaxLaenge;
+    HasPump = source.HasPump;
+    HasDDR = source.HasDDR;
+    HasOverflowValve = source.HasOverflowValve;
+    IsTempControlled = source.IsTempControlled;
+    HasHeatGenerator = source.HasHeatGenerator;
+    IsVorlTemp = source.IsVorlTemp;
+    VorlTemp = source.VorlTemp;
+    IsPumpReplaceable = source.IsPumpReplaceable;
+    IsProduced = source.IsProduced;
+    DBName = source.DBName;
+    PumpName = source.PumpName;
+    CountSteps = source.CountSteps;
+    IsPumpControlled = source.IsPumpControlled;
+    DisplayUnitControlledPump = source.DisplayUnitControlledPump;
+    Foerderhoehe = source.Foerderhoehe;
+    HerstellerID = source.HerstellerID;
+    HerstellerName = source.HerstellerName;
+    EnergieLabel = source.EnergieLabel;
+    Nennweite = source.Nennweite;
+    MaxVolumenstrom = source.MaxVolumenstrom;
+    MinFoerdehoehe = source.MinFoerdehoehe;
+    MaxFoerdehoehe = source.MaxFoerdehoehe;
+    ImageName = source.ImageName;
+    WorkingPointOverflowValve = source.WorkingPointOverflowValve;
+    DisplayUnitOverflowValve = source.DisplayUnitOverflowValve;
+    DDRRangeFrom = source.DDRRangeFrom;
+    DDRRangeTo = source.DDRRangeTo;
+    NewDDRIfNecessary = source.NewDDRIfNecessary;
+    SonderEinb = source.SonderEinb;
+    ZusDrVerl = source.ZusDrVerl;
+    IsSEBEinmalig = source.IsSEBEinmalig;
+    QuotMin = source.QuotMin;
+    QuotMax = source.QuotMax;
+    QuotAverage = source.QuotAverage;
+    TargetQuotient = source.TargetQuotient;
+    UniformSizing = source.UniformSizing;
+    TotalHeatLoad = source.TotalHeatLoad;
+    TotalFloorArea = source.TotalFloorArea;
+    SpecificHeatLoad = source.SpecificHeatLoad;
+    PumpStage = source.PumpStage;
+    HeatMeterWarningArmed = source.HeatMeterWarningArmed;
+    HeatMeterVolumeFlow = source.HeatMeterVolumeFlow;
+    ResizeRadiators = false;
+    SpreadLimited = false;
+    MaxQuotientRadiator = nullptr;
+    ReferenceRadiator = nullptr;
+    WorstRadiator = nullptr;
+}
+
+int TModelVirCircuit::NextCircuitNumber()
+{
+    const QVariant next = ScalarSql(Project->Database(), QStringLiteral("select max(RegelgruppeNr) + 1 from Regelgruppe"));
+    Number = next.isNull() ? 1 : SafeVarToInt(next);
+    return Number;
+}
+
+void TModelVirCircuit::CopySpecialFittings(const TModelVirCircuit& source, const TModelVirCircuit& target)
+{
+    CalcLog(4, lkInfo, QStringLiteral("Action: Kopiere Sondereinbauten"));
+    ExecSql(target.Project->Database(),
+            QStringLiteral("INSERT INTO Sondereinbauten (GebID, CircuitID, Typ, DeltaP, KvWert, WMZ, SprachID) SELECT "
+                           ":TargetBuilding, :TargetCircuit, Typ, DeltaP, KvWert, WMZ, SprachID FROM Sondereinbauten "
+                           "WHERE GebID = :SourceBuilding and CircuitID = :SourceCircuit"),
+            {{"TargetBuilding", target.Building ? target.Building->Number : 0},
+             {"TargetCircuit", target.Number},
+             {"SourceBuilding", source.Building ? source.Building->Number : 0},
+             {"SourceCircuit", source.Number}});
+}
+
+void TModelVirCircuit::CopyPumpCurves(const TModelVirCircuit& source, const TModelVirCircuit& target)
+{
+    const QSqlDatabase db = target.Project->Database();
+    CalcLog(4, lkInfo, QStringLiteral("Action: Kopiere Kennlinien"));
+    ExecSql(db,
+            QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, Stufe6, "
+                           "Stufe7, Stufe8, Volumenstrom) SELECT :Target, Fest, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, "
+                           "Stufe6, Stufe7, Stufe8, Volumenstrom FROM Kennlinien WHERE CircuitUUID = :Source"),
+            {{"Target", SqlGuid(target.GetGuid())}, {"Source", SqlGuid(source.GetGuid())}});
+    CalcLog(4, lkInfo, QStringLiteral("Action: Kopiere Daten aus der Tabelle KennlinienNamen"));
+    ExecSql(db,
+            QStringLiteral("INSERT INTO KennlinienNamen (CircuitUUID, Fest, KennName, Modif, HerstellerID, HerstellerName, "
+                           "EnergieLabel, Nennweite, MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName) SELECT "
+                           ":Target, Fest, KennName, Modif, HerstellerID, HerstellerName, EnergieLabel, Nennweite, "
+                           "MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName FROM KennlinienNamen "
+                           "WHERE CircuitUUID = :Source"),
+            {{"Target", SqlGuid(target.GetGuid())}, {"Source", SqlGuid(source.GetGuid())}});
+}
+
+bool TModelVirCircuit::AddSpecialDevice(const QString& typ, bool isWmz, int sprachId, double kvWert)
+{
+    try {
+        ExecSql(Project->Database(),
+                QStringLiteral("INSERT INTO Sondereinbauten (GebID, CircuitID, Typ, KvWert, WMZ, SprachID) VALUES "
+                               "(:GebID, :CircuitID, :Typ, :KvWert, :WMZ, :SprachID)"),
+                {{"GebID", Building ? Building->Number : 0},
+                 {"CircuitID", Number},
+                 {"Typ", typ},
+                 {"KvWert", kvWert},
+                 {"WMZ", SqlBool(isWmz)},
+                 {"SprachID", sprachId}});
+        return true;
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(1, lkError, QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: ") + SqlFailureText(e));
+        return false;
+    }
+}
+
+void TModelVirCircuit::MoveRoomsToBuilding(int oldBuildingNumber)
+{
+    const bool moved = Building && oldBuildingNumber != Building->Number;
+    if (moved) {
+        // Special fittings are keyed by building and circuit number: they follow the circuit.
+        try {
+            ExecSql(Project->Database(),
+                    QStringLiteral("update Sondereinbauten set GebID = :NewBuilding where GebID = :OldBuilding and "
+                                   "CircuitID = :CircuitID"),
+                    {{"NewBuilding", Building->Number}, {"OldBuilding", oldBuildingNumber}, {"CircuitID", Number}});
+        } catch (const environment::EDatabaseError& e) {
+            LogWriteFailure("Circuit.MoveRoomsToBuilding", e);
+        }
+    }
+    for (TModelVirCore* o : FRooms) {
+        auto* room = static_cast<TModelVirRoom*>(o);
+        if (moved)
+            MoveRoomToBuilding(*room, Building, oldBuildingNumber);
+        room->SaveChildren();
+        room->Save(true);
+    }
+}
+
+// --- persistence ---------------------------------------------------------------------------------
+
 bool TModelVirCircuit::LoadByGuid(const TGuid& guid)
 {
-    QSqlQuery q = ExecSql(Project->Database(),
-                          QStringLiteral("select LfdNr, RegelgruppeNr, KurzBezeichnung, VorlaufTemperatur, "
-                                         "RuecklaufTemperatur from Regelgruppe where UUID = :UUID"),
-                          {{"UUID", SqlGuid(guid)}});
-    if (!q.next())
-        return false;
-    SetGuid(guid);
-    RunningNumber = SafeVarToInt(q.value(0));
-    Number = SafeVarToInt(q.value(1));
-    Name = q.value(2).toString();
-    VorlaufTemperatur = SafeVarToFloat(q.value(3));
-    RuecklaufTemperatur = SafeVarToFloat(q.value(4));
+    const QSqlDatabase db = Project->Database();
+    {
+        QSqlQuery q = ExecSql(db,
+                              QStringLiteral("select lfdNr, KurzBezeichnung, VorlaufTemperatur, Ruecklauftemperatur, "
+                                             "RegelgruppeNr from Regelgruppe where UUID = :UUID"),
+                              {{"UUID", SqlGuid(guid)}});
+        while (q.next()) {
+            SetGuid(guid);
+            RunningNumber = SafeVarToInt(q.value(0));
+            Name = q.value(1).toString();
+            VorlaufTemperatur = SafeVarToFloat(q.value(2));
+            RuecklaufTemperatur = SafeVarToFloat(q.value(3));
+            Number = SafeVarToInt(q.value(4));
+        }
+    }
+    try {
+        QSqlQuery q = ExecSql(
+            db,
+            QStringLiteral("select MaxLaenge, HasPump, HasDDR, HasOverflowValve, IsTempControlled, HasHeatGenerator, "
+                           "IsPumpReplaceable, CountSteps, IsPumpControlled, PumpControlledFrom, PumpControlledTo, "
+                           "DisplayUnitControlledPump, WorkingPointOverflowValve, DisplayUnitOverflowValve, DDRRangeFrom, "
+                           "DDRRangeTo, NewDDRIfNecessary, SonderEinb, IsProduced, DBName, PumpName, IsVorlTemp, VorlTemp, "
+                           "ZusDrVerl, Volumenstrom, IsSEBEinmalig, Foerderhoehe from CircuitInstallation where UUID = :UUID"),
+            {{"UUID", SqlGuid(GetGuid())}});
+        if (!q.next()) {
+            CalcLog(2, lkError, QStringLiteral("CircuitInstallation Eintrag fehlt für %1 (%2) --> eingefügt")
+                                    .arg(Name, GetGuid().ToString()));
+            InsertInstallation();
+        } else {
+            MaxLaenge = SafeVarToInt(q.value(0));
+            HasPump = SafeVarToBool(q.value(1));
+            HasDDR = SafeVarToBool(q.value(2));
+            HasOverflowValve = SafeVarToBool(q.value(3));
+            IsTempControlled = SafeVarToBool(q.value(4));
+            HasHeatGenerator = SafeVarToBool(q.value(5));
+            IsPumpReplaceable = SafeVarToBool(q.value(6));
+            CountSteps = SafeVarToInt(q.value(7));
+            IsPumpControlled = SafeVarToBool(q.value(8));
+            PumpControlledFrom = SafeVarToFloat(q.value(9));
+            PumpControlledTo = SafeVarToFloat(q.value(10));
+            DisplayUnitControlledPump = PressureUnitFromText(q.value(11).toString());
+            WorkingPointOverflowValve = SafeVarToFloat(q.value(12));
+            DisplayUnitOverflowValve = PressureUnitFromText(q.value(13).toString());
+            DDRRangeFrom = SafeVarToFloat(q.value(14));
+            DDRRangeTo = SafeVarToFloat(q.value(15));
+            NewDDRIfNecessary = SafeVarToBool(q.value(16));
+            SonderEinb = SafeVarToFloat(q.value(17));
+            IsProduced = SafeVarToBool(q.value(18));
+            DBName = q.value(19).toString();
+            PumpName = q.value(20).toString();
+            IsVorlTemp = SafeVarToBool(q.value(21));
+            VorlTemp = SafeVarToInt(q.value(22));
+            ZusDrVerl = SafeVarToFloat(q.value(23));
+            Volumenstrom = SafeVarToFloat(q.value(24));
+            IsSEBEinmalig = SafeVarToBool(q.value(25));
+            Foerderhoehe = SafeVarToFloat(q.value(26));
+        }
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(1, lkError, SqlFailureText(e));
+    }
+    {
+        QSqlQuery q = ExecSql(db,
+                              QStringLiteral("select HerstellerID, HerstellerName, EnergieLabel, Nennweite, MaxVolumenstrom, "
+                                             "MinFoerdehoehe, MaxFoerdehoehe, ImageName from KennlinienNamen "
+                                             "where (CircuitUUID = :UUID) and (Fest = :Fest)"),
+                              {{"UUID", SqlGuid(guid)}, {"Fest", SqlBool(IsPumpControlled)}});
+        if (q.next()) {
+            HerstellerID = SafeVarToInt(q.value(0));
+            HerstellerName = q.value(1).toString();
+            EnergieLabel = q.value(2).toString();
+            Nennweite = q.value(3).toString();
+            MaxVolumenstrom = SafeVarToFloat(q.value(4));
+            MinFoerdehoehe = SafeVarToFloat(q.value(5));
+            MaxFoerdehoehe = SafeVarToFloat(q.value(6));
+            ImageName = q.value(7).toString();
+        }
+    }
+    if (DisplayUnitControlledPump == puNone)
+        DisplayUnitControlledPump = puMbar;
+    if (DisplayUnitOverflowValve == puNone)
+        DisplayUnitOverflowValve = puMbar;
+    HeatMeterWarningArmed = true;
+    HeatMeterVolumeFlow = Volumenstrom;
     return true;
 }
 
@@ -47,41 +342,172 @@ bool TModelVirCircuit::Insert()
 {
     if (!Building)
         return false;
-    try {
-        ExecSql(Project->Database(),
-                QStringLiteral("insert into Regelgruppe (GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung, "
-                               "UUID, VorlaufTemperatur, RuecklaufTemperatur) values (:GebaeudeNr, :RegelgruppeNr, "
-                               ":OrdnungsNummer, :KurzBezeichnung, :UUID, :VorlaufTemperatur, :RuecklaufTemperatur)"),
-                {{"GebaeudeNr", Building->Number}, {"RegelgruppeNr", Number},
-                 {"OrdnungsNummer", Building->Circuits().IndexOf(this) + 1}, {"KurzBezeichnung", Name},
-                 {"UUID", SqlGuid(GetGuid())}, {"VorlaufTemperatur", VorlaufTemperatur},
-                 {"RuecklaufTemperatur", RuecklaufTemperatur}});
-        return true;
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Circuit.Insert", e);
-        return false;
-    }
+    ExecSql(Project->Database(),
+            QStringLiteral("insert into Regelgruppe (GebaeudeNr, OrdnungsNummer, KurzBezeichnung, RegelgruppeNr, UUID) "
+                           "VALUES (:GebaeudeNr, :OrdnungsNummer, :KurzBezeichnung, :RegelgruppeNr, :UUID)"),
+            {{"GebaeudeNr", Building->Number},
+             {"OrdnungsNummer", BuildingPosition()},
+             {"KurzBezeichnung", Name},
+             {"RegelgruppeNr", Number},
+             {"UUID", SqlGuid(GetGuid())}});
+    InsertInstallation();
+    InsertPumpCurveHeader();
+    LoadByGuid(GetGuid());
+    return true;
+}
+
+void TModelVirCircuit::InsertInstallation()
+{
+    ExecSql(Project->Database(),
+            QStringLiteral("insert into CircuitInstallation (MaxLaenge, HasPump, HasDDR, HasOverflowValve, "
+                           "IsTempControlled, HasHeatGenerator, IsPumpReplaceable, CountSteps, IsPumpControlled, "
+                           "PumpControlledFrom, PumpControlledTo, DisplayUnitControlledPump, WorkingPointOverflowValve, "
+                           "DisplayUnitOverflowValve, DDRRangeFrom, DDRRangeTo, NewDDRIfNecessary, SonderEinb, ZusDrVerl, "
+                           "Volumenstrom, UUID, IsProduced, DBName, PumpName, IsVorlTemp, VorlTemp, IsSEBEinmalig, "
+                           "Foerderhoehe) VALUES (:MaxLaenge, :HasPump, :HasDDR, :HasOverflowValve, :IsTempControlled, "
+                           ":HasHeatGenerator, :IsPumpReplaceable, :CountSteps, :IsPumpControlled, :PumpControlledFrom, "
+                           ":PumpControlledTo, :DisplayUnitControlledPump, :WorkingPointOverflowValve, "
+                           ":DisplayUnitOverflowValve, :DDRRangeFrom, :DDRRangeTo, :NewDDRIfNecessary, :SonderEinb, "
+                           ":ZusDrVerl, :Volumenstrom, :UUID, :IsProduced, :DBName, :PumpName, :IsVorlTemp, :VorlTemp, "
+                           ":IsSEBEinmalig, :Foerderhoehe)"),
+            {{"MaxLaenge", MaxLaenge},
+             {"HasPump", SqlBool(HasPump)},
+             {"HasDDR", SqlBool(HasDDR)},
+             {"HasOverflowValve", SqlBool(HasOverflowValve)},
+             {"IsTempControlled", SqlBool(IsTempControlled)},
+             {"HasHeatGenerator", SqlBool(HasHeatGenerator)},
+             {"IsPumpReplaceable", SqlBool(IsPumpReplaceable)},
+             {"CountSteps", CountSteps},
+             {"IsPumpControlled", SqlBool(IsPumpControlled)},
+             {"PumpControlledFrom", PumpControlledFrom},
+             {"PumpControlledTo", PumpControlledTo},
+             {"DisplayUnitControlledPump", PressureUnitToText(DisplayUnitControlledPump)},
+             {"WorkingPointOverflowValve", WorkingPointOverflowValve},
+             {"DisplayUnitOverflowValve", PressureUnitToText(DisplayUnitOverflowValve)},
+             {"DDRRangeFrom", DDRRangeFrom},
+             {"DDRRangeTo", DDRRangeTo},
+             {"NewDDRIfNecessary", SqlBool(NewDDRIfNecessary)},
+             {"SonderEinb", SonderEinb},
+             {"ZusDrVerl", ZusDrVerl},
+             {"Volumenstrom", Volumenstrom},
+             {"UUID", SqlGuid(GetGuid())},
+             {"IsProduced", SqlBool(IsProduced)},
+             {"DBName", DBName},
+             {"PumpName", PumpName},
+             {"IsVorlTemp", SqlBool(IsVorlTemp)},
+             {"VorlTemp", VorlTemp},
+             {"IsSEBEinmalig", SqlBool(IsSEBEinmalig)},
+             {"Foerderhoehe", Foerderhoehe}});
+}
+
+void TModelVirCircuit::InsertPumpCurveHeader()
+{
+    ExecSql(Project->Database(),
+            QStringLiteral("insert into KennlinienNamen (KennName, Fest, Modif, HerstellerID, HerstellerName, Energielabel, "
+                           "Nennweite, MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName, CircuitUUID) VALUES "
+                           "(:KennName, :Fest, :Modif, :HerstellerID, :HerstellerName, :EnergieLabel, :Nennweite, "
+                           ":MaxVolumenstrom, :MinFoerdehoehe, :MaxFoerdehoehe, :ImageName, :CircuitUUID)"),
+            {{"KennName", PumpName},
+             {"Fest", SqlBool(IsPumpControlled)},
+             {"Modif", SqlBool(false)},
+             {"HerstellerID", HerstellerID},
+             {"HerstellerName", HerstellerName},
+             {"EnergieLabel", EnergieLabel},
+             {"Nennweite", Nennweite},
+             {"MaxVolumenstrom", MaxVolumenstrom},
+             {"MinFoerdehoehe", MinFoerdehoehe},
+             {"MaxFoerdehoehe", MaxFoerdehoehe},
+             {"ImageName", ImageName},
+             {"CircuitUUID", SqlGuid(GetGuid())}});
 }
 
 bool TModelVirCircuit::Save(bool markBuilding)
 {
-    bool ok = true;
+    const QSqlDatabase db = Project->Database();
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("update Regelgruppe set KurzBezeichnung = :KurzBezeichnung, OrdnungsNummer = "
-                               ":OrdnungsNummer, VorlaufTemperatur = :VorlaufTemperatur, RuecklaufTemperatur = "
-                               ":RuecklaufTemperatur where UUID = :UUID"),
-                {{"KurzBezeichnung", Name},
-                 {"OrdnungsNummer", Building ? Building->Circuits().IndexOf(this) + 1 : 0},
-                 {"VorlaufTemperatur", VorlaufTemperatur}, {"RuecklaufTemperatur", RuecklaufTemperatur},
+        ExecSql(db,
+                QStringLiteral("update Regelgruppe set GebaeudeNr = :GebaeudeNr, KurzBezeichnung = :KurzBezeichnung, "
+                               "OrdnungsNummer = :OrdnungsNummer, RegelgruppeNr = :RegelgruppeNr, "
+                               "VorlaufTemperatur = :VorlaufTemperatur, RuecklaufTemperatur = :RuecklaufTemperatur "
+                               "where UUID = :UUID"),
+                {{"GebaeudeNr", Building ? Building->Number : 0},
+                 {"KurzBezeichnung", Name},
+                 {"OrdnungsNummer", BuildingPosition()},
+                 {"RegelgruppeNr", Number},
+                 {"VorlaufTemperatur", VorlaufTemperatur},
+                 {"RuecklaufTemperatur", RuecklaufTemperatur},
                  {"UUID", SqlGuid(GetGuid())}});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Circuit.Save", e);
-        ok = false;
+    }
+    try {
+        ExecSql(db,
+                QStringLiteral("update CircuitInstallation set MaxLaenge = :MaxLaenge, HasPump = :HasPump, HasDDR = :HasDDR, "
+                               "HasOverflowValve = :HasOverflowValve, IsTempControlled = :IsTempControlled, "
+                               "HasHeatGenerator = :HasHeatGenerator, IsPumpReplaceable = :IsPumpReplaceable, "
+                               "CountSteps = :CountSteps, IsPumpControlled = :IsPumpControlled, "
+                               "PumpControlledFrom = :PumpControlledFrom, PumpControlledTo = :PumpControlledTo, "
+                               "DisplayUnitControlledPump = :DisplayUnitControlledPump, "
+                               "WorkingPointOverflowValve = :WorkingPointOverflowValve, "
+                               "DisplayUnitOverflowValve = :DisplayUnitOverflowValve, DDRRangeFrom = :DDRRangeFrom, "
+                               "DDRRangeTo = :DDRRangeTo, NewDDRIfNecessary = :NewDDRIfNecessary, SonderEinb = :SonderEinb, "
+                               "IsProduced = :IsProduced, DBName = :DBName, PumpName = :PumpName, IsVorlTemp = :IsVorlTemp, "
+                               "VorlTemp = :VorlTemp, ZusDrVerl = :ZusDrVerl, Volumenstrom = :Volumenstrom, "
+                               "IsSEBEinmalig = :IsSEBEinmalig, Foerderhoehe = :Foerderhoehe where UUID = :UUID"),
+                {{"MaxLaenge", MaxLaenge},
+                 {"HasPump", SqlBool(HasPump)},
+                 {"HasDDR", SqlBool(HasDDR)},
+                 {"HasOverflowValve", SqlBool(HasOverflowValve)},
+                 {"IsTempControlled", SqlBool(IsTempControlled)},
+                 {"HasHeatGenerator", SqlBool(HasHeatGenerator)},
+                 {"IsPumpReplaceable", SqlBool(IsPumpReplaceable)},
+                 {"CountSteps", CountSteps},
+                 {"IsPumpControlled", SqlBool(IsPumpControlled)},
+                 {"PumpControlledFrom", PumpControlledFrom},
+                 {"PumpControlledTo", PumpControlledTo},
+                 {"DisplayUnitControlledPump", PressureUnitToText(DisplayUnitControlledPump)},
+                 {"WorkingPointOverflowValve", WorkingPointOverflowValve},
+                 {"DisplayUnitOverflowValve", PressureUnitToText(DisplayUnitOverflowValve)},
+                 {"DDRRangeFrom", DDRRangeFrom},
+                 {"DDRRangeTo", DDRRangeTo},
+                 {"NewDDRIfNecessary", SqlBool(NewDDRIfNecessary)},
+                 {"SonderEinb", SonderEinb},
+                 {"IsProduced", SqlBool(IsProduced)},
+                 {"DBName", DBName},
+                 {"PumpName", PumpName},
+                 {"IsVorlTemp", SqlBool(IsVorlTemp)},
+                 {"VorlTemp", VorlTemp},
+                 {"ZusDrVerl", ZusDrVerl},
+                 {"Volumenstrom", RoundToDecimals(3, Volumenstrom)},
+                 {"IsSEBEinmalig", SqlBool(IsSEBEinmalig)},
+                 {"Foerderhoehe", Foerderhoehe},
+                 {"UUID", SqlGuid(GetGuid())}});
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Circuit.Save", e);
+    }
+    try {
+        ExecSql(db,
+                QStringLiteral("Update KennlinienNamen set KennName = :KennName, Fest = :Fest, HerstellerID = :HerstellerID, "
+                               "HerstellerName = :HerstellerName, EnergieLabel = :EnergieLabel, Nennweite = :Nennweite, "
+                               "MaxVolumenstrom = :MaxVolumenstrom, MinFoerdehoehe = :MinFoerdehoehe, "
+                               "ImageName = :ImageName, MaxFoerdehoehe = :MaxFoerdehoehe where CircuitUUID = :CircuitUUID"),
+                {{"KennName", PumpName},
+                 {"Fest", SqlBool(IsPumpControlled)},
+                 {"HerstellerID", HerstellerID},
+                 {"HerstellerName", HerstellerName},
+                 {"EnergieLabel", EnergieLabel},
+                 {"Nennweite", Nennweite},
+                 {"MaxVolumenstrom", MaxVolumenstrom},
+                 {"MinFoerdehoehe", MinFoerdehoehe},
+                 {"ImageName", ImageName},
+                 {"MaxFoerdehoehe", MaxFoerdehoehe},
+                 {"CircuitUUID", SqlGuid(GetGuid())}});
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure("Circuit.Save", e);
     }
     if (markBuilding && Building)
         Building->SetRecalcNeeded(1);
-    return ok;
+    return true;
 }
 
 void TModelVirCircuit::SaveChildren()
@@ -92,32 +518,197 @@ void TModelVirCircuit::SaveChildren()
 
 bool TModelVirCircuit::Delete()
 {
-    ExecSql(Project->Database(), QStringLiteral("delete from Regelgruppe where UUID = :UUID"),
-            {{"UUID", SqlGuid(GetGuid())}});
-    while (TModelVirCore* room = FRooms.First())
+    const QSqlDatabase db = Project->Database();
+    const QVariant guid = SqlGuid(GetGuid());
+    ExecSql(db, QStringLiteral("delete from Regelgruppe where UUID = :UUID"), {{"UUID", guid}});
+    ExecSql(db, QStringLiteral("delete from CircuitInstallation where UUID = :UUID"), {{"UUID", guid}});
+    ExecSql(db, QStringLiteral("delete from Kennlinien where CircuitUUID = :UUID"), {{"UUID", guid}});
+    ExecSql(db, QStringLiteral("delete from KennlinienNamen where CircuitUUID = :UUID"), {{"UUID", guid}});
+    ExecSql(db, QStringLiteral("delete from Sondereinbauten where GebID = :GebID and CircuitId = :CircuitID"),
+            {{"GebID", Building ? Building->Number : 0}, {"CircuitID", Number}});
+    while (TModelVirCore* room = FRooms.First()) {
+        const int before = FRooms.Count();
         room->Delete();
-    if (Building)
-        Building->Circuits().Extract(this);
-    Project->Circuits.Remove(this);
+        if (FRooms.Count() == before)
+            FRooms.Extract(room); // a room that did not leave the list must not stop the deletion
+    }
+    if (TModelVirBuilding* building = Building) {
+        building->Circuits().Extract(this);
+        building->SaveChildren();
+    }
+    Project->Circuits.Remove(this); // frees the circuit
     return true;
 }
 
+// --- pump ----------------------------------------------------------------------------------------
+
+QString TModelVirCircuit::GetPumpTypeText() const
+{
+    if (!HasPump)
+        return QString();
+    if (IsPumpControlled)
+        return QStringLiteral("controlled");
+    return CountSteps < 2 ? QStringLiteral("fix") : QStringLiteral("steps");
+}
+
+void TModelVirCircuit::SetPumpTypeFromText(const QString& text)
+{
+    IsPumpControlled = text.trimmed() == QLatin1String("controlled");
+}
+
+// --- radiators in circuit order ------------------------------------------------------------------
+
+TModelVirRadiator* TModelVirCircuit::FirstRadiatorFrom(int roomPosition) const
+{
+    for (int i = std::max(roomPosition, 0); i < FRooms.Count(); ++i)
+        if (TModelVirRoom* room = RoomAt(FRooms, i); Contributes(room))
+            return static_cast<TModelVirRadiator*>(room->Radiators().First());
+    return nullptr;
+}
+
+TModelVirRadiator* TModelVirCircuit::LastRadiatorBefore(int roomPosition) const
+{
+    for (int i = std::min(roomPosition, FRooms.Count()) - 1; i >= 0; --i)
+        if (TModelVirRoom* room = RoomAt(FRooms, i); Contributes(room))
+            return static_cast<TModelVirRadiator*>(room->Radiators().Last());
+    return nullptr;
+}
+
+TModelVirRadiator* TModelVirCircuit::FirstRadiator() const
+{
+    return FirstRadiatorFrom(0);
+}
+
+TModelVirRadiator* TModelVirCircuit::NextRadiator(const TModelVirRadiator* radiator) const
+{
+    if (!radiator || !radiator->Room)
+        return nullptr;
+    const int roomPosition = FRooms.IndexOf(radiator->Room);
+    if (roomPosition < 0)
+        return nullptr;
+    const TModelVirRoom* room = radiator->Room;
+    if (room->Beheizt) {
+        const int position = room->Radiators().IndexOf(radiator);
+        if (position >= 0 && position + 1 < room->Radiators().Count())
+            return static_cast<TModelVirRadiator*>(room->Radiators().GetItem(position + 1));
+    }
+    return FirstRadiatorFrom(roomPosition + 1);
+}
+
+TModelVirRadiator* TModelVirCircuit::RadiatorByIndex(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    TModelVirRadiator* radiator = FirstRadiator();
+    for (int i = 0; i < index && radiator; ++i)
+        radiator = NextRadiator(radiator);
+    return radiator;
+}
+
+TModelVirRadiator* TModelVirCircuit::PreviousRadiator(const TModelVirRadiator* radiator) const
+{
+    if (!radiator || !radiator->Room)
+        return nullptr;
+    const int roomPosition = FRooms.IndexOf(radiator->Room);
+    if (roomPosition < 0)
+        return nullptr;
+    const TModelVirRoom* room = radiator->Room;
+    if (room->Beheizt) {
+        const int position = room->Radiators().IndexOf(radiator);
+        if (position > 0)
+            return static_cast<TModelVirRadiator*>(room->Radiators().GetItem(position - 1));
+    }
+    return LastRadiatorBefore(roomPosition);
+}
+
+// --- check ---------------------------------------------------------------------------------------
+
+void TModelVirCircuit::AddCheckFinding(unsigned char state, const QString& shortText, const QString& message,
+                                       unsigned char kind, int page, bool appendShortText)
+{
+    State = std::max(State, state);
+    if (!shortText.isEmpty()) {
+        if (!appendShortText || LastMessageText.isEmpty())
+            LastMessageText = shortText;
+        else
+            LastMessageText += QStringLiteral("\n\r") + shortText;
+    }
+    Messages().Add(TMeldung::CreateWithPage(message, kind, page));
+}
+
+unsigned char TModelVirCircuit::Check()
+{
+    TModelVirCore::Check();
+    const QString prefix = Name + QStringLiteral(": ");
+    if (MaxLaenge == 0)
+        AddCheckFinding(stError, Txt(txtLengthMissingShort), prefix + Txt(txtLengthMissing), mkFehler, pageGeneral, false);
+    else if (MaxLaenge < 20)
+        AddCheckFinding(stError, Txt(txtLengthShortShort), prefix + Txt(txtLengthShort), mkFehler, pageGeneral, false);
+    else if (MaxLaenge > 200)
+        AddCheckFinding(stWarning, Txt(txtLengthLongShort), prefix + Txt(txtLengthLong), mkWarnung, pageGeneral, false);
+
+    if (HasOverflowValve && !(WorkingPointOverflowValve > 0.0))
+        AddCheckFinding(stError, Txt(txtOverflowShort), prefix + Txt(txtOverflow), mkFehler, pageInstallation, true);
+    if (HasDDR && (!(DDRRangeFrom > 0.0) || !(DDRRangeTo > 0.0)))
+        AddCheckFinding(stError, Txt(txtDdrMissingShort), prefix + Txt(txtDdrMissing), mkFehler, pageInstallation, true);
+    if (HasDDR && DDRRangeFrom > 0.0 && DDRRangeFrom > DDRRangeTo)
+        AddCheckFinding(stError, Txt(txtDdrRangeShort), prefix + Txt(txtDdrRange), mkFehler, pageInstallation, true);
+    if (IsProduced && PumpName.trimmed().isEmpty())
+        AddCheckFinding(stWarning, Txt(txtPumpNameMissing), prefix + Txt(txtPumpNameMissing), mkWarnung,
+                        pageInstallation, true);
+    if (!HeatMeterWarningArmed && IsSEBEinmalig && ZusDrVerl > 0.0)
+        AddCheckFinding(stWarning, Txt(txtHeatMeterFlow), prefix + Txt(txtHeatMeterFlow), mkWarnung, pageFittings, true);
+
+    const TModelVirPlant* plant = Building ? Building->FirstPlant() : nullptr;
+    if (IsVorlTemp && plant) {
+        const QString subject = Txt(txtCircuit) + QStringLiteral(" \"") + Name + QStringLiteral("\" ");
+        // A plant maximum of 0 means the plant sets no limit.
+        const auto maxTemper = environment::Round(plant->MaxTemper);
+        if (maxTemper > 0 && VorlTemp > plant->MaxTemper)
+            AddCheckFinding(stError, Txt(txtFlowOutsidePlant),
+                            subject + Txt(txtAbovePlantMax) + QStringLiteral(" (%1 &gt; %2).").arg(VorlTemp).arg(maxTemper),
+                            mkFehler, pageGeneral, true);
+        if (VorlTemp < plant->MinTemper)
+            Messages().Add(TMeldung::CreateWithPage(
+                subject + Txt(txtBelowPlantMin) +
+                    QStringLiteral(" (%1 &lt; %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
+                mkFehler, pageGeneral));
+    }
+    return State;
+}
+
+unsigned char TModelVirCircuit::CheckAll()
+{
+    const unsigned char state = Check();
+    for (TModelVirCore* o : FRooms) {
+        auto* room = static_cast<TModelVirRoom*>(o);
+        room->Check();
+        if (!room->Beheizt)
+            continue;
+        for (TModelVirCore* radiator : room->Radiators())
+            radiator->Check();
+    }
+    return state;
+}
+
+// --- totals and simple entry ---------------------------------------------------------------------
+
 void TModelVirCircuit::CalcSpecificHeatLoad()
 {
-    HeatLoad = 0.0;
-    HeatedArea = 0.0;
+    TotalHeatLoad = 0.0;
+    TotalFloorArea = 0.0;
     SpecificHeatLoad = 0.0;
     for (TModelVirCore* o : FRooms) {
         auto* room = static_cast<TModelVirRoom*>(o);
         if (!room->Beheizt)
             continue;
-        HeatLoad += room->NormHeizlast;
-        HeatedArea += room->GrundFlaeche;
+        TotalHeatLoad += room->NormHeizlast;
+        TotalFloorArea += room->GrundFlaeche;
     }
-    if (HeatedArea > 0.0)
-        SpecificHeatLoad = HeatLoad / HeatedArea;
+    if (TotalFloorArea > 0.0)
+        SpecificHeatLoad = TotalHeatLoad / TotalFloorArea;
     else
-        CalcLog(3, environment::lkError,
+        CalcLog(3, lkError,
                 QStringLiteral("Heizkreis: Spezifische Heizlast kann nicht ermittelt werden, da die Fläche null ist"));
 }
 
@@ -134,9 +725,9 @@ void TModelVirCircuit::DeriveLoadsFromRadiators()
         double sum = 0.0;
         for (TModelVirCore* h : room->Radiators()) {
             auto* radiator = static_cast<TModelVirRadiator*>(h);
-            radiator->Load = factor / 100.0 * radiator->NormLeistung;
+            radiator->Leistung = factor / 100.0 * radiator->NormLeistung75_65_20;
             radiator->Save(true);
-            sum += radiator->Load;
+            sum += radiator->Leistung;
         }
         room->NormHeizlast = room->Beheizt ? sum : 0.0;
         room->Save(true);

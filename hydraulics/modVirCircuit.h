@@ -1,13 +1,33 @@
 #pragma once
 
 #include "modVirCore.h"
+#include "ToolsCalc.h"
+#include "modVirRadiator.h"
+
+#include <array>
 
 namespace calc {
 
 class TModelVirBuilding;
+class TModelVirRoom;
 
-// One heating circuit (table Regelgruppe). This holds what the project, the building and its totals
-// need; the hydraulic fields and calculations join it with the circuit subsystem.
+// Mixed return temperature of a circuit at one flow temperature.
+struct TCircuitMixedReturnRecord
+{
+    double Tr = 0.0;          // flow-weighted mixed return temperature
+    double SpreadRatio = 0.0;
+    bool Valid = false;
+};
+// Return temperature of the circuit's worst radiator at one flow temperature.
+struct TCircuitWorstReturnRecord
+{
+    double Tr = 0.0;
+    bool Valid = false;
+};
+
+// One heating circuit of a building (tables Regelgruppe, CircuitInstallation, KennlinienNamen; its
+// pump curve in Kennlinien and its special fittings in Sondereinbauten): installation data, pump,
+// results of the calculation and the rooms it heats. Pressures are held in mbar.
 class TModelVirCircuit : public TModelVirCore
 {
 public:
@@ -18,25 +38,112 @@ public:
     void SaveChildren() override;
     bool Save(bool markBuilding) override;
     bool Insert() override;
+    unsigned char Check() override;
+    // The circuit's check, then those of its rooms and of the radiators of its heated rooms; the
+    // circuit's own state.
+    unsigned char CheckAll();
 
-    // Heat load and heated floor area of the heated rooms, and the load per area.
+    // Makes a fresh circuit a member of the building: identity, unique name, number, pump kind.
+    void AddToBuilding(TModelVirBuilding* building);
+    // A copy over the source's project with the next circuit number; no building, not inserted.
+    static TModelVirCircuit* CreateCopy(const TModelVirCircuit& source);
+    void AssignCircuit(const TModelVirCircuit& source);
+    int NextCircuitNumber();
+    void InsertInstallation();
+    void InsertPumpCurveHeader();
+    static void CopySpecialFittings(const TModelVirCircuit& source, const TModelVirCircuit& target);
+    static void CopyPumpCurves(const TModelVirCircuit& source, const TModelVirCircuit& target);
+    // One special fitting row of the circuit; false (logged) when it cannot be stored.
+    bool AddSpecialDevice(const QString& typ, bool isWmz, int sprachId, double kvWert);
+    // After the circuit was moved into another building: renumbers its rooms there, carries their
+    // element rows and the circuit's special fittings along, and saves rooms and radiators.
+    void MoveRoomsToBuilding(int oldBuildingNumber);
+
+    // Pump kind as text ("controlled", "fix", "steps"; empty without pump).
+    QString GetPumpTypeText() const;
+    void SetPumpTypeFromText(const QString& text);
+    void SetPumpControlledFrom(double mbar) { PumpControlledFrom = mbar; }
+    void SetPumpControlledTo(double mbar) { PumpControlledTo = mbar; }
+
+    // Radiators in circuit order: rooms in list order, unheated rooms skipped.
+    TModelVirRadiator* FirstRadiator() const;
+    TModelVirRadiator* NextRadiator(const TModelVirRadiator* radiator) const;
+    TModelVirRadiator* RadiatorByIndex(int index) const;
+    TModelVirRadiator* PreviousRadiator(const TModelVirRadiator* radiator) const;
+
+    // Heat load and floor area of the heated rooms, and the load per area.
     void CalcSpecificHeatLoad();
     void ApplySimpleEntryDefaults();
     void DeriveLoadsFromRadiators();
 
     TModelVirCoreList& Rooms() { return FRooms; }
     const TModelVirCoreList& Rooms() const { return FRooms; }
+    // 1-based position in the building's circuit list; 0 without building.
+    int BuildingPosition() const;
 
-    TModelVirBuilding* Building = nullptr;
+    double PumpControlledFrom = 0.0;
+    double PumpControlledTo = 0.0;
+    TModelVirRadiator* MaxQuotientRadiator = nullptr;
+    TModelVirRadiator* ReferenceRadiator = nullptr;
     double VorlaufTemperatur = 0.0;
     double RuecklaufTemperatur = 0.0;
     double Volumenstrom = 0.0;
-    bool IsTempControlled = false;
+    double BalancedVorlaufTemperatur = 0.0;
+    double PipePressureGradient = 0.0;
+    double PipePressureLoss = 0.0;
+    bool ResizeRadiators = false;
+    bool SpreadLimited = false;
+    double PumpHeadDesign = 0.0;
+    double AvailablePressure = 0.0;
+    int MaxLaenge = 0;
     bool HasPump = true;
     bool HasDDR = false;
-    double HeatLoad = 0.0;
-    double HeatedArea = 0.0;
+    bool HasOverflowValve = false;
+    bool IsTempControlled = false;
+    bool HasHeatGenerator = false;
+    bool IsVorlTemp = false;
+    int VorlTemp = 0;
+    bool IsPumpReplaceable = false;
+    bool IsProduced = false;
+    QString DBName;
+    QString PumpName;
+    int CountSteps = 3;
+    bool IsPumpControlled = true;
+    int DisplayUnitControlledPump = 1;
+    QString PumpStage = QStringLiteral("-");
+    double Foerderhoehe = 0.0;
+    int HerstellerID = 0;
+    QString HerstellerName;
+    QString EnergieLabel;
+    QString Nennweite;
+    double MaxVolumenstrom = 0.0;
+    double MinFoerdehoehe = 0.0;
+    double MaxFoerdehoehe = 0.0;
+    QString ImageName;
+    double WorkingPointOverflowValve = 0.0;
+    int DisplayUnitOverflowValve = 1;
+    double DDRRangeFrom = 0.0;
+    double DDRRangeTo = 0.0;
+    bool NewDDRIfNecessary = false;
+    QString BalanceMeasureText;
+    int BalanceOutcome = 0;
+    double SonderEinb = 0.0;
+    double ZusDrVerl = 0.0;
+    bool IsSEBEinmalig = false;
+    bool HeatMeterWarningArmed = true;
+    double HeatMeterVolumeFlow = 0.0;
+    double QuotMin = 0.0;
+    double QuotMax = 0.0;
+    double QuotAverage = 0.0;
+    double TargetQuotient = 0.0;
+    bool UniformSizing = false;
+    double TotalHeatLoad = 0.0;
+    double TotalFloorArea = 0.0;
     double SpecificHeatLoad = 0.0;
+    std::array<TCircuitMixedReturnRecord, FlowTableSize> MixedReturnTable{};
+    std::array<TCircuitWorstReturnRecord, FlowTableSize> WorstReturnTable{};
+    TModelVirBuilding* Building = nullptr;
+    TModelVirRadiator* WorstRadiator = nullptr;
     // Weight of the circuit in the building's mixed return temperature; written by the building totals.
     double MixingWeight = 0.0;
 
@@ -44,6 +151,12 @@ protected:
     void GuidChanging(const TGuid& newGuid) override;
 
 private:
+    // A rule of the check that fired: the state never falls below one set earlier in the same check.
+    void AddCheckFinding(unsigned char state, const QString& shortText, const QString& message, unsigned char kind,
+                         int page, bool appendShortText);
+    TModelVirRadiator* FirstRadiatorFrom(int roomPosition) const;
+    TModelVirRadiator* LastRadiatorBefore(int roomPosition) const;
+
     TModelVirCoreList FRooms{false, false};
 };
 

@@ -2,22 +2,80 @@
 
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
+#include "ToolsCalc.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRoom.h"
 
+#include "GlobalQN.h"
+#include "Numbers.h"
 #include "logger.h"
 
+#include <cmath>
+
+using environment::FloatToStrEnUS;
+using environment::lkError;
+using environment::lkInfo;
+using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
 
 namespace calc {
 
+namespace {
+
+// Text numbers of radiators.
+constexpr int txtRadiator = 4889;
+constexpr int txtNear = 5708, txtMiddle = 5709, txtFar = 5710;
+constexpr int txtRatedMissingShort = 5711, txtRatedMissing = 5712;
+constexpr int txtTooManySections = 5713, txtNoSections = 5714;
+constexpr int txtRatedVeryLarge = 5715, txtConnectionInvalid = 5716;
+constexpr int txtOtherRadiator = 5801;
+constexpr int txtCast = 5933, txtPanel = 5934, txtSteel = 5935;
+
+TModelVirRadiator* gLastAdded = nullptr;
+
+template <class R> double DesignTemperatureOf(const R& room)
+{
+    // The room's design inside temperature (whole degC).
+    if constexpr (requires { room.NormInnenTemperatur; })
+        return room.NormInnenTemperatur;
+    else
+        return 20.0;
+}
+
+} // namespace
+
+bool IsValidConnectionSize(const QString& size)
+{
+    return size == QLatin1String("3/8") || size == QLatin1String("1/2") || size == QLatin1String("3/4");
+}
+
+QString PreferredValveProducer()
+{
+    QString producer;
+    environment::SharedIniReadString(QStringLiteral("Valve"), QStringLiteral("Valve_Producer"), QStringLiteral("Heimeier"),
+                                     producer, environment::QNIniPath());
+    return producer.isEmpty() ? QStringLiteral("Heimeier") : producer;
+}
+
 TModelVirRadiator::TModelVirRadiator(TModelVirProject* project) : TModelVirCore(project)
 {
     if (Project)
         Project->Radiators.Add(this);
+}
+
+TModelVirRadiator::~TModelVirRadiator()
+{
+    // A freed radiator must never serve as the model of the next new one.
+    if (gLastAdded == this)
+        gLastAdded = nullptr;
+}
+
+TModelVirRadiator* TModelVirRadiator::LastAddedRadiator()
+{
+    return gLastAdded;
 }
 
 void TModelVirRadiator::GuidChanging(const TGuid& newGuid)
@@ -26,72 +84,543 @@ void TModelVirRadiator::GuidChanging(const TGuid& newGuid)
         Project->Radiators.Rekey(this, newGuid);
 }
 
+TModelVirCircuit* TModelVirRadiator::Circuit() const
+{
+    return Room ? Room->Circuit : nullptr;
+}
+
+double TModelVirRadiator::RoomDesignTemperature() const
+{
+    return Room ? DesignTemperatureOf(*Room) : 20.0;
+}
+
+TRadiatorSize TModelVirRadiator::Size() const
+{
+    return {RadiatorType, Hoehe, Tiefe, Breite, Gliedanzahl, PlattenArt};
+}
+
+// --- identity and copies --------------------------------------------------------------------------
+
+void TModelVirRadiator::AddToRoom(TModelVirRoom* room)
+{
+    NewIdentity();
+    TModelVirProject* const ownProject = Project;
+    const TModelVirRadiator* model = nullptr;
+    if (room && room->Radiators().Count() > 0)
+        model = static_cast<const TModelVirRadiator*>(room->Radiators().Last());
+    else if (gLastAdded && gLastAdded != this && !gLastAdded->Anschlussgroesse.trimmed().isEmpty())
+        model = gLastAdded;
+    if (model) {
+        AssignRadiator(*model);
+        Project = ownProject;
+    } else {
+        RadiatorType = rtCast;
+        Bezeichnung.clear();
+        PlattenArt.clear();
+        Gliedanzahl = Breite = Hoehe = Tiefe = 0;
+        Exponent = VorlaufTemperatur = RuecklaufTemperatur = MassenStrom = 0.0;
+        NormLeistung75_65_20 = Leistung = OutputAtRoomTemperature = Auslastung = 0.0;
+        RequiredLmtd = KCoefficient = 0.0;
+        PumpDistance = pdMiddle;
+        Name = Txt(txtRadiator);
+        Korrekturfaktor = 1.0;
+        Anschlussgroesse = QStringLiteral("1/2");
+        VentilHersteller = PreferredValveProducer();
+        VentilHerstellerTyp.clear();
+        PresettingText.clear();
+        ValveTypeUsed.clear();
+        Fix = Saniert = false;
+    }
+    // The number is drawn after the model's data came over, so that the copy has its own.
+    NextRadiatorNumber();
+    Room = room;
+    if (room) {
+        room->Radiators().Add(this);
+        Position = room->Radiators().IndexOf(this) + 1;
+    }
+    gLastAdded = this;
+}
+
+TModelVirRadiator* TModelVirRadiator::CreateCopy(const TModelVirRadiator& source)
+{
+    auto* copy = new TModelVirRadiator(source.Project);
+    copy->AssignRadiator(source);
+    copy->NextRadiatorNumber();
+    return copy;
+}
+
+void TModelVirRadiator::AssignRadiator(const TModelVirRadiator& source)
+{
+    Assign(source);
+    RadiatorType = source.RadiatorType;
+    Bezeichnung = source.Bezeichnung;
+    Gliedanzahl = source.Gliedanzahl;
+    Breite = source.Breite;
+    Hoehe = source.Hoehe;
+    Tiefe = source.Tiefe;
+    PlattenArt = source.PlattenArt;
+    Exponent = source.Exponent;
+    VorlaufTemperatur = source.VorlaufTemperatur;
+    RuecklaufTemperatur = source.RuecklaufTemperatur;
+    MassenStrom = source.MassenStrom;
+    NormLeistung75_65_20 = source.NormLeistung75_65_20;
+    Leistung = source.Leistung;
+    OutputAtRoomTemperature = source.OutputAtRoomTemperature;
+    Auslastung = source.Auslastung;
+    Korrekturfaktor = source.Korrekturfaktor;
+    RequiredLmtd = source.RequiredLmtd;
+    KCoefficient = source.KCoefficient;
+    PumpDistance = source.PumpDistance;
+    Anschlussgroesse = source.Anschlussgroesse;
+    VentilHersteller = source.VentilHersteller;
+    VentilHerstellerTyp = source.VentilHerstellerTyp;
+    PresettingText = source.PresettingText;
+    ValveTypeUsed = source.ValveTypeUsed;
+    Fix = source.Fix;
+    Saniert = source.Saniert;
+    PreRenovationRadiator = source.PreRenovationRadiator;
+}
+
+int TModelVirRadiator::NextRadiatorNumber()
+{
+    const QVariant next = ScalarSql(Project->Database(), QStringLiteral("select max(HeizkoerperNr) + 1 from Heizkoerper"));
+    Number = next.isNull() ? 1 : SafeVarToInt(next);
+    return Number;
+}
+
+// --- code tables ---------------------------------------------------------------------------------
+
+QString TModelVirRadiator::GetXmlTypeName() const
+{
+    switch (RadiatorType) {
+    case rtCast: return QStringLiteral("cast");
+    case rtPanel: return QStringLiteral("panel");
+    case rtSteel: return QStringLiteral("steel");
+    case rtAUK: return QStringLiteral("AUK");
+    default: return QStringLiteral("other");
+    }
+}
+
+unsigned char TModelVirRadiator::TypeFromXmlName(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t == QLatin1String("cast"))
+        return rtCast;
+    if (t == QLatin1String("panel"))
+        return rtPanel;
+    if (t == QLatin1String("steel"))
+        return rtSteel;
+    if (t == QLatin1String("AUK"))
+        return rtAUK;
+    return rtOther;
+}
+
+unsigned char TModelVirRadiator::PumpDistanceFromDb(int code)
+{
+    return code == 1 ? pdNear : code == 3 ? pdFar : pdMiddle;
+}
+
+QString TModelVirRadiator::GetPumpDistanceName() const
+{
+    return PumpDistance == pdNear ? QStringLiteral("near") : PumpDistance == pdFar ? QStringLiteral("far")
+                                                                                   : QStringLiteral("middle");
+}
+
+unsigned char TModelVirRadiator::PumpDistanceFromName(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t == QLatin1String("near") || t == QLatin1String("nah"))
+        return pdNear;
+    if (t == QLatin1String("far") || t == QLatin1String("weit"))
+        return pdFar;
+    return pdMiddle;
+}
+
+QString TModelVirRadiator::GetPumpDistanceText() const
+{
+    return Txt(PumpDistance == pdNear ? txtNear : PumpDistance == pdFar ? txtFar : txtMiddle);
+}
+
+void TModelVirRadiator::UpdateDisplayName()
+{
+    const auto n = [](int v) { return QString::number(v); };
+    const QString slash = QStringLiteral("/");
+    switch (RadiatorType) {
+    case rtCast:
+        Name = Txt(txtCast) + QLatin1Char(' ') + n(Hoehe) + slash + n(Tiefe) + slash + n(Gliedanzahl);
+        break;
+    case rtPanel:
+        Name = Txt(txtPanel) + QLatin1Char(' ') + PlattenArt + slash + n(Hoehe) + slash + n(Breite);
+        break;
+    case rtSteel:
+        Name = Txt(txtSteel) + QLatin1Char(' ') + n(Hoehe) + slash + n(Tiefe) + slash + n(Gliedanzahl);
+        break;
+    case rtAUK:
+        Name = PlattenArt + slash + n(Hoehe) + slash + n(Breite);
+        break;
+    default:
+        Name = Bezeichnung;
+        break;
+    }
+}
+
+// --- persistence ---------------------------------------------------------------------------------
+
 bool TModelVirRadiator::LoadByGuid(const TGuid& guid)
 {
     QSqlQuery q = ExecSql(Project->Database(),
-                          QStringLiteral("select LfdNr, HeizkoerperNr, Bezeichnung, NormLeistung75_65_20, Leistung "
-                                         "from Heizkoerper where UUID = :UUID"),
+                          QStringLiteral("select LfdNr, HeizkoerperNr, Typ, Hoehe, Breite, Tiefe, Gliedanzahl, Exponent, "
+                                         "Leistung, MassenStrom, VorlaufTemperatur, RuecklaufTemperatur, "
+                                         "NormLeistung75_65_20, EntfernungZurPumpe, PlattenArt, Korrekturfaktor, "
+                                         "Anschlussgroesse, VentilHersteller, VentilHerstellerTyp, Bezeichnung, Fix, "
+                                         "Saniert from Heizkoerper where UUID = :UUID"),
                           {{"UUID", SqlGuid(guid)}});
-    if (!q.next())
-        return false;
-    SetGuid(guid);
-    RunningNumber = SafeVarToInt(q.value(0));
-    Number = SafeVarToInt(q.value(1));
-    Name = q.value(2).toString();
-    NormLeistung = SafeVarToFloat(q.value(3));
-    Load = SafeVarToFloat(q.value(4));
+    while (q.next()) {
+        SetGuid(guid);
+        RunningNumber = SafeVarToInt(q.value(0));
+        Number = SafeVarToInt(q.value(1));
+        RadiatorType = RadiatorTypeFromPresetType(SafeVarToInt(q.value(2)));
+        Hoehe = SafeVarToInt(q.value(3));
+        Breite = SafeVarToInt(q.value(4));
+        Tiefe = SafeVarToInt(q.value(5));
+        Gliedanzahl = SafeVarToInt(q.value(6));
+        Exponent = SafeVarToFloat(q.value(7));
+        Leistung = SafeVarToFloat(q.value(8));
+        MassenStrom = SafeVarToFloat(q.value(9));
+        VorlaufTemperatur = SafeVarToFloat(q.value(10));
+        RuecklaufTemperatur = SafeVarToFloat(q.value(11));
+        NormLeistung75_65_20 = SafeVarToFloat(q.value(12));
+        PumpDistance = PumpDistanceFromDb(SafeVarToInt(q.value(13)));
+        PlattenArt = q.value(14).toString();
+        Korrekturfaktor = SafeVarToFloat(q.value(15));
+        Anschlussgroesse = q.value(16).toString();
+        VentilHersteller = q.value(17).toString();
+        VentilHerstellerTyp = q.value(18).toString();
+        Bezeichnung = q.value(19).toString();
+        Fix = SafeVarToBool(q.value(20));
+        Saniert = SafeVarToBool(q.value(21));
+        UpdateDisplayName();
+        if (environment::FloatsEqual(Korrekturfaktor, 0.0))
+            Korrekturfaktor = 1.0;
+        ResizedInPass = false;
+    }
     return true;
 }
 
 bool TModelVirRadiator::Insert()
 {
-    if (!Room || !Room->Circuit || !Room->Circuit->Building)
-        return false;
-    try {
-        ExecSql(Project->Database(),
-                QStringLiteral("insert into Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr, HeizkoerperNr, "
-                               "OrdnungsNummer, Bezeichnung, UUID, NormLeistung75_65_20, Leistung) values (:GebaeudeNr, "
-                               ":RegelgruppenNr, :RaumNr, :HeizkoerperNr, :OrdnungsNummer, :Bezeichnung, :UUID, "
-                               ":NormLeistung, :Leistung)"),
-                {{"GebaeudeNr", Room->Circuit->Building->Number}, {"RegelgruppenNr", Room->Circuit->Number},
-                 {"RaumNr", Room->Number}, {"HeizkoerperNr", Number},
-                 {"OrdnungsNummer", Room->Radiators().IndexOf(this) + 1}, {"Bezeichnung", Name},
-                 {"UUID", SqlGuid(GetGuid())}, {"NormLeistung", NormLeistung}, {"Leistung", Load}});
-        return true;
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Radiator.Insert", e);
+    if (!Room) {
+        CalcLog(2, lkError, QStringLiteral("TModelVirRadiator.Insert room = nil"));
         return false;
     }
+    if (!Room->Circuit) {
+        CalcLog(2, lkError, QStringLiteral("TModelVirRadiator.Insert circuit = nil"));
+        return false;
+    }
+    if (!Room->Circuit->Building) {
+        CalcLog(2, lkError, QStringLiteral("TModelVirRadiator.Insert building = nil"));
+        return false;
+    }
+    ExecSql(Project->Database(),
+            QStringLiteral("insert into Heizkoerper (Bezeichnung, GebaeudeNr, GeschossNr, RegelgruppenNr, RaumNr, "
+                           "HeizkoerperNr, OrdnungsNummer, Typ, Hoehe, Breite, Tiefe, Gliedanzahl, Exponent, Auslastung, "
+                           "Leistung, MassenStrom, VorlaufTemperatur, RuecklaufTemperatur, NormLeistung75_65_20, "
+                           "EntfernungZurPumpe, PlattenArt, UUID, Korrekturfaktor, Anschlussgroesse, VentilHersteller, "
+                           "VentilHerstellerTyp, Fix, Saniert) VALUES (:Bezeichnung, :GebaeudeNr, 0, :RegelgruppenNr, "
+                           ":RaumNr, :HeizkoerperNr, :OrdnungsNummer, :Typ, :Hoehe, :Breite, :Tiefe, :Gliedanzahl, "
+                           ":Exponent, :Auslastung, :Leistung, :MassenStrom, :VorlaufTemperatur, :RuecklaufTemperatur, "
+                           ":NormLeistung, :EntfernungZurPumpe, :PlattenArt, :UUID, :Korrekturfaktor, :Anschlussgroesse, "
+                           ":VentilHersteller, :VentilHerstellerTyp, :Fix, :Saniert)"),
+            {{"Bezeichnung", Bezeichnung},
+             {"GebaeudeNr", Room->Circuit->Building->Number},
+             {"RegelgruppenNr", Room->Circuit->Number},
+             {"RaumNr", Room->Number},
+             {"HeizkoerperNr", Number},
+             {"OrdnungsNummer", Room->Radiators().IndexOf(this) + 1},
+             {"Typ", GetDbType()},
+             {"Hoehe", Hoehe},
+             {"Breite", Breite},
+             {"Tiefe", Tiefe},
+             {"Gliedanzahl", Gliedanzahl},
+             {"Exponent", Exponent},
+             {"Auslastung", Auslastung},
+             {"Leistung", Leistung},
+             {"MassenStrom", MassenStrom},
+             {"VorlaufTemperatur", VorlaufTemperatur},
+             {"RuecklaufTemperatur", RuecklaufTemperatur},
+             {"NormLeistung", NormLeistung75_65_20},
+             {"EntfernungZurPumpe", GetDbPumpDistance()},
+             {"PlattenArt", PlattenArt},
+             {"UUID", SqlGuid(GetGuid())},
+             {"Korrekturfaktor", Korrekturfaktor},
+             {"Anschlussgroesse", Anschlussgroesse},
+             {"VentilHersteller", VentilHersteller},
+             {"VentilHerstellerTyp", VentilHerstellerTyp},
+             {"Fix", SqlBool(Fix)},
+             {"Saniert", SqlBool(Saniert)}});
+    LoadByGuid(GetGuid());
+    return true;
 }
 
 bool TModelVirRadiator::Save(bool markBuilding)
 {
-    bool ok = true;
+    // Building, circuit and room numbers come from the chain room -> circuit -> building; a missing
+    // link keeps what the row holds instead of writing a number that belongs to nothing.
+    TModelVirCircuit* const circuit = Circuit();
+    TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
+    const QVariant none;
     try {
         ExecSql(Project->Database(),
-                QStringLiteral("update Heizkoerper set Bezeichnung = :Bezeichnung, OrdnungsNummer = :OrdnungsNummer, "
-                               "NormLeistung75_65_20 = :NormLeistung, Leistung = :Leistung where UUID = :UUID"),
-                {{"Bezeichnung", Name}, {"OrdnungsNummer", Room ? Room->Radiators().IndexOf(this) + 1 : 0},
-                 {"NormLeistung", NormLeistung}, {"Leistung", Load}, {"UUID", SqlGuid(GetGuid())}});
+                QStringLiteral("update Heizkoerper set Auslastung = :Auslastung, Breite = :Breite, "
+                               "Bezeichnung = :Bezeichnung, Exponent = :Exponent, "
+                               "GebaeudeNr = coalesce(:GebaeudeNr, GebaeudeNr), Gliedanzahl = :Gliedanzahl, "
+                               "HeizkoerperNr = :HeizkoerperNr, Hoehe = :Hoehe, Leistung = :Leistung, "
+                               "MassenStrom = :MassenStrom, OrdnungsNummer = coalesce(:OrdnungsNummer, OrdnungsNummer), "
+                               "RaumNr = coalesce(:RaumNr, RaumNr), "
+                               "RegelgruppenNr = coalesce(:RegelgruppenNr, RegelgruppenNr), "
+                               "RuecklaufTemperatur = :RuecklaufTemperatur, NormLeistung75_65_20 = :NormLeistung, "
+                               "Tiefe = :Tiefe, Typ = :Typ, VorlaufTemperatur = :VorlaufTemperatur, "
+                               "EntfernungZurPumpe = :EntfernungZurPumpe, PlattenArt = :PlattenArt, "
+                               "Korrekturfaktor = :Korrekturfaktor, Anschlussgroesse = :Anschlussgroesse, "
+                               "VentilHersteller = :VentilHersteller, VentilHerstellerTyp = :VentilHerstellerTyp, "
+                               "Fix = :Fix, Saniert = :Saniert where UUID = :UUID"),
+                {{"Auslastung", Auslastung},
+                 {"Breite", Breite},
+                 {"Bezeichnung", Bezeichnung},
+                 {"Exponent", Exponent},
+                 {"GebaeudeNr", building ? QVariant(building->Number) : none},
+                 {"Gliedanzahl", Gliedanzahl},
+                 {"HeizkoerperNr", Number},
+                 {"Hoehe", Hoehe},
+                 {"Leistung", static_cast<qint64>(environment::Round(Leistung))},
+                 {"MassenStrom", MassenStrom},
+                 {"OrdnungsNummer", Room ? QVariant(Room->Radiators().IndexOf(this) + 1) : none},
+                 {"RaumNr", Room ? QVariant(Room->Number) : none},
+                 {"RegelgruppenNr", circuit ? QVariant(circuit->Number) : none},
+                 {"RuecklaufTemperatur", RuecklaufTemperatur},
+                 {"NormLeistung", NormLeistung75_65_20},
+                 {"Tiefe", Tiefe},
+                 {"Typ", GetDbType()},
+                 {"VorlaufTemperatur", VorlaufTemperatur},
+                 {"EntfernungZurPumpe", GetDbPumpDistance()},
+                 {"PlattenArt", PlattenArt},
+                 {"Korrekturfaktor", Korrekturfaktor},
+                 {"Anschlussgroesse", Anschlussgroesse},
+                 {"VentilHersteller", VentilHersteller},
+                 {"VentilHerstellerTyp", VentilHerstellerTyp},
+                 {"Fix", SqlBool(Fix)},
+                 {"Saniert", SqlBool(Saniert)},
+                 {"UUID", SqlGuid(GetGuid())}});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Radiator.Save", e);
-        ok = false;
     }
-    if (markBuilding && Room && Room->Circuit && Room->Circuit->Building)
-        Room->Circuit->Building->SetRecalcNeeded(1);
-    return ok;
+    UpdateDisplayName();
+    if (markBuilding && building)
+        building->SetRecalcNeeded(1);
+    return true;
 }
 
 bool TModelVirRadiator::Delete()
 {
     ExecSql(Project->Database(), QStringLiteral("delete from Heizkoerper where UUID = :UUID"),
             {{"UUID", SqlGuid(GetGuid())}});
-    if (Room) {
-        Room->Radiators().Extract(this);
-        Room->SaveChildren();
+    if (TModelVirRoom* room = Room) {
+        room->Radiators().Extract(this);
+        room->SaveChildren();
     }
-    Project->Radiators.Remove(this);
+    Project->Radiators.Remove(this); // frees the radiator
     return true;
+}
+
+// --- check ---------------------------------------------------------------------------------------
+
+unsigned char TModelVirRadiator::Check()
+{
+    TModelVirCore::Check();
+    const QString prefix = Name + QStringLiteral(": ");
+    if (NormLeistung75_65_20 < 1.0) {
+        AddFinding(stError, Txt(txtRatedMissingShort), Txt(txtRatedMissing), mkFehler, 0);
+    } else if (Gliedanzahl > 90) {
+        const QString text = Txt(txtTooManySections) + QStringLiteral(" (> 90).");
+        AddFinding(stError, text, prefix + text, mkFehler, 0);
+    } else if (Gliedanzahl > 60) {
+        const QString text = Txt(txtTooManySections) + QStringLiteral(" (> 60).");
+        AddFinding(stWarning, text, prefix + text, mkWarnung, 0);
+    } else if (Gliedanzahl <= 0 && (RadiatorType == rtCast || RadiatorType == rtSteel)) {
+        AddFinding(stError, Txt(txtNoSections), prefix + Txt(txtNoSections), mkFehler, 0);
+    } else if (RoundToDecimals(2, NormLeistung75_65_20 / (Korrekturfaktor != 0.0 ? Korrekturfaktor : 1.0)) > 5000.0) {
+        AddFinding(stWarning, Txt(txtRatedVeryLarge),
+                   (Room ? Room->Name : QString()) + QLatin1Char(' ') + prefix + Txt(txtRatedVeryLarge), mkWarnung, 0);
+    } else if (!IsValidConnectionSize(Anschlussgroesse)) {
+        AddFinding(stError, Txt(txtConnectionInvalid), prefix + Txt(txtConnectionInvalid), mkFehler, 0);
+    }
+    return State;
+}
+
+// --- rating --------------------------------------------------------------------------------------
+
+bool TModelVirRadiator::LookupRatedOutput(bool save)
+{
+    if (!BaseDataAvailable())
+        return false;
+    const std::optional<TRatedOutput> rating = ReadRatedOutput(Size());
+    if (!rating)
+        return false;
+    if (std::fabs(rating->Output) > 0.0001) {
+        if (environment::FloatsDiffer(NormLeistung75_65_20, rating->Output)) {
+            NormLeistung75_65_20 = rating->Output;
+            if (RadiatorType != rtAUK)
+                Exponent = rating->Exponent;
+            CalcRedu();
+            if (save)
+                Save(true);
+        }
+        return true;
+    }
+    if (RadiatorType == rtOther) {
+        // Rated by the user: only the exponent comes from the base data.
+        Exponent = rating->Exponent;
+        CalcRedu();
+        if (save)
+            Save(true);
+        return true;
+    }
+    return RadiatorType == rtAUK;
+}
+
+bool TModelVirRadiator::IsRatedOutputCurrent() const
+{
+    if (RadiatorType == rtOther || !BaseDataAvailable())
+        return true;
+    const std::optional<TRatedOutput> rating = ReadRatedOutput(Size());
+    if (!rating)
+        return true;
+    // The stored value is the table value as the lookup stored it, fractions included.
+    return environment::FloatsEqual(NormLeistung75_65_20, rating->Output);
+}
+
+void TModelVirRadiator::CalcRedu()
+{
+    if (RadiatorType == rtAUK)
+        Exponent = AukExponent;
+    KCoefficient = RadiatorConstant(NormLeistung75_65_20, Exponent);
+    if (Leistung > 0.0 && Exponent != 0.0) {
+        if (std::fabs(KCoefficient) > 0.0001)
+            RequiredLmtd = RequiredLmtdFor(NormLeistung75_65_20, Exponent, Leistung);
+        else
+            CalcLog(3, lkError, QStringLiteral("CalcRedu: Q75_65_20=%1 or  exponent=%2  -->0")
+                                    .arg(FloatToStrEnUS(NormLeistung75_65_20), FloatToStrEnUS(Exponent)));
+    }
+    if (RadiatorType == rtAUK)
+        OutputAtRoomTemperature = NormLeistung75_65_20;
+    else if (Exponent != 0.0)
+        OutputAtRoomTemperature =
+            KCoefficient * std::pow(LogMeanTemperatureDifference(75.0, 65.0, RoomDesignTemperature()), Exponent);
+}
+
+void TModelVirRadiator::CalcReturnTemperatures()
+{
+    const bool auk = RadiatorType == rtAUK;
+    const double spread = auk ? 15.0 : 5.0;
+    if (auk)
+        Exponent = AukExponent;
+    const double ti = RoomDesignTemperature();
+    for (TRadiatorReturnRecord& r : ReturnTable)
+        r = {0.0, 0.0, true};
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
+        TRadiatorReturnRecord& record = ReturnTable[FlowTableIndex(t)];
+        if (!record.Valid)
+            continue;
+        if (auk) {
+            // The fan convector is rated for flow temperatures up to 60 degC only; above that it
+            // has no return temperature to offer and must not count as workable.
+            if (t <= 60)
+                record.Tr = t - spread;
+            else
+                record.Valid = false;
+            continue;
+        }
+        const double qStart = KCoefficient * std::pow(LogMeanTemperatureDifference(t, t - spread, ti), Exponent);
+        double tr = 0.0;
+        if (IterateRuecklaufTemp(tr, t, t - spread, ti, qStart, Exponent, Leistung))
+            record.Tr = tr;
+        else
+            record.Valid = false;
+    }
+}
+
+void TModelVirRadiator::LogResult() const
+{
+    const auto f = [](double v) { return QString::number(v, 'f', 2); };
+    CalcLog(5, lkInfo,
+            QStringLiteral("RadiatorId=%1 Raum=%2 Q756520=%3 QRelative=%4, QRaumHL=%5 Q7565Tr=%6, QRedu=%7, Exp=%8, QhkQr=%9")
+                .arg(QString::number(Number), Room ? Room->Name : QString(), f(NormLeistung75_65_20), f(Leistung),
+                     f(Room ? Room->NormHeizlast : 0.0), f(OutputAtRoomTemperature), f(KCoefficient), f(Exponent),
+                     f(OutputQuotient)));
+}
+
+// --- type change and growth ----------------------------------------------------------------------
+
+void TModelVirRadiator::ChangeType(unsigned char type, int height, int countOrLength, int depthOrPanelType)
+{
+    RadiatorType = type;
+    if (type != rtAUK)
+        Hoehe = height;
+    switch (type) {
+    case rtCast:
+    case rtSteel:
+        Tiefe = depthOrPanelType;
+        Gliedanzahl = countOrLength;
+        PlattenArt.clear();
+        Breite = 0;
+        break;
+    case rtPanel:
+        PlattenArt = QString::number(depthOrPanelType).trimmed();
+        Breite = countOrLength;
+        Tiefe = 0;
+        Gliedanzahl = 0;
+        break;
+    case rtAUK:
+        Tiefe = AukTiefe;
+        Hoehe = AukHoehe;
+        Gliedanzahl = 0;
+        break;
+    default:
+        PlattenArt.clear();
+        Bezeichnung = Txt(txtOtherRadiator);
+        Breite = Tiefe = Gliedanzahl = 0;
+        break;
+    }
+}
+
+bool TModelVirRadiator::GrowAsOtherType(double targetQuotient)
+{
+    ChangeType(rtOther, 0, 0, 0);
+    bool reached = true;
+    const bool canRise = Room && Room->Beheizt && Room->NormHeizlast > 0.0 && !environment::FloatsEqual(Korrekturfaktor, 0.0);
+    for (int step = 0; OutputQuotient < targetQuotient; ++step) {
+        if (!canRise || step >= GrowAsOtherTypeMaxSteps) {
+            CalcLog(2, lkError,
+                    QStringLiteral("GrowAsOtherType: Heizkörper %1 erreicht den Zielquotienten %2 nicht (Quotient %3, "
+                                   "Normleistung %4)")
+                        .arg(Name, FloatToStrEnUS(targetQuotient), FloatToStrEnUS(OutputQuotient),
+                             FloatToStrEnUS(NormLeistung75_65_20)));
+            reached = false;
+            break;
+        }
+        NormLeistung75_65_20 = Korrekturfaktor * (NormLeistung75_65_20 / Korrekturfaktor + 100.0);
+        Save(false);
+        double sum = 0.0;
+        for (TModelVirCore* o : Room->Radiators()) {
+            auto* radiator = static_cast<TModelVirRadiator*>(o);
+            radiator->LookupRatedOutput(true);
+            sum += radiator->OutputAtRoomTemperature;
+        }
+        OutputQuotient = sum / Room->NormHeizlast;
+    }
+    Saniert = true;
+    Save(false);
+    return reached;
 }
 
 } // namespace calc

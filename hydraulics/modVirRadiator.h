@@ -1,30 +1,139 @@
 #pragma once
 
+#include "RadiatorBaseData.h"
 #include "modVirCore.h"
+
+#include <array>
 
 namespace calc {
 
+class TModelVirCircuit;
 class TModelVirRoom;
 
-// One radiator (table Heizkoerper): what the project and the simple entry read of it; rating and
-// valves join it with the radiator subsystem.
+// Distance classes of a radiator to the pump (stored as class + 1).
+enum : unsigned char { pdNear = 0, pdMiddle = 1, pdFar = 2 };
+
+// Tables per whole flow temperature from 45 to 130 degC.
+inline constexpr int FlowTableMinTemperature = 45;
+inline constexpr int FlowTableMaxTemperature = 130;
+inline constexpr int FlowTableSize = FlowTableMaxTemperature - FlowTableMinTemperature + 1;
+inline constexpr int FlowTableIndex(int flowTemperature) { return flowTemperature - FlowTableMinTemperature; }
+
+struct TRadiatorReturnRecord
+{
+    double Tr = 0.0;        // return temperature at that flow temperature
+    double FlowRatio = 0.0; // volume flow relative to the circuit's first radiator
+    bool Valid = false;     // the radiator can deliver its share at that flow temperature
+};
+using TRadiatorReturnTable = std::array<TRadiatorReturnRecord, FlowTableSize>;
+
+// Valve connection sizes a radiator may have.
+bool IsValidConnectionSize(const QString& size);
+
+// One radiator of a room (table Heizkoerper): kind and size, rated and required output, valve and
+// distance to the pump, the results of the calculation and the messages of the calculation.
 class TModelVirRadiator : public TModelVirCore
 {
 public:
     explicit TModelVirRadiator(TModelVirProject* project);
+    ~TModelVirRadiator() override;
 
     bool LoadByGuid(const TGuid& guid) override;
     bool Delete() override;
     void SaveChildren() override {}
     bool Save(bool markBuilding) override;
     bool Insert() override;
+    unsigned char Check() override;
 
+    // Makes a fresh radiator a member of the room, with the data of a model radiator.
+    void AddToRoom(TModelVirRoom* room);
+    // A copy over the source's project with the next radiator number; no room, not inserted.
+    static TModelVirRadiator* CreateCopy(const TModelVirRadiator& source);
+    void AssignRadiator(const TModelVirRadiator& source);
+    int NextRadiatorNumber();
+    void UpdateDisplayName();
+    // The radiator that AddToRoom made last in this process; nullptr once it is freed.
+    static TModelVirRadiator* LastAddedRadiator();
+
+    // Code tables of type and pump distance.
+    int GetDbType() const { return RadiatorType + 1; }
+    QString GetXmlTypeName() const;
+    static unsigned char TypeFromXmlName(const QString& text);
+    int GetDbPumpDistance() const { return PumpDistance + 1; }
+    static unsigned char PumpDistanceFromDb(int code);
+    QString GetPumpDistanceName() const;
+    static unsigned char PumpDistanceFromName(const QString& text);
+    QString GetPumpDistanceText() const;
+
+    // Rated output and exponent from the base data; true when a value was found.
+    bool LookupRatedOutput(bool save);
+    // False when the stored rated output no longer matches the base data.
+    bool IsRatedOutputCurrent() const;
+    // Radiator constant, required mean temperature difference and output at the room's temperature.
+    void CalcRedu();
+    // The return temperature at every flow temperature of the table.
+    void CalcReturnTemperatures();
+    void LogResult() const;
+    void ChangeType(unsigned char type, int height, int countOrLength, int depthOrPanelType);
+    // Largest number of 100 W steps of GrowAsOtherType; reaching it is a failure.
+    static constexpr int GrowAsOtherTypeMaxSteps = 1000;
+    // Turns the radiator into type other and raises its rated output until the room's output
+    // quotient reaches the target; false (logged, radiator saved as far as it got) when it cannot.
+    bool GrowAsOtherType(double targetQuotient);
+
+    TMeldungsListe& ResultMessages() { return FResultMessages; }
+    const TMeldungsListe& ResultMessages() const { return FResultMessages; }
+    TRadiatorSize Size() const;
+
+    unsigned char RadiatorType = rtCast;
+    QString Bezeichnung;
+    int Gliedanzahl = 0;
+    int Breite = 0;
+    int Hoehe = 0;
+    int Tiefe = 0;
+    QString PlattenArt;
+    double Exponent = 0.0;
+    double VorlaufTemperatur = 0.0;
+    double RuecklaufTemperatur = 0.0;
+    double MassenStrom = 0.0;
+    double NormLeistung75_65_20 = 0.0;
+    double Leistung = 0.0;
+    double OutputAtRoomTemperature = 0.0;
+    double Auslastung = 0.0;
+    double Korrekturfaktor = 0.0;
+    double RequiredLmtd = 0.0;
+    double KCoefficient = 0.0;
+    double OutputQuotient = 0.0;
+    double VolumeFlow = 0.0;
+    double RequiredKv = 0.0;
+    double ValveDifferentialPressure = 0.0;
+    QString PresettingText;
+    unsigned char PumpDistance = pdMiddle;
     TModelVirRoom* Room = nullptr;
-    double NormLeistung = 0.0; // rated output at 75/65/20 degC, W
-    double Load = 0.0;         // share of the room heat load, W
+    QString Anschlussgroesse;
+    QString VentilHersteller;
+    QString VentilHerstellerTyp;
+    QString ValveTypeUsed;
+    bool Saniert = false;
+    bool ResizedInPass = false;
+    double MinFlowTemperature = 0.0;
+    int MinFlowTemperatureClass = 0;
+    bool Fix = false;
+    bool KeepRadiator = true;
+    TRadiatorReturnTable ReturnTable{};
+    TModelVirRadiator* PreRenovationRadiator = nullptr;
 
 protected:
     void GuidChanging(const TGuid& newGuid) override;
+
+private:
+    TModelVirCircuit* Circuit() const;
+    double RoomDesignTemperature() const;
+
+    TMeldungsListe FResultMessages;
 };
+
+// The preferred valve maker of the settings ("QN.ini", Valve/Valve_Producer; "Heimeier").
+QString PreferredValveProducer();
 
 } // namespace calc

@@ -1,0 +1,138 @@
+-- Base data of the radiator and valve calculation.
+--
+-- HeizkoerperDaten: rated outputs at 75/65/20 degC and radiator exponents in the style of EN 442
+-- test reports. Sectional radiators (cast "Guss-Radiator", steel "Stahl-Radiator") give the output of
+-- one section per overall height and depth; panel radiators ("Platten-HK") the output of one radiator
+-- per height, length and panel type, from typical outputs per metre of length. "Anderer Typ" carries
+-- only the default exponent: such radiators are rated by the user.
+-- VentilDaten: presetting steps of thermostatic valve bodies (kv in m3/h at each step, "N" fully
+-- open, KvGrenz the kv limit of the valve); Prio 1 is a maker's first choice per connection size,
+-- Prio 2 the larger body.
+-- SonderEinbKVWert: kv values of special fittings in a circuit. A row with AusnNr > 0 stands for a
+-- device that is rated by a fixed pressure drop up to its largest volume flow Maxim.
+
+CREATE TABLE HeizkoerperDaten (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    HKArt VARCHAR(50),
+    HKHoehe INTEGER DEFAULT 0,
+    HKTiefe INTEGER DEFAULT 0,
+    HKLaenge INTEGER DEFAULT 0,
+    PlattenTyp VARCHAR(10),
+    Leistung DOUBLE DEFAULT 0,
+    Exponent DOUBLE DEFAULT 1.3
+);
+CREATE INDEX HeizkoerperDaten_Art ON HeizkoerperDaten (HKArt, HKHoehe);
+
+-- Cast-iron column radiators, output per section.
+INSERT INTO HeizkoerperDaten (HKArt, HKHoehe, HKTiefe, HKLaenge, PlattenTyp, Leistung, Exponent) VALUES
+    ('Guss-Radiator', 300, 160, 0, '', 49, 1.30),
+    ('Guss-Radiator', 300, 220, 0, '', 67, 1.30),
+    ('Guss-Radiator', 450, 110, 0, '', 50, 1.30),
+    ('Guss-Radiator', 450, 160, 0, '', 73, 1.30),
+    ('Guss-Radiator', 450, 220, 0, '', 99, 1.30),
+    ('Guss-Radiator', 600, 110, 0, '', 68, 1.30),
+    ('Guss-Radiator', 600, 160, 0, '', 94, 1.30),
+    ('Guss-Radiator', 600, 220, 0, '', 126, 1.30),
+    ('Guss-Radiator', 750, 110, 0, '', 84, 1.30),
+    ('Guss-Radiator', 750, 160, 0, '', 115, 1.30),
+    ('Guss-Radiator', 750, 220, 0, '', 152, 1.30),
+    ('Guss-Radiator', 900, 110, 0, '', 99, 1.30),
+    ('Guss-Radiator', 900, 160, 0, '', 136, 1.30),
+    ('Guss-Radiator', 900, 220, 0, '', 178, 1.30),
+    ('Guss-Radiator', 1000, 160, 0, '', 149, 1.30);
+
+-- Steel column radiators, output per section.
+INSERT INTO HeizkoerperDaten (HKArt, HKHoehe, HKTiefe, HKLaenge, PlattenTyp, Leistung, Exponent) VALUES
+    ('Stahl-Radiator', 300, 160, 0, '', 37, 1.28),
+    ('Stahl-Radiator', 300, 220, 0, '', 50, 1.28),
+    ('Stahl-Radiator', 450, 110, 0, '', 37, 1.28),
+    ('Stahl-Radiator', 450, 160, 0, '', 52, 1.28),
+    ('Stahl-Radiator', 450, 220, 0, '', 70, 1.28),
+    ('Stahl-Radiator', 600, 110, 0, '', 48, 1.29),
+    ('Stahl-Radiator', 600, 160, 0, '', 67, 1.29),
+    ('Stahl-Radiator', 600, 220, 0, '', 89, 1.29),
+    ('Stahl-Radiator', 900, 110, 0, '', 70, 1.30),
+    ('Stahl-Radiator', 900, 160, 0, '', 96, 1.30),
+    ('Stahl-Radiator', 900, 220, 0, '', 127, 1.30),
+    ('Stahl-Radiator', 1000, 160, 0, '', 105, 1.30);
+
+-- Panel radiators: every height, panel type and length of the tables below, output per radiator =
+-- output per metre x length.
+WITH
+    PanelOutput (HKHoehe, PlattenTyp, WattPerMetre, Exponent) AS (VALUES
+        (300, '10', 330, 1.26), (300, '11', 500, 1.27), (300, '21', 680, 1.28), (300, '22', 840, 1.30), (300, '33', 1200, 1.31),
+        (400, '10', 420, 1.27), (400, '11', 650, 1.28), (400, '21', 880, 1.29), (400, '22', 1090, 1.31), (400, '33', 1560, 1.32),
+        (500, '10', 480, 1.28), (500, '11', 784, 1.29), (500, '21', 1060, 1.30), (500, '22', 1340, 1.32), (500, '33', 1950, 1.33),
+        (600, '10', 542, 1.29), (600, '11', 901, 1.30), (600, '21', 1229, 1.31), (600, '22', 1550, 1.33), (600, '33', 2200, 1.34),
+        (900, '10', 760, 1.30), (900, '11', 1270, 1.31), (900, '21', 1740, 1.32), (900, '22', 2170, 1.34), (900, '33', 3000, 1.35)),
+    PanelLength (HKLaenge) AS (VALUES (400), (500), (600), (700), (800), (900), (1000), (1200), (1400), (1600), (1800), (2000))
+INSERT INTO HeizkoerperDaten (HKArt, HKHoehe, HKTiefe, HKLaenge, PlattenTyp, Leistung, Exponent)
+SELECT 'Platten-HK', o.HKHoehe, 0, l.HKLaenge, o.PlattenTyp, o.WattPerMetre * l.HKLaenge / 1000.0, o.Exponent
+FROM PanelOutput o CROSS JOIN PanelLength l
+ORDER BY o.HKHoehe, o.PlattenTyp, l.HKLaenge;
+
+INSERT INTO HeizkoerperDaten (HKArt, HKHoehe, HKTiefe, HKLaenge, PlattenTyp, Leistung, Exponent) VALUES
+    ('Anderer Typ', 0, 0, 0, '', 0, 1.3);
+
+CREATE TABLE VentilDaten (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Hersteller VARCHAR(100),
+    Typ VARCHAR(100),
+    Anschluss VARCHAR(10),
+    Prio INTEGER DEFAULT 1,
+    Stufe1 DOUBLE DEFAULT 0,
+    Stufe2 DOUBLE DEFAULT 0,
+    Stufe3 DOUBLE DEFAULT 0,
+    Stufe4 DOUBLE DEFAULT 0,
+    Stufe5 DOUBLE DEFAULT 0,
+    Stufe6 DOUBLE DEFAULT 0,
+    Stufe7 DOUBLE DEFAULT 0,
+    Stufe8 DOUBLE DEFAULT 0,
+    StufeN DOUBLE DEFAULT 0,
+    KvGrenz DOUBLE DEFAULT 0
+);
+CREATE INDEX VentilDaten_Hersteller ON VentilDaten (Hersteller, Anschluss, Prio);
+
+INSERT INTO VentilDaten (Hersteller, Typ, Anschluss, Prio, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, Stufe6, Stufe7, Stufe8, StufeN, KvGrenz) VALUES
+    ('Heimeier', 'V-exact II', '3/8', 1, 0.049, 0.09, 0.15, 0.24, 0.34, 0.48, 0, 0, 0.67, 0.41),
+    ('Heimeier', 'V-exact II', '1/2', 1, 0.049, 0.09, 0.15, 0.24, 0.34, 0.48, 0, 0, 0.86, 0.41),
+    ('Heimeier', 'V-exact II', '3/4', 1, 0.049, 0.09, 0.15, 0.24, 0.34, 0.48, 0, 0, 0.86, 0.41),
+    ('Heimeier', 'Standard', '3/8', 2, 0.09, 0.17, 0.28, 0.42, 0.58, 0.74, 0, 0, 1.1, 0.6),
+    ('Heimeier', 'Standard', '1/2', 2, 0.09, 0.17, 0.28, 0.42, 0.58, 0.74, 0, 0, 1.4, 0.6),
+    ('Heimeier', 'Standard', '3/4', 2, 0.1, 0.2, 0.33, 0.5, 0.7, 0.9, 0, 0, 1.7, 0.7),
+    ('Danfoss', 'RA-N', '3/8', 1, 0.04, 0.08, 0.12, 0.19, 0.25, 0.33, 0.42, 0, 0.56, 0.41),
+    ('Danfoss', 'RA-N', '1/2', 1, 0.04, 0.08, 0.12, 0.19, 0.25, 0.33, 0.42, 0, 0.73, 0.41),
+    ('Danfoss', 'RA-N', '3/4', 1, 0.1, 0.15, 0.17, 0.26, 0.35, 0.5, 0.65, 0.75, 1.04, 0.6),
+    ('Danfoss', 'RA-UN', '1/2', 2, 0.08, 0.14, 0.22, 0.32, 0.45, 0.6, 0.75, 0.9, 1.2, 0.7),
+    ('Oventrop', 'AV 9', '3/8', 1, 0.05, 0.09, 0.14, 0.21, 0.3, 0.4, 0, 0, 0.6, 0.41),
+    ('Oventrop', 'AV 9', '1/2', 1, 0.05, 0.09, 0.14, 0.21, 0.3, 0.4, 0, 0, 0.65, 0.41),
+    ('Oventrop', 'AV 9', '3/4', 1, 0.05, 0.09, 0.14, 0.21, 0.3, 0.4, 0, 0, 0.8, 0.41),
+    ('Oventrop', 'AV 6', '1/2', 2, 0.09, 0.16, 0.26, 0.39, 0.53, 0.7, 0, 0, 1.0, 0.6);
+
+CREATE TABLE SonderEinbKVWert (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SName VARCHAR(100),
+    KVWert DOUBLE DEFAULT 0,
+    Minim DOUBLE DEFAULT 0,
+    Maxim DOUBLE DEFAULT 0,
+    AusnNr INTEGER DEFAULT 0,
+    SprachID INTEGER DEFAULT 0,
+    "Index" INTEGER DEFAULT 0
+);
+CREATE INDEX SonderEinbKVWert_SprachID ON SonderEinbKVWert (SprachID);
+
+INSERT INTO SonderEinbKVWert (SName, KVWert, Minim, Maxim, AusnNr, SprachID, "Index") VALUES
+    ('Schmutzfänger DN 20', 6.3, 0, 0, 0, 1, 1),
+    ('Schmutzfänger DN 25', 10.5, 0, 0, 0, 2, 2),
+    ('Rückschlagventil DN 20', 4.0, 0, 0, 0, 3, 3),
+    ('Rückschlagventil DN 25', 7.5, 0, 0, 0, 4, 4),
+    ('Kugelhahn DN 20', 29.0, 0, 0, 0, 5, 5),
+    ('Strangregulierventil DN 20', 5.7, 0, 0, 0, 6, 6),
+    ('Dreiwegemischer DN 20', 6.3, 0, 0, 0, 7, 7),
+    ('Dreiwegemischer DN 25', 10.0, 0, 0, 0, 8, 8),
+    ('Wärmemengenzähler Qn 0,6', 1.2, 0, 0.6, 5, 9, 9),
+    ('Wärmemengenzähler Qn 1,5', 3.0, 0, 1.5, 5, 10, 10),
+    ('Wärmemengenzähler Qn 2,5', 5.0, 0, 2.5, 6, 11, 11),
+    ('Wasserzähler Qn 2,5', 5.0, 0, 2.5, 7, 12, 12),
+    ('Durchflussbegrenzer', 2.5, 0, 2.0, 8, 13, 13),
+    ('Sonstiger Einbau', 0, 0, 0, 0, 14, 14);

@@ -1,0 +1,79 @@
+#include "RoomRadiators.h"
+
+#include "CalcEnvironment.h"
+#include "HydraulicsEnvironment.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "Numbers.h"
+
+#include <QStringList>
+
+namespace calc {
+
+namespace {
+
+constexpr int txtCoverageRoom = 6050, txtCoverageRated = 6051, txtCoverageLoad = 6052;
+constexpr int txtRoomRadiatorsTooSmall = 5739;
+// Coverage at or below which a room's radiators are reported as too small.
+constexpr double coverageLimit = 0.9;
+
+// Fills the "%s" and "%d" placeholders of a format in order.
+QString FillPlaceholders(const QString& format, const QStringList& args)
+{
+    QString result;
+    int next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == QLatin1Char('%') && i + 1 < format.size() &&
+            (format[i + 1] == QLatin1Char('s') || format[i + 1] == QLatin1Char('d')) && next < args.size()) {
+            result += args[next++];
+            ++i;
+        } else {
+            result += format[i];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room)
+{
+    if (room.Radiators().Count() == 0)
+        return nullptr;
+    double outputSum = 0.0;
+    for (TModelVirCore* o : room.Radiators()) {
+        auto* radiator = static_cast<TModelVirRadiator*>(o);
+        radiator->CalcRedu();
+        outputSum += radiator->OutputAtRoomTemperature;
+    }
+    const double heatLoad = room.NormHeizlast;
+    const double coverage = heatLoad == 0.0 ? 0.0 : outputSum / heatLoad;
+    const QString format =
+        Txt(txtCoverageRoom) + QLatin1Char(' ') + Txt(txtCoverageRated) + QLatin1Char(' ') + Txt(txtCoverageLoad);
+
+    TModelVirRadiator* representative = nullptr;
+    double previousRated = 0.0;
+    for (TModelVirCore* o : room.Radiators()) {
+        auto* radiator = static_cast<TModelVirRadiator*>(o);
+        radiator->Leistung = outputSum == 0.0 ? 0.0 : heatLoad * radiator->OutputAtRoomTemperature / outputSum;
+        radiator->OutputQuotient = coverage;
+        if (coverage <= coverageLimit) {
+            radiator->Messages().Add(TMeldung::Create(
+                FillPlaceholders(format, {room.Name, radiator->Name,
+                                          QString::number(environment::Round(radiator->NormLeistung75_65_20)),
+                                          QString::number(environment::Round(radiator->Leistung))}),
+                mkWarnung));
+            radiator->State = stWarning;
+            room.LastMessageText = Txt(txtRoomRadiatorsTooSmall);
+            ShowCalcState(radiator);
+        }
+        // One pass: a radiator smaller than the one before it becomes the candidate.
+        if (previousRated <= 0.0 || radiator->NormLeistung75_65_20 < previousRated)
+            representative = radiator;
+        previousRated = radiator->NormLeistung75_65_20;
+    }
+    return representative;
+}
+
+} // namespace calc

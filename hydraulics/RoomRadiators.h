@@ -1,0 +1,13 @@
+#pragma once
+
+namespace calc {
+
+class TModelVirRadiator;
+class TModelVirRoom;
+
+// Distributes the room's heat load over its radiators by their output at the room's temperature,
+// gives each the room's output quotient (with a warning when the radiators cover 90 % or less) and
+// returns the room's representative radiator; nullptr for a room without radiators.
+TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room);
+
+} // namespace calc

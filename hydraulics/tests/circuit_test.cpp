@@ -1,0 +1,364 @@
+#include "HydraulicsTestSupport.h"
+
+#include <functional>
+
+using namespace calc;
+
+namespace {
+
+class Circuit : public hydtest::THydraulicsProject
+{
+protected:
+    QString Where(const TModelVirCircuit* c, const char* key = "UUID") const
+    {
+        return QStringLiteral(" where %1 = '%2'").arg(QLatin1String(key), c->GetGuid().ToString());
+    }
+    int Count(const QString& sql) const { return Column(QStringLiteral("select count(*) from ") + sql).toInt(); }
+};
+
+TEST_F(Circuit, NewCircuitsAreNamedNumberedAndTakeThePumpKindOfThePlant)
+{
+    TModelVirCircuit* first = AddCircuit();
+    EXPECT_EQ(first->Name, Txt(5660));
+    EXPECT_EQ(first->Number, 1);
+    EXPECT_TRUE(first->HasPump);
+    EXPECT_FALSE(first->HasDDR);
+    TModelVirCircuit* second = AddCircuit();
+    TModelVirCircuit* third = AddCircuit();
+    EXPECT_EQ(second->Name, Txt(5660) + QStringLiteral("(2)"));
+    EXPECT_EQ(third->Name, Txt(5660) + QStringLiteral("(3)"));
+
+    // Numbers are unique in the file, not per building; a freed name is taken again.
+    TModelVirBuilding* other = AddBuilding();
+    AddPlant(other, 1);
+    AddPlant(other, 3);
+    TModelVirCircuit* inOther = AddCircuit(other);
+    EXPECT_EQ(inOther->Number, 4);
+    EXPECT_EQ(inOther->Name, Txt(5660));
+    EXPECT_FALSE(inOther->HasPump); // the last plant decides
+    EXPECT_TRUE(inOther->HasDDR);
+    AddPlant(other, 1);
+    EXPECT_TRUE(AddCircuit(other)->HasPump);
+    second->Delete();
+    EXPECT_EQ(AddCircuit()->Name, Txt(5660) + QStringLiteral("(2)"));
+}
+
+TEST_F(Circuit, InsertWritesThreeRowsAndReadsBackTheTemperatureDefaults)
+{
+    auto* c = new TModelVirCircuit(Project);
+    c->AddToBuilding(Building);
+    c->VorlaufTemperatur = 33;
+    c->MaxLaenge = 42;
+    c->Volumenstrom = 0.12345;
+    c->PumpName = QStringLiteral("Pumpe 'A'");
+    c->Insert();
+    EXPECT_EQ(c->VorlaufTemperatur, 70.0);
+    EXPECT_EQ(c->RuecklaufTemperatur, 55.0);
+    EXPECT_GT(c->RunningNumber, 0);
+    EXPECT_EQ(Count(QStringLiteral("Regelgruppe") + Where(c)), 1);
+    EXPECT_EQ(Column(QStringLiteral("select MaxLaenge from CircuitInstallation") + Where(c)).toInt(), 42);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("select Volumenstrom from CircuitInstallation") + Where(c)).toDouble(), 0.12345);
+    EXPECT_EQ(Column(QStringLiteral("select KennName from KennlinienNamen") + Where(c, "CircuitUUID")).toString(),
+              QStringLiteral("Pumpe 'A'"));
+    c->Save(false);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("select Volumenstrom from CircuitInstallation") + Where(c)).toDouble(), 0.123);
+
+    // Without a building nothing is written.
+    auto* loose = new TModelVirCircuit(Project);
+    EXPECT_FALSE(loose->Insert());
+    EXPECT_EQ(Count(QStringLiteral("Regelgruppe") + Where(loose)), 0);
+}
+
+TEST_F(Circuit, SavedFieldsLoadBack)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->Name = QStringLiteral("HK Nord");
+    c->VorlaufTemperatur = 65.5;
+    c->RuecklaufTemperatur = 50.25;
+    c->MaxLaenge = 80;
+    c->HasOverflowValve = true;
+    c->IsTempControlled = true;
+    c->IsPumpControlled = false;
+    c->CountSteps = 3;
+    c->PumpControlledFrom = 100;
+    c->PumpControlledTo = 400;
+    c->DisplayUnitControlledPump = puKPa;
+    c->DisplayUnitOverflowValve = puMeter;
+    c->WorkingPointOverflowValve = 250;
+    c->DDRRangeFrom = 50;
+    c->DDRRangeTo = 300;
+    c->IsProduced = true;
+    c->DBName = QStringLiteral("Pumpen");
+    c->PumpName = QStringLiteral("P-25/6");
+    c->IsVorlTemp = true;
+    c->VorlTemp = 60;
+    c->ZusDrVerl = 12.5;
+    c->IsSEBEinmalig = true;
+    c->Foerderhoehe = 321;
+    c->Volumenstrom = 0.4567;
+    c->HerstellerName = QStringLiteral("Hersteller");
+    c->MaxFoerdehoehe = 600;
+    c->Save(true);
+    EXPECT_EQ(Building->RecalcNeeded(), 1);
+
+    auto* loaded = new TModelVirCircuit(Project);
+    loaded->HeatMeterWarningArmed = false;
+    ASSERT_TRUE(loaded->LoadByGuid(c->GetGuid()));
+    EXPECT_EQ(loaded->Name, QStringLiteral("HK Nord"));
+    EXPECT_EQ(loaded->Number, c->Number);
+    EXPECT_DOUBLE_EQ(loaded->RuecklaufTemperatur, 50.25);
+    EXPECT_EQ(loaded->MaxLaenge, 80);
+    EXPECT_TRUE(loaded->HasOverflowValve);
+    EXPECT_TRUE(loaded->IsTempControlled);
+    EXPECT_FALSE(loaded->IsPumpControlled);
+    EXPECT_EQ(loaded->DisplayUnitControlledPump, puKPa);
+    EXPECT_EQ(loaded->DisplayUnitOverflowValve, puMeter);
+    EXPECT_DOUBLE_EQ(loaded->DDRRangeTo, 300);
+    EXPECT_EQ(loaded->PumpName, QStringLiteral("P-25/6"));
+    EXPECT_EQ(loaded->VorlTemp, 60);
+    EXPECT_DOUBLE_EQ(loaded->Volumenstrom, 0.457);
+    EXPECT_DOUBLE_EQ(loaded->HeatMeterVolumeFlow, 0.457);
+    EXPECT_TRUE(loaded->HeatMeterWarningArmed);
+    // The pump-curve header is read for the pump kind that is stored.
+    EXPECT_EQ(loaded->HerstellerName, QStringLiteral("Hersteller"));
+    EXPECT_DOUBLE_EQ(loaded->MaxFoerdehoehe, 600);
+}
+
+TEST_F(Circuit, UnknownDisplayUnitsAndAMissingInstallationRowAreRepaired)
+{
+    TModelVirCircuit* c = AddCircuit();
+    for (const char* unit : {"MBAR", "bar", ""}) {
+        Exec(Project->Database(), QStringLiteral("update CircuitInstallation set DisplayUnitControlledPump = '%1', "
+                                                 "DisplayUnitOverflowValve = 'meter'").arg(QLatin1String(unit)) + Where(c));
+        ASSERT_TRUE(c->LoadByGuid(c->GetGuid()));
+        EXPECT_EQ(c->DisplayUnitControlledPump, puMbar) << unit;
+        EXPECT_EQ(c->DisplayUnitOverflowValve, puMeter);
+    }
+    Exec(Project->Database(), QStringLiteral("delete from CircuitInstallation") + Where(c));
+    c->MaxLaenge = 55;
+    ASSERT_TRUE(c->LoadByGuid(c->GetGuid()));
+    EXPECT_TRUE(LogContains(QStringLiteral("CircuitInstallation Eintrag fehlt für")));
+    EXPECT_EQ(Column(QStringLiteral("select MaxLaenge from CircuitInstallation") + Where(c)).toInt(), 55);
+}
+
+TEST_F(Circuit, CopyBringsSpecialFittingsAndPumpCurves)
+{
+    TModelVirCircuit* source = AddCircuit();
+    source->MaxLaenge = 60;
+    source->PumpName = QStringLiteral("Alpha");
+    source->Save(false);
+    ASSERT_TRUE(source->AddSpecialDevice(QStringLiteral("Schmutzfänger"), false, 1, 6.3));
+    ASSERT_TRUE(source->AddSpecialDevice(QStringLiteral("WMZ"), true, 10, 3.0));
+    Exec(Project->Database(), QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Stufe1, Volumenstrom) values "
+                                             "('%1', -1, 350, 0.5), ('%1', -1, 300, 1.0)").arg(source->GetGuid().ToString()));
+
+    TModelVirCircuit* copy = TModelVirCircuit::CreateCopy(*source);
+    EXPECT_NE(copy->Number, source->Number);
+    EXPECT_NE(copy->GetGuid(), source->GetGuid());
+    EXPECT_EQ(copy->Building, nullptr);
+    EXPECT_EQ(copy->MaxLaenge, 60);
+    copy->Building = Building;
+    Building->Circuits().Add(copy);
+    copy->Insert();
+    TModelVirCircuit::CopySpecialFittings(*source, *copy);
+    TModelVirCircuit::CopyPumpCurves(*source, *copy);
+    EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where CircuitID = %1").arg(copy->Number)), 2);
+    EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where CircuitID = %1 and WMZ <> 0").arg(copy->Number)), 1);
+    EXPECT_EQ(Count(QStringLiteral("Kennlinien") + Where(copy, "CircuitUUID")), 2);
+    // Insert wrote a header of its own; the copy adds the source's.
+    EXPECT_EQ(Count(QStringLiteral("KennlinienNamen") + Where(copy, "CircuitUUID") + QStringLiteral(" and KennName = 'Alpha'")), 2);
+}
+
+TEST_F(Circuit, DeleteRemovesRowsRoomsAndRadiators)
+{
+    TModelVirCircuit* a = AddCircuit();
+    TModelVirCircuit* b = AddCircuit();
+    TModelVirRoom* room = AddRoom(a);
+    AddRadiator(room);
+    ASSERT_TRUE(a->AddSpecialDevice(QStringLiteral("X"), false, 1, 1.0));
+    const QString guid = a->GetGuid().ToString();
+    a->Delete();
+    for (const char* table : {"Regelgruppe where UUID", "CircuitInstallation where UUID", "KennlinienNamen where CircuitUUID"})
+        EXPECT_EQ(Count(QStringLiteral("%1 = '%2'").arg(QLatin1String(table), guid)), 0) << table;
+    EXPECT_EQ(Count(QStringLiteral("Sondereinbauten")), 0);
+    EXPECT_EQ(Count(QStringLiteral("Heizkoerper")), 0);
+    EXPECT_EQ(Project->Rooms.Count(), 0);
+    EXPECT_EQ(Project->Circuits.Count(), 1);
+    EXPECT_EQ(Building->Circuits().Count(), 1);
+    EXPECT_EQ(Column(QStringLiteral("select OrdnungsNummer from Regelgruppe") + Where(b)).toInt(), 1);
+}
+
+TEST_F(Circuit, MovedCircuitKeepsItsSpecialFittings)
+{
+    TModelVirCircuit* c = AddCircuit();
+    ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("X"), false, 1, 1.0));
+    TModelVirBuilding* target = AddBuilding();
+    const int oldNumber = Building->Number;
+    Building->Circuits().Extract(c);
+    target->Circuits().Add(c);
+    c->Building = target;
+    c->MoveRoomsToBuilding(oldNumber);
+    c->Save(true);
+    EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where GebID = %1 and CircuitID = %2").arg(target->Number).arg(c->Number)), 1);
+    EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where GebID = %1").arg(oldNumber)), 0);
+}
+
+TEST_F(Circuit, RadiatorsInCircuitOrderSkipUnheatedRooms)
+{
+    TModelVirCircuit* c = AddCircuit();
+    TModelVirRoom* r1 = AddRoom(c);
+    TModelVirRoom* empty = AddRoom(c);
+    TModelVirRoom* cold = AddRoom(c, 0, false);
+    TModelVirRoom* r2 = AddRoom(c);
+    (void)empty;
+    TModelVirRadiator* a = AddRadiator(r1);
+    TModelVirRadiator* b = AddRadiator(r1);
+    TModelVirRadiator* coldOne = AddRadiator(cold);
+    TModelVirRadiator* d = AddRadiator(r2);
+
+    const std::vector<TModelVirRadiator*> order = {a, b, d};
+    EXPECT_EQ(c->FirstRadiator(), a);
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(c->RadiatorByIndex(static_cast<int>(i)), order[i]) << i;
+        EXPECT_EQ(c->NextRadiator(order[i]), i + 1 < order.size() ? order[i + 1] : nullptr) << i;
+        EXPECT_EQ(c->PreviousRadiator(order[i]), i > 0 ? order[i - 1] : nullptr) << i;
+    }
+    EXPECT_EQ(c->RadiatorByIndex(3), nullptr);
+    EXPECT_EQ(c->RadiatorByIndex(-1), nullptr);
+    // A radiator of an unheated room leads on to the next heated one, never to its own neighbours.
+    EXPECT_EQ(c->NextRadiator(coldOne), d);
+    EXPECT_EQ(c->PreviousRadiator(coldOne), b);
+    EXPECT_EQ(c->NextRadiator(nullptr), nullptr);
+    TModelVirCircuit* other = AddCircuit();
+    EXPECT_EQ(other->FirstRadiator(), nullptr);
+    EXPECT_EQ(other->NextRadiator(a), nullptr);
+}
+
+TEST_F(Circuit, PumpTypeText)
+{
+    TModelVirCircuit c(nullptr);
+    struct Case { bool HasPump, Controlled; int Steps; const char* Text; };
+    for (const Case& k : {Case{true, true, 3, "controlled"}, Case{true, false, 1, "fix"}, Case{true, false, 3, "steps"},
+                          Case{false, true, 3, ""}}) {
+        c.HasPump = k.HasPump;
+        c.IsPumpControlled = k.Controlled;
+        c.CountSteps = k.Steps;
+        EXPECT_EQ(c.GetPumpTypeText(), QLatin1String(k.Text));
+    }
+    c.SetPumpTypeFromText(QStringLiteral(" controlled "));
+    EXPECT_TRUE(c.IsPumpControlled);
+    c.SetPumpTypeFromText(QStringLiteral("Controlled"));
+    EXPECT_FALSE(c.IsPumpControlled);
+}
+
+class CircuitCheck : public Circuit
+{
+protected:
+    void SetUp() override
+    {
+        Circuit::SetUp();
+        Plant = AddPlant(Building, 1, 75);
+        C = AddCircuit();
+        C->MaxLaenge = 50;
+    }
+    std::vector<int> Kinds() const
+    {
+        std::vector<int> kinds;
+        for (int i = 0; i < C->Messages().Count(); ++i)
+            kinds.push_back(C->Messages().GetItem(i)->GetKind());
+        return kinds;
+    }
+    TModelVirPlant* Plant = nullptr;
+    TModelVirCircuit* C = nullptr;
+};
+
+TEST_F(CircuitCheck, LengthRules)
+{
+    struct Case { int Length; unsigned char State; int ShortText, Text; };
+    const Case cases[] = {{0, stError, 5661, 5662}, {15, stError, 5663, 5664}, {19, stError, 5663, 5664},
+                          {20, stOk, 0, 0}, {200, stOk, 0, 0}, {250, stWarning, 5665, 5666}};
+    for (const Case& c : cases) {
+        C->MaxLaenge = c.Length;
+        EXPECT_EQ(C->Check(), c.State) << c.Length;
+        ASSERT_EQ(C->Messages().Count(), c.Text ? 1 : 0) << c.Length;
+        if (c.Text) {
+            EXPECT_EQ(C->LastMessageText, Txt(c.ShortText));
+            EXPECT_EQ(C->Messages().GetItem(0)->GetText(), C->Name + QStringLiteral(": ") + Txt(c.Text));
+            EXPECT_EQ(C->Messages().GetItem(0)->GetPage(), 1);
+        }
+    }
+}
+
+TEST_F(CircuitCheck, InstallationRules)
+{
+    struct Case { const char* Name; std::function<void(TModelVirCircuit&)> Set; unsigned char State; int Text; int Page; };
+    const Case cases[] = {
+        {"overflow", [](TModelVirCircuit& c) { c.HasOverflowValve = true; }, stError, 5668, 2},
+        {"overflow set", [](TModelVirCircuit& c) { c.HasOverflowValve = true; c.WorkingPointOverflowValve = 100; }, stOk, 0, 0},
+        {"ddr missing", [](TModelVirCircuit& c) { c.HasDDR = true; c.DDRRangeTo = 300; }, stError, 5670, 2},
+        {"ddr reversed", [](TModelVirCircuit& c) { c.HasDDR = true; c.DDRRangeFrom = 300; c.DDRRangeTo = 50; }, stError, 5672, 2},
+        {"pump name", [](TModelVirCircuit& c) { c.IsProduced = true; c.PumpName = QStringLiteral("  "); }, stWarning, 5673, 2},
+        {"heat meter", [](TModelVirCircuit& c) { c.HeatMeterWarningArmed = false; c.IsSEBEinmalig = true; c.ZusDrVerl = 5; },
+         stWarning, 6215, 3},
+        {"heat meter armed", [](TModelVirCircuit& c) { c.IsSEBEinmalig = true; c.ZusDrVerl = 5; }, stOk, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TModelVirCircuit* k = AddCircuit();
+        k->MaxLaenge = 50;
+        c.Set(*k);
+        EXPECT_EQ(k->Check(), c.State) << c.Name;
+        ASSERT_EQ(k->Messages().Count(), c.Text ? 1 : 0) << c.Name;
+        if (c.Text) {
+            EXPECT_EQ(k->Messages().GetItem(0)->GetText(), k->Name + QStringLiteral(": ") + Txt(c.Text)) << c.Name;
+            EXPECT_EQ(k->Messages().GetItem(0)->GetPage(), c.Page) << c.Name;
+        }
+    }
+}
+
+TEST_F(CircuitCheck, LaterWarningNeverLowersAnError)
+{
+    C->MaxLaenge = 0;
+    C->IsProduced = true;
+    EXPECT_EQ(C->Check(), stError);
+    EXPECT_EQ(Kinds(), (std::vector<int>{mkFehler, mkWarnung}));
+    EXPECT_EQ(C->LastMessageText, Txt(5661) + QStringLiteral("\n\r") + Txt(5673));
+}
+
+TEST_F(CircuitCheck, FixedFlowTemperatureAgainstThePlant)
+{
+    C->IsVorlTemp = true;
+    C->VorlTemp = 80;
+    EXPECT_EQ(C->Check(), stError);
+    ASSERT_EQ(C->Messages().Count(), 1);
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(80 &gt; 75).")));
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().startsWith(Txt(5660) + QStringLiteral(" \"") + C->Name + QStringLiteral("\" ")));
+    EXPECT_EQ(C->LastMessageText, Txt(5676));
+
+    // A plant maximum of 0 sets no limit.
+    Plant->MaxTemper = 0;
+    EXPECT_EQ(C->Check(), stOk);
+
+    // Below the plant minimum: an error message, the state stays.
+    Plant->MinTemper = 55;
+    C->VorlTemp = 50;
+    EXPECT_EQ(C->Check(), stOk);
+    ASSERT_EQ(C->Messages().Count(), 1);
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(50 &lt; 55).")));
+    EXPECT_EQ(C->Messages().GetItem(0)->GetKind(), mkFehler);
+}
+
+TEST_F(CircuitCheck, CheckAllLeavesRadiatorsOfUnheatedRoomsAlone)
+{
+    TModelVirRoom* warm = AddRoom(C);
+    TModelVirRoom* cold = AddRoom(C, 0, false);
+    TModelVirRadiator* good = AddRadiator(warm);
+    TModelVirRadiator* bad = AddRadiator(cold);
+    bad->Anschlussgroesse = QStringLiteral("1");
+    good->Anschlussgroesse = QStringLiteral("1");
+    bad->State = stNotChecked;
+    EXPECT_EQ(C->CheckAll(), stOk); // the radiators' states do not change the circuit's
+    EXPECT_EQ(good->State, stError);
+    EXPECT_EQ(bad->State, stNotChecked);
+}
+
+} // namespace
