@@ -19,7 +19,14 @@ TSqlDataSet::TSqlDataSet(QString table, QString keyColumn) : FTable(std::move(ta
 void TSqlDataSet::SetConnection(const QSqlDatabase& db)
 {
     Close();
-    FDb = db;
+    FConnectionName = db.connectionName();
+}
+
+QSqlDatabase TSqlDataSet::Connection() const
+{
+    return FConnectionName.isEmpty() || !QSqlDatabase::contains(FConnectionName)
+               ? QSqlDatabase()
+               : QSqlDatabase::database(FConnectionName, false);
 }
 
 void TSqlDataSet::SetFilter(environment::TRowFilterGroup filter, QString orderColumn)
@@ -32,13 +39,14 @@ void TSqlDataSet::SetFilter(environment::TRowFilterGroup filter, QString orderCo
 void TSqlDataSet::Open()
 {
     Close();
-    QString sql = QStringLiteral("select * from ") + CheckedTable(FDb, FTable);
+    const QSqlDatabase db = Connection();
+    QString sql = QStringLiteral("select * from ") + CheckedTable(db, FTable);
     for (size_t i = 0; i < FFilter.size(); ++i)
-        sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and ")) + CheckedColumn(FDb, FTable, FFilter[i].first) +
+        sql += (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and ")) + CheckedColumn(db, FTable, FFilter[i].first) +
                QStringLiteral(" = :f%1").arg(i);
     if (!FOrderColumn.isEmpty())
-        sql += QStringLiteral(" order by ") + CheckedColumn(FDb, FTable, FOrderColumn);
-    QSqlQuery q(FDb);
+        sql += QStringLiteral(" order by ") + CheckedColumn(db, FTable, FOrderColumn);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw EDatabaseError(q.lastError().text(), sql);
@@ -180,6 +188,7 @@ void TSqlDataSet::Post()
 {
     if (FState != dsEdit)
         return;
+    const QSqlDatabase db = Connection();
     const QSqlRecord& stored = FRows[static_cast<size_t>(FIndex)];
     QString assignments;
     std::vector<QVariant> values;
@@ -188,13 +197,14 @@ void TSqlDataSet::Post()
             continue;
         if (!assignments.isEmpty())
             assignments += QStringLiteral(", ");
-        assignments += CheckedColumn(FDb, FTable, FEditBuffer.fieldName(c)) + QStringLiteral(" = :v%1").arg(values.size());
+        assignments += CheckedColumn(db, FTable, FEditBuffer.fieldName(c)) + QStringLiteral(" = :v%1").arg(values.size());
         values.push_back(FEditBuffer.value(c));
     }
     if (!assignments.isEmpty()) {
-        const QString sql = QStringLiteral("update ") + CheckedTable(FDb, FTable) + QStringLiteral(" set ") + assignments +
-                            QStringLiteral(" where ") + CheckedColumn(FDb, FTable, FKeyColumn) + QStringLiteral(" = :key");
-        QSqlQuery q(FDb);
+        const QSqlDatabase db = Connection();
+        const QString sql = QStringLiteral("update ") + CheckedTable(db, FTable) + QStringLiteral(" set ") + assignments +
+                            QStringLiteral(" where ") + CheckedColumn(db, FTable, FKeyColumn) + QStringLiteral(" = :key");
+        QSqlQuery q(db);
         if (!q.prepare(sql))
             throw EDatabaseError(q.lastError().text(), sql);
         for (size_t i = 0; i < values.size(); ++i)

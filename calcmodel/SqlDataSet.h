@@ -24,7 +24,8 @@ public:
     TSqlDataSet(QString table, QString keyColumn);
 
     void SetConnection(const QSqlDatabase& db);
-    const QSqlDatabase& Connection() const { return FDb; }
+    // Looked up by name on each use, so that a closed project's connection is never kept alive.
+    QSqlDatabase Connection() const;
     // Rows whose columns equal the values (all of them), in the order of one column; closes the set.
     void SetFilter(environment::TRowFilterGroup filter, QString orderColumn);
 
@@ -71,7 +72,7 @@ private:
 
     QString FTable;
     QString FKeyColumn;
-    QSqlDatabase FDb;
+    QString FConnectionName;
     environment::TRowFilterGroup FFilter;
     QString FOrderColumn;
     std::vector<QSqlRecord> FRows;

@@ -5,14 +5,22 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoomType.h"
 
 #include "logger.h"
 
+using environment::lkInfo;
 using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
 
 namespace calc {
+
+namespace {
+inline constexpr int txtRoomName = 1632;
+inline constexpr int txtCheckDataHint = 5725;
+} // namespace
 
 TModelVirRoom::TModelVirRoom(TModelVirProject* project) : TModelVirCore(project)
 {
@@ -26,21 +34,48 @@ void TModelVirRoom::GuidChanging(const TGuid& newGuid)
         Project->Rooms.Rekey(this, newGuid);
 }
 
+TModelVirBuilding* TModelVirRoom::Building() const
+{
+    return Circuit ? Circuit->Building : nullptr;
+}
+
+int TModelVirRoom::BuildingNumber() const
+{
+    const TModelVirBuilding* building = Building();
+    return building ? building->Number : 0;
+}
+
 bool TModelVirRoom::LoadByGuid(const TGuid& guid)
 {
     QSqlQuery q = ExecSql(Project->Database(),
-                          QStringLiteral("select LfdNr, RaumNr, KurzBezeichnung, GrundFlaeche, NormHeizlast, Beheizt "
-                                         "from Raum where UUID = :UUID"),
+                          QStringLiteral("select lfdNr, KurzBezeichnung, RaumNr, AnwenderRaumNummer, Laenge, Breite, RaumHoehe, "
+                                         "IstUeberallGleichHoch, GrundFlaeche, Volumen, Raumart, Beheizt, NormInnenTemperatur, "
+                                         "manuelleEingabeHL, NormHeizlast, TransmissionsWaermeverlust, NettoHeizlast, "
+                                         "LuftdurchlaessigkeitswertN50, GeschossNr, Geschoss from Raum where UUID = :UUID"),
                           {{"UUID", SqlGuid(guid)}});
-    if (!q.next())
-        return false;
-    SetGuid(guid);
-    RunningNumber = SafeVarToInt(q.value(0));
-    Number = SafeVarToInt(q.value(1));
-    Name = q.value(2).toString();
-    GrundFlaeche = SafeVarToFloat(q.value(3));
-    NormHeizlast = SafeVarToFloat(q.value(4));
-    Beheizt = SafeVarToBool(q.value(5));
+    while (q.next()) {
+        SetGuid(guid);
+        RunningNumber = SafeVarToInt(q.value(0));
+        Name = q.value(1).toString();
+        Number = SafeVarToInt(q.value(2));
+        AnwenderRaumNummer = q.value(3).toString();
+        Laenge = SafeVarToFloat(q.value(4));
+        Breite = SafeVarToFloat(q.value(5));
+        RaumHoehe = SafeVarToFloat(q.value(6));
+        IstUeberallGleichHoch = SafeVarToBool(q.value(7));
+        GrundFlaeche = SafeVarToFloat(q.value(8));
+        Volumen = SafeVarToFloat(q.value(9));
+        Raumart = SafeVarToInt(q.value(10));
+        Beheizt = SafeVarToBool(q.value(11));
+        NormInnenTemperatur = SafeVarToInt(q.value(12));
+        ManuelleEingabeHL = SafeVarToBool(q.value(13));
+        NormHeizlast = SafeVarToFloat(q.value(14));
+        TransmissionsWaermeverlust = SafeVarToFloat(q.value(15));
+        NettoHeizlast = SafeVarToFloat(q.value(16));
+        LuftdurchlaessigkeitswertN50 = SafeVarToFloat(q.value(17));
+        GeschossNr = SafeVarToInt(q.value(18));
+        Geschoss = q.value(19).toString();
+    }
     return true;
 }
 
@@ -48,21 +83,25 @@ bool TModelVirRoom::Insert()
 {
     if (!Circuit || !Circuit->Building)
         return false;
-    try {
-        ExecSql(Project->Database(),
-                QStringLiteral("insert into Raum (GebaeudeNr, RegelgruppeNr, RaumNr, OrdnungsNummer, KurzBezeichnung, "
-                               "UUID, GrundFlaeche, NormHeizlast, Beheizt) values (:GebaeudeNr, :RegelgruppeNr, "
-                               ":RaumNr, :OrdnungsNummer, :KurzBezeichnung, :UUID, :GrundFlaeche, :NormHeizlast, "
-                               ":Beheizt)"),
-                {{"GebaeudeNr", Circuit->Building->Number}, {"RegelgruppeNr", Circuit->Number}, {"RaumNr", Number},
-                 {"OrdnungsNummer", Circuit->Rooms().IndexOf(this) + 1}, {"KurzBezeichnung", Name},
-                 {"UUID", SqlGuid(GetGuid())}, {"GrundFlaeche", GrundFlaeche}, {"NormHeizlast", NormHeizlast},
-                 {"Beheizt", SqlBool(Beheizt)}});
-        return true;
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Room.Insert", e);
-        return false;
-    }
+    ExecSql(Project->Database(),
+            QStringLiteral("insert into Raum (GebaeudeNr, GeschossNr, Geschoss, RegelgruppeNr, RaumNr, OrdnungsNummer, "
+                           "AnwenderRaumNummer, KurzBezeichnung, Laenge, Breite, RaumHoehe, IstUeberallGleichHoch, "
+                           "GrundFlaeche, Volumen, Raumart, Beheizt, NormInnenTemperatur, manuelleEingabeHL, NormHeizlast, "
+                           "TransmissionsWaermeverlust, NettoHeizlast, UUID, LuftdurchlaessigkeitswertN50) values "
+                           "(:GebaeudeNr, :GeschossNr, :Geschoss, :RegelgruppeNr, :RaumNr, :OrdnungsNummer, "
+                           ":AnwenderRaumNummer, :KurzBezeichnung, :Laenge, :Breite, :RaumHoehe, :IstUeberallGleichHoch, "
+                           ":GrundFlaeche, :Volumen, :Raumart, :Beheizt, :NormInnenTemperatur, :manuelleEingabeHL, "
+                           ":NormHeizlast, :TransmissionsWaermeverlust, :NettoHeizlast, :UUID, :N50)"),
+            {{"GebaeudeNr", Circuit->Building->Number}, {"GeschossNr", GeschossNr}, {"Geschoss", Geschoss},
+             {"RegelgruppeNr", Circuit->Number}, {"RaumNr", Number},
+             {"OrdnungsNummer", Circuit->Rooms().IndexOf(this) + 1}, {"AnwenderRaumNummer", AnwenderRaumNummer},
+             {"KurzBezeichnung", Name}, {"Laenge", Laenge}, {"Breite", Breite}, {"RaumHoehe", RaumHoehe},
+             {"IstUeberallGleichHoch", SqlBool(IstUeberallGleichHoch)}, {"GrundFlaeche", GrundFlaeche},
+             {"Volumen", Volumen}, {"Raumart", Raumart}, {"Beheizt", SqlBool(Beheizt)},
+             {"NormInnenTemperatur", NormInnenTemperatur}, {"manuelleEingabeHL", SqlBool(ManuelleEingabeHL)},
+             {"NormHeizlast", NormHeizlast}, {"TransmissionsWaermeverlust", TransmissionsWaermeverlust},
+             {"NettoHeizlast", NettoHeizlast}, {"UUID", SqlGuid(GetGuid())}, {"N50", LuftdurchlaessigkeitswertN50}});
+    return LoadByGuid(GetGuid());
 }
 
 bool TModelVirRoom::Save(bool markBuilding)
@@ -70,18 +109,32 @@ bool TModelVirRoom::Save(bool markBuilding)
     bool ok = true;
     try {
         ExecSql(Project->Database(),
-                QStringLiteral("update Raum set KurzBezeichnung = :KurzBezeichnung, OrdnungsNummer = :OrdnungsNummer, "
-                               "GrundFlaeche = :GrundFlaeche, NormHeizlast = :NormHeizlast, Beheizt = :Beheizt "
+                QStringLiteral("update Raum set AnwenderRaumNummer = :AnwenderRaumNummer, Beheizt = :Beheizt, Breite = :Breite, "
+                               "GebaeudeNr = :GebaeudeNr, GrundFlaeche = :GrundFlaeche, "
+                               "IstUeberallGleichHoch = :IstUeberallGleichHoch, KurzBezeichnung = :KurzBezeichnung, "
+                               "Laenge = :Laenge, NormInnenTemperatur = :NormInnenTemperatur, "
+                               "OrdnungsNummer = :OrdnungsNummer, Raumart = :Raumart, RaumHoehe = :RaumHoehe, "
+                               "RaumNr = :RaumNr, RegelgruppeNr = :RegelgruppeNr, Volumen = :Volumen, "
+                               "manuelleEingabeHL = :manuelleEingabeHL, NormHeizlast = :NormHeizlast, "
+                               "TransmissionsWaermeverlust = :TransmissionsWaermeverlust, NettoHeizlast = :NettoHeizlast, "
+                               "LuftdurchlaessigkeitswertN50 = :N50, GeschossNr = :GeschossNr, Geschoss = :Geschoss "
                                "where UUID = :UUID"),
-                {{"KurzBezeichnung", Name}, {"OrdnungsNummer", Circuit ? Circuit->Rooms().IndexOf(this) + 1 : 0},
-                 {"GrundFlaeche", GrundFlaeche}, {"NormHeizlast", NormHeizlast}, {"Beheizt", SqlBool(Beheizt)},
-                 {"UUID", SqlGuid(GetGuid())}});
+                {{"AnwenderRaumNummer", AnwenderRaumNummer}, {"Beheizt", SqlBool(Beheizt)}, {"Breite", Breite},
+                 {"GebaeudeNr", BuildingNumber()}, {"GrundFlaeche", GrundFlaeche},
+                 {"IstUeberallGleichHoch", SqlBool(IstUeberallGleichHoch)}, {"KurzBezeichnung", Name},
+                 {"Laenge", Laenge}, {"NormInnenTemperatur", NormInnenTemperatur},
+                 {"OrdnungsNummer", Circuit ? Circuit->Rooms().IndexOf(this) + 1 : 0}, {"Raumart", Raumart},
+                 {"RaumHoehe", RaumHoehe}, {"RaumNr", Number}, {"RegelgruppeNr", Circuit ? Circuit->Number : 0},
+                 {"Volumen", Volumen}, {"manuelleEingabeHL", SqlBool(ManuelleEingabeHL)},
+                 {"NormHeizlast", NormHeizlast}, {"TransmissionsWaermeverlust", TransmissionsWaermeverlust},
+                 {"NettoHeizlast", NettoHeizlast}, {"N50", LuftdurchlaessigkeitswertN50}, {"GeschossNr", GeschossNr},
+                 {"Geschoss", Geschoss}, {"UUID", SqlGuid(GetGuid())}});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Room.Save", e);
         ok = false;
     }
-    if (markBuilding && Circuit && Circuit->Building)
-        Circuit->Building->SetRecalcNeeded(1);
+    if (markBuilding && Building())
+        Building()->SetRecalcNeeded(1);
     return ok;
 }
 
@@ -94,12 +147,226 @@ void TModelVirRoom::SaveChildren()
 bool TModelVirRoom::Delete()
 {
     ExecSql(Project->Database(), QStringLiteral("delete from Raum where UUID = :UUID"), {{"UUID", SqlGuid(GetGuid())}});
-    while (TModelVirCore* radiator = FRadiators.First())
+    while (TModelVirCore* radiator = FRadiators.First()) {
+        FRadiators.Extract(radiator);
         radiator->Delete();
-    if (Circuit)
-        Circuit->Rooms().Extract(this);
+    }
+    DeleteBauteile();
+    environment::Log().Add(QStringLiteral("Lösche Bauteilliste von Raum ") + Name);
+    if (TModelVirCircuit* circuit = Circuit) {
+        circuit->Rooms().Extract(this);
+        circuit->SaveChildren();
+    }
     Project->Rooms.Remove(this);
     return true;
+}
+
+unsigned char TModelVirRoom::Check()
+{
+    TModelVirCore::Check();
+    const QString prefix = Name + QStringLiteral(": ");
+    auto fail = [&](unsigned char state, const QString& shortText, unsigned char kind, const QString& text) {
+        AddFinding(state, shortText, prefix + text, kind, 0);
+    };
+    if (Raumart == 0)
+        fail(stError, Txt(5720), mkFehler, Txt(5721));
+    else if (NormInnenTemperatur < -20)
+        fail(stError, Txt(5722), mkFehler, Txt(5722));
+    else if (NormInnenTemperatur > 30)
+        fail(stError, Txt(5723), mkFehler, Txt(5723));
+    else if (RaumHoehe < 1.0 && IstUeberallGleichHoch)
+        fail(stError, Txt(5724), mkFehler, Txt(5724) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+    else if (GrundFlaeche <= 0.0)
+        fail(stError, QStringLiteral("Bitte geben Sie die Grundfläche an."), mkFehler,
+             Txt(5724) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+    else if (RaumHoehe > 5.0)
+        fail(stWarning, Txt(5929) + QStringLiteral(". (> 5 m)."), mkWarnung,
+             Txt(5929) + QStringLiteral(" (> 5 m). ") + Txt(txtCheckDataHint));
+    else if (GrundFlaeche > 100.0)
+        fail(stWarning, Txt(5726), mkWarnung, Txt(5726) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+    else if (Volumen < 0.5)
+        fail(stError, Txt(5727), mkFehler, Txt(5728));
+    else if (Volumen > 350.0)
+        fail(stWarning, Txt(5729), mkWarnung, Txt(5729) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+    else if (ManuelleEingabeHL && NormHeizlast < 0.5)
+        fail(stError, Txt(5730), mkFehler, Txt(5731));
+    else if (!ManuelleEingabeHL && NormHeizlast < 0.5)
+        fail(stError, Txt(5732), mkFehler, Txt(5732));
+    else if (Raumart == rtUserDefined && (LuftdurchlaessigkeitswertN50 <= 0.0 || LuftdurchlaessigkeitswertN50 >= 2.55))
+        fail(stError, Txt(5733), mkFehler, Txt(5733));
+
+    // Findings beside the chain: a warning never lowers an error.
+    auto note = [this](const QString& shortText, const QString& message, unsigned char kind) {
+        AddFinding(State == stError ? stError : stWarning, shortText, message, kind, 0);
+    };
+    const TModelVirBuilding* building = Building();
+    if (building && Project && Project->Buildings.First() != building && GrundFlaeche > 0.0 &&
+        150.0 * GrundFlaeche < NormHeizlast && !Project->SimpleEntry)
+        note(Txt(5734) + QStringLiteral(" \n\r") + Txt(txtCheckDataHint), Txt(5735) + Name + QStringLiteral(": ") + Txt(5736),
+             mkHinweis);
+    if (Beheizt && FRadiators.Count() == 0)
+        note(Txt(5737), prefix + Txt(5738), mkWarnung);
+    return State;
+}
+
+int TModelVirRoom::NextRoomNumber(const TModelVirBuilding& building)
+{
+    const QVariant next = ScalarSql(Project->Database(), QStringLiteral("select max(RaumNr) + 1 from Raum where GebaeudeNr = :Nr"),
+                                    {{"Nr", building.Number}});
+    Number = next.isNull() ? 1 : SafeVarToInt(next);
+    return Number;
+}
+
+void TModelVirRoom::AddToCircuit(TModelVirCircuit* circuit)
+{
+    NewIdentity();
+    Number = circuit && circuit->Building ? NextRoomNumber(*circuit->Building) : 1;
+    AnwenderRaumNummer.clear();
+    Laenge = Breite = RaumHoehe = 0.0;
+    GeschossNr = 0;
+    Geschoss = QStringLiteral(" ");
+    // A new room starts as high as the room created before it.
+    const TModelVirRoom* previous = nullptr;
+    if (circuit && circuit->Rooms().Count() > 0)
+        previous = circuit->Rooms().Item<TModelVirRoom>(circuit->Rooms().Count() - 1);
+    else if (Project)
+        previous = Project->Rooms.Item<TModelVirRoom>(Project->Rooms.IndexOf(this) - 1);
+    RaumHoehe = previous ? previous->RaumHoehe : 0.0;
+    IstUeberallGleichHoch = true;
+    GrundFlaeche = 0.0;
+    NormInnenTemperatur = DefaultRoomTemperature();
+    Raumart = DefaultRoomTypeKey();
+    Beheizt = true;
+    ManuelleEingabeHL = false;
+    NormHeizlast = TransmissionsWaermeverlust = NettoHeizlast = 0.0;
+    LuftdurchlaessigkeitswertN50 = 1.0;
+    Circuit = circuit;
+    if (circuit) {
+        circuit->Rooms().Add(this);
+        Position = circuit->Rooms().IndexOf(this) + 1;
+        MakeUniqueName(circuit->Rooms(), Txt(txtRoomName));
+    }
+}
+
+void TModelVirRoom::AssignFrom(const TModelVirRoom& source)
+{
+    Assign(source);
+    AnwenderRaumNummer = source.AnwenderRaumNummer;
+    Laenge = source.Laenge;
+    Breite = source.Breite;
+    RaumHoehe = source.RaumHoehe;
+    IstUeberallGleichHoch = source.IstUeberallGleichHoch;
+    GrundFlaeche = source.GrundFlaeche;
+    Volumen = source.Volumen;
+    Raumart = source.Raumart;
+    Beheizt = source.Beheizt;
+    NormInnenTemperatur = source.NormInnenTemperatur;
+    ManuelleEingabeHL = source.ManuelleEingabeHL;
+    NormHeizlast = source.NormHeizlast;
+    TransmissionsWaermeverlust = source.TransmissionsWaermeverlust;
+    NettoHeizlast = source.NettoHeizlast;
+    LuftdurchlaessigkeitswertN50 = source.LuftdurchlaessigkeitswertN50;
+    GeschossNr = source.GeschossNr;
+    Geschoss = source.Geschoss;
+    Position = source.Position;
+}
+
+TModelVirRoom* TModelVirRoom::CreateCopy(const TModelVirRoom& source)
+{
+    auto* room = new TModelVirRoom(source.Project);
+    room->AssignFrom(source);
+    return room;
+}
+
+double TModelVirRoom::CalcHeatLoad()
+{
+    return CalcTransmissionLoss() + CalcVentilationLoss();
+}
+
+double TModelVirRoom::CalcTransmissionLoss()
+{
+    TransmissionsWaermeverlust = 0.0;
+    TransmissionsWaermeverlust = SafeVarToFloat(
+        ScalarSql(Project->Database(), QStringLiteral("select sum(TransmissionsWaermeVerlust) from Bauteil where GebaeudeNr = :Geb "
+                                                      "and GeschossNr = 0 and RaumNr = :Raum"),
+                  {{"Geb", BuildingNumber()}, {"Raum", Number}}));
+    return TransmissionsWaermeverlust;
+}
+
+double TModelVirRoom::CalcVentilationLoss() const
+{
+    // Air change and outdoor temperature are single-precision values in this rule.
+    const float n = Raumart == rtUserDefined ? static_cast<float>(LuftdurchlaessigkeitswertN50)
+                                             : GetAirChangeRate(Raumart, Volumen);
+    const float te = static_cast<float>(Project ? Project->DesignOutdoorTemperature() : 0.0);
+    const double a = static_cast<double>(n) * Volumen;
+    const double b = 0.36 * Volumen;
+    const double m = a > b ? a : b;
+    return 0.34 * m * (NormInnenTemperatur - static_cast<double>(te));
+}
+
+bool TModelVirRoom::DeleteBauteile()
+{
+    ExecSql(Project->Database(), QStringLiteral("delete from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+            {{"Geb", BuildingNumber()}, {"Raum", Number}});
+    return true;
+}
+
+bool TModelVirRoom::MoveBauteile(int oldBuildingNumber, int oldRoomNumber)
+{
+    ExecSql(Project->Database(),
+            QStringLiteral("update Bauteil set GebaeudeNr = :Geb, RaumNr = :Raum where GebaeudeNr = :OldGeb and RaumNr = :OldRaum"),
+            {{"Geb", BuildingNumber()}, {"Raum", Number}, {"OldGeb", oldBuildingNumber}, {"OldRaum", oldRoomNumber}});
+    CalcLog(3, lkInfo, QStringLiteral("Action: Move Bauteile"));
+    return true;
+}
+
+bool TModelVirRoom::CopyBauteile(const TModelVirRoom& source)
+{
+    const QString columns = QStringLiteral(
+        "GeschossNr, BauteilNr, OrdnungsNummer, AbmessungString, AbzugsFlaeche, AngrenzArt, AngrenzGeschNr, "
+        "AngrenzRaumNr, AngrenzTemperatur, BauteilTyp, Breite, BruttoFlaeche, BruttoFlaecheEinzeln, Himmelsrichtung, "
+        "InnenTemperatur, IstAbzugsflaeche, IstRaumhoch, IstRechteckig, Katalog_ID, KurzBezeichnung, Laenge, Neigung, "
+        "NettoFlaeche, ParentBauteilNr, StatusHL, TransmissionsWaermeVerlust, Lambda, Dicke, U_Wert, U_Wert_korrigiert, UUID");
+    const QSqlDatabase db = Project->Database();
+    const int sourceBuilding = source.BuildingNumber();
+    ExecSql(db,
+            QStringLiteral("insert into Bauteil (GebaeudeNr, RaumNr, %1) select :Geb, :Raum, %1 from Bauteil "
+                           "where GebaeudeNr = :SrcGeb and RaumNr = :SrcRaum order by LfdNr")
+                .arg(columns),
+            {{"Geb", BuildingNumber()}, {"Raum", Number}, {"SrcGeb", sourceBuilding}, {"SrcRaum", source.Number}});
+    // The copies carry the source's GUIDs; the older rows, the source's, keep theirs.
+    environment::RepairDuplicateUUIDs(db, QStringLiteral("Bauteil"),
+                                      {{{QStringLiteral("GebaeudeNr"), BuildingNumber()}, {QStringLiteral("RaumNr"), Number}},
+                                       {{QStringLiteral("GebaeudeNr"), sourceBuilding}, {QStringLiteral("RaumNr"), source.Number}}});
+    CalcLog(3, lkInfo, QStringLiteral("Action: Kopiere Bauteile"));
+    return true;
+}
+
+TModelVirRadiator* TModelVirRoom::FirstHeatedRadiator() const
+{
+    return Beheizt ? static_cast<TModelVirRadiator*>(FRadiators.First()) : nullptr;
+}
+
+TModelVirRadiator* TModelVirRoom::LastHeatedRadiator() const
+{
+    return Beheizt ? static_cast<TModelVirRadiator*>(FRadiators.Last()) : nullptr;
+}
+
+TModelVirRadiator* TModelVirRoom::NextRadiator(const TModelVirRadiator* radiator) const
+{
+    const int at = FRadiators.IndexOf(radiator);
+    if (!Beheizt || at < 0)
+        return nullptr;
+    return FRadiators.Item<TModelVirRadiator>(at + 1);
+}
+
+TModelVirRadiator* TModelVirRoom::PriorRadiator(const TModelVirRadiator* radiator) const
+{
+    const int at = FRadiators.IndexOf(radiator);
+    if (!Beheizt || at <= 0)
+        return nullptr;
+    return FRadiators.Item<TModelVirRadiator>(at - 1);
 }
 
 } // namespace calc

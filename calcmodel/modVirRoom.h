@@ -4,28 +4,79 @@
 
 namespace calc {
 
+class TModelVirBuilding;
 class TModelVirCircuit;
+class TModelVirRadiator;
 
-// One room (table Raum): what the circuits and the building totals read of it; the heat load and the
-// building elements join it with the room subsystem.
+// One room (table Raum) of a heating circuit: geometry, room type with its design inside
+// temperature, heated flag, the design heat load (transmission through the room's building
+// elements plus ventilation) and the room's radiators.
 class TModelVirRoom : public TModelVirCore
 {
 public:
+    // Registers the room in the project's room list.
     explicit TModelVirRoom(TModelVirProject* project);
 
     bool LoadByGuid(const TGuid& guid) override;
+    // Deletes the row, the radiators and the element rows, and frees the room (through the
+    // project's list): the caller must not use it afterwards.
     bool Delete() override;
     void SaveChildren() override;
     bool Save(bool markBuilding) override;
     bool Insert() override;
+    unsigned char Check() override;
+
+    void AddToCircuit(TModelVirCircuit* circuit);
+    // Copies the room's values, not its identity, record number, circuit or radiators.
+    void AssignFrom(const TModelVirRoom& source);
+    static TModelVirRoom* CreateCopy(const TModelVirRoom& source);
+    // max(RaumNr) + 1 of the building (1 for a building without rooms), also stored as the number.
+    int NextRoomNumber(const TModelVirBuilding& building);
+
+    // Transmission loss of the element rows plus ventilation loss, W; stores nothing itself.
+    double CalcHeatLoad();
+    // Sum of the stored losses of the room's element rows; stored as the room's transmission loss.
+    double CalcTransmissionLoss();
+    double CalcVentilationLoss() const;
+
+    bool DeleteBauteile();
+    bool MoveBauteile(int oldBuildingNumber, int oldRoomNumber);
+    // Copies the source room's element rows into this room; the copies get GUIDs of their own.
+    bool CopyBauteile(const TModelVirRoom& source);
+    void SaveRadiators() { SaveChildren(); }
+
+    TModelVirRadiator* FirstHeatedRadiator() const;
+    TModelVirRadiator* LastHeatedRadiator() const;
+    TModelVirRadiator* NextRadiator(const TModelVirRadiator* radiator) const;
+    TModelVirRadiator* PriorRadiator(const TModelVirRadiator* radiator) const;
+    double HeatedArea() const { return Beheizt ? GrundFlaeche : 0.0; }
+
+    // The building of the room's circuit; nullptr without one.
+    TModelVirBuilding* Building() const;
+    int BuildingNumber() const;
 
     TModelVirCoreList& Radiators() { return FRadiators; }
     const TModelVirCoreList& Radiators() const { return FRadiators; }
 
     TModelVirCircuit* Circuit = nullptr;
+    QString AnwenderRaumNummer;
+    double Laenge = 0.0;
+    double Breite = 0.0;
+    double RaumHoehe = 0.0;
+    bool IstUeberallGleichHoch = true;
     double GrundFlaeche = 0.0;
-    double NormHeizlast = 0.0;
+    double Volumen = 0.0;
+    int Raumart = 0;
     bool Beheizt = true;
+    int NormInnenTemperatur = 20;
+    bool ManuelleEingabeHL = false;
+    double NormHeizlast = 0.0;
+    double TransmissionsWaermeverlust = 1.0;
+    double NettoHeizlast = 0.0;
+    // Air change entered for a room of type 99999, 1/h.
+    double LuftdurchlaessigkeitswertN50 = 0.0;
+    int GeschossNr = 0;
+    QString Geschoss;
 
 protected:
     void GuidChanging(const TGuid& newGuid) override;
