@@ -58,9 +58,9 @@ bool Contributes(const TModelVirRoom* room)
 // (old building, old room number) there; a room without numbering of its own keeps its number.
 template <class R> void MoveRoomToBuilding(R& room, TModelVirBuilding* building, int oldBuildingNumber)
 {
-    if constexpr (requires { room.NextRoomNumber(building); room.MoveBauteile(0, 0); }) {
+    if constexpr (requires { room.NextRoomNumber(*building); room.MoveBauteile(0, 0); }) {
         const int oldRoomNumber = room.Number;
-        room.NextRoomNumber(building);
+        room.NextRoomNumber(*building);
         room.MoveBauteile(oldBuildingNumber, oldRoomNumber);
     }
 }
@@ -258,14 +258,17 @@ bool TModelVirCircuit::LoadByGuid(const TGuid& guid)
                               QStringLiteral("select lfdNr, KurzBezeichnung, VorlaufTemperatur, Ruecklauftemperatur, "
                                              "RegelgruppeNr from Regelgruppe where UUID = :UUID"),
                               {{"UUID", SqlGuid(guid)}});
-        while (q.next()) {
+        // Without its row the circuit stays as it is; no installation row is made up for it.
+        if (!q.next())
+            return true;
+        do {
             SetGuid(guid);
             RunningNumber = SafeVarToInt(q.value(0));
             Name = q.value(1).toString();
             VorlaufTemperatur = SafeVarToFloat(q.value(2));
             RuecklaufTemperatur = SafeVarToFloat(q.value(3));
             Number = SafeVarToInt(q.value(4));
-        }
+        } while (q.next());
     }
     try {
         QSqlQuery q = ExecSql(

@@ -134,6 +134,12 @@ TEST_F(Circuit, UnknownDisplayUnitsAndAMissingInstallationRowAreRepaired)
         EXPECT_EQ(c->DisplayUnitControlledPump, puMbar) << unit;
         EXPECT_EQ(c->DisplayUnitOverflowValve, puMeter);
     }
+    // A circuit whose row is gone is left as it is.
+    auto* ghost = new TModelVirCircuit(Project);
+    ghost->LoadByGuid(TGuid::NewGuid());
+    EXPECT_EQ(Count(QStringLiteral("CircuitInstallation") + Where(ghost)), 0);
+    EXPECT_EQ(Count(QStringLiteral("CircuitInstallation")), 1);
+
     Exec(Project->Database(), QStringLiteral("delete from CircuitInstallation") + Where(c));
     c->MaxLaenge = 55;
     ASSERT_TRUE(c->LoadByGuid(c->GetGuid()));

@@ -72,6 +72,15 @@ TEST_F(Radiator, FirstRadiatorGetsDefaultsAndTheNextCopiesItsNeighbour)
     EXPECT_EQ(fourth->RadiatorType, rtCast);
 }
 
+TEST_F(Radiator, ClosingTheProjectForgetsTheLastRadiator)
+{
+    auto* radiator = new TModelVirRadiator(Project);
+    radiator->AddToRoom(Room);
+    ASSERT_EQ(TModelVirRadiator::LastAddedRadiator(), radiator);
+    SetCurrentProject(nullptr);
+    EXPECT_EQ(TModelVirRadiator::LastAddedRadiator(), nullptr);
+}
+
 TEST_F(Radiator, DefaultValveMakerComesFromTheSettings)
 {
     ASSERT_TRUE(environment::TIniFile(environment::QNIniPath())
