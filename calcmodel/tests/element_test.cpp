@@ -280,4 +280,44 @@ TEST_F(CalcElements, NewSiteTemperaturesRewriteOutsideAndGroundNeighbours)
     EXPECT_NEAR(ElementValue(room, 2, "TransmissionsWaermeVerlust").toDouble(), 0.5 * 20 * 12, 1e-9);
 }
 
+TEST_F(CalcElements, OrientationOfAParentCarriesOverToItsDeductions)
+{
+    TModelVirRoom* room = AddRoom();
+    AddElement(room, {1, 1, bkAW, akAussenluft, -12, 2.5, 5, 0.8});
+    AddElement(room, {2, 2, bkAF, akAussenluft, -12, 1.2, 1.5, 1.3, 1});
+    AddElement(room, {3, 3, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    TdmTabellen* module = dmTabellen();
+    module->setFilterBauteil(room);
+    TBauteil& wall = module->Bauteil();
+    ASSERT_TRUE(wall.HatAbzugsflaechen);
+    wall.SetHimmelsrichtung(180);
+    module->tabBauteil.Post();
+    EXPECT_EQ(ElementValue(room, 1, "Himmelsrichtung").toInt(), 180);
+    EXPECT_EQ(ElementValue(room, 2, "Himmelsrichtung").toInt(), 180);
+    EXPECT_EQ(ElementValue(room, 3, "Himmelsrichtung").toInt(), 0);
+}
+
+TEST_F(CalcElements, CatalogueEntryMustFitKindAndAdjacency)
+{
+    TModelVirRoom* room = AddRoom();
+    Exec(Project->Database(), QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, [U-Wert]) "
+                                             "values (1, 'AW', 'eg', 0.3), (2, 'DA', 'e', 0.2)"));
+    AddElement(room, {1, 1, bkAW, akErdreich, 9, 2.5, 5, 0.0});
+    TdmTabellen* module = dmTabellen();
+    module->setFilterBauteil(room);
+    TBauteil& wall = module->Bauteil();
+    wall.SetKatalog_ID(1);
+    EXPECT_TRUE(wall.IstZulaessigeKatalog_ID()); // "g" is among "eg"
+    wall.CheckKatalog_ID();
+    EXPECT_EQ(wall.Katalog_ID, 1);
+    wall.SetKatalog_ID(2);
+    EXPECT_EQ(wall.U_Wert, 0.2);
+    EXPECT_FALSE(wall.IstZulaessigeKatalog_ID());
+    wall.CheckKatalog_ID();
+    EXPECT_EQ(wall.Katalog_ID, 0);
+    EXPECT_EQ(wall.U_Wert, 0.2); // an entered U-value stays
+    module->tabBauteil.Post();
+    EXPECT_EQ(ElementValue(room, 1, "Katalog_ID").toInt(), 0);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 -- Texts of rooms, room types and building elements: the room's input check, the default room name,
 -- the error boxes of the element rows and catalogue, and the names of the room types of the base data
 -- (8101-8117, numbered by Raumart.SprachID).
+-- 5724 stands both for a missing height and a missing floor area, so it names the room's dimensions.
 -- 5929 is followed by ". (> 5 m)." or " (> 5 m). " in the check, so it ends without a full stop.
 -- 2040 and 2060 are error boxes: %s is a step marker or component name, the second %s the operation
 -- and the database's error text.
@@ -13,7 +14,7 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (5721, 'Bitte wählen Sie eine Raumart aus.', 'Please choose a room type.'),
   (5722, 'Die Norm-Innentemperatur ist kleiner als -20 °C.', 'The design inside temperature is below -20 °C.'),
   (5723, 'Die Norm-Innentemperatur ist größer als 30 °C.', 'The design inside temperature is above 30 °C.'),
-  (5724, 'Bitte geben Sie die Raumhöhe an.', 'Please enter the room height.'),
+  (5724, 'Bitte geben Sie die Raummaße an.', 'Please enter the dimensions of the room.'),
   (5725, 'Bitte prüfen Sie die Raumdaten.', 'Please check the room data.'),
   (5726, 'Die Grundfläche ist größer als 100 m².', 'The floor area is more than 100 m².'),
   (5727, 'Volumen zu klein', 'Volume too small'),
