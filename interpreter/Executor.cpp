@@ -76,6 +76,87 @@ TCell *KeepTemporary(TCell &temp, const TCell &formal)
     return copy.get();
 }
 
+// A value computed by an operation before it lands in a cell.
+struct TFastValue {
+    TDataType Type;
+    int32_t I;
+    double D;
+};
+
+enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDoubleCompare, tsLogic };
+
+KVR_HOT double AsDouble(const TFastValue &v) { return v.Type == dtDouble ? v.D : double(v.I); }
+
+// The arithmetic, comparisons and logical operations of the machine on loaded operands, by the kind of
+// operation the operand types select; false for a division by zero or 0 ** negative (1030). Shared by
+// the operations of the command walk and the typed instructions of the decoded form.
+KVR_HOT bool ComputeTyped(int op, uint8_t sub, const TFastValue &a, const TFastValue &b, TFastValue &v)
+{
+    switch (sub) {
+    case tsIntArith: {
+        const uint32_t x = uint32_t(a.I), y = uint32_t(b.I);
+        v = {dtInteger, int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y), 0.0};
+        return true;
+    }
+    case tsIntCompare: {
+        const int32_t x = a.I, y = b.I;
+        v = {dtLogical, (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+                         : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0, 0.0};
+        return true;
+    }
+    case tsDoubleArith: {
+        const double x = AsDouble(a), y = AsDouble(b);
+        double r;
+        switch (op) {
+        case tkPlus: r = x + y; break;
+        case tkMinus: r = x - y; break;
+        case tkMult: r = x * y; break;
+        case tkDiv:
+            if (y == 0.0)
+                return false;
+            r = x / y;
+            break;
+        default:
+            if (x == 0.0 && y < 0.0)
+                return false;
+            r = std::pow(x, y);
+            break;
+        }
+        v = {dtDouble, 0, r};
+        return true;
+    }
+    case tsDoubleCompare: {
+        const double x = AsDouble(a), y = AsDouble(b);
+        v = {dtLogical, (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
+                         : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0, 0.0};
+        return true;
+    }
+    default: { // tsLogic
+        const int32_t x = a.I, y = b.I;
+        v = {dtLogical, (op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y) ? 1 : 0, 0.0};
+        return true;
+    }
+    }
+}
+
+// An operand of arithmetic and comparisons as the type rules read it: INTEGER as an integer, any other
+// type as a double (CellAsDouble: types other than the numbers count as 0).
+TFastValue NumericOperand(TCell &c)
+{
+    if (c.DataType == dtInteger)
+        return {dtInteger, c.Ints()[0], 0.0};
+    return {dtDouble, 0, CellAsDouble(c)};
+}
+
+void PushResult(const char *name, const TFastValue &v)
+{
+    TCell *t = PushTemporary(name, v.Type);
+    if (v.Type == dtDouble)
+        t->Doubles()[0] = v.D;
+    else
+        t->Ints()[0] = v.I;
+}
+
 int PopInteger(int32_t line, int32_t &value, int wrongTypeCode)
 {
     TCell *c = PopValue(false, line);
@@ -94,34 +175,15 @@ int Arithmetic(int op, int32_t line)
     if (!left)
         return 2008;
     const TDataType lt = left->DataType, rt = right->DataType;
-    if (op <= tkMult && (lt == dtCharacter || rt == dtCharacter))
+    const bool additive = op <= tkMult;
+    if (additive && (lt == dtCharacter || rt == dtCharacter))
         return 1013;
-    if (op <= tkMult && lt == dtInteger && rt == dtInteger) {
-        // 32-bit arithmetic that wraps, done unsigned to stay defined.
-        const uint32_t a = uint32_t(left->Ints()[0]), b = uint32_t(right->Ints()[0]);
-        const uint32_t r = op == tkPlus ? a + b : op == tkMinus ? a - b : a * b;
-        PushTemporary("RetValue OP plus, minus, mult integer", dtInteger)->Ints()[0] = int32_t(r);
-        return 0;
-    }
-    const double a = CellAsDouble(*left), b = CellAsDouble(*right);
-    double r;
-    const char *name = "RetValue div power";
-    switch (op) {
-    case tkPlus: r = a + b; name = "RetValue plus minus mult"; break;
-    case tkMinus: r = a - b; name = "RetValue plus minus mult"; break;
-    case tkMult: r = a * b; name = "RetValue plus minus mult"; break;
-    case tkDiv:
-        if (b == 0.0)
-            return 1030;
-        r = a / b;
-        break;
-    default: // tkPower
-        if (a == 0.0 && b < 0.0)
-            return 1030;
-        r = std::pow(a, b);
-        break;
-    }
-    PushTemporary(name, dtDouble)->Doubles()[0] = r;
+    // Only + - * of two INTEGER stay integer (32-bit, wrapping).
+    const bool ints = additive && lt == dtInteger && rt == dtInteger;
+    TFastValue v;
+    if (!ComputeTyped(op, ints ? tsIntArith : tsDoubleArith, NumericOperand(*left), NumericOperand(*right), v))
+        return 1030;
+    PushResult(ints ? "RetValue OP plus, minus, mult integer" : additive ? "RetValue plus minus mult" : "RetValue div power", v);
     return 0;
 }
 
@@ -131,33 +193,17 @@ int Compare(int op, int32_t line)
     TCell *left = right ? PopValue(false, line) : nullptr;
     if (!left)
         return 2008;
-    bool r;
     const TDataType lt = left->DataType, rt = right->DataType;
+    TFastValue v;
     if (lt == dtCharacter && rt == dtCharacter) {
+        // texts are equal or not byte by byte; any other comparison of texts is false
         const bool same = std::strcmp(left->Text(), right->Text()) == 0;
-        r = op == tkEqual ? same : op == tkNotEqual ? !same : false;
-    } else if (lt == dtInteger && rt == dtInteger) {
-        const int32_t a = left->Ints()[0], b = right->Ints()[0];
-        switch (op) {
-        case tkEqual: r = a == b; break;
-        case tkLessThan: r = a <= b; break;
-        case tkLess: r = a < b; break;
-        case tkBigger: r = a > b; break;
-        case tkBiggerThan: r = a >= b; break;
-        default: r = a != b; break;
-        }
+        v = {dtLogical, (op == tkEqual ? same : op == tkNotEqual ? !same : false) ? 1 : 0, 0.0};
     } else {
-        const double a = CellAsDouble(*left), b = CellAsDouble(*right);
-        switch (op) {
-        case tkEqual: r = a == b; break;
-        case tkLessThan: r = a <= b; break;
-        case tkLess: r = a < b; break;
-        case tkBigger: r = a > b; break;
-        case tkBiggerThan: r = a >= b; break;
-        default: r = a != b; break;
-        }
+        const bool ints = lt == dtInteger && rt == dtInteger;
+        ComputeTyped(op, ints ? tsIntCompare : tsDoubleCompare, NumericOperand(*left), NumericOperand(*right), v);
     }
-    PushTemporary("RetValue compare", dtLogical)->Ints()[0] = r ? 1 : 0;
+    PushResult("RetValue compare", v);
     return 0;
 }
 
@@ -167,22 +213,15 @@ int Logical(int op, int32_t line)
     if (!right)
         return 2008;
     if (op == tkNot) {
-        const int32_t v = CellAsInt(*right);
-        PushTemporary("RetValue not", dtLogical)->Ints()[0] = v == 0 ? 1 : 0;
+        PushResult("RetValue not", {dtLogical, CellAsInt(*right) == 0 ? 1 : 0, 0.0});
         return 0;
     }
     TCell *left = PopValue(false, line);
     if (!left)
         return 2008;
-    const int32_t a = CellAsInt(*left), b = CellAsInt(*right);
-    bool r;
-    switch (op) {
-    case tkAnd: r = a != 0 && b != 0; break;
-    case tkOr: r = a != 0 || b != 0; break;
-    case tkEquiv: r = a == b; break;
-    default: r = a != b; break;
-    }
-    PushTemporary("RetValue logical operation", dtLogical)->Ints()[0] = r ? 1 : 0;
+    TFastValue v;
+    ComputeTyped(op, tsLogic, {dtInteger, CellAsInt(*left), 0.0}, {dtInteger, CellAsInt(*right), 0.0}, v);
+    PushResult("RetValue logical operation", v);
     return 0;
 }
 
@@ -573,7 +612,8 @@ int EnterFunction(const TCommand &command)
 namespace {
 
 enum TFastKind : uint8_t {
-    fkPush,       // Layout: operands to put on the value stack in order (null: already there)
+    fkPush,       // Layout: operands to put on the value stack in order (null: already there); Sub 1:
+                  // all of them deferred
     fkOper,       // operation Cmd on N operands
     fkOperAssign, // operation Cmd on N operands, then the assignment Cmd2 of its result into Target(Index)
     fkCondJump,   // N = 1 operand
@@ -602,33 +642,30 @@ struct TDoubleStep {
 
 struct TInstr {
     explicit TInstr(TFastKind kind) : Kind(kind) {}
+    // What the hot paths read first, together.
     TFastKind Kind;
-    int16_t Op = 0; // the operation code of Cmd
-    uint8_t N = 0;
+    uint8_t Sub = 0; // typed forms: TTypedSub, 0 when the instruction is not typed
+    uint8_t N = 0;   // operand count
+    uint8_t M = 0;   // typed forms: operands on the value stack
+    int16_t Op = 0;  // the operation code of Cmd
+    TOperandSource SourceA = osStack, SourceB = osStack; // typed forms: where the operands come from
+    TDataType TypeA = dtNone, TypeB = dtNone, TypeT = dtNone, ResultType = dtNone;
     int32_t Jump = -1;
-    const TCommand *Cmd = nullptr;
-    const TCommand *Cmd2 = nullptr;
+    int32_t Next = -1;                  // fkCondJump: where a true condition goes on
+    const void *PtrA = nullptr, *PtrB = nullptr;
+    void *TargetPtr = nullptr;          // typed forms: the target's storage unless it is formal
+    const int32_t *CondPtr = nullptr;   // fkCondJump on a LOGICAL variable: its storage
     TCell *Opd[3] = {nullptr, nullptr, nullptr}; // in push order; null: on the value stack
     TCell *Target = nullptr;
     TCell *Index = nullptr;
-    std::vector<TCell *> Layout;
-    // Typed form of an fkOper/fkOperAssign whose operands and target are all deferred numeric scalars
-    // (their types are declared, so known here): the operation without any type dispatch at run time.
-    std::vector<int32_t> Steps; // fkExpr
-    std::vector<TDoubleStep> DoubleSteps; // fkExpr when all steps are double arithmetic
-    void *TargetPtr = nullptr;            // typed forms: the target's storage unless formal
-    int32_t Next = -1;                    // fkCondJump: where a true condition goes on
-    const int32_t *CondPtr = nullptr;     // fkCondJump on a LOGICAL variable: its storage
-    // typed forms: where the operands come from
-    TOperandSource SourceA = osStack, SourceB = osStack;
-    const void *PtrA = nullptr, *PtrB = nullptr;
-    int32_t Fallback = -1;      // fkExpr
-    uint8_t Sub = 0; // TTypedSub; 0: not typed
-    uint8_t M = 0;   // operands on the value stack
-    TDataType TypeA = dtNone, TypeB = dtNone, TypeT = dtNone, ResultType = dtNone;
+    const TCommand *Cmd = nullptr;
+    const TCommand *Cmd2 = nullptr;
+    // The rest.
+    std::vector<TCell *> Layout;          // fkPush
+    std::vector<int32_t> Steps;           // fkExpr
+    std::vector<TDoubleStep> DoubleSteps; // fkExpr when every step is DOUBLE PRECISION arithmetic
+    int32_t Fallback = -1;                // fkExpr
 };
-
-enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDoubleCompare, tsLogic };
 
 // Where a typed operand comes from: the value stack, a variable's storage (which never moves after
 // compiling, so its address is taken once), or a formal parameter's binding.
@@ -777,6 +814,48 @@ bool GenericStackEffect(int op, const std::vector<TCell *> &sim, int &pops, int 
     default:
         return false;
     }
+}
+
+// The type of the temporary an untyped operation pushes when it succeeds, where the operation fixes it
+// (dtNone where it depends on the operands at run time).
+TDataType StaticResultType(int op, const TCell *firstOperand)
+{
+    switch (op) {
+    case tkNot:
+    case tkVdiDatei:
+    case tkVdiAktuell:
+    case tkKvrLocate: return dtLogical;
+    case tkSin:
+    case tkCos:
+    case tkTan:
+    case tkSqrt:
+    case tkLog:
+    case tkLog10:
+    case tkMin:
+    case tkMax:
+    case tkVdiRString: return dtDouble;
+    case tkVdiRWert: return dtReal;
+    case tkVdiIWert:
+    case tkVdiIndex:
+    case tkVdiFolge:
+    case tkVdiVorher:
+    case tkVdiErster:
+    case tkVdiLetzter:
+    case tkVdiFind:
+    case tkVdiIString:
+    case tkKvrWriteln: return dtInteger;
+    case tkFuncIndex: // an element of the array, of the array's (declared) type
+        return firstOperand && firstOperand->IsArray && firstOperand->DataType != dtCharacter ? firstOperand->DataType : dtNone;
+    default: return dtNone;
+    }
+}
+
+uint8_t AllDeferred(const std::vector<TCell *> &layout)
+{
+    for (TCell *c : layout)
+        if (!c)
+            return 0;
+    return 1;
 }
 
 class TDecoder {
@@ -993,6 +1072,7 @@ private:
             return;
         TInstr in(fkPush);
         in.Layout.assign(Sim.begin() + std::ptrdiff_t(lowest), Sim.end());
+        in.Sub = AllDeferred(in.Layout);
         Out.Code.push_back(std::move(in));
         for (auto &e : Sim)
             e = nullptr;
@@ -1008,6 +1088,7 @@ private:
             return;
         TInstr in(fkPush);
         in.Layout.assign(Sim.end() - std::ptrdiff_t(k), Sim.end());
+        in.Sub = AllDeferred(in.Layout);
         Out.Code.push_back(std::move(in));
         for (size_t i = Sim.size() - k; i < Sim.size(); ++i)
             Sim[i] = nullptr;
@@ -1039,7 +1120,7 @@ private:
             Out.Code.push_back(std::move(in));
             Pop(size_t(pops));
             if (pushes)
-                Push(nullptr, dtNone);
+                Push(nullptr, StaticResultType(op, nullptr));
             LastPushedResult = false;
             return true;
         }
@@ -1073,7 +1154,7 @@ private:
             }
         }
         MakeTyped(in, types[0], types[1]);
-        const TDataType resultType = in.Sub ? in.ResultType : dtNone;
+        const TDataType resultType = in.Sub ? in.ResultType : StaticResultType(op, in.Opd[0]);
         Out.Code.push_back(std::move(in));
         LastPushedResult = op != tkAssignment;
         if (op != tkAssignment)
@@ -1142,135 +1223,6 @@ inline TCell *Scalar(TCell *c)
     return c;
 }
 
-// The value of a fast operation before it lands anywhere.
-struct TFastValue {
-    TDataType Type;
-    int32_t I;
-    double D;
-};
-
-// Computes a binary or unary operation on scalar numeric operands; false leaves it to the generic path.
-inline bool FastCompute(int op, TCell **cells, TFastValue &v)
-{
-    TCell *a = Scalar(cells[0]);
-    if (!a)
-        return false;
-    if (op == tkNot) {
-        if (a->DataType == dtCharacter)
-            return false;
-        v = {dtLogical, CellAsInt(*a) == 0 ? 1 : 0, 0};
-        return true;
-    }
-    if (op >= tkSin && op <= tkLog10) {
-        if (a->DataType == dtCharacter)
-            return false;
-        const double x = CellAsDouble(*a);
-        double r;
-        switch (op) {
-        case tkSin: r = std::sin(x); break;
-        case tkCos: r = std::cos(x); break;
-        case tkTan: r = std::tan(x); break;
-        case tkSqrt:
-            if (x < 0.0)
-                return false;
-            r = std::sqrt(x);
-            break;
-        case tkLog:
-            if (!(x > 0.0))
-                return false;
-            r = std::log(x);
-            break;
-        default:
-            if (!(x > 0.0))
-                return false;
-            r = std::log10(x);
-            break;
-        }
-        v = {dtDouble, 0, r};
-        return true;
-    }
-    TCell *b = Scalar(cells[1]);
-    if (!b || a->DataType == dtCharacter || b->DataType == dtCharacter)
-        return false;
-    const bool ints = a->DataType == dtInteger && b->DataType == dtInteger;
-    if (op <= tkMult) {
-        if (ints) {
-            const uint32_t x = uint32_t(a->Ints()[0]), y = uint32_t(b->Ints()[0]);
-            v = {dtInteger, int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y), 0};
-        } else {
-            const double x = CellAsDouble(*a), y = CellAsDouble(*b);
-            v = {dtDouble, 0, op == tkPlus ? x + y : op == tkMinus ? x - y : x * y};
-        }
-        return true;
-    }
-    if (op == tkDiv || op == tkPower) {
-        const double x = CellAsDouble(*a), y = CellAsDouble(*b);
-        if (op == tkDiv) {
-            if (y == 0.0)
-                return false;
-            v = {dtDouble, 0, x / y};
-        } else {
-            if (x == 0.0 && y < 0.0)
-                return false;
-            v = {dtDouble, 0, std::pow(x, y)};
-        }
-        return true;
-    }
-    if (op >= tkEqual && op <= tkNotEqual) {
-        bool r;
-        if (ints) {
-            const int32_t x = a->Ints()[0], y = b->Ints()[0];
-            r = op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
-                : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y;
-        } else {
-            const double x = CellAsDouble(*a), y = CellAsDouble(*b);
-            r = op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
-                : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y;
-        }
-        v = {dtLogical, r ? 1 : 0, 0};
-        return true;
-    }
-    if (op >= tkAnd && op <= tkNotEquiv) {
-        const int32_t x = CellAsInt(*a), y = CellAsInt(*b);
-        const bool r = op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y;
-        v = {dtLogical, r ? 1 : 0, 0};
-        return true;
-    }
-    return false;
-}
-
-// Stores a fast value into a scalar target by the assignment rules; false leaves it to AssignValue.
-inline bool FastStore(TCell *targetRaw, TCell *indexRaw, const TFastValue &v)
-{
-    TCell *index = Scalar(indexRaw);
-    if (!index || index->DataType != dtInteger)
-        return false;
-    TCell *t = Scalar(targetRaw);
-    if (!t)
-        return false;
-    switch (t->DataType) {
-    case dtInteger:
-        if (v.Type == dtDouble)
-            t->Ints()[0] = TruncateToInt(v.D);
-        else
-            t->Ints()[0] = v.I;
-        return true;
-    case dtLogical:
-        if (v.Type == dtDouble)
-            return false;
-        t->Ints()[0] = v.I;
-        return true;
-    case dtDouble:
-        t->Doubles()[0] = v.Type == dtDouble ? v.D : double(v.I);
-        return true;
-    case dtReal:
-        t->Reals()[0] = v.Type == dtDouble ? float(v.D) : float(v.I);
-        return true;
-    default:
-        return false;
-    }
-}
-
 inline void PutTemporary(size_t depth, const TFastValue &v, std::vector<TCell *> &stack)
 {
     TCell *t = depth < TheStore.Pool.size() ? TheStore.Pool[depth].get() : PoolCellAt(depth);
@@ -1297,47 +1249,26 @@ int OperationFailed(int rc, const TCommand &cmd, TRunOutcome &outcome)
 int RunOperation(const TInstr &in, std::vector<TCell *> &stack, TRunOutcome &outcome)
 {
     TRunState &run = Ctx().Run;
-    TCell *cells[3];
-    size_t base = 0;
-    const int op = in.Cmd->Op;
-    FetchOperands(in, stack, cells, base);
-    if (op == tkAssignment) {
-        TCell *value = Scalar(cells[2]);
-        TFastValue v{dtInteger, 0, 0.0};
-        bool done = false;
-        if (value && value->DataType != dtCharacter) {
-            v.Type = value->DataType;
-            if (v.Type == dtDouble)
-                v.D = value->Doubles()[0];
-            else if (v.Type == dtReal)
-                v.D = value->Reals()[0], v.Type = dtDouble;
-            else
-                v.I = value->Ints()[0];
-            done = FastStore(cells[0], cells[1], v);
-        }
-        if (done) {
-            stack.resize(base);
-        } else {
+    if (in.Op == tkAssignment) {
+        // The assignment rules themselves (AssignValue) on operands resolved as the value stack would
+        // resolve them; anything unusual goes the generic way, which reports it.
+        TCell *cells[3];
+        size_t base = 0;
+        FetchOperands(in, stack, cells, base);
+        TCell *value = Scalar(cells[0 + 2]);
+        TCell *index = Scalar(cells[1]);
+        TCell *target = cells[0]->IsArray ? cells[0] : Scalar(cells[0]);
+        if (value && index && target && index->DataType == dtInteger) {
             run.Command = const_cast<TCommand *>(in.Cmd);
-            MaterializeOperands(stack, in.Opd, in.N);
-            if (int rc = EvaluatePostfix(*in.Cmd))
-                return OperationFailed(rc, *in.Cmd, outcome);
-        }
-        return 0;
-    }
-    TFastValue v{dtInteger, 0, 0.0};
-    if (op != tkFuncIndex && FastCompute(op, cells, v)) {
-        if (in.Kind == fkOperAssign && FastStore(in.Target, in.Index, v)) {
+            const int rc = AssignValue(*target, index->Ints()[0], *value);
             stack.resize(base);
-            return 0;
+            return rc ? OperationFailed(rc, *in.Cmd, outcome) : 0;
         }
-        PutTemporary(base, v, stack);
-    } else {
-        run.Command = const_cast<TCommand *>(in.Cmd);
-        MaterializeOperands(stack, in.Opd, in.N);
-        if (int rc = EvaluatePostfix(*in.Cmd))
-            return OperationFailed(rc, *in.Cmd, outcome);
     }
+    run.Command = const_cast<TCommand *>(in.Cmd);
+    MaterializeOperands(stack, in.Opd, in.N);
+    if (int rc = EvaluatePostfix(*in.Cmd))
+        return OperationFailed(rc, *in.Cmd, outcome);
     if (in.Kind == fkOperAssign) {
         // the result is on the value stack: the assignment as the postfix code has it
         run.Command = const_cast<TCommand *>(in.Cmd2);
@@ -1373,57 +1304,7 @@ KVR_HOT TFastValue LoadTyped(TCell *c, TDataType t)
     }
 }
 
-KVR_HOT double AsDouble(const TFastValue &v) { return v.Type == dtDouble ? v.D : double(v.I); }
 
-// The typed form of an operation (see MakeTyped) on loaded operands; false for a division by zero or
-// 0 ** negative, which the general path reports.
-KVR_HOT bool ComputeTyped(const TInstr &in, const TFastValue &a, const TFastValue &b, TFastValue &v)
-{
-    const int op = in.Op;
-    switch (in.Sub) {
-    case tsIntArith: {
-        const uint32_t x = uint32_t(a.I), y = uint32_t(b.I);
-        v = {dtInteger, int32_t(op == tkPlus ? x + y : op == tkMinus ? x - y : x * y), 0.0};
-        return true;
-    }
-    case tsIntCompare: {
-        const int32_t x = a.I, y = b.I;
-        v = {dtLogical, (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
-                         : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0, 0.0};
-        return true;
-    }
-    case tsDoubleArith: {
-        const double x = AsDouble(a), y = AsDouble(b);
-        v.Type = dtDouble;
-        switch (op) {
-        case tkPlus: v.D = x + y; return true;
-        case tkMinus: v.D = x - y; return true;
-        case tkMult: v.D = x * y; return true;
-        case tkDiv:
-            if (y == 0.0)
-                return false;
-            v.D = x / y;
-            return true;
-        default:
-            if (x == 0.0 && y < 0.0)
-                return false;
-            v.D = std::pow(x, y);
-            return true;
-        }
-    }
-    case tsDoubleCompare: {
-        const double x = AsDouble(a), y = AsDouble(b);
-        v = {dtLogical, (op == tkEqual ? x == y : op == tkLessThan ? x <= y : op == tkLess ? x < y
-                         : op == tkBigger ? x > y : op == tkBiggerThan ? x >= y : x != y) ? 1 : 0, 0.0};
-        return true;
-    }
-    default: { // tsLogic
-        const int32_t x = a.I, y = b.I;
-        v = {dtLogical, (op == tkAnd ? (x != 0 && y != 0) : op == tkOr ? (x != 0 || y != 0) : op == tkEquiv ? x == y : x != y) ? 1 : 0, 0.0};
-        return true;
-    }
-    }
-}
 
 // Stores a typed result by the assignment rules (the pairs MakeTyped allowed).
 KVR_HOT void StoreTyped(TCell *t, TDataType type, const TFastValue &v)
@@ -1461,7 +1342,7 @@ inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
     TFastValue a, b, v;
     if (!LoadSource(in.SourceA, in.PtrA, in.Opd[0] ? in.Opd[0] : stack[base], in.TypeA, a) ||
         !LoadSource(in.SourceB, in.PtrB, in.Opd[1] ? in.Opd[1] : stack[in.Opd[0] ? base : base + 1], in.TypeB, b) ||
-        !ComputeTyped(in, a, b, v))
+        !ComputeTyped(in.Op, in.Sub, a, b, v))
         return false;
     if (in.Kind == fkOper) {
         PutTemporary(base, v, stack);
@@ -1579,7 +1460,7 @@ inline bool RunExpression(const TInstr &expr, const TInstr *code)
         if (!st.Opd[0])
             a = values[--top];
         TFastValue v;
-        if (!ComputeTyped(st, a, b, v))
+        if (!ComputeTyped(st.Op, st.Sub, a, b, v))
             return false;
         if (st.Kind == fkOper) {
             values[top++] = v;
@@ -1595,7 +1476,7 @@ inline bool RunExpression(const TInstr &expr, const TInstr *code)
 
 // CALL FUNCTION when every argument binds (the checks of BindFormal made first): false, with nothing
 // changed, leaves the call to EnterFunction and its messages.
-inline bool EnterDecoded(const TCommand &command, std::vector<TCell *> &stack)
+inline bool EnterDecoded(TRunState &run, const TCommand &command, std::vector<TCell *> &stack)
 {
     TFunction *callee = command.Callee;
     if (!callee || stack.empty())
@@ -1624,7 +1505,6 @@ inline bool EnterDecoded(const TCommand &command, std::vector<TCell *> &stack)
             return false;
         actual[k] = v;
     }
-    TRunState &run = Ctx().Run;
     run.Function->ReturnCommand = const_cast<TCommand *>(&command);
     run.CallStack.push_back(run.Function);
     run.Function = callee;
@@ -1638,15 +1518,11 @@ inline bool EnterDecoded(const TCommand &command, std::vector<TCell *> &stack)
     return true;
 }
 
-// Runs the entry function to its end from its first command; false when some function of the program
-// cannot be decoded (the command walk then runs it).
-bool RunDecoded(TRunOutcome &outcome, int &code)
+// Runs the entry function to its end from its first command. Limited: count the instructions against
+// the run's step limit (a separate instance, so that runs without a limit pay nothing for it).
+template <bool Limited> void RunDecodedCode(TRunOutcome &outcome, int &code)
 {
     TRunState &run = Ctx().Run;
-    bool ok = true;
-    run.Program->ForEachFunction([&](TFunction &f) { ok = ok && Decoded(f).Ok; });
-    if (!ok || run.Command != run.Function->FirstCommand)
-        return false;
 
     std::vector<TCell *> &stack = run.ValueStack;
     struct TFrame {
@@ -1659,6 +1535,8 @@ bool RunDecoded(TRunOutcome &outcome, int &code)
     size_t ip = 0;
     const int64_t stepLimit = run.StepLimit;
     int64_t steps = 0;
+    (void)stepLimit;
+    (void)steps;
 
     // Direct threading: each handler jumps to the next one itself, which the processor predicts far
     // better than one shared jump.
@@ -1666,7 +1544,7 @@ bool RunDecoded(TRunOutcome &outcome, int &code)
                                      &&opCall, &&opReturn, &&opGeneric, &&opEnd, &&opExpr};
 #define KVR_NEXT()                                                                                         \
     do {                                                                                                   \
-        if (stepLimit && ++steps > stepLimit)                                                              \
+        if (Limited && ++steps > stepLimit)                                                                \
             goto stepLimitReached;                                                                         \
         goto *handlers[codeBase[ip].Kind];                                                                 \
     } while (0)
@@ -1675,7 +1553,10 @@ bool RunDecoded(TRunOutcome &outcome, int &code)
 
 opPush: {
     const TInstr &in = codeBase[ip];
-    MaterializeOperands(stack, in.Layout.data(), in.Layout.size());
+    if (in.Sub) // every operand deferred: plain pushes
+        stack.insert(stack.end(), in.Layout.begin(), in.Layout.end());
+    else
+        MaterializeOperands(stack, in.Layout.data(), in.Layout.size());
     ++ip;
     KVR_NEXT();
 }
@@ -1684,7 +1565,7 @@ opOper: {
     if (!(in.Sub && RunTyped(in, stack))) {
         if (int rc = RunOperation(in, stack, outcome)) {
             code = rc;
-            return true;
+            return;
         }
     }
     ++ip;
@@ -1702,27 +1583,27 @@ opCondJump: {
         if (c->IsArray) {
             TraceMessage(2, "ERROR", in.Cmd->Line, "stack error\n");
             code = Fail(2008, in.Cmd->Line, outcome);
-            return true;
+            return;
         }
         if (c->Kind == ckFormal) {
             c = c->Owner();
             if (!c) {
                 TraceMessage(2, "ERROR", in.Cmd->Line, "unresolved formal parameter\n");
                 code = Fail(2008, in.Cmd->Line, outcome);
-                return true;
+                return;
             }
         }
     } else {
         c = PopValue(false, in.Cmd->Line);
         if (!c) {
             code = Fail(2008, in.Cmd->Line, outcome);
-            return true;
+            return;
         }
     }
     if (c->DataType != dtLogical) {
         TraceMessage(2, "ERROR", in.Cmd->Line, "invalid logical in stack\n");
         code = Fail(2009, in.Cmd->Line, outcome);
-        return true;
+        return;
     }
     ip = size_t(c->Ints()[0] == 0 ? in.Jump : in.Next);
     KVR_NEXT();
@@ -1740,17 +1621,17 @@ opGeneric: {
     run.Command = const_cast<TCommand *>(in.Cmd);
     if (int rc = EvaluatePostfix(*in.Cmd)) {
         code = OperationFailed(rc, *in.Cmd, outcome);
-        return true;
+        return;
     }
     ++ip;
     KVR_NEXT();
 }
 opCall: {
     const TInstr &in = codeBase[ip];
-    if (!EnterDecoded(*in.Cmd, stack)) {
+    if (!EnterDecoded(run, *in.Cmd, stack)) {
         if (int rc = EnterFunction(*in.Cmd)) {
             code = Fail(rc, in.Cmd->Line, outcome);
-            return true;
+            return;
         }
     }
     frames.push_back({code_, ip + 1});
@@ -1770,7 +1651,7 @@ opReturn: {
         run.Command = nullptr;
         WriteWatchListing();
         code = 0;
-        return true;
+        return;
     }
     TFunction *returning = run.Function;
     TFunction *caller = run.CallStack.back();
@@ -1792,11 +1673,26 @@ opEnd:
     outcome.Result = run.Function->ResultVar.get();
     WriteWatchListing();
     code = 0;
-    return true;
+    return;
 stepLimitReached:
     code = Fail(StepLimitCode, codeBase[ip].Cmd ? codeBase[ip].Cmd->Line : 0, outcome);
-    return true;
+    return;
 #undef KVR_NEXT
+}
+
+// False when some function of the program cannot be decoded (the command walk then runs it).
+bool RunDecoded(TRunOutcome &outcome, int &code)
+{
+    TRunState &run = Ctx().Run;
+    bool ok = true;
+    run.Program->ForEachFunction([&](TFunction &f) { ok = ok && Decoded(f).Ok; });
+    if (!ok || run.Command != run.Function->FirstCommand)
+        return false;
+    if (run.StepLimit)
+        RunDecodedCode<true>(outcome, code);
+    else
+        RunDecodedCode<false>(outcome, code);
+    return true;
 }
 
 } // namespace
