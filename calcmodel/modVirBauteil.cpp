@@ -67,8 +67,10 @@ void TdmTabellen::setFilterBauteil(TModelVirRoom* room)
 {
     FBauteil->SetRoom(room);
     tabBauteil.Close();
-    if (!room)
+    if (!room) {
+        FBauteil->Clear(true);
         return;
+    }
     tabBauteil.SetFilter({{QStringLiteral("GebaeudeNr"), room->BuildingNumber()}, {QStringLiteral("RaumNr"), room->Number}},
                          QStringLiteral("OrdnungsNummer"));
     try {

@@ -23,7 +23,8 @@ public:
     // Binds the datasets to a project file; the element dataset stays closed until a room is chosen.
     void SetConnection(const QSqlDatabase& db);
     QSqlDatabase Connection() const { return tabBauteil.Connection(); }
-    // Shows the element rows of the room (its building's and its own number) in order.
+    // Shows the element rows of the room (its building's and its own number) in order; nullptr
+    // closes the rows and leaves the cursor on none.
     void setFilterBauteil(TModelVirRoom* room);
     // Re-reads the rows and stands the cursor on its element again.
     void RefreshBauteile();

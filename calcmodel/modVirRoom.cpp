@@ -3,6 +3,7 @@
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
 #include "modBuilding.h"
+#include "modVirBauteil.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
@@ -26,6 +27,12 @@ TModelVirRoom::TModelVirRoom(TModelVirProject* project) : TModelVirCore(project)
 {
     if (Project)
         Project->Rooms.Add(this);
+}
+
+TModelVirRoom::~TModelVirRoom()
+{
+    if (TdmTabellen* module = dmTabellen(); module && module->Bauteil().Room() == this)
+        module->setFilterBauteil(nullptr);
 }
 
 void TModelVirRoom::GuidChanging(const TGuid& newGuid)

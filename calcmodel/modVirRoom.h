@@ -16,6 +16,8 @@ class TModelVirRoom : public TModelVirCore
 public:
     // Registers the room in the project's room list.
     explicit TModelVirRoom(TModelVirProject* project);
+    // Detaches the element data module when it shows this room's elements.
+    ~TModelVirRoom() override;
 
     bool LoadByGuid(const TGuid& guid) override;
     // Deletes the row, the radiators and the element rows, and frees the room (through the

@@ -248,9 +248,20 @@ TEST_F(CalcRooms, DeletingARoomTakesItsElementsAndRenumbersTheCircuit)
     AddElement(b, {1, 1, bkAW, akAussenluft, -12, 2.5, 5, 0.8});
     AddElement(b, {2, 2, bkAF, akAussenluft, -12, 1, 1, 1.3, 1});
     AddElement(c, {1, 1, bkAW, akAussenluft, -12, 2.5, 5, 0.8});
+    auto* radiator = new TModelVirRadiator(Project);
+    radiator->Room = b;
+    b->Radiators().Add(radiator);
+    const TGuid radiatorGuid = radiator->GetGuid();
+    dmTabellen()->setFilterBauteil(b);
+    ASSERT_TRUE(dmTabellen()->Bauteil().HasRecord());
     const TGuid bGuid = b->GetGuid();
     b->Delete();
     EXPECT_EQ(Project->FindRoom(bGuid), nullptr);
+    EXPECT_EQ(Project->FindRadiator(radiatorGuid), nullptr);
+    // The element module no longer shows the deleted room.
+    EXPECT_EQ(dmTabellen()->Bauteil().Room(), nullptr);
+    EXPECT_FALSE(dmTabellen()->Bauteil().HasRecord());
+    EXPECT_FALSE(dmTabellen()->tabBauteil.Active());
     EXPECT_EQ(Circuit->Rooms().Count(), 2);
     EXPECT_EQ(ReadBack(Project->GetFileName(), QStringLiteral("select count(*) from Bauteil where RaumNr = 2")).toInt(), 0);
     EXPECT_EQ(ElementCount(c), 1);
