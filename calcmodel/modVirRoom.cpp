@@ -9,6 +9,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoomType.h"
 
+#include "Numbers.h"
 #include "logger.h"
 
 using environment::lkInfo;
@@ -348,6 +349,38 @@ bool TModelVirRoom::CopyBauteile(const TModelVirRoom& source)
                                        {{QStringLiteral("GebaeudeNr"), sourceBuilding}, {QStringLiteral("RaumNr"), source.Number}}});
     CalcLog(3, lkInfo, QStringLiteral("Action: Kopiere Bauteile"));
     return true;
+}
+
+void TModelVirRoom::ApplySimpleEntryDefaults()
+{
+    bool changed = false;
+    if (!ManuelleEingabeHL) {
+        ManuelleEingabeHL = true;
+        changed = true;
+    }
+    if (environment::FloatsDiffer(GrundFlaeche, 20.0)) {
+        GrundFlaeche = 20.0;
+        changed = true;
+    }
+    if (environment::FloatsDiffer(RaumHoehe, 2.5)) {
+        RaumHoehe = 2.5;
+        changed = true;
+    }
+    if (changed || Volumen == 0.0) {
+        Volumen = GrundFlaeche * RaumHoehe;
+        Save(true);
+    }
+    const int powerFactor = Project ? Project->PowerFactor : 100;
+    double sum = 0.0;
+    for (TModelVirCore* o : FRadiators) {
+        // The radiator's simple-entry load: an other-type radiator rated by the user.
+        auto* radiator = static_cast<TModelVirRadiator*>(o);
+        radiator->RadiatorType = rtOther;
+        radiator->Leistung = powerFactor / 100.0 * radiator->NormLeistung75_65_20;
+        radiator->Save(true);
+        sum += radiator->Leistung;
+    }
+    NormHeizlast = sum;
 }
 
 TModelVirRadiator* TModelVirRoom::FirstHeatedRadiator() const

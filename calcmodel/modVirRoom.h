@@ -52,6 +52,9 @@ public:
     TModelVirRadiator* NextRadiator(const TModelVirRadiator* radiator) const;
     TModelVirRadiator* PriorRadiator(const TModelVirRadiator* radiator) const;
     double HeatedArea() const { return Beheizt ? GrundFlaeche : 0.0; }
+    // Simple entry: 20 m2, 2.5 m, manual heat load; every radiator's load is its share of the
+    // rated output (the power factor), and the heat load their sum (not saved here).
+    void ApplySimpleEntryDefaults();
 
     // The building of the room's circuit; nullptr without one.
     TModelVirBuilding* Building() const;

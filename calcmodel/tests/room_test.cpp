@@ -331,4 +331,33 @@ TEST_F(CalcRooms, RadiatorNavigationOnlyInHeatedRooms)
     room->Radiators().Extract(r2);
 }
 
+TEST_F(CalcRooms, SimpleEntrySetsStandardGeometryAndLoadsFromTheRadiators)
+{
+    Project->PowerFactor = 70;
+    TModelVirRoom* room = AddRoom();
+    room->GrundFlaeche = 35;
+    room->RaumHoehe = 3.2;
+    room->Volumen = 112;
+    for (double rated : {1000.0, 500.0}) {
+        auto* radiator = new TModelVirRadiator(Project);
+        radiator->Room = room;
+        radiator->NormLeistung75_65_20 = rated;
+        room->Radiators().Add(radiator);
+    }
+    Building->SetRecalcNeeded(0);
+    room->ApplySimpleEntryDefaults();
+    EXPECT_EQ(room->GrundFlaeche, 20.0);
+    EXPECT_EQ(room->RaumHoehe, 2.5);
+    EXPECT_EQ(room->Volumen, 50.0);
+    EXPECT_TRUE(room->ManuelleEingabeHL);
+    EXPECT_NEAR(room->NormHeizlast, 0.7 * 1500, 1e-9);
+    EXPECT_EQ(room->Radiators().Item<TModelVirRadiator>(0)->RadiatorType, rtOther);
+    EXPECT_NEAR(room->Radiators().Item<TModelVirRadiator>(1)->Leistung, 350.0, 1e-9);
+    EXPECT_EQ(Building->RecalcNeeded(), 1);
+    EXPECT_EQ(ReadBack(Project->GetFileName(), QStringLiteral("select Volumen from Raum where UUID = '%1'")
+                                                  .arg(room->GetGuid().ToString())).toDouble(), 50.0);
+    room->Radiators().Extract(room->Radiators().First());
+    room->Radiators().Extract(room->Radiators().First());
+}
+
 } // namespace
