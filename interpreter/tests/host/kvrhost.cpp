@@ -602,6 +602,7 @@ TEST_F(Host, CallbackErrorEndsTheRunWithItsValue)
     TRequest r(MainProgram("INTEGER", "", "", "F = 1\nF = VDIIWERT('099999', 1, 1)\n"), "F", KVR_MODE_RUN);
     EXPECT_EQ(r.Go(), 3001);
     EXPECT_EQ(r.Run.errorLine, 6);
+    EXPECT_EQ(r.Run.errorBlockLine, 4) << "the line without the two block-marker lines";
 }
 
 TEST_F(Host, KeyOfTooLargeCapacityGives1013)
@@ -641,8 +642,10 @@ TEST_F(Host, DebugSessionWithStepsBreakpointsAndWatches)
     EXPECT_EQ(Lib().Watch(handle, "f", 12, true), 0);
     EXPECT_NE(ListingText.find("variable='_F'"), std::string::npos) << "the function's name watches its result";
 
+    TraceText.clear();
     ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
     EXPECT_EQ(r.Run.stopLine, 12);
+    EXPECT_NE(TraceText.find("INFO: current position: 12"), std::string::npos) << TraceText;
     ASSERT_EQ(r.Go(KVR_MODE_STEP_INTO), 0);
     EXPECT_EQ(r.Run.stopLine, 7) << "a step into stops on the callee's first line";
     ASSERT_EQ(r.Go(KVR_MODE_STEP_INTO), 0);
@@ -680,6 +683,20 @@ TEST_F(Host, ANewRequestEndsAStoppedRun)
     TRequest other(MainProgram("INTEGER", "", "", "F = 1\n"), "F", KVR_MODE_COMPILE);
     ASSERT_EQ(other.Go(), 0);
     EXPECT_EQ(r.Go(KVR_MODE_CONTINUE), 2019);
+}
+
+TEST_F(Host, AFailingStepReportsItsLineAsStopLine)
+{
+    // lines 9 to 11 of the text
+    TRequest r(MainProgram("DOUBLE PRECISION", "N", "INTEGER N\nDOUBLE PRECISION X\n", "X = 1\nX = X / N\nF = X\n"),
+               "F", KVR_MODE_DEBUG_START, 0, {{"N", "INTEGER", {IntCell(0)}}});
+    ASSERT_EQ(r.Go(), 0) << ErrorText;
+    EXPECT_EQ(r.Run.stopLine, 9);
+    ASSERT_EQ(r.Go(KVR_MODE_STEP_OVER), 0);
+    EXPECT_EQ(r.Go(KVR_MODE_STEP_OVER), 1030);
+    EXPECT_EQ(r.Run.stopLine, 10);
+    EXPECT_EQ(r.Run.errorLine, 10);
+    EXPECT_EQ(r.Go(KVR_MODE_STEP_OVER), 2019) << "a failed run cannot be continued";
 }
 
 TEST_F(Host, StepOverRunsTheCallThrough)
