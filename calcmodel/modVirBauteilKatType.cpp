@@ -6,6 +6,7 @@
 #include "CodeMappings.h"
 #include "modBuilding.h"
 
+#include "ApplData.h"
 #include "KVRXmlUtils.h"
 #include "Numbers.h"
 #include "logger.h"
@@ -352,6 +353,12 @@ void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString&
     } catch (const std::exception& e) {
         CalcLog(1, lkError, QString::fromUtf8(e.what()));
     }
+}
+
+void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString& kindCode)
+{
+    const environment::TDbConnection* typology = environment::TypologyConnection();
+    GetDoorWindowTypes(names, uValues, kindCode, typology ? typology->Database() : QSqlDatabase());
 }
 
 } // namespace calc

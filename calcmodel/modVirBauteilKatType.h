@@ -66,8 +66,11 @@ bool MatchCatalogueEntry(double& uValue, int& katalogId, QString& kennung, bool 
                          const TModelVirBuilding& building, const QSqlDatabase& db);
 // One catalogue row from a "component" element of a project XML file.
 void ImportCatalogueEntry(const QDomElement& component, const QSqlDatabase& db);
-// Door and window types of the typology database for a kind code.
+// Door and window types of the typology database for a kind code ("AT" outside doors, "IT" inside
+// doors, windows for every other code); errors are logged and leave what was read.
 void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString& kindCode,
                         const QSqlDatabase& typologyDb);
+// The same on the typology database the program opened at start.
+void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString& kindCode);
 
 } // namespace calc
