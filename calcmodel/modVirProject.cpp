@@ -617,8 +617,11 @@ bool CreateProjectFile(const QString& path)
     SetCurrentProject(std::make_unique<TModelVirProject>(path));
     TModelVirProject* project = CurrentProject();
     project->OpenDatabase();
-    if (!project->IsOpen())
+    if (!project->IsOpen()) {
+        // A fresh copy of the template is never refused; it could not be opened at all.
+        environment::ShowErrorBox(environment::FormatText(Txt(txtCreateFailed), path, {}, {}));
         return false;
+    }
     project->NewIdentity();
     if (!project->Insert())
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcEnvironment.h"
+#include "modVirBauteilKatType.h"
 #include "modVirContact.h"
 #include "modVirCore.h"
 
@@ -83,6 +84,8 @@ public:
     double LastChange = 0.0; // day number, whole seconds
     bool SimpleEntry = false;
     int PowerFactor = 100;
+    // The project's building-element catalogue, filled by the element data module.
+    TBauteilKatList ElementCatalogue;
 
 protected:
     void GuidChanging(const TGuid&) override {}
@@ -106,6 +109,8 @@ void SetCurrentProject(std::unique_ptr<TModelVirProject> project);
 QString UniqueProjectFileName(const QString& name);
 bool CopyTemplateToProjectFile(const QString& path);
 // Closes and frees the open project, creates the file from the template and opens it as CurrentProject.
+// False (the user has been told) when the file could not be created, opened or written; the caller
+// then reopens the project that was open before.
 bool CreateProjectFile(const QString& path);
 
 } // namespace calc

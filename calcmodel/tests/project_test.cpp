@@ -270,6 +270,20 @@ TEST_F(CalcProject, CreateFailsVisiblyWhenTheFileCannotBeWritten)
     EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("Haus.virelto")));
 }
 
+TEST_F(CalcProject, CreateFailsVisiblyWhenTheTemplateIsDamaged)
+{
+    const QString folder = Temp.filePath(QStringLiteral("Programmdaten"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile damaged(folder + QStringLiteral("/VRClean.mdb"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    environment::Path().ProgrammdatenDir = folder + QLatin1Char('/');
+    EXPECT_FALSE(CreateProjectFile(UniqueProjectFileName(QStringLiteral("Haus"))));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("Haus.virelto")));
+}
+
 TEST_F(CalcProject, ObjectTreeIsJoinedAndOrphansAreSkipped)
 {
     TModelVirProject* project = NewProject();
