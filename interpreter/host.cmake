@@ -4,7 +4,8 @@
 add_executable(interpreter_host_test ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/kvrhost.cpp)
 target_link_libraries(interpreter_host_test PRIVATE GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
 target_include_directories(interpreter_host_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(interpreter_host_test PRIVATE KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreter>")
+target_compile_definitions(interpreter_host_test PRIVATE KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreter>"
+  KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(interpreter_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(interpreter_host_test KVRInterpreter)
 gtest_discover_tests(interpreter_host_test TEST_PREFIX "interpreter_host_" DISCOVERY_MODE PRE_TEST

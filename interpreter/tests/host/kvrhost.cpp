@@ -8,6 +8,11 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -545,6 +550,81 @@ TEST_F(Host, CallsInALoopAgreeInBothExecutionForms)
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_NE(results[0], 0.0);
+}
+
+// Every seed program of the fuzzer, each of its api functions run with parameters of its own shape:
+// the decoded form (level 2) and the command walk (level 3) give the same code, lines and values.
+std::string CellText(const _TValueCell &c)
+{
+    std::ostringstream out;
+    out << c.vt << ":";
+    switch (c.vt) {
+    case KVR_VT_I4: out << c.value.lVal; break;
+    case KVR_VT_R4: out << c.value.fltVal; break;
+    case KVR_VT_R8: out.precision(17), out << c.value.dblVal; break;
+    case KVR_VT_STRING: out << (c.value.strVal ? c.value.strVal : "(null)"); break;
+    default: break;
+    }
+    return out.str();
+}
+
+std::string Outcome(const TRequest &r, int code)
+{
+    std::string s = "code " + std::to_string(code) + " line " + std::to_string(r.Run.errorLine) + " stop " +
+                    std::to_string(r.Run.stopLine);
+    for (int i = 0; i < r.Run.resultParam.count && r.Run.resultParam.cells; ++i)
+        s += " R" + CellText(r.Run.resultParam.cells[i]);
+    for (int p = 0; p < r.Run.paramCount && r.Run.outParams; ++p)
+        for (int i = 0; i < r.Run.outParams[p].count; ++i)
+            s += std::string(" ") + r.Run.outParams[p].name + "=" + CellText(r.Run.outParams[p].cells[i]);
+    return s;
+}
+
+TEST_F(Host, SeedProgramsRunAlikeInBothExecutionForms)
+{
+    int functionsRun = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(KVR_SEED_PROGRAMS)) {
+        std::ifstream file(entry.path());
+        std::stringstream buffer;
+        buffer << file.rdbuf();
+        const std::string text = buffer.str();
+        TRequest compile(text, "", KVR_MODE_COMPILE);
+        if (compile.Go() != 0)
+            continue;
+        const std::regex prototype(R"(FUNCTION\s+([A-Za-z_][A-Za-z0-9_]*)\s*\()");
+        std::set<std::string> seen;
+        for (std::sregex_iterator it(text.begin(), text.end(), prototype), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            if (!seen.insert(name).second)
+                continue;
+            TRequest describe("", name, KVR_MODE_DESCRIBE, compile.Run.programHandle);
+            if (describe.Go() != 0)
+                continue; // a local function
+            std::vector<TParam> params;
+            for (int p = 0; p < describe.Run.paramCount; ++p) {
+                const _TParamRec &rec = describe.Run.outParams[p];
+                TParam param{rec.name, rec.typeName, {}};
+                for (int i = 0; i < rec.count; ++i) {
+                    if (param.Type == "CHARACTER")
+                        param.Cells.push_back(TextCell("010100"));
+                    else if (param.Type == "REAL" || param.Type == "DOUBLE PRECISION")
+                        param.Cells.push_back(DoubleCell(1.5 + i));
+                    else
+                        param.Cells.push_back(IntCell(3 + i));
+                }
+                params.push_back(std::move(param));
+            }
+            std::string outcomes[2];
+            for (int k = 0; k < 2; ++k) {
+                TRequest run("", name, KVR_MODE_RUN, compile.Run.programHandle, params);
+                run.Run.messageLevel = k == 0 ? 2 : 3;
+                outcomes[k] = Outcome(run, run.Go());
+            }
+            EXPECT_EQ(outcomes[0], outcomes[1]) << entry.path() << " " << name;
+            ++functionsRun;
+        }
+    }
+    EXPECT_GT(functionsRun, 3) << "the seed programs are there";
 }
 
 TEST_F(Host, SecondCallOverwritesTheResultVariableBeforeTheAddition)
