@@ -64,7 +64,7 @@ public:
     }
 
     // A text whose capacity (the declared length of the cell as the program pushed it) is at most
-    // `capacity`; a larger one gives `capacityCode`.
+    // `capacity`; a larger one, or no text, gives `capacityCode`.
     int Text(std::string &text, int32_t capacity, int capacityCode = 1013)
     {
         TCell *declared = nullptr;
@@ -72,7 +72,7 @@ public:
         if (!c)
             return 2008;
         if (c->DataType != dtCharacter)
-            return 1013;
+            return capacityCode;
         if (capacity >= 0 && declared->CharLength > capacity)
             return capacityCode;
         text.assign(c->Text());
