@@ -1,0 +1,252 @@
+#include "CalcDriver.h"
+
+#include "CalcEnvironment.h"
+#include "FlowTemperature.h"
+#include "HydraulicBalancing.h"
+#include "ValvePresetting.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include "ADOHelper.h"
+#include "logger.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <vector>
+
+using environment::lkError;
+
+namespace calc {
+
+namespace {
+
+std::vector<TModelVirCircuit*> CircuitsOf(TModelVirBuilding& building)
+{
+    std::vector<TModelVirCircuit*> list;
+    for (TModelVirCore* o : building.Circuits())
+        list.push_back(static_cast<TModelVirCircuit*>(o));
+    return list;
+}
+
+// Clears the renovation flag on every way out of a calculation.
+struct TRenovationModeReset
+{
+    TCalcContext& Context;
+    ~TRenovationModeReset() { Context.RenovationMode = false; }
+};
+
+} // namespace
+
+bool TCalcDriver::CalcCircuit(TModelVirCircuit& circuit)
+{
+    return Enqueue({circuit.Project, circuit.GetGuid(), false});
+}
+
+bool TCalcDriver::CalcBuilding(TModelVirBuilding& building)
+{
+    return Enqueue({building.Project, building.GetGuid(), true});
+}
+
+bool TCalcDriver::Enqueue(const TRequest& request)
+{
+    if (FRunning) {
+        // Progress lets events through; a command that arrives now runs after this calculation.
+        FPending.push_back(request);
+        return false;
+    }
+    FRunning = true;
+    bool result = Run(request);
+    while (!FPending.empty()) {
+        const TRequest next = FPending.front();
+        FPending.pop_front();
+        Run(next);
+    }
+    FRunning = false;
+    return result;
+}
+
+bool TCalcDriver::Run(const TRequest& request)
+{
+    TRenovationModeReset reset{FContext};
+    TModelVirProject* project = request.Project;
+    if (!project)
+        return false;
+    TModelVirCircuit* circuit = request.Building ? nullptr : project->FindCircuit(request.Guid);
+    TModelVirBuilding* building = request.Building ? project->FindBuilding(request.Guid) : nullptr;
+    if (!circuit && !building)
+        return false;
+
+    // One transaction for the whole write-back: a crash leaves the file as before or after.
+    QSqlDatabase db = project->Database();
+    const bool transaction = db.isValid() && db.isOpen() && db.transaction();
+    bool result = false;
+    try {
+        result = building ? RunBuilding(*building) : RunCircuit(*circuit);
+    } catch (const std::exception& e) {
+        if (transaction)
+            db.rollback();
+        CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (transaction && !db.commit()) {
+        CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + db.lastError().text());
+        db.rollback();
+        ReportWriteFailure();
+        return false;
+    }
+    return result;
+}
+
+bool TCalcDriver::BuildingReady(TModelVirBuilding* building)
+{
+    if (!building)
+        return false;
+    building->Check();
+    TModelVirPlant* plant = building->FirstPlant();
+    if (plant)
+        plant->Check();
+    return building->State != stError && !(plant && plant->State == stError);
+}
+
+void TCalcDriver::BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass)
+{
+    for (int pass = 0;; ++pass) {
+        if (pass == MaxBalancingPasses) {
+            CalcLog(2, lkError, QStringLiteral("Abgleich ohne Ergebnis beendet: ") + circuit.Name);
+            break;
+        }
+        CalcPumpHead(circuit);
+        if (circuit.HasPump && FContext.PumpStages) {
+            FContext.PumpStageHeads.fill(0.0);
+            FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
+        }
+        if (BalanceHydraulics(circuit, FContext, secondPass))
+            break;
+    }
+    CalcValvePresettings(circuit);
+}
+
+bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
+{
+    if (!BuildingReady(circuit.Building))
+        return false;
+    OptimizeFlowTemperature(circuit, FContext, ftmNormal);
+    if (circuit.State != stError)
+        BalanceAndPreset(circuit, false);
+    if (circuit.VorlaufTemperatur > 90.0)
+        AddHighFlowTemperatureWarning(circuit);
+    circuit.CalcSpecificHeatLoad();
+    return true;
+}
+
+void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
+{
+    // The variant's own optimum first, then the renovation target.
+    circuit.IsVorlTemp = false;
+    circuit.Save(false);
+    FContext.RenovationMode = false;
+    OptimizeFlowTemperature(circuit, FContext, ftmNormal);
+    if (circuit.State != stError)
+        BalanceAndPreset(circuit, false);
+    FContext.RenovationMode = true;
+    if (FContext.Resizing)
+        FContext.Resizing->InitTargetQuotient(circuit);
+    OptimizeFlowTemperature(circuit, FContext, ftmRenovation);
+}
+
+void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
+{
+    auto stopResizing = [this, &circuit] {
+        if (FContext.Resizing)
+            FContext.Resizing->ResetWorstRadiator(circuit);
+        circuit.ResizeRadiators = false;
+    };
+    circuit.ResizeRadiators = true;
+    bool optimise = true;
+    for (int pass = 0; pass < MaxBalancingPasses; ++pass) {
+        if (optimise) {
+            for (int step = 0; circuit.ResizeRadiators && step < MaxBalancingPasses; ++step) {
+                OptimizeFlowTemperature(circuit, FContext, ftmNormal);
+                if (circuit.State == stError) {
+                    stopResizing();
+                    OptimizeFlowTemperature(circuit, FContext, ftmNormal);
+                }
+            }
+            if (circuit.SpreadLimited && FContext.Resizing)
+                FContext.Resizing->ReduceSpreadByResizing(circuit);
+            OptimizeFlowTemperature(circuit, FContext, ftmNormal);
+        }
+        CalcPumpHead(circuit);
+        if (circuit.HasPump && FContext.PumpStages) {
+            FContext.PumpStageHeads.fill(0.0);
+            FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
+        }
+        const bool done = BalanceHydraulics(circuit, FContext, false);
+        if (circuit.State == stError && circuit.ResizeRadiators)
+            stopResizing();
+        if (done)
+            break;
+        // A pass that lowered the flow temperature goes on from there, not from a new optimum.
+        optimise = circuit.ResizeRadiators;
+    }
+    CalcValvePresettings(circuit);
+}
+
+bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
+{
+    if (!BuildingReady(&building))
+        return false;
+    const std::vector<TModelVirCircuit*> circuits = CircuitsOf(building);
+    FContext.BuildingMaxFlowTemperature = 0.0;
+    FContext.BuildingMaxReturnTemperature = 0.0;
+
+    for (TModelVirCircuit* circuit : circuits) {
+        if (FContext.RenovationMode)
+            RenovationPass1(*circuit);
+        else
+            OptimizeFlowTemperature(*circuit, FContext, ftmNormal);
+        if (circuit->State == stError) {
+            Trace(TraceLevel, QStringLiteral("Problem bei berechnung Heizkreis ") + circuit->Name +
+                                  QStringLiteral(" exit Berechnung"));
+            return false;
+        }
+    }
+
+    std::vector<TModelVirCircuit*> calculated;
+    for (TModelVirCircuit* circuit : circuits) {
+        if (FContext.RenovationMode) {
+            RenovationPass2(*circuit);
+        } else {
+            OptimizeFlowTemperature(*circuit, FContext, ftmNormal);
+            if (circuit->State != stError)
+                BalanceAndPreset(*circuit, false);
+        }
+        if (circuit->State != stError) {
+            calculated.push_back(circuit);
+            FContext.BuildingMaxFlowTemperature = std::max(FContext.BuildingMaxFlowTemperature, circuit->VorlaufTemperatur);
+            FContext.BuildingMaxReturnTemperature =
+                std::max(FContext.BuildingMaxReturnTemperature, circuit->RuecklaufTemperatur);
+        }
+        circuit->CalcSpecificHeatLoad();
+    }
+
+    if (calculated.size() > 1) {
+        for (TModelVirCircuit* circuit : calculated) {
+            if (circuit->HasHeatGenerator || circuit->IsVorlTemp)
+                continue;
+            if (circuit->VorlaufTemperatur >= FContext.BuildingMaxFlowTemperature &&
+                circuit->RuecklaufTemperatur >= FContext.BuildingMaxReturnTemperature)
+                continue;
+            OptimizeFlowTemperature(*circuit, FContext, ftmCommon);
+            if (circuit->State != stError)
+                BalanceAndPreset(*circuit, true);
+            circuit->CalcSpecificHeatLoad();
+        }
+    }
+    return true;
+}
+
+} // namespace calc

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CalcContext.h"
+
+#include "Guid.h"
+
+#include <deque>
+
+namespace calc {
+
+class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirProject;
+
+// Runs the calculation of one circuit or of all circuits of a building in the order the main
+// window's commands, the printouts and the pump-sizing page share: flow temperature, pump head and
+// balancing until done, valve presetting; for a building in three passes (each circuit alone, all
+// again with the building's highest temperatures recorded, then the common flow temperature).
+// Everything the calculation writes reaches the project file in one transaction. The messages stay
+// in the objects' lists. A request that arrives while a calculation runs waits until it is over.
+class TCalcDriver
+{
+public:
+    explicit TCalcDriver(TCalcContext& context) : FContext(context) {}
+
+    // True when the calculation ran to its end (also when circuits end in an error state, which
+    // their messages tell); false when the building or its plant is in error, when a building pass
+    // stopped at a circuit in error, when the write-back failed, or when the request was queued.
+    bool CalcCircuit(TModelVirCircuit& circuit);
+    bool CalcBuilding(TModelVirBuilding& building);
+
+    bool IsRunning() const { return FRunning; }
+    // Requests queued while a calculation ran; they run when it ends.
+    int Pending() const { return int(FPending.size()); }
+
+    // Largest number of pump-head and balancing passes of one circuit (each pass that does not end
+    // lowers the flow temperature by 1 K or resizes once).
+    static constexpr int MaxBalancingPasses = 200;
+
+private:
+    struct TRequest
+    {
+        TModelVirProject* Project = nullptr;
+        environment::TGuid Guid;
+        bool Building = false;
+    };
+
+    bool Run(const TRequest& request);
+    bool RunCircuit(TModelVirCircuit& circuit);
+    bool RunBuilding(TModelVirBuilding& building);
+    bool BuildingReady(TModelVirBuilding* building);
+    // Pump head and balancing until done, then the presetting.
+    void BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass);
+    void RenovationPass1(TModelVirCircuit& circuit);
+    void RenovationPass2(TModelVirCircuit& circuit);
+    bool Enqueue(const TRequest& request);
+
+    TCalcContext& FContext;
+    bool FRunning = false;
+    std::deque<TRequest> FPending;
+};
+
+} // namespace calc

@@ -1,0 +1,693 @@
+#include "FlowTemperature.h"
+
+#include "CalcContext.h"
+#include "CalcEnvironment.h"
+#include "HydraulicBalancing.h"
+#include "RoomRadiators.h"
+#include "ToolsCalc.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "Numbers.h"
+#include "logger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using environment::FloatToStrEnUS;
+using environment::lkInfo;
+using environment::lkWarning;
+using environment::Round;
+
+namespace calc {
+
+namespace {
+
+constexpr int txtSpread = 2552;
+constexpr int txtWarningPrefix = 5677;
+constexpr int txtCircuit = 5660;
+constexpr int txtNoWorstRadiator = 5678;
+constexpr int txtStoppedNoWorst = 5679;
+constexpr int txtNoFlowTemperature = 5681;
+constexpr int txtRadiatorNeverEnough = 5682;
+constexpr int txtEnlargeRadiator = 5683;
+constexpr int txtBelowPlantMinimum = 5684;
+constexpr int txtVariantNoTemperature = 5685;
+constexpr int txtCheckPresets = 5686;
+constexpr int txtNoValidTemperature = 5687;
+constexpr int txtZeroVolumeFlow = 5688;
+constexpr int txtWorstRadiator = 5700;
+constexpr int txtFlowAbove = 5916;
+constexpr int txtTooManyRadiators = 6056;
+constexpr int txtWorstBelowMinimum = 6057;
+
+constexpr int maxRadiatorsPerCircuit = 100;
+constexpr double highFlowTemperature = 90.0;
+constexpr double maxRadiatorSpread = 30.0;
+constexpr double minSpreadRatio = 0.2;
+constexpr double startTolerance = 15.0;
+constexpr double lastTolerance = 100.0;
+constexpr double stageProgress = 3.0;
+constexpr double renovationStageProgress = 1.0;
+constexpr double mixProgress = 0.1;
+
+// Radiators in circuit order.
+std::vector<TModelVirRadiator*> RadiatorsOf(const TModelVirCircuit& circuit)
+{
+    std::vector<TModelVirRadiator*> list;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+        list.push_back(r);
+    return list;
+}
+
+double RoomTemperature(const TModelVirRadiator& radiator)
+{
+    return radiator.Room ? radiator.Room->NormInnenTemperatur : 20.0;
+}
+
+QString RoomName(const TModelVirRadiator& radiator)
+{
+    return radiator.Room ? radiator.Room->Name : QString();
+}
+
+TModelVirPlant* FirstPlantOf(const TModelVirCircuit& circuit)
+{
+    return circuit.Building ? circuit.Building->FirstPlant() : nullptr;
+}
+
+TModelVirSanierung* RenovationPresetOf(const TModelVirCircuit& circuit)
+{
+    if (!circuit.Building || circuit.Building->RenovationPresets().Count() == 0)
+        return nullptr;
+    return circuit.Building->RenovationPresets().Item<TModelVirSanierung>(0);
+}
+
+bool IsFirstBuilding(const TModelVirCircuit& circuit)
+{
+    return circuit.Project && circuit.Building && circuit.Project->Buildings.First() == circuit.Building;
+}
+
+bool SimpleEntry(const TModelVirCircuit& circuit)
+{
+    return circuit.Project && circuit.Project->SimpleEntry;
+}
+
+// Appends a line to a last-message text as the checks do.
+void AppendLine(QString& text, const QString& line)
+{
+    text += QStringLiteral("\n\r") + line;
+}
+
+void RaiseState(TModelVirCore& object, unsigned char state)
+{
+    if (object.State < state)
+        object.State = state;
+}
+
+// Messages of the circuit's head that the check cleared: too many radiators, high flow temperature.
+void AddCircuitWarnings(TModelVirCircuit& circuit, int radiatorCount)
+{
+    if (radiatorCount > maxRadiatorsPerCircuit) {
+        const QString text = FormatArgs(Txt(txtTooManyRadiators), {circuit.Name, maxRadiatorsPerCircuit});
+        CalcLog(3, lkWarning, text);
+        circuit.LastMessageText = text;
+        circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + text, mkWarnung));
+        RaiseState(circuit, stWarning);
+    }
+    if (circuit.VorlaufTemperatur > highFlowTemperature)
+        AddHighFlowTemperatureWarning(circuit);
+}
+
+// Fills the worst radiator's own table of return temperatures at a start spread of 5 K.
+void ScanWorstRadiator(TModelVirCircuit& circuit, const TModelVirRadiator& worst)
+{
+    const double ti = RoomTemperature(worst);
+    const double n = worst.Exponent;
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
+        auto& rec = circuit.WorstReturnTable[FlowTableIndex(t)];
+        const double qStart = worst.KCoefficient * std::pow(LogMeanTemperatureDifference(t, t - 5, ti), n);
+        double tr = t - 5;
+        rec.Valid = IterateRuecklaufTemp(tr, t, t - 5, ti, qStart, n, worst.Leistung);
+        rec.Tr = tr;
+    }
+}
+
+template <class Table> int CountValid(const Table& table, int* lowest = nullptr)
+{
+    int count = 0;
+    int low = FlowTableMaxTemperature + 1;
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        if (table[FlowTableIndex(t)].Valid) {
+            ++count;
+            if (t < low)
+                low = t;
+        }
+    }
+    if (lowest)
+        *lowest = low;
+    return count;
+}
+
+// Removes the flow temperatures below the plant's lowest one where the plant asks for it.
+template <class Table> void RemoveBelowPlantMinimum(Table& table, const TModelVirPlant* plant)
+{
+    if (!plant || !plant->MinTemperGef)
+        return;
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        auto& rec = table[FlowTableIndex(t)];
+        if (rec.Valid && t < plant->MinTemper) {
+            rec.Valid = false;
+            Trace(TraceLevel, FormatArgs(QStringLiteral("Vorlauftemperatur %d gestrichen, da sie zu niedrig ist."), {t}));
+        }
+    }
+}
+
+// Every radiator's volume flow relative to the first radiator's, per flow temperature.
+void CalcFlowRatios(const std::vector<TModelVirRadiator*>& radiators, bool trace)
+{
+    if (radiators.empty())
+        return;
+    TModelVirRadiator* first = radiators.front();
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t)
+        first->ReturnTable[FlowTableIndex(t)].FlowRatio = 1.0;
+    for (size_t i = 1; i < radiators.size(); ++i) {
+        TModelVirRadiator* r = radiators[i];
+        for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+            auto& rec = r->ReturnTable[FlowTableIndex(t)];
+            if (first->Leistung != 0.0 && t != rec.Tr)
+                rec.FlowRatio = (r->Leistung * (t - first->ReturnTable[FlowTableIndex(t)].Tr)) / (first->Leistung * (t - rec.Tr));
+            else
+                rec.Valid = false;
+        }
+    }
+    if (!trace || !TraceEnabled(TraceDetailLevel))
+        return;
+    for (size_t i = 0; i < radiators.size(); ++i)
+        for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+            const auto& rec = radiators[i]->ReturnTable[FlowTableIndex(t)];
+            Trace(TraceDetailLevel, FormatArgs(QStringLiteral("Radiator=%d vorl=%d rueckl=%f massstromquot=%f ok=%s"),
+                                               {int(i + 1), t, rec.Tr, rec.FlowRatio, TraceBool(rec.Valid)}));
+        }
+}
+
+// The circuit's return temperature at t: the radiators' returns weighted by their flows. An invalid
+// radiator ends the sums; strict makes t invalid then (and when nothing was summed).
+void MixReturns(TModelVirCircuit& circuit, const std::vector<TModelVirRadiator*>& radiators, int t, bool strict)
+{
+    auto& mixed = circuit.MixedReturnTable[FlowTableIndex(t)];
+    double weighted = 0.0;
+    double ratios = 0.0;
+    for (TModelVirRadiator* r : radiators) {
+        const auto& rec = r->ReturnTable[FlowTableIndex(t)];
+        if (!rec.Valid) {
+            if (strict)
+                mixed.Valid = false;
+            break;
+        }
+        weighted += rec.Tr * rec.FlowRatio;
+        ratios += rec.FlowRatio;
+    }
+    if (ratios != 0.0)
+        mixed.Tr = weighted / ratios;
+    else if (strict)
+        mixed.Valid = false;
+}
+
+// (t - return of the worst radiator) / (t - its room temperature); t with a ratio below 0.2 drops.
+// Answers whether t stays valid.
+bool ApplySpreadRatio(TModelVirCircuit& circuit, const TModelVirRadiator& worst, int t)
+{
+    auto& mixed = circuit.MixedReturnTable[FlowTableIndex(t)];
+    const double ti = RoomTemperature(worst);
+    if (ti == t) {
+        mixed.Valid = false;
+        return false;
+    }
+    mixed.SpreadRatio = (t - worst.ReturnTable[FlowTableIndex(t)].Tr) / (t - ti);
+    if (mixed.SpreadRatio < minSpreadRatio)
+        mixed.Valid = false;
+    return mixed.Valid;
+}
+
+void TraceTable(const TModelVirCircuit& circuit, bool withRatio)
+{
+    if (!TraceEnabled(TraceDetailLevel))
+        return;
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
+        const auto& rec = circuit.MixedReturnTable[FlowTableIndex(t)];
+        Trace(TraceDetailLevel,
+              withRatio ? FormatArgs(QStringLiteral("vorl=%d rueckl=%f wueta=%s ok=%s"),
+                                     {t, rec.Tr, FloatToStrEnUS(rec.SpreadRatio), TraceBool(rec.Valid)})
+                        : FormatArgs(QStringLiteral("vorl=%d rueckl=%f ok=%s"), {t, rec.Tr, TraceBool(rec.Valid)}));
+    }
+}
+
+void TraceCount(const TModelVirCircuit& circuit, const char* pattern)
+{
+    Trace(TraceLevel, FormatArgs(QString::fromUtf8(pattern), {CountValidFlowTemperatures(circuit)}));
+}
+
+// The plant's highest flow temperature; 0 means no limit.
+bool AbovePlantMaximum(const TModelVirPlant* plant, double t)
+{
+    return plant && plant->MaxTemper > 0.0 && t > plant->MaxTemper;
+}
+
+// Steps 9 to 16 of the scan, shared with the search for the lowest workable temperatures: the worst
+// radiator's table, the plant minimum and the radiators' return tables. False when the worst
+// radiator has no workable temperature (messages given).
+bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRadiator& worst, int mode, bool limits,
+                   const std::vector<TModelVirRadiator*>& radiators)
+{
+    const double step = mode == ftmRenovation ? renovationStageProgress : stageProgress;
+    Trace(TraceLevel, FormatArgs(QStringLiteral("unguenstigster HK in Raum %s"), {worst.Name}));
+    worst.LogResult();
+    Trace(TraceLevel, QString());
+    context.AddProgress(step);
+
+    for (auto& rec : circuit.MixedReturnTable) {
+        rec.Valid = true;
+        rec.Tr = 0.0;
+        rec.SpreadRatio = 0.0;
+    }
+    for (auto& rec : circuit.WorstReturnTable) {
+        rec.Valid = true;
+        rec.Tr = 0.0;
+    }
+    ScanWorstRadiator(circuit, worst);
+    context.AddProgress(step);
+
+    int lowest = 0;
+    const int possible = CountValid(circuit.WorstReturnTable, &lowest);
+    Trace(TraceLevel, FormatArgs(QStringLiteral("anzahl möglicher Temperaturen=%d Minimale Temperatur=%f"),
+                                 {possible, double(lowest)}));
+    if (mode != ftmRenovation && TraceEnabled(TraceDetailLevel)) {
+        for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
+            const auto& rec = circuit.WorstReturnTable[FlowTableIndex(t)];
+            Trace(TraceDetailLevel, FormatArgs(QStringLiteral("Schlechtester Heizkörper: vorl=%d rueckl=%f ok=%s"),
+                                               {t, rec.Tr, TraceBool(rec.Valid)}));
+        }
+    }
+    if (limits) {
+        if (possible == 0) {
+            Trace(TraceLevel, QStringLiteral("Keine mögliche Vorlauftemperatur gefunden"));
+            circuit.State = stError;
+            worst.State = stError;
+            circuit.LastMessageText = Txt(txtNoFlowTemperature);
+            circuit.Messages().Add(TMeldung::CreateForObject(
+                &worst, RoomName(worst) + QLatin1Char(' ') + worst.Name + QStringLiteral(": ") +
+                            Txt(txtRadiatorNeverEnough) + Txt(txtEnlargeRadiator),
+                mkFehler));
+            Trace(TraceLevel, QStringLiteral("Berechnung gestoppt"));
+            context.ShowState(&worst);
+            return false;
+        }
+        context.AddProgress(step);
+        const TModelVirPlant* plant = FirstPlantOf(circuit);
+        double minimum = FlowTableMinTemperature;
+        if (plant && plant->MinTemperGef) {
+            minimum = plant->MinTemper;
+            RemoveBelowPlantMinimum(circuit.WorstReturnTable, plant);
+        }
+        context.AddProgress(step);
+        if (CountValid(circuit.WorstReturnTable) == 0) {
+            Trace(TraceLevel, QStringLiteral("Keine mögliche Vorlauftemperatur gefunden, verbliebenen "
+                                             "Vorlauftemperaturen zu gering."));
+            circuit.State = stError;
+            worst.LastMessageText = FormatArgs(Txt(txtWorstBelowMinimum), {qint64(Round(minimum))});
+            worst.Messages().Add(TMeldung::CreateForObjectWithPage(
+                circuit.Building, RoomName(worst) + QLatin1Char(' ') + worst.Name + QStringLiteral(": ") +
+                                      Txt(txtBelowPlantMinimum),
+                mkFehler, 3));
+            Trace(TraceLevel, QStringLiteral("Berechnung gestoppt"));
+            context.ShowState(&worst);
+            return false;
+        }
+    }
+    for (TModelVirRadiator* r : radiators)
+        r->CalcReturnTemperatures();
+    context.AddProgress(step);
+    return true;
+}
+
+} // namespace
+
+int FlowTemperatureClass(double t)
+{
+    if (t == 45.0)
+        return 1;
+    if (t <= 50.0)
+        return 2;
+    if (t > 95.0)
+        return 12;
+    return 2 + static_cast<int>(std::ceil((t - 50.0) / 5.0));
+}
+
+double RadiatorVolumeFlow(double load, double tv, double tr)
+{
+    return load * 3.6 / ((tv - tr) * 4200.0);
+}
+
+void AddHighFlowTemperatureWarning(TModelVirCircuit& circuit)
+{
+    circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + Txt(txtCircuit) + QStringLiteral(" \"") +
+                                                circuit.Name + QStringLiteral("\": ") +
+                                                FormatArgs(Txt(txtFlowAbove), {int(highFlowTemperature)}),
+                                            mkWarnung));
+}
+
+int CountRadiators(const TModelVirCircuit& circuit)
+{
+    int count = 0;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+        ++count;
+    Trace(9, FormatArgs(QStringLiteral("Heizkreis %s hat %d radiatoren"), {circuit.Name, count}));
+    return count;
+}
+
+int CountValidFlowTemperatures(const TModelVirCircuit& circuit)
+{
+    return CountValid(circuit.MixedReturnTable);
+}
+
+void FindWorstRadiator(TModelVirCircuit& circuit)
+{
+    circuit.WorstRadiator = nullptr;
+    circuit.ReferenceRadiator = nullptr;
+    circuit.MaxQuotientRadiator = nullptr;
+    for (TModelVirCore* o : circuit.Rooms()) {
+        TModelVirRadiator* w = RoomWorstRadiator(*static_cast<TModelVirRoom*>(o));
+        if (!w)
+            continue;
+        if (!circuit.WorstRadiator || w->OutputQuotient < circuit.WorstRadiator->OutputQuotient)
+            circuit.WorstRadiator = w;
+        if (circuit.ResizeRadiators && !w->Fix && !w->ResizedInPass &&
+            (!circuit.ReferenceRadiator || w->OutputQuotient < circuit.ReferenceRadiator->OutputQuotient))
+            circuit.ReferenceRadiator = w;
+    }
+    circuit.QuotMin = 0.0;
+    circuit.QuotMax = 0.0;
+    circuit.QuotAverage = 0.0;
+    double sum = 0.0;
+    int count = 0;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        const double q = r->OutputQuotient;
+        if (q == 0.0)
+            continue;
+        if (count == 0 || q < circuit.QuotMin)
+            circuit.QuotMin = q;
+        if (count == 0 || q > circuit.QuotMax) {
+            circuit.QuotMax = q;
+            circuit.MaxQuotientRadiator = r;
+        }
+        sum += q;
+        ++count;
+    }
+    if (count > 0)
+        circuit.QuotAverage = sum / count;
+    circuit.UniformSizing = std::fabs(circuit.QuotMin) > environment::FloatTolerance &&
+                            circuit.QuotMax / circuit.QuotMin < 1.2;
+}
+
+void LogRadiatorQuotients(const TModelVirCircuit& circuit)
+{
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+        r->LogResult();
+    Trace(TraceLevel, FormatArgs(QStringLiteral("quotMin=%f  quotMax=%f  quotAverage=%f einheitliche HKDimensionierung=%s"),
+                                 {circuit.QuotMin, circuit.QuotMax, circuit.QuotAverage, TraceBool(circuit.UniformSizing)}));
+}
+
+void ApplyFlowTemperature(TModelVirCircuit& circuit, int t)
+{
+    if (t < FlowTableMinTemperature || t > FlowTableMaxTemperature)
+        return;
+    double sum = 0.0;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        r->VorlaufTemperatur = t;
+        r->RuecklaufTemperatur = r->ReturnTable[FlowTableIndex(t)].Tr;
+        r->Save(false);
+        if (t != r->RuecklaufTemperatur)
+            r->VolumeFlow = RadiatorVolumeFlow(r->Leistung, t, r->RuecklaufTemperatur);
+        else
+            Trace(TraceLevel, QStringLiteral("Berechnung Volumenstrom: vorlauf = ruecklauf"));
+        sum += r->VolumeFlow;
+        r->ResultMessages().Clear();
+        if (r->VorlaufTemperatur - r->RuecklaufTemperatur > maxRadiatorSpread)
+            r->ResultMessages().Add(TMeldung::Create(
+                FormatArgs(Txt(txtSpread) + QStringLiteral(" &gt; %d K"), {int(maxRadiatorSpread)}), mkWarnung));
+        if (r == circuit.WorstRadiator && !SimpleEntry(circuit))
+            r->ResultMessages().Add(TMeldung::Create(Txt(txtWorstRadiator), mkHinweis));
+    }
+    circuit.Volumenstrom = sum;
+    circuit.Save(false);
+}
+
+bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, int mode)
+{
+    if (circuit.CheckAll() == stError)
+        return false;
+    const double step = mode == ftmRenovation ? renovationStageProgress : stageProgress;
+    TModelVirSanierung* preset = context.RenovationMode ? RenovationPresetOf(circuit) : nullptr;
+    if (mode == ftmRenovation && preset && preset->Vorlauftemperatur > 0.0) {
+        if (TModelVirPlant* plant = FirstPlantOf(circuit)) {
+            plant->MaxTemper = preset->Vorlauftemperatur;
+            plant->RuckTemper = 0.0;
+            plant->MinTemperGef = false;
+            plant->Save(false);
+        }
+    }
+    AddCircuitWarnings(circuit, CountRadiators(circuit));
+    bool result = true;
+
+    FindWorstRadiator(circuit);
+    if (mode != ftmRenovation)
+        LogRadiatorQuotients(circuit);
+    if (context.RenovationMode && circuit.ResizeRadiators && mode != ftmSpread) {
+        const double target = preset ? preset->Vorlauftemperatur : 0.0;
+        if (context.Resizing && (circuit.BalancedVorlaufTemperatur > target || circuit.BalancedVorlaufTemperatur <= 44.0)) {
+            context.Resizing->ResizeReferenceRadiator(circuit);
+            FindWorstRadiator(circuit);
+        } else {
+            circuit.ResizeRadiators = false;
+        }
+    }
+
+    TModelVirRadiator* worst = circuit.WorstRadiator;
+    if (!worst) {
+        circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));
+        Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
+        circuit.State = stError;
+        circuit.LastMessageText = Txt(txtStoppedNoWorst);
+        circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + Txt(txtStoppedNoWorst), mkFehler));
+        context.ShowState(&circuit);
+        return false;
+    }
+
+    const std::vector<TModelVirRadiator*> radiators = RadiatorsOf(circuit);
+    if (!ScanRadiators(circuit, context, *worst, mode, true, radiators))
+        return false;
+
+    const bool strict = mode != ftmRenovation;
+    CalcFlowRatios(radiators, strict);
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
+        if (!circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
+            continue;
+        context.AddProgress(mixProgress);
+        MixReturns(circuit, radiators, t, strict);
+    }
+    Trace(TraceLevel, QString());
+    Trace(TraceLevel, QStringLiteral("GesamtRuecklauftemperaturen"));
+    context.AddProgress(step);
+    if (strict)
+        TraceTable(circuit, false);
+
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t)
+        if (circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
+            ApplySpreadRatio(circuit, *worst, t);
+    Trace(TraceLevel, QString());
+    Trace(TraceLevel, QStringLiteral("Nach WueTa"));
+    context.AddProgress(step);
+    if (strict)
+        TraceTable(circuit, true);
+
+    const TModelVirPlant* plant = FirstPlantOf(circuit);
+    TraceCount(circuit, "Ergebnis 1: Es sind noch %d moeglichkeiten vorhanden");
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t)
+        if (AbovePlantMaximum(plant, t))
+            circuit.MixedReturnTable[FlowTableIndex(t)].Valid = false;
+    TraceCount(circuit, "Ergebnis 2: Es sind noch %d Moeglichkeiten vorhanden");
+    for (auto& rec : circuit.MixedReturnTable)
+        if (rec.SpreadRatio < minSpreadRatio)
+            rec.Valid = false;
+    TraceCount(circuit, "Ergebnis 3: Es sind noch %d Moeglichkeiten vorhanden");
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t)
+        if (t <= circuit.MixedReturnTable[FlowTableIndex(t)].Tr)
+            circuit.MixedReturnTable[FlowTableIndex(t)].Valid = false;
+    TraceCount(circuit, "Ergebnis 4: Es sind noch %d Moeglichkeiten vorhanden");
+    RemoveBelowPlantMinimum(circuit.MixedReturnTable, plant);
+    context.AddProgress(step);
+
+    // Selection: the highest flow temperature whose spread stays within a tolerance that starts at
+    // 15 K and grows until one qualifies.
+    bool found = false;
+    int t = FlowTableMaxTemperature;
+    int candidate = FlowTableMaxTemperature;
+    const bool variant = circuit.Building && circuit.Building->GetOriginalBuilding() != nullptr;
+    if (variant && circuit.IsVorlTemp) {
+        t = circuit.VorlTemp;
+        if (circuit.VorlTemp <= FlowTableMaxTemperature)
+            candidate = circuit.VorlTemp;
+        if (circuit.VorlTemp >= FlowTableMinTemperature && circuit.VorlTemp <= FlowTableMaxTemperature) {
+            const auto& rec = circuit.MixedReturnTable[FlowTableIndex(circuit.VorlTemp)];
+            found = rec.Valid && circuit.VorlTemp - rec.Tr < 100.0;
+        }
+    } else {
+        double tolerance = startTolerance;
+        while (!found && tolerance < lastTolerance) {
+            t = FlowTableMaxTemperature;
+            while (!found && t >= FlowTableMinTemperature) {
+                if (mode == ftmCommon && !circuit.IsTempControlled && t < context.BuildingMaxFlowTemperature &&
+                    t + 1 <= FlowTableMaxTemperature && circuit.MixedReturnTable[FlowTableIndex(t + 1)].Valid) {
+                    // Not below the building's common flow temperature, and only where the circuit can run.
+                    ++t;
+                    candidate = t;
+                    found = true;
+                } else {
+                    const auto& rec = circuit.MixedReturnTable[FlowTableIndex(t)];
+                    if (t - rec.Tr <= tolerance && rec.Valid) {
+                        candidate = t;
+                        found = true;
+                    } else {
+                        --t;
+                    }
+                }
+            }
+            if (!found)
+                tolerance += 1.0;
+        }
+    }
+    if (t < FlowTableMinTemperature)
+        t = FlowTableMinTemperature;
+    context.AddProgress(step);
+
+    if (found || mode == ftmSpread || (circuit.ResizeRadiators && context.RenovationMode)) {
+        const int tableT = std::clamp(t, FlowTableMinTemperature, FlowTableMaxTemperature);
+        const double mixedReturn = circuit.MixedReturnTable[FlowTableIndex(tableT)].Tr;
+        Trace(TraceLevel, FormatArgs(QStringLiteral("Das Optimum liegt bei vl=%d, rl=%f"), {t, mixedReturn}));
+        circuit.VorlaufTemperatur = t;
+        circuit.RuecklaufTemperatur = mixedReturn;
+        if (mode != ftmSpread)
+            ApplyFlowTemperature(circuit, candidate);
+        if (context.RenovationMode && circuit.ResizeRadiators && preset && candidate <= preset->Vorlauftemperatur &&
+            circuit.MixedReturnTable[FlowTableIndex(candidate)].Valid)
+            circuit.ResizeRadiators = false;
+        if (circuit.Volumenstrom == 0.0) {
+            // Nothing flows: balancing and presetting would work on nothing.
+            circuit.Messages().Add(TMeldung::Create(Txt(txtZeroVolumeFlow), mkFehler));
+            circuit.State = stError;
+            circuit.LastMessageText = Txt(txtZeroVolumeFlow);
+            context.ShowState(&circuit);
+            result = false;
+        }
+        CalcSpecialFittingsLoss(circuit);
+        context.AddProgress(step);
+        return result;
+    }
+
+    // No flow temperature: tell which radiators keep the circuit from the wanted one.
+    CalcMinFlowTemperatures(circuit, context);
+    const TModelVirPlant* limitPlant = FirstPlantOf(circuit);
+    const qint64 limit = circuit.IsVorlTemp ? circuit.VorlTemp : (limitPlant ? Round(limitPlant->MaxTemper) : 0);
+    if (limit > 0) {
+        for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+            if (r->MinFlowTemperature <= limit)
+                continue;
+            qint64 m = Round(r->MinFlowTemperature);
+            if (m == limit)
+                ++m;
+            r->Messages().Add(TMeldung::Create(
+                r->Name + QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = ") + QString::number(limit) +
+                    QStringLiteral(" °C nicht betrieben werden. Die minimale zulässige Vorlauftemperatur ist ") +
+                    QString::number(m) + QStringLiteral("°C."),
+                mkHinweis));
+        }
+    }
+    if (circuit.IsVorlTemp) {
+        AppendLine(circuit.LastMessageText, QStringLiteral("Die fest vorgegebene Vorlauftemperatur ist ungültig."));
+        circuit.Messages().Add(TMeldung::CreateWithPage(
+            circuit.Name + QStringLiteral(": Mit der fest vorgegebenen Vorlauftemperatur = ") +
+                QString::number(circuit.VorlTemp) +
+                QStringLiteral("°C kann die Anlage mit den gewünschten Parametern nicht betrieben werden. "
+                               "Bitte überprüfen Sie Heizkörperdimensionierungen der Räume oder ändern Sie "
+                               "entsprechend die fest vorgegebene Vorlauftemperatur."),
+            mkFehler, 1));
+    } else {
+        Trace(TraceLevel, QStringLiteral("Es konnte keine gültige Temperatur gefunden werden"));
+        Trace(TraceLevel, QStringLiteral("Bitte Eingabeparameter kontrollieren"));
+        if (!IsFirstBuilding(circuit))
+            circuit.Messages().Add(TMeldung::CreateForObjectWithPage(
+                circuit.Building, Txt(txtVariantNoTemperature) + Txt(txtCheckPresets), mkFehler, 3));
+        if (circuit.WorstRadiator && !SimpleEntry(circuit))
+            circuit.WorstRadiator->Messages().Add(TMeldung::Create(
+                Txt(txtWorstRadiator) + QStringLiteral(": ") + RoomName(*circuit.WorstRadiator) +
+                    QStringLiteral(" --> ") + circuit.WorstRadiator->Name,
+                mkHinweis));
+        circuit.LastMessageText = Txt(txtNoValidTemperature);
+    }
+    // The circuit must not go on with its old flow temperature.
+    circuit.State = stError;
+    context.ShowState(&circuit);
+    return false;
+}
+
+void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
+{
+    if (circuit.CheckAll() == stError)
+        return;
+    AddCircuitWarnings(circuit, CountRadiators(circuit));
+    FindWorstRadiator(circuit);
+    TModelVirRadiator* worst = circuit.WorstRadiator;
+    if (!worst) {
+        circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));
+        Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
+        circuit.State = stError;
+        circuit.LastMessageText = Txt(txtStoppedNoWorst);
+        circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + Txt(txtStoppedNoWorst), mkFehler));
+        context.ShowState(&circuit);
+        return;
+    }
+    const std::vector<TModelVirRadiator*> radiators = RadiatorsOf(circuit);
+    ScanRadiators(circuit, context, *worst, ftmNormal, false, radiators);
+    CalcFlowRatios(radiators, false);
+    for (TModelVirRadiator* r : radiators) {
+        for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+            if (r->ReturnTable[FlowTableIndex(t)].Valid) {
+                r->MinFlowTemperature = t;
+                break;
+            }
+        }
+    }
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t)
+        MixReturns(circuit, radiators, t, false);
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        if (!circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
+            continue;
+        if (!ApplySpreadRatio(circuit, *worst, t) && t == worst->MinFlowTemperature)
+            worst->MinFlowTemperature = t + 1;
+    }
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        auto& rec = circuit.MixedReturnTable[FlowTableIndex(t)];
+        if (rec.SpreadRatio < minSpreadRatio || t <= rec.Tr)
+            rec.Valid = false;
+    }
+    for (TModelVirRadiator* r : radiators)
+        r->MinFlowTemperatureClass = FlowTemperatureClass(r->MinFlowTemperature);
+}
+
+} // namespace calc

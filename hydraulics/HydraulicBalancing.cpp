@@ -1,0 +1,425 @@
+#include "HydraulicBalancing.h"
+
+#include "CalcContext.h"
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "FlowTemperature.h"
+#include "ToolsCalc.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "ADOHelper.h"
+#include "Numbers.h"
+#include "logger.h"
+
+#include <algorithm>
+#include <cmath>
+
+using environment::FloatToStrEnUS;
+using environment::lkError;
+using environment::lkWarning;
+using environment::Round;
+
+namespace calc {
+
+namespace {
+
+constexpr int txtWarningPrefix = 5677;
+constexpr double minAvailablePressure = 50.0;
+constexpr double minStageHead = 10.0;
+constexpr double kvLowerLimit = 0.02;
+
+double HeatedAreaOf(const TModelVirCircuit& circuit)
+{
+    double area = 0.0;
+    for (TModelVirCore* o : circuit.Rooms())
+        area += static_cast<TModelVirRoom*>(o)->HeatedArea();
+    return area;
+}
+
+double HeatMeterExtra(const TModelVirCircuit& circuit)
+{
+    return circuit.IsSEBEinmalig ? circuit.ZusDrVerl : 0.0;
+}
+
+TPumpHeadEstimate EstimateFor(const TModelVirCircuit& circuit, double volumeFlow)
+{
+    return EstimatePumpHead(HeatedAreaOf(circuit), circuit.MaxLaenge, volumeFlow, circuit.SonderEinb,
+                            HeatMeterExtra(circuit), circuit.UniformSizing);
+}
+
+bool IsFirstBuilding(const TModelVirCircuit& circuit)
+{
+    return circuit.Project && circuit.Building && circuit.Project->Buildings.First() == circuit.Building;
+}
+
+void Warn(TModelVirCircuit& circuit, const QString& text)
+{
+    circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + text, mkWarnung));
+    if (circuit.State < stWarning)
+        circuit.State = stWarning;
+}
+
+// A condition that blocks the balancing: logged, one error message, error state. The radiators lose
+// their valve data, so that the presetting never works from an earlier pass's pressures.
+bool Block(TModelVirCircuit& circuit, TCalcContext& context, const QString& text, int page = 0)
+{
+    CalcLog(3, lkError, text);
+    circuit.Messages().Add(TMeldung::CreateWithPage(circuit.Name + QStringLiteral(": ") + text, mkFehler, page));
+    circuit.State = stError;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        r->RequiredKv = 0.0;
+        r->ValveDifferentialPressure = 0.0;
+    }
+    context.ShowState(&circuit);
+    return true;
+}
+
+// The plant limits after the last pass; false (and the messages) when one is exceeded.
+bool CheckPlantLimits(TModelVirCircuit& circuit)
+{
+    TModelVirPlant* plant = circuit.Building ? circuit.Building->FirstPlant() : nullptr;
+    if (!plant)
+        return true;
+    TMeldungsListe& buildingMessages = circuit.Building->Messages();
+    const qint64 flow = Round(circuit.VorlaufTemperatur);
+    if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur > plant->MaxTemper) {
+        const qint64 limit = Round(plant->MaxTemper);
+        CalcLog(3, lkWarning, QStringLiteral("Minimale Vorlauftemperatur ist groesser als die maximale Vorlauftemperatur."));
+        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Mit der maximalen Vorlauftemperatur von %d °C kann der thermisch "
+                                                         "ungünstigste Heizkörper nicht versorgt werden."), {limit}));
+        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Es werden mindestens %d °C benötigt"), {flow}));
+        circuit.State = stError;
+        circuit.LastMessageText = Txt(5698);
+        buildingMessages.Add(TMeldung::Create(Txt(5698) + FormatArgs(Txt(6066), {limit}) + QLatin1Char(' ') +
+                                                  FormatArgs(Txt(6067), {flow == limit ? flow + 1 : flow}),
+                                              mkFehler));
+        return false;
+    }
+    if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur < FlowTableMinTemperature) {
+        CalcLog(3, lkWarning,
+                QStringLiteral("Minimale Vorlauftemperatur ist groesser als die maximal empfohlene Vorlauftemperatur."));
+        const QString text = Txt(7418) + QStringLiteral(" ") + QStringLiteral("45") + QStringLiteral(" °C.");
+        circuit.LastMessageText = text;
+        buildingMessages.Add(TMeldung::CreateWithPage(text, mkHinweis, 3));
+    }
+    if (plant->WarmErzTyp == 3 && plant->RuckTemper > 0.0 && circuit.RuecklaufTemperatur > plant->RuckTemper) {
+        const qint64 limit = Round(plant->RuckTemper);
+        const qint64 ret = Round(circuit.RuecklaufTemperatur);
+        CalcLog(3, lkWarning, QStringLiteral("Minimale Rücklauftemperatur ist groesser als die maximale Rücklauftemperatur."));
+        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Mit der maximalen Rücklauftemperatur von %d °C kann der thermisch "
+                                                         "ungünstigste Heizkörper nicht versorgt werden."), {limit}));
+        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Es werden mindestens %d °C benötigt"), {ret}));
+        circuit.State = stError;
+        circuit.LastMessageText = Txt(5699);
+        buildingMessages.Add(TMeldung::CreateWithPage(Txt(5699) + FormatArgs(Txt(6068), {limit}) + QLatin1Char(' ') +
+                                                          FormatArgs(Txt(6067), {ret == limit ? ret + 1 : ret}),
+                                                      mkFehler, 3));
+        return false;
+    }
+    return true;
+}
+
+// The pump step of the balancing; false when it blocked (messages given).
+bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
+{
+    circuit.Foerderhoehe = circuit.AvailablePressure;
+    if (!circuit.IsPumpControlled) {
+        const TPumpStageHeads& heads = context.PumpStageHeads;
+        if (heads[0] == 0.0) {
+            Block(circuit, context, Txt(5690), 4);
+            return false;
+        }
+        if (heads[0] < minStageHead) {
+            Block(circuit, context,
+                  FormatArgs(Txt(6058) + QLatin1Char(' ') + Txt(6059) + QLatin1Char(' ') + Txt(6060),
+                             {FloatToStrEnUS(heads[0]), qint64(Round(circuit.Volumenstrom * 1000.0)), int(minStageHead)}));
+            return false;
+        }
+        bool taken = false;
+        const int steps = std::clamp(circuit.CountSteps, 0, int(heads.size()));
+        for (int i = 1; i <= steps && !taken; ++i) {
+            if (circuit.HasDDR && circuit.AvailablePressure < circuit.DDRRangeFrom)
+                circuit.AvailablePressure = circuit.DDRRangeFrom;
+            if (heads[i - 1] >= circuit.AvailablePressure) {
+                circuit.PumpStage = QString::number(i);
+                circuit.AvailablePressure = heads[i - 1];
+                circuit.Foerderhoehe = heads[i - 1];
+                taken = true;
+            }
+        }
+        if (!taken || circuit.AvailablePressure < circuit.PumpHeadDesign) {
+            Block(circuit, context, Txt(5691));
+            return false;
+        }
+    } else {
+        circuit.PumpStage = QStringLiteral("-");
+        const double lo = circuit.HasDDR ? std::max(50.0, circuit.PumpControlledFrom) : circuit.PumpControlledFrom;
+        const double hi = circuit.PumpControlledTo;
+        if (lo > circuit.PumpHeadDesign) {
+            circuit.AvailablePressure = lo;
+            const QString text = Txt(6270) + QLatin1Char(' ') + FormatArgs(Txt(6271), {qint64(Round(circuit.PumpHeadDesign))});
+            CalcLog(3, lkWarning, text);
+            Warn(circuit, text);
+        } else {
+            circuit.AvailablePressure = circuit.PumpHeadDesign;
+        }
+        circuit.Foerderhoehe = circuit.AvailablePressure;
+        if (hi < circuit.AvailablePressure) {
+            // The pump cannot reach the head: say so, and still give the valves what it can deliver.
+            const QString text = Txt(6063) + QLatin1Char(' ') +
+                                 FormatArgs(Txt(6064), {qint64(Round(circuit.AvailablePressure))});
+            CalcLog(3, lkWarning, text);
+            Warn(circuit, text);
+        }
+    }
+    if (circuit.HasDDR) {
+        if (circuit.PumpHeadDesign < circuit.DDRRangeFrom && circuit.Foerderhoehe > circuit.DDRRangeFrom) {
+            const QString text = FormatArgs(Txt(6061), {qint64(Round(circuit.PumpHeadDesign))});
+            CalcLog(3, lkWarning, text);
+            circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + text, mkWarnung));
+            circuit.AvailablePressure = circuit.DDRRangeFrom;
+        } else if (circuit.PumpHeadDesign > circuit.DDRRangeTo) {
+            const QString text = FormatArgs(Txt(6062), {qint64(Round(circuit.PumpHeadDesign))});
+            CalcLog(3, lkWarning, text);
+            circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + text, mkWarnung));
+            circuit.AvailablePressure = circuit.DDRRangeTo;
+        } else {
+            circuit.AvailablePressure = circuit.PumpHeadDesign;
+        }
+    }
+    if (circuit.AvailablePressure < minAvailablePressure)
+        circuit.AvailablePressure = minAvailablePressure;
+    return true;
+}
+
+// Controller of a circuit without a pump of its own.
+void ApplyControllerOnly(TModelVirCircuit& circuit)
+{
+    if (!circuit.HasDDR)
+        return;
+    if (circuit.PumpHeadDesign < circuit.DDRRangeFrom) {
+        CalcLog(3, lkWarning, FormatArgs(Txt(6061), {qint64(Round(circuit.PumpHeadDesign))}));
+        circuit.AvailablePressure = circuit.DDRRangeFrom;
+    } else if (circuit.PumpHeadDesign > circuit.DDRRangeTo) {
+        const QString text = FormatArgs(Txt(6062), {qint64(Round(circuit.PumpHeadDesign))});
+        CalcLog(3, lkWarning, text);
+        circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + text, mkWarnung));
+        circuit.AvailablePressure = circuit.DDRRangeTo;
+    }
+}
+
+} // namespace
+
+TPumpHeadEstimate EstimatePumpHead(double heatedArea, int maxLaenge, double volumeFlow, double sonderEinb,
+                                   double extra, bool uniformSizing)
+{
+    // Design flow of the pipes in l/h: 43 W/m2 at 20 K spread.
+    const double x = 100.0 / 1000.0 * 43.0 * heatedArea * 20.0 / 20.0;
+    const double c = x != 0.0 ? maxLaenge / (x * x) : 0.0;
+    TPumpHeadEstimate e;
+    e.Gradient = maxLaenge > 0 ? std::pow(1000.0 * volumeFlow, 2.0) * c / maxLaenge : MinPipeGradient;
+    if (e.Gradient < MinPipeGradient)
+        e.Gradient = MinPipeGradient;
+    // Fittings and bends add half the straight pipe's loss.
+    e.PipeLoss = maxLaenge * e.Gradient * 1.5;
+    // A uniformly sized circuit needs less reserve for the valves.
+    e.Head = (e.PipeLoss + sonderEinb + extra) * (uniformSizing ? 1.43 : 2.0);
+    if (e.Head < MinPumpHead)
+        e.Head = MinPumpHead;
+    return e;
+}
+
+TValvePressures ValvePressures(double available, double pipeLoss, double sonderEinb, double extra)
+{
+    TValvePressures p;
+    p.Far = available - pipeLoss - sonderEinb - extra;
+    p.Middle = available - sonderEinb - extra - pipeLoss * 2.0 / 3.0;
+    p.Near = available - sonderEinb - extra - pipeLoss / 3.0;
+    return p;
+}
+
+double RequiredKvAt(double dp, double volumeFlow)
+{
+    return std::sqrt(1000.0 / dp) * volumeFlow;
+}
+
+double FittingPressureLoss(double volumeFlow, double kv)
+{
+    return kv != 0.0 ? std::pow(volumeFlow / kv, 2.0) * 1000.0 : 0.0;
+}
+
+TBalanceMeasure ChooseBalanceMeasure(double foerderhoehe, bool hasDDR, bool newDDRIfNecessary, double ddrRangeTo,
+                                     double pumpHeadDesign, bool pumpReplaceable)
+{
+    TBalanceMeasure m;
+    if (foerderhoehe > 200.0) {
+        if (hasDDR || newDDRIfNecessary) {
+            m.Text = Txt(newDDRIfNecessary ? 6267 : 5695);
+            m.Outcome = ddrRangeTo > pumpHeadDesign || newDDRIfNecessary ? boDDRAdjust : boDDRNotEnough;
+        } else if (pumpReplaceable) {
+            m.Text = Txt(6073) + QStringLiteral(" ") + Txt(6071) + QStringLiteral(" |") +
+                     FormatArgs(Txt(6069), {200}) + QStringLiteral(" |") + Txt(7161);
+            m.Outcome = boReplacePump;
+        } else {
+            m.Text = Txt(6065);
+            m.Outcome = boHeadTooHigh;
+        }
+    } else if (hasDDR) {
+        m.Text = Txt(5695);
+        m.Outcome = ddrRangeTo > pumpHeadDesign ? boDDRAdjust : boDDRNotEnough;
+    } else {
+        m.Text = Txt(5697);
+        m.Outcome = boNoMeasure;
+    }
+    return m;
+}
+
+void CalcPumpHead(TModelVirCircuit& circuit)
+{
+    const TPumpHeadEstimate e = EstimateFor(circuit, circuit.Volumenstrom);
+    circuit.PipePressureGradient = e.Gradient;
+    circuit.PipePressureLoss = e.PipeLoss;
+    circuit.PumpHeadDesign = e.Head;
+}
+
+double PumpHeadAtFlow(const TModelVirCircuit& circuit, double volumeFlow)
+{
+    return EstimateFor(circuit, volumeFlow).Head;
+}
+
+double SumVolumeFlowAt(const TModelVirCircuit& circuit, int t)
+{
+    if (t < FlowTableMinTemperature || t > FlowTableMaxTemperature)
+        return 0.0;
+    double sum = 0.0;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        const double tr = r->ReturnTable[FlowTableIndex(t)].Tr;
+        if (tr != t) {
+            sum += RadiatorVolumeFlow(r->Leistung, t, tr);
+        } else {
+            Trace(TraceLevel, QStringLiteral("Berechnung Volumenstrom: vorlauf = ruecklauf"));
+            sum += r->VolumeFlow;
+        }
+    }
+    return sum;
+}
+
+bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool secondPass)
+{
+    bool done = true;
+    circuit.AvailablePressure = circuit.PumpHeadDesign;
+    const bool overflowValve = circuit.HasOverflowValve && circuit.WorkingPointOverflowValve > 0.0;
+    if (overflowValve && circuit.WorkingPointOverflowValve < circuit.PumpHeadDesign)
+        return Block(circuit, context, Txt(5689));
+
+    if (circuit.HasPump && !IsFirstBuilding(circuit)) {
+        if (!ApplyPump(circuit, context))
+            return true;
+    } else {
+        ApplyControllerOnly(circuit);
+    }
+
+    double p = circuit.AvailablePressure;
+    if (overflowValve && circuit.WorkingPointOverflowValve < p)
+        p = circuit.WorkingPointOverflowValve;
+    const TValvePressures dp = ValvePressures(p, circuit.PipePressureLoss, circuit.SonderEinb, HeatMeterExtra(circuit));
+    if (dp.Far <= 0.0)
+        return Block(circuit, context, Txt(5692) + Txt(5693) + Txt(5694));
+
+    double kvMin = 1000.0;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        const int distance = r->GetDbPumpDistance();
+        const double valveDp = distance == 1 ? dp.Near : distance == 2 ? dp.Middle : dp.Far;
+        r->RequiredKv = RequiredKvAt(valveDp, r->VolumeFlow);
+        r->ValveDifferentialPressure = valveDp;
+        r->Save(false);
+        kvMin = std::min(kvMin, r->RequiredKv);
+    }
+
+    const TBalanceMeasure measure = ChooseBalanceMeasure(circuit.Foerderhoehe, circuit.HasDDR, circuit.NewDDRIfNecessary,
+                                                         circuit.DDRRangeTo, circuit.PumpHeadDesign,
+                                                         circuit.IsPumpReplaceable);
+    circuit.BalanceMeasureText = measure.Text;
+    circuit.BalanceOutcome = measure.Outcome;
+
+    // Valves that would be preset almost closed: one degree less flow temperature gives them more flow.
+    const int next = int(Round(circuit.VorlaufTemperatur)) - 1;
+    bool lower = false;
+    if (next > 0 && !circuit.IsVorlTemp && next >= FlowTableMinTemperature && next <= FlowTableMaxTemperature) {
+        lower = true;
+        for (TModelVirRadiator* r = circuit.FirstRadiator(); r && lower; r = circuit.NextRadiator(r))
+            lower = r->ReturnTable[FlowTableIndex(next)].Valid;
+        if (secondPass && !circuit.IsTempControlled)
+            lower = lower && circuit.VorlaufTemperatur - 1 > context.BuildingMaxFlowTemperature &&
+                    circuit.MixedReturnTable[FlowTableIndex(next)].Tr > context.BuildingMaxReturnTemperature;
+        if (lower)
+            lower = p > PumpHeadAtFlow(circuit, SumVolumeFlowAt(circuit, next));
+    }
+    if (context.RenovationMode && circuit.ResizeRadiators) {
+        lower = false;
+        done = false;
+    }
+    if (kvMin < kvLowerLimit && next >= FlowTableMinTemperature && next <= FlowTableMaxTemperature &&
+        circuit.MixedReturnTable[FlowTableIndex(next)].Valid && lower) {
+        done = false;
+        circuit.VorlaufTemperatur -= 1.0;
+        circuit.RuecklaufTemperatur = circuit.MixedReturnTable[FlowTableIndex(next)].Tr;
+        ApplyFlowTemperature(circuit, next);
+        if (!circuit.IsPumpControlled) {
+            if (circuit.State < stWarning)
+                circuit.State = stWarning;
+            circuit.LastMessageText = Txt(6000) + QLatin1Char(' ') + Txt(6001) + QLatin1Char(' ') + Txt(6002);
+        }
+    }
+    circuit.BalancedVorlaufTemperatur = circuit.VorlaufTemperatur;
+
+    if (done) {
+        circuit.Save(false);
+        if (!CheckPlantLimits(circuit))
+            return true;
+    }
+    if (environment::FloatsDiffer(RoundToDecimals(3, circuit.Volumenstrom), circuit.HeatMeterVolumeFlow) &&
+        circuit.ZusDrVerl > 0.0 && circuit.HeatMeterWarningArmed && circuit.IsSEBEinmalig) {
+        if (circuit.State < stWarning)
+            circuit.State = stWarning;
+        circuit.LastMessageText += QStringLiteral("\n\r") + Txt(6215);
+        circuit.Messages().Add(TMeldung::CreateWithPage(circuit.Name + QStringLiteral(": ") + Txt(6215), mkWarnung, 3));
+        circuit.HeatMeterWarningArmed = false;
+    }
+    return done;
+}
+
+void CalcSpecialFittingsLoss(TModelVirCircuit& circuit)
+{
+    const int building = circuit.Building ? circuit.Building->Number : 0;
+    double sum = 0.0;
+    try {
+        QString sql = QStringLiteral("SELECT Typ, KvWert, SprachID FROM Sondereinbauten WHERE GebID = :GebID AND "
+                                     "CircuitID = :CircuitID");
+        if (circuit.IsSEBEinmalig)
+            sql += QStringLiteral(" AND WMZ = 0"); // the heat meter is counted once through ZusDrVerl
+        QSqlQuery q = ExecSql(circuit.Project->Database(), sql, {{"GebID", building}, {"CircuitID", circuit.Number}});
+        while (q.next()) {
+            const QString typ = q.value(0).toString();
+            const int sprachId = environment::SafeVarToInt(q.value(2));
+            const double kv = typ == QStringLiteral("Benutzerdefiniert") || sprachId == 480
+                                  ? environment::SafeVarToFloat(q.value(1))
+                                  : SpecialFittingKvValue(typ, sprachId, true, circuit.Volumenstrom);
+            sum += FittingPressureLoss(circuit.Volumenstrom, kv);
+        }
+    } catch (const environment::EDatabaseError& e) {
+        circuit.SonderEinb = 0.0;
+        circuit.Save(false);
+        CalcLog(2, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbauten: ") + SqlFailureText(e));
+        return;
+    }
+    circuit.SonderEinb = RoundToDecimals(2, sum);
+    circuit.Save(false);
+}
+
+} // namespace calc

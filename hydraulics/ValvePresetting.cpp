@@ -1,0 +1,204 @@
+#include "ValvePresetting.h"
+
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "ToolsCalc.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "ADOHelper.h"
+#include "logger.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+using environment::lkError;
+using environment::SafeVarToFloat;
+
+namespace calc {
+
+double TValveSteps::Largest() const
+{
+    return *std::max_element(Steps.begin(), Steps.end());
+}
+
+QString BuiltInValveMaker()
+{
+    return QStringLiteral("Rossweiner");
+}
+
+TValveSteps BuiltInValveSteps()
+{
+    TValveSteps v;
+    v.Steps = {0.013, 0.04, 0.07, 0.1, 0.14, 0.19, 0.2, 0.0, 0.0};
+    v.KvGrenz = 0.41;
+    v.Prio = BuiltInValvePrio;
+    return v;
+}
+
+QString BuiltInValveStepName(int step)
+{
+    // The built-in valve's scale has a half step after 2 and then counts one behind the step.
+    switch (step) {
+    case 1:
+    case 2:
+        return QString::number(step);
+    case 3:
+        return QStringLiteral("2") + QLocale().decimalPoint() + QStringLiteral("5");
+    default:
+        return QString::number(step - 1);
+    }
+}
+
+bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& connection, int prio, const QString& type)
+{
+    if (!BaseDataAvailable()) {
+        CalcLog(2, lkError, QStringLiteral("VentilDaten: keine Stammdaten"));
+        return false;
+    }
+    const QString select = QStringLiteral(
+        "SELECT Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, Stufe6, Stufe7, Stufe8, StufeN, KvGrenz FROM VentilDaten "
+        "WHERE Hersteller = :Hersteller AND ");
+    bool found = false;
+    try {
+        QSqlQuery q = prio != 0
+                          ? ExecSql(BaseDataDatabase(), select + QStringLiteral("Prio = :Prio AND Anschluss = :Anschluss"),
+                                    {{"Hersteller", maker}, {"Prio", prio}, {"Anschluss", connection}})
+                          : ExecSql(BaseDataDatabase(), select + QStringLiteral("Typ = :Typ AND Anschluss = :Anschluss"),
+                                    {{"Hersteller", maker}, {"Typ", type}, {"Anschluss", connection}});
+        while (q.next()) {
+            for (int i = 0; i < 9; ++i)
+                steps.Steps[i] = SafeVarToFloat(q.value(i));
+            steps.KvGrenz = SafeVarToFloat(q.value(9));
+            found = true;
+        }
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
+        return false;
+    }
+    if (found)
+        steps.Prio = prio;
+    return found;
+}
+
+void EnsureValveLargeEnough(TValveSteps& steps, const QString& maker, const QString& connection, double kv)
+{
+    if (steps.Largest() < kv) {
+        steps.Prio = 2;
+        LoadValveSteps(steps, maker, connection, 2);
+    }
+}
+
+QString ValveTypeOf(const QString& maker, const QString& connection, int prio)
+{
+    if (!BaseDataAvailable())
+        return QString();
+    QString type;
+    try {
+        QSqlQuery q = ExecSql(BaseDataDatabase(),
+                              QStringLiteral("SELECT Typ FROM VentilDaten WHERE Hersteller = :Hersteller AND "
+                                             "Anschluss = :Anschluss AND Prio = :Prio"),
+                              {{"Hersteller", maker}, {"Anschluss", connection}, {"Prio", prio}});
+        while (q.next())
+            type = q.value(0).toString();
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
+    }
+    return type;
+}
+
+TPresettingChoice ChoosePresetting(const TValveSteps& steps, double kv, bool builtInNames, bool noLimitHint)
+{
+    auto nameOf = [builtInNames](int index) {
+        if (index == ValveStepN)
+            return QStringLiteral("N");
+        return builtInNames ? BuiltInValveStepName(index + 1) : QString::number(index + 1);
+    };
+    TPresettingChoice choice;
+    if (kv <= steps.Steps[0] && std::fabs(kv) > environment::FloatTolerance) {
+        choice.Text = QStringLiteral("1");
+        return choice;
+    }
+    if (steps.Largest() >= kv) {
+        for (int i = 0; i < 9; ++i) {
+            if (steps.Steps[i] != 0.0 && steps.Steps[i] >= kv) {
+                choice.Text = nameOf(i);
+                return choice;
+            }
+        }
+        return choice;
+    }
+    // Even the open valve is too small: the largest opening is the best there is.
+    if (steps.Steps[ValveStepN] > 0.0) {
+        choice.Text = nameOf(ValveStepN);
+    } else {
+        for (int i = ValveStepN - 1; i >= 0; --i) {
+            if (steps.Steps[i] > 0.0) {
+                choice.Text = nameOf(i);
+                break;
+            }
+        }
+    }
+    if (!noLimitHint && !choice.Text.isEmpty()) {
+        if (kv < steps.KvGrenz)
+            choice.HintText = txtKvBelowLimit;
+        else if (kv > steps.KvGrenz)
+            choice.HintText = txtKvAboveLimit;
+    }
+    return choice;
+}
+
+void CalcValvePresetting(TModelVirRadiator& radiator)
+{
+    TMeldungsListe& messages = radiator.ResultMessages();
+    // A presetting that cannot be chosen must not leave the one of an earlier calculation.
+    radiator.PresettingText.clear();
+    if (std::fabs(radiator.RequiredKv) <= environment::FloatTolerance) {
+        messages.Add(TMeldung::Create(Txt(txtNoRequiredKv), mkFehler));
+        return;
+    }
+    if (radiator.VentilHersteller == Txt(txtValveOtherMaker)) {
+        messages.Add(TMeldung::Create(Txt(txtOtherMakerNoPresetting), mkHinweis));
+        return;
+    }
+    const QString& maker = radiator.VentilHersteller;
+    const QString& connection = radiator.Anschlussgroesse;
+    const bool builtInMaker = maker == BuiltInValveMaker();
+    TValveSteps steps;
+    if (radiator.VentilHerstellerTyp.isEmpty()) {
+        LoadValveSteps(steps, maker, connection, 1);
+        steps.Prio = 1;
+        if (builtInMaker)
+            steps = BuiltInValveSteps();
+        EnsureValveLargeEnough(steps, maker, connection, radiator.RequiredKv);
+        const TPresettingChoice choice =
+            ChoosePresetting(steps, radiator.RequiredKv, steps.Prio == BuiltInValvePrio, builtInMaker);
+        radiator.PresettingText = choice.Text;
+        if (choice.HintText)
+            messages.Add(TMeldung::Create(Txt(choice.HintText), mkHinweis));
+        const QString type = ValveTypeOf(maker, connection, steps.Prio);
+        if (!type.isEmpty())
+            radiator.ValveTypeUsed = type;
+    } else {
+        LoadValveSteps(steps, maker, connection, 0, radiator.VentilHerstellerTyp);
+        const TPresettingChoice choice = ChoosePresetting(steps, radiator.RequiredKv, false, builtInMaker);
+        radiator.PresettingText = choice.Text;
+        if (choice.HintText)
+            messages.Add(TMeldung::Create(Txt(choice.HintText), mkHinweis));
+        radiator.ValveTypeUsed = radiator.VentilHerstellerTyp;
+    }
+    if (radiator.PresettingText.isEmpty())
+        messages.Add(TMeldung::Create(Txt(txtNoPresetting), mkFehler));
+}
+
+void CalcValvePresettings(TModelVirCircuit& circuit)
+{
+    for (TModelVirCore* room : circuit.Rooms())
+        for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
+            CalcValvePresetting(*static_cast<TModelVirRadiator*>(radiator));
+}
+
+} // namespace calc

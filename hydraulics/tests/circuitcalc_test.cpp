@@ -1,0 +1,604 @@
+#include "HydraulicsTestSupport.h"
+
+#include "../CalcContext.h"
+#include "../CalcDriver.h"
+#include "../FlowTemperature.h"
+#include "../HydraulicBalancing.h"
+#include "../ValvePresetting.h"
+
+#include "modBuilding.h"
+#include "modPlant.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+using namespace calc;
+
+namespace {
+
+// Rated outputs and loads are chosen with exponent 1, so that a radiator's return temperature at a
+// flow temperature solves LMTD(t, Tr, 20) = RequiredLmtd exactly and can be worked out by hand
+// (bisection in a pocket calculator script): for RequiredLmtd 40 K the spread is 13.268 K at 67 degC
+// and 15.058 K at 68 degC, so 67 degC is the highest flow temperature within 15 K.
+double LoadFor(double requiredLmtd, double rated) { return requiredLmtd * rated / ReferenceLmtd(); }
+
+class TRecordingObserver : public ICalcObserver
+{
+public:
+    void AddProgress(double step) override
+    {
+        Progress += step;
+        if (OnProgress)
+            OnProgress();
+    }
+    void ShowState(TModelVirCore* object) override { Shown.push_back(object); }
+    double Progress = 0.0;
+    std::vector<TModelVirCore*> Shown;
+    std::function<void()> OnProgress;
+};
+
+class TFixedStages : public IPumpStageEvaluator
+{
+public:
+    void EvaluatePumpStages(TModelVirCircuit& circuit, TPumpStageHeads& heads) override
+    {
+        heads = Heads;
+        Circuits.push_back(&circuit);
+    }
+    TPumpStageHeads Heads{};
+    std::vector<TModelVirCircuit*> Circuits;
+};
+
+class CircuitCalc : public hydtest::THydraulicsProject
+{
+protected:
+    void SetUp() override
+    {
+        THydraulicsProject::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Context.Observer = &Observer;
+        Context.PumpStages = &Stages;
+        Plant = AddPlant(Building, 1, 90.0);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        environment::Log().SetLogLevel(environment::TLog::DefaultLogLevel);
+        THydraulicsProject::TearDown();
+    }
+
+    TModelVirCircuit* NewCircuit(TModelVirBuilding* building = nullptr, int length = 30)
+    {
+        TModelVirCircuit* c = AddCircuit(building);
+        c->MaxLaenge = length;
+        c->Save(false);
+        return c;
+    }
+
+    // A room of 20 m2 at 20 degC with one radiator of exponent 1 that needs requiredLmtd.
+    TModelVirRadiator* AddRoomWithRadiator(TModelVirCircuit* c, double requiredLmtd, double rated = 1000.0)
+    {
+        TModelVirRoom* room = AddRoom(c, LoadFor(requiredLmtd, rated));
+        room->GrundFlaeche = 20.0;
+        room->NormInnenTemperatur = 20;
+        room->Save(false);
+        return AddPlainRadiator(room, rated);
+    }
+
+    TModelVirRadiator* AddPlainRadiator(TModelVirRoom* room, double rated)
+    {
+        TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
+        r->NormLeistung75_65_20 = rated;
+        r->Exponent = 1.0;
+        r->Korrekturfaktor = 1.0;
+        r->Anschlussgroesse = QStringLiteral("1/2");
+        r->VentilHersteller = QStringLiteral("Heimeier");
+        r->VentilHerstellerTyp.clear();
+        r->Save(false);
+        return r;
+    }
+
+    int ValidAbove(const TModelVirCircuit* c, int limit) const
+    {
+        int n = 0;
+        for (int t = limit + 1; t <= FlowTableMaxTemperature; ++t)
+            n += c->MixedReturnTable[FlowTableIndex(t)].Valid;
+        return n;
+    }
+
+    static bool HasMessage(const TMeldungsListe& list, const QString& part, int kind = 0)
+    {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.GetItem(i)->GetText().contains(part) && (kind == 0 || list.GetItem(i)->GetKind() == kind))
+                return true;
+        return false;
+    }
+
+    QVariant CircuitColumn(const TModelVirCircuit* c, const char* table, const char* column) const
+    {
+        return Column(QStringLiteral("select %1 from %2 where UUID = '%3'")
+                          .arg(QLatin1String(column), QLatin1String(table), c->GetGuid().ToString()));
+    }
+
+    TModelVirPlant* Plant = nullptr;
+    TRecordingObserver Observer;
+    TFixedStages Stages;
+    TCalcContext Context;
+};
+
+TEST_F(CircuitCalc, SingleRadiatorByHand)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    environment::Log().SetLogLevel(10);
+
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_EQ(c->VorlaufTemperatur, 67.0);
+    EXPECT_NEAR(c->RuecklaufTemperatur, 53.73214, 1e-3);
+    EXPECT_EQ(c->WorstRadiator, r);
+    EXPECT_TRUE(c->UniformSizing);
+    EXPECT_EQ(r->VorlaufTemperatur, 67.0);
+    EXPECT_NEAR(r->RuecklaufTemperatur, 53.73214, 1e-3);
+    EXPECT_NEAR(r->VolumeFlow, 0.0518557, 1e-6);
+    EXPECT_NEAR(c->Volumenstrom, 0.0518557, 1e-6);
+    EXPECT_NE(c->State, stError);
+    EXPECT_GT(Observer.Progress, 0.0);
+    EXPECT_TRUE(LogContains(QStringLiteral("Das Optimum liegt bei vl=67, rl=53.73")));
+    EXPECT_TRUE(LogContains(QStringLiteral("Ergebnis 4: Es sind noch")));
+    EXPECT_TRUE(LogContains(QStringLiteral("Radiator=1 vorl=67 rueckl=53.73 massstromquot=1.00 ok=-1")));
+    // the worst radiator is told so in its result messages
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(5700), mkHinweis));
+
+    // pump head: 20 m2 carry 86 l/h, 51.86 l/h give (51.86/86)^2 mbar/m over 30 m, times 1.5
+    CalcPumpHead(*c);
+    EXPECT_NEAR(c->PipePressureGradient, 0.3635765, 1e-6);
+    EXPECT_NEAR(c->PipePressureLoss, 16.360942, 1e-5);
+    EXPECT_EQ(c->PumpHeadDesign, 100.0);
+    // the first building has no pump step: 100 mbar less two thirds of the pipe loss for a middle radiator
+    EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+    EXPECT_NEAR(r->ValveDifferentialPressure, 89.092705, 1e-5);
+    EXPECT_NEAR(r->RequiredKv, 0.17373, 1e-5);
+    EXPECT_EQ(c->BalanceOutcome, boNoMeasure);
+    EXPECT_EQ(c->BalancedVorlaufTemperatur, 67.0);
+    CalcValvePresettings(*c);
+    EXPECT_EQ(r->PresettingText, QStringLiteral("4")); // V-exact II: 0.15 < 0.174 <= 0.24
+    EXPECT_EQ(r->ValveTypeUsed, QStringLiteral("V-exact II"));
+}
+
+TEST_F(CircuitCalc, ReturnsMixedByVolumeFlow)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* tight = AddRoomWithRadiator(c, 40.0, 1000.0);
+    TModelVirRadiator* ample = AddRoomWithRadiator(c, 30.0, 1500.0);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_EQ(c->WorstRadiator, tight);
+    EXPECT_EQ(c->MaxQuotientRadiator, ample);
+    EXPECT_NEAR(c->QuotMin, ReferenceLmtd() / 40.0, 1e-9);
+    EXPECT_NEAR(c->QuotMax, ReferenceLmtd() / 30.0, 1e-9);
+    EXPECT_FALSE(c->UniformSizing); // 1.33 apart
+    // by hand: at 65 degC the returns are 55.385 and 38.773 with 71.56 and 29.51 l/h
+    EXPECT_EQ(c->VorlaufTemperatur, 65.0);
+    EXPECT_NEAR(c->RuecklaufTemperatur, 50.53418, 1e-3);
+    EXPECT_NEAR(tight->VolumeFlow, 0.0715551, 1e-6);
+    EXPECT_NEAR(ample->VolumeFlow, 0.0295127, 1e-6);
+    EXPECT_NEAR(c->Volumenstrom, 0.1010678, 1e-6);
+    EXPECT_NEAR(ample->ReturnTable[FlowTableIndex(65)].FlowRatio, 0.0295127 / 0.0715551, 1e-5);
+}
+
+TEST_F(CircuitCalc, PlantLimitsRemoveFlowTemperatures)
+{
+    // a generous radiator would run far above 70 degC
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 15.0);
+    Plant->MaxTemper = 70.0;
+    Plant->Save(false);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_EQ(ValidAbove(c, 70), 0);
+    EXPECT_LE(c->VorlaufTemperatur, 70.0);
+
+    Plant->MaxTemper = 0.0; // no limit
+    Plant->MinTemperGef = true;
+    Plant->MinTemper = 55.0;
+    Plant->Save(false);
+    environment::Log().SetLogLevel(10);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_GT(ValidAbove(c, 70), 0);
+    for (int t = FlowTableMinTemperature; t < 55; ++t) {
+        EXPECT_FALSE(c->MixedReturnTable[FlowTableIndex(t)].Valid) << t;
+        EXPECT_FALSE(c->WorstReturnTable[FlowTableIndex(t)].Valid) << t;
+    }
+    EXPECT_TRUE(c->WorstReturnTable[FlowTableIndex(55)].Valid);
+    EXPECT_TRUE(LogContains(QStringLiteral("Vorlauftemperatur 54 gestrichen, da sie zu niedrig ist.")));
+}
+
+TEST_F(CircuitCalc, MoreThanHundredRadiatorsWarnButAreCalculated)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRoom* room = AddRoom(c, 101 * LoadFor(40.0, 1000.0));
+    room->GrundFlaeche = 400.0;
+    room->Save(false);
+    for (int i = 0; i < 101; ++i)
+        AddPlainRadiator(room, 1000.0);
+    EXPECT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_EQ(c->State, stWarning);
+    const QString warning = FormatArgs(Txt(6056), {c->Name, 100});
+    EXPECT_EQ(c->LastMessageText, warning);
+    EXPECT_TRUE(HasMessage(c->Messages(), Txt(5677) + warning, mkWarnung));
+    EXPECT_EQ(c->VorlaufTemperatur, 67.0); // the same radiators, one hundred and one times
+    EXPECT_NEAR(c->Volumenstrom, 101 * 0.0518557, 1e-4);
+}
+
+TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
+{
+    // needs 67 degC, the plant allows 60
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    c->VorlaufTemperatur = 70.0;
+    c->Save(false);
+    Plant->MaxTemper = 60.0;
+    Plant->Save(false);
+    EXPECT_FALSE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_EQ(c->State, stError);
+    EXPECT_EQ(c->LastMessageText, Txt(5687));
+    EXPECT_EQ(c->VorlaufTemperatur, 70.0); // not applied
+    // workable from 63 degC, but the spread ratio asks for 65: 9.615 / 45 >= 0.2
+    EXPECT_EQ(r->MinFlowTemperature, 65.0);
+    EXPECT_EQ(r->MinFlowTemperatureClass, 5);
+    EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 60 °C nicht "
+                                                         "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),
+                           mkHinweis));
+    EXPECT_TRUE(HasMessage(r->Messages(), Txt(5700) + QStringLiteral(": "), mkHinweis));
+    EXPECT_NE(std::find(Observer.Shown.begin(), Observer.Shown.end(), c), Observer.Shown.end());
+
+    // a radiator that cannot deliver even at 130 degC
+    TModelVirCircuit* hopeless = NewCircuit();
+    TModelVirRadiator* tiny = AddRoomWithRadiator(hopeless, 120.0);
+    EXPECT_FALSE(OptimizeFlowTemperature(*hopeless, Context, ftmNormal));
+    EXPECT_EQ(hopeless->State, stError);
+    EXPECT_EQ(tiny->State, stError);
+    EXPECT_EQ(hopeless->LastMessageText, Txt(5681));
+    ASSERT_EQ(hopeless->Messages().Count(), 1);
+    EXPECT_EQ(hopeless->Messages().GetItem(0)->GetTarget(), tiny);
+}
+
+TEST_F(CircuitCalc, ZeroVolumeFlowIsAnError)
+{
+    // inside the spread reduction nothing is applied: a new circuit keeps its zero volume flow
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0);
+    ASSERT_EQ(c->Volumenstrom, 0.0);
+    EXPECT_FALSE(OptimizeFlowTemperature(*c, Context, ftmSpread));
+    EXPECT_EQ(c->VorlaufTemperatur, 67.0);
+    EXPECT_EQ(c->State, stError);
+    EXPECT_TRUE(HasMessage(c->Messages(), Txt(5688), mkFehler));
+}
+
+TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
+{
+    // a circuit of a second building gets the pump step
+    TModelVirBuilding* second = AddBuilding();
+    AddPlant(second, 1, 90.0);
+    struct Case
+    {
+        const char* Name;
+        bool Controlled; TPumpStageHeads Heads; double From, To; double Overflow; bool Ddr; double DdrFrom, DdrTo;
+        unsigned char State; double Available; const char* Stage; int Text;
+    };
+    const Case cases[] = {
+        {"no head", false, {0, 0, 0}, 0, 0, 0, false, 0, 0, stError, 100, "-", 5690},
+        {"weak stage", false, {5, 50, 200}, 0, 0, 0, false, 0, 0, stError, 100, "-", 6058},
+        {"second stage", false, {60, 120, 180}, 0, 0, 0, false, 0, 0, stOk, 120, "2", 0},
+        {"no stage enough", false, {20, 40, 60}, 0, 0, 0, false, 0, 0, stError, 100, "-", 5691},
+        {"controlled above design", true, {}, 150, 300, 0, false, 0, 0, stWarning, 150, "-", 6270},
+        {"controlled range too small", true, {}, 40, 80, 0, false, 0, 0, stWarning, 100, "-", 6063},
+        {"overflow below design", true, {}, 40, 300, 90, false, 0, 0, stError, 100, "-", 5689},
+        {"controller range below design", true, {}, 40, 300, 0, true, 30, 60, stOk, 60, "-", 6062},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TModelVirCircuit* c = NewCircuit(second);
+        TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+        c->IsPumpControlled = k.Controlled;
+        c->PumpControlledFrom = k.From;
+        c->PumpControlledTo = k.To;
+        c->HasOverflowValve = k.Overflow > 0;
+        c->WorkingPointOverflowValve = k.Overflow;
+        c->HasDDR = k.Ddr;
+        c->DDRRangeFrom = k.DdrFrom;
+        c->DDRRangeTo = k.DdrTo;
+        c->Save(false);
+        ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+        c->State = stOk;
+        c->Messages().Clear();
+        CalcPumpHead(*c);
+        ASSERT_EQ(c->PumpHeadDesign, 100.0);
+        Context.PumpStageHeads = k.Heads;
+        EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+        EXPECT_EQ(c->State, k.State);
+        if (k.Text) {
+            const QString text = Txt(k.Text);
+            EXPECT_TRUE(HasMessage(c->Messages(), text.left(text.indexOf(QLatin1Char('%')))));
+        }
+        if (k.State == stError) {
+            // the presetting must not work from pressures of an earlier pass
+            EXPECT_EQ(r->RequiredKv, 0.0);
+            CalcValvePresettings(*c);
+            EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(txtNoRequiredKv), mkFehler));
+            continue;
+        }
+        EXPECT_EQ(c->AvailablePressure, k.Available);
+        EXPECT_EQ(c->PumpStage, QString::fromLatin1(k.Stage));
+        EXPECT_NEAR(r->ValveDifferentialPressure, k.Available - c->PipePressureLoss * 2.0 / 3.0, 1e-9);
+        EXPECT_GT(r->RequiredKv, 0.0);
+    }
+
+    // an overflow valve that opens below the available pressure limits the valves
+    TModelVirCircuit* c = NewCircuit(second);
+    TModelVirRadiator* far = AddRoomWithRadiator(c, 40.0);
+    far->PumpDistance = pdFar;
+    far->Save(false);
+    c->IsPumpControlled = false;
+    c->HasOverflowValve = true;
+    c->WorkingPointOverflowValve = 120.0;
+    c->Save(false);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    CalcPumpHead(*c);
+    Context.PumpStageHeads = {80, 200, 260};
+    EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+    EXPECT_EQ(c->AvailablePressure, 200.0);
+    EXPECT_NEAR(far->ValveDifferentialPressure, 120.0 - c->PipePressureLoss, 1e-9);
+}
+
+TEST_F(CircuitCalc, NoPressureLeftForTheValves)
+{
+    // a controller that holds 60 mbar, and a fitting that alone takes more
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    c->HasDDR = true;
+    c->DDRRangeFrom = 30.0;
+    c->DDRRangeTo = 60.0;
+    c->Save(false);
+    ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.005));
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_GT(c->SonderEinb, 100.0);
+    r->RequiredKv = 0.3; // from an earlier calculation
+    CalcPumpHead(*c);
+    EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+    EXPECT_EQ(c->State, stError);
+    EXPECT_TRUE(HasMessage(c->Messages(), c->Name + QStringLiteral(": ") + Txt(5692) + Txt(5693) + Txt(5694), mkFehler));
+    CalcValvePresettings(*c);
+    EXPECT_TRUE(r->PresettingText.isEmpty());
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(txtNoRequiredKv), mkFehler));
+}
+
+TEST_F(CircuitCalc, SpecialFittingsAndPumpHeadWithoutLength)
+{
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0);
+    ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 2.0));
+    ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), true, 480, 1.0)); // heat meter
+    c->Volumenstrom = 1.0;
+    CalcSpecialFittingsLoss(*c);
+    EXPECT_DOUBLE_EQ(c->SonderEinb, 1250.0);
+    c->IsSEBEinmalig = true; // the heat meter counts once, through ZusDrVerl
+    CalcSpecialFittingsLoss(*c);
+    EXPECT_DOUBLE_EQ(c->SonderEinb, 250.0);
+    EXPECT_DOUBLE_EQ(CircuitColumn(c, "CircuitInstallation", "SonderEinb").toDouble(), 250.0);
+
+    c->MaxLaenge = 0;
+    c->SonderEinb = 0.0;
+    c->ZusDrVerl = 0.0;
+    CalcPumpHead(*c);
+    EXPECT_EQ(c->PipePressureGradient, 0.2);
+    EXPECT_EQ(c->PipePressureLoss, 0.0);
+    EXPECT_EQ(c->PumpHeadDesign, 100.0);
+    EXPECT_EQ(PumpHeadAtFlow(*c, 5.0), 100.0);
+}
+
+TEST_F(CircuitCalc, TinyValvesLowerTheFlowTemperature)
+{
+    // 6 l/h at 140 mbar need kv 0.016: each pass lowers the flow temperature by 1 K until the
+    // valves open far enough or the radiator can no longer deliver
+    TModelVirBuilding* second = AddBuilding();
+    AddPlant(second, 1, 90.0);
+    TModelVirCircuit* c = NewCircuit(second);
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 30.0, 150.0);
+    c->IsPumpControlled = false;
+    c->Save(false);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    const double optimum = c->VorlaufTemperatur;
+    Context.PumpStageHeads = {150, 200, 250};
+    int passes = 0;
+    bool done = false;
+    while (!done && passes < 100) {
+        CalcPumpHead(*c);
+        done = BalanceHydraulics(*c, Context, false);
+        ++passes;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(passes, 1);
+    EXPECT_EQ(c->VorlaufTemperatur, optimum - (passes - 1));
+    EXPECT_EQ(r->VorlaufTemperatur, c->VorlaufTemperatur);
+    EXPECT_EQ(c->BalancedVorlaufTemperatur, c->VorlaufTemperatur);
+    EXPECT_EQ(c->State, stWarning); // an uncontrolled pump is told to check its stage
+    EXPECT_EQ(c->LastMessageText, Txt(6000) + QLatin1Char(' ') + Txt(6001) + QLatin1Char(' ') + Txt(6002));
+    // it stopped because the valve opened or the next degree is no longer workable
+    const int next = int(c->VorlaufTemperatur) - 1;
+    EXPECT_TRUE(r->RequiredKv >= 0.02 || !r->ReturnTable[FlowTableIndex(next)].Valid);
+}
+
+TEST_F(CircuitCalc, ValvePresettingOfRadiators)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRoom* room = AddRoom(c, 1000.0);
+    TModelVirRadiator* r = AddPlainRadiator(room, 1000.0);
+    struct Case { double Kv; const char* Maker; const char* Type; const char* Text; const char* Used; int Message; };
+    const Case cases[] = {
+        {0.0, "Heimeier", "", "", "", txtNoRequiredKv},
+        {0.1, "other", "", "", "", txtOtherMakerNoPresetting},
+        {0.05, "Rossweiner", "", "2,5", "", 0},
+        {0.25, "Rossweiner", "", "4", "RV-G", 0},  // the built-in valve is too small: the larger body
+        {0.5, "Heimeier", "V-exact II", "N", "V-exact II", 0},
+        {0.5, "Heimeier", "Unbekannt", "", "Unbekannt", txtNoPresetting},
+        {1.2, "Heimeier", "", "N", "Standard", 0},   // the first body is too small: the larger one
+        {1.5, "Heimeier", "", "N", "Standard", txtKvAboveLimit},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Kv);
+        r->RequiredKv = k.Kv;
+        r->VentilHersteller = QString::fromLatin1(k.Maker) == QStringLiteral("other") ? Txt(txtValveOtherMaker)
+                                                                                        : QString::fromLatin1(k.Maker);
+        r->VentilHerstellerTyp = QString::fromLatin1(k.Type);
+        r->PresettingText = QStringLiteral("7"); // from an earlier calculation
+        r->ValveTypeUsed.clear();
+        r->ResultMessages().Clear();
+        CalcValvePresettings(*c);
+        if (k.Message == txtNoRequiredKv || k.Message == txtOtherMakerNoPresetting) {
+            ASSERT_EQ(r->ResultMessages().Count(), 1);
+            EXPECT_EQ(r->ResultMessages().GetItem(0)->GetText(), Txt(k.Message));
+            continue;
+        }
+        EXPECT_EQ(r->PresettingText, QString::fromLatin1(k.Text));
+        EXPECT_EQ(r->ValveTypeUsed, QString::fromLatin1(k.Used));
+        EXPECT_EQ(r->ResultMessages().Count(), k.Message ? 1 : 0);
+        if (k.Message) {
+            EXPECT_EQ(r->ResultMessages().GetItem(0)->GetText(), Txt(k.Message));
+        }
+    }
+}
+
+class CalcDriverTest : public CircuitCalc {};
+
+TEST_F(CalcDriverTest, CircuitWrittenBackInOneTransaction)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    QVariant seenDuring;
+    Observer.OnProgress = [&] {
+        if (!seenDuring.isValid())
+            seenDuring = CircuitColumn(c, "Regelgruppe", "VorlaufTemperatur");
+    };
+    TCalcDriver driver(Context);
+    Context.RenovationMode = true;
+    ASSERT_TRUE(driver.CalcCircuit(*c));
+    EXPECT_FALSE(Context.RenovationMode);
+    EXPECT_FALSE(driver.IsRunning());
+    EXPECT_EQ(c->VorlaufTemperatur, 67.0);
+    EXPECT_EQ(r->PresettingText, QStringLiteral("4"));
+    // another reader saw the file as before while the calculation ran, and as after once it ended
+    EXPECT_DOUBLE_EQ(seenDuring.toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(CircuitColumn(c, "Regelgruppe", "VorlaufTemperatur").toDouble(), 67.0);
+    EXPECT_DOUBLE_EQ(CircuitColumn(c, "CircuitInstallation", "Volumenstrom").toDouble(), 0.052);
+    EXPECT_NEAR(c->Volumenstrom, 0.0518557, 1e-6); // unrounded in memory
+    EXPECT_NEAR(Column(QStringLiteral("select RuecklaufTemperatur from Heizkoerper where UUID = '%1'")
+                           .arg(r->GetGuid().ToString()))
+                    .toDouble(),
+                53.73214, 1e-3);
+    EXPECT_NEAR(c->TotalFloorArea, 20.0, 1e-9);
+}
+
+TEST_F(CalcDriverTest, BuildingOrPlantInErrorStopsBeforeTheCircuit)
+{
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0);
+    Plant->MinTemperGef = true;
+    Plant->MinTemper = 80.0;
+    Plant->MaxTemper = 70.0;
+    Plant->Save(false);
+    Building->SetRecalcNeeded(0); // the building's check reports a pending recalculation over an error
+    TCalcDriver driver(Context);
+    EXPECT_FALSE(driver.CalcCircuit(*c));
+    EXPECT_EQ(c->VorlaufTemperatur, 70.0);
+    EXPECT_EQ(Building->State, stError);
+}
+
+TEST_F(CalcDriverTest, SecondCommandWaitsForTheFirst)
+{
+    TModelVirCircuit* first = NewCircuit();
+    AddRoomWithRadiator(first, 40.0);
+    TModelVirCircuit* second = NewCircuit();
+    AddRoomWithRadiator(second, 42.0);
+    TCalcDriver driver(Context);
+    bool queuedAnswer = true;
+    int pendingDuring = 0;
+    double secondDuring = 0.0;
+    Observer.OnProgress = [&] {
+        if (pendingDuring == 0 && driver.IsRunning()) {
+            queuedAnswer = driver.CalcCircuit(*second);
+            pendingDuring = driver.Pending();
+            secondDuring = second->VorlaufTemperatur;
+        }
+    };
+    ASSERT_TRUE(driver.CalcCircuit(*first));
+    EXPECT_FALSE(queuedAnswer);
+    EXPECT_EQ(pendingDuring, 1);
+    EXPECT_EQ(secondDuring, 70.0); // not started inside the first
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(second->VorlaufTemperatur, 69.0); // 42 K: 13.3 K at 69, 15.1 K at 70
+}
+
+TEST_F(CalcDriverTest, HighFlowTemperatureWarnedByOptimisationAndDriver)
+{
+    Plant->MaxTemper = 0.0;
+    Plant->Save(false);
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 75.0);
+    TCalcDriver driver(Context);
+    const QString warning = FormatArgs(Txt(5916), {90});
+    auto count = [&] {
+        int n = 0;
+        for (int i = 0; i < c->Messages().Count(); ++i)
+            n += c->Messages().GetItem(i)->GetText().endsWith(warning);
+        return n;
+    };
+    ASSERT_TRUE(driver.CalcCircuit(*c));
+    ASSERT_GT(c->VorlaufTemperatur, 90.0);
+    EXPECT_EQ(count(), 1);
+    ASSERT_TRUE(driver.CalcCircuit(*c));
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(CalcDriverTest, BuildingPassesBringCircuitsToTheCommonFlowTemperature)
+{
+    TModelVirCircuit* warm = NewCircuit();
+    AddRoomWithRadiator(warm, 42.0); // 69 degC on its own
+    TModelVirCircuit* mild = NewCircuit();
+    AddRoomWithRadiator(mild, 30.0); // far lower on its own
+    TModelVirCircuit* mixer = NewCircuit();
+    AddRoomWithRadiator(mixer, 30.0);
+    mixer->IsTempControlled = true;
+    mixer->Save(false);
+
+    // each circuit alone first
+    TCalcDriver driver(Context);
+    ASSERT_TRUE(driver.CalcCircuit(*mild));
+    const double mildAlone = mild->VorlaufTemperatur;
+    ASSERT_LT(mildAlone, 69.0);
+
+    ASSERT_TRUE(driver.CalcBuilding(*Building));
+    EXPECT_EQ(Context.BuildingMaxFlowTemperature, 69.0);
+    EXPECT_EQ(warm->VorlaufTemperatur, 69.0);
+    EXPECT_EQ(mild->VorlaufTemperatur, 69.0); // no mixer: runs at the building's flow temperature
+    EXPECT_EQ(mixer->VorlaufTemperatur, mildAlone); // a mixer keeps its own
+    EXPECT_DOUBLE_EQ(CircuitColumn(mild, "Regelgruppe", "VorlaufTemperatur").toDouble(), 69.0);
+    for (TModelVirCircuit* c : {warm, mild, mixer})
+        EXPECT_FALSE(c->FirstRadiator()->PresettingText.isEmpty()) << c->Name.toStdString();
+}
+
+TEST_F(CalcDriverTest, CircuitInErrorEndsTheBuildingCalculation)
+{
+    TModelVirCircuit* broken = NewCircuit(nullptr, 0); // no strand length: check error
+    AddRoomWithRadiator(broken, 40.0);
+    TModelVirCircuit* fine = NewCircuit();
+    AddRoomWithRadiator(fine, 40.0);
+    TCalcDriver driver(Context);
+    Context.RenovationMode = true;
+    EXPECT_FALSE(driver.CalcBuilding(*Building));
+    EXPECT_FALSE(Context.RenovationMode);
+    EXPECT_TRUE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + broken->Name +
+                            QStringLiteral(" exit Berechnung")));
+    EXPECT_EQ(fine->VorlaufTemperatur, 70.0);
+}
+
+} // namespace
