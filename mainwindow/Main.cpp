@@ -1,0 +1,1538 @@
+#include "Main.h"
+
+#include "PageControl.h"
+#include "QNSettings.h"
+#include "UFlowControll.h"
+
+#include "CalcEnvironment.h"
+#include "modBuilding.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRoom.h"
+
+#include "ApplData.h"
+#include "FileUtils.h"
+#include "GlobalQN.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirCore;
+using calc::TModelVirProject;
+using calc::TModelVirRoom;
+
+namespace mainwindow {
+
+namespace {
+
+TVireltoMainForm* gMainForm = nullptr;
+
+// Texts of the window and the file commands.
+constexpr int txtNextFinish = 2622;
+constexpr int txtNext = 6261;
+constexpr int txtDefaultProjectName = 3623;
+constexpr int txtNewProjectTitle = 5587;
+constexpr int txtNewNoConnection = 5589;
+constexpr int txtSaveAsTitle = 5590;
+constexpr int txtCopyNotOpened = 5914;
+constexpr int txtInUse1 = 6223;
+constexpr int txtInUse2 = 6224;
+constexpr int txtHelpError1 = 5871;
+constexpr int txtHelpError2 = 5873;
+constexpr int txtConvertTargetExists = 9401;
+
+const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
+const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
+const QString ConvertFilter = QStringLiteral("Virelto Projektdateien (*.mdb)|*.mdb|Alle Dateien (*.*)|*.*");
+const QString ProjectExtension = QStringLiteral(".virelto");
+
+// Web addresses of the help menu (configuration).
+const QString UpdatePageUrl = QStringLiteral("https://www.virelto.de/update");
+const QString MakerSiteUrl = QStringLiteral("https://www.virelto.de");
+
+void LogLine(int level, int kind, const QString& text)
+{
+    environment::Log().Write(level, kind, text);
+}
+
+QString Text(int nr, const QString& fallback = {})
+{
+    const QString text = environment::GetText(nr);
+    return text.isEmpty() ? fallback : text;
+}
+
+void LetPendingMessagesThrough()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.trimmed() == b.trimmed())
+        return true;
+    const QFileInfo fa(a.trimmed()), fb(b.trimmed());
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// A project file is an SQLite database; anything else is refused before it is opened.
+bool HasDatabaseHeader(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Counts the message dialogs shown while it lives, so that a refusal the model did not explain
+// still gets its message.
+class TDialogWatch : public environment::IMessageDialogs {
+public:
+    TDialogWatch() : FTarget(&environment::MessageDialogs()), FPrevious(environment::SetMessageDialogs(this)) {}
+    ~TDialogWatch() override
+    {
+        if (&environment::MessageDialogs() == this)
+            environment::SetMessageDialogs(FPrevious);
+    }
+    environment::TMessageAnswer Show(const environment::TMessageRequest& request) override
+    {
+        ++Count;
+        return FTarget->Show(request);
+    }
+    int Count = 0;
+
+private:
+    environment::IMessageDialogs* FTarget;
+    environment::IMessageDialogs* FPrevious;
+};
+
+struct TSlotInfo {
+    TPageSlot Slot;
+    const char* AreaName;
+};
+
+const TSlotInfo SlotInfos[] = {
+    {TPageSlot::Project, "sBoxLiegenschaft"}, {TPageSlot::Building, "sBoxGebaeude"},
+    {TPageSlot::Circuit, "sBoxHeizkreis"},    {TPageSlot::CircuitTable, "pnlErfas"},
+    {TPageSlot::Room, "sBoxRaum"},            {TPageSlot::Elements, "sBoxBauteil"},
+    {TPageSlot::Radiators, "sBoxRadiator"},   {TPageSlot::Results, "pnlResults"},
+    {TPageSlot::Renovation, "sBoxSanierung"}, {TPageSlot::Start, "sBoxStart"},
+    {TPageSlot::Contacts, "sBoxContact"},     {TPageSlot::Assist, "sBoxAssist"},
+};
+
+QScrollArea* MakeSlotArea(const char* name, QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+} // namespace
+
+// --- the model's calls into the window -------------------------------------------------------------
+
+class TVireltoMainForm::TCalcBridge : public calc::ICalcTreeSync, public calc::ICalcProgress {
+public:
+    explicit TCalcBridge(TVireltoMainForm& form) : FForm(form) {}
+    void RecheckState(TModelVirCore* object) override
+    {
+        if (FForm.FTree)
+            FForm.FTree->RecheckState(object);
+    }
+    void ShowProgress(const QString& text) override
+    {
+        if (!FBusy) {
+            FBusy = true;
+            FForm.BeginBusy();
+        }
+        FForm.ShowProgress(true, text);
+    }
+    void SetProgress(int position) override { FForm.SetProgress(position); }
+    int Progress() const override { return FForm.FProgressBar->value(); }
+    void HideProgress() override
+    {
+        FForm.ShowProgress(false, QString());
+        if (FBusy) {
+            FBusy = false;
+            FForm.EndBusy();
+        }
+    }
+
+private:
+    TVireltoMainForm& FForm;
+    bool FBusy = false;
+};
+
+TVireltoMainForm* MainForm()
+{
+    return gMainForm;
+}
+
+// --- construction ------------------------------------------------------------------------------------
+
+TVireltoMainForm::TVireltoMainForm(QWidget* parent)
+    : QMainWindow(parent), FImages(DrawMainImages()), FCalcBridge(std::make_unique<TCalcBridge>(*this))
+{
+    gMainForm = this;
+    setObjectName(QStringLiteral("VireltoMainForm"));
+    setWindowTitle(QString::fromLatin1(environment::ProductWord));
+    setMinimumSize(770, 400);
+    setMaximumSize(2012, 1200);
+    BuildLayout();
+    BuildMenusAndToolBar();
+    ShowResults = true;
+}
+
+TVireltoMainForm::~TVireltoMainForm()
+{
+    if (calc::CalcTreeSync() == FCalcBridge.get())
+        calc::SetCalcTreeSync(nullptr);
+    if (calc::CalcProgress() == FCalcBridge.get())
+        calc::SetCalcProgress(nullptr);
+    // Pages and tree refer to the project; they go before it.
+    if (FTree)
+        FTree->Initialize();
+    FFlow.reset();
+    FPages.clear();
+    if (gMainForm == this)
+        gMainForm = nullptr;
+}
+
+void TVireltoMainForm::BuildLayout()
+{
+    FMainArea = new QWidget(this);
+    FMainArea->setObjectName(QStringLiteral("MainArea"));
+    auto* mainLayout = new QVBoxLayout(FMainArea);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(FMainArea);
+
+    FWorkArea = new QWidget(FMainArea);
+    FWorkArea->setObjectName(QStringLiteral("WorkArea"));
+    auto* workLayout = new QHBoxLayout(FWorkArea);
+    workLayout->setContentsMargins(0, 0, 0, 0);
+    workLayout->setSpacing(0);
+
+    auto* leftSide = new QWidget(FWorkArea);
+    leftSide->setObjectName(QStringLiteral("panelLeftSide"));
+    leftSide->setFixedWidth(254);
+    auto* leftLayout = new QVBoxLayout(leftSide);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    FPanelTreeView = new QWidget(leftSide);
+    FPanelTreeView->setObjectName(QStringLiteral("panelTreeView"));
+    auto* treeLayout = new QVBoxLayout(FPanelTreeView);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(FPanelTreeView, 1);
+    auto* icons = new QWidget(leftSide);
+    icons->setObjectName(QStringLiteral("pnlIcons"));
+    icons->setFixedHeight(40);
+    leftLayout->addWidget(icons);
+    workLayout->addWidget(leftSide);
+
+    auto* tabPanel = new QWidget(FWorkArea);
+    tabPanel->setObjectName(QStringLiteral("tabPanel"));
+    auto* tabLayout = new QVBoxLayout(tabPanel);
+    tabLayout->setContentsMargins(0, 0, 4, 4);
+    FPageControl = new TPageControl(QStringLiteral("MainPageControl"), tabPanel);
+    tabLayout->addWidget(FPageControl, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnPrevious = new QPushButton(QStringLiteral("zurück"), tabPanel);
+    btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
+    btnPrevious->setFixedSize(83, 30);
+    btnNext = new QPushButton(QStringLiteral("weiter"), tabPanel);
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnNext->setFixedSize(84, 30);
+    btnNext->setLayoutDirection(Qt::RightToLeft); // the glyph right of the text
+    buttons->addWidget(btnPrevious);
+    buttons->addWidget(btnNext);
+    tabLayout->addLayout(buttons);
+    workLayout->addWidget(tabPanel, 1);
+    mainLayout->addWidget(FWorkArea);
+
+    // The tabs in their order, each with the area its page goes into.
+    struct TTabInfo {
+        TTabSheet** Field;
+        const char* Name;
+        const char* Caption;
+        int Image;
+        TPageSlot Slot;
+    };
+    const TTabInfo tabs[] = {
+        {&tabAntragsteller, "tabAntragsteller", "Projekt", tiProject, TPageSlot::Project},
+        {&tabGebDaten, "tabGebDaten", "Gebäude", tiBuilding, TPageSlot::Building},
+        {&tabHeizKreis, "tabHeizKreis", "Heizkreis", tiCircuit, TPageSlot::Circuit},
+        {&tabRaum, "tabRaum", "Raum", tiRoom, TPageSlot::Room},
+        {&tabBegrFlaechen, "tabBegrFlaechen", "Bauteile", tiElements, TPageSlot::Elements},
+        {&tabHeizkoerper, "tabHeizkoerper", "Heizkörper", tiRadiator, TPageSlot::Radiators},
+        {&tabTable, "tabTable", "Erfassung*", tiResult, TPageSlot::CircuitTable},
+        {&TabSan, "TabSan", "Sanierungsvorgaben", tiRenovation, TPageSlot::Renovation},
+        {&tabResults, "tabResults", "Ergebnis", tiResult, TPageSlot::Results},
+    };
+    for (const TTabInfo& t : tabs) {
+        auto* sheet = new TTabSheet(QString::fromLatin1(t.Name), QString::fromUtf8(t.Caption),
+                                    QIcon(FImages.ObjIconsgr.value(t.Image)));
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (const TSlotInfo& s : SlotInfos)
+            if (s.Slot == t.Slot) {
+                QScrollArea* area = MakeSlotArea(s.AreaName, sheet);
+                layout->addWidget(area);
+                FSlots[s.Slot] = area;
+            }
+        FPageControl->AddPage(sheet);
+        *t.Field = sheet;
+    }
+    tabTable->SetTabVisible(false);
+    TabSan->SetTabVisible(false);
+    FPageControl->SetActivePage(tabAntragsteller);
+    connect(FPageControl, &TPageControl::Changed, this, [this] { MainPageControlChange(FPageControl); });
+
+    // The full-size alternatives to the work area.
+    auto makePanel = [this, mainLayout](const char* name, TPageSlot slot, bool withArea) {
+        auto* panel = new QWidget(FMainArea);
+        panel->setObjectName(QString::fromLatin1(name));
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (withArea)
+            for (const TSlotInfo& s : SlotInfos)
+                if (s.Slot == slot) {
+                    QScrollArea* area = MakeSlotArea(s.AreaName, panel);
+                    layout->addWidget(area);
+                    FSlots[slot] = area;
+                }
+        panel->hide();
+        mainLayout->addWidget(panel);
+        return panel;
+    };
+    FPnlStart = makePanel("pnlStart", TPageSlot::Start, true);
+    FPnlContact = makePanel("pnlContact", TPageSlot::Contacts, true);
+    FPnlAssist = makePanel("pnlAssist", TPageSlot::Assist, true);
+    FPnlHck = makePanel("pnlHck", TPageSlot::Start, false);
+
+    // The hidden banner only carries the version text.
+    auto* banner = new QWidget(this);
+    banner->setObjectName(QStringLiteral("pnlBanner"));
+    auto* version = new QLabel(banner);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    banner->hide();
+
+    FStatusText = new QLabel(this);
+    FStatusText->setObjectName(QStringLiteral("StatusBarPanel0"));
+    FStatusText->setMinimumWidth(300);
+    FProgressBar = new QProgressBar(this);
+    FProgressBar->setObjectName(QStringLiteral("cxProgressBar1"));
+    FProgressBar->setRange(0, 100);
+    FProgressBar->setFixedWidth(300);
+    FProgressBar->hide();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(FStatusText, 1);
+    statusBar()->addPermanentWidget(FProgressBar);
+
+    connect(btnNext, &QPushButton::clicked, this, [this] {
+        if (!FFlow)
+            return;
+        btnNext->setEnabled(false);
+        FFlow->GoForward();
+        btnNext->setEnabled(true);
+        if (IMainPage* building = Page(TPageSlot::Building))
+            building->CommitEdits();
+    });
+    connect(btnPrevious, &QPushButton::clicked, this, [this] {
+        if (!FFlow)
+            return;
+        btnPrevious->setEnabled(false);
+        FFlow->GoBack();
+        btnPrevious->setEnabled(true);
+        if (IMainPage* building = Page(TPageSlot::Building))
+            building->CommitEdits();
+    });
+    btnPrevious->hide();
+    btnNext->hide();
+}
+
+QAction* TVireltoMainForm::AddCommand(const QString& name, const QString& caption, std::function<void()> handler)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    FCommands.insert(action, TCommandState{true, std::move(handler)});
+    connect(action, &QAction::triggered, this, [this, action] {
+        const auto it = FCommands.constFind(action);
+        if (it != FCommands.cend() && it->Handler && !IsBusy())
+            it->Handler();
+    });
+    connect(action, &QAction::hovered, this, [this, action] {
+        FStatusText->setText(QString(action->statusTip()).remove(QStringLiteral("\n\r")));
+    });
+    ApplyCommandState(action);
+    return action;
+}
+
+void TVireltoMainForm::BuildMenusAndToolBar()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto menu = [this, bar](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("_item"));
+        return m;
+    };
+    auto cmd = [this](const char* name, const char* caption, std::function<void()> handler = {}) {
+        return AddCommand(QString::fromLatin1(name), QString::fromUtf8(caption), std::move(handler));
+    };
+
+    QMenu* file = menu("File1", "&Datei");
+    QAction* fileNew = cmd("FileNew1", "&Neu", [this] { FileNew1Execute(); });
+    fileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* fileOpen = cmd("FileOpen1", "Ö&ffnen...", [this] { FileOpen1Execute(); });
+    fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addAction(fileNew);
+    file->addAction(fileOpen);
+    file->addAction(cmd("acStartPage", "Startseite", [this] { acStartPageExecute(); }));
+    file->addSeparator();
+    file->addAction(cmd("FileSaveAs1", "Speichern &unter...", [this] { FileSaveAs1Execute(); }));
+    for (const char* hidden : {"KVRExport", "KVRImport", "acHeizungsCheck", "dxBarButton4"}) {
+        QAction* a = cmd(hidden, hidden);
+        a->setVisible(false);
+        file->addAction(a);
+    }
+    file->addSeparator();
+    QMenu* print = file->addMenu(QStringLiteral("Drucken"));
+    print->setObjectName(QStringLiteral("FileDruck"));
+    print->menuAction()->setVisible(false); // the print commands join with the print engine
+    file->addSeparator();
+    file->addAction(cmd("mbExample", "Beispielhaus", [this] { mbExampleClick(); }));
+    file->addAction(cmd("dxBarbtnBackupOfProjekt", "Projekt sichern", [this] { dxBarbtnBackupOfProjektClick(); }));
+    file->addAction(cmd("ConvertDB", "Datenbank konvertieren", [this] { ConvertDBClick(); }));
+    file->addSeparator();
+    file->addAction(cmd("FileExit1", "&Beenden", [this] { FileExit1Execute(); }));
+    QAction* save = cmd("FileSave1", "&Speichern");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(save);
+
+    // Commands carried out by other subsystems: they bind their handlers with SetCommandHandler.
+    QMenu* edit = menu("Edit1", "&Bearbeiten");
+    for (auto [name, caption, key] : {std::tuple{"EditCut1", "&Ausschneiden", Qt::Key_X},
+                                      std::tuple{"EditCopy1", "&Kopieren", Qt::Key_C},
+                                      std::tuple{"EditPaste1", "&Einfügen", Qt::Key_V}}) {
+        QAction* a = cmd(name, caption);
+        a->setShortcut(QKeySequence(Qt::CTRL | key));
+        edit->addAction(a);
+    }
+    for (const char* name : {"acLoeschen", "acRaumEinfuegen", "acGebaeudeEinfuegen", "acRegelgruppeEinfuegen",
+                             "acNeuerRadiator", "acPaste", "acCopy", "acCut", "acCutPaste", "acCalcAll",
+                             "acCalcCircuit", "acSanierung", "acDaemmung", "acSanierLoad", "FileDruckSanierung",
+                             "acVarianteExport", "acRaumplaner", "acRaumplanerImport", "acRaumplanerExport",
+                             "subRaumplaner", "FileDruck3", "FileDruck4", "FileDruck5"})
+        addAction(cmd(name, name));
+    QMenu* programs = menu("dxBarSubItem3", "Programme");
+    programs->menuAction()->setVisible(false); // the planner links join with their subsystem
+
+    QMenu* extras = menu("Extras1", "E&xtras");
+    extras->addAction(cmd("mbPreferences", "Einstellungen"));
+
+    QMenu* help = menu("Help1", "&Hilfe");
+    QAction* helpItem = cmd("mbHilfe", "Hilfe", [this] { mbHilfeClick(); });
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction(helpItem);
+    for (const char* hidden : {"dxbarbtnReleaseInfo", "mbPlayVideo"}) {
+        QAction* a = cmd(hidden, hidden);
+        a->setVisible(false);
+        help->addAction(a);
+    }
+    help->addAction(cmd("HelpAbout1", "Info..."));
+    help->addAction(cmd("btnCheckUpdate", "Aktualisierung suchen", [this] { btnCheckUpdateClick(); }));
+    help->addAction(cmd("dxBarButton7", "Virelto im Internet", [this] { dxBarButton7Click(); }));
+
+    FToolBar = addToolBar(QStringLiteral("MainToolBar"));
+    FToolBar->setObjectName(QStringLiteral("MainToolBar"));
+    FToolBar->setMovable(false);
+    FToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto item = [this](const char* name, QAction* action, const char* caption, bool captioned) {
+        FToolBar->addAction(action);
+        if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(action))) {
+            button->setObjectName(QString::fromLatin1(name));
+            if (captioned) {
+                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                if (caption)
+                    button->setText(QString::fromUtf8(caption));
+            }
+        }
+    };
+    fileNew->setIcon(QIcon(FImages.ObjIcons[oiProject]));
+    fileOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    item("dxBarButtonNew", fileNew, nullptr, false);
+    item("dxBarButtonOpen", fileOpen, nullptr, false);
+    item("btRaumplaner", Command(QStringLiteral("acRaumplaner")), nullptr, false);
+    item("dxBarButton3", Command(QStringLiteral("acLoeschen")), nullptr, false);
+    FToolBar->addSeparator();
+    item("dxBarButton2", Command(QStringLiteral("acCalcCircuit")), "Heizkreis berechnen", true);
+    item("dxBarButton1", Command(QStringLiteral("acCalcAll")), "Alle Heizkreise berechnen", true);
+    FToolBar->addSeparator();
+    item("dxbtnDaemm", Command(QStringLiteral("acDaemmung")), nullptr, true);
+    FToolBar->addSeparator();
+    item("dxbtnSanierung", Command(QStringLiteral("acSanierung")), nullptr, true);
+    Command(QStringLiteral("acSanierung"))->setIcon(QIcon(FImages.ObjIconsgr[tiRenovation]));
+    Command(QStringLiteral("acDaemmung"))->setIcon(QIcon(FImages.ObjIconsgr[tiBuilding]));
+}
+
+QAction* TVireltoMainForm::Command(const QString& name) const
+{
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QMenu* TVireltoMainForm::Menu(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}
+
+void TVireltoMainForm::SetCommandHandler(const QString& name, std::function<void()> handler)
+{
+    if (QAction* action = Command(name)) {
+        FCommands[action].Handler = std::move(handler);
+        ApplyCommandState(action);
+    }
+}
+
+void TVireltoMainForm::SetCommandWanted(QAction* action, bool wanted)
+{
+    if (!action)
+        return;
+    FCommands[action].Wanted = wanted;
+    ApplyCommandState(action);
+}
+
+void TVireltoMainForm::ApplyCommandState(QAction* action)
+{
+    const TCommandState& state = FCommands[action];
+    action->setEnabled(state.Wanted && state.Handler && !IsBusy());
+}
+
+void TVireltoMainForm::BeginBusy()
+{
+    if (FBusy++ == 0) {
+        for (auto it = FCommands.cbegin(); it != FCommands.cend(); ++it)
+            ApplyCommandState(it.key());
+        setAcceptDrops(false);
+    }
+}
+
+void TVireltoMainForm::EndBusy()
+{
+    if (FBusy > 0 && --FBusy == 0) {
+        for (auto it = FCommands.cbegin(); it != FCommands.cend(); ++it)
+            ApplyCommandState(it.key());
+        setAcceptDrops(FFileCommandsEnabled);
+    }
+}
+
+IMainPage* TVireltoMainForm::Page(TPageSlot slot) const
+{
+    const auto it = FPages.find(slot);
+    return it == FPages.end() ? nullptr : it->second.get();
+}
+
+QScrollArea* TVireltoMainForm::SlotArea(TPageSlot slot) const
+{
+    const auto it = FSlots.find(slot);
+    return it == FSlots.end() ? nullptr : it->second;
+}
+
+// --- start-up ------------------------------------------------------------------------------------------
+
+bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
+{
+    if (environmentStart && !environmentStart())
+        return false;
+    RestoreWindowPlacement();
+
+    const QColor light = environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, light);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    const QString border = environment::ColorFromTColor(environment::ApplValues().AccentColor).name();
+    for (QPushButton* b : {btnPrevious, btnNext})
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 2px; }").arg(border));
+
+    Command(QStringLiteral("acDaemmung"))->setVisible(false);
+    Command(QStringLiteral("acSanierung"))->setText(QStringLiteral("Sanierungsassistent starten"));
+
+    FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
+    FPanelTreeView->layout()->addWidget(FTree);
+    FTree->Initialize();
+    FFlow = std::make_unique<TFlowController>(*this, *FTree);
+    calc::SetCalcTreeSync(FCalcBridge.get());
+    calc::SetCalcProgress(FCalcBridge.get());
+
+    CreatePages();
+
+    FWorkArea->hide();
+    ShowInPage(TPageSlot::Start, {});
+    ShowStartPage();
+
+    EnableFileCommands(true);
+    FProgressBar->hide();
+    TabSan->SetTabVisible(false);
+    TranslateCaptions();
+
+    const QString commandLineProject = environment::ApplValues().ProjectFileToOpen;
+    if (!commandLineProject.isEmpty()) {
+        if (FileIsInUse(commandLineProject))
+            environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
+                                     environment::TTextAlignment::Center);
+        else
+            OpenProject(commandLineProject);
+    }
+    FPageControl->SetTabSize(170, 38);
+    ResetLastCalculated();
+    FInitialized = true;
+    return true;
+}
+
+void TVireltoMainForm::CreatePages()
+{
+    // In the wizard's order: the steps are registered as the pages are made.
+    const std::pair<TPageSlot, TTabSheet*> wizard[] = {
+        {TPageSlot::Project, tabAntragsteller}, {TPageSlot::Building, tabGebDaten},
+        {TPageSlot::Circuit, tabHeizKreis},     {TPageSlot::CircuitTable, tabTable},
+        {TPageSlot::Room, tabRaum},             {TPageSlot::Elements, tabBegrFlaechen},
+        {TPageSlot::Radiators, tabHeizkoerper},
+    };
+    auto create = [this](TPageSlot slot) -> IMainPage* {
+        TPageFactory factory = PageFactory(slot);
+        if (!factory)
+            return nullptr;
+        std::unique_ptr<IMainPage> page = factory(*this);
+        if (!page)
+            return nullptr;
+        if (QScrollArea* area = SlotArea(slot))
+            area->setWidget(page->Widget());
+        IMainPage* raw = page.get();
+        FPages[slot] = std::move(page);
+        return raw;
+    };
+    for (const auto& [slot, tab] : wizard) {
+        IMainPage* page = create(slot);
+        const QList<QWidget*> subTabs = page ? page->WizardSubTabs() : QList<QWidget*>();
+        if (subTabs.isEmpty())
+            FFlow->Register(tab, nullptr);
+        for (QWidget* sub : subTabs)
+            FFlow->Register(tab, sub);
+        if (QTabWidget* sub = page ? page->SubPageControl() : nullptr)
+            connect(sub, &QTabWidget::tabBarClicked, this, [this, sub](int) {
+                // After the click has made the page current.
+                QMetaObject::invokeMethod(this, [this, sub] { FFlow->PageControlChanged(sub); }, Qt::QueuedConnection);
+            });
+    }
+    for (TPageSlot slot : {TPageSlot::Results, TPageSlot::Start, TPageSlot::Contacts, TPageSlot::Renovation,
+                           TPageSlot::Assist})
+        create(slot);
+}
+
+void TVireltoMainForm::TranslateCaptions()
+{
+    struct TCaption {
+        const char* Name;
+        int Caption;
+        int Hint;
+    };
+    static const TCaption captions[] = {
+        {"tabAntragsteller", 297, 0}, {"tabGebDaten", 1631, 0}, {"tabHeizKreis", 5660, 0}, {"tabRaum", 1632, 0},
+        {"tabBegrFlaechen", 364, 0}, {"tabHeizkoerper", 3, 0}, {"tabResults", 357, 0}, {"TabSan", 7512, 0},
+        {"tabTable", 3, 0}, {"btnPrevious", 5845, 0}, {"btnNext", 6261, 0},
+        {"FileNew1", 5847, 5848}, {"FileOpen1", 5849, 5850}, {"FileSave1", 5851, 5852}, {"FileSaveAs1", 5853, 5854},
+        {"FileExit1", 5855, 5856}, {"EditCut1", 5857, 5858}, {"EditCopy1", 5193, 5859}, {"EditPaste1", 5197, 5862},
+        {"HelpAbout1", 5863, 5865}, {"acLoeschen", 1995, 5869}, {"acRaumEinfuegen", 2002, 5872},
+        {"acGebaeudeEinfuegen", 1998, 0}, {"acRegelgruppeEinfuegen", 5836, 0}, {"acNeuerRadiator", 5838, 0},
+        {"acPaste", 273, 0}, {"acCopy", 272, 0}, {"acStartPage", 340, 0}, {"acCut", 5840, 0}, {"acCutPaste", 273, 0},
+        {"FileDruck3", 5878, 0}, {"acCalcCircuit", 5879, 0}, {"acCalcAll", 5880, 0}, {"FileDruck4", 5881, 0},
+        {"FileDruck5", 7901, 0}, {"KVRExport", 5883, 0}, {"KVRImport", 7514, 0}, {"acSanierLoad", 7516, 0},
+        {"FileDruckSanierung", 7517, 0}, {"acDaemmung", 7518, 0}, {"acVarianteExport", 7519, 0},
+        {"acRaumplaner", 7513, 0}, {"acRaumplanerImport", 7520, 0}, {"acRaumplanerExport", 7521, 0},
+        {"subRaumplaner", 7422, 0}, {"File1", 5884, 5885}, {"FileDruck", 531, 0}, {"Extras1", 1094, 0},
+        {"mbPreferences", 306, 0}, {"mbExample", 5892, 0}, {"ConvertDB", 5893, 0}, {"Edit1", 5894, 5895},
+        {"Help1", 4961, 5898}, {"btnCheckUpdate", 5903, 0}, {"mbHilfe", 4961, 0}, {"dxBarSubItem3", 70, 0},
+        {"mbPlayVideo", 5910, 5910}, {"dxBarbtnBackupOfProjekt", 1055, 5912}, {"dxbarbtnReleaseInfo", 5042, 5042},
+        {"dxBarButton1", 5907, 0}, {"dxBarButton2", 5908, 0}, {"dxBarButton3", 1995, 5909},
+    };
+    for (const TCaption& c : captions) {
+        const QString name = QString::fromLatin1(c.Name);
+        const QString caption = environment::GetText(c.Caption);
+        const QString hint = c.Hint ? environment::GetText(c.Hint) : QString();
+        if (TTabSheet* sheet = FPageControl->FindPage(name)) {
+            if (!caption.isEmpty())
+                sheet->SetCaption(caption);
+        } else if (QAction* action = Command(name)) {
+            if (!caption.isEmpty())
+                action->setText(caption);
+            if (!hint.isEmpty())
+                action->setStatusTip(hint);
+        } else if (QMenu* menu = Menu(name)) {
+            if (!caption.isEmpty())
+                menu->setTitle(caption);
+        } else if (auto* button = findChild<QAbstractButton*>(name)) {
+            if (!caption.isEmpty())
+                button->setText(caption);
+            if (!hint.isEmpty())
+                button->setToolTip(hint);
+        }
+    }
+    if (auto* version = findChild<QLabel*>(QStringLiteral("lblVersion")))
+        version->setText(QStringLiteral("Version ") + environment::ProgramVersion());
+}
+
+void TVireltoMainForm::RestoreWindowPlacement()
+{
+    QRect rect = ReadWindowPlacement();
+    const int others = FCountInstances ? FCountInstances() : 0;
+    if (others > 0)
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            for (int i = 0; i < others; ++i)
+                rect = ShiftForOtherInstance(rect, screen->geometry(), screen->availableGeometry());
+    setGeometry(rect);
+}
+
+QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available)
+{
+    // The task bar's margins are what the desktop keeps free of windows.
+    const int leftMargin = available.left() - screen.left();
+    const int topMargin = available.top() - screen.top();
+    const int rightMargin = screen.right() - available.right();
+    const int bottomMargin = screen.bottom() - available.bottom();
+    QRect moved = rect;
+    if (rect.left() + rect.width() >= screen.width() - rightMargin)
+        moved.moveTo(leftMargin, topMargin);
+    else if (rect.top() + rect.height() >= screen.height() - bottomMargin)
+        moved.moveTo(rect.left() + 20 + leftMargin, topMargin);
+    else
+        moved.moveTo(rect.left() + 20, rect.top() + 20);
+    return moved;
+}
+
+void TVireltoMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+}
+
+// --- display states -------------------------------------------------------------------------------------
+
+void TVireltoMainForm::EnableToolBar(bool enabled)
+{
+    FToolBar->setEnabled(enabled);
+}
+
+void TVireltoMainForm::EnableFileCommands(bool enabled)
+{
+    FFileCommandsEnabled = enabled;
+    if (IMainPage* start = Page(TPageSlot::Start))
+        start->Widget()->setEnabled(enabled);
+    for (const char* name : {"acStartPage", "mbPreferences", "FileNew1", "FileOpen1", "FileSaveAs1", "mbExample"})
+        SetCommandWanted(Command(QString::fromLatin1(name)), enabled);
+    SetCommandWanted(Command(QStringLiteral("KVRExport")), true);
+    SetCommandWanted(Command(QStringLiteral("KVRImport")), true);
+    setAcceptDrops(enabled && !IsBusy());
+}
+
+void TVireltoMainForm::ShowWorkArea()
+{
+    FPnlStart->hide();
+    FPnlContact->hide();
+    FPnlAssist->hide();
+    FWorkArea->show();
+    FToolBar->show();
+    menuBar()->show();
+    EnableToolBar(true);
+    statusBar()->show();
+    if (QMenu* print = Menu(QStringLiteral("FileDruck")))
+        print->setEnabled(true);
+}
+
+void TVireltoMainForm::ShowStartPage()
+{
+    FPnlStart->show();
+    FPnlContact->hide();
+    FPnlAssist->hide();
+    FPnlHck->hide();
+    FWorkArea->hide();
+    FToolBar->hide();
+    // The start page offers the file commands; until it is installed the menu bar stays to offer them.
+    menuBar()->setVisible(Page(TPageSlot::Start) == nullptr);
+    statusBar()->hide();
+    if (QMenu* print = Menu(QStringLiteral("FileDruck")))
+        print->setEnabled(false);
+}
+
+bool TVireltoMainForm::IsWorkAreaShown() const
+{
+    return !FWorkArea->isHidden();
+}
+
+void TVireltoMainForm::SetProgress(double position)
+{
+    FProgressBar->setValue(static_cast<int>(std::clamp(position, 0.0, 100.0)));
+    LetPendingMessagesThrough();
+}
+
+void TVireltoMainForm::AddProgress(double step)
+{
+    // The bar keeps whole percent; the fraction is kept so that many small steps still add up.
+    FProgressPosition = std::clamp(FProgressPosition + step, 0.0, 100.0);
+    FProgressBar->setValue(static_cast<int>(FProgressPosition));
+    LetPendingMessagesThrough();
+}
+
+void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
+{
+    FProgressBar->setVisible(show);
+    FProgressBar->setValue(0);
+    FProgressPosition = 0.0;
+    FStatusText->setText(show ? QString(statusText).remove(QStringLiteral("\n\r")) : QString());
+    LetPendingMessagesThrough();
+}
+
+QString TVireltoMainForm::StatusText() const
+{
+    return FStatusText->text();
+}
+
+void TVireltoMainForm::CommitPendingEdits()
+{
+    for (TPageSlot slot : {TPageSlot::Circuit, TPageSlot::Building, TPageSlot::Elements})
+        if (IMainPage* page = Page(slot))
+            page->CommitEdits();
+}
+
+// --- selection helpers -------------------------------------------------------------------------------------
+
+namespace {
+
+TModelVirCircuit* CircuitOfRoom(TModelVirCore* room)
+{
+    auto* r = dynamic_cast<TModelVirRoom*>(room);
+    return r ? r->Circuit : nullptr;
+}
+
+// The circuit the selected node belongs to; for a building its first circuit.
+TModelVirCircuit* CircuitOfNode(QTreeWidgetItem* node, bool buildingGivesFirst)
+{
+    const TNodeObject object = TreeNodeObject(node);
+    if (auto* building = object.As<TModelVirBuilding>())
+        return buildingGivesFirst && building->Circuits().Count() > 0 ? building->Circuits().Item<TModelVirCircuit>(0)
+                                                                      : nullptr;
+    if (auto* circuit = object.As<TModelVirCircuit>())
+        return circuit;
+    if (object.As<TModelVirRoom>())
+        return CircuitOfRoom(object.Model);
+    if (auto* elements = object.As<TTreeItemBauteil>())
+        return elements->Room ? elements->Room->Circuit : nullptr;
+    if (object.As<TTreeItemRadiator>() && node->parent())
+        return CircuitOfRoom(TreeNodeObject(node->parent()).Model);
+    return nullptr;
+}
+
+} // namespace
+
+TModelVirBuilding* CurrentBuilding()
+{
+    TModelVirProject* project = calc::CurrentProject();
+    TVireltoMainForm* form = MainForm();
+    QTreeWidgetItem* node = form && form->TreeFrame() ? form->TreeFrame()->Selected() : nullptr;
+    if (auto* building = TreeNodeObject(node).As<TModelVirBuilding>())
+        return building;
+    if (TModelVirCircuit* circuit = CircuitOfNode(node, false))
+        return circuit->Building;
+    return project && project->Buildings.Count() > 0 ? project->Buildings.Item<TModelVirBuilding>(0) : nullptr;
+}
+
+TModelVirCircuit* TVireltoMainForm::SelectedCircuit() const
+{
+    TModelVirProject* project = calc::CurrentProject();
+    if (!project || project->Buildings.Count() == 0 || !FTree)
+        return nullptr;
+    return CircuitOfNode(FTree->Selected(), true);
+}
+
+// --- tabs and the flow ---------------------------------------------------------------------------------------
+
+TTabSheet* TVireltoMainForm::TabOfObject(const TNodeObject& object) const
+{
+    if (object.As<TModelVirProject>())
+        return tabAntragsteller;
+    if (object.As<TModelVirBuilding>())
+        return tabGebDaten;
+    if (object.As<TModelVirCircuit>())
+        return tabHeizKreis;
+    if (object.As<TModelVirRoom>())
+        return tabRaum;
+    if (object.As<TTreeItemRadiator>())
+        return tabHeizkoerper;
+    if (object.As<TTreeItemBauteil>())
+        return tabBegrFlaechen;
+    if (object.As<TTreeItemRadiatorTable>())
+        return tabTable;
+    return nullptr;
+}
+
+bool TVireltoMainForm::TabFitsObject(const TNodeObject& object, const TTabSheet* tab) const
+{
+    if (!tab || object.IsNull())
+        return false;
+    if (TabOfObject(object) == tab)
+        return true;
+    if (object.As<TModelVirCircuit>() && tab == tabResults)
+        return true;
+    return object.As<calc::TModelVirSanierung>() && tab == TabSan;
+}
+
+TTreeNode* TVireltoMainForm::searchTreeMatchingTab(QTreeWidgetItem* node, const TTabSheet* tab) const
+{
+    auto* start = dynamic_cast<TTreeNode*>(node);
+    if (!start)
+        return nullptr;
+    if (TabFitsObject(start->Object(), tab))
+        return start;
+    auto fits = [this, tab](QTreeWidgetItem* candidate) {
+        const TNodeObject object = TreeNodeObject(candidate);
+        return TabOfObject(object) == tab || (object.As<TModelVirCircuit>() && (tab == tabResults || tab == TabSan));
+    };
+    if (QTreeWidgetItem* parent = start->parent())
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i) != start && fits(parent->child(i)))
+                return static_cast<TTreeNode*>(parent->child(i));
+    for (QTreeWidgetItem* n = start; n; n = n->parent())
+        if (fits(n))
+            return static_cast<TTreeNode*>(n);
+    QTreeWidgetItem* stop = nullptr;
+    if (QTreeWidgetItem* parent = start->parent()) {
+        const int at = parent->indexOfChild(start);
+        if (at + 1 < parent->childCount())
+            stop = parent->child(at + 1);
+    }
+    for (TTreeNode* n = start->childCount() > 0 ? TTFraTreeView1::NextNode(start) : nullptr; n && n != stop;
+         n = TTFraTreeView1::NextNode(n))
+        if (fits(n))
+            return n;
+    return nullptr;
+}
+
+void TVireltoMainForm::ShowInPage(TPageSlot slot, const TNodeObject& object, TModelVirCore* parent)
+{
+    if (IMainPage* page = Page(slot))
+        page->ShowObject(object, parent);
+}
+
+void TVireltoMainForm::ShowRadiatorGroup(TTreeItemRadiator* group, TModelVirRoom* room)
+{
+    ShowInPage(TPageSlot::Radiators, TNodeObject{nullptr, group}, room);
+}
+
+void TVireltoMainForm::InitView(const TNodeObject& object)
+{
+    TTabSheet* active = FPageControl->ActivePage();
+    if (object.IsNull()) {
+        if (active == TabSan) {
+            ShowInPage(TPageSlot::Renovation, TNodeObject{CurrentBuilding(), nullptr});
+            return;
+        }
+        const std::pair<TTabSheet*, TPageSlot> pages[] = {
+            {tabAntragsteller, TPageSlot::Project}, {tabGebDaten, TPageSlot::Building},
+            {tabHeizKreis, TPageSlot::Circuit},     {tabRaum, TPageSlot::Room},
+            {tabHeizkoerper, TPageSlot::Radiators}, {tabBegrFlaechen, TPageSlot::Elements},
+            {tabResults, TPageSlot::Results},       {tabTable, TPageSlot::CircuitTable},
+        };
+        for (const auto& [tab, slot] : pages)
+            if (tab == active) {
+                ShowInPage(slot, {});
+                return;
+            }
+        LogLine(4, environment::lkInfo, QStringLiteral("try to activate unknown tab"));
+        return;
+    }
+    if (active == TabSan) {
+        ShowInPage(TPageSlot::Renovation, TNodeObject{CurrentBuilding(), nullptr});
+    } else if (object.As<TModelVirProject>()) {
+        ShowInPage(TPageSlot::Project, object);
+    } else if (object.As<TModelVirBuilding>()) {
+        ShowInPage(TPageSlot::Building, object);
+    } else if (object.As<TModelVirCircuit>()) {
+        ShowInPage(TPageSlot::Circuit, object);
+    } else if (object.As<TModelVirRoom>()) {
+        ShowInPage(TPageSlot::Room, object);
+    } else if (object.As<TTreeItemBauteil>()) {
+        ShowInPage(TPageSlot::Elements, object);
+    } else if (object.As<TTreeItemRadiator>()) {
+        QTreeWidgetItem* selected = FTree ? FTree->Selected() : nullptr;
+        if (!selected || !selected->parent()) {
+            LogLine(4, environment::lkInfo, QStringLiteral("room in tree not found"));
+            return;
+        }
+        auto* room = TreeNodeObject(selected->parent()).As<TModelVirRoom>();
+        if (!room) {
+            LogLine(4, environment::lkInfo, QStringLiteral("room object not found"));
+            return;
+        }
+        ShowInPage(TPageSlot::Radiators, object, room);
+    } else if (object.As<TTreeItemRadiatorTable>()) {
+        ShowInPage(TPageSlot::CircuitTable, object);
+    } else {
+        LogLine(4, environment::lkInfo, QStringLiteral("try to activate unknown tab for objecttype ") +
+                                            QString::fromLatin1(object.Model ? typeid(*object.Model).name()
+                                                                             : typeid(*object.Item).name()));
+    }
+    const TModelVirBuilding* building = CurrentBuilding();
+    TabSan->SetTabVisible(building && building->Sanierungsalternative);
+}
+
+void TVireltoMainForm::SetActiveTab(TTabSheet* tab)
+{
+    FPageControl->SetActivePage(tab);
+    UpdateNavButtons();
+}
+
+void TVireltoMainForm::UpdateNavButtons()
+{
+    TTreeNode* selected = FTree ? FTree->Selected() : nullptr;
+    if (!selected || !FFlow) {
+        btnPrevious->hide();
+        btnNext->hide();
+        return;
+    }
+    btnPrevious->setVisible(FTree->PreviousNode(selected) != nullptr);
+    btnNext->show();
+    const bool finish = !TTFraTreeView1::NextNode(selected) && FFlow->IsLast();
+    btnNext->setText(finish ? Text(txtNextFinish, QStringLiteral("fertig")) : Text(txtNext, QStringLiteral("weiter")));
+    TTabSheet* active = FPageControl->ActivePage();
+    if (active == tabResults || active == TabSan) {
+        btnPrevious->hide();
+        btnNext->hide();
+    } else if (active == tabTable) {
+        btnNext->hide();
+    }
+}
+
+void TVireltoMainForm::MainPageControlChange(QObject* sender)
+{
+    if (!FFlow)
+        return;
+    FFlow->PageControlChanged(sender);
+    if (IMainPage* building = Page(TPageSlot::Building))
+        building->CommitEdits();
+    const std::pair<TTabSheet*, TPageSlot> activated[] = {
+        {TabSan, TPageSlot::Renovation}, {tabHeizKreis, TPageSlot::Circuit}, {tabResults, TPageSlot::Results}};
+    for (const auto& [tab, slot] : activated)
+        if (FPageControl->ActivePage() == tab)
+            if (IMainPage* page = Page(slot))
+                page->TabActivated();
+}
+
+void TVireltoMainForm::TreeSelectionChanged(QTreeWidgetItem* node)
+{
+    if (FFlow)
+        FFlow->SelectTreeItem(node);
+}
+
+// --- shutdown ---------------------------------------------------------------------------------------------------
+
+void TVireltoMainForm::closeEvent(QCloseEvent* event)
+{
+    if (IsBusy()) {
+        // A load or calculation still works on the project.
+        event->ignore();
+        return;
+    }
+    ReleaseProject();
+    // The normal rectangle of a maximised window; a hidden window's own, which normalGeometry does
+    // not follow.
+    QRect placement = geometry();
+    if (isMaximized() || isMinimized() || isFullScreen())
+        environment::GetFormPlacement(this, placement);
+    WriteWindowPlacement(placement);
+    event->accept();
+}
+
+// --- help menu ----------------------------------------------------------------------------------------------------
+
+void TVireltoMainForm::mbHilfeClick()
+{
+    QString helpFile;
+    environment::GetLanguageFilePath(QStringLiteral("VireltoTervona.chm"), QString(), helpFile);
+    if (!QFileInfo::exists(helpFile) || !QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)))
+        environment::ShowErrorBox(Text(txtHelpError1) + QStringLiteral("\r\n") + Text(txtHelpError2),
+                                  QStringLiteral("Hilfe - Fehler"));
+}
+
+void TVireltoMainForm::btnCheckUpdateClick()
+{
+    environment::OpenURL(UpdatePageUrl);
+}
+
+void TVireltoMainForm::dxBarButton7Click()
+{
+    environment::OpenURL(MakerSiteUrl);
+}
+
+// --- dropped files ----------------------------------------------------------------------------------------------------
+
+void TVireltoMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (FFileCommandsEnabled && !IsBusy() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TVireltoMainForm::dropEvent(QDropEvent* event)
+{
+    if (!FFileCommandsEnabled || IsBusy())
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenDroppedFile(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+void TVireltoMainForm::OpenDroppedFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile() || !fileName.contains(ProjectExtension))
+        return;
+    if (FileIsInUse(fileName))
+        environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
+                                 environment::TTextAlignment::Center);
+    else
+        OpenProject(fileName);
+}
+
+bool TVireltoMainForm::FileIsInUse(const QString& fileName)
+{
+    return environment::IsFileLocked(fileName);
+}
+
+// --- file commands --------------------------------------------------------------------------------------------------
+
+QString TVireltoMainForm::RunFileDialog(const TFileDialogRequest& request)
+{
+    return FFileDialogs ? FFileDialogs->Execute(this, request) : QString();
+}
+
+void TVireltoMainForm::SetCaptionFromFile(const QString& fileName)
+{
+    setWindowTitle(QFileInfo(fileName).fileName());
+}
+
+void TVireltoMainForm::DetachViews()
+{
+    if (FTree) {
+        FTree->Initialize();
+        FTree->BuildTree(nullptr);
+    }
+    for (auto& [slot, page] : FPages)
+        page->ShowObject({}, nullptr);
+    if (FFlow)
+        FFlow->SetCurrentIndex(-1);
+    UpdateNavButtons();
+}
+
+void TVireltoMainForm::ReleaseProject()
+{
+    if (!calc::CurrentProject())
+        return;
+    CommitPendingEdits();
+    DetachViews();
+    calc::SetCurrentProject(nullptr); // closes the database (and takes the closing backup)
+    setWindowTitle(QString::fromLatin1(environment::ProductWord));
+}
+
+void TVireltoMainForm::ShowOpenedProject(TModelVirProject* project)
+{
+    if (FTree) {
+        FTree->Initialize();
+        SetCaptionFromFile(project->GetFileName());
+        FTree->BuildTree(project);
+    } else {
+        SetCaptionFromFile(project->GetFileName());
+    }
+    ShowWorkArea();
+}
+
+void TVireltoMainForm::GenericProjectStart()
+{
+    if (FGenericHook)
+        FGenericHook->CreateGenericProject();
+}
+
+void TVireltoMainForm::GenericProjectFinish()
+{
+    if (FGenericHook)
+        FGenericHook->ConnectHeatPumpManager();
+}
+
+void TVireltoMainForm::OpenProject(const QString& fileName)
+{
+    TBusyScope busy(*this);
+    TModelVirProject* old = calc::CurrentProject();
+    if (old)
+        CommitPendingEdits();
+    if (!HasDatabaseHeader(fileName)) {
+        LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
+        environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        if (!old)
+            ShowStartPage();
+        return;
+    }
+    // The file of the open project is opened again: it is closed first.
+    if (old && SameFile(old->GetFileName(), fileName)) {
+        ReleaseProject();
+        old = nullptr;
+    }
+    if (ReadBackupPeriod() == 0)
+        TModelVirProject::BackupFile(fileName);
+
+    auto project = std::make_unique<TModelVirProject>(fileName);
+    int explained = 0;
+    {
+        TDialogWatch watch;
+        project->OpenDatabase();
+        explained = watch.Count;
+    }
+    if (!project->IsOpen()) {
+        // Refused: the open project stays as it was.
+        if (explained == 0)
+            environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        if (!calc::CurrentProject()) {
+            ShowStartPage();
+            ShowInPage(TPageSlot::Start, {});
+        }
+        return;
+    }
+    ReleaseProject();
+    calc::SetCurrentProject(std::move(project));
+    TModelVirProject* opened = calc::CurrentProject();
+    ShowWorkArea();
+    SetActiveTab(tabAntragsteller);
+    if (!opened->LoadObjectTree()) {
+        // Without its project data the file is no usable project; nothing stays open.
+        environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        ReleaseProject();
+        ShowStartPage();
+        ShowInPage(TPageSlot::Start, {});
+        return;
+    }
+    InitView(TNodeObject{opened, nullptr});
+    ShowOpenedProject(opened);
+    for (TModelVirCore* b : opened->Buildings)
+        for (TModelVirCore* c : static_cast<TModelVirBuilding*>(b)->Circuits())
+            ShowInPage(TPageSlot::Circuit, TNodeObject{c, nullptr});
+    opened->Save(true);
+}
+
+void TVireltoMainForm::FileNew1Execute()
+{
+    if (IsBusy())
+        return;
+    TBusyScope busy(*this);
+    GenericProjectStart();
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(txtNewProjectTitle, QStringLiteral("Neues Projekt anlegen"));
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.FileName = calc::UniqueProjectFileName(Text(txtDefaultProjectName, QStringLiteral("Neues Projekt")));
+    request.Filter = SaveFilter;
+    const QString fileName = RunFileDialog(request);
+    if (!fileName.isEmpty()) {
+        const QString previous = calc::CurrentProject() ? calc::CurrentProject()->GetFileName() : QString();
+        // The new project replaces the open one: nothing may point at it any more.
+        CommitPendingEdits();
+        DetachViews();
+        if (!calc::CreateProjectFile(fileName)) {
+            if (!calc::CurrentProject()) {
+                // The template could not be copied (the model has said so): the previous project comes back.
+                if (!previous.isEmpty() && QFileInfo::exists(previous))
+                    OpenProject(previous);
+                else
+                    ShowStartPage();
+            } else {
+                ReleaseProject();
+                environment::ShowErrorBox(Text(txtNewNoConnection));
+                ShowStartPage();
+            }
+            return;
+        }
+        GenericProjectFinish();
+        TModelVirProject* project = calc::CurrentProject();
+        ShowOpenedProject(project);
+        if (FTree && FTree->RootNode())
+            FTree->SelectNode(FTree->RootNode());
+    } else {
+        GenericProjectFinish();
+    }
+    if (TModelVirProject* project = calc::CurrentProject(); project && project->IsOpen())
+        project->Save(true);
+}
+
+void TVireltoMainForm::FileOpen1Execute()
+{
+    if (IsBusy())
+        return;
+    TBusyScope busy(*this);
+    GenericProjectStart();
+    TFileDialogRequest request;
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.Filter = ProjectFilter;
+    const QString fileName = RunFileDialog(request);
+    if (!fileName.isEmpty()) {
+        TModelVirProject* open = calc::CurrentProject();
+        if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName)))
+            environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
+                                     environment::TTextAlignment::Center);
+        else
+            OpenProject(fileName);
+    }
+    GenericProjectFinish();
+}
+
+void TVireltoMainForm::FileSaveAs1Execute()
+{
+    TModelVirProject* project = calc::CurrentProject();
+    if (IsBusy() || !project)
+        return;
+    TBusyScope busy(*this);
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.FileName = QFileInfo(windowTitle()).completeBaseName();
+    request.Filter = SaveFilter;
+    const QString fileName = RunFileDialog(request);
+    if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()))
+        return;
+    // The copy holds what is still being typed.
+    CommitPendingEdits();
+    QString error;
+    if (!CopyOpenDatabase(*project, fileName, &error)) {
+        LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + error);
+        environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), fileName, {}, {}));
+        return; // the open project stays
+    }
+    ReleaseProject();
+    auto copy = std::make_unique<TModelVirProject>(fileName);
+    copy->OpenDatabase();
+    if (!copy->IsOpen()) {
+        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        ShowStartPage();
+        ShowInPage(TPageSlot::Start, {});
+        return;
+    }
+    calc::SetCurrentProject(std::move(copy));
+    TModelVirProject* opened = calc::CurrentProject();
+    opened->LoadObjectTree();
+    ShowOpenedProject(opened);
+    opened->Save(true);
+}
+
+void TVireltoMainForm::mbExampleClick()
+{
+    if (IsBusy())
+        return;
+    TBusyScope busy(*this);
+    const QString name = environment::CurrentLanguage() == QLatin1String("ENG") ? QStringLiteral("ExampleENG.virelto")
+                                                                               : QStringLiteral("Beispielhaus.virelto");
+    const QString source = QDir(environment::Path().ProgrammdatenDir).filePath(name);
+    if (!QFileInfo::exists(source))
+        return;
+    QString target = QDir(environment::Path().ProjektdatenDir).filePath(name);
+    const bool existed = QFileInfo::exists(target);
+    if (existed) {
+        TFileDialogRequest request;
+        request.Save = true;
+        request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
+        request.Folder = environment::Path().ProjektdatenDir;
+        request.FileName = target;
+        request.Filter = SaveFilter;
+        target = RunFileDialog(request);
+        if (target.isEmpty())
+            return;
+    }
+    CommitPendingEdits();
+    // A copy over the open project's own file waits until that file is closed.
+    if (TModelVirProject* open = calc::CurrentProject(); open && SameFile(open->GetFileName(), target))
+        ReleaseProject();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!environment::ShellCopyFiles(source, target)) {
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
+        environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), target, {}, {}));
+        if (!calc::CurrentProject())
+            ShowStartPage();
+        return;
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    if (!existed)
+        LogLine(3, environment::lkInfo, QStringLiteral("Beispielhaus neu erstellt"));
+    ReleaseProject();
+    auto project = std::make_unique<TModelVirProject>(target);
+    project->OpenDatabase();
+    if (!project->IsOpen()) {
+        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        ShowStartPage();
+        ShowInPage(TPageSlot::Start, {});
+        return;
+    }
+    calc::SetCurrentProject(std::move(project));
+    TModelVirProject* opened = calc::CurrentProject();
+    opened->LoadObjectTree();
+    ShowOpenedProject(opened);
+    opened->Save(true);
+}
+
+void TVireltoMainForm::acStartPageExecute()
+{
+    if (IsBusy())
+        return;
+    LogLine(3, environment::lkInfo, QStringLiteral("Startseite aufgerufen"));
+    ReleaseProject();
+    ShowStartPage();
+    ShowInPage(TPageSlot::Start, {});
+}
+
+void TVireltoMainForm::FileExit1Execute()
+{
+    if (IsBusy())
+        return;
+    ReleaseProject();
+    close();
+}
+
+void TVireltoMainForm::dxBarbtnBackupOfProjektClick()
+{
+    if (!IsBusy())
+        BackupCurrentProject();
+}
+
+void TVireltoMainForm::ConvertDBClick()
+{
+    if (IsBusy())
+        return;
+    TFileDialogRequest request;
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.Filter = ConvertFilter;
+    const QString fileName = RunFileDialog(request);
+    if (!fileName.isEmpty()) {
+        QString base, ext;
+        environment::SplitFileExt(fileName, base, ext);
+        const QString target = base + ProjectExtension;
+        if (QFileInfo::exists(target)) {
+            // Never replace a project file without the user knowing.
+            environment::ShowErrorBox(environment::FormatText(
+                Text(txtConvertTargetExists, QStringLiteral("Die Datei %s gibt es schon; sie wird nicht ersetzt.")),
+                target, {}, {}));
+        } else if (!ShellMoveFile(fileName, target, false)) {
+            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName);
+        }
+    }
+    LogLine(3, environment::lkInfo, QStringLiteral("Datenbank in *.virelto konvertieren"));
+}
+
+// --- file helpers ------------------------------------------------------------------------------------------------------
+
+bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOnCollision)
+{
+    if (!QFileInfo(fromName).isFile())
+        return false;
+    QString target = toName;
+    if (QFileInfo::exists(target)) {
+        if (!renameOnCollision)
+            return false;
+        const QFileInfo info(toName);
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = info.dir().filePath(info.completeBaseName() + QStringLiteral(" (%1)").arg(n) + suffix);
+    }
+    return QFile::rename(fromName, target);
+}
+
+bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QString* errorText)
+{
+    QSqlDatabase db = project.Database();
+    if (!db.isOpen()) {
+        if (errorText)
+            *errorText = QStringLiteral("Das Projekt ist nicht geöffnet.");
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.absolutePath())) {
+        if (errorText)
+            *errorText = QStringLiteral("Der Ordner kann nicht angelegt werden.");
+        return false;
+    }
+    // The copy is made beside the target and then takes its name, so a failed copy leaves an
+    // existing target as it was.
+    const QString part = targetInfo.absoluteDir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part"));
+    QFile::remove(part);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("VACUUM INTO :target"));
+    q.bindValue(QStringLiteral(":target"), part);
+    if (!q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        QFile::remove(part);
+        return false;
+    }
+    q.finish();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
+        if (errorText)
+            *errorText = QStringLiteral("Die Kopie kann nicht umbenannt werden.");
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool BackupCurrentProject()
+{
+    TModelVirProject* project = calc::CurrentProject();
+    if (!project || !project->IsOpen())
+        return false;
+    const QString folder = environment::Path().BackupDir;
+    if (folder.isEmpty())
+        return false;
+    const QString target =
+        QDir(folder).filePath(TModelVirProject::BackupFileName(QDateTime::currentDateTime(), project->GetFileName()));
+    QString error;
+    if (!CopyOpenDatabase(*project, target, &error)) {
+        LogLine(1, environment::lkError, QStringLiteral("Sicherung fehlgeschlagen: ") + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace mainwindow

@@ -1,0 +1,239 @@
+#pragma once
+
+// The main window: project tree on the left, the page control with one input page per kind of
+// model object on the right, menus, tool bar and a status bar with progress. It starts the
+// environment, restores its placement from "QN.ini", owns every page and the flow controller, runs
+// the file commands that decide which project file is open, and stores its placement on closing.
+
+#include "FileDialogs.h"
+#include "MainImages.h"
+#include "MainPages.h"
+#include "fraTreeView.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QRect>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+
+namespace calc {
+class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirProject;
+} // namespace calc
+
+namespace mainwindow {
+
+class TFlowController;
+class TPageControl;
+class TTabSheet;
+
+class TVireltoMainForm : public QMainWindow, public ITreeHost {
+    Q_OBJECT
+public:
+    /// The environment start-up; the program's is InitAppData with the executable's name.
+    using TEnvironmentStart = std::function<bool()>;
+
+    explicit TVireltoMainForm(QWidget* parent = nullptr);
+    ~TVireltoMainForm() override;
+
+    /// The start-up. False when it ended early (environment start-up failed): the window then has
+    /// no tree and no pages.
+    bool Initialize(const TEnvironmentStart& environmentStart);
+
+    // --- layout -----------------------------------------------------------------------------------
+    TTFraTreeView1* TreeFrame() const { return FTree; }
+    TPageControl* MainPageControl() const { return FPageControl; }
+    TFlowController* FlowController() const { return FFlow.get(); }
+    const TMainImages& Images() const { return FImages; }
+    /// The page installed in a slot; nullptr for an empty slot.
+    IMainPage* Page(TPageSlot slot) const;
+    /// The tab sheets by name (nullptr before Initialize).
+    TTabSheet* tabAntragsteller = nullptr;
+    TTabSheet* tabGebDaten = nullptr;
+    TTabSheet* tabHeizKreis = nullptr;
+    TTabSheet* tabRaum = nullptr;
+    TTabSheet* tabBegrFlaechen = nullptr;
+    TTabSheet* tabHeizkoerper = nullptr;
+    TTabSheet* tabTable = nullptr;
+    TTabSheet* TabSan = nullptr;
+    TTabSheet* tabResults = nullptr;
+    QPushButton* btnPrevious = nullptr;
+    QPushButton* btnNext = nullptr;
+
+    /// A command of the window by its name (the actions of menus and tool bar).
+    QAction* Command(const QString& name) const;
+    /// Binds a command that another subsystem carries out; a command without one stays disabled.
+    void SetCommandHandler(const QString& name, std::function<void()> handler);
+    QMenu* Menu(const QString& name) const;
+
+    // --- flags read by other subsystems ---------------------------------------------------------------
+    bool ShowResults = true;
+    bool CalcError = false;
+    bool ManualHeatLoad = false;
+
+    // --- operations of the window --------------------------------------------------------------------
+    void TranslateCaptions();
+    void RestoreWindowPlacement();
+    void EnableToolBar(bool enabled);
+    void EnableFileCommands(bool enabled);
+    void ShowWorkArea();
+    void ShowStartPage();
+    bool IsWorkAreaShown() const;
+    void SetProgress(double position);
+    void AddProgress(double step) override;
+    void ShowProgress(bool show, const QString& statusText) override;
+    QString StatusText() const;
+    void CommitPendingEdits();
+    calc::TModelVirCircuit* SelectedCircuit() const;
+    /// True while a load, a calculation or a file command runs: the commands are disabled.
+    bool IsBusy() const { return FBusy > 0; }
+
+    // --- flow and tabs --------------------------------------------------------------------------------
+    void SetActiveTab(TTabSheet* tab);
+    TTabSheet* TabOfObject(const TNodeObject& object) const;
+    bool TabFitsObject(const TNodeObject& object, const TTabSheet* tab) const;
+    TTreeNode* searchTreeMatchingTab(QTreeWidgetItem* node, const TTabSheet* tab) const;
+    void InitView(const TNodeObject& object);
+    void UpdateNavButtons();
+    void MainPageControlChange(QObject* sender);
+    /// Shows an object in the page of a slot (no page: nothing).
+    void ShowInPage(TPageSlot slot, const TNodeObject& object, calc::TModelVirCore* parent = nullptr);
+    void SetInsertCommands(IInsertCommands* commands) { FInsertCommands = commands; }
+    IInsertCommands* InsertCommands() const { return FInsertCommands; }
+
+    // --- file commands --------------------------------------------------------------------------------
+    void OpenProject(const QString& fileName);
+    virtual void OpenDroppedFile(const QString& fileName);
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSaveAs1Execute();
+    void FileExit1Execute();
+    void mbExampleClick();
+    void acStartPageExecute();
+    void dxBarbtnBackupOfProjektClick();
+    void ConvertDBClick();
+    void SetFileDialogs(IFileDialogs* dialogs) { FFileDialogs = dialogs; }
+    void SetGenericProjectHook(IGenericProjectHook* hook) { FGenericHook = hook; }
+    /// Counts the other running instances of the program (the placement moves aside for each).
+    void SetInstanceCounter(std::function<int()> counter) { FCountInstances = std::move(counter); }
+
+    // --- help menu --------------------------------------------------------------------------------------
+    void mbHilfeClick();
+    void btnCheckUpdateClick();
+    void dxBarButton7Click();
+
+    // --- tree host ----------------------------------------------------------------------------------------
+    void TreeSelectionChanged(QTreeWidgetItem* node) override;
+    void ShowRadiatorGroup(TTreeItemRadiator* group, calc::TModelVirRoom* room) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class TCalcBridge;
+    friend class TBusyScope;
+    struct TCommandState {
+        bool Wanted = true;
+        std::function<void()> Handler;
+    };
+
+    void BuildLayout();
+    void BuildMenusAndToolBar();
+    QAction* AddCommand(const QString& name, const QString& caption, std::function<void()> handler = {});
+    void SetCommandWanted(QAction* action, bool wanted);
+    void ApplyCommandState(QAction* action);
+    void BeginBusy();
+    void EndBusy();
+    void CreatePages();
+    QScrollArea* SlotArea(TPageSlot slot) const;
+    void SetCaptionFromFile(const QString& fileName);
+    /// Empties tree and pages, so that nothing refers to the open project any more.
+    void DetachViews();
+    /// Commits edits, detaches the views and frees the open project (closing its database first).
+    void ReleaseProject();
+    /// The steps after a project was made the open one: tree, caption, work area.
+    void ShowOpenedProject(calc::TModelVirProject* project);
+    QString RunFileDialog(const TFileDialogRequest& request);
+    bool FileIsInUse(const QString& fileName);
+    void GenericProjectStart();
+    void GenericProjectFinish();
+
+    TMainImages FImages;
+    QWidget* FMainArea = nullptr;
+    QWidget* FWorkArea = nullptr;
+    QWidget* FPnlStart = nullptr;
+    QWidget* FPnlContact = nullptr;
+    QWidget* FPnlAssist = nullptr;
+    QWidget* FPnlHck = nullptr;
+    QWidget* FPanelTreeView = nullptr;
+    TTFraTreeView1* FTree = nullptr;
+    TPageControl* FPageControl = nullptr;
+    std::unique_ptr<TFlowController> FFlow;
+    std::map<TPageSlot, std::unique_ptr<IMainPage>> FPages;
+    std::map<TPageSlot, QScrollArea*> FSlots;
+    QToolBar* FToolBar = nullptr;
+    QLabel* FStatusText = nullptr;
+    QProgressBar* FProgressBar = nullptr;
+    QHash<QAction*, TCommandState> FCommands;
+    int FBusy = 0;
+    double FProgressPosition = 0.0;
+    std::function<int()> FCountInstances;
+    bool FInitialized = false;
+    bool FFileCommandsEnabled = true;
+    std::unique_ptr<TCalcBridge> FCalcBridge;
+    TQtFileDialogs FQtFileDialogs;
+    IFileDialogs* FFileDialogs = &FQtFileDialogs;
+    IInsertCommands* FInsertCommands = nullptr;
+    IGenericProjectHook* FGenericHook = nullptr;
+};
+
+/// The window rectangle moved aside for one other running instance: 20 px right and down, or to
+/// the top left next to the task bar when it would leave the screen (task bar = what the screen's
+/// available area leaves free).
+QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available);
+
+/// Disables the commands for its lifetime.
+class TBusyScope {
+public:
+    explicit TBusyScope(TVireltoMainForm& form) : FForm(form) { FForm.BeginBusy(); }
+    ~TBusyScope() { FForm.EndBusy(); }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TVireltoMainForm& FForm;
+};
+
+/// The one main window; nullptr while none exists.
+TVireltoMainForm* MainForm();
+
+/// The building of the tree selection (the project's first building without a fitting selection).
+calc::TModelVirBuilding* CurrentBuilding();
+
+/// Moves a file; with RenameOnCollision an existing target makes a free name " (2)", " (3)", ...
+/// instead; without it an existing target is never replaced and the move fails.
+bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOnCollision);
+
+/// Copies the open project's database into a new file through its own connection (SQLite's
+/// VACUUM INTO), so the copy holds every committed change and never a half-written page. An
+/// existing target is replaced only when the copy succeeded. Error text on failure.
+bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& target, QString* errorText = nullptr);
+
+/// Copies the current project's file into the backup folder under a dated name; the project stays open.
+bool BackupCurrentProject();
+
+} // namespace mainwindow

@@ -1,0 +1,31 @@
+#include "MainPages.h"
+
+#include <map>
+
+namespace mainwindow {
+
+namespace {
+
+std::map<TPageSlot, TPageFactory>& Factories()
+{
+    static std::map<TPageSlot, TPageFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+void SetPageFactory(TPageSlot slot, TPageFactory factory)
+{
+    if (factory)
+        Factories()[slot] = std::move(factory);
+    else
+        Factories().erase(slot);
+}
+
+TPageFactory PageFactory(TPageSlot slot)
+{
+    const auto it = Factories().find(slot);
+    return it == Factories().end() ? TPageFactory() : it->second;
+}
+
+} // namespace mainwindow

@@ -1,0 +1,88 @@
+#pragma once
+
+// The slots through which the input pages, the start page, the contacts page, the renovation
+// assistants and the result pages of other subsystems join the main window. Each registers a
+// factory for its slot before the window starts; a slot without a page stays an empty panel.
+
+#include "fraTreeView.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class QTabWidget;
+class QWidget;
+
+namespace calc {
+class TModelVirCore;
+}
+
+namespace mainwindow {
+
+class TVireltoMainForm;
+
+/// The places a page can take, in the order the window creates them.
+enum class TPageSlot {
+    Project,       // tabAntragsteller / sBoxLiegenschaft
+    Building,      // tabGebDaten / sBoxGebaeude
+    Circuit,       // tabHeizKreis / sBoxHeizkreis
+    CircuitTable,  // tabTable / pnlErfas
+    Room,          // tabRaum / sBoxRaum
+    Elements,      // tabBegrFlaechen / sBoxBauteil
+    Radiators,     // tabHeizkoerper / sBoxRadiator
+    Results,       // tabResults / pnlResults
+    Renovation,    // TabSan / sBoxSanierung (first renovation assistant)
+    Start,         // pnlStart / sBoxStart
+    Contacts,      // pnlContact / sBoxContact
+    Assist,        // pnlAssist / sBoxAssist (second renovation assistant)
+};
+
+/// One page of the main window. The window owns it and shows model objects in it by reference.
+class IMainPage {
+public:
+    virtual ~IMainPage() = default;
+    /// The page's widget; the window puts it into its slot.
+    virtual QWidget* Widget() = 0;
+    /// Shows the object of a tree node; an empty object empties the page. Parent is the object of
+    /// the node's parent (the room of a radiator group), else nullptr.
+    virtual void ShowObject(const TNodeObject& object, calc::TModelVirCore* parent) = 0;
+    /// Posts a half-finished input before model objects are used or released.
+    virtual void CommitEdits() {}
+    /// The page's own page control, whose pages WizardSubTabs lists as wizard steps; nullptr when
+    /// the page has none.
+    virtual QTabWidget* SubPageControl() { return nullptr; }
+    virtual QList<QWidget*> WizardSubTabs() { return {}; }
+    /// The page's tab became the active page by a user's choice.
+    virtual void TabActivated() {}
+    /// A tree selection is about to be shown (the circuit page hides its result sub-tab here).
+    virtual void BeforeTreeSelection() {}
+};
+
+using TPageFactory = std::function<std::unique_ptr<IMainPage>(TVireltoMainForm& form)>;
+
+/// Registers the factory of a slot (nullptr removes it); read when a window starts.
+void SetPageFactory(TPageSlot slot, TPageFactory factory);
+TPageFactory PageFactory(TPageSlot slot);
+
+/// What the wizard asks when it must create an object: the new-circuit and new-room commands of
+/// the edit menu. Without them the wizard creates nothing.
+class IInsertCommands {
+public:
+    virtual ~IInsertCommands() = default;
+    virtual calc::TModelVirCore* CreateInsertAndInitCircuit(calc::TModelVirCore* building) = 0;
+    virtual calc::TModelVirCore* CreateInsertAndInitRoom(calc::TModelVirCore* circuit) = 0;
+};
+
+/// The generic project model and the heat-pump data manager that the new and open commands set up
+/// beside the calculation model. Without a hook nothing happens at these steps.
+class IGenericProjectHook {
+public:
+    virtual ~IGenericProjectHook() = default;
+    /// A new generic project with its six containers, made current.
+    virtual void CreateGenericProject() = 0;
+    /// The heat-pump data manager over the generic project, initialised with its catalogue.
+    virtual void ConnectHeatPumpManager() = 0;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,142 @@
+#include "PageControl.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace mainwindow {
+
+TTabSheet::TTabSheet(const QString& name, const QString& caption, const QIcon& icon, QWidget* parent)
+    : QWidget(parent), FCaption(caption), FIcon(icon)
+{
+    setObjectName(name);
+}
+
+void TTabSheet::SetTabVisible(bool visible)
+{
+    if (FTabVisible == visible)
+        return;
+    FTabVisible = visible;
+    if (FPageControl)
+        FPageControl->SyncTabs();
+}
+
+void TTabSheet::SetCaption(const QString& caption)
+{
+    FCaption = caption;
+    if (FPageControl)
+        FPageControl->SyncTabs();
+}
+
+int TTabSheet::PageIndex() const
+{
+    return FPageControl ? FPageControl->FPages.indexOf(const_cast<TTabSheet*>(this)) : -1;
+}
+
+TPageControl::TPageControl(const QString& name, QWidget* parent)
+    : QWidget(parent), FTabBar(new QTabBar(this)), FStack(new QStackedWidget(this))
+{
+    setObjectName(name);
+    FTabBar->setObjectName(name + QStringLiteral("_tabs"));
+    FTabBar->setExpanding(false);
+    FTabBar->setDrawBase(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FTabBar);
+    layout->addWidget(FStack, 1);
+    // A pick changes the bar's current tab (mouse or keyboard). The one pick that does not is a
+    // click on the bar's current tab while the active page's own tab is hidden.
+    connect(FTabBar, &QTabBar::currentChanged, this, [this](int index) {
+        if (!FSyncing)
+            UserPicked(index);
+    });
+    connect(FTabBar, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == FTabBar->currentIndex())
+            UserPicked(index);
+    });
+}
+
+void TPageControl::AddPage(TTabSheet* sheet)
+{
+    sheet->FPageControl = this;
+    FPages.append(sheet);
+    FStack->addWidget(sheet);
+    if (!FActive)
+        FActive = sheet;
+    SyncTabs();
+}
+
+TTabSheet* TPageControl::FindPage(const QString& name) const
+{
+    for (TTabSheet* sheet : FPages)
+        if (sheet->objectName() == name)
+            return sheet;
+    return nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* sheet)
+{
+    if (!sheet || sheet->FPageControl != this)
+        return;
+    FActive = sheet;
+    SyncTabs();
+}
+
+int TPageControl::TabIndexOf(const TTabSheet* sheet) const
+{
+    int tab = 0;
+    for (const TTabSheet* page : FPages) {
+        if (!page->FTabVisible)
+            continue;
+        if (page == sheet)
+            return tab;
+        ++tab;
+    }
+    return -1;
+}
+
+void TPageControl::SetTabSize(int width, int height)
+{
+    FTabBar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; height: %2px; }").arg(width - 16).arg(height));
+}
+
+void TPageControl::SyncTabs()
+{
+    // The bar holds the visible tabs only; the stack keeps every page.
+    FSyncing = true;
+    while (FTabBar->count() > 0)
+        FTabBar->removeTab(0);
+    for (TTabSheet* page : FPages)
+        if (page->FTabVisible)
+            FTabBar->addTab(page->FIcon, page->FCaption);
+    const int current = TabIndexOf(FActive);
+    if (current >= 0)
+        FTabBar->setCurrentIndex(current);
+    if (FActive)
+        FStack->setCurrentWidget(FActive);
+    FSyncing = false;
+}
+
+void TPageControl::UserPicked(int tabIndex)
+{
+    if (tabIndex < 0)
+        return;
+    TTabSheet* picked = nullptr;
+    int tab = 0;
+    for (TTabSheet* page : FPages) {
+        if (!page->FTabVisible)
+            continue;
+        if (tab++ == tabIndex) {
+            picked = page;
+            break;
+        }
+    }
+    if (!picked || picked == FActive)
+        return;
+    FActive = picked;
+    SyncTabs();
+    emit Changed();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,74 @@
+#pragma once
+
+// The work area's own page control: a tab bar over a stack of pages. Unlike QTabWidget a page can
+// stay the active page while its tab is hidden, every page has its own tab visibility, and the
+// change event is raised only when the user picks a tab, never when the program activates a page.
+
+#include <QIcon>
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace mainwindow {
+
+class TPageControl;
+
+/// One page of the page control; its objectName names it.
+class TTabSheet : public QWidget {
+    Q_OBJECT
+public:
+    TTabSheet(const QString& name, const QString& caption, const QIcon& icon, QWidget* parent = nullptr);
+
+    TPageControl* PageControl() const { return FPageControl; }
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool visible);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    int PageIndex() const;
+
+private:
+    friend class TPageControl;
+    TPageControl* FPageControl = nullptr;
+    QString FCaption;
+    QIcon FIcon;
+    bool FTabVisible = true;
+};
+
+class TPageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(const QString& name, QWidget* parent = nullptr);
+
+    /// Appends the page (the control takes it over).
+    void AddPage(TTabSheet* sheet);
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet* Page(int index) const { return FPages.value(index); }
+    TTabSheet* FindPage(const QString& name) const;
+
+    TTabSheet* ActivePage() const { return FActive; }
+    /// Makes the page active, whether its tab is visible or not; raises no change event.
+    void SetActivePage(TTabSheet* sheet);
+
+    QTabBar* TabBar() const { return FTabBar; }
+    /// The tab bar's index of a page whose tab is shown; -1 for a hidden tab.
+    int TabIndexOf(const TTabSheet* sheet) const;
+    void SetTabSize(int width, int height);
+
+signals:
+    /// The user picked another tab.
+    void Changed();
+
+private:
+    friend class TTabSheet;
+    void SyncTabs();
+    void UserPicked(int tabIndex);
+
+    QList<TTabSheet*> FPages;
+    TTabSheet* FActive = nullptr;
+    QTabBar* FTabBar;
+    QStackedWidget* FStack;
+    bool FSyncing = false;
+};
+
+} // namespace mainwindow

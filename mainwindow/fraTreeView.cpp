@@ -1,0 +1,599 @@
+#include "fraTreeView.h"
+
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "ApplData.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include "QNSettings.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using calc::TModelVirCircuit;
+using calc::TModelVirCore;
+using calc::TModelVirCoreList;
+using calc::TModelVirProject;
+using calc::TModelVirRoom;
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int txtElementList = 364;
+constexpr int txtRadiatorGroup = 4889;
+constexpr int txtBuildingTree = 5861;
+constexpr int txtWarningPrefix = 5677;
+constexpr int txtErrorPrefix = 5225;
+constexpr int txtEmptyGroup = 5860;
+
+// Line feed then carriage return, as the hints have always separated their lines.
+const QString LfCr = QStringLiteral("\n\r");
+
+void LogLine(int level, int kind, const QString& text)
+{
+    environment::Log().Write(level, kind, text);
+}
+
+// The node texts keep their German form where the text database has none.
+QString NodeText(int nr, const char* fallback)
+{
+    const QString text = environment::GetText(nr);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+} // namespace
+
+// --- items -----------------------------------------------------------------------------------------
+
+unsigned char TTreeItemRadiator::CheckState() const
+{
+    if (!List || FirstIndex >= List->Count())
+        return calc::stWarning;
+    unsigned char state = calc::stOk;
+    for (int i = FirstIndex; i < FirstIndex + 3 && i < List->Count(); ++i) {
+        state = List->GetItem(i)->Check();
+        if (state == calc::stError)
+            break;
+    }
+    return state;
+}
+
+QString TTreeItemRadiator::GetHintText() const
+{
+    if (!List || FirstIndex == List->Count())
+        return environment::GetText(txtEmptyGroup);
+    if (FirstIndex > List->Count())
+        return {};
+    QString text;
+    for (int i = FirstIndex; i < FirstIndex + 3 && i < List->Count(); ++i) {
+        TModelVirCore* radiator = List->GetItem(i);
+        if (radiator->Check() != calc::stOk)
+            text += LfCr + radiator->LastMessageText;
+    }
+    return text;
+}
+
+bool TTreeItemRadiator::Covers(const TModelVirCore* radiator) const
+{
+    if (!List)
+        return false;
+    const int at = List->IndexOf(radiator);
+    return at >= FirstIndex && at < FirstIndex + 3;
+}
+
+TTreeNode::TTreeNode(TModelVirCore* model, std::unique_ptr<TTreeItem> item, int objImage)
+    : Model(model), Item(std::move(item)), FObjImage(objImage)
+{
+}
+
+TNodeObject TreeNodeObject(QTreeWidgetItem* node)
+{
+    auto* treeNode = dynamic_cast<TTreeNode*>(node);
+    return treeNode ? treeNode->Object() : TNodeObject{};
+}
+
+int StateImageIndex(int state)
+{
+    return state == 1 || state == 2 ? state : 3;
+}
+
+bool RoomHasManualHeatLoad(const TModelVirRoom& room)
+{
+    // The room model carries no manual heat-load mark yet; every room's load is calculated.
+    Q_UNUSED(room);
+    return false;
+}
+
+// --- frame -----------------------------------------------------------------------------------------
+
+TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidget* parent)
+    : QWidget(parent), FHost(host), FImages(images), FTree(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("TTFraTreeView1"));
+    FTree->setObjectName(QStringLiteral("TreeView1"));
+    FTree->setColumnCount(1);
+    FTree->header()->hide();
+    FTree->setRootIsDecorated(false); // no lines or buttons before the root
+    FTree->setIndentation(27);
+    FTree->setIconSize(QSize(28, 17));
+    FTree->setMouseTracking(true);
+    FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(11);
+    setFont(font);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FTree);
+    FTree->viewport()->installEventFilter(this);
+
+    // Unselected items on the light panel colour; the selection blue while the tree has the focus.
+    QPalette pal = FTree->palette();
+    const QColor light = environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor);
+    pal.setColor(QPalette::Base, light);
+    pal.setColor(QPalette::Window, light);
+    pal.setColor(QPalette::Active, QPalette::Highlight, environment::ColorFromTColor(0xFF9933));
+    FTree->setPalette(pal);
+
+    connect(FTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FHost.TreeSelectionChanged(current); });
+    connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        auto* node = dynamic_cast<TTreeNode*>(item);
+        if (node && FRenameHandler && (node->flags() & Qt::ItemIsEditable))
+            FRenameHandler(node, node->text(0));
+    });
+}
+
+TTFraTreeView1::~TTFraTreeView1()
+{
+    // Nodes go before the frame so that no selection signal reaches a host being destroyed.
+    const QSignalBlocker blocker(FTree);
+    FTree->clear();
+}
+
+TTreeNode* TTFraTreeView1::Selected() const
+{
+    return dynamic_cast<TTreeNode*>(FTree->currentItem());
+}
+
+void TTFraTreeView1::Initialize()
+{
+    {
+        const QSignalBlocker blocker(FTree);
+        FTree->clear();
+    }
+    FRoot = nullptr;
+    FPopupPoint = QPoint(-1, -1);
+}
+
+TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model, std::unique_ptr<TTreeItem> item,
+                                    int objImage, const QString& text, int position)
+{
+    auto* node = new TTreeNode(model, std::move(item), objImage);
+    node->setText(0, text);
+    node->setIcon(0, NodeIcon(FImages, objImage, -1));
+    if (!parent)
+        FTree->addTopLevelItem(node);
+    else if (position >= 0)
+        parent->insertChild(position, node);
+    else
+        parent->addChild(node);
+    return node;
+}
+
+void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
+{
+    if (!node || node->FStateIndex == stateIndex)
+        return;
+    node->FStateIndex = stateIndex;
+    const QSignalBlocker blocker(FTree);
+    node->setIcon(0, NodeIcon(FImages, node->FObjImage, stateIndex));
+}
+
+void TTFraTreeView1::DeleteNode(QTreeWidgetItem* node)
+{
+    if (node == FRoot)
+        FRoot = nullptr;
+    delete node; // the selection signal of a removed current node reaches the host
+}
+
+void TTFraTreeView1::BuildTree(TModelVirProject* project)
+{
+    FProject = project;
+    if (!project)
+        return;
+    const int level = ReadTreeExpandLevel();
+    FHost.ShowProgress(true, environment::GetText(txtBuildingTree));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestore {
+        TTFraTreeView1* Self;
+        ~TRestore()
+        {
+            Self->FTree->setUpdatesEnabled(true);
+            QApplication::restoreOverrideCursor();
+            Self->FHost.ShowProgress(false, QString());
+        }
+    } restore{this};
+
+    FTree->setUpdatesEnabled(false);
+    Initialize();
+    FRoot = AddNode(nullptr, project, nullptr, oiProject, project->Name);
+    const int rooms = project->Rooms.Count();
+    FProgressStep = rooms > 0 ? 100.0 / rooms : 1.0;
+    for (TModelVirCore* b : project->Buildings) {
+        auto* building = static_cast<calc::TModelVirBuilding*>(b);
+        TTreeNode* buildingNode = AddBuildingNode(FRoot, building, false);
+        for (TModelVirCore* c : building->Circuits()) {
+            auto* circuit = static_cast<TModelVirCircuit*>(c);
+            TTreeNode* circuitNode = AddCircuitNode(buildingNode, circuit, false);
+            for (TModelVirCore* r : circuit->Rooms()) {
+                TTreeNode* roomNode = AddRoomNode(circuitNode, static_cast<TModelVirRoom*>(r), false);
+                CheckNodeState(r, roomNode);
+            }
+            CheckNodeState(circuit, circuitNode);
+        }
+        CheckNodeState(building, buildingNode);
+    }
+    FHost.ShowProgress(false, QString());
+    FTree->expandItem(FRoot);
+    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
+        n->setExpanded(true);
+        if (n->Object().As<TModelVirRoom>() || (level == 1 && n->Object().As<TModelVirCircuit>()))
+            n->setExpanded(false);
+    }
+    FTree->setUpdatesEnabled(true);
+    SelectNode(FRoot);
+    RecheckState(project);
+}
+
+TTreeNode* TTFraTreeView1::AddBuildingNode(QTreeWidgetItem* parent, TModelVirCore* building, bool edit)
+{
+    TTreeNode* node = AddNode(parent, building, nullptr, oiBuilding, building->Name);
+    CheckNodeState(building, node);
+    if (edit)
+        OpenEditor(node);
+    return node;
+}
+
+TTreeNode* TTFraTreeView1::AddCircuitNode(QTreeWidgetItem* parent, TModelVirCore* circuit, bool edit)
+{
+    TTreeNode* node = AddNode(parent, circuit, nullptr, oiCircuit, circuit->Name);
+    CheckNodeState(circuit, node);
+    if (edit)
+        OpenEditor(node);
+    return node;
+}
+
+TTreeNode* TTFraTreeView1::AddRoomNode(QTreeWidgetItem* parent, TModelVirRoom* room, bool edit)
+{
+    FHost.AddProgress(FProgressStep);
+    TTreeNode* node = AddNode(parent, room, nullptr, oiRoom, room->Name);
+    CheckNodeState(room, node);
+    RebuildRadiatorNodesAt(room, node);
+    if (room->Beheizt && !RoomHasManualHeatLoad(*room))
+        UpdateElementListNode(room, node);
+    node->setExpanded(true);
+    if (edit)
+        OpenEditor(node);
+    return node;
+}
+
+TTreeNode* TTFraTreeView1::AddRadiatorTableNode(QTreeWidgetItem* parent, TModelVirCircuit* circuit, bool edit)
+{
+    TTreeNode* node = AddNode(parent, nullptr, std::make_unique<TTreeItemRadiatorTable>(circuit), oiRadiator,
+                              QStringLiteral("Heizkörpertabelle"));
+    CheckNodeState(circuit, node);
+    if (edit)
+        OpenEditor(node);
+    return node;
+}
+
+void TTFraTreeView1::OpenEditor(TTreeNode* node)
+{
+    SelectNode(node);
+    if (!FRenameHandler)
+        return; // without a handler a typed name would go nowhere
+    const QSignalBlocker blocker(FTree);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    FTree->editItem(node, 0);
+}
+
+TTreeNode* TTFraTreeView1::AddRadiatorGroupNode(TTreeNode* roomNode, int index, bool show, const TModelVirCoreList& list)
+{
+    int groups = 0;
+    for (int i = 0; i < roomNode->childCount(); ++i)
+        if (TreeNodeObject(roomNode->child(i)).As<TTreeItemRadiator>())
+            ++groups;
+    if (index >= 3 * groups) {
+        TTreeNode* node = AddNode(roomNode, nullptr, std::make_unique<TTreeItemRadiator>(index, &list), oiRadiator,
+                                  NodeText(txtRadiatorGroup, "Heizkörper"));
+        SetState(node, 3);
+    }
+    auto* last = static_cast<TTreeNode*>(roomNode->child(roomNode->childCount() - 1));
+    if (show && last != Selected())
+        SelectNode(last);
+    if (auto* group = last->Object().As<TTreeItemRadiator>()) {
+        if (show) {
+            if (auto* room = roomNode->Object().As<TModelVirRoom>())
+                FHost.ShowRadiatorGroup(group, room);
+            else
+                LogLine(1, environment::lkError, QStringLiteral("NodeObj is not TModelVirRoom"));
+        }
+        CheckNodeState(group, last);
+    }
+    return last;
+}
+
+void TTFraTreeView1::AddRadiatorGroupNodes(TTreeNode* roomNode, const TModelVirCoreList& list)
+{
+    if (list.Count() == 0) {
+        AddRadiatorGroupNode(roomNode, 0, true, list);
+        return;
+    }
+    for (int i = 0; i < list.Count(); ++i)
+        AddRadiatorGroupNode(roomNode, i, false, list);
+}
+
+void TTFraTreeView1::RemoveRadiatorGroupNodes(TTreeNode* roomNode)
+{
+    for (int i = roomNode->childCount() - 1; i >= 0; --i)
+        if (TreeNodeObject(roomNode->child(i)).As<TTreeItemRadiator>())
+            DeleteNode(roomNode->child(i));
+}
+
+void TTFraTreeView1::RebuildRadiatorNodesAt(TModelVirRoom* room, TTreeNode* roomNode)
+{
+    if (!roomNode)
+        return;
+    RemoveRadiatorGroupNodes(roomNode);
+    if (room->Beheizt)
+        AddRadiatorGroupNodes(roomNode, room->Radiators());
+}
+
+void TTFraTreeView1::RebuildRadiatorNodes(TModelVirRoom* room)
+{
+    RebuildRadiatorNodesAt(room, FindNode(room));
+}
+
+void TTFraTreeView1::UpdateElementListNode(TModelVirRoom* room, TTreeNode* roomNode)
+{
+    if (!roomNode)
+        return;
+    const bool wanted = room->Beheizt && !RoomHasManualHeatLoad(*room);
+    const bool present = roomNode->childCount() > 0 && TreeNodeObject(roomNode->child(0)).As<TTreeItemBauteil>();
+    if (wanted == present)
+        return;
+    if (wanted)
+        AddNode(roomNode, nullptr, std::make_unique<TTreeItemBauteil>(room), oiElements,
+                NodeText(txtElementList, "Bauteile"), 0);
+    else
+        DeleteNode(roomNode->child(0));
+}
+
+void TTFraTreeView1::SyncElementListNode(TModelVirRoom* room)
+{
+    UpdateElementListNode(room, FindNode(room));
+}
+
+TTreeNode* TTFraTreeView1::FindNode(const TModelVirCore* object) const
+{
+    if (!object)
+        return nullptr;
+    const bool radiator = dynamic_cast<const calc::TModelVirRadiator*>(object) != nullptr;
+    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
+        if (n->Model == object)
+            return n;
+        if (radiator)
+            if (auto* group = n->Object().As<TTreeItemRadiator>(); group && group->Covers(object))
+                return n;
+    }
+    return nullptr;
+}
+
+TTreeNode* TTFraTreeView1::FindNode(const TTreeItem* item) const
+{
+    for (TTreeNode* n = FRoot; n && item; n = NextNode(n))
+        if (n->Item.get() == item)
+            return n;
+    return nullptr;
+}
+
+void TTFraTreeView1::SelectNode(QTreeWidgetItem* node)
+{
+    if (node)
+        FTree->setCurrentItem(node);
+}
+
+void TTFraTreeView1::SelectObject(const TModelVirCore* object)
+{
+    if (TTreeNode* node = FindNode(object))
+        SelectNode(node);
+}
+
+void TTFraTreeView1::SelectObjectOrFirstChild(const TModelVirCore* parent, const TModelVirCore* target)
+{
+    if (target) {
+        SelectObject(target);
+        return;
+    }
+    TTreeNode* parentNode = FindNode(parent);
+    if (!parentNode || parentNode->childCount() == 0)
+        return;
+    QTreeWidgetItem* child = parentNode->child(0);
+    if (TreeNodeObject(child).As<TTreeItemBauteil>())
+        child = NextNode(child);
+    SelectNode(child);
+}
+
+void TTFraTreeView1::CheckNodeState(TModelVirCore* object, TTreeNode* node)
+{
+    if (object && node)
+        SetState(node, StateImageIndex(object->Check()));
+}
+
+void TTFraTreeView1::CheckNodeState(TTreeItemRadiator* group, TTreeNode* node)
+{
+    if (!group || !node)
+        return;
+    SetState(node, StateImageIndex(group->CheckState()));
+    if (auto* parent = dynamic_cast<TTreeNode*>(node->parent()))
+        CheckNodeState(parent->Model, parent);
+}
+
+void TTFraTreeView1::RecheckState(TModelVirCore* object)
+{
+    if (!object)
+        return;
+    TTreeNode* node = FindNode(object);
+    if (auto* group = node ? node->Object().As<TTreeItemRadiator>() : nullptr)
+        CheckNodeState(group, node); // a radiator's node is its group's
+    else
+        CheckNodeState(object, node);
+}
+
+void TTFraTreeView1::RecheckState(TTreeItemRadiator* group)
+{
+    CheckNodeState(group, FindNode(group));
+}
+
+void TTFraTreeView1::ShowState(TModelVirCore* object)
+{
+    TTreeNode* node = FindNode(object);
+    if (!node || node->Model != object)
+        return;
+    const int state = StateImageIndex(object->State);
+    SetState(node, state);
+    if (state == 3) {
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        FTree->scrollToItem(node);
+    }
+}
+
+void TTFraTreeView1::ShowState(TTreeItemRadiator* group)
+{
+    TTreeNode* node = FindNode(group);
+    if (auto* parent = node ? dynamic_cast<TTreeNode*>(node->parent()) : nullptr)
+        ShowState(parent->Model);
+}
+
+TTreeNode* TTFraTreeView1::NodeAtPoint(int x, int y) const
+{
+    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
+        QRect row = FTree->visualItemRect(n);
+        if (row.isEmpty())
+            continue;
+        row.setLeft(0);
+        row.setRight(FTree->viewport()->width());
+        if (x >= row.left() && x <= row.right() + 1 && y >= row.top() && y <= row.bottom() + 1)
+            return n;
+    }
+    return nullptr;
+}
+
+TTreeNode* TTFraTreeView1::AffectedNode(QObject* sender) const
+{
+    if (sender)
+        LogLine(4, environment::lkInfo,
+                QStringLiteral("AffectedNode called for ") + QString::fromLatin1(sender->metaObject()->className()));
+    if (qobject_cast<QMenu*>(sender) || (qobject_cast<QAction*>(sender) && FPopupPoint.x() >= 0)) {
+        LogLine(4, environment::lkInfo, QStringLiteral("Mausklick in den Baum."));
+        TTreeNode* node = NodeAtPoint(FPopupPoint.x(), FPopupPoint.y());
+        return node && !node->Object().IsNull() ? node : nullptr;
+    }
+    LogLine(4, environment::lkInfo, QStringLiteral("Button oder Menubar, sehe nach der Selektion"));
+    return Selected();
+}
+
+TTreeNode* TTFraTreeView1::NextNode(QTreeWidgetItem* node)
+{
+    if (!node)
+        return nullptr;
+    if (node->childCount() > 0)
+        return static_cast<TTreeNode*>(node->child(0));
+    for (QTreeWidgetItem* n = node; n; n = n->parent()) {
+        QTreeWidgetItem* parent = n->parent();
+        if (!parent)
+            return nullptr; // the root has no siblings
+        const int at = parent->indexOfChild(n);
+        if (at + 1 < parent->childCount())
+            return static_cast<TTreeNode*>(parent->child(at + 1));
+    }
+    return nullptr;
+}
+
+TTreeNode* TTFraTreeView1::PriorNode(QTreeWidgetItem* node)
+{
+    if (!node || !node->parent())
+        return nullptr;
+    QTreeWidgetItem* parent = node->parent();
+    const int at = parent->indexOfChild(node);
+    if (at == 0)
+        return static_cast<TTreeNode*>(parent);
+    QTreeWidgetItem* n = parent->child(at - 1);
+    while (n->childCount() > 0)
+        n = n->child(n->childCount() - 1);
+    return static_cast<TTreeNode*>(n);
+}
+
+TTreeNode* TTFraTreeView1::PreviousNode(QTreeWidgetItem* node) const
+{
+    TTreeNode* prior = PriorNode(node);
+    if (!prior)
+        return nullptr;
+    if (prior == node->parent())
+        return prior;
+    QTreeWidgetItem* parent = node->parent();
+    const int at = parent->indexOfChild(node);
+    return at > 0 ? static_cast<TTreeNode*>(parent->child(at - 1)) : nullptr;
+}
+
+QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
+{
+    const TNodeObject object = TreeNodeObject(node);
+    if (TModelVirCore* model = object.Model) {
+        if (model->LastMessageText.isEmpty())
+            return {};
+        QString prefix;
+        if (model->State == calc::stWarning)
+            prefix = environment::GetText(txtWarningPrefix);
+        else if (model->State == calc::stError)
+            prefix = environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
+        return prefix + LfCr + model->LastMessageText;
+    }
+    if (auto* group = object.As<TTreeItemRadiator>()) {
+        const QString text = group->GetHintText();
+        if (text.isEmpty())
+            return {};
+        return environment::GetText(txtErrorPrefix) + QStringLiteral(": ") + LfCr + text + LfCr;
+    }
+    return {};
+}
+
+bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FTree->viewport() && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString hint = HintText(NodeAtPoint(help->pos().x(), help->pos().y()));
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else // the tool tip shows each line break once
+            QToolTip::showText(help->globalPos(), QString(hint).replace(LfCr, QStringLiteral("\n")), FTree);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,195 @@
+#pragma once
+
+// The project tree: the open project as buildings, circuits and rooms, each room with its
+// element-list node and one node per group of up to three radiators. Every node shows the state of
+// the object behind it (1 ok, 2 warning, 3 error) and a hint with its last message; selecting a node
+// hands it to the flow controller through the host.
+
+#include "MainImages.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace calc {
+class TModelVirCircuit;
+class TModelVirCore;
+class TModelVirCoreList;
+class TModelVirProject;
+class TModelVirRoom;
+} // namespace calc
+
+namespace mainwindow {
+
+/// Base of the small items a node owns instead of a model object.
+class TTreeItem {
+public:
+    virtual ~TTreeItem() = default;
+};
+
+/// A group of up to three radiators of a room: positions FirstIndex .. FirstIndex + 2 of the list.
+class TTreeItemRadiator : public TTreeItem {
+public:
+    TTreeItemRadiator(int firstIndex, const calc::TModelVirCoreList* list) : FirstIndex(firstIndex), List(list) {}
+    /// 2 for an empty group; else the check of each radiator in order, ended by the first error.
+    unsigned char CheckState() const;
+    /// Text 5860 for an empty group, the last messages of its radiators that are not ok otherwise.
+    QString GetHintText() const;
+    bool Covers(const calc::TModelVirCore* radiator) const;
+
+    int FirstIndex;
+    const calc::TModelVirCoreList* List; // not owned
+};
+
+/// A room's building-element list.
+class TTreeItemBauteil : public TTreeItem {
+public:
+    explicit TTreeItemBauteil(calc::TModelVirRoom* room) : Room(room) {}
+    calc::TModelVirRoom* Room;
+};
+
+/// The simple-entry table of a circuit.
+class TTreeItemRadiatorTable : public TTreeItem {
+public:
+    explicit TTreeItemRadiatorTable(calc::TModelVirCircuit* circuit) : Circuit(circuit) {}
+    calc::TModelVirCircuit* Circuit;
+};
+
+/// What a node stands for: a model object or one of the items above (never both).
+struct TNodeObject {
+    calc::TModelVirCore* Model = nullptr;
+    TTreeItem* Item = nullptr;
+    bool IsNull() const { return !Model && !Item; }
+    template <class T> T* As() const
+    {
+        if constexpr (std::is_base_of_v<TTreeItem, T>)
+            return dynamic_cast<T*>(Item);
+        else
+            return dynamic_cast<T*>(Model);
+    }
+    bool operator==(const TNodeObject&) const = default;
+};
+
+/// A node of the tree; it owns its item, never its model object.
+class TTreeNode : public QTreeWidgetItem {
+public:
+    TTreeNode(calc::TModelVirCore* model, std::unique_ptr<TTreeItem> item, int objImage);
+    TNodeObject Object() const { return {Model, Item.get()}; }
+    int ObjImage() const { return FObjImage; }
+    /// The state icon's index; -1 for none.
+    int StateIndex() const { return FStateIndex; }
+
+    calc::TModelVirCore* Model;
+    std::unique_ptr<TTreeItem> Item;
+
+private:
+    friend class TTFraTreeView1;
+    int FObjImage;
+    int FStateIndex = -1;
+};
+
+/// The node's object; empty for no node.
+TNodeObject TreeNodeObject(QTreeWidgetItem* node);
+/// The state icon of an object state: 1 and 2 as they are, anything else 3.
+int StateImageIndex(int state);
+/// True when the room's heat load is entered by hand (then it has no element list).
+bool RoomHasManualHeatLoad(const calc::TModelVirRoom& room);
+
+/// What the tree needs of the main window.
+class ITreeHost {
+public:
+    virtual ~ITreeHost() = default;
+    virtual void ShowProgress(bool show, const QString& text) = 0;
+    virtual void AddProgress(double step) = 0;
+    /// The selection changed (the flow controller's entry).
+    virtual void TreeSelectionChanged(QTreeWidgetItem* node) = 0;
+    /// Shows a radiator group in the radiator page.
+    virtual void ShowRadiatorGroup(TTreeItemRadiator* group, calc::TModelVirRoom* room) = 0;
+};
+
+class TTFraTreeView1 : public QWidget {
+    Q_OBJECT
+public:
+    TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidget* parent = nullptr);
+    ~TTFraTreeView1() override;
+
+    QTreeWidget* TreeView1() const { return FTree; }
+    calc::TModelVirProject* Project() const { return FProject; }
+    TTreeNode* RootNode() const { return FRoot; }
+    TTreeNode* Selected() const;
+
+    /// Empties the tree.
+    void Initialize();
+    /// Rebuilds every node for the project; nullptr keeps the nodes and only forgets the project.
+    void BuildTree(calc::TModelVirProject* project);
+
+    TTreeNode* FindNode(const calc::TModelVirCore* object) const;
+    TTreeNode* FindNode(const TTreeItem* item) const;
+    void SelectNode(QTreeWidgetItem* node);
+    void SelectObject(const calc::TModelVirCore* object);
+    /// Target's node; for no Target the first child of Parent's node that is no element list.
+    void SelectObjectOrFirstChild(const calc::TModelVirCore* parent, const calc::TModelVirCore* target);
+
+    void RecheckState(calc::TModelVirCore* object);
+    void RecheckState(TTreeItemRadiator* group);
+    void ShowState(calc::TModelVirCore* object);
+    void ShowState(TTreeItemRadiator* group);
+    void CheckNodeState(calc::TModelVirCore* object, TTreeNode* node);
+    void CheckNodeState(TTreeItemRadiator* group, TTreeNode* node);
+
+    void SyncElementListNode(calc::TModelVirRoom* room);
+    void UpdateElementListNode(calc::TModelVirRoom* room, TTreeNode* roomNode);
+    void RebuildRadiatorNodes(calc::TModelVirRoom* room);
+    void RebuildRadiatorNodesAt(calc::TModelVirRoom* room, TTreeNode* roomNode);
+
+    TTreeNode* AddBuildingNode(QTreeWidgetItem* parent, calc::TModelVirCore* building, bool edit);
+    TTreeNode* AddCircuitNode(QTreeWidgetItem* parent, calc::TModelVirCore* circuit, bool edit);
+    TTreeNode* AddRoomNode(QTreeWidgetItem* parent, calc::TModelVirRoom* room, bool edit);
+    TTreeNode* AddRadiatorGroupNode(TTreeNode* roomNode, int index, bool show, const calc::TModelVirCoreList& list);
+    void AddRadiatorGroupNodes(TTreeNode* roomNode, const calc::TModelVirCoreList& list);
+    TTreeNode* AddRadiatorTableNode(QTreeWidgetItem* parent, calc::TModelVirCircuit* circuit, bool edit);
+
+    /// The node whose whole row contains the point (viewport coordinates), or nullptr.
+    TTreeNode* NodeAtPoint(int x, int y) const;
+    /// The node a command applies to: under the popup point for a popup item, else the selection.
+    TTreeNode* AffectedNode(QObject* sender) const;
+    void SetPopupPoint(const QPoint& viewportPoint) { FPopupPoint = viewportPoint; }
+    /// The node before Node in tree order when that is its parent, else Node's previous sibling.
+    TTreeNode* PreviousNode(QTreeWidgetItem* node) const;
+    /// The next node in depth-first order (collapsed nodes included), or nullptr.
+    static TTreeNode* NextNode(QTreeWidgetItem* node);
+    /// The node before Node in depth-first order, or nullptr.
+    static TTreeNode* PriorNode(QTreeWidgetItem* node);
+
+    /// The hint the tree shows for a node (empty: no hint).
+    QString HintText(QTreeWidgetItem* node) const;
+
+    /// A node's text may be edited only once a rename handler takes the new name.
+    using TRenameHandler = std::function<void(TTreeNode* node, const QString& text)>;
+    void SetRenameHandler(TRenameHandler handler) { FRenameHandler = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TTreeNode* AddNode(QTreeWidgetItem* parent, calc::TModelVirCore* model, std::unique_ptr<TTreeItem> item,
+                       int objImage, const QString& text, int position = -1);
+    void SetState(TTreeNode* node, int stateIndex);
+    void DeleteNode(QTreeWidgetItem* node);
+    void OpenEditor(TTreeNode* node);
+    void RemoveRadiatorGroupNodes(TTreeNode* roomNode);
+
+    ITreeHost& FHost;
+    const TMainImages& FImages;
+    QTreeWidget* FTree;
+    calc::TModelVirProject* FProject = nullptr;
+    TTreeNode* FRoot = nullptr;
+    double FProgressStep = 1.0;
+    QPoint FPopupPoint{-1, -1};
+    TRenameHandler FRenameHandler;
+};
+
+} // namespace mainwindow

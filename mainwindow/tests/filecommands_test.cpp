@@ -1,0 +1,322 @@
+#include "MainTestSupport.h"
+
+#include "QNSettings.h"
+
+#include "CalcEnvironment.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace mainwindow;
+using maintest::TMainFixture;
+using maintest::TRecordingPage;
+
+namespace {
+
+class MainFiles : public TMainFixture {
+protected:
+    QString ProjectPath(const QString& name) const { return Temp.filePath(QStringLiteral("Projekte/") + name); }
+
+    static QByteArray ReadAll(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void Write(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    bool DialogShown(const QString& text) const
+    {
+        for (const environment::TMessageRequest& r : Dialogs.Requests)
+            if (r.Msg.contains(text))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(MainFiles, NewProjectClosedAndOpenedAgainShowsTheSameTree)
+{
+    StartForm();
+    const QString file = ProjectPath(QStringLiteral("Neubau.virelto"));
+    FileDialogs.Answers << file;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileNew1"));
+
+    ASSERT_EQ(FileDialogs.Requests.size(), 1);
+    EXPECT_TRUE(FileDialogs.Requests[0].Save);
+    EXPECT_EQ(FileDialogs.Requests[0].Title, environment::GetText(5587));
+    EXPECT_EQ(FileDialogs.Requests[0].FileName, ProjectPath(environment::GetText(3623) + QStringLiteral(".virelto")));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Neubau.virelto"));
+    EXPECT_TRUE(Form->IsWorkAreaShown());
+    const QStringList before = TreeLines();
+    EXPECT_EQ(before, QStringList{QStringLiteral("Neubau [3]")});
+
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileExit1"));
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+
+    StartForm();
+    EXPECT_TRUE(TreeLines().isEmpty());
+    FileDialogs.Answers << file;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileOpen1"));
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(TreeLines(), before);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Neubau.virelto"));
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabAntragsteller"));
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+}
+
+TEST_F(MainFiles, CancelledNewKeepsTheOpenProject)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Bleibt"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileNew1")); // no answer: cancelled
+    EXPECT_EQ(calc::CurrentProject(), open);
+    EXPECT_EQ(Form->TreeFrame()->RootNode()->Model, open);
+}
+
+TEST_F(MainFiles, AFileThatIsNoProjectIsRefusedWithAMessageAndTheOpenProjectStays)
+{
+    const QString good = MakeProjectFile(QStringLiteral("Gut"), {{1, 1}});
+    QByteArray project = ReadAll(good);
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+    };
+    const TCase cases[] = {
+        {"text.virelto", QByteArray("Das ist kein Projekt.\n")},
+        {"leer.virelto", QByteArray()},
+        {"kaputt.virelto", project.left(2048)}, // a database header, then nothing that fits
+    };
+    StartForm();
+    Form->OpenProject(good);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    const QStringList tree = TreeLines();
+    for (const TCase& c : cases) {
+        const QString bad = ProjectPath(QString::fromLatin1(c.Name));
+        Write(bad, c.Bytes);
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << bad;
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("FileOpen1"));
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << c.Name;
+        EXPECT_EQ(calc::CurrentProject(), open) << c.Name;
+        EXPECT_TRUE(open->IsOpen()) << c.Name;
+        EXPECT_EQ(TreeLines(), tree) << c.Name;
+        EXPECT_EQ(Form->windowTitle(), QStringLiteral("Gut.virelto")) << c.Name;
+        EXPECT_EQ(ReadAll(bad), c.Bytes) << c.Name << ": the refused file stays untouched";
+    }
+    // Without an open project the refusal leaves the start page.
+    Form->acStartPageExecute();
+    Dialogs.Requests.clear();
+    Form->OpenProject(ProjectPath(QStringLiteral("text.virelto")));
+    EXPECT_TRUE(DialogShown(calc::Txt(calc::txtNotAProject)));
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+    EXPECT_FALSE(Form->IsWorkAreaShown());
+}
+
+TEST_F(MainFiles, SaveAsCopiesWithThePendingEditAndOpensTheCopy)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Original"), {{1}});
+    TRecordingPage*& circuitPage = InstallPage(TPageSlot::Circuit);
+    StartForm();
+    Form->OpenProject(file);
+    const QByteArray originalBytes = ReadAll(file);
+    // A half-typed building name that the page posts when asked to.
+    circuitPage->OnCommit = [] {
+        auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+        if (building->Name != QStringLiteral("Umbenannt")) {
+            building->Name = QStringLiteral("Umbenannt");
+            building->Save(true);
+        }
+    };
+    const QString copy = ProjectPath(QStringLiteral("Kopie.virelto"));
+    Write(copy, QByteArray("eine alte Datei, die ersetzt wird"));
+    FileDialogs.Answers << copy;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+
+    ASSERT_EQ(FileDialogs.Requests.size(), 1);
+    EXPECT_EQ(FileDialogs.Requests[0].Title, environment::GetText(5590));
+    EXPECT_EQ(FileDialogs.Requests[0].FileName, QStringLiteral("Original"));
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), copy);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kopie.virelto"));
+    // The tree was built from the copy's file: it holds the posted edit.
+    EXPECT_EQ(Form->TreeFrame()->RootNode()->child(0)->text(0), QStringLiteral("Umbenannt"));
+    EXPECT_TRUE(ReadAll(copy).startsWith("SQLite format 3"));
+    EXPECT_FALSE(QFileInfo::exists(ProjectPath(QStringLiteral(".Kopie.virelto.part"))));
+    EXPECT_NE(ReadAll(file), originalBytes) << "the edit was written to the original before the copy";
+}
+
+TEST_F(MainFiles, SaveAsUnderTheOwnNameDoesNothing)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Selbst"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    FileDialogs.Answers << QStringLiteral("  ") + file + QStringLiteral(" ");
+    Form->FileSaveAs1Execute();
+    EXPECT_EQ(calc::CurrentProject(), open);
+    EXPECT_EQ(Form->TreeFrame()->RootNode()->Model, open);
+}
+
+TEST_F(MainFiles, ConvertMovesAnOldFileButNeverReplacesAProject)
+{
+    struct TCase {
+        const char* Name;
+        bool TargetExists;
+    };
+    StartForm();
+    for (const TCase& c : {TCase{"frei", false}, TCase{"belegt", true}}) {
+        const QString old = ProjectPath(QString::fromLatin1(c.Name) + QStringLiteral(".mdb"));
+        const QString target = ProjectPath(QString::fromLatin1(c.Name) + QStringLiteral(".virelto"));
+        Write(old, QByteArray("alt"));
+        if (c.TargetExists)
+            Write(target, QByteArray("Projekt"));
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << old;
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+        EXPECT_EQ(FileDialogs.Requests.last().Filter,
+                  QStringLiteral("Virelto Projektdateien (*.mdb)|*.mdb|Alle Dateien (*.*)|*.*"));
+        if (c.TargetExists) {
+            EXPECT_EQ(ReadAll(target), QByteArray("Projekt")) << c.Name;
+            EXPECT_EQ(ReadAll(old), QByteArray("alt")) << c.Name;
+            EXPECT_TRUE(DialogShown(target)) << c.Name;
+        } else {
+            EXPECT_EQ(ReadAll(target), QByteArray("alt")) << c.Name;
+            EXPECT_FALSE(QFileInfo::exists(old)) << c.Name;
+            EXPECT_TRUE(Dialogs.Requests.isEmpty()) << c.Name;
+        }
+        EXPECT_EQ(calc::CurrentProject(), nullptr) << "the converted file is not opened";
+    }
+    EXPECT_TRUE(LogContains(QStringLiteral("Datenbank in *.virelto konvertieren")));
+}
+
+TEST_F(MainFiles, CommandsAreDisabledWhileTheModelShowsProgress)
+{
+    StartForm();
+    const QStringList commands{QStringLiteral("FileNew1"), QStringLiteral("FileOpen1"), QStringLiteral("FileSaveAs1"),
+                               QStringLiteral("FileExit1"), QStringLiteral("acStartPage"), QStringLiteral("mbExample")};
+    for (const QString& name : commands)
+        EXPECT_TRUE(Form->Command(name)->isEnabled()) << name.toStdString();
+    calc::ICalcProgress* progress = calc::CalcProgress();
+    ASSERT_NE(progress, nullptr);
+    progress->ShowProgress(QStringLiteral("Berechnung\n\r läuft"));
+    EXPECT_TRUE(Form->IsBusy());
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("Berechnung läuft"));
+    EXPECT_FALSE(Form->findChild<QProgressBar*>(QStringLiteral("cxProgressBar1"))->isHidden());
+    for (const QString& name : commands)
+        EXPECT_FALSE(Form->Command(name)->isEnabled()) << name.toStdString();
+    Form->FileOpen1Execute(); // a call that still arrives does nothing
+    EXPECT_TRUE(FileDialogs.Requests.isEmpty());
+    progress->SetProgress(40);
+    EXPECT_EQ(progress->Progress(), 40);
+    progress->HideProgress();
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Form->findChild<QProgressBar*>(QStringLiteral("cxProgressBar1"))->isHidden());
+    EXPECT_TRUE(Form->StatusText().isEmpty());
+    for (const QString& name : commands)
+        EXPECT_TRUE(Form->Command(name)->isEnabled()) << name.toStdString();
+}
+
+TEST_F(MainFiles, DroppedFilesOpenOnlyProjectFilesAndTheLastOneStays)
+{
+    const QString first = MakeProjectFile(QStringLiteral("Erstes"), {{1}});
+    const QString second = MakeProjectFile(QStringLiteral("Zweites"), {{1}});
+    const QString other = ProjectPath(QStringLiteral("notiz.txt"));
+    Write(other, QByteArray("SQLite format 3"));
+    StartForm();
+    Form->OpenDroppedFile(other);
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+    for (const QString& file : {first, second})
+        Form->OpenDroppedFile(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), second);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Zweites.virelto"));
+}
+
+TEST_F(MainFiles, StartPageAndExitCloseTheProjectAndEmptyTheTree)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Zu"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    ASSERT_TRUE(Form->IsWorkAreaShown());
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("acStartPage"));
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+    EXPECT_TRUE(TreeLines().isEmpty());
+    EXPECT_FALSE(Form->IsWorkAreaShown());
+    EXPECT_FALSE(Form->findChild<QWidget*>(QStringLiteral("pnlStart"))->isHidden());
+    EXPECT_TRUE(LogContains(QStringLiteral("Startseite aufgerufen")));
+    // Opening the same file again, and opening the open file once more, both leave it open once.
+    Form->OpenProject(file);
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(TreeLines().size(), 6);
+}
+
+TEST_F(MainFiles, ProjectNamedOnTheCommandLineOpensAtStart)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Aufruf"), {{1}});
+    environment::ApplValues().ProjectFileToOpen = file;
+    StartForm();
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), file);
+    EXPECT_TRUE(Form->IsWorkAreaShown());
+}
+
+TEST_F(MainFiles, BackupsOnOpeningAndOnRequestAreCompleteProjectCopies)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Sicher"), {{2}});
+    ASSERT_TRUE(QNWriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), 0));
+    StartForm();
+    Form->OpenProject(file);
+    QDir backups(Temp.filePath(QStringLiteral("Backup")));
+    EXPECT_EQ(backups.entryList(QDir::Files).size(), 1);
+    for (const QString& name : backups.entryList(QDir::Files))
+        EXPECT_TRUE(name.endsWith(QStringLiteral("_Sicher.virelto"))) << name.toStdString();
+    ASSERT_TRUE(QNWriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1));
+    for (const QString& name : backups.entryList(QDir::Files))
+        QFile::remove(backups.filePath(name));
+
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("dxBarbtnBackupOfProjekt"));
+    const QStringList made = backups.entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), file) << "the project stays open";
+    // The copy loads as the project it was taken from.
+    calc::TModelVirProject copy(backups.filePath(made.first()));
+    copy.OpenDatabase();
+    ASSERT_TRUE(copy.IsOpen());
+    ASSERT_TRUE(copy.LoadObjectTree());
+    EXPECT_EQ(copy.Buildings.Count(), 1);
+    EXPECT_EQ(copy.Radiators.Count(), 2);
+}
+
+TEST(MainFileHelpers, MoveNeverReplacesWithoutAskingForANewName)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("a.mdb"));
+    const QString to = dir.filePath(QStringLiteral("a.virelto"));
+    auto write = [](const QString& f, const char* text) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(from, "neu");
+    write(to, "alt");
+    EXPECT_FALSE(ShellMoveFile(from, to, false));
+    EXPECT_TRUE(QFileInfo::exists(from));
+    EXPECT_TRUE(ShellMoveFile(from, to, true));
+    EXPECT_FALSE(QFileInfo::exists(from));
+    QFile moved(dir.filePath(QStringLiteral("a (2).virelto")));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("neu"));
+    EXPECT_FALSE(ShellMoveFile(dir.filePath(QStringLiteral("fehlt.mdb")), to, true));
+}
+
+} // namespace

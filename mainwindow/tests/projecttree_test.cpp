@@ -1,0 +1,173 @@
+#include "MainTestSupport.h"
+
+#include "QNSettings.h"
+
+#include <QRegularExpression>
+
+using namespace mainwindow;
+using maintest::TMainFixture;
+using maintest::TRecordingPage;
+
+namespace {
+
+class MainTree : public TMainFixture {};
+
+TTreeNode* Child(QTreeWidgetItem* node, int index)
+{
+    return node && index < node->childCount() ? static_cast<TTreeNode*>(node->child(index)) : nullptr;
+}
+
+TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndARoomClickShowsTheRoomTab)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Haus"), {{2, 1}});
+    TRecordingPage*& roomPage = InstallPage(TPageSlot::Room);
+    StartForm();
+    Form->OpenProject(file);
+
+    QStringList names = TreeLines();
+    names.replaceInStrings(QRegularExpression(QStringLiteral(" \\[-?\\d\\]$")), QString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Haus"), QStringLiteral("  Haus Müller"), QStringLiteral("    Heizkreis 1"),
+                                  QStringLiteral("      Raum 1"), QStringLiteral("        Bauteile"),
+                                  QStringLiteral("        Heizkörper"), QStringLiteral("      Raum 2"),
+                                  QStringLiteral("        Bauteile"), QStringLiteral("        Heizkörper")}));
+
+    // Every icon shows the state its object's check left; the radiator groups show their radiators'.
+    calc::TModelVirProject* project = calc::CurrentProject();
+    TTFraTreeView1* tree = Form->TreeFrame();
+    TTreeNode* root = tree->RootNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("Haus"));
+    EXPECT_EQ(root->StateIndex(), 3);
+    TTreeNode* building = Child(root, 0);
+    TTreeNode* circuit = Child(building, 0);
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_EQ(building->Model, project->Buildings.GetItem(0));
+    EXPECT_EQ(building->StateIndex(), StateImageIndex(building->Model->State));
+    EXPECT_EQ(circuit->StateIndex(), StateImageIndex(circuit->Model->State));
+    ASSERT_EQ(circuit->childCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        TTreeNode* room = Child(circuit, r);
+        auto* roomObject = room->Object().As<calc::TModelVirRoom>();
+        ASSERT_NE(roomObject, nullptr);
+        EXPECT_EQ(room->StateIndex(), StateImageIndex(roomObject->State));
+        ASSERT_EQ(room->childCount(), 2) << "element list and one radiator group";
+        EXPECT_NE(Child(room, 0)->Object().As<TTreeItemBauteil>(), nullptr);
+        EXPECT_EQ(Child(room, 0)->StateIndex(), -1);
+        auto* group = Child(room, 1)->Object().As<TTreeItemRadiator>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->FirstIndex, 0);
+        EXPECT_EQ(group->List->Count(), r == 0 ? 2 : 1);
+        EXPECT_EQ(Child(room, 1)->StateIndex(), StateImageIndex(group->CheckState()));
+        EXPECT_NE(Child(room, 1)->StateIndex(), 2) << "a group with radiators is not the empty warning";
+    }
+    // Circuits expanded, rooms collapsed; the build ends on the project.
+    EXPECT_TRUE(circuit->isExpanded());
+    EXPECT_FALSE(Child(circuit, 0)->isExpanded());
+    EXPECT_EQ(tree->Selected(), root);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabAntragsteller"));
+
+    ClickNode(Child(circuit, 1));
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    EXPECT_EQ(bar->tabText(bar->currentIndex()), QStringLiteral("Raum"));
+    ASSERT_NE(roomPage, nullptr);
+    ASSERT_FALSE(roomPage->Shown.empty());
+    EXPECT_EQ(roomPage->Shown.back().Model, Child(circuit, 1)->Model);
+}
+
+TEST_F(MainTree, RoomsGetTheirElementListAndRadiatorGroupsAsTheirHeatingAsks)
+{
+    // Circuit 1: a room with 7 radiators, an unheated room, a heated room without radiators.
+    const QString file = MakeProjectFile(QStringLiteral("Gruppen"), {{7, -1, 0}});
+    TRecordingPage*& radiatorPage = InstallPage(TPageSlot::Radiators);
+    StartForm();
+    Form->OpenProject(file);
+    TTreeNode* circuit = Child(Child(Form->TreeFrame()->RootNode(), 0), 0);
+    ASSERT_NE(circuit, nullptr);
+    ASSERT_EQ(circuit->childCount(), 3);
+
+    TTreeNode* seven = Child(circuit, 0);
+    ASSERT_EQ(seven->childCount(), 4); // element list + groups 1-3, 4-6, 7
+    for (int g = 0; g < 3; ++g) {
+        auto* group = Child(seven, g + 1)->Object().As<TTreeItemRadiator>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->FirstIndex, 3 * g);
+    }
+    auto* room = seven->Object().As<calc::TModelVirRoom>();
+    EXPECT_EQ(Form->TreeFrame()->FindNode(room->Radiators().GetItem(4)), Child(seven, 2)) << "the fifth radiator is in the second group";
+
+    EXPECT_EQ(Child(circuit, 1)->childCount(), 0) << "an unheated room has neither element list nor radiators";
+
+    TTreeNode* empty = Child(circuit, 2);
+    ASSERT_EQ(empty->childCount(), 2);
+    TTreeNode* emptyGroup = Child(empty, 1);
+    EXPECT_EQ(emptyGroup->StateIndex(), 2);
+    EXPECT_EQ(Form->TreeFrame()->HintText(emptyGroup),
+              environment::GetText(5225) + QStringLiteral(": \n\r") + environment::GetText(5860) + QStringLiteral("\n\r"));
+    // The build shows the empty group on its way and ends on the project.
+    ASSERT_NE(radiatorPage, nullptr);
+    bool shownEmpty = false;
+    for (size_t i = 0; i < radiatorPage->Shown.size(); ++i)
+        shownEmpty |= radiatorPage->Shown[i].Item == emptyGroup->Item.get() && radiatorPage->Parents[i] == empty->Model;
+    EXPECT_TRUE(shownEmpty);
+    EXPECT_EQ(Form->TreeFrame()->Selected(), Form->TreeFrame()->RootNode());
+
+    // Switching the heating off removes the element list; on again brings it back as first child.
+    room->Beheizt = false;
+    Form->TreeFrame()->SyncElementListNode(room);
+    EXPECT_EQ(Child(seven, 0)->Object().As<TTreeItemBauteil>(), nullptr);
+    room->Beheizt = true;
+    Form->TreeFrame()->SyncElementListNode(room);
+    EXPECT_NE(Child(seven, 0)->Object().As<TTreeItemBauteil>(), nullptr);
+}
+
+TEST_F(MainTree, ExpansionLevelFromTheSettingsFile)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Ebenen"), {{1}, {1}});
+    struct TCase {
+        int Level;
+        bool CircuitsExpanded;
+    };
+    for (const TCase& c : {TCase{1, false}, TCase{0, true}, TCase{-1, true}}) {
+        ASSERT_TRUE(QNWriteInteger(QStringLiteral("Load"), QStringLiteral("Level"), c.Level));
+        StartForm();
+        Form->OpenProject(file);
+        TTreeNode* building = Child(Form->TreeFrame()->RootNode(), 0);
+        ASSERT_NE(building, nullptr);
+        EXPECT_TRUE(building->isExpanded()) << c.Level;
+        for (int i = 0; i < building->childCount(); ++i) {
+            EXPECT_EQ(Child(building, i)->isExpanded(), c.CircuitsExpanded) << c.Level;
+            EXPECT_FALSE(Child(Child(building, i), 0)->isExpanded()) << c.Level;
+        }
+        calc::SetCurrentProject(nullptr);
+        Form.reset();
+    }
+}
+
+TEST_F(MainTree, PreviousNodeIsTheParentOrThePreviousSibling)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Navigation"), {{1, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* tree = Form->TreeFrame();
+    TTreeNode* root = tree->RootNode();
+    TTreeNode* circuit = Child(Child(root, 0), 0);
+    TTreeNode* room1 = Child(circuit, 0);
+    TTreeNode* room2 = Child(circuit, 1);
+    EXPECT_EQ(tree->PreviousNode(root), nullptr);
+    EXPECT_EQ(tree->PreviousNode(room1), circuit);
+    // The node before room 2 in tree order is room 1's radiator group; back goes to room 1 itself.
+    EXPECT_EQ(TTFraTreeView1::PriorNode(room2), Child(room1, 1));
+    EXPECT_EQ(tree->PreviousNode(room2), room1);
+    EXPECT_EQ(TTFraTreeView1::NextNode(Child(room1, 1)), room2);
+    EXPECT_EQ(TTFraTreeView1::NextNode(Child(room2, 1)), nullptr);
+}
+
+TEST(MainTreeStates, StateImageIndexKeepsOkAndWarningAndMakesAllElseAnError)
+{
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {4, 3}, {-1, 3}};
+    for (const auto& [state, index] : cases)
+        EXPECT_EQ(StateImageIndex(state), index) << state;
+}
+
+} // namespace

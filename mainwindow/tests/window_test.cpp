@@ -1,0 +1,241 @@
+#include "MainTestSupport.h"
+
+#include "QNSettings.h"
+
+#include <QPushButton>
+
+using namespace mainwindow;
+using maintest::TMainFixture;
+using maintest::TRecordingPage;
+
+namespace {
+
+class MainWindow : public TMainFixture {};
+
+TEST_F(MainWindow, PlacementComesFromTheSettingsFileAndIsStoredOnClosing)
+{
+    StartForm();
+    EXPECT_EQ(Form->geometry(), QRect(50, 50, 1024, 768)) << "defaults without QN.ini";
+    const QRect placed(120, 80, 900, 600);
+    Form->setGeometry(placed);
+    ASSERT_TRUE(Form->close());
+    const QString ini = QNIniFile();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* line : {"[WindowSettings]", "Left=120", "Top=80", "Width=900", "Height=600"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
+
+    StartForm();
+    EXPECT_EQ(Form->geometry(), placed);
+}
+
+TEST_F(MainWindow, ClosingWithAnOpenProjectClosesItAndAgainWithoutOneOnlyStoresThePlacement)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Schluss"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    Form->setGeometry(QRect(60, 70, 800, 500));
+    ASSERT_TRUE(Form->close());
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+    EXPECT_TRUE(TreeLines().isEmpty());
+    Form->show(); // shown again, without a project
+    Form->setGeometry(QRect(61, 71, 801, 501));
+    ASSERT_TRUE(Form->close());
+    EXPECT_EQ(ReadWindowPlacement(), QRect(61, 71, 801, 501));
+}
+
+TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect available(0, 0, 1920, 1040); // a 40 px panel at the bottom
+    struct TCase {
+        QRect Stored;
+        QPoint Expected;
+    };
+    const TCase cases[] = {
+        {QRect(50, 50, 1024, 768), QPoint(70, 70)},   // fits: 20 px right and down
+        {QRect(1000, 50, 920, 600), QPoint(0, 0)},    // would leave on the right: top left
+        {QRect(100, 300, 800, 740), QPoint(120, 0)},  // would reach the panel: right, to the top
+    };
+    for (const TCase& c : cases) {
+        const QRect moved = ShiftForOtherInstance(c.Stored, screen, available);
+        EXPECT_EQ(moved.topLeft(), c.Expected) << c.Stored.x() << "," << c.Stored.y();
+        EXPECT_EQ(moved.size(), c.Stored.size());
+    }
+    // With the panel on the left, its width is the left margin.
+    EXPECT_EQ(ShiftForOtherInstance(QRect(1000, 50, 920, 600), screen, QRect(48, 0, 1872, 1080)).topLeft(), QPoint(48, 0));
+}
+
+TEST_F(MainWindow, StartsOnTheStartPageWithTranslatedTabsAndNoFrames)
+{
+    StartForm();
+    EXPECT_FALSE(Form->IsWorkAreaShown());
+    EXPECT_FALSE(Form->findChild<QWidget*>(QStringLiteral("pnlStart"))->isHidden());
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    QStringList tabs;
+    for (int i = 0; i < bar->count(); ++i)
+        tabs << bar->tabText(i);
+    // Result and renovation tabs appear only for renovation variants; the table tab never.
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude"), QStringLiteral("Heizkreis"),
+                                 QStringLiteral("Raum"), QStringLiteral("Bauteile"), QStringLiteral("Heizkörper"),
+                                 QStringLiteral("Ergebnis")}));
+    EXPECT_EQ(Form->Command(QStringLiteral("FileNew1"))->text(), environment::GetText(5847));
+    EXPECT_EQ(Form->Command(QStringLiteral("FileNew1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    // A command whose subsystem has not bound it stays disabled.
+    EXPECT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    bool ran = false;
+    Form->SetCommandHandler(QStringLiteral("acCalcAll"), [&ran] { ran = true; });
+    EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    Form->Command(QStringLiteral("acCalcAll"))->trigger();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(MainWindow, EnvironmentStartFailureLeavesTheWindowWithoutTreeAndPages)
+{
+    TRecordingPage*& page = InstallPage(TPageSlot::Project);
+    Form = std::make_unique<TVireltoMainForm>();
+    EXPECT_FALSE(Form->Initialize([] { return false; }));
+    EXPECT_EQ(Form->TreeFrame(), nullptr);
+    EXPECT_EQ(Form->FlowController(), nullptr);
+    EXPECT_EQ(page, nullptr);
+}
+
+// --- the wizard ----------------------------------------------------------------------------------------
+
+class MainWizard : public TMainFixture {
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        BuildingPage = &InstallPage(TPageSlot::Building, {QStringLiteral("tabAdresse"), QStringLiteral("tabTypol"),
+                                                         QStringLiteral("tabBauteilkatalog"), QStringLiteral("tabAnlage"),
+                                                         QStringLiteral("TabWEZ")});
+        ProjectPage = &InstallPage(TPageSlot::Project);
+        CircuitPage = &InstallPage(TPageSlot::Circuit, {QStringLiteral("TabSheet1"), QStringLiteral("TabSheet4"),
+                                                       QStringLiteral("tabKennlinie"), QStringLiteral("TabSheet3")});
+    }
+
+    QString ActiveSubTab() const
+    {
+        QTabWidget* tabs = (*BuildingPage)->Tabs;
+        return tabs->currentWidget()->objectName();
+    }
+
+    void ClickButton(const char* name)
+    {
+        auto* button = Form->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    TRecordingPage** BuildingPage = nullptr;
+    TRecordingPage** ProjectPage = nullptr;
+    TRecordingPage** CircuitPage = nullptr;
+};
+
+TEST_F(MainWizard, NextWalksTheBuildingSubTabsSkipsHiddenOnesAndMovesOnToTheCircuit)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Assistent"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    ASSERT_EQ(Form->FlowController()->Steps().size(), 14);
+    TTreeNode* root = Form->TreeFrame()->RootNode();
+    TTreeNode* building = static_cast<TTreeNode*>(root->child(0));
+
+    ClickButton("btnNext"); // project -> its building
+    EXPECT_EQ(Form->TreeFrame()->Selected(), building);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabGebDaten"));
+    EXPECT_EQ((*BuildingPage)->Shown.back().Model, building->Model);
+
+    QTabWidget* sub = (*BuildingPage)->Tabs;
+    sub->setTabVisible(1, false); // the typology page of a variant
+    ClickButton("btnNext");
+    EXPECT_EQ(ActiveSubTab(), QStringLiteral("tabBauteilkatalog"));
+    ClickButton("btnNext");
+    ClickButton("btnNext");
+    EXPECT_EQ(ActiveSubTab(), QStringLiteral("TabWEZ"));
+    ClickButton("btnNext"); // leaves the building page: its circuit
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabHeizKreis"));
+    EXPECT_EQ(Form->TreeFrame()->Selected()->Model, building->child(0) ? static_cast<TTreeNode*>(building->child(0))->Model : nullptr);
+    EXPECT_EQ((*CircuitPage)->Shown.back().Model, static_cast<TTreeNode*>(building->child(0))->Model);
+
+    // Back from the circuit: the building again, on its last visible sub-tab.
+    ClickButton("btnPrevious");
+    EXPECT_EQ(Form->TreeFrame()->Selected(), building);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabGebDaten"));
+    EXPECT_EQ(ActiveSubTab(), QStringLiteral("TabWEZ"));
+    ClickButton("btnPrevious");
+    ClickButton("btnPrevious");
+    ClickButton("btnPrevious"); // over the hidden typology page
+    EXPECT_EQ(ActiveSubTab(), QStringLiteral("tabAdresse"));
+}
+
+TEST_F(MainWizard, NextButtonFinishesOnlyOnTheLastNodeWhenTheStepLeavesTheTab)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Ende"), {{0}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* tree = Form->TreeFrame();
+    auto* next = Form->findChild<QPushButton*>(QStringLiteral("btnNext"));
+    auto* previous = Form->findChild<QPushButton*>(QStringLiteral("btnPrevious"));
+    EXPECT_TRUE(previous->isHidden()) << "the project has no node before it";
+    EXPECT_EQ(next->text(), environment::GetText(6261));
+    // The last node of the tree: the room's empty radiator group.
+    TTreeNode* last = tree->RootNode();
+    while (TTreeNode* n = TTFraTreeView1::NextNode(last))
+        last = n;
+    ClickNode(last);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabHeizkoerper"));
+    EXPECT_EQ(next->text(), environment::GetText(2622));
+    EXPECT_FALSE(previous->isHidden());
+}
+
+TEST_F(MainWizard, TabClickMovesTheSelectionToAFittingNode)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Reiter"), {{1, 1}});
+    TRecordingPage*& roomPage = InstallPage(TPageSlot::Room);
+    StartForm();
+    Form->OpenProject(file);
+    TTreeNode* building = static_cast<TTreeNode*>(Form->TreeFrame()->RootNode()->child(0));
+    ClickNode(building);
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(Form->tabRaum)).center());
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
+    TTreeNode* firstRoom = static_cast<TTreeNode*>(building->child(0)->child(0));
+    EXPECT_EQ(Form->TreeFrame()->Selected(), firstRoom);
+    ASSERT_FALSE(roomPage->Shown.empty());
+    EXPECT_EQ(roomPage->Shown.back().Model, firstRoom->Model);
+    EXPECT_EQ(Form->FlowController()->CurrentIndex(), Form->FlowController()->FirstStepOf(Form->tabRaum));
+}
+
+TEST_F(MainWizard, RenovationVariantsOfferResultsInsteadOfTheBuildingTab)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Variante"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    building->Sanierungsalternative = true;
+    TTreeNode* buildingNode = Form->TreeFrame()->FindNode(building);
+    ClickNode(buildingNode);
+    EXPECT_TRUE(Form->tabResults->TabVisible());
+    EXPECT_TRUE(Form->TabSan->TabVisible());
+    EXPECT_FALSE(Form->tabGebDaten->TabVisible());
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabGebDaten")) << "the page stays active while its tab is hidden";
+    EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isVisible());
+
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(Form->tabResults)).center());
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+    EXPECT_EQ(Form->TreeFrame()->Selected(), buildingNode->child(0)) << "the building's first circuit fits the results";
+    EXPECT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("btnNext"))->isHidden());
+
+    building->Sanierungsalternative = false;
+    ClickNode(Form->TreeFrame()->RootNode());
+    EXPECT_FALSE(Form->tabResults->TabVisible());
+    EXPECT_TRUE(Form->tabGebDaten->TabVisible());
+    EXPECT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isVisible());
+}
+
+} // namespace
