@@ -54,17 +54,6 @@ bool Contributes(const TModelVirRoom* room)
     return room && room->Beheizt && room->Radiators().Count() > 0;
 }
 
-// Gives the room the next free room number of its new building and moves its element rows from
-// (old building, old room number) there; a room without numbering of its own keeps its number.
-template <class R> void MoveRoomToBuilding(R& room, TModelVirBuilding* building, int oldBuildingNumber)
-{
-    if constexpr (requires { room.NextRoomNumber(*building); room.MoveBauteile(0, 0); }) {
-        const int oldRoomNumber = room.Number;
-        room.NextRoomNumber(*building);
-        room.MoveBauteile(oldBuildingNumber, oldRoomNumber);
-    }
-}
-
 } // namespace
 
 TModelVirCircuit::TModelVirCircuit(TModelVirProject* project) : TModelVirCore(project)
@@ -241,8 +230,11 @@ void TModelVirCircuit::MoveRoomsToBuilding(int oldBuildingNumber)
     }
     for (TModelVirCore* o : FRooms) {
         auto* room = static_cast<TModelVirRoom*>(o);
-        if (moved)
-            MoveRoomToBuilding(*room, Building, oldBuildingNumber);
+        if (moved) {
+            const int oldRoomNumber = room->Number;
+            room->NextRoomNumber(*Building);
+            room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
+        }
         room->SaveChildren();
         room->Save(true);
     }

@@ -36,15 +36,6 @@ constexpr int txtCast = 5933, txtPanel = 5934, txtSteel = 5935;
 
 TModelVirRadiator* gLastAdded = nullptr;
 
-template <class R> double DesignTemperatureOf(const R& room)
-{
-    // The room's design inside temperature (whole degC).
-    if constexpr (requires { room.NormInnenTemperatur; })
-        return room.NormInnenTemperatur;
-    else
-        return 20.0;
-}
-
 } // namespace
 
 bool IsValidConnectionSize(const QString& size)
@@ -91,7 +82,7 @@ TModelVirCircuit* TModelVirRadiator::Circuit() const
 
 double TModelVirRadiator::RoomDesignTemperature() const
 {
-    return Room ? DesignTemperatureOf(*Room) : 20.0;
+    return Room ? Room->NormInnenTemperatur : 20.0;
 }
 
 TRadiatorSize TModelVirRadiator::Size() const

@@ -126,9 +126,7 @@ protected:
     calc::TModelVirRoom* AddRoom(calc::TModelVirCircuit* circuit, double heatLoad = 1000.0, bool heated = true)
     {
         auto* room = new calc::TModelVirRoom(Project);
-        room->Circuit = circuit;
-        circuit->Rooms().Add(room);
-        room->Number = ++FRoomNumber;
+        room->AddToCircuit(circuit);
         room->Name = QStringLiteral("Raum %1").arg(room->Number);
         room->NormHeizlast = heatLoad;
         room->Beheizt = heated;
@@ -157,9 +155,6 @@ protected:
 
     calc::TModelVirProject* Project = nullptr;
     calc::TModelVirBuilding* Building = nullptr;
-
-private:
-    int FRoomNumber = 0;
 };
 
 } // namespace hydtest

@@ -194,17 +194,31 @@ TEST_F(Circuit, DeleteRemovesRowsRoomsAndRadiators)
     EXPECT_EQ(Column(QStringLiteral("select OrdnungsNummer from Regelgruppe") + Where(b)).toInt(), 1);
 }
 
-TEST_F(Circuit, MovedCircuitKeepsItsSpecialFittings)
+TEST_F(Circuit, MovedCircuitTakesItsRoomsElementsAndFittingsAlong)
 {
     TModelVirCircuit* c = AddCircuit();
+    TModelVirRoom* first = AddRoom(c);
+    TModelVirRoom* second = AddRoom(c);
+    TModelVirRadiator* radiator = AddRadiator(second);
     ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("X"), false, 1, 1.0));
-    TModelVirBuilding* target = AddBuilding();
     const int oldNumber = Building->Number;
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, RaumNr) values (%1, %2)")
+                                  .arg(oldNumber).arg(second->Number));
+    TModelVirBuilding* target = AddBuilding();
+    AddRoom(AddCircuit(target)); // room 1 of the target building
+
     Building->Circuits().Extract(c);
     target->Circuits().Add(c);
     c->Building = target;
     c->MoveRoomsToBuilding(oldNumber);
     c->Save(true);
+
+    EXPECT_EQ(first->Number, 2);
+    EXPECT_EQ(second->Number, 3);
+    EXPECT_EQ(Count(QStringLiteral("Raum where GebaeudeNr = %1").arg(target->Number)), 3);
+    EXPECT_EQ(Count(QStringLiteral("Bauteil where GebaeudeNr = %1 and RaumNr = 3").arg(target->Number)), 1);
+    EXPECT_EQ(Column(QStringLiteral("select GebaeudeNr from Heizkoerper where UUID = '%1'")
+                         .arg(radiator->GetGuid().ToString())).toInt(), target->Number);
     EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where GebID = %1 and CircuitID = %2").arg(target->Number).arg(c->Number)), 1);
     EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where GebID = %1").arg(oldNumber)), 0);
 }
