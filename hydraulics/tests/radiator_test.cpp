@@ -333,6 +333,24 @@ TEST_F(Radiator, CoefficientsAndReturnTable)
     EXPECT_FALSE(r.ReturnTable[FlowTableIndex(61)].Valid);
 }
 
+TEST_F(Radiator, OutputAtRoomTemperatureFollowsTheRoom)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtOther);
+    r->NormLeistung75_65_20 = 1000;
+    r->Exponent = 1.3;
+    struct Case { int Ti; double Expected; };
+    for (const Case& c : {Case{20, 1000.0}, Case{24, 896.6}, Case{15, 1132.8}}) {
+        Room->NormInnenTemperatur = c.Ti;
+        r->CalcRedu();
+        EXPECT_NEAR(r->OutputAtRoomTemperature, c.Expected, 0.1) << c.Ti;
+    }
+    // The fan convector keeps its rated output whatever the room.
+    r->RadiatorType = rtAUK;
+    r->CalcRedu();
+    EXPECT_DOUBLE_EQ(r->OutputAtRoomTemperature, 1000);
+    EXPECT_DOUBLE_EQ(r->Exponent, 1.0);
+}
+
 TEST_F(Radiator, ChangeTypeSetsTheSizesOfTheNewType)
 {
     TModelVirRadiator r(nullptr);
