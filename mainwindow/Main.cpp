@@ -9,6 +9,7 @@
 #include "modSanierung.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRadiator.h"
 #include "modVirRoom.h"
 
 #include "ApplData.h"
@@ -1248,6 +1249,13 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
         ShowInPage(TPageSlot::Start, {});
         return;
     }
+    // A file of an older program version gets the rated outputs of today's base data.
+    if (!opened->IsProjectVersionAtLeast(environment::ProgramVersion()))
+        for (TModelVirCore* r : opened->Radiators) {
+            auto* radiator = static_cast<calc::TModelVirRadiator*>(r);
+            if (!radiator->IsRatedOutputCurrent())
+                radiator->LookupRatedOutput(true);
+        }
     InitView(TNodeObject{opened, nullptr});
     ShowOpenedProject(opened);
     for (TModelVirCore* b : opened->Buildings)

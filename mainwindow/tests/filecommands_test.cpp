@@ -297,6 +297,59 @@ TEST_F(MainFiles, BackupsOnOpeningAndOnRequestAreCompleteProjectCopies)
     EXPECT_EQ(copy.Radiators.Count(), 2);
 }
 
+TEST_F(MainFiles, NewProjectWhoseFileCannotBeMadeBringsThePreviousProjectBack)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Vorher"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    const QStringList tree = TreeLines();
+    FileDialogs.Answers << Temp.filePath(QStringLiteral("fehlt/gibt/es/nicht/Neu.virelto"));
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileNew1"));
+    EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the failure is reported";
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), file);
+    EXPECT_EQ(TreeLines(), tree);
+    EXPECT_EQ(Form->TreeFrame()->RootNode()->Model, calc::CurrentProject());
+}
+
+TEST_F(MainFiles, ExampleHouseIsCopiedIntoTheProjectFolderAndOpened)
+{
+    // A program data folder of our own with the template and the two example houses.
+    const QString data = Temp.filePath(QStringLiteral("Programmdaten"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(QFile::copy(maintest::ProgrammdatenDir() + QStringLiteral("/VRClean.mdb"), data + QStringLiteral("/VRClean.mdb")));
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Beispiel"), {{1}}), data + QStringLiteral("/Beispielhaus.virelto")));
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Example"), {{1, 1}}), data + QStringLiteral("/ExampleENG.virelto")));
+    environment::Path().ProgrammdatenDir = data + QLatin1Char('/');
+    StartForm();
+
+    struct TCase {
+        const char* Language;
+        const char* Copy;
+        int Rooms;
+    };
+    for (const TCase& c : {TCase{"GER", "Beispielhaus.virelto", 1}, TCase{"ENG", "ExampleENG.virelto", 2}}) {
+        environment::SetCurrentLanguage(QString::fromLatin1(c.Language));
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+        ASSERT_NE(calc::CurrentProject(), nullptr) << c.Language;
+        EXPECT_EQ(calc::CurrentProject()->GetFileName(), ProjectPath(QString::fromLatin1(c.Copy))) << c.Language;
+        EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), c.Rooms) << c.Language;
+        EXPECT_TRUE(FileDialogs.Requests.isEmpty()) << c.Language;
+    }
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    EXPECT_TRUE(LogContains(QStringLiteral("Beispielhaus neu erstellt")));
+
+    // A copy exists already: the user names the new one; cancelling keeps everything.
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+    ASSERT_EQ(FileDialogs.Requests.size(), 1);
+    EXPECT_EQ(FileDialogs.Requests[0].FileName, ProjectPath(QStringLiteral("Beispielhaus.virelto")));
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), ProjectPath(QStringLiteral("ExampleENG.virelto")));
+    FileDialogs.Answers << ProjectPath(QStringLiteral("Mein Beispiel.virelto"));
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), ProjectPath(QStringLiteral("Mein Beispiel.virelto")));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Mein Beispiel.virelto"));
+}
+
 TEST(MainFileHelpers, MoveNeverReplacesWithoutAskingForANewName)
 {
     QTemporaryDir dir;
