@@ -421,13 +421,15 @@ bool TModelVirCircuit::Save(bool markBuilding)
     const QSqlDatabase db = Project->Database();
     try {
         ExecSql(db,
-                QStringLiteral("update Regelgruppe set GebaeudeNr = :GebaeudeNr, KurzBezeichnung = :KurzBezeichnung, "
-                               "OrdnungsNummer = :OrdnungsNummer, RegelgruppeNr = :RegelgruppeNr, "
+                QStringLiteral("update Regelgruppe set GebaeudeNr = coalesce(:GebaeudeNr, GebaeudeNr), "
+                               "KurzBezeichnung = :KurzBezeichnung, "
+                               "OrdnungsNummer = coalesce(:OrdnungsNummer, OrdnungsNummer), RegelgruppeNr = :RegelgruppeNr, "
                                "VorlaufTemperatur = :VorlaufTemperatur, RuecklaufTemperatur = :RuecklaufTemperatur "
                                "where UUID = :UUID"),
-                {{"GebaeudeNr", Building ? Building->Number : 0},
+                // A circuit without building keeps the numbers its row holds.
+                {{"GebaeudeNr", Building ? QVariant(Building->Number) : QVariant()},
                  {"KurzBezeichnung", Name},
-                 {"OrdnungsNummer", BuildingPosition()},
+                 {"OrdnungsNummer", Building ? QVariant(BuildingPosition()) : QVariant()},
                  {"RegelgruppeNr", Number},
                  {"VorlaufTemperatur", VorlaufTemperatur},
                  {"RuecklaufTemperatur", RuecklaufTemperatur},

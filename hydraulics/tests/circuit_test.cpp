@@ -122,6 +122,13 @@ TEST_F(Circuit, SavedFieldsLoadBack)
     // The pump-curve header is read for the pump kind that is stored.
     EXPECT_EQ(loaded->HerstellerName, QStringLiteral("Hersteller"));
     EXPECT_DOUBLE_EQ(loaded->MaxFoerdehoehe, 600);
+
+    // Saved without its building, the row stays with the building.
+    c->Building = nullptr;
+    c->Save(false);
+    EXPECT_EQ(Column(QStringLiteral("select GebaeudeNr from Regelgruppe") + Where(c)).toInt(), Building->Number);
+    EXPECT_EQ(Column(QStringLiteral("select OrdnungsNummer from Regelgruppe") + Where(c)).toInt(), 1);
+    c->Building = Building;
 }
 
 TEST_F(Circuit, UnknownDisplayUnitsAndAMissingInstallationRowAreRepaired)
