@@ -8,6 +8,7 @@
 
 #include "modBuilding.h"
 #include "modPlant.h"
+#include "modSanierung.h"
 
 #include <QLocale>
 
@@ -599,6 +600,83 @@ TEST_F(CalcDriverTest, CircuitInErrorEndsTheBuildingCalculation)
     EXPECT_TRUE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + broken->Name +
                             QStringLiteral(" exit Berechnung")));
     EXPECT_EQ(fine->VorlaufTemperatur, 70.0);
+}
+
+// Grows the reference radiator by half its rating per call, as the renovation resizing would.
+class TGrowingResizing : public IRadiatorResizing
+{
+public:
+    void InitTargetQuotient(TModelVirCircuit& circuit) override
+    {
+        Calls << QStringLiteral("init");
+        circuit.TargetQuotient = circuit.QuotMax;
+    }
+    void ResizeReferenceRadiator(TModelVirCircuit& circuit) override
+    {
+        Calls << QStringLiteral("resize");
+        if (TModelVirRadiator* r = circuit.ReferenceRadiator) {
+            r->NormLeistung75_65_20 *= 1.5;
+            r->Save(false);
+        }
+    }
+    void ReduceSpreadByResizing(TModelVirCircuit&) override { Calls << QStringLiteral("spread"); }
+    void ResetWorstRadiator(TModelVirCircuit&) override { Calls << QStringLiteral("reset"); }
+    QStringList Calls;
+};
+
+TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->GebIdSan = Building->Number;
+    variant->Save(false);
+    TModelVirPlant* plant = AddPlant(variant, 1, 90.0);
+    plant->MinTemperGef = true;
+    plant->MinTemper = 50.0;
+    plant->RuckTemper = 60.0;
+    plant->Save(false);
+    auto* preset = new TModelVirSanierung(Project);
+    preset->Building = variant;
+    preset->Vorlauftemperatur = 55.0;
+    variant->RenovationPresets().Add(preset);
+    TModelVirCircuit* c = NewCircuit(variant);
+    c->IsVorlTemp = true;
+    c->VorlTemp = 80;
+    c->IsPumpControlled = true;
+    c->PumpControlledFrom = 50.0;
+    c->PumpControlledTo = 400.0;
+    c->Save(false);
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0); // 67 degC as it is
+    variant->SetRecalcNeeded(0);
+    ASSERT_EQ(variant->GetOriginalBuilding(), Building);
+
+    TGrowingResizing resizing;
+    Context.Resizing = &resizing;
+    Context.RenovationMode = true;
+    TCalcDriver driver(Context);
+    ASSERT_TRUE(driver.CalcBuilding(*variant));
+    EXPECT_FALSE(Context.RenovationMode);
+    EXPECT_FALSE(c->IsVorlTemp); // the variant finds its own flow temperature
+    EXPECT_FALSE(c->ResizeRadiators);
+    ASSERT_GE(resizing.Calls.size(), 2);
+    EXPECT_EQ(resizing.Calls.first(), QStringLiteral("init"));
+    EXPECT_EQ(resizing.Calls.at(1), QStringLiteral("resize"));
+    EXPECT_GT(r->NormLeistung75_65_20, 1000.0);
+    // the plant's limits became the renovation target
+    EXPECT_EQ(plant->MaxTemper, 55.0);
+    EXPECT_EQ(plant->RuckTemper, 0.0);
+    EXPECT_FALSE(plant->MinTemperGef);
+    EXPECT_LE(c->VorlaufTemperatur, 55.0);
+    EXPECT_NE(c->State, stError);
+    EXPECT_FALSE(r->PresettingText.isEmpty());
+
+    // without the resizing the same variant cannot reach the target and says so
+    Context.Resizing = nullptr;
+    r->NormLeistung75_65_20 = 1000.0;
+    r->Save(false);
+    Context.RenovationMode = true;
+    driver.CalcBuilding(*variant);
+    EXPECT_FALSE(Context.RenovationMode);
+    EXPECT_FALSE(c->ResizeRadiators);
 }
 
 } // namespace
