@@ -469,6 +469,42 @@ TEST_F(CircuitCalc, ValvePresettingOfRadiators)
     }
 }
 
+TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
+{
+    // district heating that takes returns up to 40 degC; the circuit returns at 53.7
+    Plant->WarmErzTyp = wetFernwaerme;
+    Plant->RuckTemper = 40.0;
+    Plant->Save(false);
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0);
+    c->IsSEBEinmalig = true;
+    c->ZusDrVerl = 20.0;
+    c->HeatMeterVolumeFlow = 0.08; // the heat meter's loss was entered for another flow
+    c->Save(false);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    CalcPumpHead(*c);
+    EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+    EXPECT_EQ(c->State, stError);
+    EXPECT_EQ(c->LastMessageText, Txt(5699));
+    EXPECT_TRUE(HasMessage(Building->Messages(),
+                           Txt(5699) + FormatArgs(Txt(6068), {40}) + QLatin1Char(' ') + FormatArgs(Txt(6067), {54}),
+                           mkFehler));
+    EXPECT_TRUE(c->HeatMeterWarningArmed); // the pass ended before the hint
+
+    Plant->RuckTemper = 0.0;
+    Plant->Save(false);
+    c->State = stOk;
+    c->LastMessageText.clear();
+    EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+    EXPECT_EQ(c->State, stWarning);
+    EXPECT_TRUE(c->LastMessageText.endsWith(QStringLiteral("\n\r") + Txt(6215)));
+    EXPECT_TRUE(HasMessage(c->Messages(), c->Name + QStringLiteral(": ") + Txt(6215), mkWarnung));
+    EXPECT_FALSE(c->HeatMeterWarningArmed);
+    const int messages = c->Messages().Count();
+    EXPECT_TRUE(BalanceHydraulics(*c, Context, false)); // given once
+    EXPECT_EQ(c->Messages().Count(), messages);
+}
+
 class CalcDriverTest : public CircuitCalc {};
 
 TEST_F(CalcDriverTest, CircuitWrittenBackInOneTransaction)
