@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -151,9 +153,30 @@ const TSlotInfo SlotInfos[] = {
     {TPageSlot::Contacts, "sBoxContact"},     {TPageSlot::Assist, "sBoxAssist"},
 };
 
+// The page areas scroll 10 positions per wheel notch.
+class TWheelStep : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* area = qobject_cast<QScrollArea*>(watched->parent());
+        if (!area)
+            return false;
+        const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+        if (notches == 0)
+            return false;
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->value() - notches * 10);
+        return true;
+    }
+};
+
 QScrollArea* MakeSlotArea(const char* name, QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
+    area->viewport()->installEventFilter(new TWheelStep(area));
     area->setObjectName(QString::fromLatin1(name));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -365,7 +388,13 @@ void TVireltoMainForm::BuildLayout()
         if (!FFlow)
             return;
         btnNext->setEnabled(false);
-        FFlow->GoForward();
+        IMainPage* room = Page(TPageSlot::Room);
+        if (FPageControl->ActivePage() == tabRaum && room && room->MissingInputBeforeNext())
+            environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName),
+                                     QStringLiteral("Sie müssen erst die Heizlast eingeben!"),
+                                     environment::TTextAlignment::Center);
+        else
+            FFlow->GoForward();
         btnNext->setEnabled(true);
         if (IMainPage* building = Page(TPageSlot::Building))
             building->CommitEdits();

@@ -57,6 +57,9 @@ public:
     virtual void TabActivated() {}
     /// A tree selection is about to be shown (the circuit page hides its result sub-tab here).
     virtual void BeforeTreeSelection() {}
+    /// True while an input the next step needs is missing (the room page: a heat load to be
+    /// entered by hand that is still empty); the next button then reminds the user instead.
+    virtual bool MissingInputBeforeNext() const { return false; }
 };
 
 using TPageFactory = std::function<std::unique_ptr<IMainPage>(TVireltoMainForm& form)>;

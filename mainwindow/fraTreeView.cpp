@@ -145,6 +145,7 @@ TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidg
     pal.setColor(QPalette::Base, light);
     pal.setColor(QPalette::Window, light);
     pal.setColor(QPalette::Active, QPalette::Highlight, environment::ColorFromTColor(0xFF9933));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(185, 209, 234));
     FTree->setPalette(pal);
 
     connect(FTree, &QTreeWidget::currentItemChanged, this,

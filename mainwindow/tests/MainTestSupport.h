@@ -96,11 +96,13 @@ public:
             OnCommit();
     }
     QTabWidget* SubPageControl() override { return Tabs; }
+    bool MissingInputBeforeNext() const override { return Missing; }
     QList<QWidget*> WizardSubTabs() override { return SubTabs; }
 
     std::vector<mainwindow::TNodeObject> Shown;
     std::vector<calc::TModelVirCore*> Parents;
     int Commits = 0;
+    bool Missing = false;
     std::function<void()> OnCommit;
     QTabWidget* Tabs = nullptr;
     QList<QWidget*> SubTabs;

@@ -163,6 +163,39 @@ TEST_F(MainTree, PreviousNodeIsTheParentOrThePreviousSibling)
     EXPECT_EQ(TTFraTreeView1::NextNode(Child(room2, 1)), nullptr);
 }
 
+TEST_F(MainTree, SelectionHelpersAndTheNodeACommandAppliesTo)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Auswahl"), {{1, 0}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* tree = Form->TreeFrame();
+    TTreeNode* circuit = Child(Child(tree->RootNode(), 0), 0);
+    TTreeNode* room = Child(circuit, 0);
+
+    tree->SelectObjectOrFirstChild(circuit->Model, nullptr);
+    EXPECT_EQ(tree->Selected(), room);
+    tree->SelectObjectOrFirstChild(room->Model, nullptr); // past the element list to the radiators
+    EXPECT_EQ(tree->Selected(), Child(room, 1));
+    tree->SelectObjectOrFirstChild(nullptr, circuit->Model);
+    EXPECT_EQ(tree->Selected(), circuit);
+
+    // A tool-bar or menu-bar command applies to the selection; a popup item over empty space to none.
+    EXPECT_EQ(tree->AffectedNode(Form->Command(QStringLiteral("acLoeschen"))), circuit);
+    QMenu popup;
+    tree->SetPopupPoint(QPoint(5, tree->TreeView1()->viewport()->height() - 2));
+    EXPECT_EQ(tree->AffectedNode(&popup), nullptr);
+    tree->SetPopupPoint(tree->TreeView1()->visualItemRect(room).center());
+    EXPECT_EQ(tree->AffectedNode(&popup), room);
+
+    // An error state shown without a check opens the branch down to the node.
+    room->setExpanded(false);
+    circuit->setExpanded(false);
+    room->Model->State = calc::stError;
+    tree->ShowState(room->Model);
+    EXPECT_EQ(room->StateIndex(), 3);
+    EXPECT_TRUE(circuit->isExpanded());
+}
+
 TEST(MainTreeStates, StateImageIndexKeepsOkAndWarningAndMakesAllElseAnError)
 {
     const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {4, 3}, {-1, 3}};

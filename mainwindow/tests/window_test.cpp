@@ -3,6 +3,9 @@
 #include "QNSettings.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace mainwindow;
 using maintest::TMainFixture;
@@ -43,6 +46,29 @@ TEST_F(MainWindow, ClosingWithAnOpenProjectClosesItAndAgainWithoutOneOnlyStoresT
     Form->setGeometry(QRect(61, 71, 801, 501));
     ASSERT_TRUE(Form->close());
     EXPECT_EQ(ReadWindowPlacement(), QRect(61, 71, 801, 501));
+}
+
+TEST_F(MainWindow, PageAreasScrollTenPositionsPerWheelNotch)
+{
+    TRecordingPage*& page = InstallPage(TPageSlot::Project);
+    StartForm();
+    ASSERT_NE(page, nullptr);
+    auto* area = Form->findChild<QScrollArea*>(QStringLiteral("sBoxLiegenschaft"));
+    ASSERT_NE(area, nullptr);
+    area->widget()->setMinimumHeight(5000);
+    Form->ShowWorkArea();
+    QApplication::processEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(100);
+    const QPoint at = area->viewport()->rect().center();
+    QWheelEvent down(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &down);
+    EXPECT_EQ(bar->value(), 110);
+    QWheelEvent up(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &up);
+    EXPECT_EQ(bar->value(), 90);
 }
 
 TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
@@ -170,6 +196,26 @@ TEST_F(MainWizard, NextWalksTheBuildingSubTabsSkipsHiddenOnesAndMovesOnToTheCirc
     ClickButton("btnPrevious");
     ClickButton("btnPrevious"); // over the hidden typology page
     EXPECT_EQ(ActiveSubTab(), QStringLiteral("tabAdresse"));
+}
+
+TEST_F(MainWizard, NextOnTheRoomPageWaitsForAMissingHeatLoad)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Heizlast"), {{1, 1}});
+    TRecordingPage*& roomPage = InstallPage(TPageSlot::Room);
+    StartForm();
+    Form->OpenProject(file);
+    TTreeNode* room = static_cast<TTreeNode*>(Form->TreeFrame()->RootNode()->child(0)->child(0)->child(0));
+    ClickNode(room);
+    ASSERT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
+    roomPage->Missing = true;
+    ClickButton("btnNext");
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Sie müssen erst die Heizlast eingeben!"));
+    EXPECT_EQ(Form->TreeFrame()->Selected(), room);
+    roomPage->Missing = false;
+    ClickButton("btnNext"); // on to the room's element list
+    EXPECT_EQ(Form->TreeFrame()->Selected(), room->child(0));
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabBegrFlaechen"));
 }
 
 TEST_F(MainWizard, NextButtonFinishesOnlyOnTheLastNodeWhenTheStepLeavesTheTab)
