@@ -1,13 +1,11 @@
 #include "RoomRadiators.h"
 
+#include "CalcContext.h"
 #include "CalcEnvironment.h"
-#include "HydraulicsEnvironment.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
 #include "Numbers.h"
-
-#include <QStringList>
 
 namespace calc {
 
@@ -18,26 +16,9 @@ constexpr int txtRoomRadiatorsTooSmall = 5739;
 // Coverage at or below which a room's radiators are reported as too small.
 constexpr double coverageLimit = 0.9;
 
-// Fills the "%s" and "%d" placeholders of a format in order.
-QString FillPlaceholders(const QString& format, const QStringList& args)
-{
-    QString result;
-    int next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] == QLatin1Char('%') && i + 1 < format.size() &&
-            (format[i + 1] == QLatin1Char('s') || format[i + 1] == QLatin1Char('d')) && next < args.size()) {
-            result += args[next++];
-            ++i;
-        } else {
-            result += format[i];
-        }
-    }
-    return result;
-}
-
 } // namespace
 
-TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room)
+TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* context)
 {
     if (room.Radiators().Count() == 0)
         return nullptr;
@@ -60,13 +41,14 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room)
         radiator->OutputQuotient = coverage;
         if (coverage <= coverageLimit) {
             radiator->Messages().Add(TMeldung::Create(
-                FillPlaceholders(format, {room.Name, radiator->Name,
-                                          QString::number(environment::Round(radiator->NormLeistung75_65_20)),
-                                          QString::number(environment::Round(radiator->Leistung))}),
+                FormatArgs(format, {room.Name, radiator->Name,
+                                    static_cast<qlonglong>(environment::Round(radiator->NormLeistung75_65_20)),
+                                    static_cast<qlonglong>(environment::Round(radiator->Leistung))}),
                 mkWarnung));
             radiator->State = stWarning;
             room.LastMessageText = Txt(txtRoomRadiatorsTooSmall);
-            ShowCalcState(radiator);
+            if (context)
+                context->ShowState(radiator);
         }
         // One pass: a radiator smaller than the one before it becomes the candidate.
         if (previousRated <= 0.0 || radiator->NormLeistung75_65_20 < previousRated)

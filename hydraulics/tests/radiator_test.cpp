@@ -1,5 +1,6 @@
 #include "HydraulicsTestSupport.h"
 
+#include "CalcContext.h"
 #include "RoomRadiators.h"
 #include "ToolsCalc.h"
 
@@ -401,7 +402,16 @@ TEST_F(Radiator, WorstRadiatorSharesTheLoadAndWarnsOnLowCoverage)
     a->NormLeistung75_65_20 = 600;
     b->NormLeistung75_65_20 = 400;
     a->Exponent = b->Exponent = 1.3;
-    EXPECT_EQ(RoomWorstRadiator(*Room), b);
+    struct TRecordingObserver : ICalcObserver
+    {
+        void AddProgress(double) override {}
+        void ShowState(TModelVirCore* object) override { Shown.push_back(object); }
+        std::vector<TModelVirCore*> Shown;
+    } observer;
+    TCalcContext context;
+    context.Observer = &observer;
+    EXPECT_EQ(RoomWorstRadiator(*Room, &context), b);
+    EXPECT_EQ(observer.Shown, (std::vector<TModelVirCore*>{a, b}));
     EXPECT_NEAR(a->OutputQuotient, 1000.0 / 1200.0, 1e-9);
     EXPECT_NEAR(a->Leistung, 720, 1e-9);
     EXPECT_NEAR(b->Leistung, 480, 1e-9);
