@@ -213,6 +213,46 @@ TEST_F(CircuitCalc, PlantLimitsRemoveFlowTemperatures)
     EXPECT_TRUE(LogContains(QStringLiteral("Vorlauftemperatur 54 gestrichen, da sie zu niedrig ist.")));
 }
 
+TEST_F(CircuitCalc, CommonFlowTemperatureOnlyWhereTheCircuitCanRun)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 30.0);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    const double own = c->VorlaufTemperatur;
+    // the building runs at 64.3: the circuit without mixer follows, rounded up to a whole degree
+    Context.BuildingMaxFlowTemperature = 64.3;
+    ASSERT_GT(64.3, own);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmCommon));
+    EXPECT_EQ(c->VorlaufTemperatur, 65.0);
+    EXPECT_EQ(r->VorlaufTemperatur, 65.0);
+    // above the plant's maximum there is no valid record: the circuit keeps what it can run at
+    Plant->MaxTemper = 62.0;
+    Plant->Save(false);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmCommon));
+    EXPECT_LE(c->VorlaufTemperatur, 62.0);
+    // a mixer keeps its own flow temperature
+    Plant->MaxTemper = 90.0;
+    Plant->Save(false);
+    c->IsTempControlled = true;
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmCommon));
+    EXPECT_EQ(c->VorlaufTemperatur, own);
+}
+
+TEST_F(CircuitCalc, WideSpreadIsWarnedAtTheRadiator)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_FALSE(HasMessage(r->ResultMessages(), Txt(2552)));
+    ApplyFlowTemperature(*c, 130);
+    EXPECT_GT(r->VorlaufTemperatur - r->RuecklaufTemperatur, 30.0);
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(2552) + QStringLiteral(" &gt; 30 K"), mkWarnung));
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(5700), mkHinweis));
+    Project->SimpleEntry = true; // no hint about the worst radiator in simple entry
+    ApplyFlowTemperature(*c, 130);
+    EXPECT_FALSE(HasMessage(r->ResultMessages(), Txt(5700)));
+}
+
 TEST_F(CircuitCalc, MoreThanHundredRadiatorsWarnButAreCalculated)
 {
     TModelVirCircuit* c = NewCircuit();
