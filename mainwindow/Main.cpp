@@ -100,6 +100,12 @@ void LetPendingMessagesThrough()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void ShowFileInUse()
+{
+    environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
+                             environment::TTextAlignment::Center);
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     if (a.trimmed() == b.trimmed())
@@ -641,8 +647,7 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     const QString commandLineProject = environment::ApplValues().ProjectFileToOpen;
     if (!commandLineProject.isEmpty()) {
         if (FileIsInUse(commandLineProject))
-            environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
-                                     environment::TTextAlignment::Center);
+            ShowFileInUse();
         else
             OpenProject(commandLineProject);
     }
@@ -1157,8 +1162,7 @@ void TVireltoMainForm::OpenDroppedFile(const QString& fileName)
     if (!QFileInfo(fileName).isFile() || !fileName.contains(ProjectExtension))
         return;
     if (FileIsInUse(fileName))
-        environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
-                                 environment::TTextAlignment::Center);
+        ShowFileInUse();
     else
         OpenProject(fileName);
 }
@@ -1215,6 +1219,28 @@ void TVireltoMainForm::ShowOpenedProject(TModelVirProject* project)
     ShowWorkArea();
 }
 
+void TVireltoMainForm::ShowStartPageFrame()
+{
+    ShowStartPage();
+    ShowInPage(TPageSlot::Start, {});
+}
+
+void TVireltoMainForm::OpenCopiedProject(const QString& fileName)
+{
+    auto copy = std::make_unique<TModelVirProject>(fileName);
+    copy->OpenDatabase();
+    if (!copy->IsOpen()) {
+        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        ShowStartPageFrame();
+        return;
+    }
+    calc::SetCurrentProject(std::move(copy));
+    TModelVirProject* opened = calc::CurrentProject();
+    opened->LoadObjectTree();
+    ShowOpenedProject(opened);
+    opened->Save(true);
+}
+
 void TVireltoMainForm::GenericProjectStart()
 {
     if (FGenericHook)
@@ -1237,7 +1263,7 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
         LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
         environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
         if (!old)
-            ShowStartPage();
+            ShowStartPageFrame();
         return;
     }
     // The file of the open project is opened again: it is closed first.
@@ -1260,8 +1286,7 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
         if (explained == 0)
             environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
         if (!calc::CurrentProject()) {
-            ShowStartPage();
-            ShowInPage(TPageSlot::Start, {});
+            ShowStartPageFrame();
         }
         return;
     }
@@ -1274,8 +1299,7 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
         // Without its project data the file is no usable project; nothing stays open.
         environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
         ReleaseProject();
-        ShowStartPage();
-        ShowInPage(TPageSlot::Start, {});
+        ShowStartPageFrame();
         return;
     }
     // A file of an older program version gets the rated outputs of today's base data.
@@ -1317,11 +1341,11 @@ void TVireltoMainForm::FileNew1Execute()
                 if (!previous.isEmpty() && QFileInfo::exists(previous))
                     OpenProject(previous);
                 else
-                    ShowStartPage();
+                    ShowStartPageFrame();
             } else {
                 ReleaseProject();
                 environment::ShowErrorBox(Text(txtNewNoConnection));
-                ShowStartPage();
+                ShowStartPageFrame();
             }
             return;
         }
@@ -1350,8 +1374,7 @@ void TVireltoMainForm::FileOpen1Execute()
     if (!fileName.isEmpty()) {
         TModelVirProject* open = calc::CurrentProject();
         if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName)))
-            environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
-                                     environment::TTextAlignment::Center);
+            ShowFileInUse();
         else
             OpenProject(fileName);
     }
@@ -1382,19 +1405,7 @@ void TVireltoMainForm::FileSaveAs1Execute()
         return; // the open project stays
     }
     ReleaseProject();
-    auto copy = std::make_unique<TModelVirProject>(fileName);
-    copy->OpenDatabase();
-    if (!copy->IsOpen()) {
-        environment::ShowErrorBox(Text(txtCopyNotOpened));
-        ShowStartPage();
-        ShowInPage(TPageSlot::Start, {});
-        return;
-    }
-    calc::SetCurrentProject(std::move(copy));
-    TModelVirProject* opened = calc::CurrentProject();
-    opened->LoadObjectTree();
-    ShowOpenedProject(opened);
-    opened->Save(true);
+    OpenCopiedProject(fileName);
 }
 
 void TVireltoMainForm::mbExampleClick()
@@ -1429,26 +1440,14 @@ void TVireltoMainForm::mbExampleClick()
         LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
         environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), target, {}, {}));
         if (!calc::CurrentProject())
-            ShowStartPage();
+            ShowStartPageFrame();
         return;
     }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
     if (!existed)
         LogLine(3, environment::lkInfo, QStringLiteral("Beispielhaus neu erstellt"));
     ReleaseProject();
-    auto project = std::make_unique<TModelVirProject>(target);
-    project->OpenDatabase();
-    if (!project->IsOpen()) {
-        environment::ShowErrorBox(Text(txtCopyNotOpened));
-        ShowStartPage();
-        ShowInPage(TPageSlot::Start, {});
-        return;
-    }
-    calc::SetCurrentProject(std::move(project));
-    TModelVirProject* opened = calc::CurrentProject();
-    opened->LoadObjectTree();
-    ShowOpenedProject(opened);
-    opened->Save(true);
+    OpenCopiedProject(target);
 }
 
 void TVireltoMainForm::acStartPageExecute()
@@ -1457,8 +1456,7 @@ void TVireltoMainForm::acStartPageExecute()
         return;
     LogLine(3, environment::lkInfo, QStringLiteral("Startseite aufgerufen"));
     ReleaseProject();
-    ShowStartPage();
-    ShowInPage(TPageSlot::Start, {});
+    ShowStartPageFrame();
 }
 
 void TVireltoMainForm::FileExit1Execute()

@@ -167,6 +167,11 @@ private:
     void ReleaseProject();
     /// The steps after a project was made the open one: tree, caption, work area.
     void ShowOpenedProject(calc::TModelVirProject* project);
+    /// The start page with its frame shown.
+    void ShowStartPageFrame();
+    /// Opens a copy just made (save as, example house) as the open project; the start page when it
+    /// cannot be opened.
+    void OpenCopiedProject(const QString& fileName);
     QString RunFileDialog(const TFileDialogRequest& request);
     bool FileIsInUse(const QString& fileName);
     void GenericProjectStart();
