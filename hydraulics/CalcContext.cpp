@@ -21,6 +21,11 @@ QString TraceBool(bool value)
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
+void AppendMessageLine(QString& text, const QString& line)
+{
+    text += QStringLiteral("\n\r") + line;
+}
+
 QString FormatArgs(const QString& pattern, const QVariantList& args)
 {
     QString out;

@@ -88,6 +88,9 @@ void Trace(int level, const QString& line);
 // "-1" for true and "0" for false, as the trace writes booleans.
 QString TraceBool(bool value);
 
+// Appends a line to an object's last-message text (LF, CR, then the line), as the checks do.
+void AppendMessageLine(QString& text, const QString& line);
+
 // Fills the placeholders of a message or trace pattern in order: "%d" (integer), "%s" (text),
 // "%f" (fixed, two decimals) and "%.Nf" (N decimals), numbers in US notation; "%%" is a percent sign.
 // A placeholder without an argument stays as it is.

@@ -88,20 +88,9 @@ TModelVirSanierung* RenovationPresetOf(const TModelVirCircuit& circuit)
     return circuit.Building->RenovationPresets().Item<TModelVirSanierung>(0);
 }
 
-bool IsFirstBuilding(const TModelVirCircuit& circuit)
-{
-    return circuit.Project && circuit.Building && circuit.Project->Buildings.First() == circuit.Building;
-}
-
 bool SimpleEntry(const TModelVirCircuit& circuit)
 {
     return circuit.Project && circuit.Project->SimpleEntry;
-}
-
-// Appends a line to a last-message text as the checks do.
-void AppendLine(QString& text, const QString& line)
-{
-    text += QStringLiteral("\n\r") + line;
 }
 
 void RaiseState(TModelVirCore& object, unsigned char state)
@@ -259,8 +248,8 @@ bool AbovePlantMaximum(const TModelVirPlant* plant, double t)
     return plant && plant->MaxTemper > 0.0 && t > plant->MaxTemper;
 }
 
-// Steps 9 to 16 of the scan, shared with the search for the lowest workable temperatures: the worst
-// radiator's table, the plant minimum and the radiators' return tables. False when the worst
+// The first half of the scan, shared with the search for the lowest workable temperatures: the
+// worst radiator's table, (with limits) the plant minimum, and the radiators' return tables. False when the worst
 // radiator has no workable temperature (messages given).
 bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRadiator& worst, int mode, bool limits,
                    const std::vector<TModelVirRadiator*>& radiators)
@@ -619,7 +608,7 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
         }
     }
     if (circuit.IsVorlTemp) {
-        AppendLine(circuit.LastMessageText, QStringLiteral("Die fest vorgegebene Vorlauftemperatur ist ungültig."));
+        AppendMessageLine(circuit.LastMessageText, QStringLiteral("Die fest vorgegebene Vorlauftemperatur ist ungültig."));
         circuit.Messages().Add(TMeldung::CreateWithPage(
             circuit.Name + QStringLiteral(": Mit der fest vorgegebenen Vorlauftemperatur = ") +
                 QString::number(circuit.VorlTemp) +
@@ -630,7 +619,7 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
     } else {
         Trace(TraceLevel, QStringLiteral("Es konnte keine gültige Temperatur gefunden werden"));
         Trace(TraceLevel, QStringLiteral("Bitte Eingabeparameter kontrollieren"));
-        if (!IsFirstBuilding(circuit))
+        if (!IsInFirstBuilding(circuit))
             circuit.Messages().Add(TMeldung::CreateForObjectWithPage(
                 circuit.Building, Txt(txtVariantNoTemperature) + Txt(txtCheckPresets), mkFehler, 3));
         if (circuit.WorstRadiator && !SimpleEntry(circuit))

@@ -52,11 +52,6 @@ TPumpHeadEstimate EstimateFor(const TModelVirCircuit& circuit, double volumeFlow
                             HeatMeterExtra(circuit), circuit.UniformSizing);
 }
 
-bool IsFirstBuilding(const TModelVirCircuit& circuit)
-{
-    return circuit.Project && circuit.Building && circuit.Project->Buildings.First() == circuit.Building;
-}
-
 void Warn(TModelVirCircuit& circuit, const QString& text)
 {
     circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + text, mkWarnung));
@@ -279,6 +274,11 @@ TBalanceMeasure ChooseBalanceMeasure(double foerderhoehe, bool hasDDR, bool newD
     return m;
 }
 
+bool IsInFirstBuilding(const TModelVirCircuit& circuit)
+{
+    return circuit.Project && circuit.Building && circuit.Project->Buildings.First() == circuit.Building;
+}
+
 void CalcPumpHead(TModelVirCircuit& circuit)
 {
     const TPumpHeadEstimate e = EstimateFor(circuit, circuit.Volumenstrom);
@@ -317,7 +317,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
     if (overflowValve && circuit.WorkingPointOverflowValve < circuit.PumpHeadDesign)
         return Block(circuit, context, Txt(5689));
 
-    if (circuit.HasPump && !IsFirstBuilding(circuit)) {
+    if (circuit.HasPump && !IsInFirstBuilding(circuit)) {
         if (!ApplyPump(circuit, context))
             return true;
     } else {
@@ -387,7 +387,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         circuit.ZusDrVerl > 0.0 && circuit.HeatMeterWarningArmed && circuit.IsSEBEinmalig) {
         if (circuit.State < stWarning)
             circuit.State = stWarning;
-        circuit.LastMessageText += QStringLiteral("\n\r") + Txt(6215);
+        AppendMessageLine(circuit.LastMessageText, Txt(6215));
         circuit.Messages().Add(TMeldung::CreateWithPage(circuit.Name + QStringLiteral(": ") + Txt(6215), mkWarnung, 3));
         circuit.HeatMeterWarningArmed = false;
     }

@@ -57,6 +57,10 @@ struct TBalanceMeasure
 TBalanceMeasure ChooseBalanceMeasure(double foerderhoehe, bool hasDDR, bool newDDRIfNecessary, double ddrRangeTo,
                                      double pumpHeadDesign, bool pumpReplaceable);
 
+// True when the circuit belongs to the project's first building (the original, whose circuits are
+// calculated without the pump step).
+bool IsInFirstBuilding(const TModelVirCircuit& circuit);
+
 // Circuit operations (see HydraulicBalancing.cpp).
 void CalcPumpHead(TModelVirCircuit& circuit);
 double PumpHeadAtFlow(const TModelVirCircuit& circuit, double volumeFlow);
