@@ -1352,8 +1352,8 @@ void TVireltoMainForm::FileNew1Execute()
         GenericProjectFinish();
         TModelVirProject* project = calc::CurrentProject();
         ShowOpenedProject(project);
-        if (FTree && FTree->RootNode())
-            FTree->SelectNode(FTree->RootNode());
+        if (FTree)
+            FTree->EditNode(FTree->RootNode()); // the user names the project
     } else {
         GenericProjectFinish();
     }

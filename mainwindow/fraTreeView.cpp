@@ -264,7 +264,7 @@ TTreeNode* TTFraTreeView1::AddBuildingNode(QTreeWidgetItem* parent, TModelVirCor
     TTreeNode* node = AddNode(parent, building, nullptr, oiBuilding, building->Name);
     CheckNodeState(building, node);
     if (edit)
-        OpenEditor(node);
+        EditNode(node);
     return node;
 }
 
@@ -273,7 +273,7 @@ TTreeNode* TTFraTreeView1::AddCircuitNode(QTreeWidgetItem* parent, TModelVirCore
     TTreeNode* node = AddNode(parent, circuit, nullptr, oiCircuit, circuit->Name);
     CheckNodeState(circuit, node);
     if (edit)
-        OpenEditor(node);
+        EditNode(node);
     return node;
 }
 
@@ -287,7 +287,7 @@ TTreeNode* TTFraTreeView1::AddRoomNode(QTreeWidgetItem* parent, TModelVirRoom* r
         UpdateElementListNode(room, node);
     node->setExpanded(true);
     if (edit)
-        OpenEditor(node);
+        EditNode(node);
     return node;
 }
 
@@ -297,12 +297,14 @@ TTreeNode* TTFraTreeView1::AddRadiatorTableNode(QTreeWidgetItem* parent, TModelV
                               QStringLiteral("Heizkörpertabelle"));
     CheckNodeState(circuit, node);
     if (edit)
-        OpenEditor(node);
+        EditNode(node);
     return node;
 }
 
-void TTFraTreeView1::OpenEditor(TTreeNode* node)
+void TTFraTreeView1::EditNode(TTreeNode* node)
 {
+    if (!node)
+        return;
     SelectNode(node);
     if (!FRenameHandler)
         return; // without a handler a typed name would go nowhere

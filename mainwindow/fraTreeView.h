@@ -170,6 +170,8 @@ public:
     /// A node's text may be edited only once a rename handler takes the new name.
     using TRenameHandler = std::function<void(TTreeNode* node, const QString& text)>;
     void SetRenameHandler(TRenameHandler handler) { FRenameHandler = std::move(handler); }
+    /// Selects the node and opens its text editor, so that the user types its name.
+    void EditNode(TTreeNode* node);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -179,7 +181,6 @@ private:
                        int objImage, const QString& text, int position = -1);
     void SetState(TTreeNode* node, int stateIndex);
     void DeleteNode(QTreeWidgetItem* node);
-    void OpenEditor(TTreeNode* node);
     void RemoveRadiatorGroupNodes(TTreeNode* roomNode);
 
     ITreeHost& FHost;

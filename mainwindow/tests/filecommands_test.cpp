@@ -4,6 +4,7 @@
 
 #include "CalcEnvironment.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -69,6 +70,28 @@ TEST_F(MainFiles, NewProjectClosedAndOpenedAgainShowsTheSameTree)
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Neubau.virelto"));
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabAntragsteller"));
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
+}
+
+TEST_F(MainFiles, NewProjectOpensTheRootForItsNameOnceRenamingIsBound)
+{
+    StartForm();
+    QString renamed;
+    Form->TreeFrame()->SetRenameHandler([&renamed](TTreeNode* node, const QString& text) {
+        if (node->Object().As<calc::TModelVirProject>())
+            renamed = text;
+    });
+    FileDialogs.Answers << ProjectPath(QStringLiteral("Namenlos.virelto"));
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileNew1"));
+    QTreeWidget* tree = Form->TreeFrame()->TreeView1();
+    auto* editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Namenlos"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Villa Kunterbunt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits the editor's text by a queued call
+    EXPECT_EQ(Form->TreeFrame()->RootNode()->text(0), QStringLiteral("Villa Kunterbunt"));
+    EXPECT_EQ(renamed, QStringLiteral("Villa Kunterbunt"));
 }
 
 TEST_F(MainFiles, CancelledNewKeepsTheOpenProject)
