@@ -154,6 +154,23 @@ TEST_F(Circuit, UnknownDisplayUnitsAndAMissingInstallationRowAreRepaired)
     EXPECT_EQ(Column(QStringLiteral("select MaxLaenge from CircuitInstallation") + Where(c)).toInt(), 55);
 }
 
+TEST_F(Circuit, AFailingStatementIsLoggedAndTheOthersStillRun)
+{
+    TModelVirCircuit* c = AddCircuit();
+    ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("X"), false, 1, 1.0));
+    Exec(Project->Database(), QStringLiteral("drop table CircuitInstallation"));
+    Exec(Project->Database(), QStringLiteral("drop table Sondereinbauten"));
+    c->Name = QStringLiteral("Neu");
+    c->PumpName = QStringLiteral("P1");
+    EXPECT_TRUE(c->Save(false));
+    EXPECT_TRUE(LogContains(QStringLiteral("Circuit.Save failed, sqlStr = update CircuitInstallation")));
+    EXPECT_EQ(Column(QStringLiteral("select KurzBezeichnung from Regelgruppe") + Where(c)).toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(Column(QStringLiteral("select KennName from KennlinienNamen") + Where(c, "CircuitUUID")).toString(),
+              QStringLiteral("P1"));
+    EXPECT_FALSE(c->AddSpecialDevice(QStringLiteral("Y"), false, 2, 1.0));
+    EXPECT_TRUE(LogContains(QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten")));
+}
+
 TEST_F(Circuit, CopyBringsSpecialFittingsAndPumpCurves)
 {
     TModelVirCircuit* source = AddCircuit();
