@@ -201,12 +201,11 @@ public:
         if (FForm.FTree)
             FForm.FTree->RecheckState(object);
     }
+    // Every shown progress (they nest) keeps the commands disabled until it is hidden again.
     void ShowProgress(const QString& text) override
     {
-        if (!FBusy) {
-            FBusy = true;
-            FForm.BeginBusy();
-        }
+        ++FDepth;
+        FForm.BeginBusy();
         FForm.ShowProgress(true, text);
     }
     void SetProgress(int position) override { FForm.SetProgress(position); }
@@ -214,15 +213,15 @@ public:
     void HideProgress() override
     {
         FForm.ShowProgress(false, QString());
-        if (FBusy) {
-            FBusy = false;
+        if (FDepth > 0) {
+            --FDepth;
             FForm.EndBusy();
         }
     }
 
 private:
     TVireltoMainForm& FForm;
-    bool FBusy = false;
+    int FDepth = 0;
 };
 
 TVireltoMainForm* MainForm()

@@ -240,6 +240,9 @@ TEST_F(MainFiles, CommandsAreDisabledWhileTheModelShowsProgress)
     EXPECT_TRUE(FileDialogs.Requests.isEmpty());
     progress->SetProgress(40);
     EXPECT_EQ(progress->Progress(), 40);
+    progress->ShowProgress(QStringLiteral("Heizkreis")); // a nested step
+    progress->HideProgress();
+    EXPECT_TRUE(Form->IsBusy()) << "the outer work still runs";
     progress->HideProgress();
     EXPECT_FALSE(Form->IsBusy());
     EXPECT_TRUE(Form->findChild<QProgressBar*>(QStringLiteral("cxProgressBar1"))->isHidden());
