@@ -625,14 +625,11 @@ int CallProgramFunction(TProgram &program, TFunction &function, int32_t mode, TR
     TInterpreterContext &ctx = Ctx();
     TCellList &hostCells = ctx.HostCells;
 
-    // The formal parameters in the order of the parameter list, which is the order the host passes them.
-    constexpr size_t MaxFormals = 50;
+    // The formal parameters in the order of the parameter list, which is the order the host passes them
+    // (all of them: no fixed table limits their number).
     std::vector<TCell *> formals;
-    for (const std::string &name : function.Formals) {
-        if (formals.size() == MaxFormals)
-            break;
+    for (const std::string &name : function.Formals)
         formals.push_back(function.FindVariable(name));
-    }
 
     for (size_t k = 0; k < hostCells.size(); ++k) {
         TCell &host = *hostCells[k];

@@ -404,6 +404,23 @@ TEST_F(Host, ParametersUnderOtherNamesAreMatchedByPositionAndHandedBackUnderTheP
     EXPECT_EQ(r.Out("P")->cells[0].value.lVal, 7);
 }
 
+TEST_F(Host, AnEntryFunctionTakesMoreThanFiftyParameters)
+{
+    std::string names, declarations;
+    std::vector<TParam> params;
+    for (int k = 1; k <= 60; ++k) {
+        names += (k > 1 ? ", P" : "P") + std::to_string(k);
+        declarations += "INTEGER P" + std::to_string(k) + "\n";
+        params.push_back({"P" + std::to_string(k), "INTEGER", {IntCell(k)}});
+    }
+    TRequest r(MainProgram("INTEGER", names, declarations, "P60 = P60 + 1\nF = P1 + P59\n"), "F", KVR_MODE_RUN, 0,
+               params);
+    ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
+    EXPECT_EQ(r.Result().value.lVal, 60);
+    ASSERT_NE(r.Out("P60"), nullptr);
+    EXPECT_EQ(r.Out("P60")->cells[0].value.lVal, 61);
+}
+
 TEST_F(Host, DescribeHandsBackEveryFormalWithoutRunning)
 {
     const std::string text = MainProgram("CHARACTER(8)", "N, S", "INTEGER N\nCHARACTER(5) S\n", "N = 99\nF = 'x'\n");
