@@ -365,13 +365,13 @@ int CountValidFlowTemperatures(const TModelVirCircuit& circuit)
     return CountValid(circuit.MixedReturnTable);
 }
 
-void FindWorstRadiator(TModelVirCircuit& circuit)
+void FindWorstRadiator(TModelVirCircuit& circuit, const TCalcContext* context)
 {
     circuit.WorstRadiator = nullptr;
     circuit.ReferenceRadiator = nullptr;
     circuit.MaxQuotientRadiator = nullptr;
     for (TModelVirCore* o : circuit.Rooms()) {
-        TModelVirRadiator* w = RoomWorstRadiator(*static_cast<TModelVirRoom*>(o));
+        TModelVirRadiator* w = RoomWorstRadiator(*static_cast<TModelVirRoom*>(o), context);
         if (!w)
             continue;
         if (!circuit.WorstRadiator || w->OutputQuotient < circuit.WorstRadiator->OutputQuotient)
@@ -454,14 +454,14 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
     AddCircuitWarnings(circuit, CountRadiators(circuit));
     bool result = true;
 
-    FindWorstRadiator(circuit);
+    FindWorstRadiator(circuit, &context);
     if (mode != ftmRenovation)
         LogRadiatorQuotients(circuit);
     if (context.RenovationMode && circuit.ResizeRadiators && mode != ftmSpread) {
         const double target = preset ? preset->Vorlauftemperatur : 0.0;
         if (context.Resizing && (circuit.BalancedVorlaufTemperatur > target || circuit.BalancedVorlaufTemperatur <= 44.0)) {
             context.Resizing->ResizeReferenceRadiator(circuit);
-            FindWorstRadiator(circuit);
+            FindWorstRadiator(circuit, &context);
         } else {
             circuit.ResizeRadiators = false;
         }
@@ -640,7 +640,7 @@ void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
     if (circuit.CheckAll() == stError)
         return;
     AddCircuitWarnings(circuit, CountRadiators(circuit));
-    FindWorstRadiator(circuit);
+    FindWorstRadiator(circuit, &context);
     TModelVirRadiator* worst = circuit.WorstRadiator;
     if (!worst) {
         circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));

@@ -25,7 +25,8 @@ double RadiatorVolumeFlow(double load, double tv, double tr);
 // go on (every failure that leaves no usable flow temperature is an error state).
 bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, int mode);
 // WorstRadiator, ReferenceRadiator, MaxQuotientRadiator, the quotient statistics and UniformSizing.
-void FindWorstRadiator(TModelVirCircuit& circuit);
+// Radiators that cover too little of their room's load are shown through the context's observer.
+void FindWorstRadiator(TModelVirCircuit& circuit, const TCalcContext* context = nullptr);
 void LogRadiatorQuotients(const TModelVirCircuit& circuit);
 // Radiators in circuit order.
 int CountRadiators(const TModelVirCircuit& circuit);

@@ -238,6 +238,16 @@ TEST_F(CircuitCalc, CommonFlowTemperatureOnlyWhereTheCircuitCanRun)
     EXPECT_EQ(c->VorlaufTemperatur, own);
 }
 
+TEST_F(CircuitCalc, UndersizedRoomIsShownInTheTree)
+{
+    // 49.83 / 60: the radiator covers 83 % of its room's load at 75/65 degC
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 60.0);
+    EXPECT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    EXPECT_EQ(r->State, stWarning);
+    EXPECT_NE(std::find(Observer.Shown.begin(), Observer.Shown.end(), r), Observer.Shown.end());
+}
+
 TEST_F(CircuitCalc, WideSpreadIsWarnedAtTheRadiator)
 {
     TModelVirCircuit* c = NewCircuit();
