@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -651,6 +652,17 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
             OpenProject(commandLineProject);
     }
     FPageControl->SetTabSize(170, 38);
+    // Each tab on its page's colour; the result tab on the light panel colour.
+    FPageControl->SetTabPainter([](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
+        const environment::TApplValues& values = environment::ApplValues();
+        const int index = sheet ? sheet->PageIndex() : -1;
+        const environment::TColor colour = index >= 0 && index < 8 ? values.PanelColors[index] : values.MainBackgroundColor;
+        painter.fillRect(rect, environment::ColorFromTColor(colour));
+        if (active) {
+            painter.setPen(QPen(environment::ColorFromTColor(0x2C8BE6), 3)); // the highlight line
+            painter.drawLine(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.top() + 1);
+        }
+    });
     ResetLastCalculated();
     FInitialized = true;
     return true;

@@ -1,10 +1,42 @@
 #include "PageControl.h"
 
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace mainwindow {
+
+namespace {
+
+// Draws each tab's background through the page control's painter, then icon and caption as the
+// style does.
+class TPageTabBar : public QTabBar {
+public:
+    explicit TPageTabBar(TPageControl* owner) : QTabBar(owner), FOwner(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!FOwner->TabPainter()) {
+            QTabBar::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            FOwner->TabPainter()(painter, option.rect, FOwner->PageAtTab(i), i == currentIndex());
+            style()->drawControl(QStyle::CE_TabBarTabLabel, &option, &painter, this);
+        }
+    }
+
+private:
+    TPageControl* FOwner;
+};
+
+} // namespace
 
 TTabSheet::TTabSheet(const QString& name, const QString& caption, const QIcon& icon, QWidget* parent)
     : QWidget(parent), FCaption(caption), FIcon(icon)
@@ -34,7 +66,7 @@ int TTabSheet::PageIndex() const
 }
 
 TPageControl::TPageControl(const QString& name, QWidget* parent)
-    : QWidget(parent), FTabBar(new QTabBar(this)), FStack(new QStackedWidget(this))
+    : QWidget(parent), FTabBar(new TPageTabBar(this)), FStack(new QStackedWidget(this))
 {
     setObjectName(name);
     FTabBar->setObjectName(name + QStringLiteral("_tabs"));
@@ -101,6 +133,21 @@ void TPageControl::SetTabSize(int width, int height)
     FTabBar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; height: %2px; }").arg(width - 16).arg(height));
 }
 
+void TPageControl::SetTabPainter(TTabPainter painter)
+{
+    FTabPainter = std::move(painter);
+    FTabBar->update();
+}
+
+TTabSheet* TPageControl::PageAtTab(int tabIndex) const
+{
+    int tab = 0;
+    for (TTabSheet* page : FPages)
+        if (page->FTabVisible && tab++ == tabIndex)
+            return page;
+    return nullptr;
+}
+
 void TPageControl::SyncTabs()
 {
     // The bar holds the visible tabs only; the stack keeps every page.
@@ -122,16 +169,7 @@ void TPageControl::UserPicked(int tabIndex)
 {
     if (tabIndex < 0)
         return;
-    TTabSheet* picked = nullptr;
-    int tab = 0;
-    for (TTabSheet* page : FPages) {
-        if (!page->FTabVisible)
-            continue;
-        if (tab++ == tabIndex) {
-            picked = page;
-            break;
-        }
-    }
+    TTabSheet* picked = PageAtTab(tabIndex);
     if (!picked || picked == FActive)
         return;
     FActive = picked;

@@ -5,8 +5,12 @@
 // change event is raised only when the user picks a tab, never when the program activates a page.
 
 #include <QIcon>
+#include <QRect>
 #include <QWidget>
 
+#include <functional>
+
+class QPainter;
 class QStackedWidget;
 class QTabBar;
 
@@ -38,6 +42,9 @@ private:
 class TPageControl : public QWidget {
     Q_OBJECT
 public:
+    /// Paints the background of a tab before its icon and caption are drawn over it.
+    using TTabPainter = std::function<void(QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active)>;
+
     explicit TPageControl(const QString& name, QWidget* parent = nullptr);
 
     /// Appends the page (the control takes it over).
@@ -54,6 +61,10 @@ public:
     /// The tab bar's index of a page whose tab is shown; -1 for a hidden tab.
     int TabIndexOf(const TTabSheet* sheet) const;
     void SetTabSize(int width, int height);
+    void SetTabPainter(TTabPainter painter);
+    const TTabPainter& TabPainter() const { return FTabPainter; }
+    /// The page whose tab is shown at a tab-bar index; nullptr for none.
+    TTabSheet* PageAtTab(int tabIndex) const;
 
 signals:
     /// The user picked another tab.
@@ -69,6 +80,7 @@ private:
     QTabBar* FTabBar;
     QStackedWidget* FStack;
     bool FSyncing = false;
+    TTabPainter FTabPainter;
 };
 
 } // namespace mainwindow

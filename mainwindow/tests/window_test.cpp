@@ -71,6 +71,26 @@ TEST_F(MainWindow, PageAreasScrollTenPositionsPerWheelNotch)
     EXPECT_EQ(bar->value(), 90);
 }
 
+TEST_F(MainWindow, TabsAreDrawnOnTheirPageColoursAndTheResultTabOnTheLightPanelColour)
+{
+    StartForm();
+    Form->ShowWorkArea();
+    Form->resize(1900, 800); // wide enough for every tab
+    QApplication::processEvents();
+    TPageControl* pages = Form->MainPageControl();
+    QTabBar* bar = pages->TabBar();
+    const QImage image = bar->grab().toImage();
+    struct TCase {
+        TTabSheet* Tab;
+        QColor Colour;
+    };
+    for (const TCase& c : {TCase{Form->tabGebDaten, QColor(0xDA, 0xE7, 0xC8)}, TCase{Form->tabResults, QColor(0xF3, 0xF8, 0xFE)}}) {
+        const QRect rect = bar->tabRect(pages->TabIndexOf(c.Tab));
+        ASSERT_FALSE(rect.isEmpty());
+        EXPECT_EQ(image.pixelColor(rect.left() + 2, rect.bottom() - 2), c.Colour) << c.Tab->objectName().toStdString();
+    }
+}
+
 TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
 {
     const QRect screen(0, 0, 1920, 1080);
