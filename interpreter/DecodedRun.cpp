@@ -889,7 +889,7 @@ inline bool RunExpression(const TInstr &expr, const TInstr *code)
 inline bool EnterDecoded(TRunState &run, const TCommand &command, std::vector<TCell *> &stack)
 {
     TFunction *callee = command.Callee;
-    if (!callee || stack.empty())
+    if (!callee || stack.empty() || IsActive(run, callee))
         return false;
     const TDecoded &d = *static_cast<const TDecoded *>(callee->ExecCache.get());
     TCell *countCell = stack.back();

@@ -459,6 +459,10 @@ int EnterFunction(const TCommand &command)
     TFunction *callee = command.Callee;
     if (!callee)
         return 2012;
+    if (IsActive(run, callee)) {
+        TraceMessage(2, "ERROR", line, "recursive function call '%s'\n", callee->Name.c_str());
+        return 1037;
+    }
     run.Function->ReturnCommand = const_cast<TCommand *>(&command);
     run.CallStack.push_back(run.Function);
     TraceMessage(7, "INFO: ", 0, "allocfstack: %d bytes\n", 8);

@@ -6,6 +6,7 @@
 #include "Executor.h"
 #include "Lexer.h"
 #include "Program.h"
+#include "RunState.h"
 
 #include <cmath>
 #include <cstdint>
@@ -61,8 +62,21 @@ TCell *KeepTemporary(TCell &temp, const TCell &formal);
 // current command any more. Gives `code`.
 int FailRun(int code, int32_t line, TRunOutcome &outcome);
 
-// CALL FUNCTION through the value stack, with the messages of every failure: 0 or a code.
+// CALL FUNCTION through the value stack, with the messages of every failure: 0 or a code. A function
+// has one return slot and one set of variables, so a call chain that comes back to a function still
+// running is refused (1037, as the compiler refuses a function calling itself) instead of overwriting
+// them.
 int EnterFunction(const TCommand &command);
+
+inline bool IsActive(const TRunState &run, const TFunction *function)
+{
+    if (run.Function == function)
+        return true;
+    for (const TFunction *f : run.CallStack)
+        if (f == function)
+            return true;
+    return false;
+}
 
 // A value computed by an operation before it lands in a cell.
 struct TFastValue {

@@ -644,6 +644,21 @@ TEST_F(Host, SeedProgramsRunAlikeInBothExecutionForms)
     EXPECT_GT(functionsRun, 3) << "the seed programs are there";
 }
 
+TEST_F(Host, ACallChainBackIntoARunningFunctionIsRefused)
+{
+    // P calls G, G calls P again: allowed by the compiler (P is declared), refused when it happens
+    const char *text = "/%\nINTEGER N\nINTEGER FUNCTION P(N)\n%/\n"
+                       "INTEGER FUNCTION G(N)\nINTEGER N\nG = P(N)\nEND FUNCTION G\n"
+                       "INTEGER FUNCTION P(N)\nINTEGER N\nP = G(N)\nEND FUNCTION P\n";
+    for (int level : {2, 3}) {
+        TRequest r(text, "P", KVR_MODE_RUN, 0, {{"N", "INTEGER", {IntCell(1)}}});
+        r.Run.messageLevel = level;
+        ASSERT_EQ(r.Go(), 1037) << ErrorText;
+        EXPECT_EQ(r.Run.errorLine, 7);
+        EXPECT_NE(TraceText.find("recursive function call 'P'"), std::string::npos) << TraceText;
+    }
+}
+
 TEST_F(Host, SecondCallOverwritesTheResultVariableBeforeTheAddition)
 {
     const std::string extra = "INTEGER FUNCTION G(K)\nINTEGER K\nG = K\nEND FUNCTION G\n";
