@@ -791,6 +791,8 @@ QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect&
 void TVireltoMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (FOnShown)
+        std::exchange(FOnShown, nullptr)();
 }
 
 // --- display states -------------------------------------------------------------------------------------

@@ -127,6 +127,8 @@ public:
     void SetGenericProjectHook(IGenericProjectHook* hook) { FGenericHook = hook; }
     /// Counts the other running instances of the program (the placement moves aside for each).
     void SetInstanceCounter(std::function<int()> counter) { FCountInstances = std::move(counter); }
+    /// Runs once when the window is first shown (the program's splash closes there).
+    void SetOnShown(std::function<void()> handler) { FOnShown = std::move(handler); }
 
     // --- help menu --------------------------------------------------------------------------------------
     void mbHilfeClick();
@@ -197,6 +199,7 @@ private:
     int FBusy = 0;
     double FProgressPosition = 0.0;
     std::function<int()> FCountInstances;
+    std::function<void()> FOnShown;
     bool FInitialized = false;
     bool FFileCommandsEnabled = true;
     std::unique_ptr<TCalcBridge> FCalcBridge;

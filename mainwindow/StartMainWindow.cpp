@@ -3,25 +3,27 @@
 #include "Main.h"
 
 #include "ApplData.h"
-#include "frmMeldungI18NForm.h"
+#include "frmMeldungI18N.h"
 
 #include <QApplication>
 
 namespace mainwindow {
 
-TMainWindowStart StartMainWindow(const QString& exeName)
+TMainWindowStart StartMainWindow(const std::function<bool()>& environmentStart, const std::function<void()>& onShown)
 {
-    // The program's message dialogs live as long as the program.
-    static environment::TMessageDialogPresenter dialogs;
     TMainWindowStart start;
     start.Form = std::make_unique<TVireltoMainForm>();
     start.Form->SetInstanceCounter([] { return environment::CountRunningInstances(); });
-    start.StartedOk = start.Form->Initialize([exeName] {
-        return environment::InitAppData(exeName);
-    });
+    start.Form->SetOnShown(onShown);
+    start.StartedOk = start.Form->Initialize(environmentStart);
     if (start.StartedOk)
         start.Form->show();
     return start;
+}
+
+TMainWindowStart StartMainWindow(const QString& exeName)
+{
+    return StartMainWindow([exeName] { return environment::InitAppData(exeName); });
 }
 
 int RunMainWindow(TMainWindowStart& start)

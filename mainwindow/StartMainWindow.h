@@ -5,20 +5,25 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace mainwindow {
 
 class TVireltoMainForm;
 
-/// Creates the main window and runs its start-up: the environment start-up (InitAppData with
-/// exeName) and the message dialogs, then the
-/// window's own steps. The window is shown when the start-up went through; when the environment
-/// start-up failed it stays hidden and StartedOk is false.
+/// Creates the main window and runs its start-up: first the environment start-up (the program
+/// passes InitAppData with its executable and command line), then the window's own steps. The
+/// window is shown when the start-up went through, and OnShown runs once it is on the screen (the
+/// program closes its splash there); when the environment start-up failed the window stays hidden
+/// and StartedOk is false.
 struct TMainWindowStart {
     std::unique_ptr<TVireltoMainForm> Form;
     bool StartedOk = false;
 };
+TMainWindowStart StartMainWindow(const std::function<bool()>& environmentStart,
+                                 const std::function<void()>& onShown = {});
+/// The same with InitAppData(exeName) as environment start-up.
 TMainWindowStart StartMainWindow(const QString& exeName);
 
 /// Runs the event loop of a started window until it closes, then frees what the window's end
