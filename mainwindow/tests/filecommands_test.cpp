@@ -4,7 +4,10 @@
 
 #include "CalcEnvironment.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -260,8 +263,14 @@ TEST_F(MainFiles, DroppedFilesOpenOnlyProjectFilesAndTheLastOneStays)
     StartForm();
     Form->OpenDroppedFile(other);
     EXPECT_EQ(calc::CurrentProject(), nullptr);
-    for (const QString& file : {first, second})
-        Form->OpenDroppedFile(file);
+    // Both files dropped on the window at once.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &drop);
     ASSERT_NE(calc::CurrentProject(), nullptr);
     EXPECT_EQ(calc::CurrentProject()->GetFileName(), second);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Zweites.virelto"));

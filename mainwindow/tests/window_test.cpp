@@ -91,6 +91,19 @@ TEST_F(MainWindow, TabsAreDrawnOnTheirPageColoursAndTheResultTabOnTheLightPanelC
     }
 }
 
+TEST_F(MainWindow, TheShownHookRunsOnceWhenTheWindowFirstAppears)
+{
+    Form = std::make_unique<TVireltoMainForm>();
+    int shown = 0;
+    Form->SetOnShown([&shown] { ++shown; });
+    ASSERT_TRUE(Form->Initialize([] { return true; }));
+    EXPECT_EQ(shown, 0);
+    Form->show();
+    Form->hide();
+    Form->show();
+    EXPECT_EQ(shown, 1);
+}
+
 TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
 {
     const QRect screen(0, 0, 1920, 1080);
