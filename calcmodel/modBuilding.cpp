@@ -291,7 +291,9 @@ unsigned char TModelVirBuilding::Check()
             AddFinding(stError, Txt(txtReturnAboveFlow), prefix + Txt(txtReturnAboveFlow), mkWarnung, plantPage);
         plant->Check();
     }
-    if (FRecalcNeeded) {
+    // A pending recalculation is a warning; it must not hide an error found above, or a building
+    // whose plant is wrong would be calculated as soon as anything in it was edited.
+    if (FRecalcNeeded && State != stError) {
         State = stWarning;
         LastMessageText = Txt(txtRecalcNeeded);
     }

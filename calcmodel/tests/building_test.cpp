@@ -187,15 +187,19 @@ TEST_F(CalcBuildingTotals, PlantRulesOfTheCheck)
     EXPECT_FALSE(Building->LastMessageText.contains(QStringLiteral("%s")));
 }
 
-TEST_F(CalcBuildingTotals, RecalcFlagTurnsAnyStateIntoAWarningAndKeepsTheMessages)
+TEST_F(CalcBuildingTotals, RecalcFlagTurnsAnOkStateIntoAWarningButKeepsAnError)
 {
     auto* plant = new TModelVirPlant(&Project);
-    plant->MaxTemper = 100;
     Building->Plants().Add(plant);
     Building->SetRecalcNeeded(1);
     EXPECT_EQ(Tree.Rechecked.back(), Building);
     EXPECT_EQ(Building->Check(), stWarning);
     EXPECT_EQ(Building->LastMessageText, Txt(5707));
+
+    // A plant error must still stop a calculation while edits are pending.
+    plant->MaxTemper = 100;
+    EXPECT_EQ(Building->Check(), stError);
+    EXPECT_NE(Building->LastMessageText, Txt(5707));
     EXPECT_EQ(Building->Messages().Count(), 1);
 }
 
