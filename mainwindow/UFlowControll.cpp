@@ -158,6 +158,17 @@ void TFlowController::SelectTreeItem(QTreeWidgetItem* node)
         LogLine(4, environment::lkInfo, QStringLiteral("unbekannte Selektion"));
 }
 
+void TFlowController::NewRoomIn(TModelVirCore* circuit)
+{
+    IInsertCommands* insert = FForm.InsertCommands();
+    if (!insert)
+        return;
+    TModelVirCore* room = insert->CreateInsertAndInitRoom(circuit);
+    FCurrentIndex = FirstStepOf(FForm.tabRaum);
+    FForm.SetActiveTab(FForm.tabRaum);
+    FForm.ShowInPage(TPageSlot::Room, TNodeObject{room, nullptr});
+}
+
 void TFlowController::GoForward()
 {
     if (FCurrentIndex < 0 || FCurrentIndex >= FSteps.size()) {
@@ -199,12 +210,7 @@ void TFlowController::GoForward()
                     FForm.ShowInPage(TPageSlot::Circuit, TNodeObject{circuit, nullptr});
                 }
             } else if (object.As<TModelVirCircuit>()) {
-                if (IInsertCommands* insert = FForm.InsertCommands()) {
-                    TModelVirCore* room = insert->CreateInsertAndInitRoom(object.Model);
-                    FCurrentIndex = FirstStepOf(FForm.tabRaum);
-                    FForm.SetActiveTab(FForm.tabRaum);
-                    FForm.ShowInPage(TPageSlot::Room, TNodeObject{room, nullptr});
-                }
+                NewRoomIn(object.Model);
             }
         }
     } else if (currentTab == FForm.tabHeizkoerper || currentTab == FForm.tabRaum) {
@@ -226,12 +232,7 @@ void TFlowController::GoForward()
                 else if (grand.As<TModelVirBuilding>())
                     circuit = TreeNodeObject(parent).As<TModelVirCircuit>();
                 if (circuit) {
-                    if (IInsertCommands* insert = FForm.InsertCommands()) {
-                        TModelVirCore* room = insert->CreateInsertAndInitRoom(circuit);
-                        FCurrentIndex = FirstStepOf(FForm.tabRaum);
-                        FForm.SetActiveTab(FForm.tabRaum);
-                        FForm.ShowInPage(TPageSlot::Room, TNodeObject{room, nullptr});
-                    }
+                    NewRoomIn(circuit);
                 } else {
                     LogLine(2, environment::lkError, QStringLiteral("GoForward: invalid TreeNode"));
                 }

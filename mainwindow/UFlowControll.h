@@ -6,6 +6,10 @@
 
 #include <QList>
 
+namespace calc {
+class TModelVirCore;
+}
+
 class QObject;
 class QTreeWidgetItem;
 class QWidget;
@@ -46,6 +50,8 @@ public:
     static void ActivateSubTab(QWidget* subTab);
 
 private:
+    /// A new room in the circuit (the edit commands make it), shown on the room page.
+    void NewRoomIn(calc::TModelVirCore* circuit);
     /// The forward scan of the wizard: from the current index onward to the first usable step.
     int ScanForward(int from) const;
     bool StepUsable(int index) const;

@@ -229,6 +229,15 @@ TEST_F(MainWizard, NextWalksTheBuildingSubTabsSkipsHiddenOnesAndMovesOnToTheCirc
     ClickButton("btnPrevious");
     ClickButton("btnPrevious"); // over the hidden typology page
     EXPECT_EQ(ActiveSubTab(), QStringLiteral("tabAdresse"));
+
+    // A click on a sub-tab makes its step the current one, so that next goes on from there.
+    QTabBar* subBar = sub->tabBar();
+    QTest::mouseClick(subBar, Qt::LeftButton, {}, subBar->tabRect(3).center());
+    QApplication::processEvents(); // the flow hears of the click once the page has changed
+    EXPECT_EQ(ActiveSubTab(), QStringLiteral("tabAnlage"));
+    EXPECT_EQ(Form->FlowController()->CurrentIndex(), Form->FlowController()->FirstStepOf(Form->tabGebDaten) + 3);
+    ClickButton("btnNext");
+    EXPECT_EQ(ActiveSubTab(), QStringLiteral("TabWEZ"));
 }
 
 TEST_F(MainWizard, NextOnTheRoomPageWaitsForAMissingHeatLoad)
@@ -249,6 +258,51 @@ TEST_F(MainWizard, NextOnTheRoomPageWaitsForAMissingHeatLoad)
     ClickButton("btnNext"); // on to the room's element list
     EXPECT_EQ(Form->TreeFrame()->Selected(), room->child(0));
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabBegrFlaechen"));
+}
+
+// The edit menu's new-room command as the wizard calls it: the room joins its circuit and the tree.
+class TTestInsertCommands : public IInsertCommands {
+public:
+    explicit TTestInsertCommands(TVireltoMainForm& form) : FForm(form) {}
+    calc::TModelVirCore* CreateInsertAndInitCircuit(calc::TModelVirCore*) override { return nullptr; }
+    calc::TModelVirCore* CreateInsertAndInitRoom(calc::TModelVirCore* circuit) override
+    {
+        auto* c = static_cast<calc::TModelVirCircuit*>(circuit);
+        auto* room = new calc::TModelVirRoom(c->Project);
+        room->Name = QStringLiteral("Neuer Raum");
+        room->Circuit = c;
+        c->Rooms().Add(room);
+        FForm.TreeFrame()->AddRoomNode(FForm.TreeFrame()->FindNode(circuit), room, false);
+        Made.push_back(room);
+        return room;
+    }
+    std::vector<calc::TModelVirCore*> Made;
+
+private:
+    TVireltoMainForm& FForm;
+};
+
+TEST_F(MainWizard, NextAfterTheLastCircuitPageOfTheLastNodeMakesANewRoom)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Leer"), {{}});
+    TRecordingPage*& roomPage = InstallPage(TPageSlot::Room);
+    StartForm();
+    TTestInsertCommands insert(*Form);
+    Form->SetInsertCommands(&insert);
+    Form->OpenProject(file);
+    TTreeNode* circuit = static_cast<TTreeNode*>(Form->TreeFrame()->RootNode()->child(0)->child(0));
+    ASSERT_EQ(TTFraTreeView1::NextNode(circuit), nullptr);
+    ClickNode(circuit);
+    for (int i = 0; i < 3; ++i)
+        ClickButton("btnNext");
+    EXPECT_EQ((*CircuitPage)->Tabs->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
+    EXPECT_EQ(Form->findChild<QPushButton*>(QStringLiteral("btnNext"))->text(), environment::GetText(2622));
+    ClickButton("btnNext");
+    ASSERT_EQ(insert.Made.size(), 1u);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
+    ASSERT_NE(roomPage, nullptr);
+    EXPECT_EQ(roomPage->Shown.back().Model, insert.Made[0]);
+    EXPECT_EQ(Form->FlowController()->CurrentIndex(), Form->FlowController()->FirstStepOf(Form->tabRaum));
 }
 
 TEST_F(MainWizard, NextButtonFinishesOnlyOnTheLastNodeWhenTheStepLeavesTheTab)
