@@ -181,7 +181,13 @@ protected:
         building->ResetAsNew();
         building->Name = buildingName;
         EXPECT_TRUE(building->Insert());
-        const QSqlDatabase db = project->Database();
+        FillProject(project->Database(), building->Number, rooms);
+        calc::SetCurrentProject(nullptr);
+        return file;
+    }
+
+    static void FillProject(const QSqlDatabase& db, int buildingNumber, const std::vector<std::vector<int>>& rooms)
+    {
         // Templates without these tables yet get the columns the loader reads.
         Exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS Regelgruppe (lfdNr INTEGER PRIMARY KEY AUTOINCREMENT,"
                                 " GebaeudeNr INTEGER, RegelgruppeNr INTEGER, OrdnungsNummer INTEGER, KurzBezeichnung TEXT,"
@@ -197,24 +203,22 @@ protected:
         for (size_t c = 0; c < rooms.size(); ++c) {
             Exec(db, QStringLiteral("insert into Regelgruppe (GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung, UUID) "
                                     "values (%1, %2, %2, 'Heizkreis %2', '{00000000-0000-0000-0000-0000000000C%2}')")
-                         .arg(building->Number).arg(c + 1));
+                         .arg(buildingNumber).arg(c + 1));
             for (int radiators : rooms[c]) {
                 ++roomNr;
                 Exec(db, QStringLiteral("insert into Raum (GebaeudeNr, RegelgruppeNr, RaumNr, OrdnungsNummer, KurzBezeichnung, "
                                         "UUID, Beheizt) values (%1, %2, %3, %3, 'Raum %3', '{00000000-0000-0000-0000-0000000000D%3}', %4)")
-                             .arg(building->Number).arg(c + 1).arg(roomNr).arg(radiators < 0 ? 0 : -1));
+                             .arg(buildingNumber).arg(c + 1).arg(roomNr).arg(radiators < 0 ? 0 : -1));
                 for (int r = 0; r < radiators; ++r) {
                     ++radiatorNr;
                     Exec(db, QStringLiteral("insert into Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr, HeizkoerperNr, "
                                             "OrdnungsNummer, Bezeichnung, UUID) values (%1, %2, %3, %4, %4, 'HK %4', "
                                             "'{00000000-0000-0000-0000-0000000001%5}')")
-                                 .arg(building->Number).arg(c + 1).arg(roomNr).arg(radiatorNr)
+                                 .arg(buildingNumber).arg(c + 1).arg(roomNr).arg(radiatorNr)
                                  .arg(radiatorNr, 2, 10, QLatin1Char('0')));
                 }
             }
         }
-        calc::SetCurrentProject(nullptr);
-        return file;
     }
 
     static void Exec(const QSqlDatabase& db, const QString& sql)
