@@ -2,7 +2,10 @@
 
 #include "QNSettings.h"
 
+#include "FileUtils.h"
+
 #include <QPushButton>
+#include <QUrl>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -102,6 +105,27 @@ TEST_F(MainWindow, TheShownHookRunsOnceWhenTheWindowFirstAppears)
     Form->hide();
     Form->show();
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
+{
+    environment::SharedFolders().HelpDir = Temp.filePath(QStringLiteral("Hilfe")) + QLatin1Char('/');
+    QList<QUrl> opened;
+    environment::SetOpenUrlHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    StartForm();
+    ClickMenu(QStringLiteral("Help1"), QStringLiteral("btnCheckUpdate"));
+    ClickMenu(QStringLiteral("Help1"), QStringLiteral("dxBarButton7"));
+    ASSERT_EQ(opened.size(), 2);
+    for (const QUrl& url : opened)
+        EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+    ClickMenu(QStringLiteral("Help1"), QStringLiteral("mbHilfe"));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Hilfe - Fehler"));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(5871) + QStringLiteral("\r\n") + environment::GetText(5873));
+    environment::SetOpenUrlHandler(nullptr);
 }
 
 TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
