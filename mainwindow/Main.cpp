@@ -610,6 +610,8 @@ QScrollArea* TVireltoMainForm::SlotArea(TPageSlot slot) const
 
 bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
 {
+    if (FInitialized)
+        return true; // the start-up runs once
     if (environmentStart && !environmentStart())
         return false;
     RestoreWindowPlacement();

@@ -42,7 +42,7 @@ enum class TPageSlot {
 class IMainPage {
 public:
     virtual ~IMainPage() = default;
-    /// The page's widget; the window puts it into its slot.
+    /// The page's widget; the window puts it into its slot, which takes it over.
     virtual QWidget* Widget() = 0;
     /// Shows the object of a tree node; an empty object empties the page. Parent is the object of
     /// the node's parent (the room of a radiator group), else nullptr.
