@@ -75,6 +75,7 @@ constexpr int txtInUse2 = 6224;
 constexpr int txtHelpError1 = 5871;
 constexpr int txtHelpError2 = 5873;
 constexpr int txtConvertTargetExists = 9401;
+constexpr int txtFileMissing = 9402;
 
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
@@ -1184,7 +1185,8 @@ void TVireltoMainForm::OpenDroppedFile(const QString& fileName)
 
 bool TVireltoMainForm::FileIsInUse(const QString& fileName)
 {
-    return environment::IsFileLocked(fileName);
+    // A missing file is not in use; opening it says that it is missing.
+    return QFileInfo::exists(fileName) && environment::IsFileLocked(fileName);
 }
 
 // --- file commands --------------------------------------------------------------------------------------------------
@@ -1274,6 +1276,13 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     TModelVirProject* old = calc::CurrentProject();
     if (old)
         CommitPendingEdits();
+    if (!QFileInfo(fileName).isFile()) {
+        environment::ShowErrorBox(environment::FormatText(
+            Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), fileName, {}, {}));
+        if (!old)
+            ShowStartPageFrame();
+        return;
+    }
     if (!HasDatabaseHeader(fileName)) {
         LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
         environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));

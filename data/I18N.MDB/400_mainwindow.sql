@@ -87,4 +87,5 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (7520, 'Aus dem Raumplaner übernehmen', 'Import from the room planner'),
   (7521, 'An den Raumplaner übergeben', 'Export to the room planner'),
   (7901, 'Heizkörperübersicht', 'Radiator overview'),
-  (9401, 'Die Datei %s gibt es schon; sie wird nicht ersetzt.', 'The file %s exists already; it is not replaced.');
+  (9401, 'Die Datei %s gibt es schon; sie wird nicht ersetzt.', 'The file %s exists already; it is not replaced.'),
+  (9402, 'Die Datei %s gibt es nicht.', 'The file %s does not exist.');

@@ -305,6 +305,18 @@ TEST_F(MainFiles, ProjectNamedOnTheCommandLineOpensAtStart)
     EXPECT_TRUE(Form->IsWorkAreaShown());
 }
 
+TEST_F(MainFiles, AMissingProjectNamedOnTheCommandLineIsReportedAndTheStartPageStays)
+{
+    const QString missing = ProjectPath(QStringLiteral("weg.virelto"));
+    environment::ApplValues().ProjectFileToOpen = missing;
+    StartForm();
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+    EXPECT_FALSE(Form->IsWorkAreaShown());
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
 TEST_F(MainFiles, BackupsOnOpeningAndOnRequestAreCompleteProjectCopies)
 {
     const QString file = MakeProjectFile(QStringLiteral("Sicher"), {{2}});
