@@ -196,6 +196,32 @@ TEST_F(MainTree, SelectionHelpersAndTheNodeACommandAppliesTo)
     EXPECT_TRUE(circuit->isExpanded());
 }
 
+TEST_F(MainTree, HintShowsTheLastMessageWithItsStatePrefix)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Hinweise"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    TTreeNode* building = Child(Form->TreeFrame()->RootNode(), 0);
+    const QString lfcr = QStringLiteral("\n\r");
+    struct TCase {
+        unsigned char State;
+        const char* Message;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {calc::stWarning, "Vorlauf zu hoch", environment::GetText(5677) + lfcr + QStringLiteral("Vorlauf zu hoch")},
+        {calc::stError, "Keine Anlage", environment::GetText(5225) + QStringLiteral(": ") + lfcr + QStringLiteral("Keine Anlage")},
+        {calc::stOk, "Alles gut", lfcr + QStringLiteral("Alles gut")},
+        {calc::stError, "", QString()},
+    };
+    for (const TCase& c : cases) {
+        building->Model->State = c.State;
+        building->Model->LastMessageText = QString::fromUtf8(c.Message);
+        EXPECT_EQ(Form->TreeFrame()->HintText(building), c.Expected) << int(c.State) << c.Message;
+    }
+    EXPECT_TRUE(Form->TreeFrame()->HintText(Child(Child(Child(building, 0), 0), 0)).isEmpty()) << "element lists have no hint";
+}
+
 TEST(MainTreeStates, StateImageIndexKeepsOkAndWarningAndMakesAllElseAnError)
 {
     const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {4, 3}, {-1, 3}};
