@@ -10,7 +10,9 @@
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
+#include "modVirBauteil.h"
 #include "modVirRoom.h"
+#include "modVirRoomType.h"
 
 #include "ApplData.h"
 #include "FileUtils.h"
@@ -257,6 +259,8 @@ TVireltoMainForm::~TVireltoMainForm()
         FTree->Initialize();
     FFlow.reset();
     FPages.clear();
+    if (FInitialized)
+        calc::FreeDataModTabellen();
     if (gMainForm == this)
         gMainForm = nullptr;
 }
@@ -628,6 +632,20 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
 
     Command(QStringLiteral("acDaemmung"))->setVisible(false);
     Command(QStringLiteral("acSanierung"))->setText(QStringLiteral("Sanierungsassistent starten"));
+
+    // Room types and the element module serve every page and the heat load; without the base data
+    // the program cannot work, so a failure ends the start-up.
+    try {
+        calc::LoadRoomTypes(calc::BaseDataDatabase());
+    } catch (const std::exception& e) {
+        environment::Log().Write(1, environment::lkError,
+                                 QStringLiteral("Raumarten nicht geladen: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!calc::CreateDataModTabellen()) {
+        environment::Log().Write(2, environment::lkError, QStringLiteral("unable to create datamodule tabellen"));
+        return false;
+    }
 
     FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
     FPanelTreeView->layout()->addWidget(FTree);

@@ -10,6 +10,7 @@
 #include "UFlowControll.h"
 #include "fraTreeView.h"
 
+#include "CalcEnvironment.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
@@ -134,6 +135,10 @@ protected:
         environment::TextServices().Texte =
             std::make_unique<environment::TText>(QStringLiteral("Texte"), ProgrammdatenDir() + QStringLiteral("/I18N.MDB"));
         environment::Log().SetOnLog([this](const QString& line, int) { LogLines << line; });
+        // The window loads the room types from the base data, as the program's start-up does.
+        BaseData = environment::OpenJetDatabase(ProgrammdatenDir() + QStringLiteral("/RUZorov.mdb"), true);
+        ASSERT_TRUE(BaseData);
+        calc::SetCalcEnvironment({BaseData->ConnectionName(), QString()});
     }
 
     void TearDown() override
@@ -144,7 +149,11 @@ protected:
             mainwindow::SetPageFactory(static_cast<mainwindow::TPageSlot>(s), nullptr);
         environment::Log().SetOnLog(nullptr);
         environment::TextServices().Texte.reset();
+        calc::SetCalcEnvironment({});
+        BaseData.reset();
     }
+
+    std::unique_ptr<environment::TDbConnection> BaseData;
 
     /// Registers a recording page for the slot; the window owns it once it starts.
     TRecordingPage*& InstallPage(mainwindow::TPageSlot slot, const QStringList& subTabs = {})
