@@ -1,6 +1,7 @@
 #include "Init_Application.h"
 
 #include "AboutBox.h"
+#include "Main.h"
 #include "ApplData.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
@@ -248,24 +249,32 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     }
 
     result.SplashShown = ShowSplash();
-    result.EnvironmentOk = InitAppData(exeName, arguments);
+    // The main window runs the environment start-up as the first step of its own; the splash
+    // closes once the window is on the screen.
+    result.Window = mainwindow::StartMainWindow(
+        [&] {
+            result.EnvironmentOk = InitAppData(exeName, arguments);
+            return result.EnvironmentOk;
+        },
+        CloseSplash);
     result.Terminated = ApplicationTerminated();
-    if (!result.Terminated) {
-        if (!result.EnvironmentOk) {
-            // A database that exists but cannot be opened: the program cannot work, so the start
-            // ends here and says where the details are.
-            Log().Write(1, lkError, QStringLiteral("Start abgebrochen: die Anwendungsumgebung ist unvollständig"));
-            TMessageRequest request;
-            request.Msg = QStringLiteral("Die Anwendung konnte nicht korrekt gestartet werden.\n"
-                                         "Einzelheiten stehen in der Protokolldatei \"")
-                          + Log().FilePath() + QStringLiteral("\".");
-            request.Caption = QString::fromLatin1(ProductWord);
-            request.Kind = TMessageKind::OkStop;
-            MessageDialogs().Show(request);
-        } else
-            Log().Write(3, lkInfo, QStringLiteral("Das Hauptfenster ist noch nicht gebaut; der Start endet hier."));
+    if (!result.Terminated && !result.Window.StartedOk) {
+        // A database that exists but cannot be opened, or base data the window cannot read: the
+        // program cannot work, so the start ends here and says where the details are.
+        result.Window.Form.reset();
+        Log().Write(1, lkError, QStringLiteral("Start abgebrochen: die Anwendungsumgebung ist unvollständig"));
+        TMessageRequest request;
+        request.Msg = QStringLiteral("Die Anwendung konnte nicht korrekt gestartet werden.\n"
+                                     "Einzelheiten stehen in der Protokolldatei \"")
+                      + Log().FilePath() + QStringLiteral("\".");
+        request.Caption = QString::fromLatin1(ProductWord);
+        request.Kind = TMessageKind::OkStop;
+        MessageDialogs().Show(request);
     }
-    CloseSplash();
+    if (!result.Window.StartedOk) {
+        result.Window.Form.reset();
+        CloseSplash();
+    }
     return result;
 }
 
@@ -276,11 +285,14 @@ int ProgramMain(int argc, char** argv)
     environment::SetScreenInfoProvider(ScreenInfo);
     environment::TMessageDialogPresenter dialogs;
 
-    RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
+    TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
+    int exitCode = 0;
+    if (start.Window.StartedOk)
+        exitCode = mainwindow::RunMainWindow(start.Window);
 
     environment::CloseAppData();
     environment::Log().CloseFile();
-    return 0;
+    return exitCode;
 }
 
 } // namespace app

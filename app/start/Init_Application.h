@@ -3,6 +3,8 @@
 // The program's start: version, application names, the folder and file registry of the start-up
 // class TInit, the single-instance guard, the splash and the environment start-up.
 
+#include "Main.h"
+#include "StartMainWindow.h"
 #include "modApplicationBase.h"
 
 #include <QString>
@@ -47,13 +49,14 @@ struct TStartResult {
     bool SplashShown = false;
     bool EnvironmentOk = false;    ///< InitAppData answered true
     bool Terminated = false;       ///< termination was requested
+    mainwindow::TMainWindowStart Window; ///< the main window; shown when Window.StartedOk
 };
 
 /// The start sequence after the application object exists. ExeName is the running executable;
 /// Arguments the command line (parameter 0 the executable). LockFolder empty: the runtime folder.
 TStartResult RunStart(const QString& exeName, const QStringList& arguments, const QString& lockFolder = {});
 
-/// The program's entry point: runs the start sequence and ends the process.
+/// The program's entry point: runs the start sequence, then the main window until it closes.
 int ProgramMain(int argc, char** argv);
 
 } // namespace app

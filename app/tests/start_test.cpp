@@ -92,16 +92,21 @@ TEST_F(StartTest, MissingDatabasesAreNamedAndNoWindowStays)
     EXPECT_TRUE(next.TryAcquire());
 }
 
-TEST_F(StartTest, CompleteStartRegistersFoldersAndEndsWithoutMainWindow)
+TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
 {
     CopyDatabases({QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB"),
                    QStringLiteral("Typologie.mdb")});
-    const TStartResult result = Run();
+    TStartResult result = Run();
     EXPECT_TRUE(result.EnvironmentOk);
     EXPECT_FALSE(result.Terminated);
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
-    EXPECT_EQ(Lines.filter(QStringLiteral("Das Hauptfenster ist noch nicht gebaut")).size(), 1);
     EXPECT_EQ(Lines.filter(QStringLiteral("InitAppData OK")).size(), 1);
+    ASSERT_TRUE(result.Window.StartedOk);
+    ASSERT_TRUE(result.Window.Form);
+    EXPECT_TRUE(result.Window.Form->isVisible());
+    QApplication::processEvents(); // the window's first show closes the splash
+    EXPECT_EQ(AboutBox(), nullptr);
+    result.Window.Form.reset();
     EXPECT_FALSE(AnyVisibleWindow());
 
     // With "-svn_path_structure" the program folders of the registry lie beside the running
