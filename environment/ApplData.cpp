@@ -296,7 +296,15 @@ bool OpenUserDatabase()
     if (GetVersionState(connection->Database(), clean, DBTypUserData, false) == vsOlder) {
         Info(QStringLiteral("mdbUser ist veraltet"));
         connection.reset();
-        EqualizeDatabase(clean, user);
+        try {
+            EqualizeDatabase(clean, user);
+        } catch (const EDatabaseCheckError& e) {
+            // The upgrade has rolled back and left the file as it was; without its tables the
+            // program cannot work, so the start ends here instead of aborting the process.
+            Log().Write(1, lkError, QStringLiteral("kann Datenbank mdbUser nicht aktualisieren --> Exit: ")
+                                        + QString::fromUtf8(e.what()));
+            return false;
+        }
         Info(QStringLiteral("mdbUser aktualisiert"));
         connection = OpenJetDatabase(user, false);
         if (!connection) {

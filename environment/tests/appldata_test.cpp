@@ -244,6 +244,40 @@ TEST_F(ApplDataTest, UserDatabaseIsMadeWritableUpgradedOrKeptWhenDamaged)
     EXPECT_EQ(ReadText(UserDb()), QString(4096, u'x'));
 }
 
+// An upgrade that cannot complete leaves the user database as it was and ends the start with
+// false; it never escapes as an exception that would abort the process.
+TEST_F(ApplDataTest, FailedUserDatabaseUpgradeEndsTheStartAndKeepsTheFile)
+{
+    CopyDatabases();
+    QDir().mkpath(QFileInfo(UserDb()).absolutePath());
+    ASSERT_TRUE(QFile::copy(Programmdaten + QStringLiteral("VRUserClean.mdb"), UserDb()));
+    QFile::setPermissions(UserDb(), QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto user = OpenJetDatabase(UserDb(), false);
+        ASSERT_TRUE(user);
+        QSqlQuery q(user->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE KVRSystem SET Version = '1.000'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE KVRTABLES"))); // the upgrade cannot run without it
+    }
+    const QByteArray before = [this] {
+        QFile f(UserDb());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    bool started = true;
+    EXPECT_NO_THROW(started = Start());
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(ApplicationTerminated());
+    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("mdbUser ist veraltet")).size(), 1);
+    EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("mdbUser aktualisiert")).isEmpty());
+    EXPECT_EQ(Lines.Lines.filter(QStringLiteral("kann Datenbank mdbUser nicht aktualisieren --> Exit")).size(), 1);
+    EXPECT_TRUE(Lines.Lines.filter(QStringLiteral("InitAppData OK")).isEmpty());
+    CloseAppData();
+    QFile f(UserDb());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
 TEST_F(ApplDataTest, UnopenableBaseDatabaseFailsWithoutEndingTheProgram)
 {
     CopyDatabases(RequiredFiles);

@@ -1,0 +1,106 @@
+// Cross-checks of the base services against files a user or another program may have shaped:
+// names that need quoting, and values that must survive an upgrade untouched.
+
+#include "FileChecker.h"
+#include "VersionTables.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QVariant>
+
+using namespace environment;
+
+namespace {
+
+int connectionCounter = 0;
+
+// Runs statements on a file (created when missing) through a connection of its own.
+void Exec(const QString& path, const QStringList& statements)
+{
+    const QString connection = QStringLiteral("audit_%1").arg(++connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const QString& statement : statements)
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// The rows of a statement, each value as text ("NULL" for a null).
+QStringList Rows(const QString& path, const QString& sql)
+{
+    QStringList rows;
+    const QString connection = QStringLiteral("audit_%1").arg(++connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+            rows << row.join(u'|');
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+QStringList VersionTables(const QString& version)
+{
+    return {QStringLiteral("CREATE TABLE KVRSystem (DBTyp VARCHAR(50), Version VARCHAR(10))"),
+            QStringLiteral("CREATE TABLE KVRTABLES (Tabellenname VARCHAR(64), Version VARCHAR(10))"),
+            QStringLiteral("INSERT INTO KVRSystem VALUES ('VireltoProjekt', '%1')").arg(version)};
+}
+
+} // namespace
+
+// Table, column and index names read from the files may hold blanks, quotes and SQL words; the
+// upgrade quotes every one of them, so it neither fails nor runs anything the names spell.
+TEST(AuditEqualizer, NamesFromTheFilesAreQuotedWhereverTheyAppear)
+{
+    QTemporaryDir dir;
+    const QString templ = dir.filePath(QStringLiteral("VRClean.mdb"));
+    const QString target = dir.filePath(QStringLiteral("Projekt.virelto"));
+    Exec(templ, VersionTables(QStringLiteral("1.048")) + QStringList{
+        "CREATE TABLE \"Raum Liste\" (LfdNr INTEGER PRIMARY KEY, \"Name; DROP TABLE x\" VARCHAR(4), "
+        "\"Wert\"\"Q\" REAL DEFAULT 2)",
+        "CREATE INDEX \"Idx \"\"Name\"\"\" ON \"Raum Liste\" (\"Name; DROP TABLE x\")",
+        "CREATE TABLE \"Neu'Tab\" (A INTEGER DEFAULT 0)",
+        "CREATE TABLE x (Y INTEGER)",
+        "INSERT INTO KVRTABLES VALUES ('Raum Liste', '1.048'), ('Neu''Tab', '1.048'), ('x', '1.000')"});
+    Exec(target, VersionTables(QStringLiteral("1.047")) + QStringList{
+        "CREATE TABLE \"Raum Liste\" (LfdNr INTEGER PRIMARY KEY, \"Name; DROP TABLE x\" VARCHAR(40), "
+        "\"Alt \"\"Spalte\"\"\" INTEGER)",
+        "CREATE INDEX \"Alt Idx\" ON \"Raum Liste\" (\"Alt \"\"Spalte\"\"\")",
+        "INSERT INTO \"Raum Liste\" VALUES (4, 'Kueche', 1), (9, NULL, 2)",
+        "CREATE TABLE \"Obsolet\"\"; --\" (X INTEGER)",
+        "CREATE TABLE x (Y INTEGER)",
+        "INSERT INTO x VALUES (1)",
+        "INSERT INTO KVRTABLES VALUES ('Raum Liste', '1.040'), ('Obsolet\"; --', '1.000'), ('x', '1.000')"});
+
+    ASSERT_EQ(EqualizeDatabase(templ, target), TEqualizeOutcome::Upgraded);
+
+    EXPECT_EQ(Rows(target, "SELECT LfdNr, \"Name; DROP TABLE x\", \"Wert\"\"Q\" FROM \"Raum Liste\" ORDER BY LfdNr"),
+              (QStringList{"4|Kuec|2", "9|NULL|2"}));
+    EXPECT_EQ(Rows(target, "SELECT name FROM pragma_index_list('Raum Liste')"), QStringList{"Idx \"Name\""});
+    EXPECT_EQ(Rows(target, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (QStringList{"KVRSystem", "KVRTABLES", "Neu'Tab", "Raum Liste", "x"}));
+    EXPECT_EQ(Rows(target, "SELECT Y FROM x"), QStringList{"1"});
+    EXPECT_EQ(Rows(target, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"),
+              (QStringList{"Neu'Tab|1.048", "Raum Liste|1.048", "x|1.000"}));
+    EXPECT_EQ(Rows(target, "SELECT Version FROM KVRSystem"), QStringList{"1.048"});
+}
