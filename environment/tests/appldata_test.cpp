@@ -278,6 +278,16 @@ TEST_F(ApplDataTest, FailedUserDatabaseUpgradeEndsTheStartAndKeepsTheFile)
     EXPECT_EQ(f.readAll(), before);
 }
 
+// "-BaseDir" alone gives the same folder set beside the program as "-svn_path_structure".
+TEST_F(ApplDataTest, BaseDirSwitchAloneUsesTheFolderSetBesideTheProgram)
+{
+    CopyDatabases();
+    ASSERT_TRUE(InitAppData(Exe, {Exe, QStringLiteral("-BaseDir")}));
+    EXPECT_EQ(QDir(Path().ProgrammdatenDir).canonicalPath(), QDir(Programmdaten).canonicalPath());
+    EXPECT_TRUE(QFile::exists(UserDb()));
+    EXPECT_TRUE(QFile::exists(LogFile()));
+}
+
 TEST_F(ApplDataTest, UnopenableBaseDatabaseFailsWithoutEndingTheProgram)
 {
     CopyDatabases(RequiredFiles);
