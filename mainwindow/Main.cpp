@@ -1135,6 +1135,15 @@ void TVireltoMainForm::TreeSelectionChanged(QTreeWidgetItem* node)
 
 // --- shutdown ---------------------------------------------------------------------------------------------------
 
+bool TVireltoMainForm::event(QEvent* event)
+{
+    // The status panel shows a command's hint itself; Qt's own status tip would paint the same
+    // text a second time over it.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void TVireltoMainForm::closeEvent(QCloseEvent* event)
 {
     if (IsBusy()) {
