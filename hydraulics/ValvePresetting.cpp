@@ -86,10 +86,10 @@ bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& con
 
 void EnsureValveLargeEnough(TValveSteps& steps, const QString& maker, const QString& connection, double kv)
 {
-    if (steps.Largest() < kv) {
-        steps.Prio = 2;
+    // Where the maker has no larger body for the connection, the steps in use keep their priority, so
+    // that the valve type and the step names reported are those of the body that is preset.
+    if (steps.Largest() < kv)
         LoadValveSteps(steps, maker, connection, 2);
-    }
 }
 
 QString ValveTypeOf(const QString& maker, const QString& connection, int prio)
@@ -154,8 +154,11 @@ TPresettingChoice ChoosePresetting(const TValveSteps& steps, double kv, bool bui
 void CalcValvePresetting(TModelVirRadiator& radiator)
 {
     TMeldungsListe& messages = radiator.ResultMessages();
-    // A presetting that cannot be chosen must not leave the one of an earlier calculation.
+    // A presetting that cannot be chosen must not leave the one of an earlier calculation, nor the
+    // valve type of another maker's body.
     radiator.PresettingText.clear();
+    if (radiator.VentilHerstellerTyp.isEmpty())
+        radiator.ValveTypeUsed.clear();
     if (std::fabs(radiator.RequiredKv) <= environment::FloatTolerance) {
         messages.Add(TMeldung::Create(Txt(txtNoRequiredKv), mkFehler));
         return;

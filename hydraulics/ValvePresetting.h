@@ -36,7 +36,8 @@ QString BuiltInValveStepName(int step);
 // logged) steps keep their values. True when a row was read.
 bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& connection, int prio,
                     const QString& type = QString());
-// Falls back to the maker's larger body (priority 2) when even the largest step is below kv.
+// Falls back to the maker's larger body (priority 2) when even the largest step is below kv; without
+// such a body the steps and their priority stay as they are.
 void EnsureValveLargeEnough(TValveSteps& steps, const QString& maker, const QString& connection, double kv);
 // The valve type of the maker's body of that priority and connection; empty without a row.
 QString ValveTypeOf(const QString& maker, const QString& connection, int prio);
