@@ -238,13 +238,14 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Wärmepumpen Virelto"));
 
-    TSingleInstance instance(QString::fromLatin1(ProductWord), lockFolder);
-    if (!instance.TryAcquire()) {
+    result.Instance = std::make_unique<TSingleInstance>(QString::fromLatin1(ProductWord), lockFolder);
+    if (!result.Instance->TryAcquire()) {
         result.SecondInstance = true;
         ApplicationTerminate();
     }
     if (ApplicationTerminated()) {
         result.Terminated = true;
+        result.Instance.reset();
         return result;
     }
 
@@ -273,6 +274,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     }
     if (!result.Window.StartedOk) {
         result.Window.Form.reset();
+        result.Instance.reset(); // a start that ended lets the next one run
         CloseSplash();
     }
     return result;

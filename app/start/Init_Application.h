@@ -4,6 +4,7 @@
 // class TInit, the single-instance guard, the splash and the environment start-up.
 
 #include "Main.h"
+#include "SingleInstance.h"
 #include "StartMainWindow.h"
 #include "modApplicationBase.h"
 
@@ -50,6 +51,7 @@ struct TStartResult {
     bool EnvironmentOk = false;    ///< InitAppData answered true
     bool Terminated = false;       ///< termination was requested
     mainwindow::TMainWindowStart Window; ///< the main window; shown when Window.StartedOk
+    std::unique_ptr<TSingleInstance> Instance; ///< held for as long as the program runs
 };
 
 /// The start sequence after the application object exists. ExeName is the running executable;

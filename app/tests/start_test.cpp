@@ -106,8 +106,15 @@ TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
     EXPECT_TRUE(result.Window.Form->isVisible());
     QApplication::processEvents(); // the window's first show closes the splash
     EXPECT_EQ(AboutBox(), nullptr);
+    {
+        TSingleInstance second(QStringLiteral("Virelto"), LockFolder);
+        EXPECT_FALSE(second.TryAcquire()) << "the running program keeps its lock";
+    }
     result.Window.Form.reset();
+    result.Instance.reset();
     EXPECT_FALSE(AnyVisibleWindow());
+    TSingleInstance next(QStringLiteral("Virelto"), LockFolder);
+    EXPECT_TRUE(next.TryAcquire());
 
     // With "-svn_path_structure" the program folders of the registry lie beside the running
     // executable's folder.
