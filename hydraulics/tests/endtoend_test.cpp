@@ -323,10 +323,13 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
         radiatorGuids.push_back(r->GetGuid());
     SetCurrentProject(nullptr);
 
+    LogLines.clear();
     auto reopened = std::make_unique<TModelVirProject>(FileName);
     reopened->OpenDatabase();
     ASSERT_TRUE(reopened->IsOpen());
     ASSERT_TRUE(reopened->LoadObjectTree());
+    // The template has every table the loader reads: nothing failed, nothing was skipped.
+    EXPECT_FALSE(LogContains(QStringLiteral("LoadObjectTree:"))) << LogLines.join(QLatin1Char('\n')).toStdString();
     SetCurrentProject(std::move(reopened));
     Project = CurrentProject();
     EXPECT_EQ(Project->DesignOutdoorTemperature(), -12.0);
