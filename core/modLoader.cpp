@@ -20,21 +20,23 @@ bool TModelLoader::Execute()
 {
     if (!FRunCommands)
         return false;
-    bool result = false;
+    // Every command runs; the loader has read its data only when each of them succeeded, so a
+    // failed table is never hidden by a later one that loads.
+    bool ran = false;
+    bool failed = false;
     TCommandIterator it(&FCommands);
     while (it.Next()) {
         TCommand* command = it.Current();
         command->Execute();
+        ran = true;
         if (command->HasError()) {
             if (FDAL)
                 FDAL->GetReports()->Add(command->GetError(), 1, rcLoad);
             DalLogError(command->GetError());
-            result = false;
-        } else {
-            result = true;
+            failed = true;
         }
     }
-    return result;
+    return ran && !failed;
 }
 
 void TModelLoader::RegisterManager(TModelManager* manager)

@@ -308,7 +308,7 @@ TEST(ModelLoaderTest, BaseExecuteRunsCommandsAndRecordsFailures)
         {"switched off", false, {"", ""}, false, 0},
         {"no commands", true, {}, false, 0},
         {"all succeed", true, {"", ""}, true, 0},
-        {"first fails, last succeeds", true, {"Tabelle fehlt", ""}, true, 1},
+        {"first fails, last succeeds", true, {"Tabelle fehlt", ""}, false, 1},
         {"last fails", true, {"", "Tabelle fehlt"}, false, 1},
     };
     for (const TCase& c : cases) {
