@@ -38,7 +38,9 @@ bool TDalObjectList::Walk(TModelCoreList* list, int reportCode, bool skipWithout
             result = true;
         }
     } catch (const std::exception& error) {
+        // The walk stopped with items left undone: that is a failure, whatever was done before.
         RecordFailure(ExceptionMessage(error), reportCode);
+        return false;
     }
     return result;
 }

@@ -204,9 +204,9 @@ TEST(DalObjectListTest, WalksRecordTheFirstFailureAndStop)
     const TCase cases[] = {
         {"empty list", {}, false, false, {}, 0},
         {"no DAL objects", {"-", "-"}, false, true, {}, 0},
-        {"third fails", {"a", "b", "bad", "d"}, false, true, {"a", "b"}, rcDelete},
+        {"third fails", {"a", "b", "bad", "d"}, false, false, {"a", "b"}, rcDelete},
         {"first fails", {"bad", "b"}, false, false, {}, rcDelete},
-        {"load fails", {"a", "bad"}, true, true, {"a"}, rcLoad},
+        {"load fails", {"a", "bad"}, true, false, {"a"}, rcLoad},
         {"skips and saves", {"-", "a", "-", "b"}, false, true, {"a", "b"}, 0},
     };
     for (const TCase& c : cases) {
