@@ -220,6 +220,10 @@ protected:
         EXPECT_NEAR(c.Foerderhoehe, pumpHead, 1e-4);
         EXPECT_EQ(c.BalanceOutcome, boNoMeasure);
         EXPECT_EQ(c.BalancedVorlaufTemperatur, flowTemperature);
+        // heat load 730.8 + 491.4 = 1222.2 W on 25 m2: 48.888 W/m2
+        EXPECT_NEAR(c.TotalHeatLoad, 1222.2, 1e-9);
+        EXPECT_NEAR(c.TotalFloorArea, 25.0, 1e-9);
+        EXPECT_NEAR(c.SpecificHeatLoad, 48.888, 1e-9);
         ASSERT_EQ(radiators.size(), std::size(expected));
         for (size_t i = 0; i < radiators.size(); ++i) {
             SCOPED_TRACE(i);
@@ -290,6 +294,14 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
     ExpectCalculated(*circuit, radiators);
     EXPECT_NEAR(radiators[2]->OutputQuotient, 1.2005220, 1e-6);
     EXPECT_EQ(circuit->WorstRadiator, radiators[2]);
+    // The building's totals of its one circuit: spread 71 - 56.409 = 14.59 K, within 15 K.
+    house->Messages().Clear();
+    house->CalcTotals();
+    EXPECT_NEAR(house->HeatLoadSum, 1222.2, 1e-9);
+    EXPECT_EQ(house->MaxFlowTemperature, flowTemperature);
+    EXPECT_NEAR(house->TotalVolumeFlow, circuitVolumeFlow, 1e-6);
+    EXPECT_NEAR(house->MixedReturnTemperature, mixedReturn, 1e-4);
+    EXPECT_EQ(house->Messages().Count(), 0);
 
     // What the file holds after the write-back: the circuit's volume flow rounded to litres, the
     // radiators' loads to whole watts.
