@@ -1,11 +1,13 @@
 // Cross-checks of the base services against files a user or another program may have shaped:
 // names that need quoting, and values that must survive an upgrade untouched.
 
+#include "ApplData.h"
 #include "FileChecker.h"
 #include "VersionTables.h"
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,4 +105,36 @@ TEST(AuditEqualizer, NamesFromTheFilesAreQuotedWhereverTheyAppear)
     EXPECT_EQ(Rows(target, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"),
               (QStringList{"Neu'Tab|1.048", "Raum Liste|1.048", "x|1.000"}));
     EXPECT_EQ(Rows(target, "SELECT Version FROM KVRSystem"), QStringList{"1.048"});
+}
+
+// Registry values are settings of the organisation named after "SOFTWARE", under the rest of the
+// key path; the user and machine roots are the user and system scopes.
+TEST(AuditRegistry, ValuesAreReadUnderTheKeyPath)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("user")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+    {
+        QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tervona Wexlar"));
+        user.setValue(QStringLiteral("Virelto/Setup/Pfad"), QStringLiteral("/opt/virelto"));
+        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Tervona Wexlar"));
+        machine.setValue(QStringLiteral("Virelto/Setup/Pfad"), QStringLiteral("/usr/share/virelto"));
+    }
+    const struct {
+        TRegistryRoot Root;
+        const char* Key;
+        const char* Value;
+        const char* Expected;
+    } cases[] = {
+        {TRegistryRoot::CurrentUser, "SOFTWARE\\Tervona Wexlar\\Virelto\\Setup", "Pfad", "/opt/virelto"},
+        {TRegistryRoot::CurrentUser, "Software\\Tervona Wexlar\\Virelto\\Setup\\", "Pfad", "/opt/virelto"},
+        {TRegistryRoot::LocalMachine, "SOFTWARE\\Tervona Wexlar\\Virelto\\Setup", "Pfad", "/usr/share/virelto"},
+        {TRegistryRoot::CurrentUser, "SOFTWARE\\Tervona Wexlar\\Virelto\\Setup", "Fehlt", ""},
+        {TRegistryRoot::CurrentUser, "SOFTWARE\\Andere\\Virelto\\Setup", "Pfad", ""},
+        {TRegistryRoot::CurrentUser, "SOFTWARE", "Pfad", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadRegistryString(c.Root, QString::fromLatin1(c.Key), QString::fromLatin1(c.Value), false),
+                  QString::fromLatin1(c.Expected))
+            << c.Key << " " << c.Value;
 }
