@@ -526,6 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"INTEGER", "INTEGER A(3), I\n", "I = 4\nA(I) = 1\nF = 0\n", 1031, 0, 2},
         TValueCase{"INTEGER", "INTEGER A(3), B(3)\n", "A(1) = 1\nA(2) = 2\nA(3) = 3\nB = A\nF = B(1) + B(2) * 10 + B(3) * 100\n", 0, 321},
         TValueCase{"INTEGER", "CHARACTER(2) S\n", "S = 'ABCD'\nF = VDIISTRING('1;2;', 2, 0, 0)\n", 0, 2},
+        // CHARACTER without a length declares a text of length 0: an assignment keeps it empty
+        TValueCase{"INTEGER", "CHARACTER S\nLOGICAL L\n", "S = 'AB'\nL = S == ''\nF = L\n", 0, 1},
         TValueCase{"INTEGER", "", "F = VDIISTRING('A;BC;D', 3, 0, 0)\n", 2020, 0, 1},
         TValueCase{"DOUBLE PRECISION", "", "F = VDIRSTRING('x;2.75;', 2, 0, 0)\n", 0, 2.75},
         // a division by zero in the middle of an expression, after a loop that ran through it fine
