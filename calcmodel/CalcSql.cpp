@@ -5,20 +5,86 @@
 #include "logger.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 namespace calc {
 
-QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
+namespace {
+
+QString Param(const char* name)
+{
+    return QLatin1Char(':') + QLatin1String(name);
+}
+
+// Prepares the statement, lets bind() bind its values, and runs it.
+template <class TBind> QSqlQuery PrepareAndExec(const QSqlDatabase& db, const QString& sql, TBind bind)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw environment::EDatabaseError(query.lastError().text(), sql);
-    for (const auto& [name, value] : params)
-        query.bindValue(QLatin1Char(':') + QLatin1String(name), value);
+    bind(query);
     if (!query.exec())
         throw environment::EDatabaseError(query.lastError().text(), sql);
     return query;
+}
+
+QString Spelled(const char* statement, TSqlKeywords keywords)
+{
+    const QString text = QLatin1String(statement);
+    return keywords == TSqlKeywords::Upper ? text.toUpper() : text;
+}
+
+void ExecRow(const QSqlDatabase& db, const QString& sql, const TSqlColumns& columns, const TSqlParam& key)
+{
+    PrepareAndExec(db, sql, [&](QSqlQuery& query) {
+        for (const TSqlColumn& column : columns)
+            query.bindValue(Param(column.Name), column.Value);
+        query.bindValue(Param(key.first), key.second);
+    });
+}
+
+} // namespace
+
+QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
+{
+    return PrepareAndExec(db, sql, [&](QSqlQuery& query) {
+        for (const auto& [name, value] : params)
+            query.bindValue(Param(name), value);
+    });
+}
+
+void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+               TSqlKeywords keywords)
+{
+    QStringList names, params;
+    for (const TSqlColumn& column : columns) {
+        names << QLatin1String(column.Name);
+        params << Param(column.Name);
+    }
+    names << QLatin1String(key.first);
+    params << Param(key.first);
+    ExecRow(db,
+            Spelled("insert into %1 (%2) values (%3)", keywords)
+                .arg(QLatin1String(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+            columns, key);
+}
+
+void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+               TSqlKeywords keywords)
+{
+    QStringList assignments;
+    for (const TSqlColumn& column : columns) {
+        const QString name = QLatin1String(column.Name);
+        assignments << (column.KeepWhenNull
+                            ? QStringLiteral("%1 = coalesce(%2, %1)").arg(name, Param(column.Name))
+                            : QStringLiteral("%1 = %2").arg(name, Param(column.Name)));
+    }
+    ExecRow(db,
+            Spelled("update %1 set %2 where %3 = %4", keywords)
+                .arg(QLatin1String(table), assignments.join(QStringLiteral(", ")), QLatin1String(key.first),
+                     Param(key.first)),
+            columns, key);
 }
 
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)

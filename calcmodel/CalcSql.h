@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace calc {
 
@@ -21,6 +22,28 @@ using TSqlParam = std::pair<const char*, QVariant>;
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
 // The first column of the first row, a null QVariant without a row.
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
+
+// One column of a row and the value written to it. Column names are constants of the code; each
+// also names the statement's parameter.
+struct TSqlColumn
+{
+    const char* Name;
+    QVariant Value;
+    // Updates only: a null value leaves what the row holds.
+    bool KeepWhenNull = false;
+};
+using TSqlColumns = std::vector<TSqlColumn>;
+
+// Spelling of the key words, so that a logged statement reads as the table's other statements do.
+enum class TSqlKeywords { Lower, Upper };
+
+// The one column list of a row serves both statements, so that an insert and an update cannot drift
+// apart. "insert into <table> (<columns>, <key>) values (...)"
+void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+               TSqlKeywords keywords = TSqlKeywords::Lower);
+// "update <table> set <column> = :<column>, ... where <key> = :<key>"
+void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+               TSqlKeywords keywords = TSqlKeywords::Lower);
 
 // Stored forms of the project file.
 inline QVariant SqlBool(bool value) { return value ? -1 : 0; }

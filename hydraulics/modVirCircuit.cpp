@@ -337,168 +337,99 @@ bool TModelVirCircuit::Insert()
 {
     if (!Building)
         return false;
-    ExecSql(Project->Database(),
-            QStringLiteral("insert into Regelgruppe (GebaeudeNr, OrdnungsNummer, KurzBezeichnung, RegelgruppeNr, UUID) "
-                           "VALUES (:GebaeudeNr, :OrdnungsNummer, :KurzBezeichnung, :RegelgruppeNr, :UUID)"),
-            {{"GebaeudeNr", Building->Number},
-             {"OrdnungsNummer", BuildingPosition()},
-             {"KurzBezeichnung", Name},
-             {"RegelgruppeNr", Number},
-             {"UUID", SqlGuid(GetGuid())}});
+    InsertRow(Project->Database(), "Regelgruppe", GroupColumns(), {"UUID", SqlGuid(GetGuid())});
     InsertInstallation();
     InsertPumpCurveHeader();
     LoadByGuid(GetGuid());
     return true;
 }
 
+TSqlColumns TModelVirCircuit::GroupColumns() const
+{
+    // A circuit without building keeps the numbers its row holds.
+    return {{"GebaeudeNr", Building ? QVariant(Building->Number) : QVariant(), true},
+            {"OrdnungsNummer", Building ? QVariant(BuildingPosition()) : QVariant(), true},
+            {"KurzBezeichnung", Name},
+            {"RegelgruppeNr", Number}};
+}
+
+TSqlColumns TModelVirCircuit::InstallationColumns(double volumenstrom) const
+{
+    return {{"MaxLaenge", MaxLaenge},
+            {"HasPump", SqlBool(HasPump)},
+            {"HasDDR", SqlBool(HasDDR)},
+            {"HasOverflowValve", SqlBool(HasOverflowValve)},
+            {"IsTempControlled", SqlBool(IsTempControlled)},
+            {"HasHeatGenerator", SqlBool(HasHeatGenerator)},
+            {"IsPumpReplaceable", SqlBool(IsPumpReplaceable)},
+            {"CountSteps", CountSteps},
+            {"IsPumpControlled", SqlBool(IsPumpControlled)},
+            {"PumpControlledFrom", PumpControlledFrom},
+            {"PumpControlledTo", PumpControlledTo},
+            {"DisplayUnitControlledPump", PressureUnitToText(DisplayUnitControlledPump)},
+            {"WorkingPointOverflowValve", WorkingPointOverflowValve},
+            {"DisplayUnitOverflowValve", PressureUnitToText(DisplayUnitOverflowValve)},
+            {"DDRRangeFrom", DDRRangeFrom},
+            {"DDRRangeTo", DDRRangeTo},
+            {"NewDDRIfNecessary", SqlBool(NewDDRIfNecessary)},
+            {"SonderEinb", SonderEinb},
+            {"ZusDrVerl", ZusDrVerl},
+            {"Volumenstrom", volumenstrom},
+            {"IsProduced", SqlBool(IsProduced)},
+            {"DBName", DBName},
+            {"PumpName", PumpName},
+            {"IsVorlTemp", SqlBool(IsVorlTemp)},
+            {"VorlTemp", VorlTemp},
+            {"IsSEBEinmalig", SqlBool(IsSEBEinmalig)},
+            {"Foerderhoehe", Foerderhoehe}};
+}
+
+TSqlColumns TModelVirCircuit::PumpCurveHeaderColumns() const
+{
+    return {{"KennName", PumpName},
+            {"Fest", SqlBool(IsPumpControlled)},
+            {"HerstellerID", HerstellerID},
+            {"HerstellerName", HerstellerName},
+            {"EnergieLabel", EnergieLabel},
+            {"Nennweite", Nennweite},
+            {"MaxVolumenstrom", MaxVolumenstrom},
+            {"MinFoerdehoehe", MinFoerdehoehe},
+            {"MaxFoerdehoehe", MaxFoerdehoehe},
+            {"ImageName", ImageName}};
+}
+
 void TModelVirCircuit::InsertInstallation()
 {
-    ExecSql(Project->Database(),
-            QStringLiteral("insert into CircuitInstallation (MaxLaenge, HasPump, HasDDR, HasOverflowValve, "
-                           "IsTempControlled, HasHeatGenerator, IsPumpReplaceable, CountSteps, IsPumpControlled, "
-                           "PumpControlledFrom, PumpControlledTo, DisplayUnitControlledPump, WorkingPointOverflowValve, "
-                           "DisplayUnitOverflowValve, DDRRangeFrom, DDRRangeTo, NewDDRIfNecessary, SonderEinb, ZusDrVerl, "
-                           "Volumenstrom, UUID, IsProduced, DBName, PumpName, IsVorlTemp, VorlTemp, IsSEBEinmalig, "
-                           "Foerderhoehe) VALUES (:MaxLaenge, :HasPump, :HasDDR, :HasOverflowValve, :IsTempControlled, "
-                           ":HasHeatGenerator, :IsPumpReplaceable, :CountSteps, :IsPumpControlled, :PumpControlledFrom, "
-                           ":PumpControlledTo, :DisplayUnitControlledPump, :WorkingPointOverflowValve, "
-                           ":DisplayUnitOverflowValve, :DDRRangeFrom, :DDRRangeTo, :NewDDRIfNecessary, :SonderEinb, "
-                           ":ZusDrVerl, :Volumenstrom, :UUID, :IsProduced, :DBName, :PumpName, :IsVorlTemp, :VorlTemp, "
-                           ":IsSEBEinmalig, :Foerderhoehe)"),
-            {{"MaxLaenge", MaxLaenge},
-             {"HasPump", SqlBool(HasPump)},
-             {"HasDDR", SqlBool(HasDDR)},
-             {"HasOverflowValve", SqlBool(HasOverflowValve)},
-             {"IsTempControlled", SqlBool(IsTempControlled)},
-             {"HasHeatGenerator", SqlBool(HasHeatGenerator)},
-             {"IsPumpReplaceable", SqlBool(IsPumpReplaceable)},
-             {"CountSteps", CountSteps},
-             {"IsPumpControlled", SqlBool(IsPumpControlled)},
-             {"PumpControlledFrom", PumpControlledFrom},
-             {"PumpControlledTo", PumpControlledTo},
-             {"DisplayUnitControlledPump", PressureUnitToText(DisplayUnitControlledPump)},
-             {"WorkingPointOverflowValve", WorkingPointOverflowValve},
-             {"DisplayUnitOverflowValve", PressureUnitToText(DisplayUnitOverflowValve)},
-             {"DDRRangeFrom", DDRRangeFrom},
-             {"DDRRangeTo", DDRRangeTo},
-             {"NewDDRIfNecessary", SqlBool(NewDDRIfNecessary)},
-             {"SonderEinb", SonderEinb},
-             {"ZusDrVerl", ZusDrVerl},
-             {"Volumenstrom", Volumenstrom},
-             {"UUID", SqlGuid(GetGuid())},
-             {"IsProduced", SqlBool(IsProduced)},
-             {"DBName", DBName},
-             {"PumpName", PumpName},
-             {"IsVorlTemp", SqlBool(IsVorlTemp)},
-             {"VorlTemp", VorlTemp},
-             {"IsSEBEinmalig", SqlBool(IsSEBEinmalig)},
-             {"Foerderhoehe", Foerderhoehe}});
+    // A new row takes the volume flow as it stands; only Save rounds it.
+    InsertRow(Project->Database(), "CircuitInstallation", InstallationColumns(Volumenstrom), {"UUID", SqlGuid(GetGuid())});
 }
 
 void TModelVirCircuit::InsertPumpCurveHeader()
 {
-    ExecSql(Project->Database(),
-            QStringLiteral("insert into KennlinienNamen (KennName, Fest, Modif, HerstellerID, HerstellerName, Energielabel, "
-                           "Nennweite, MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName, CircuitUUID) VALUES "
-                           "(:KennName, :Fest, :Modif, :HerstellerID, :HerstellerName, :EnergieLabel, :Nennweite, "
-                           ":MaxVolumenstrom, :MinFoerdehoehe, :MaxFoerdehoehe, :ImageName, :CircuitUUID)"),
-            {{"KennName", PumpName},
-             {"Fest", SqlBool(IsPumpControlled)},
-             {"Modif", SqlBool(false)},
-             {"HerstellerID", HerstellerID},
-             {"HerstellerName", HerstellerName},
-             {"EnergieLabel", EnergieLabel},
-             {"Nennweite", Nennweite},
-             {"MaxVolumenstrom", MaxVolumenstrom},
-             {"MinFoerdehoehe", MinFoerdehoehe},
-             {"MaxFoerdehoehe", MaxFoerdehoehe},
-             {"ImageName", ImageName},
-             {"CircuitUUID", SqlGuid(GetGuid())}});
+    TSqlColumns columns = PumpCurveHeaderColumns();
+    columns.push_back({"Modif", SqlBool(false)});
+    InsertRow(Project->Database(), "KennlinienNamen", columns, {"CircuitUUID", SqlGuid(GetGuid())});
 }
 
 bool TModelVirCircuit::Save(bool markBuilding)
 {
     const QSqlDatabase db = Project->Database();
+    const TSqlParam key{"UUID", SqlGuid(GetGuid())};
+    TSqlColumns group = GroupColumns();
+    group.push_back({"VorlaufTemperatur", VorlaufTemperatur});
+    group.push_back({"RuecklaufTemperatur", RuecklaufTemperatur});
     try {
-        ExecSql(db,
-                QStringLiteral("update Regelgruppe set GebaeudeNr = coalesce(:GebaeudeNr, GebaeudeNr), "
-                               "KurzBezeichnung = :KurzBezeichnung, "
-                               "OrdnungsNummer = coalesce(:OrdnungsNummer, OrdnungsNummer), RegelgruppeNr = :RegelgruppeNr, "
-                               "VorlaufTemperatur = :VorlaufTemperatur, RuecklaufTemperatur = :RuecklaufTemperatur "
-                               "where UUID = :UUID"),
-                // A circuit without building keeps the numbers its row holds.
-                {{"GebaeudeNr", Building ? QVariant(Building->Number) : QVariant()},
-                 {"KurzBezeichnung", Name},
-                 {"OrdnungsNummer", Building ? QVariant(BuildingPosition()) : QVariant()},
-                 {"RegelgruppeNr", Number},
-                 {"VorlaufTemperatur", VorlaufTemperatur},
-                 {"RuecklaufTemperatur", RuecklaufTemperatur},
-                 {"UUID", SqlGuid(GetGuid())}});
+        UpdateRow(db, "Regelgruppe", group, key);
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Circuit.Save", e);
     }
     try {
-        ExecSql(db,
-                QStringLiteral("update CircuitInstallation set MaxLaenge = :MaxLaenge, HasPump = :HasPump, HasDDR = :HasDDR, "
-                               "HasOverflowValve = :HasOverflowValve, IsTempControlled = :IsTempControlled, "
-                               "HasHeatGenerator = :HasHeatGenerator, IsPumpReplaceable = :IsPumpReplaceable, "
-                               "CountSteps = :CountSteps, IsPumpControlled = :IsPumpControlled, "
-                               "PumpControlledFrom = :PumpControlledFrom, PumpControlledTo = :PumpControlledTo, "
-                               "DisplayUnitControlledPump = :DisplayUnitControlledPump, "
-                               "WorkingPointOverflowValve = :WorkingPointOverflowValve, "
-                               "DisplayUnitOverflowValve = :DisplayUnitOverflowValve, DDRRangeFrom = :DDRRangeFrom, "
-                               "DDRRangeTo = :DDRRangeTo, NewDDRIfNecessary = :NewDDRIfNecessary, SonderEinb = :SonderEinb, "
-                               "IsProduced = :IsProduced, DBName = :DBName, PumpName = :PumpName, IsVorlTemp = :IsVorlTemp, "
-                               "VorlTemp = :VorlTemp, ZusDrVerl = :ZusDrVerl, Volumenstrom = :Volumenstrom, "
-                               "IsSEBEinmalig = :IsSEBEinmalig, Foerderhoehe = :Foerderhoehe where UUID = :UUID"),
-                {{"MaxLaenge", MaxLaenge},
-                 {"HasPump", SqlBool(HasPump)},
-                 {"HasDDR", SqlBool(HasDDR)},
-                 {"HasOverflowValve", SqlBool(HasOverflowValve)},
-                 {"IsTempControlled", SqlBool(IsTempControlled)},
-                 {"HasHeatGenerator", SqlBool(HasHeatGenerator)},
-                 {"IsPumpReplaceable", SqlBool(IsPumpReplaceable)},
-                 {"CountSteps", CountSteps},
-                 {"IsPumpControlled", SqlBool(IsPumpControlled)},
-                 {"PumpControlledFrom", PumpControlledFrom},
-                 {"PumpControlledTo", PumpControlledTo},
-                 {"DisplayUnitControlledPump", PressureUnitToText(DisplayUnitControlledPump)},
-                 {"WorkingPointOverflowValve", WorkingPointOverflowValve},
-                 {"DisplayUnitOverflowValve", PressureUnitToText(DisplayUnitOverflowValve)},
-                 {"DDRRangeFrom", DDRRangeFrom},
-                 {"DDRRangeTo", DDRRangeTo},
-                 {"NewDDRIfNecessary", SqlBool(NewDDRIfNecessary)},
-                 {"SonderEinb", SonderEinb},
-                 {"IsProduced", SqlBool(IsProduced)},
-                 {"DBName", DBName},
-                 {"PumpName", PumpName},
-                 {"IsVorlTemp", SqlBool(IsVorlTemp)},
-                 {"VorlTemp", VorlTemp},
-                 {"ZusDrVerl", ZusDrVerl},
-                 {"Volumenstrom", RoundToDecimals(3, Volumenstrom)},
-                 {"IsSEBEinmalig", SqlBool(IsSEBEinmalig)},
-                 {"Foerderhoehe", Foerderhoehe},
-                 {"UUID", SqlGuid(GetGuid())}});
+        UpdateRow(db, "CircuitInstallation", InstallationColumns(RoundToDecimals(3, Volumenstrom)), key);
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Circuit.Save", e);
     }
     try {
-        ExecSql(db,
-                QStringLiteral("Update KennlinienNamen set KennName = :KennName, Fest = :Fest, HerstellerID = :HerstellerID, "
-                               "HerstellerName = :HerstellerName, EnergieLabel = :EnergieLabel, Nennweite = :Nennweite, "
-                               "MaxVolumenstrom = :MaxVolumenstrom, MinFoerdehoehe = :MinFoerdehoehe, "
-                               "ImageName = :ImageName, MaxFoerdehoehe = :MaxFoerdehoehe where CircuitUUID = :CircuitUUID"),
-                {{"KennName", PumpName},
-                 {"Fest", SqlBool(IsPumpControlled)},
-                 {"HerstellerID", HerstellerID},
-                 {"HerstellerName", HerstellerName},
-                 {"EnergieLabel", EnergieLabel},
-                 {"Nennweite", Nennweite},
-                 {"MaxVolumenstrom", MaxVolumenstrom},
-                 {"MinFoerdehoehe", MinFoerdehoehe},
-                 {"ImageName", ImageName},
-                 {"MaxFoerdehoehe", MaxFoerdehoehe},
-                 {"CircuitUUID", SqlGuid(GetGuid())}});
+        UpdateRow(db, "KennlinienNamen", PumpCurveHeaderColumns(), {"CircuitUUID", key.second});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Circuit.Save", e);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "modVirCore.h"
 #include "ToolsCalc.h"
 #include "modVirRadiator.h"
@@ -151,6 +152,10 @@ protected:
     void GuidChanging(const TGuid& newGuid) override;
 
 private:
+    // Columns of the circuit's rows, shared by Insert and Save.
+    TSqlColumns GroupColumns() const;
+    TSqlColumns InstallationColumns(double volumenstrom) const;
+    TSqlColumns PumpCurveHeaderColumns() const;
     // A rule of the check that fired: the state never falls below one set earlier in the same check.
     void AddCheckFinding(unsigned char state, const QString& shortText, const QString& message, unsigned char kind,
                          int page, bool appendShortText);

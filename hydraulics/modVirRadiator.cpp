@@ -312,99 +312,60 @@ bool TModelVirRadiator::Insert()
         CalcLog(2, lkError, QStringLiteral("TModelVirRadiator.Insert building = nil"));
         return false;
     }
-    ExecSql(Project->Database(),
-            QStringLiteral("insert into Heizkoerper (Bezeichnung, GebaeudeNr, GeschossNr, RegelgruppenNr, RaumNr, "
-                           "HeizkoerperNr, OrdnungsNummer, Typ, Hoehe, Breite, Tiefe, Gliedanzahl, Exponent, Auslastung, "
-                           "Leistung, MassenStrom, VorlaufTemperatur, RuecklaufTemperatur, NormLeistung75_65_20, "
-                           "EntfernungZurPumpe, PlattenArt, UUID, Korrekturfaktor, Anschlussgroesse, VentilHersteller, "
-                           "VentilHerstellerTyp, Fix, Saniert) VALUES (:Bezeichnung, :GebaeudeNr, 0, :RegelgruppenNr, "
-                           ":RaumNr, :HeizkoerperNr, :OrdnungsNummer, :Typ, :Hoehe, :Breite, :Tiefe, :Gliedanzahl, "
-                           ":Exponent, :Auslastung, :Leistung, :MassenStrom, :VorlaufTemperatur, :RuecklaufTemperatur, "
-                           ":NormLeistung, :EntfernungZurPumpe, :PlattenArt, :UUID, :Korrekturfaktor, :Anschlussgroesse, "
-                           ":VentilHersteller, :VentilHerstellerTyp, :Fix, :Saniert)"),
-            {{"Bezeichnung", Bezeichnung},
-             {"GebaeudeNr", Room->Circuit->Building->Number},
-             {"RegelgruppenNr", Room->Circuit->Number},
-             {"RaumNr", Room->Number},
-             {"HeizkoerperNr", Number},
-             {"OrdnungsNummer", Room->Radiators().IndexOf(this) + 1},
-             {"Typ", GetDbType()},
-             {"Hoehe", Hoehe},
-             {"Breite", Breite},
-             {"Tiefe", Tiefe},
-             {"Gliedanzahl", Gliedanzahl},
-             {"Exponent", Exponent},
-             {"Auslastung", Auslastung},
-             {"Leistung", Leistung},
-             {"MassenStrom", MassenStrom},
-             {"VorlaufTemperatur", VorlaufTemperatur},
-             {"RuecklaufTemperatur", RuecklaufTemperatur},
-             {"NormLeistung", NormLeistung75_65_20},
-             {"EntfernungZurPumpe", GetDbPumpDistance()},
-             {"PlattenArt", PlattenArt},
-             {"UUID", SqlGuid(GetGuid())},
-             {"Korrekturfaktor", Korrekturfaktor},
-             {"Anschlussgroesse", Anschlussgroesse},
-             {"VentilHersteller", VentilHersteller},
-             {"VentilHerstellerTyp", VentilHerstellerTyp},
-             {"Fix", SqlBool(Fix)},
-             {"Saniert", SqlBool(Saniert)}});
+    // The chain was checked above; the storey is not kept per radiator.
+    TSqlColumns columns = RowColumns(Leistung);
+    columns.push_back({"GeschossNr", 0});
+    InsertRow(Project->Database(), "Heizkoerper", columns, {"UUID", SqlGuid(GetGuid())});
     LoadByGuid(GetGuid());
     return true;
 }
 
-bool TModelVirRadiator::Save(bool markBuilding)
+TSqlColumns TModelVirRadiator::RowColumns(const QVariant& leistung) const
 {
     // Building, circuit and room numbers come from the chain room -> circuit -> building; a missing
     // link keeps what the row holds instead of writing a number that belongs to nothing.
-    TModelVirCircuit* const circuit = Circuit();
-    TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
+    const TModelVirCircuit* const circuit = Circuit();
+    const TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
     const QVariant none;
+    return {{"Bezeichnung", Bezeichnung},
+            {"GebaeudeNr", building ? QVariant(building->Number) : none, true},
+            {"RegelgruppenNr", circuit ? QVariant(circuit->Number) : none, true},
+            {"RaumNr", Room ? QVariant(Room->Number) : none, true},
+            {"HeizkoerperNr", Number},
+            {"OrdnungsNummer", Room ? QVariant(Room->Radiators().IndexOf(this) + 1) : none, true},
+            {"Typ", GetDbType()},
+            {"Hoehe", Hoehe},
+            {"Breite", Breite},
+            {"Tiefe", Tiefe},
+            {"Gliedanzahl", Gliedanzahl},
+            {"Exponent", Exponent},
+            {"Auslastung", Auslastung},
+            {"Leistung", leistung},
+            {"MassenStrom", MassenStrom},
+            {"VorlaufTemperatur", VorlaufTemperatur},
+            {"RuecklaufTemperatur", RuecklaufTemperatur},
+            {"NormLeistung75_65_20", NormLeistung75_65_20},
+            {"EntfernungZurPumpe", GetDbPumpDistance()},
+            {"PlattenArt", PlattenArt},
+            {"Korrekturfaktor", Korrekturfaktor},
+            {"Anschlussgroesse", Anschlussgroesse},
+            {"VentilHersteller", VentilHersteller},
+            {"VentilHerstellerTyp", VentilHerstellerTyp},
+            {"Fix", SqlBool(Fix)},
+            {"Saniert", SqlBool(Saniert)}};
+}
+
+bool TModelVirRadiator::Save(bool markBuilding)
+{
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("update Heizkoerper set Auslastung = :Auslastung, Breite = :Breite, "
-                               "Bezeichnung = :Bezeichnung, Exponent = :Exponent, "
-                               "GebaeudeNr = coalesce(:GebaeudeNr, GebaeudeNr), Gliedanzahl = :Gliedanzahl, "
-                               "HeizkoerperNr = :HeizkoerperNr, Hoehe = :Hoehe, Leistung = :Leistung, "
-                               "MassenStrom = :MassenStrom, OrdnungsNummer = coalesce(:OrdnungsNummer, OrdnungsNummer), "
-                               "RaumNr = coalesce(:RaumNr, RaumNr), "
-                               "RegelgruppenNr = coalesce(:RegelgruppenNr, RegelgruppenNr), "
-                               "RuecklaufTemperatur = :RuecklaufTemperatur, NormLeistung75_65_20 = :NormLeistung, "
-                               "Tiefe = :Tiefe, Typ = :Typ, VorlaufTemperatur = :VorlaufTemperatur, "
-                               "EntfernungZurPumpe = :EntfernungZurPumpe, PlattenArt = :PlattenArt, "
-                               "Korrekturfaktor = :Korrekturfaktor, Anschlussgroesse = :Anschlussgroesse, "
-                               "VentilHersteller = :VentilHersteller, VentilHerstellerTyp = :VentilHerstellerTyp, "
-                               "Fix = :Fix, Saniert = :Saniert where UUID = :UUID"),
-                {{"Auslastung", Auslastung},
-                 {"Breite", Breite},
-                 {"Bezeichnung", Bezeichnung},
-                 {"Exponent", Exponent},
-                 {"GebaeudeNr", building ? QVariant(building->Number) : none},
-                 {"Gliedanzahl", Gliedanzahl},
-                 {"HeizkoerperNr", Number},
-                 {"Hoehe", Hoehe},
-                 {"Leistung", static_cast<qint64>(environment::Round(Leistung))},
-                 {"MassenStrom", MassenStrom},
-                 {"OrdnungsNummer", Room ? QVariant(Room->Radiators().IndexOf(this) + 1) : none},
-                 {"RaumNr", Room ? QVariant(Room->Number) : none},
-                 {"RegelgruppenNr", circuit ? QVariant(circuit->Number) : none},
-                 {"RuecklaufTemperatur", RuecklaufTemperatur},
-                 {"NormLeistung", NormLeistung75_65_20},
-                 {"Tiefe", Tiefe},
-                 {"Typ", GetDbType()},
-                 {"VorlaufTemperatur", VorlaufTemperatur},
-                 {"EntfernungZurPumpe", GetDbPumpDistance()},
-                 {"PlattenArt", PlattenArt},
-                 {"Korrekturfaktor", Korrekturfaktor},
-                 {"Anschlussgroesse", Anschlussgroesse},
-                 {"VentilHersteller", VentilHersteller},
-                 {"VentilHerstellerTyp", VentilHerstellerTyp},
-                 {"Fix", SqlBool(Fix)},
-                 {"Saniert", SqlBool(Saniert)},
-                 {"UUID", SqlGuid(GetGuid())}});
+        // Only Save stores the output as a whole number; a new row keeps the fraction.
+        UpdateRow(Project->Database(), "Heizkoerper", RowColumns(static_cast<qint64>(environment::Round(Leistung))),
+                  {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Radiator.Save", e);
     }
+    TModelVirCircuit* const circuit = Circuit();
+    TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
     UpdateDisplayName();
     if (markBuilding && building)
         building->SetRecalcNeeded(1);

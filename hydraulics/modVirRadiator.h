@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "RadiatorBaseData.h"
 #include "modVirCore.h"
 
@@ -127,6 +128,8 @@ protected:
     void GuidChanging(const TGuid& newGuid) override;
 
 private:
+    // Columns of the radiator's row, shared by Insert and Save (which differ in how the output is stored).
+    TSqlColumns RowColumns(const QVariant& leistung) const;
     TModelVirCircuit* Circuit() const;
     double RoomDesignTemperature() const;
 
