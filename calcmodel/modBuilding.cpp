@@ -70,23 +70,29 @@ bool TModelVirBuilding::Insert()
     if (!FAddress->Insert())
         return false;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID, AdrID, "
-                               "GebKatName, BildPfad, Sanierungsalternative, GebIDSan, EigenesBild, EigenesBildPfad, "
-                               "Baujahr, hpGUID) VALUES (:GebaeudeNr, :Ordnungsnummer, :KurzBezeichnung, :UUID, "
-                               ":AdrID, :GebKatName, :BildPfad, :Sanierungsalternative, :GebIDSan, :EigenesBild, "
-                               ":EigenesBildPfad, :Baujahr, :hpGUID)"),
-                {{"GebaeudeNr", Number}, {"Ordnungsnummer", ListPosition()}, {"KurzBezeichnung", Name},
-                 {"UUID", SqlGuid(GetGuid())}, {"AdrID", FAddress->Number}, {"GebKatName", GebKatName},
-                 {"BildPfad", BildPfad}, {"Sanierungsalternative", SqlBool(Sanierungsalternative)},
-                 {"GebIDSan", GebIdSan}, {"EigenesBild", SqlBool(EigenesBild)}, {"EigenesBildPfad", EigenesBildPfad},
-                 {"Baujahr", Baujahr}, {"hpGUID", SqlGuid(hpGUID)}});
+        InsertRow(Project->Database(), "Gebaeude", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Building.Insert", e);
         return false;
     }
     LoadByGuid(GetGuid());
     return true;
+}
+
+TSqlColumns TModelVirBuilding::RowColumns() const
+{
+    return {{"GebaeudeNr", Number},
+            {"OrdnungsNummer", ListPosition()},
+            {"KurzBezeichnung", Name},
+            {"AdrID", FAddress->Number},
+            {"GebKatName", GebKatName},
+            {"BildPfad", BildPfad},
+            {"Sanierungsalternative", SqlBool(Sanierungsalternative)},
+            {"GebIDSan", GebIdSan},
+            {"EigenesBild", SqlBool(EigenesBild)},
+            {"EigenesBildPfad", EigenesBildPfad},
+            {"Baujahr", Baujahr},
+            {"hpGUID", SqlGuid(hpGUID)}};
 }
 
 bool TModelVirBuilding::LoadByGuid(const TGuid& guid)
@@ -137,17 +143,7 @@ bool TModelVirBuilding::Save(bool markBuilding)
 {
     bool ok = true;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("update Gebaeude set AdrId = :AdrId, GebaeudeNr = :GebaeudeNr, KurzBezeichnung = "
-                               ":KurzBezeichnung, OrdnungsNummer = :OrdnungsNummer, GebKatName = :GebKatName, "
-                               "BildPfad = :BildPfad, Sanierungsalternative = :Sanierungsalternative, GebIdSan = "
-                               ":GebIdSan, EigenesBild = :EigenesBild, EigenesBildPfad = :EigenesBildPfad, Baujahr = "
-                               ":Baujahr, hpGUID = :hpGUID where UUID = :UUID"),
-                {{"AdrId", FAddress->Number}, {"GebaeudeNr", Number}, {"KurzBezeichnung", Name},
-                 {"OrdnungsNummer", ListPosition()}, {"GebKatName", GebKatName}, {"BildPfad", BildPfad},
-                 {"Sanierungsalternative", SqlBool(Sanierungsalternative)}, {"GebIdSan", GebIdSan},
-                 {"EigenesBild", SqlBool(EigenesBild)}, {"EigenesBildPfad", EigenesBildPfad}, {"Baujahr", Baujahr},
-                 {"hpGUID", SqlGuid(hpGUID)}, {"UUID", SqlGuid(GetGuid())}});
+        UpdateRow(Project->Database(), "Gebaeude", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Building.Save", e);
         ok = false;

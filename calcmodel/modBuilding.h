@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "modVirContact.h"
 #include "modVirCore.h"
 
@@ -69,6 +70,8 @@ protected:
     void GuidChanging(const TGuid& newGuid) override;
 
 private:
+    // Columns of the building's row, shared by Insert and Save.
+    TSqlColumns RowColumns() const;
     int ListPosition() const;
 
     TModelVirCoreList FCircuits{false, false};

@@ -49,13 +49,7 @@ bool TModelVirPlant::Insert()
     if (!Building)
         return false;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("insert into Anlage (GebaeudeNr, AnlageTyp, WarmErzTyp, MaxTemper, MinTemper, "
-                               "RuckTemper, MinTemperGef, UUID) values (:GebaeudeNr, :AnlageTyp, :WarmErzTyp, "
-                               ":MaxTemper, :MinTemper, :RuckTemper, :MinTemperGef, :UUID)"),
-                {{"GebaeudeNr", Building->Number}, {"AnlageTyp", AnlageTyp}, {"WarmErzTyp", WarmErzTyp},
-                 {"MaxTemper", MaxTemper}, {"MinTemper", MinTemper}, {"RuckTemper", RuckTemper},
-                 {"MinTemperGef", SqlBool(MinTemperGef)}, {"UUID", SqlGuid(GetGuid())}});
+        InsertRow(Project->Database(), "Anlage", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Plant.Insert", e);
         return false;
@@ -64,17 +58,22 @@ bool TModelVirPlant::Insert()
     return true;
 }
 
+TSqlColumns TModelVirPlant::RowColumns() const
+{
+    return {{"GebaeudeNr", Building ? Building->Number : 0},
+            {"AnlageTyp", AnlageTyp},
+            {"WarmErzTyp", WarmErzTyp},
+            {"MaxTemper", MaxTemper},
+            {"MinTemper", MinTemper},
+            {"RuckTemper", RuckTemper},
+            {"MinTemperGef", SqlBool(MinTemperGef)}};
+}
+
 bool TModelVirPlant::Save(bool markBuilding)
 {
     bool ok = true;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("update Anlage set GebaeudeNr = :GebaeudeNr, AnlageTyp = :AnlageTyp, WarmErzTyp = "
-                               ":WarmErzTyp, MaxTemper = :MaxTemper, MinTemper = :MinTemper, RuckTemper = :RuckTemper, "
-                               "MinTemperGef = :MinTemperGef where UUID = :UUID"),
-                {{"GebaeudeNr", Building ? Building->Number : 0}, {"AnlageTyp", AnlageTyp},
-                 {"WarmErzTyp", WarmErzTyp}, {"MaxTemper", MaxTemper}, {"MinTemper", MinTemper},
-                 {"RuckTemper", RuckTemper}, {"MinTemperGef", SqlBool(MinTemperGef)}, {"UUID", SqlGuid(GetGuid())}});
+        UpdateRow(Project->Database(), "Anlage", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Plant.Save", e);
         ok = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "modVirCore.h"
 
 namespace calc {
@@ -38,6 +39,10 @@ public:
 
 protected:
     void GuidChanging(const TGuid& newGuid) override;
+
+private:
+    // Columns of the plant's row, shared by Insert and Save.
+    TSqlColumns RowColumns() const;
 };
 
 } // namespace calc

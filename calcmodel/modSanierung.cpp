@@ -40,10 +40,7 @@ bool TModelVirSanierung::Insert()
     if (!Building)
         return false;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("insert into Sanierungvorgaben (GebID, UUID, Vorlauftemperatur) "
-                               "values (:GebID, :UUID, :Vorlauftemperatur)"),
-                {{"GebID", Building->Number}, {"UUID", SqlGuid(GetGuid())}, {"Vorlauftemperatur", Vorlauftemperatur}});
+        InsertRow(Project->Database(), "Sanierungvorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
         return true;
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Sanierung.Insert", e);
@@ -51,15 +48,16 @@ bool TModelVirSanierung::Insert()
     }
 }
 
+TSqlColumns TModelVirSanierung::RowColumns() const
+{
+    return {{"GebID", Building ? Building->Number : Number}, {"Vorlauftemperatur", Vorlauftemperatur}};
+}
+
 bool TModelVirSanierung::Save(bool markBuilding)
 {
     bool ok = true;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("update Sanierungvorgaben set GebID = :GebID, Vorlauftemperatur = :Vorlauftemperatur "
-                               "where UUID = :UUID"),
-                {{"GebID", Building ? Building->Number : Number}, {"Vorlauftemperatur", Vorlauftemperatur},
-                 {"UUID", SqlGuid(GetGuid())}});
+        UpdateRow(Project->Database(), "Sanierungvorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Sanierung.Save", e);
         ok = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "modVirCore.h"
 
 namespace calc {
@@ -24,6 +25,10 @@ public:
 
 protected:
     void GuidChanging(const TGuid&) override {}
+
+private:
+    // Columns of the preset's row, shared by Insert and Save.
+    TSqlColumns RowColumns() const;
 };
 
 } // namespace calc

@@ -16,15 +16,10 @@ namespace calc {
 
 namespace {
 
-const QString sqlUpdatePerson = QStringLiteral(
-    "UPDATE Contacts SET FirstName=:FirstName, LastName=:LastName, Address=:Address, City=:City, Zip=:Zip, "
-    "Country=:Country, [Note]=:Note, Phone1=:Phone1, Phone2=:Phone2, Category=:Category, EMail=:EMail, "
-    "HouseNo=:HouseNo, Title=:Title WHERE RecordID=:RecordID");
-
-const QString sqlInsertPerson = QStringLiteral(
-    "INSERT INTO Contacts (FirstName, LastName, Address, City, Zip, Country, [Note], Phone1, Phone2, Category, "
-    "EMail, HouseNo, Title, UUID) VALUES (:FirstName, :LastName, :Address, :City, :Zip, :Country, :Note, :Phone1, "
-    ":Phone2, :Category, :EMail, :HouseNo, :Title, :UUID)");
+// The person columns of a Contacts row, in the order ReadPerson takes them.
+const QString personColumns = QStringLiteral(
+    "FirstName, LastName, Address, City, Zip, Country, Note, Phone1, Phone2, Category, EMail, HouseNo, Title");
+constexpr int personColumnCount = 13;
 
 QString Text(const QSqlQuery& q, int column)
 {
@@ -77,29 +72,16 @@ bool TModelVirContact::LoadByRecordId(int recordId)
 void TModelVirContact::LoadFromConnection(const QSqlDatabase& db, int recordId)
 {
     QSqlQuery q = ExecSql(db,
-                          QStringLiteral("select FirstName, LastName, Address, City, Zip, Country, Note, Phone1, "
-                                         "Phone2, Category, EMail, HouseNo, Title, UUID from Contacts "
-                                         "where RecordId = :RecordID"),
+                          QStringLiteral("select ") + personColumns +
+                              QStringLiteral(", UUID from Contacts where RecordId = :RecordID"),
                           {{"RecordID", recordId}});
     if (!q.next()) {
         CalcLog(2, lkError, QStringLiteral("Contagt %1 does not exist").arg(recordId));
     } else {
-        FirstName = Text(q, 0);
-        LastName = Text(q, 1);
-        Address = Text(q, 2);
-        City = Text(q, 3);
-        Zip = Text(q, 4);
-        Country = Text(q, 5);
-        Note = Text(q, 6);
-        Phone1 = Text(q, 7);
-        Phone2 = Text(q, 8);
-        Category = SafeVarToInt(q.value(9));
-        EMail = Text(q, 10);
-        HouseNo = Text(q, 11);
-        Title = Text(q, 12);
+        ReadPerson(q);
         if (Title == QLatin1String("Herr"))
             Title = QStringLiteral("Herrn");
-        const QString uuid = Text(q, 13).trimmed();
+        const QString uuid = Text(q, personColumnCount).trimmed();
         q.finish();
         if (!uuid.isEmpty()) {
             SetGuid(TModGuid::StringToGuidOrNull(uuid));
@@ -121,32 +103,45 @@ void TModelVirContact::LoadFromConnection(const QSqlDatabase& db, int recordId)
 void TModelVirContact::LoadCompanyAddress(const QSqlDatabase& db, int recordId)
 {
     QSqlQuery q = ExecSql(db,
-                          QStringLiteral("select Company, LastName, Address, City, Zip, Country, Note, Phone1, "
-                                         "Phone2, Category, EMail, HouseNo, Title, FirstName, PathCompanyLogo, "
-                                         "LogoAusrichtung from Contacts where RecordId = :RecordID"),
+                          QStringLiteral("select ") + personColumns +
+                              QStringLiteral(", Company, PathCompanyLogo, LogoAusrichtung from Contacts "
+                                             "where RecordId = :RecordID"),
                           {{"RecordID", recordId}});
     if (!q.next()) {
         CalcLog(2, lkError, QStringLiteral("Contagt %1 does not exist").arg(recordId));
     } else {
-        Company = Text(q, 0);
-        LastName = Text(q, 1);
-        Address = Text(q, 2);
-        City = Text(q, 3);
-        Zip = Text(q, 4);
-        Country = Text(q, 5);
-        Note = Text(q, 6);
-        Phone1 = Text(q, 7);
-        Phone2 = Text(q, 8);
-        Category = SafeVarToInt(q.value(9));
-        EMail = Text(q, 10);
-        HouseNo = Text(q, 11);
-        Title = Text(q, 12);
-        FirstName = Text(q, 13);
-        PathCompanyLogo = Text(q, 14);
-        LogoAusrichtung = SafeVarToInt(q.value(15));
+        ReadPerson(q);
+        Company = Text(q, personColumnCount);
+        PathCompanyLogo = Text(q, personColumnCount + 1);
+        LogoAusrichtung = SafeVarToInt(q.value(personColumnCount + 2));
     }
     Number = recordId;
     CalcLog(3, lkInfo, QStringLiteral("Load CompanyAdresse"));
+}
+
+void TModelVirContact::ReadPerson(const QSqlQuery& q)
+{
+    FirstName = Text(q, 0);
+    LastName = Text(q, 1);
+    Address = Text(q, 2);
+    City = Text(q, 3);
+    Zip = Text(q, 4);
+    Country = Text(q, 5);
+    Note = Text(q, 6);
+    Phone1 = Text(q, 7);
+    Phone2 = Text(q, 8);
+    Category = SafeVarToInt(q.value(9));
+    EMail = Text(q, 10);
+    HouseNo = Text(q, 11);
+    Title = Text(q, 12);
+}
+
+TSqlColumns TModelVirContact::PersonColumns() const
+{
+    return {{"FirstName", FirstName}, {"LastName", LastName}, {"Address", Address}, {"City", City},
+            {"Zip", Zip},             {"Country", Country},   {"Note", Note},       {"Phone1", Phone1},
+            {"Phone2", Phone2},       {"Category", Category}, {"EMail", EMail},     {"HouseNo", HouseNo},
+            {"Title", Title}};
 }
 
 bool TModelVirContact::SaveToConnection(const QSqlDatabase& db)
@@ -158,11 +153,7 @@ bool TModelVirContact::UpdatePerson(const QSqlDatabase& db, int recordId)
 {
     Number = recordId;
     try {
-        ExecSql(db, sqlUpdatePerson,
-                {{"FirstName", FirstName}, {"LastName", LastName}, {"Address", Address}, {"City", City},
-                 {"Zip", Zip}, {"Country", Country}, {"Note", Note}, {"Phone1", Phone1}, {"Phone2", Phone2},
-                 {"Category", Category}, {"EMail", EMail}, {"HouseNo", HouseNo}, {"Title", Title},
-                 {"RecordID", recordId}});
+        UpdateRow(db, "Contacts", PersonColumns(), {"RecordID", recordId}, TSqlKeywords::Upper);
         return true;
     } catch (const EDatabaseError& e) {
         LogWriteFailure("ApplyContactInto", e);
@@ -173,16 +164,10 @@ bool TModelVirContact::UpdatePerson(const QSqlDatabase& db, int recordId)
 bool TModelVirContact::SaveCompanyAddress(const QSqlDatabase& db)
 {
     try {
-        ExecSql(db,
-                QStringLiteral("UPDATE Contacts SET Company=:Company, LastName=:LastName, Address=:Address, "
-                               "City=:City, Zip=:Zip, Country=:Country, [Note]=:Note, Phone1=:Phone1, "
-                               "Phone2=:Phone2, Category=:Category, EMail=:EMail, HouseNo=:HouseNo, "
-                               "FirstName=:FirstName, Title=:Title, PathCompanyLogo=:PathCompanyLogo "
-                               "WHERE RecordID=:RecordID"),
-                {{"Company", Company}, {"LastName", LastName}, {"Address", Address}, {"City", City}, {"Zip", Zip},
-                 {"Country", Country}, {"Note", Note}, {"Phone1", Phone1}, {"Phone2", Phone2},
-                 {"Category", Category}, {"EMail", EMail}, {"HouseNo", HouseNo}, {"FirstName", FirstName},
-                 {"Title", Title}, {"PathCompanyLogo", PathCompanyLogo}, {"RecordID", Number}});
+        TSqlColumns columns = PersonColumns();
+        columns.push_back({"Company", Company});
+        columns.push_back({"PathCompanyLogo", PathCompanyLogo});
+        UpdateRow(db, "Contacts", columns, {"RecordID", Number}, TSqlKeywords::Upper);
         return true;
     } catch (const EDatabaseError& e) {
         LogWriteFailure("SaveCompany", e);
@@ -193,11 +178,7 @@ bool TModelVirContact::SaveCompanyAddress(const QSqlDatabase& db)
 bool TModelVirContact::AddToAddressBook(const QSqlDatabase& db)
 {
     try {
-        ExecSql(db, sqlInsertPerson,
-                {{"FirstName", FirstName}, {"LastName", LastName}, {"Address", Address}, {"City", City},
-                 {"Zip", Zip}, {"Country", Country}, {"Note", Note}, {"Phone1", Phone1}, {"Phone2", Phone2},
-                 {"Category", Category}, {"EMail", EMail}, {"HouseNo", HouseNo}, {"Title", Title},
-                 {"UUID", SqlGuid(GetGuid())}});
+        InsertRow(db, "Contacts", PersonColumns(), {"UUID", SqlGuid(GetGuid())}, TSqlKeywords::Upper);
         Number = SafeVarToInt(ScalarSql(db, QStringLiteral("Select MAX(RecordID) From Contacts")));
         return true;
     } catch (const EDatabaseError& e) {

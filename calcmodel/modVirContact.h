@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "modVirCore.h"
 
 #include <QSqlDatabase>
@@ -67,6 +68,9 @@ protected:
 
 private:
     QSqlDatabase ProjectDatabase() const;
+    // The person columns shared by the loads, the insert and the updates.
+    void ReadPerson(const QSqlQuery& q);
+    TSqlColumns PersonColumns() const;
 };
 
 // The city of a postcode from table PLZ of the base data; City stays unchanged without a row.

@@ -513,22 +513,28 @@ void TModelVirProject::SaveChildren()
         building->Save(true);
 }
 
+TSqlColumns TModelVirProject::RowColumns() const
+{
+    return {{"Projektbezeichnung", Name},
+            {"ProjektAdrID", FOwner->Number},
+            {"Normaussentemperatur", FDesignOutdoorTemperature},
+            {"JahresmittelAussentemp", FAnnualMeanTemperature},
+            {"KlimaOrt", ClimateLocation},
+            {"Sachbearbeiter", Clerk},
+            {"KlimaOrt_ID", ClimateLocationId},
+            {"Programmversion", ProgramVersion},
+            {"Erfassung", SqlBool(SimpleEntry)},
+            {"PowerFaktor", PowerFactor}};
+}
+
 bool TModelVirProject::Save(bool)
 {
     LastChange = NowWholeSeconds();
     ProgramVersion = QStringLiteral("Virelto Version ") + environment::ProgramVersion();
     try {
-        ExecSql(Database(),
-                QStringLiteral("update Projekt set Projektbezeichnung = :Projektbezeichnung, ProjektAdrID = "
-                               ":ProjektAdrID, Normaussentemperatur = :Normaussentemperatur, JahresmittelAussentemp = "
-                               ":JahresmittelAussentemp, KlimaOrt = :KlimaOrt, Sachbearbeiter = :Sachbearbeiter, "
-                               "KlimaOrt_ID = :KlimaOrt_ID, LastChange = :LastChange, Programmversion = "
-                               ":Programmversion, Erfassung = :Erfassung, PowerFaktor = :PowerFaktor where UUID = :UUID"),
-                {{"Projektbezeichnung", Name}, {"ProjektAdrID", FOwner->Number},
-                 {"Normaussentemperatur", FDesignOutdoorTemperature}, {"JahresmittelAussentemp", FAnnualMeanTemperature},
-                 {"KlimaOrt", ClimateLocation}, {"Sachbearbeiter", Clerk}, {"KlimaOrt_ID", ClimateLocationId},
-                 {"LastChange", LastChange}, {"Programmversion", ProgramVersion}, {"Erfassung", SqlBool(SimpleEntry)},
-                 {"PowerFaktor", PowerFactor}, {"UUID", SqlGuid(GetGuid())}});
+        TSqlColumns columns = RowColumns();
+        columns.push_back({"LastChange", LastChange});
+        UpdateRow(Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
         return true;
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Projekt.Save", e);
@@ -542,17 +548,9 @@ bool TModelVirProject::Insert()
     if (!FOwner->Insert())
         return false;
     try {
-        ExecSql(Database(),
-                QStringLiteral("insert into Projekt (Projektbezeichnung, UUID, ProjektAdrID, Normaussentemperatur, "
-                               "JahresmittelAussentemp, KlimaOrt, Sachbearbeiter, KlimaOrt_ID, ErstelltAm, "
-                               "Programmversion, Erfassung, PowerFaktor) values (:Projektbezeichnung, :UUID, "
-                               ":ProjektAdrID, :Normaussentemperatur, :JahresmittelAussentemp, :KlimaOrt, "
-                               ":Sachbearbeiter, :KlimaOrt_ID, :ErstelltAm, :Programmversion, :Erfassung, :PowerFaktor)"),
-                {{"Projektbezeichnung", Name}, {"UUID", SqlGuid(GetGuid())}, {"ProjektAdrID", FOwner->Number},
-                 {"Normaussentemperatur", FDesignOutdoorTemperature}, {"JahresmittelAussentemp", FAnnualMeanTemperature},
-                 {"KlimaOrt", ClimateLocation}, {"Sachbearbeiter", Clerk}, {"KlimaOrt_ID", ClimateLocationId},
-                 {"ErstelltAm", NowWholeSeconds()}, {"Programmversion", ProgramVersion},
-                 {"Erfassung", SqlBool(SimpleEntry)}, {"PowerFaktor", PowerFactor}});
+        TSqlColumns columns = RowColumns();
+        columns.push_back({"ErstelltAm", NowWholeSeconds()});
+        InsertRow(Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
         return true;
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Projekt.Insert", e);

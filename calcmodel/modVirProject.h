@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcEnvironment.h"
+#include "CalcSql.h"
 #include "modVirBauteilKatType.h"
 #include "modVirContact.h"
 #include "modVirCore.h"
@@ -91,6 +92,8 @@ protected:
     void GuidChanging(const TGuid&) override {}
 
 private:
+    // Columns of the project's row, shared by Insert and Save.
+    TSqlColumns RowColumns() const;
     void RefuseFile(const QString& logLine, const QString& message);
     void LoadJoinedObjects(TProgressScope& progress);
 

@@ -91,52 +91,41 @@ bool TModelVirRoom::Insert()
 {
     if (!Circuit || !Circuit->Building)
         return false;
-    ExecSql(Project->Database(),
-            QStringLiteral("insert into Raum (GebaeudeNr, GeschossNr, Geschoss, RegelgruppeNr, RaumNr, OrdnungsNummer, "
-                           "AnwenderRaumNummer, KurzBezeichnung, Laenge, Breite, RaumHoehe, IstUeberallGleichHoch, "
-                           "GrundFlaeche, Volumen, Raumart, Beheizt, NormInnenTemperatur, manuelleEingabeHL, NormHeizlast, "
-                           "TransmissionsWaermeverlust, NettoHeizlast, UUID, LuftdurchlaessigkeitswertN50) values "
-                           "(:GebaeudeNr, :GeschossNr, :Geschoss, :RegelgruppeNr, :RaumNr, :OrdnungsNummer, "
-                           ":AnwenderRaumNummer, :KurzBezeichnung, :Laenge, :Breite, :RaumHoehe, :IstUeberallGleichHoch, "
-                           ":GrundFlaeche, :Volumen, :Raumart, :Beheizt, :NormInnenTemperatur, :manuelleEingabeHL, "
-                           ":NormHeizlast, :TransmissionsWaermeverlust, :NettoHeizlast, :UUID, :N50)"),
-            {{"GebaeudeNr", Circuit->Building->Number}, {"GeschossNr", GeschossNr}, {"Geschoss", Geschoss},
-             {"RegelgruppeNr", Circuit->Number}, {"RaumNr", Number},
-             {"OrdnungsNummer", Circuit->Rooms().IndexOf(this) + 1}, {"AnwenderRaumNummer", AnwenderRaumNummer},
-             {"KurzBezeichnung", Name}, {"Laenge", Laenge}, {"Breite", Breite}, {"RaumHoehe", RaumHoehe},
-             {"IstUeberallGleichHoch", SqlBool(IstUeberallGleichHoch)}, {"GrundFlaeche", GrundFlaeche},
-             {"Volumen", Volumen}, {"Raumart", Raumart}, {"Beheizt", SqlBool(Beheizt)},
-             {"NormInnenTemperatur", NormInnenTemperatur}, {"manuelleEingabeHL", SqlBool(ManuelleEingabeHL)},
-             {"NormHeizlast", NormHeizlast}, {"TransmissionsWaermeverlust", TransmissionsWaermeverlust},
-             {"NettoHeizlast", NettoHeizlast}, {"UUID", SqlGuid(GetGuid())}, {"N50", LuftdurchlaessigkeitswertN50}});
+    InsertRow(Project->Database(), "Raum", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     return LoadByGuid(GetGuid());
+}
+
+TSqlColumns TModelVirRoom::RowColumns() const
+{
+    return {{"GebaeudeNr", BuildingNumber()},
+            {"GeschossNr", GeschossNr},
+            {"Geschoss", Geschoss},
+            {"RegelgruppeNr", Circuit ? Circuit->Number : 0},
+            {"RaumNr", Number},
+            {"OrdnungsNummer", Circuit ? Circuit->Rooms().IndexOf(this) + 1 : 0},
+            {"AnwenderRaumNummer", AnwenderRaumNummer},
+            {"KurzBezeichnung", Name},
+            {"Laenge", Laenge},
+            {"Breite", Breite},
+            {"RaumHoehe", RaumHoehe},
+            {"IstUeberallGleichHoch", SqlBool(IstUeberallGleichHoch)},
+            {"GrundFlaeche", GrundFlaeche},
+            {"Volumen", Volumen},
+            {"Raumart", Raumart},
+            {"Beheizt", SqlBool(Beheizt)},
+            {"NormInnenTemperatur", NormInnenTemperatur},
+            {"manuelleEingabeHL", SqlBool(ManuelleEingabeHL)},
+            {"NormHeizlast", NormHeizlast},
+            {"TransmissionsWaermeverlust", TransmissionsWaermeverlust},
+            {"NettoHeizlast", NettoHeizlast},
+            {"LuftdurchlaessigkeitswertN50", LuftdurchlaessigkeitswertN50}};
 }
 
 bool TModelVirRoom::Save(bool markBuilding)
 {
     bool ok = true;
     try {
-        ExecSql(Project->Database(),
-                QStringLiteral("update Raum set AnwenderRaumNummer = :AnwenderRaumNummer, Beheizt = :Beheizt, Breite = :Breite, "
-                               "GebaeudeNr = :GebaeudeNr, GrundFlaeche = :GrundFlaeche, "
-                               "IstUeberallGleichHoch = :IstUeberallGleichHoch, KurzBezeichnung = :KurzBezeichnung, "
-                               "Laenge = :Laenge, NormInnenTemperatur = :NormInnenTemperatur, "
-                               "OrdnungsNummer = :OrdnungsNummer, Raumart = :Raumart, RaumHoehe = :RaumHoehe, "
-                               "RaumNr = :RaumNr, RegelgruppeNr = :RegelgruppeNr, Volumen = :Volumen, "
-                               "manuelleEingabeHL = :manuelleEingabeHL, NormHeizlast = :NormHeizlast, "
-                               "TransmissionsWaermeverlust = :TransmissionsWaermeverlust, NettoHeizlast = :NettoHeizlast, "
-                               "LuftdurchlaessigkeitswertN50 = :N50, GeschossNr = :GeschossNr, Geschoss = :Geschoss "
-                               "where UUID = :UUID"),
-                {{"AnwenderRaumNummer", AnwenderRaumNummer}, {"Beheizt", SqlBool(Beheizt)}, {"Breite", Breite},
-                 {"GebaeudeNr", BuildingNumber()}, {"GrundFlaeche", GrundFlaeche},
-                 {"IstUeberallGleichHoch", SqlBool(IstUeberallGleichHoch)}, {"KurzBezeichnung", Name},
-                 {"Laenge", Laenge}, {"NormInnenTemperatur", NormInnenTemperatur},
-                 {"OrdnungsNummer", Circuit ? Circuit->Rooms().IndexOf(this) + 1 : 0}, {"Raumart", Raumart},
-                 {"RaumHoehe", RaumHoehe}, {"RaumNr", Number}, {"RegelgruppeNr", Circuit ? Circuit->Number : 0},
-                 {"Volumen", Volumen}, {"manuelleEingabeHL", SqlBool(ManuelleEingabeHL)},
-                 {"NormHeizlast", NormHeizlast}, {"TransmissionsWaermeverlust", TransmissionsWaermeverlust},
-                 {"NettoHeizlast", NettoHeizlast}, {"N50", LuftdurchlaessigkeitswertN50}, {"GeschossNr", GeschossNr},
-                 {"Geschoss", Geschoss}, {"UUID", SqlGuid(GetGuid())}});
+        UpdateRow(Project->Database(), "Raum", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure("Room.Save", e);
         ok = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcSql.h"
 #include "modVirCore.h"
 
 namespace calc {
@@ -87,6 +88,8 @@ protected:
     void GuidChanging(const TGuid& newGuid) override;
 
 private:
+    // Columns of the room's row, shared by Insert and Save.
+    TSqlColumns RowColumns() const;
     TModelVirCoreList FRadiators{false, false};
 };
 
