@@ -251,6 +251,17 @@ bool AbovePlantMaximum(const TModelVirPlant* plant, double t)
 // The first half of the scan, shared with the search for the lowest workable temperatures: the
 // worst radiator's table, (with limits) the plant minimum, and the radiators' return tables. False when the worst
 // radiator has no workable temperature (messages given).
+// No worst radiator to work from: the circuit's error messages and state; the calculation stops.
+void StopWithoutWorstRadiator(TModelVirCircuit& circuit, TCalcContext& context)
+{
+    circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));
+    Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
+    circuit.State = stError;
+    circuit.LastMessageText = Txt(txtStoppedNoWorst);
+    circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + Txt(txtStoppedNoWorst), mkFehler));
+    context.ShowState(&circuit);
+}
+
 bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRadiator& worst, int mode, bool limits,
                    const std::vector<TModelVirRadiator*>& radiators)
 {
@@ -469,12 +480,7 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
 
     TModelVirRadiator* worst = circuit.WorstRadiator;
     if (!worst) {
-        circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));
-        Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
-        circuit.State = stError;
-        circuit.LastMessageText = Txt(txtStoppedNoWorst);
-        circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + Txt(txtStoppedNoWorst), mkFehler));
-        context.ShowState(&circuit);
+        StopWithoutWorstRadiator(circuit, context);
         return false;
     }
 
@@ -643,12 +649,7 @@ void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
     FindWorstRadiator(circuit, &context);
     TModelVirRadiator* worst = circuit.WorstRadiator;
     if (!worst) {
-        circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));
-        Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
-        circuit.State = stError;
-        circuit.LastMessageText = Txt(txtStoppedNoWorst);
-        circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + Txt(txtStoppedNoWorst), mkFehler));
-        context.ShowState(&circuit);
+        StopWithoutWorstRadiator(circuit, context);
         return;
     }
     const std::vector<TModelVirRadiator*> radiators = RadiatorsOf(circuit);

@@ -74,48 +74,45 @@ bool Block(TModelVirCircuit& circuit, TCalcContext& context, const QString& text
     return true;
 }
 
+// A temperature the circuit needs above the plant's limit ("Vorlauf" or "Rücklauf"): the log lines,
+// error state and the building's message; always false.
+bool ReportAbovePlantLimit(TModelVirCircuit& circuit, const QString& which, qint64 needed, qint64 limit, int shortText,
+                           int limitText, int page)
+{
+    CalcLog(3, lkWarning,
+            QStringLiteral("Minimale %1temperatur ist groesser als die maximale %1temperatur.").arg(which));
+    CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Mit der maximalen %1temperatur von %d °C kann der thermisch "
+                                                     "ungünstigste Heizkörper nicht versorgt werden.").arg(which),
+                                     {limit}));
+    CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Es werden mindestens %d °C benötigt"), {needed}));
+    circuit.State = stError;
+    circuit.LastMessageText = Txt(shortText);
+    circuit.Building->Messages().Add(
+        TMeldung::CreateWithPage(Txt(shortText) + FormatArgs(Txt(limitText), {limit}) + QLatin1Char(' ') +
+                                     FormatArgs(Txt(6067), {needed == limit ? needed + 1 : needed}),
+                                 mkFehler, page));
+    return false;
+}
+
 // The plant limits after the last pass; false (and the messages) when one is exceeded.
 bool CheckPlantLimits(TModelVirCircuit& circuit)
 {
     TModelVirPlant* plant = circuit.Building ? circuit.Building->FirstPlant() : nullptr;
     if (!plant)
         return true;
-    TMeldungsListe& buildingMessages = circuit.Building->Messages();
-    const qint64 flow = Round(circuit.VorlaufTemperatur);
-    if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur > plant->MaxTemper) {
-        const qint64 limit = Round(plant->MaxTemper);
-        CalcLog(3, lkWarning, QStringLiteral("Minimale Vorlauftemperatur ist groesser als die maximale Vorlauftemperatur."));
-        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Mit der maximalen Vorlauftemperatur von %d °C kann der thermisch "
-                                                         "ungünstigste Heizkörper nicht versorgt werden."), {limit}));
-        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Es werden mindestens %d °C benötigt"), {flow}));
-        circuit.State = stError;
-        circuit.LastMessageText = Txt(5698);
-        buildingMessages.Add(TMeldung::Create(Txt(5698) + FormatArgs(Txt(6066), {limit}) + QLatin1Char(' ') +
-                                                  FormatArgs(Txt(6067), {flow == limit ? flow + 1 : flow}),
-                                              mkFehler));
-        return false;
-    }
+    if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur > plant->MaxTemper)
+        return ReportAbovePlantLimit(circuit, QStringLiteral("Vorlauf"), Round(circuit.VorlaufTemperatur),
+                                     Round(plant->MaxTemper), 5698, 6066, 0);
     if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur < FlowTableMinTemperature) {
         CalcLog(3, lkWarning,
                 QStringLiteral("Minimale Vorlauftemperatur ist groesser als die maximal empfohlene Vorlauftemperatur."));
         const QString text = Txt(7418) + QStringLiteral(" ") + QStringLiteral("45") + QStringLiteral(" °C.");
         circuit.LastMessageText = text;
-        buildingMessages.Add(TMeldung::CreateWithPage(text, mkHinweis, 3));
+        circuit.Building->Messages().Add(TMeldung::CreateWithPage(text, mkHinweis, 3));
     }
-    if (plant->WarmErzTyp == 3 && plant->RuckTemper > 0.0 && circuit.RuecklaufTemperatur > plant->RuckTemper) {
-        const qint64 limit = Round(plant->RuckTemper);
-        const qint64 ret = Round(circuit.RuecklaufTemperatur);
-        CalcLog(3, lkWarning, QStringLiteral("Minimale Rücklauftemperatur ist groesser als die maximale Rücklauftemperatur."));
-        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Mit der maximalen Rücklauftemperatur von %d °C kann der thermisch "
-                                                         "ungünstigste Heizkörper nicht versorgt werden."), {limit}));
-        CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Es werden mindestens %d °C benötigt"), {ret}));
-        circuit.State = stError;
-        circuit.LastMessageText = Txt(5699);
-        buildingMessages.Add(TMeldung::CreateWithPage(Txt(5699) + FormatArgs(Txt(6068), {limit}) + QLatin1Char(' ') +
-                                                          FormatArgs(Txt(6067), {ret == limit ? ret + 1 : ret}),
-                                                      mkFehler, 3));
-        return false;
-    }
+    if (plant->WarmErzTyp == 3 && plant->RuckTemper > 0.0 && circuit.RuecklaufTemperatur > plant->RuckTemper)
+        return ReportAbovePlantLimit(circuit, QStringLiteral("Rücklauf"), Round(circuit.RuecklaufTemperatur),
+                                     Round(plant->RuckTemper), 5699, 6068, 3);
     return true;
 }
 
