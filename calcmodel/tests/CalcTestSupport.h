@@ -78,7 +78,9 @@ public:
     bool Visible = false;
 };
 
-class TCalcFixture : public ::testing::Test
+// Temporary project and INI folders, the generated text database and the recorded log lines: the
+// set-up of every test of the model and of the windows above it.
+class TModelTestBase : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -95,15 +97,40 @@ protected:
         environment::TextServices().Texte =
             std::make_unique<environment::TText>(QStringLiteral("Texte"), ProgrammdatenDir() + QStringLiteral("/I18N.MDB"));
         environment::Log().SetOnLog([this](const QString& line, int) { LogLines << line; });
-        calc::SetCalcTreeSync(&Tree);
     }
 
     void TearDown() override
     {
         calc::SetCurrentProject(nullptr);
-        calc::SetCalcTreeSync(nullptr);
         environment::Log().SetOnLog(nullptr);
         environment::TextServices().Texte.reset();
+    }
+
+    bool LogContains(const QString& text) const
+    {
+        for (const QString& line : LogLines)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+    QTemporaryDir Temp;
+    QStringList LogLines;
+};
+
+class TCalcFixture : public TModelTestBase
+{
+protected:
+    void SetUp() override
+    {
+        TModelTestBase::SetUp();
+        calc::SetCalcTreeSync(&Tree);
+    }
+
+    void TearDown() override
+    {
+        TModelTestBase::TearDown();
+        calc::SetCalcTreeSync(nullptr);
     }
 
     // A new project file from the template, opened and loaded.
@@ -152,16 +179,6 @@ protected:
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
     }
 
-    bool LogContains(const QString& text) const
-    {
-        for (const QString& line : LogLines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-    QTemporaryDir Temp;
-    QStringList LogLines;
     TRecordingTreeSync Tree;
     environment::TRecordingMessageDialogs Dialogs;
 };

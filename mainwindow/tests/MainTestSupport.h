@@ -10,6 +10,8 @@
 #include "UFlowControll.h"
 #include "fraTreeView.h"
 
+#include "../../calcmodel/tests/CalcTestSupport.h"
+
 #include "CalcEnvironment.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -112,29 +114,17 @@ private:
     std::unique_ptr<QWidget> FWidget;
 };
 
-inline QString ProgrammdatenDir()
-{
-    return QStringLiteral(VR_PROGRAMMDATEN_DIR);
-}
+using calctest::ProgrammdatenDir;
 
-class TMainFixture : public ::testing::Test {
+class TMainFixture : public calctest::TModelTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Temp.isValid());
-        for (const char* dir : {"Projekte", "Ini", "Backup"})
-            QDir(Temp.path()).mkpath(QString::fromLatin1(dir));
+        calctest::TModelTestBase::SetUp();
+        QDir(Temp.path()).mkpath(QStringLiteral("Backup"));
         environment::TPath& path = environment::Path();
-        path.ProgrammdatenDir = ProgrammdatenDir() + QLatin1Char('/');
-        path.ProjektdatenDir = Temp.filePath(QStringLiteral("Projekte")) + QLatin1Char('/');
-        path.BackupDir = Temp.filePath(QStringLiteral("Backup")) + QLatin1Char('/');
-        path.IniDateienDir = Temp.filePath(QStringLiteral("Ini")) + QLatin1Char('/');
-        environment::SharedFolders().IniDateienDir = path.IniDateienDir;
+        path.IniDateienDir = environment::SharedFolders().IniDateienDir;
         environment::ApplValues().ProjectFileToOpen.clear();
-        environment::SetCurrentLanguage(QStringLiteral("GER"));
-        environment::TextServices().Texte =
-            std::make_unique<environment::TText>(QStringLiteral("Texte"), ProgrammdatenDir() + QStringLiteral("/I18N.MDB"));
-        environment::Log().SetOnLog([this](const QString& line, int) { LogLines << line; });
         // The window loads the room types from the base data, as the program's start-up does.
         BaseData = environment::OpenJetDatabase(ProgrammdatenDir() + QStringLiteral("/RUZorov.mdb"), true);
         ASSERT_TRUE(BaseData);
@@ -144,11 +134,9 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        calc::SetCurrentProject(nullptr);
         for (int s = 0; s <= static_cast<int>(mainwindow::TPageSlot::Assist); ++s)
             mainwindow::SetPageFactory(static_cast<mainwindow::TPageSlot>(s), nullptr);
-        environment::Log().SetOnLog(nullptr);
-        environment::TextServices().Texte.reset();
+        calctest::TModelTestBase::TearDown();
         calc::SetCalcEnvironment({});
         BaseData.reset();
     }
@@ -285,16 +273,6 @@ protected:
         return active ? active->objectName() : QString();
     }
 
-    bool LogContains(const QString& text) const
-    {
-        for (const QString& line : LogLines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-    QTemporaryDir Temp;
-    QStringList LogLines;
     environment::TRecordingMessageDialogs Dialogs;
     TQueuedFileDialogs FileDialogs;
     TRecordingPage* Pages[16] = {};
