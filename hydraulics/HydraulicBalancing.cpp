@@ -116,6 +116,17 @@ bool CheckPlantLimits(TModelVirCircuit& circuit)
     return true;
 }
 
+// The design head lies outside the controller's range: logged, a warning of the circuit, and the
+// available pressure is the range's limit.
+void WarnControllerLimit(TModelVirCircuit& circuit, int text, double limit)
+{
+    const QString message = FormatArgs(Txt(text), {qint64(Round(circuit.PumpHeadDesign))});
+    CalcLog(3, lkWarning, message);
+    circuit.Messages().Add(
+        TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + message, mkWarnung));
+    circuit.AvailablePressure = limit;
+}
+
 // The pump step of the balancing; false when it blocked (messages given).
 bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
 {
@@ -171,15 +182,9 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
     }
     if (circuit.HasDDR) {
         if (circuit.PumpHeadDesign < circuit.DDRRangeFrom && circuit.Foerderhoehe > circuit.DDRRangeFrom) {
-            const QString text = FormatArgs(Txt(6061), {qint64(Round(circuit.PumpHeadDesign))});
-            CalcLog(3, lkWarning, text);
-            circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + text, mkWarnung));
-            circuit.AvailablePressure = circuit.DDRRangeFrom;
+            WarnControllerLimit(circuit, 6061, circuit.DDRRangeFrom);
         } else if (circuit.PumpHeadDesign > circuit.DDRRangeTo) {
-            const QString text = FormatArgs(Txt(6062), {qint64(Round(circuit.PumpHeadDesign))});
-            CalcLog(3, lkWarning, text);
-            circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + text, mkWarnung));
-            circuit.AvailablePressure = circuit.DDRRangeTo;
+            WarnControllerLimit(circuit, 6062, circuit.DDRRangeTo);
         } else {
             circuit.AvailablePressure = circuit.PumpHeadDesign;
         }
@@ -198,10 +203,7 @@ void ApplyControllerOnly(TModelVirCircuit& circuit)
         CalcLog(3, lkWarning, FormatArgs(Txt(6061), {qint64(Round(circuit.PumpHeadDesign))}));
         circuit.AvailablePressure = circuit.DDRRangeFrom;
     } else if (circuit.PumpHeadDesign > circuit.DDRRangeTo) {
-        const QString text = FormatArgs(Txt(6062), {qint64(Round(circuit.PumpHeadDesign))});
-        CalcLog(3, lkWarning, text);
-        circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + text, mkWarnung));
-        circuit.AvailablePressure = circuit.DDRRangeTo;
+        WarnControllerLimit(circuit, 6062, circuit.DDRRangeTo);
     }
 }
 

@@ -259,22 +259,23 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
     RecheckState(project);
 }
 
-TTreeNode* TTFraTreeView1::AddBuildingNode(QTreeWidgetItem* parent, TModelVirCore* building, bool edit)
+TTreeNode* TTFraTreeView1::AddObjectNode(QTreeWidgetItem* parent, TModelVirCore* object, int objImage, bool edit)
 {
-    TTreeNode* node = AddNode(parent, building, nullptr, oiBuilding, building->Name);
-    CheckNodeState(building, node);
+    TTreeNode* node = AddNode(parent, object, nullptr, objImage, object->Name);
+    CheckNodeState(object, node);
     if (edit)
         EditNode(node);
     return node;
 }
 
+TTreeNode* TTFraTreeView1::AddBuildingNode(QTreeWidgetItem* parent, TModelVirCore* building, bool edit)
+{
+    return AddObjectNode(parent, building, oiBuilding, edit);
+}
+
 TTreeNode* TTFraTreeView1::AddCircuitNode(QTreeWidgetItem* parent, TModelVirCore* circuit, bool edit)
 {
-    TTreeNode* node = AddNode(parent, circuit, nullptr, oiCircuit, circuit->Name);
-    CheckNodeState(circuit, node);
-    if (edit)
-        EditNode(node);
-    return node;
+    return AddObjectNode(parent, circuit, oiCircuit, edit);
 }
 
 TTreeNode* TTFraTreeView1::AddRoomNode(QTreeWidgetItem* parent, TModelVirRoom* room, bool edit)

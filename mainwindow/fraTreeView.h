@@ -179,6 +179,8 @@ protected:
 private:
     TTreeNode* AddNode(QTreeWidgetItem* parent, calc::TModelVirCore* model, std::unique_ptr<TTreeItem> item,
                        int objImage, const QString& text, int position = -1);
+    // A node of the object under its name, with its check state; opened for editing when edit.
+    TTreeNode* AddObjectNode(QTreeWidgetItem* parent, calc::TModelVirCore* object, int objImage, bool edit);
     void SetState(TTreeNode* node, int stateIndex);
     void DeleteNode(QTreeWidgetItem* node);
     void RemoveRadiatorGroupNodes(TTreeNode* roomNode);
