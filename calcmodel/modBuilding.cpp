@@ -43,17 +43,10 @@ QString Whole(double value)
 TModelVirBuilding::TModelVirBuilding(TModelVirProject* project)
     : TModelVirCore(project), FAddress(std::make_unique<TModelVirContact>(project))
 {
-    if (Project)
-        Project->Buildings.Add(this);
+    JoinProjectList(&TModelVirProject::Buildings);
 }
 
 TModelVirBuilding::~TModelVirBuilding() = default;
-
-void TModelVirBuilding::GuidChanging(const TGuid& newGuid)
-{
-    if (Project)
-        Project->Buildings.Rekey(this, newGuid);
-}
 
 int TModelVirBuilding::ListPosition() const
 {

@@ -66,9 +66,6 @@ public:
     int Baujahr = 0;
     TGuid hpGUID = TGuid::Zero();
 
-protected:
-    void GuidChanging(const TGuid& newGuid) override;
-
 private:
     // Columns of the building's row, shared by Insert and Save.
     TSqlColumns RowColumns() const;

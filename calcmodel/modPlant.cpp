@@ -15,14 +15,7 @@ namespace calc {
 
 TModelVirPlant::TModelVirPlant(TModelVirProject* project) : TModelVirCore(project)
 {
-    if (Project)
-        Project->Plants.Add(this);
-}
-
-void TModelVirPlant::GuidChanging(const TGuid& newGuid)
-{
-    if (Project)
-        Project->Plants.Rekey(this, newGuid);
+    JoinProjectList(&TModelVirProject::Plants);
 }
 
 bool TModelVirPlant::LoadByGuid(const TGuid& guid)

@@ -37,9 +37,6 @@ public:
     bool MinTemperGef = false;
     TModelVirBuilding* Building = nullptr;
 
-protected:
-    void GuidChanging(const TGuid& newGuid) override;
-
 private:
     // Columns of the plant's row, shared by Insert and Save.
     TSqlColumns RowColumns() const;

@@ -16,8 +16,7 @@ TModelVirSanierung::TModelVirSanierung(TModelVirProject* project) : TModelVirCor
 {
     // A new presets object has no identity until it is attached to a building.
     SetGuid(TGuid::Zero());
-    if (Project)
-        Project->RenovationPresets.Add(this);
+    JoinProjectList(&TModelVirProject::RenovationPresets);
 }
 
 bool TModelVirSanierung::LoadByGuid(const TGuid& guid)

@@ -23,9 +23,6 @@ public:
     TModelVirBuilding* Building = nullptr;
     double Vorlauftemperatur = 0.0; // target flow temperature, degC; 0 = none
 
-protected:
-    void GuidChanging(const TGuid&) override {}
-
 private:
     // Columns of the preset's row, shared by Insert and Save.
     TSqlColumns RowColumns() const;

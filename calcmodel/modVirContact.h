@@ -63,9 +63,6 @@ public:
     QString PathCompanyLogo;
     int LogoAusrichtung = 0;
 
-protected:
-    void GuidChanging(const TGuid&) override {}
-
 private:
     QSqlDatabase ProjectDatabase() const;
     // The person columns shared by the loads, the insert and the updates.

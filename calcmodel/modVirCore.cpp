@@ -1,5 +1,7 @@
 #include "modVirCore.h"
 
+#include "modVirProject.h"
+
 #include <algorithm>
 
 namespace calc {
@@ -15,6 +17,19 @@ void TModelVirCore::SetGuid(const TGuid& guid)
 {
     GuidChanging(guid);
     FGuid = guid;
+}
+
+void TModelVirCore::JoinProjectList(TModelVirCoreList TModelVirProject::*list)
+{
+    FProjectList = list;
+    if (Project)
+        (Project->*list).Add(this);
+}
+
+void TModelVirCore::GuidChanging(const TGuid& newGuid)
+{
+    if (Project && FProjectList)
+        (Project->*FProjectList).Rekey(this, newGuid);
 }
 
 void TModelVirCore::MakeUniqueName(const TModelVirCoreList& list, const QString& baseName)

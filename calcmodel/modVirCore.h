@@ -59,8 +59,11 @@ public:
     int XmlId = 0;
 
 protected:
+    // Puts the object into its project's list of its kind (when it has a project); from then on a new
+    // GUID is re-keyed in that list.
+    void JoinProjectList(TModelVirCoreList TModelVirProject::*list);
     // Called with the new GUID while the object still carries the old one.
-    virtual void GuidChanging(const TGuid& newGuid) = 0;
+    virtual void GuidChanging(const TGuid& newGuid);
     // Helper for the finding pattern of the checks: raises the state, notes the short text and
     // adds the message (when text is not empty).
     void AddFinding(unsigned char state, const QString& shortText, const QString& message, unsigned char kind,
@@ -69,6 +72,7 @@ protected:
 private:
     TGuid FGuid;
     TMeldungsListe FMessages;
+    TModelVirCoreList TModelVirProject::*FProjectList = nullptr;
 };
 
 // Ordered list of model objects; owning or referring, optionally indexed by GUID.

@@ -88,9 +88,6 @@ public:
     // The project's building-element catalogue, filled by the element data module.
     TBauteilKatList ElementCatalogue;
 
-protected:
-    void GuidChanging(const TGuid&) override {}
-
 private:
     // Columns of the project's row, shared by Insert and Save.
     TSqlColumns RowColumns() const;

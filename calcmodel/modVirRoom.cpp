@@ -26,20 +26,13 @@ inline constexpr int txtCheckDataHint = 5725;
 
 TModelVirRoom::TModelVirRoom(TModelVirProject* project) : TModelVirCore(project)
 {
-    if (Project)
-        Project->Rooms.Add(this);
+    JoinProjectList(&TModelVirProject::Rooms);
 }
 
 TModelVirRoom::~TModelVirRoom()
 {
     if (TdmTabellen* module = dmTabellen(); module && module->Bauteil().Room() == this)
         module->setFilterBauteil(nullptr);
-}
-
-void TModelVirRoom::GuidChanging(const TGuid& newGuid)
-{
-    if (Project)
-        Project->Rooms.Rekey(this, newGuid);
 }
 
 TModelVirBuilding* TModelVirRoom::Building() const

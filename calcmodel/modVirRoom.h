@@ -84,9 +84,6 @@ public:
     int GeschossNr = 0;
     QString Geschoss;
 
-protected:
-    void GuidChanging(const TGuid& newGuid) override;
-
 private:
     // Columns of the room's row, shared by Insert and Save.
     TSqlColumns RowColumns() const;

@@ -58,14 +58,7 @@ bool Contributes(const TModelVirRoom* room)
 
 TModelVirCircuit::TModelVirCircuit(TModelVirProject* project) : TModelVirCore(project)
 {
-    if (Project)
-        Project->Circuits.Add(this);
-}
-
-void TModelVirCircuit::GuidChanging(const TGuid& newGuid)
-{
-    if (Project)
-        Project->Circuits.Rekey(this, newGuid);
+    JoinProjectList(&TModelVirProject::Circuits);
 }
 
 int TModelVirCircuit::BuildingPosition() const

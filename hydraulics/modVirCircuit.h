@@ -148,9 +148,6 @@ public:
     // Weight of the circuit in the building's mixed return temperature; written by the building totals.
     double MixingWeight = 0.0;
 
-protected:
-    void GuidChanging(const TGuid& newGuid) override;
-
 private:
     // Columns of the circuit's rows, shared by Insert and Save.
     TSqlColumns GroupColumns() const;

@@ -53,8 +53,7 @@ QString PreferredValveProducer()
 
 TModelVirRadiator::TModelVirRadiator(TModelVirProject* project) : TModelVirCore(project)
 {
-    if (Project)
-        Project->Radiators.Add(this);
+    JoinProjectList(&TModelVirProject::Radiators);
 }
 
 TModelVirRadiator::~TModelVirRadiator()
@@ -67,12 +66,6 @@ TModelVirRadiator::~TModelVirRadiator()
 TModelVirRadiator* TModelVirRadiator::LastAddedRadiator()
 {
     return gLastAdded;
-}
-
-void TModelVirRadiator::GuidChanging(const TGuid& newGuid)
-{
-    if (Project)
-        Project->Radiators.Rekey(this, newGuid);
 }
 
 TModelVirCircuit* TModelVirRadiator::Circuit() const

@@ -124,9 +124,6 @@ public:
     TRadiatorReturnTable ReturnTable{};
     TModelVirRadiator* PreRenovationRadiator = nullptr;
 
-protected:
-    void GuidChanging(const TGuid& newGuid) override;
-
 private:
     // Columns of the radiator's row, shared by Insert and Save (which differ in how the output is stored).
     TSqlColumns RowColumns(const QVariant& leistung) const;
