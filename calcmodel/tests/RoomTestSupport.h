@@ -38,6 +38,34 @@ struct TElementRow
     double Dicke = 0.0;
 };
 
+// Stores one element row of the room, as the element page does.
+inline void InsertElementRow(const QSqlDatabase& db, const calc::TModelVirRoom* room, const TElementRow& e)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(QStringLiteral(
+        "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, AngrenzArt, "
+        "AngrenzTemperatur, Laenge, Breite, IstRechteckig, IstAbzugsflaeche, ParentBauteilNr, U_Wert, Lambda, Dicke, "
+        "UUID) values (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, -1, ?, ?, ?, ?, ?, ?)")));
+    for (const QVariant& v : {QVariant(room->BuildingNumber()), QVariant(room->Number), QVariant(e.BauteilNr),
+                              QVariant(e.OrdnungsNummer), QVariant(calc::BauteilKindToTableType(e.Kind)),
+                              QVariant(calc::AdjacencyKindToTable(e.Adjacency)), QVariant(e.Neighbour),
+                              QVariant(e.Laenge), QVariant(e.Breite), QVariant(e.Parent > 0 ? -1 : 0),
+                              QVariant(e.Parent), QVariant(e.U), QVariant(e.Lambda), QVariant(e.Dicke),
+                              QVariant(environment::TGuid::NewGuid().ToString())})
+        q.addBindValue(v);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+// Shows the room's elements and walks every row, as the element page does.
+inline void WalkElementRows(calc::TModelVirRoom* room)
+{
+    calc::TdmTabellen* module = calc::dmTabellen();
+    module->setFilterBauteil(room);
+    module->tabBauteil.First();
+    while (!module->tabBauteil.Eof())
+        module->tabBauteil.Next();
+}
+
 class TRoomFixture : public TCalcFixture
 {
 protected:
@@ -94,30 +122,10 @@ protected:
 
     void AddElement(const calc::TModelVirRoom* room, const TElementRow& e)
     {
-        QSqlQuery q(Project->Database());
-        ASSERT_TRUE(q.prepare(QStringLiteral(
-            "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, AngrenzArt, "
-            "AngrenzTemperatur, Laenge, Breite, IstRechteckig, IstAbzugsflaeche, ParentBauteilNr, U_Wert, Lambda, Dicke, "
-            "UUID) values (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, -1, ?, ?, ?, ?, ?, ?)")));
-        for (const QVariant& v : {QVariant(room->BuildingNumber()), QVariant(room->Number), QVariant(e.BauteilNr),
-                                  QVariant(e.OrdnungsNummer), QVariant(calc::BauteilKindToTableType(e.Kind)),
-                                  QVariant(calc::AdjacencyKindToTable(e.Adjacency)), QVariant(e.Neighbour),
-                                  QVariant(e.Laenge), QVariant(e.Breite), QVariant(e.Parent > 0 ? -1 : 0),
-                                  QVariant(e.Parent), QVariant(e.U), QVariant(e.Lambda), QVariant(e.Dicke),
-                                  QVariant(environment::TGuid::NewGuid().ToString())})
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        InsertElementRow(Project->Database(), room, e);
     }
 
-    // Shows the room's elements and walks every row, as the element page does.
-    void RefreshRoom(calc::TModelVirRoom* room)
-    {
-        calc::TdmTabellen* module = calc::dmTabellen();
-        module->setFilterBauteil(room);
-        module->tabBauteil.First();
-        while (!module->tabBauteil.Eof())
-            module->tabBauteil.Next();
-    }
+    void RefreshRoom(calc::TModelVirRoom* room) { WalkElementRows(room); }
 
     QVariant ElementValue(const calc::TModelVirRoom* room, int bauteilNr, const QString& column)
     {

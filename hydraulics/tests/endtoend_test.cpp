@@ -141,30 +141,15 @@ protected:
 
     void AddElement(const TModelVirRoom* room, const TElementRow& e)
     {
-        QSqlQuery q(Project->Database());
-        ASSERT_TRUE(q.prepare(QStringLiteral(
-            "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, AngrenzArt, "
-            "AngrenzTemperatur, Laenge, Breite, IstRechteckig, IstAbzugsflaeche, ParentBauteilNr, U_Wert, UUID) "
-            "values (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, -1, ?, ?, ?, ?)")));
-        for (const QVariant& v : {QVariant(room->BuildingNumber()), QVariant(room->Number), QVariant(e.BauteilNr),
-                                  QVariant(e.OrdnungsNummer), QVariant(BauteilKindToTableType(e.Kind)),
-                                  QVariant(AdjacencyKindToTable(e.Adjacency)), QVariant(e.Neighbour),
-                                  QVariant(e.Laenge), QVariant(e.Breite), QVariant(e.Parent > 0 ? -1 : 0),
-                                  QVariant(e.Parent), QVariant(e.U), QVariant(environment::TGuid::NewGuid().ToString())})
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec());
+        calctest::InsertElementRow(Project->Database(), room, e);
     }
 
-    // Shows the room's elements and walks every row, as the element page does; the element module
-    // stores the room heat load after the posts.
+    // Walks the room's elements as the element page does (the module stores the room heat load after
+    // the posts), then lets go of the room.
     static void RefreshRoom(TModelVirRoom* room)
     {
-        TdmTabellen* module = dmTabellen();
-        module->setFilterBauteil(room);
-        module->tabBauteil.First();
-        while (!module->tabBauteil.Eof())
-            module->tabBauteil.Next();
-        module->setFilterBauteil(nullptr);
+        calctest::WalkElementRows(room);
+        dmTabellen()->setFilterBauteil(nullptr);
     }
 
     TModelVirRadiator* AddRadiator(TModelVirRoom* room, unsigned char type, int height, int depth, int length,
