@@ -87,6 +87,30 @@ void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
             columns, key);
 }
 
+bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+                  const TSqlParam& key, TSqlKeywords keywords)
+{
+    try {
+        InsertRow(db, table, columns, key, keywords);
+        return true;
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure(operation, e);
+        return false;
+    }
+}
+
+bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+                  const TSqlParam& key, TSqlKeywords keywords)
+{
+    try {
+        UpdateRow(db, table, columns, key, keywords);
+        return true;
+    } catch (const environment::EDatabaseError& e) {
+        LogWriteFailure(operation, e);
+        return false;
+    }
+}
+
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
 {
     QSqlQuery query = ExecSql(db, sql, params);

@@ -45,6 +45,13 @@ void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords = TSqlKeywords::Lower);
 
+// InsertRow and UpdateRow for edits: a failure is logged and reported (LogWriteFailure with the
+// operation) instead of raised; the answer says whether the row was written.
+bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+                  const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
+bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+                  const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
+
 // Stored forms of the project file.
 inline QVariant SqlBool(bool value) { return value ? -1 : 0; }
 inline QVariant SqlGuid(const environment::TGuid& guid) { return guid.ToString(); }

@@ -62,12 +62,8 @@ bool TModelVirBuilding::Insert()
 {
     if (!FAddress->Insert())
         return false;
-    try {
-        InsertRow(Project->Database(), "Gebaeude", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Building.Insert", e);
+    if (!TryInsertRow("Building.Insert", Project->Database(), "Gebaeude", RowColumns(), {"UUID", SqlGuid(GetGuid())}))
         return false;
-    }
     LoadByGuid(GetGuid());
     return true;
 }
@@ -134,13 +130,8 @@ bool TModelVirBuilding::LoadByGuid(const TGuid& guid)
 
 bool TModelVirBuilding::Save(bool markBuilding)
 {
-    bool ok = true;
-    try {
-        UpdateRow(Project->Database(), "Gebaeude", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Building.Save", e);
-        ok = false;
-    }
+    const bool ok =
+        TryUpdateRow("Building.Save", Project->Database(), "Gebaeude", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     if (markBuilding)
         SetRecalcNeeded(1);
     return ok;

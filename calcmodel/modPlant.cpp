@@ -41,12 +41,8 @@ bool TModelVirPlant::Insert()
 {
     if (!Building)
         return false;
-    try {
-        InsertRow(Project->Database(), "Anlage", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Plant.Insert", e);
+    if (!TryInsertRow("Plant.Insert", Project->Database(), "Anlage", RowColumns(), {"UUID", SqlGuid(GetGuid())}))
         return false;
-    }
     LoadByGuid(GetGuid());
     return true;
 }
@@ -64,13 +60,8 @@ TSqlColumns TModelVirPlant::RowColumns() const
 
 bool TModelVirPlant::Save(bool markBuilding)
 {
-    bool ok = true;
-    try {
-        UpdateRow(Project->Database(), "Anlage", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Plant.Save", e);
-        ok = false;
-    }
+    const bool ok =
+        TryUpdateRow("Plant.Save", Project->Database(), "Anlage", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     if (markBuilding && Building)
         Building->SetRecalcNeeded(1);
     return ok;

@@ -38,13 +38,8 @@ bool TModelVirSanierung::Insert()
 {
     if (!Building)
         return false;
-    try {
-        InsertRow(Project->Database(), "Sanierungvorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-        return true;
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Sanierung.Insert", e);
-        return false;
-    }
+    return TryInsertRow("Sanierung.Insert", Project->Database(), "Sanierungvorgaben", RowColumns(),
+                        {"UUID", SqlGuid(GetGuid())});
 }
 
 TSqlColumns TModelVirSanierung::RowColumns() const
@@ -54,13 +49,8 @@ TSqlColumns TModelVirSanierung::RowColumns() const
 
 bool TModelVirSanierung::Save(bool markBuilding)
 {
-    bool ok = true;
-    try {
-        UpdateRow(Project->Database(), "Sanierungvorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Sanierung.Save", e);
-        ok = false;
-    }
+    const bool ok = TryUpdateRow("Sanierung.Save", Project->Database(), "Sanierungvorgaben", RowColumns(),
+                                 {"UUID", SqlGuid(GetGuid())});
     if (markBuilding && Building)
         Building->SetRecalcNeeded(1);
     return ok;

@@ -152,27 +152,16 @@ bool TModelVirContact::SaveToConnection(const QSqlDatabase& db)
 bool TModelVirContact::UpdatePerson(const QSqlDatabase& db, int recordId)
 {
     Number = recordId;
-    try {
-        UpdateRow(db, "Contacts", PersonColumns(), {"RecordID", recordId}, TSqlKeywords::Upper);
-        return true;
-    } catch (const EDatabaseError& e) {
-        LogWriteFailure("ApplyContactInto", e);
-        return false;
-    }
+    return TryUpdateRow("ApplyContactInto", db, "Contacts", PersonColumns(), {"RecordID", recordId},
+                        TSqlKeywords::Upper);
 }
 
 bool TModelVirContact::SaveCompanyAddress(const QSqlDatabase& db)
 {
-    try {
-        TSqlColumns columns = PersonColumns();
-        columns.push_back({"Company", Company});
-        columns.push_back({"PathCompanyLogo", PathCompanyLogo});
-        UpdateRow(db, "Contacts", columns, {"RecordID", Number}, TSqlKeywords::Upper);
-        return true;
-    } catch (const EDatabaseError& e) {
-        LogWriteFailure("SaveCompany", e);
-        return false;
-    }
+    TSqlColumns columns = PersonColumns();
+    columns.push_back({"Company", Company});
+    columns.push_back({"PathCompanyLogo", PathCompanyLogo});
+    return TryUpdateRow("SaveCompany", db, "Contacts", columns, {"RecordID", Number}, TSqlKeywords::Upper);
 }
 
 bool TModelVirContact::AddToAddressBook(const QSqlDatabase& db)

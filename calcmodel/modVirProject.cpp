@@ -531,15 +531,9 @@ bool TModelVirProject::Save(bool)
 {
     LastChange = NowWholeSeconds();
     ProgramVersion = QStringLiteral("Virelto Version ") + environment::ProgramVersion();
-    try {
-        TSqlColumns columns = RowColumns();
-        columns.push_back({"LastChange", LastChange});
-        UpdateRow(Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
-        return true;
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Projekt.Save", e);
-        return false;
-    }
+    TSqlColumns columns = RowColumns();
+    columns.push_back({"LastChange", LastChange});
+    return TryUpdateRow("Projekt.Save", Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
 }
 
 bool TModelVirProject::Insert()
@@ -547,15 +541,9 @@ bool TModelVirProject::Insert()
     FOwner->NewIdentity();
     if (!FOwner->Insert())
         return false;
-    try {
-        TSqlColumns columns = RowColumns();
-        columns.push_back({"ErstelltAm", NowWholeSeconds()});
-        InsertRow(Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
-        return true;
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Projekt.Insert", e);
-        return false;
-    }
+    TSqlColumns columns = RowColumns();
+    columns.push_back({"ErstelltAm", NowWholeSeconds()});
+    return TryInsertRow("Projekt.Insert", Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
 }
 
 unsigned char TModelVirProject::Check()

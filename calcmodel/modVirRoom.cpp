@@ -116,13 +116,7 @@ TSqlColumns TModelVirRoom::RowColumns() const
 
 bool TModelVirRoom::Save(bool markBuilding)
 {
-    bool ok = true;
-    try {
-        UpdateRow(Project->Database(), "Raum", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Room.Save", e);
-        ok = false;
-    }
+    const bool ok = TryUpdateRow("Room.Save", Project->Database(), "Raum", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     if (markBuilding && Building())
         Building()->SetRecalcNeeded(1);
     return ok;

@@ -411,21 +411,10 @@ bool TModelVirCircuit::Save(bool markBuilding)
     TSqlColumns group = GroupColumns();
     group.push_back({"VorlaufTemperatur", VorlaufTemperatur});
     group.push_back({"RuecklaufTemperatur", RuecklaufTemperatur});
-    try {
-        UpdateRow(db, "Regelgruppe", group, key);
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Circuit.Save", e);
-    }
-    try {
-        UpdateRow(db, "CircuitInstallation", InstallationColumns(RoundToDecimals(3, Volumenstrom)), key);
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Circuit.Save", e);
-    }
-    try {
-        UpdateRow(db, "KennlinienNamen", PumpCurveHeaderColumns(), {"CircuitUUID", key.second});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Circuit.Save", e);
-    }
+    // Each row is written on its own; a failure of one is logged and does not stop the others.
+    TryUpdateRow("Circuit.Save", db, "Regelgruppe", group, key);
+    TryUpdateRow("Circuit.Save", db, "CircuitInstallation", InstallationColumns(RoundToDecimals(3, Volumenstrom)), key);
+    TryUpdateRow("Circuit.Save", db, "KennlinienNamen", PumpCurveHeaderColumns(), {"CircuitUUID", key.second});
     if (markBuilding && Building)
         Building->SetRecalcNeeded(1);
     return true;

@@ -350,13 +350,9 @@ TSqlColumns TModelVirRadiator::RowColumns(const QVariant& leistung) const
 
 bool TModelVirRadiator::Save(bool markBuilding)
 {
-    try {
-        // Only Save stores the output as a whole number; a new row keeps the fraction.
-        UpdateRow(Project->Database(), "Heizkoerper", RowColumns(static_cast<qint64>(environment::Round(Leistung))),
-                  {"UUID", SqlGuid(GetGuid())});
-    } catch (const environment::EDatabaseError& e) {
-        LogWriteFailure("Radiator.Save", e);
-    }
+    // Only Save stores the output as a whole number; a new row keeps the fraction.
+    TryUpdateRow("Radiator.Save", Project->Database(), "Heizkoerper",
+                 RowColumns(static_cast<qint64>(environment::Round(Leistung))), {"UUID", SqlGuid(GetGuid())});
     TModelVirCircuit* const circuit = Circuit();
     TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
     UpdateDisplayName();
