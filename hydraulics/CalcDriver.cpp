@@ -111,6 +111,17 @@ bool TCalcDriver::BuildingReady(TModelVirBuilding* building)
     return building->State != stError && !(plant && plant->State == stError);
 }
 
+// The design head of the circuit, and the heads of an uncontrolled pump's stages where a page
+// evaluates them.
+void TCalcDriver::PumpHeadAndStages(TModelVirCircuit& circuit)
+{
+    CalcPumpHead(circuit);
+    if (circuit.HasPump && FContext.PumpStages) {
+        FContext.PumpStageHeads.fill(0.0);
+        FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
+    }
+}
+
 void TCalcDriver::BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass)
 {
     for (int pass = 0;; ++pass) {
@@ -118,11 +129,7 @@ void TCalcDriver::BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass)
             CalcLog(2, lkError, QStringLiteral("Abgleich ohne Ergebnis beendet: ") + circuit.Name);
             break;
         }
-        CalcPumpHead(circuit);
-        if (circuit.HasPump && FContext.PumpStages) {
-            FContext.PumpStageHeads.fill(0.0);
-            FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
-        }
+        PumpHeadAndStages(circuit);
         if (BalanceHydraulics(circuit, FContext, secondPass))
             break;
     }
@@ -179,11 +186,7 @@ void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
                 FContext.Resizing->ReduceSpreadByResizing(circuit);
             OptimizeFlowTemperature(circuit, FContext, ftmNormal);
         }
-        CalcPumpHead(circuit);
-        if (circuit.HasPump && FContext.PumpStages) {
-            FContext.PumpStageHeads.fill(0.0);
-            FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
-        }
+        PumpHeadAndStages(circuit);
         const bool done = BalanceHydraulics(circuit, FContext, false);
         if (circuit.State == stError && circuit.ResizeRadiators)
             stopResizing();

@@ -50,6 +50,7 @@ private:
     bool RunBuilding(TModelVirBuilding& building);
     bool BuildingReady(TModelVirBuilding* building);
     // Pump head and balancing until done, then the presetting.
+    void PumpHeadAndStages(TModelVirCircuit& circuit);
     void BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass);
     void RenovationPass1(TModelVirCircuit& circuit);
     void RenovationPass2(TModelVirCircuit& circuit);
