@@ -807,23 +807,9 @@ inline bool RunDoubleExpression(const TInstr &expr)
             x = values[--top];
         else if (!LoadOperand(d.SourceA, d.PtrA, d.CellA, d.TypeA, x))
             return false;
-        double r;
-        switch (d.Op) {
-        case tkPlus: r = x + y; break;
-        case tkMinus: r = x - y; break;
-        case tkMult: r = x * y; break;
-        case tkDiv:
-            if (y == 0.0)
-                return false;
-            r = x / y;
-            break;
-        default:
-            if (x == 0.0 && y < 0.0)
-                return false;
-            r = std::pow(x, y);
-            break;
-        }
-        values[top++] = r;
+        if (!DoubleArithmetic(d.Op, x, y, values[top]))
+            return false;
+        ++top;
     }
     const double r = values[0];
     void *target = expr.TargetPtr;
@@ -1053,22 +1039,11 @@ opCall: {
 opReturn: {
     // (no "freefstack" trace: the decoded form runs only when levels 3 and above are off)
     if (run.CallStack.empty()) {
-        outcome.Line = 0;
-        outcome.BlockLine = 0;
-        outcome.Result = run.Function->ResultVar.get();
-        TraceMessage(1, "INFO: ", 0, "program ends\n");
-        run.ProgramEnded = true;
-        run.Command = nullptr;
-        WriteWatchListing();
+        EndProgram(outcome);
         code = 0;
         return;
     }
-    TFunction *returning = run.Function;
-    TFunction *caller = run.CallStack.back();
-    run.CallStack.pop_back();
-    stack.push_back(returning->ResultVar.get());
-    run.Function = caller;
-    caller->ReturnCommand = nullptr;
+    ReturnToCaller(run)->ReturnCommand = nullptr;
     code_ = frames.back().Code;
     ip = frames.back().Ip;
     frames.pop_back();
@@ -1078,9 +1053,7 @@ opReturn: {
 opEnd:
     // The list ran out without RETURN.
     run.Command = nullptr;
-    outcome.Line = 0;
-    outcome.BlockLine = 0;
-    outcome.Result = run.Function->ResultVar.get();
+    EndedOutcome(outcome, *run.Function);
     WriteWatchListing();
     code = 0;
     return;

@@ -300,6 +300,17 @@ int FailRun(int code, int32_t line, TRunOutcome &outcome)
     return code;
 }
 
+void EndProgram(TRunOutcome &outcome)
+{
+    TRunState &run = Ctx().Run;
+    EndedOutcome(outcome, *run.Function);
+    TraceMessage(1, "INFO: ", 0, "program ends\n");
+    run.ProgramEnded = true;
+    run.Command = nullptr;
+    TraceFunctionState();
+    WriteWatchListing();
+}
+
 double CellAsDouble(TCell &cell)
 {
     switch (cell.DataType) {
@@ -573,21 +584,10 @@ int ExecuteCommands(int32_t mode, TRunOutcome &outcome)
         case cmReturn: {
             TraceMessage(7, "INFO: ", 0, "freefstack: %d bytes\n", 8);
             if (run.CallStack.empty()) {
-                outcome.Line = 0;
-                outcome.BlockLine = 0;
-                outcome.Result = run.Function->ResultVar.get();
-                TraceMessage(1, "INFO: ", 0, "program ends\n");
-                run.ProgramEnded = true;
-                run.Command = nullptr;
-                TraceFunctionState();
-                WriteWatchListing();
+                EndProgram(outcome);
                 return 0;
             }
-            TFunction *returning = run.Function;
-            TFunction *caller = run.CallStack.back();
-            run.CallStack.pop_back();
-            run.ValueStack.push_back(returning->ResultVar.get());
-            run.Function = caller;
+            TFunction *caller = ReturnToCaller(run);
             run.Command = caller->ReturnCommand ? caller->ReturnCommand->Next : nullptr;
             caller->ReturnCommand = nullptr;
             if (mode == rmStepOver || mode == rmStepInto) {
@@ -614,9 +614,7 @@ int ExecuteCommands(int32_t mode, TRunOutcome &outcome)
         outcome.Result = nullptr;
         TraceMessage(1, "INFO: ", 0, "breakpoint entered.\n");
     } else {
-        outcome.Line = 0;
-        outcome.BlockLine = 0;
-        outcome.Result = run.Function->ResultVar.get();
+        EndedOutcome(outcome, *run.Function);
     }
     WriteWatchListing();
     return 0;
@@ -683,9 +681,7 @@ int CallProgramFunction(TProgram &program, TFunction &function, int32_t mode, TR
         WriteWatchListing();
         if (!run.Command) {
             // Nothing to stop before: the function ends at once.
-            outcome.Line = 0;
-            outcome.BlockLine = 0;
-            outcome.Result = function.ResultVar.get();
+            EndedOutcome(outcome, function);
         }
         return 0;
     }

@@ -68,6 +68,30 @@ int FailRun(int code, int32_t line, TRunOutcome &outcome);
 // them.
 int EnterFunction(const TCommand &command);
 
+// A run that ended: no line, and the result variable of `function`.
+inline void EndedOutcome(TRunOutcome &outcome, const TFunction &function)
+{
+    outcome.Line = 0;
+    outcome.BlockLine = 0;
+    outcome.Result = function.ResultVar.get();
+}
+
+// RETURN of the entry function: the program ends with its result, and the function state and the watch
+// listing are written.
+void EndProgram(TRunOutcome &outcome);
+
+// RETURN to the waiting caller: the returning function's result goes on the value stack and the caller
+// is current again. Gives the caller.
+inline TFunction *ReturnToCaller(TRunState &run)
+{
+    TFunction *returning = run.Function;
+    TFunction *caller = run.CallStack.back();
+    run.CallStack.pop_back();
+    run.ValueStack.push_back(returning->ResultVar.get());
+    run.Function = caller;
+    return caller;
+}
+
 inline bool IsActive(const TRunState &run, const TFunction *function)
 {
     if (run.Function == function)
@@ -89,6 +113,26 @@ enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDo
 
 KVR_HOT double AsDouble(const TFastValue &v) { return v.Type == dtDouble ? v.D : double(v.I); }
 
+// + - * / ** of two doubles; false for a division by zero or 0 ** negative (1030).
+KVR_HOT bool DoubleArithmetic(int op, double x, double y, double &r)
+{
+    switch (op) {
+    case tkPlus: r = x + y; return true;
+    case tkMinus: r = x - y; return true;
+    case tkMult: r = x * y; return true;
+    case tkDiv:
+        if (y == 0.0)
+            return false;
+        r = x / y;
+        return true;
+    default:
+        if (x == 0.0 && y < 0.0)
+            return false;
+        r = std::pow(x, y);
+        return true;
+    }
+}
+
 // The arithmetic, comparisons and logical operations of the machine on loaded operands, by the kind of
 // operation the operand types select; false for a division by zero or 0 ** negative (1030). Shared by
 // the operations of the command walk and the typed instructions of the decoded form.
@@ -107,23 +151,9 @@ KVR_HOT bool ComputeTyped(int op, uint8_t sub, const TFastValue &a, const TFastV
         return true;
     }
     case tsDoubleArith: {
-        const double x = AsDouble(a), y = AsDouble(b);
         double r;
-        switch (op) {
-        case tkPlus: r = x + y; break;
-        case tkMinus: r = x - y; break;
-        case tkMult: r = x * y; break;
-        case tkDiv:
-            if (y == 0.0)
-                return false;
-            r = x / y;
-            break;
-        default:
-            if (x == 0.0 && y < 0.0)
-                return false;
-            r = std::pow(x, y);
-            break;
-        }
+        if (!DoubleArithmetic(op, AsDouble(a), AsDouble(b), r))
+            return false;
         v = {dtDouble, 0, r};
         return true;
     }
