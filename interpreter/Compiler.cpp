@@ -36,6 +36,14 @@ int TCompiler::Plain(int code, const char *message)
     return code;
 }
 
+int TCompiler::Expect(int32_t token, int code, const char *message)
+{
+    if (!At(token))
+        return Plain(code, message);
+    Next();
+    return 0;
+}
+
 int TCompiler::DiagAt(int code, int line, int blockMarkers, const char *format, ...)
 {
     va_list args;
@@ -208,9 +216,8 @@ int TCompiler::CompileBlockHeader()
         }
         CompileDeclarationNames(nullptr, headerVars, type, size, ckHeader);
     }
-    if (!At(tkFunction))
-        return Diag(1001, "FUNCTION prototype missing");
-    Next();
+    if (int rc = Expect(tkFunction, 1001, "FUNCTION prototype missing"))
+        return rc;
     if (!At(tkIdentifier))
         return Diag(1022, "functionname expected");
     const std::string name = Tok->Text;
@@ -230,23 +237,13 @@ int TCompiler::CompileBlockHeader()
     Block->Functions.insert(Block->Functions.begin(), std::move(function));
     Next();
 
-    if (!At(tkLeftParen))
-        return Diag(1006, "parameterlist of prototype with '(' expected.");
-    Next();
-    if (int rc = CompileParameterList(name, f.PrototypeParams))
+    if (int rc = CompileParameterClause(name, f.PrototypeParams, "parameterlist of prototype with '(' expected."))
         return rc;
-    if (!At(tkRightParen))
-        return Diag(1035, "')' missing");
-    Next();
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (7) ");
-    Next();
-    if (Block->Main ? !At(tkMainBlockDeclOff) : !At(tkFuncDeclOff))
-        return Block->Main ? Diag(1012, "%%/ expected ") : Diag(1012, "&/ expected ");
-    Next();
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (7) ");
-    Next();
+    if (int rc = Expect(Block->Main ? tkMainBlockDeclOff : tkFuncDeclOff, 1012,
+                        Block->Main ? "%/ expected " : "&/ expected "))
+        return rc;
+    if (int rc = Expect(tkNewLine, 1012, "newline expected (7) "))
+        return rc;
 
     for (const std::string &p : f.PrototypeParams)
         if (!FindCell(headerVars, p))
@@ -271,6 +268,18 @@ int TCompiler::CompileParameterList(const std::string &functionName, std::vector
         return Diag(1039, "parameterlist");
     }
     return 0;
+}
+
+int TCompiler::CompileParameterClause(const std::string &functionName, std::vector<std::string> &names,
+                                      const char *missingOpen)
+{
+    if (int rc = Expect(tkLeftParen, 1006, missingOpen))
+        return rc;
+    if (int rc = CompileParameterList(functionName, names))
+        return rc;
+    if (int rc = Expect(tkRightParen, 1035, "')' missing"))
+        return rc;
+    return Expect(tkNewLine, 1012, "newline expected (7) ");
 }
 
 int TCompiler::CompileTypeSpec(TDataType &type, int32_t &size)
@@ -403,9 +412,8 @@ int TCompiler::CompileFunctionDefinition()
     int32_t size;
     if (int rc = CompileTypeSpec(type, size))
         return rc;
-    if (!At(tkFunction))
-        return Diag(1012, "FUNCTION definition expected.");
-    Next();
+    if (int rc = Expect(tkFunction, 1012, "FUNCTION definition expected."))
+        return rc;
     if (!At(tkIdentifier))
         return Diag(1022, "functionname expected");
     const std::string name = Tok->Text;
@@ -436,17 +444,8 @@ int TCompiler::CompileFunctionDefinition()
                                    type == dtCharacter ? size : 0, Tok->Line, Tok->BlockMarkers);
     Next();
 
-    if (!At(tkLeftParen))
-        return Diag(1006, "parameterlist of function with '(' expected.");
-    Next();
-    if (int rc = CompileParameterList(name, f->Formals))
+    if (int rc = CompileParameterClause(name, f->Formals, "parameterlist of function with '(' expected."))
         return rc;
-    if (!At(tkRightParen))
-        return Diag(1035, "')' missing");
-    Next();
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (7) ");
-    Next();
 
     while (IsTypeToken(Tok->Number))
         CompileDeclarationLine(f, f->Variables, ckLocal);
@@ -461,9 +460,8 @@ int TCompiler::CompileFunctionDefinition()
         return Diag(1042, "END missing");
     const int32_t endLine = Tok->Line;
     Next();
-    if (!At(tkFunction))
-        return Diag(1012, "FUNCTION missing");
-    Next();
+    if (int rc = Expect(tkFunction, 1012, "FUNCTION missing"))
+        return rc;
     if (!At(tkIdentifier))
         return Diag(1012, "functionname expected");
     if (!NamesEqual(Tok->Text, name))
@@ -550,40 +548,34 @@ int TCompiler::CompileAssignment(TFunction &f)
         TDataType upperType;
         if (int rc = CompileExpression(f, upperType))
             return rc;
-        if (!At(tkRightParen))
-            return Diag(1035, "missing ')'");
-        Next();
-        if (!At(tkAssignment))
-            return Diag(1010, "ASSIGNMENT expected");
-        Next();
+        if (int rc = Expect(tkRightParen, 1035, "missing ')'"))
+            return rc;
+        if (int rc = Expect(tkAssignment, 1010, "ASSIGNMENT expected"))
+            return rc;
         if (int rc = CompileArrayConstructor(f))
             return rc;
-        if (!At(tkNewLine))
-            return Diag(1014, "NEW_LINE expected");
-        Next();
+        if (int rc = Expect(tkNewLine, 1014, "NEW_LINE expected"))
+            return rc;
         target->SetMark = target->Assigned = true;
         return 0;
     }
     if (indexType != dtInteger)
         return Diag(1013, "integer array index expexted");
-    if (!At(tkRightParen))
-        return Diag(1035, "missing ')'");
-    Next();
+    if (int rc = Expect(tkRightParen, 1035, "missing ')'"))
+        return rc;
     return FinishAssignment(f, *target);
 }
 
 int TCompiler::FinishAssignment(TFunction &f, TCell &target)
 {
-    if (!At(tkAssignment))
-        return Diag(1010, "ASSIGNMENT expected");
-    Next();
+    if (int rc = Expect(tkAssignment, 1010, "ASSIGNMENT expected"))
+        return rc;
     TDataType type;
     if (int rc = CompileExpression(f, type))
         return rc;
     EmitOperator(f, tkAssignment);
-    if (!At(tkNewLine))
-        return Diag(1001, "NEW_LINE expected");
-    Next();
+    if (int rc = Expect(tkNewLine, 1001, "NEW_LINE expected"))
+        return rc;
     target.SetMark = target.Assigned = true;
     return 0;
 }
@@ -668,12 +660,10 @@ int TCompiler::CompileIf(TFunction &f)
         next->Line = line;
         return 0;
     }
-    if (!At(tkThen))
-        return Diag(1012, "THEN expected");
-    Next();
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (1)");
-    Next();
+    if (int rc = Expect(tkThen, 1012, "THEN expected"))
+        return rc;
+    if (int rc = Expect(tkNewLine, 1012, "newline expected (1)"))
+        return rc;
     TCommand *endif = NewLabel(f, "endif");
     if (int rc = CompileStatements(f))
         return rc;
@@ -686,21 +676,18 @@ int TCompiler::CompileIf(TFunction &f)
         if (int rc = CompileCondition(f, condition))
             return rc;
         EmitJump(f, cmCondJump, next);
-        if (!At(tkThen))
-            return Diag(1012, "THEN expected");
-        Next();
-        if (!At(tkNewLine))
-            return Diag(1012, "newline expected (2)");
-        Next();
+        if (int rc = Expect(tkThen, 1012, "THEN expected"))
+            return rc;
+        if (int rc = Expect(tkNewLine, 1012, "newline expected (2)"))
+            return rc;
         if (int rc = CompileStatements(f))
             return rc;
         EmitJump(f, cmGoto, endif);
     }
     if (At(tkElse)) {
         Next();
-        if (!At(tkNewLine))
-            return Diag(1012, "newline expected(3)");
-        Next();
+        if (int rc = Expect(tkNewLine, 1012, "newline expected(3)"))
+            return rc;
         AppendLabel(f, next);
         if (int rc = CompileStatements(f))
             return rc;
@@ -711,10 +698,7 @@ int TCompiler::CompileIf(TFunction &f)
         return Diag(1018, "ENDIF expected");
     AppendLabel(f, endif);
     Next();
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (4)");
-    Next();
-    return 0;
+    return Expect(tkNewLine, 1012, "newline expected (4)");
 }
 
 int TCompiler::CompileDoWhile(TFunction &f)
@@ -733,9 +717,8 @@ int TCompiler::CompileDoWhile(TFunction &f)
     condition->Assigned = false;
     TCommand *end = NewLabel(f, "start_end");
     EmitJump(f, cmCondJump, end);
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (5)");
-    Next();
+    if (int rc = Expect(tkNewLine, 1012, "newline expected (5)"))
+        return rc;
     if (int rc = CompileStatements(f))
         return rc;
     if (!At(tkEndDo))
@@ -743,9 +726,8 @@ int TCompiler::CompileDoWhile(TFunction &f)
     EmitJump(f, cmGoto, start);
     AppendLabel(f, end);
     Next();
-    if (!At(tkNewLine))
-        return Diag(1012, "newline expected (6)");
-    Next();
+    if (int rc = Expect(tkNewLine, 1012, "newline expected (6)"))
+        return rc;
     if (!condition->Assigned)
         return Diag(1044, "loopvariable not set in while loop: '%s'", condition->Name.c_str());
     return 0;
@@ -761,9 +743,8 @@ int TCompiler::CompileCondition(TFunction &f, TCell *&variable)
 
 int TCompiler::CompileConditionInner(TFunction &f, TCell *&variable)
 {
-    if (!At(tkLeftParen))
-        return Diag(1009, "logical expression with '(' expected");
-    Next();
+    if (int rc = Expect(tkLeftParen, 1009, "logical expression with '(' expected"))
+        return rc;
     const std::string name = At(tkIdentifier) ? Tok->Text : std::string(TokenName(Tok->Number));
     variable = At(tkIdentifier) ? f.FindVariable(name) : nullptr;
     if (!variable)
@@ -788,10 +769,7 @@ int TCompiler::CompileConditionInner(TFunction &f, TCell *&variable)
     }
     if (variable->DataType != dtLogical)
         return Diag(1013, "variable type not boolean: '%s'", name.c_str());
-    if (!At(tkRightParen))
-        return Diag(1035, "')' expected");
-    Next();
-    return 0;
+    return Expect(tkRightParen, 1035, "')' expected");
 }
 
 // ---- entry points ------------------------------------------------------------------------------

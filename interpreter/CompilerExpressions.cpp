@@ -111,10 +111,7 @@ int TCompiler::CompileTerm(TFunction &f, TDataType &type)
         Next();
         if (int rc = CompileExpression(f, type))
             return rc;
-        if (!At(tkRightParen))
-            return Diag(1035, "missing ')' in term");
-        Next();
-        return 0;
+        return Expect(tkRightParen, 1035, "missing ')' in term");
     }
     if (t == tkRightParen)
         return Diag(1003, "unexpected ')' in term");
@@ -262,9 +259,8 @@ int TCompiler::CompileNameTerm(TFunction &f, TDataType &type)
 
 int TCompiler::CompileArguments(TFunction &f, std::vector<TArgument> &args)
 {
-    if (!At(tkLeftParen))
-        return Diag(1005, "parameterlist with '(' expected");
-    Next();
+    if (int rc = Expect(tkLeftParen, 1005, "parameterlist with '(' expected"))
+        return rc;
     if (At(tkRightParen)) {
         Next();
         return 0;
@@ -312,9 +308,8 @@ int TCompiler::CompileArguments(TFunction &f, std::vector<TArgument> &args)
 
 int TCompiler::CompileIndex(TFunction &f, TCell &array)
 {
-    if (!At(tkLeftParen))
-        return Diag(1005, "parameterlist with '(' expected");
-    Next();
+    if (int rc = Expect(tkLeftParen, 1005, "parameterlist with '(' expected"))
+        return rc;
     if (At(tkRightParen))
         return Diag(1036, "arrayindex needs exact 1 argument: '%s'", array.Name.c_str());
     if (At(tkMinus)) {
@@ -350,17 +345,13 @@ int TCompiler::CompileIndex(TFunction &f, TCell &array)
             return rc;
         }
     }
-    if (!At(tkRightParen))
-        return Diag(1035, "parameterlist dows not end with ')'");
-    Next();
-    return 0;
+    return Expect(tkRightParen, 1035, "parameterlist dows not end with ')'");
 }
 
 int TCompiler::CompileArrayConstructor(TFunction &f)
 {
-    if (!At(tkArrayOpen))
-        return Diag(1005, "parameterlist with '(' expected");
-    Next();
+    if (int rc = Expect(tkArrayOpen, 1005, "parameterlist with '(' expected"))
+        return rc;
     int32_t count = 0;
     for (;;) {
         TDataType type;
@@ -372,9 +363,8 @@ int TCompiler::CompileArrayConstructor(TFunction &f)
         Next();
     }
     EmitVariable(f, IntegerCell(f, "_batch_count", count, ckCompiler));
-    if (!At(tkArrayClose))
-        return Diag(1028, "'/)' expected");
-    Next();
+    if (int rc = Expect(tkArrayClose, 1028, "'/)' expected"))
+        return rc;
     EmitOperator(f, tkArrayOpen);
     return 0;
 }

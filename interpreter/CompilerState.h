@@ -30,6 +30,10 @@ private:
     int CompileDeclarationNames(TFunction *function, TCellList &list, TDataType type, int32_t size,
                                 TCellKind headerKind);
     int CompileParameterList(const std::string &functionName, std::vector<std::string> &names);
+    // "(" parameter list ")" and the end of the line behind a function's name; `missingOpen` is the
+    // message where the "(" is missing.
+    int CompileParameterClause(const std::string &functionName, std::vector<std::string> &names,
+                               const char *missingOpen);
     int CompileStatements(TFunction &f);
     int CompileAssignment(TFunction &f);
     int FinishAssignment(TFunction &f, TCell &target);
@@ -58,6 +62,8 @@ private:
     int Diag(int code, const char *format, ...) KVR_PRINTF(3, 4);
     // A diagnostic whose message takes no arguments (its argument text stays empty).
     int Plain(int code, const char *message);
+    // Steps past `token`; where another token stands, reports `message` with `code` and gives the code.
+    int Expect(int32_t token, int code, const char *message);
     int DiagAt(int code, int line, int blockMarkers, const char *format, ...) KVR_PRINTF(5, 6);
     bool TooManyErrors() const { return C.Messages.ErrorCount >= 100; }
 
