@@ -148,20 +148,37 @@ int32_t LookupKeyword(std::string_view name)
     return 0;
 }
 
+namespace {
+
+// Whether the text read so far ends inside a character constant or a comment: a quote opens and closes a
+// constant, "!" opens a comment, and the end of a line ends both.
+struct TTextPlace {
+    bool InString = false;
+    bool InComment = false;
+
+    void Read(char c)
+    {
+        if (c == '\'' && !InComment)
+            InString = !InString;
+        else if (c == '!' && !InString)
+            InComment = true;
+        else if (c == '\n')
+            InString = InComment = false;
+    }
+    bool Inside() const { return InString || InComment; }
+};
+
+} // namespace
+
 std::string NormaliseProgramText(std::string_view text)
 {
     // First pass: blanks out, upper case, outside character constants and comments.
     std::string source;
     source.reserve(text.size());
-    bool inString = false, inComment = false;
+    TTextPlace place;
     for (char c : text) {
-        if (c == '\'' && !inComment)
-            inString = !inString;
-        else if (c == '!' && !inString)
-            inComment = true;
-        else if (c == '\n')
-            inString = inComment = false;
-        if (inString || inComment)
+        place.Read(c);
+        if (place.Inside())
             source += c;
         else if (c != ' ')
             source += Upper(c);
@@ -172,18 +189,13 @@ std::string NormaliseProgramText(std::string_view text)
     // that a keyword directly behind it sees no letter in front of it.
     std::string out;
     out.reserve(source.size() * 2);
-    inString = inComment = false;
+    place = TTextPlace();
     size_t pos = 0;
     while (pos < source.size()) {
         const char c = source[pos];
-        const bool wasInside = inString || inComment;
-        if (c == '\'' && !inComment)
-            inString = !inString;
-        else if (c == '!' && !inString)
-            inComment = true;
-        else if (c == '\n')
-            inString = inComment = false;
-        if (wasInside || inString || inComment) {
+        const bool wasInside = place.Inside();
+        place.Read(c);
+        if (wasInside || place.Inside()) {
             out += c;
             ++pos;
             continue;
