@@ -4,68 +4,27 @@
 #include "ApplData.h"
 #include "FileChecker.h"
 #include "VersionTables.h"
+#include "tempdb.h"
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QVariant>
 
 using namespace environment;
 
 namespace {
 
-int connectionCounter = 0;
+using testdb::RunStatements;
+using testdb::VersionTables;
 
-// Runs statements on a file (created when missing) through a connection of its own.
-void Exec(const QString& path, const QStringList& statements)
-{
-    const QString connection = QStringLiteral("audit_%1").arg(++connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        for (const QString& statement : statements)
-            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
-
-// The rows of a statement, each value as text ("NULL" for a null).
+// The rows of a statement, each value as text ("NULL" for a null), joined by "|".
 QStringList Rows(const QString& path, const QString& sql)
 {
     QStringList rows;
-    const QString connection = QStringLiteral("audit_%1").arg(++connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-            rows << row.join(u'|');
-        }
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    for (const QStringList& row : testdb::ReadRows(path, sql))
+        rows << row.join(u'|');
     return rows;
-}
-
-QStringList VersionTables(const QString& version)
-{
-    return {QStringLiteral("CREATE TABLE KVRSystem (DBTyp VARCHAR(50), Version VARCHAR(10))"),
-            QStringLiteral("CREATE TABLE KVRTABLES (Tabellenname VARCHAR(64), Version VARCHAR(10))"),
-            QStringLiteral("INSERT INTO KVRSystem VALUES ('VireltoProjekt', '%1')").arg(version)};
 }
 
 } // namespace
@@ -77,14 +36,14 @@ TEST(AuditEqualizer, NamesFromTheFilesAreQuotedWhereverTheyAppear)
     QTemporaryDir dir;
     const QString templ = dir.filePath(QStringLiteral("VRClean.mdb"));
     const QString target = dir.filePath(QStringLiteral("Projekt.virelto"));
-    Exec(templ, VersionTables(QStringLiteral("1.048")) + QStringList{
+    RunStatements(templ, VersionTables(QStringLiteral("1.048")) + QStringList{
         "CREATE TABLE \"Raum Liste\" (LfdNr INTEGER PRIMARY KEY, \"Name; DROP TABLE x\" VARCHAR(4), "
         "\"Wert\"\"Q\" REAL DEFAULT 2)",
         "CREATE INDEX \"Idx \"\"Name\"\"\" ON \"Raum Liste\" (\"Name; DROP TABLE x\")",
         "CREATE TABLE \"Neu'Tab\" (A INTEGER DEFAULT 0)",
         "CREATE TABLE x (Y INTEGER)",
         "INSERT INTO KVRTABLES VALUES ('Raum Liste', '1.048'), ('Neu''Tab', '1.048'), ('x', '1.000')"});
-    Exec(target, VersionTables(QStringLiteral("1.047")) + QStringList{
+    RunStatements(target, VersionTables(QStringLiteral("1.047")) + QStringList{
         "CREATE TABLE \"Raum Liste\" (LfdNr INTEGER PRIMARY KEY, \"Name; DROP TABLE x\" VARCHAR(40), "
         "\"Alt \"\"Spalte\"\"\" INTEGER)",
         "CREATE INDEX \"Alt Idx\" ON \"Raum Liste\" (\"Alt \"\"Spalte\"\"\")",

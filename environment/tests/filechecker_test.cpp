@@ -1,102 +1,45 @@
 #include "FileChecker.h"
 
 #include "logger.h"
+#include "tempdb.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QVariant>
 
 using namespace environment;
 
 namespace {
 
-int connectionCounter = 0;
-
 // Creates a database file from statements, one statement per entry.
 QString CreateDb(const QTemporaryDir& dir, const QString& name, const QStringList& statements)
 {
     const QString path = dir.filePath(name);
-    const QString connection = QStringLiteral("fixture_%1").arg(++connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        for (const QString& statement : statements)
-            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    testdb::RunStatements(path, statements);
     return path;
 }
 
-// Values as text, so that rows compare whatever type the driver hands back; NULL stays apart.
-QString Text(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("NULL") : value.toString();
-}
-
 using TRows = QList<QStringList>;
-
-// All rows of a statement on the file.
-TRows Rows(const QString& path, const QString& sql)
-{
-    TRows rows;
-    const QString connection = QStringLiteral("reader_%1").arg(++connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << Text(query.value(i));
-            rows << row;
-        }
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return rows;
-}
+using testdb::ReadRows;
+using testdb::RunStatements;
+using testdb::VersionTables;
 
 QString Value(const QString& path, const QString& sql)
 {
-    const auto rows = Rows(path, sql);
+    const auto rows = ReadRows(path, sql);
     return rows.isEmpty() ? QStringLiteral("no row") : rows.first().value(0);
 }
 
 QStringList Column0(const QString& path, const QString& sql)
 {
     QStringList result;
-    for (const QStringList& row : Rows(path, sql))
+    for (const QStringList& row : ReadRows(path, sql))
         result << row.value(0);
     return result;
-}
-
-void Exec(const QString& path, const QStringList& statements)
-{
-    const QString connection = QStringLiteral("writer_%1").arg(++connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        for (const QString& statement : statements)
-            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
 }
 
 QByteArray FileHash(const QString& path)
@@ -104,13 +47,6 @@ QByteArray FileHash(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-QStringList VersionTables(const QString& version)
-{
-    return {QStringLiteral("CREATE TABLE KVRSystem (DBTyp VARCHAR(50), Version VARCHAR(10))"),
-            QStringLiteral("CREATE TABLE KVRTABLES (Tabellenname VARCHAR(64), Version VARCHAR(10))"),
-            QStringLiteral("INSERT INTO KVRSystem VALUES ('VireltoProjekt', '%1')").arg(version)};
 }
 
 // The template of the upgrade: Raum needs a rebuild (a shorter text column), Projekt only gains and
@@ -188,38 +124,38 @@ TEST_F(FileCheckerTest, OlderFileGetsTemplateSchemaAndKeepsEveryRowAndKey)
     EXPECT_EQ(log.filter("\"Raum\" wird neu aufgebaut").size(), 1);
 
     EXPECT_EQ(Value(Target, "SELECT Version FROM KVRSystem"), "1.048");
-    EXPECT_EQ(Rows(Target, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"),
+    EXPECT_EQ(ReadRows(Target, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"),
               (TRows{{"Gleich", "1.010"}, {"Neu", "1.048"}, {"Raum", "1.048"}}));
 
     // Rebuilt table: keys, values, the cut text, nulls, and the new column's default.
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('Raum')"),
               (QStringList{"LfdNr", "UUID", "KurzBezeichnung", "Flaeche", "Beheizt"}));
-    EXPECT_EQ(Rows(Target, "SELECT LfdNr, UUID, KurzBezeichnung, Flaeche, Beheizt FROM Raum ORDER BY LfdNr"),
+    EXPECT_EQ(ReadRows(Target, "SELECT LfdNr, UUID, KurzBezeichnung, Flaeche, Beheizt FROM Raum ORDER BY LfdNr"),
               (TRows{{"3", "{11111111-0000-0000-0000-000000000001}", "Wohnz", "20.5", "-1"},
                                    {"7", "{11111111-0000-0000-0000-000000000002}", "NULL", "12", "-1"},
                                    {"12", "{11111111-0000-0000-0000-000000000003}", "Bad", "NULL", "-1"}}));
     // Numbers of deleted rows are not handed out again.
-    Exec(Target, {"INSERT INTO Raum (UUID) VALUES ('{11111111-0000-0000-0000-000000000005}')"});
+    RunStatements(Target, {"INSERT INTO Raum (UUID) VALUES ('{11111111-0000-0000-0000-000000000005}')"});
     EXPECT_EQ(Value(Target, "SELECT MAX(LfdNr) FROM Raum"), "16");
     // The GUID column still compares without regard to case.
     EXPECT_EQ(Value(Target, "SELECT LfdNr FROM Raum WHERE UUID = '{11111111-0000-0000-0000-000000000002}'"), "7");
 
     // Indexes: unique changed, other columns re-created, the obsolete column's index gone.
-    EXPECT_EQ(Rows(Target, "SELECT name, \"unique\" FROM pragma_index_list('Raum') ORDER BY name"),
+    EXPECT_EQ(ReadRows(Target, "SELECT name, \"unique\" FROM pragma_index_list('Raum') ORDER BY name"),
               (TRows{{"RaumName", "0"}, {"RaumUUID", "1"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_index_info('RaumName') ORDER BY seqno"),
               (QStringList{"KurzBezeichnung", "Flaeche"}));
 
     // Altered table: new columns read the template's defaults, the obsolete column and index are gone.
-    EXPECT_EQ(Rows(Target, "SELECT * FROM Projekt"),
+    EXPECT_EQ(ReadRows(Target, "SELECT * FROM Projekt"),
               (TRows{{"5", "Haus Müller", "80", "0", "{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_index_list('Projekt')"), QStringList{"ProjektName"});
 
     // New table: empty, with its defaults and index; obsolete table gone; others untouched.
     EXPECT_EQ(Value(Target, "SELECT COUNT(*) FROM Neu"), "0");
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_index_list('Neu')"), QStringList{"NeuName"});
-    Exec(Target, {"INSERT INTO Neu (Wert) VALUES (1)"});
-    EXPECT_EQ(Rows(Target, "SELECT Name, Wert FROM Neu"), (TRows{{"", "1"}}));
+    RunStatements(Target, {"INSERT INTO Neu (Wert) VALUES (1)"});
+    EXPECT_EQ(ReadRows(Target, "SELECT Name, Wert FROM Neu"), (TRows{{"", "1"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('Gleich')"), QStringList{"A"});
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('OhneVersion')"), QStringList{"A"});
     // A view over the rebuilt table still reads it.
@@ -242,12 +178,12 @@ TEST_F(FileCheckerTest, RunningTwiceChangesNothingMore)
 {
     Build(TemplateSchema(), TargetSchema(QStringLiteral("1.047")));
     ASSERT_EQ(EqualizeDatabase(Template, Target), TEqualizeOutcome::Upgraded);
-    Exec(Target, {"UPDATE KVRSystem SET Version = '1.047'"});
-    const auto schema = Rows(Target, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
-    const auto rows = Rows(Target, "SELECT * FROM Raum ORDER BY LfdNr");
+    RunStatements(Target, {"UPDATE KVRSystem SET Version = '1.047'"});
+    const auto schema = ReadRows(Target, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    const auto rows = ReadRows(Target, "SELECT * FROM Raum ORDER BY LfdNr");
     EXPECT_EQ(EqualizeDatabase(Template, Target), TEqualizeOutcome::Upgraded);
-    EXPECT_EQ(Rows(Target, "SELECT type, name, sql FROM sqlite_master ORDER BY name"), schema);
-    EXPECT_EQ(Rows(Target, "SELECT * FROM Raum ORDER BY LfdNr"), rows);
+    EXPECT_EQ(ReadRows(Target, "SELECT type, name, sql FROM sqlite_master ORDER BY name"), schema);
+    EXPECT_EQ(ReadRows(Target, "SELECT * FROM Raum ORDER BY LfdNr"), rows);
 }
 
 // A failure anywhere rolls the whole run back: the file is byte for byte as before, and the caller
@@ -387,7 +323,7 @@ TEST_F(FileCheckerTest, ChangedColumnKeepsItsData)
         ASSERT_EQ(EqualizeDatabase(templ, file), TEqualizeOutcome::Upgraded);
         QStringList values;
         QStringList others;
-        for (const QStringList& row : Rows(file, "SELECT C, D FROM T ORDER BY Id")) {
+        for (const QStringList& row : ReadRows(file, "SELECT C, D FROM T ORDER BY Id")) {
             values << row.value(0);
             others << row.value(1);
         }
@@ -449,13 +385,13 @@ TEST(FileCheckerSchema, TableDefinitionIsReadFromTheSchema)
 std::string SchemaOf(const QString& path)
 {
     QStringList lines;
-    for (const QStringList& row : Rows(path, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite%' ORDER BY name")) {
+    for (const QStringList& row : ReadRows(path, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite%' ORDER BY name")) {
         QString sql = row[2];
         if (row[0] == "table")
             sql = sql.mid(sql.indexOf('('));
         lines << row[0] + ' ' + row[1] + ": " + sql.simplified();
         if (row[0] == "table")
-            for (const QStringList& column : Rows(path, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+            for (const QStringList& column : ReadRows(path, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
                                                                        "FROM pragma_table_info('%1')").arg(row[1])))
                 lines << "  " + column.join(" | ");
     }
@@ -470,7 +406,7 @@ TEST(FileCheckerTemplates, ShippedTemplatesAreReproducedAndRecognised)
         SCOPED_TRACE(name);
         const QString templ = QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name;
         const std::string templateSchema = SchemaOf(templ);
-        const TRows templateVersions = Rows(templ, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname");
+        const TRows templateVersions = ReadRows(templ, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname");
         QTemporaryDir dir;
 
         const QString empty = dir.filePath("leer.db");
@@ -480,22 +416,22 @@ TEST(FileCheckerTemplates, ShippedTemplatesAreReproducedAndRecognised)
         for (const QString& table : Column0(empty, "SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                                    "name NOT LIKE 'sqlite%' AND name NOT IN ('KVRSystem', 'KVRTABLES')"))
             drops << QStringLiteral("DROP TABLE \"%1\"").arg(table);
-        Exec(empty, drops);
+        RunStatements(empty, drops);
         ASSERT_EQ(EqualizeDatabase(templ, empty), TEqualizeOutcome::Upgraded);
         EXPECT_EQ(SchemaOf(empty), templateSchema);
-        EXPECT_EQ(Rows(empty, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);
+        EXPECT_EQ(ReadRows(empty, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);
 
         const QString same = dir.filePath("gleich.db");
         ASSERT_TRUE(QFile::copy(templ, same));
         ASSERT_TRUE(QFile::setPermissions(same, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        Exec(same, {"UPDATE KVRTABLES SET Version = '0.001'", "UPDATE KVRSystem SET Version = '0.001'"});
+        RunStatements(same, {"UPDATE KVRTABLES SET Version = '0.001'", "UPDATE KVRSystem SET Version = '0.001'"});
         QStringList log;
         Log().SetOnLog([&log](const QString& line, int) { log << line; });
         EXPECT_EQ(EqualizeDatabase(templ, same), TEqualizeOutcome::Upgraded);
         Log().SetOnLog(nullptr);
         EXPECT_TRUE(log.filter("neu aufgebaut").isEmpty()) << log.join('\n').toStdString();
         EXPECT_EQ(SchemaOf(same), templateSchema);
-        EXPECT_EQ(Rows(same, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);
+        EXPECT_EQ(ReadRows(same, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);
     }
 }
 
