@@ -167,7 +167,11 @@ int CompareVersions(const QString& templateVersion, const QString& fileVersion)
     return fileMajor.size() > templMajor.size() ? vsNewer : vsOlder;
 }
 
-bool TableExists(const QSqlDatabase& connection, const QString& tableName)
+namespace {
+
+// The table or view of that name, found without regard to case: its type and its schema spelling (so
+// that a name reaches SQL only as a checked identifier). False when there is none.
+bool FindSchemaTable(const QSqlDatabase& connection, const QString& tableName, QString& type, QString& schemaName)
 {
     QSqlQuery query(connection);
     query.prepare(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
@@ -175,9 +179,19 @@ bool TableExists(const QSqlDatabase& connection, const QString& tableName)
     query.addBindValue(tableName.trimmed());
     if (!query.exec() || !query.next())
         return false;
+    type = query.value(0).toString();
+    schemaName = query.value(1).toString();
+    return true;
+}
+
+} // namespace
+
+bool TableExists(const QSqlDatabase& connection, const QString& tableName)
+{
+    QString type, schemaName;
     // The engine's own tables (sqlite_sequence, sqlite_stat1) count as system tables.
-    return query.value(0).toString() == QLatin1String("table") &&
-           !query.value(1).toString().startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+    return FindSchemaTable(connection, tableName, type, schemaName) && type == QLatin1String("table") &&
+           !schemaName.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
 }
 
 bool CheckKVR(const QSqlDatabase& connection, const QString& dbType, QString& version)
@@ -270,16 +284,11 @@ void ShowDatabaseError(const QSqlError& error)
                       QString(), QStringLiteral("MB_OK"));
 }
 
-// The schema spelling of a table (so the name reaches SQL only as a checked identifier).
+// The schema spelling of a table or view; empty when there is none.
 QString SchemaTableName(const QSqlDatabase& connection, const QString& tableName)
 {
-    QSqlQuery query(connection);
-    query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                                 "AND name = ? COLLATE NOCASE"));
-    query.addBindValue(tableName.trimmed());
-    if (!query.exec() || !query.next())
-        return {};
-    return query.value(0).toString();
+    QString type, schemaName;
+    return FindSchemaTable(connection, tableName, type, schemaName) ? schemaName : QString();
 }
 
 } // namespace
