@@ -14,12 +14,6 @@ using namespace core;
 
 namespace {
 
-TDalProvider* TheProvider()
-{
-    static TDalProvider provider;
-    return &provider;
-}
-
 // A data-access object that records which objects it saved and fails for objects named "bad".
 class TRecordingDAL : public TDalObject
 {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "dalProvider.h"
 #include "logger.h"
 #include "modUtils.h"
 
@@ -53,6 +54,13 @@ public:
 private:
     int FOldLevel;
 };
+
+// One provider for the data-access objects of a test that never reach a database.
+inline core::TDalProvider* TheProvider()
+{
+    static core::TDalProvider provider;
+    return &provider;
+}
 
 // Collects the lines of the data-access log while it lives.
 class TRecordingDalLogger : public core::TModelLogger

@@ -14,12 +14,6 @@ using namespace core;
 
 namespace {
 
-TDalProvider* TheProvider()
-{
-    static TDalProvider provider;
-    return &provider;
-}
-
 struct TProgress
 {
     QString Text;
