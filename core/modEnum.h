@@ -43,6 +43,13 @@ private:
     QString FName;
 };
 
+/// Flags of a member.
+enum TModelEnumMemberFlag : std::uint8_t {
+    /// The member holds its ordinal but has no stored code: it is written as 0 and no code reads
+    /// back to it (its Code is ignored).
+    emfNoCode = 1,
+};
+
 /// One member of an enumeration. ShortCaption may be left out: the caption serves then.
 template <class TType>
 struct TModelEnumMember {
@@ -51,6 +58,9 @@ struct TModelEnumMember {
     int Code;
     const char* Caption;
     const char* ShortCaption = nullptr;
+    std::uint8_t Flags = 0;
+
+    bool HasCode() const { return (Flags & emfNoCode) == 0; }
 };
 
 /// An enumeration: the class name its log lines show, the identifier prefix, and the members; the
@@ -60,6 +70,8 @@ struct TModelEnumTable {
     const char* ClassName;
     const char* Prefix;
     std::span<const TModelEnumMember<TType>> Members;
+    /// The log line of an unknown code, with %1 for the code; none: FormatEnumIDNotDefined.
+    const char* UnknownCodeText = nullptr;
 
     const TModelEnumMember<TType>* ByValue(TType value) const
     {
@@ -71,9 +83,16 @@ struct TModelEnumTable {
     const TModelEnumMember<TType>* ByCode(int code) const
     {
         for (const auto& member : Members)
-            if (member.Code == code)
+            if (member.HasCode() && member.Code == code)
                 return &member;
         return nullptr;
+    }
+    /// The log line for an unknown code.
+    QString UnknownCodeMessage(int code) const
+    {
+        if (UnknownCodeText)
+            return QString::fromUtf8(UnknownCodeText).arg(code);
+        return FormatEnumIDNotDefined(QString::fromLatin1(ClassName), code);
     }
 };
 
@@ -123,7 +142,7 @@ public:
     static int ValueToCode(TType value)
     {
         const auto* member = Table.ByValue(value);
-        return member ? member->Code : 0;
+        return member && member->HasCode() ? member->Code : 0;
     }
     /// The value of a code; 0 is none silently, any other unknown code is logged and gives none.
     static TType CodeToValue(int code)
@@ -131,7 +150,7 @@ public:
         if (const auto* member = Table.ByCode(code))
             return member->Value;
         if (code != 0)
-            ModelLogError(FormatEnumIDNotDefined(QString::fromLatin1(Table.ClassName), code));
+            ModelLogError(Table.UnknownCodeMessage(code));
         return None;
     }
     /// The caption of a value; "?" outside the members.
