@@ -2,7 +2,29 @@
 
 #include "logger.h"
 
+#include <stdexcept>
+
 namespace core {
+
+TModelCore* ICatalogCache::GetModelDimension(int) const
+{
+    return nullptr;
+}
+
+TModelCore* ICatalogCache::FindModel(const environment::TGuid&) const
+{
+    return nullptr;
+}
+
+int ICatalogCache::ManufacturerCount() const
+{
+    return 0;
+}
+
+TModelCore* ICatalogCache::GetManufacturer(int index) const
+{
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
 
 namespace {
 
