@@ -5,6 +5,7 @@
 #include "ApplData.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
+#include "HeatPumpCatalog.h"
 #include "GlobalQN.h"
 #include "SingleInstance.h"
 #include "frmMeldungI18N.h"
@@ -233,6 +234,9 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     QCoreApplication::setApplicationName(QString::fromLatin1(ProductWord));
     core::ApplicationFolders().CompanyWord = QStringLiteral("Tervona Wexlar");
     core::ApplicationFolders().SoftwareWord = QStringLiteral("Virelto");
+
+    // The subsystems that plug into the start-up register before it runs.
+    catalog::InstallCatalogCache();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
