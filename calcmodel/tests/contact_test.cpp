@@ -163,7 +163,7 @@ TEST_F(CalcContact, ClimateLocationByPostcodeOrCity)
         int id = -1;
         QString name = QStringLiteral("alt");
         double design = 0.0, mean = 0.0;
-        GetKlimaCityByZIPorCity(c.Zip, QString::fromUtf8(c.City), QStringLiteral("DE"), id, name, design, mean,
+        GetKlimaCityByZIPorCity(c.Zip, QString::fromUtf8(c.City), QStringLiteral("D"), id, name, design, mean,
                                 BaseData->Database());
         EXPECT_EQ(name, QString::fromUtf8(c.Expected)) << c.Zip;
         EXPECT_EQ(design, c.Design) << c.Zip;
@@ -175,7 +175,7 @@ TEST_F(CalcContact, ClimateLocationByPostcodeOrCity)
     int id = 0;
     QString name;
     double design = 1.0, mean = 1.0;
-    GetKlimaCityByZIPorCity(1067, QString(), QStringLiteral("AT"), id, name, design, mean, BaseData->Database());
+    GetKlimaCityByZIPorCity(1067, QString(), QStringLiteral("A"), id, name, design, mean, BaseData->Database());
     EXPECT_TRUE(name.isEmpty());
     EXPECT_EQ(design, 1.0);
 }

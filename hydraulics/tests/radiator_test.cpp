@@ -52,7 +52,7 @@ TEST_F(Radiator, FirstRadiatorGetsDefaultsAndTheNextCopiesItsNeighbour)
     ASSERT_TRUE(second->Insert());
     EXPECT_EQ(second->RadiatorType, rtPanel);
     EXPECT_EQ(second->Breite, 1000);
-    EXPECT_DOUBLE_EQ(second->NormLeistung75_65_20, 1550);
+    EXPECT_DOUBLE_EQ(second->NormLeistung75_65_20, 1846);
     EXPECT_EQ(second->PumpDistance, pdFar);
     EXPECT_EQ(second->VentilHersteller, QStringLiteral("Danfoss"));
     EXPECT_NE(second->GetGuid(), first->GetGuid());
@@ -264,7 +264,7 @@ TEST_F(Radiator, CheckStopsAtTheFirstRuleThatApplies)
 TEST_F(Radiator, RatedOutputLookupAndCurrency)
 {
     TModelVirRadiator* panel = AddRadiator(Room, rtPanel, 600, 400, "11");
-    EXPECT_DOUBLE_EQ(panel->NormLeistung75_65_20, 360.4);
+    EXPECT_DOUBLE_EQ(panel->NormLeistung75_65_20, 418.4);
     // A fractional table output counts as current.
     EXPECT_TRUE(panel->IsRatedOutputCurrent());
     panel->NormLeistung75_65_20 = 360;
@@ -374,7 +374,7 @@ TEST_F(Radiator, ChangeTypeSetsTheSizesOfTheNewType)
 TEST_F(Radiator, GrowingAsOtherTypeReachesTheTargetOrStopsAtItsBound)
 {
     Room->NormHeizlast = 2000;
-    TModelVirRadiator* r = AddRadiator(Room, rtPanel, 600, 400, "11"); // 360.4 W
+    TModelVirRadiator* r = AddRadiator(Room, rtPanel, 600, 400, "11"); // 418.4 W
     r->Korrekturfaktor = 1.0;
     EXPECT_TRUE(r->GrowAsOtherType(1.0));
     EXPECT_EQ(r->RadiatorType, rtOther);

@@ -14,8 +14,8 @@ TEST_F(RadiatorBaseData, RatedOutputOfTheShippedSizes)
     const Case cases[] = {
         {rtCast, 600, 160, 0, 10, "", 940, 1.3},        // per section x sections
         {rtSteel, 600, 110, 0, 8, "", 384, 1.29},
-        {rtPanel, 600, 0, 1000, 0, "22", 1550, 1.33},   // per radiator
-        {rtPanel, 600, 0, 400, 0, "11", 360.4, 1.3},    // a fractional rated output
+        {rtPanel, 600, 0, 1000, 0, "22", 1846, 1.33},   // per radiator
+        {rtPanel, 600, 0, 400, 0, "11", 418.4, 1.3},    // a fractional rated output
         {rtPanel, 600, 0, 1111, 0, "22", 0, 1.3},       // no such length
         {rtCast, 601, 160, 0, 10, "", 0, 1.3},          // no such height
         {rtOther, 0, 0, 0, 0, "", 0, 1.3},              // rated by the user

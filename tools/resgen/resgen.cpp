@@ -1,0 +1,524 @@
+// vr_resgen RESOURCEDIR PICTURESQL
+// Draws the program's own pictures: icons and message pictures as files below RESOURCEDIR, and the
+// pictures of the building typology (houses per type and construction-year class, element sections,
+// region shields) as INSERT statements of the picture table into PICTURESQL. Every picture is
+// drawn here from simple shapes, so the build needs no picture files.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using TDraw = std::function<void(QPainter&, const QRectF&)>;
+
+QImage Draw(int w, int h, const TDraw& draw, bool opaque)
+{
+    QImage image(w, h, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    image.fill(opaque ? QColor(Qt::white) : QColor(Qt::transparent));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, QRectF(0, 0, w, h));
+    return image;
+}
+
+bool g_ok = true;
+
+void SaveFile(const QString& root, const QString& relative, const QImage& image)
+{
+    const QString path = QDir(root).filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path)) {
+        std::fprintf(stderr, "vr_resgen: cannot write %s\n", qPrintable(path));
+        g_ok = false;
+    }
+}
+
+// --- icons -------------------------------------------------------------------------------------
+
+void Bubble(QPainter& p, const QRectF& r, const QColor& fill)
+{
+    QPainterPath path;
+    const QRectF body = r.adjusted(2, 2, -2, -r.height() * 0.25);
+    path.addRoundedRect(body, r.width() * 0.2, r.height() * 0.2);
+    QPolygonF tail;
+    tail << QPointF(r.left() + r.width() * 0.25, body.bottom() - 2) << QPointF(r.left() + r.width() * 0.18, r.bottom() - 2)
+         << QPointF(r.left() + r.width() * 0.45, body.bottom() - 2);
+    path.addPolygon(tail);
+    path.setFillRule(Qt::WindingFill);
+    p.setPen(QPen(fill.darker(150), 1.5));
+    p.setBrush(fill);
+    p.drawPath(path.simplified());
+}
+
+void Exclamation(QPainter& p, const QRectF& r)
+{
+    Bubble(p, r, QColor(250, 200, 40));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 40, 0));
+    const double cx = r.center().x(), w = r.width() * 0.1;
+    p.drawRoundedRect(QRectF(cx - w / 2, r.top() + r.height() * 0.12, w, r.height() * 0.32), w / 2, w / 2);
+    p.drawEllipse(QPointF(cx, r.top() + r.height() * 0.56), w * 0.6, w * 0.6);
+}
+
+void Question(QPainter& p, const QRectF& r)
+{
+    Bubble(p, r, QColor(90, 150, 230));
+    const double cx = r.center().x(), s = r.width();
+    p.setPen(QPen(Qt::white, s * 0.09, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.arcMoveTo(QRectF(cx - s * 0.13, r.top() + s * 0.12, s * 0.26, s * 0.22), 160);
+    hook.arcTo(QRectF(cx - s * 0.13, r.top() + s * 0.12, s * 0.26, s * 0.22), 160, -230);
+    hook.lineTo(cx, r.top() + s * 0.45);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(cx, r.top() + s * 0.56), s * 0.055, s * 0.055);
+}
+
+void Stop(QPainter& p, const QRectF& r)
+{
+    QPolygonF octagon;
+    const QPointF c = r.center();
+    const double radius = r.width() * 0.46;
+    for (int i = 0; i < 8; ++i) {
+        const double a = (22.5 + 45.0 * i) * 3.14159265358979 / 180.0;
+        octagon << QPointF(c.x() + radius * std::cos(a), c.y() + radius * std::sin(a));
+    }
+    p.setPen(QPen(QColor(120, 0, 0), 1.5));
+    p.setBrush(QColor(210, 30, 30));
+    p.drawPolygon(octagon);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(c.x() - radius * 0.6, c.y() - radius * 0.14, radius * 1.2, radius * 0.28));
+}
+
+void Check(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.setPen(QPen(colour, r.width() * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF tick;
+    tick << QPointF(r.width() * 0.18, r.height() * 0.55) << QPointF(r.width() * 0.42, r.height() * 0.78)
+         << QPointF(r.width() * 0.84, r.height() * 0.24);
+    p.drawPolyline(tick);
+}
+
+void Cross(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.setPen(QPen(colour, r.width() * 0.16, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.width() * 0.22, r.height() * 0.22), QPointF(r.width() * 0.78, r.height() * 0.78));
+    p.drawLine(QPointF(r.width() * 0.78, r.height() * 0.22), QPointF(r.width() * 0.22, r.height() * 0.78));
+}
+
+// A house outline: width share, storeys and roof; used by icons and typology pictures.
+void House(QPainter& p, const QRectF& r, double widthShare, int storeys, double roofShare, const QColor& wall,
+           const QColor& roof, bool flatRoof)
+{
+    const double w = r.width() * widthShare;
+    const double x = r.center().x() - w / 2;
+    const double roofH = flatRoof ? r.height() * 0.05 : r.height() * roofShare;
+    const double bodyTop = r.top() + r.height() * 0.08 + roofH;
+    const QRectF body(x, bodyTop, w, r.bottom() - bodyTop - r.height() * 0.06);
+    p.setPen(QPen(wall.darker(170), 1));
+    p.setBrush(wall);
+    p.drawRect(body);
+    p.setBrush(roof);
+    if (flatRoof) {
+        p.drawRect(QRectF(x - 2, bodyTop - roofH, w + 4, roofH));
+    } else {
+        QPolygonF gable;
+        gable << QPointF(x - w * 0.06, bodyTop) << QPointF(r.center().x(), bodyTop - roofH)
+              << QPointF(x + w * 1.06, bodyTop);
+        p.drawPolygon(gable);
+    }
+    // Windows: rows by storeys, columns by width.
+    const int columns = std::max(2, int(w / (r.height() * 0.16)));
+    const double rowH = body.height() / storeys;
+    p.setBrush(QColor(170, 205, 235));
+    p.setPen(QPen(QColor(70, 70, 70), 1));
+    for (int s = 0; s < storeys; ++s)
+        for (int c = 0; c < columns; ++c) {
+            const double cw = body.width() / columns;
+            if (s == storeys - 1 && c == columns / 2) {
+                p.setBrush(QColor(120, 80, 50)); // the door
+                p.drawRect(QRectF(body.left() + c * cw + cw * 0.3, body.top() + s * rowH + rowH * 0.3, cw * 0.4,
+                                  rowH * 0.7));
+                p.setBrush(QColor(170, 205, 235));
+                continue;
+            }
+            p.drawRect(QRectF(body.left() + c * cw + cw * 0.25, body.top() + s * rowH + rowH * 0.25, cw * 0.5,
+                              rowH * 0.45));
+        }
+}
+
+void Document(QPainter& p, const QRectF& r, bool active)
+{
+    const QColor paper = active ? QColor(255, 255, 255) : QColor(238, 238, 238);
+    const QColor edge = active ? QColor(40, 90, 160) : QColor(120, 120, 120);
+    QPolygonF sheet;
+    const double x0 = r.width() * 0.2, x1 = r.width() * 0.8, y0 = r.height() * 0.08, y1 = r.height() * 0.92;
+    const double fold = r.width() * 0.18;
+    sheet << QPointF(x0, y0) << QPointF(x1 - fold, y0) << QPointF(x1, y0 + fold) << QPointF(x1, y1) << QPointF(x0, y1);
+    p.setPen(QPen(edge, 1.5));
+    p.setBrush(paper);
+    p.drawPolygon(sheet);
+    p.drawLine(QPointF(x1 - fold, y0), QPointF(x1 - fold, y0 + fold));
+    p.drawLine(QPointF(x1 - fold, y0 + fold), QPointF(x1, y0 + fold));
+    p.setPen(QPen(edge.lighter(150), 1));
+    for (int i = 0; i < 5; ++i) {
+        const double y = y0 + fold + r.height() * 0.1 * (i + 1);
+        p.drawLine(QPointF(x0 + 5, y), QPointF(x1 - 5, y));
+    }
+}
+
+void Arrow(QPainter& p, const QRectF& r, const QColor& colour, bool down)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const double cx = r.width() * 0.72, cy = r.height() * 0.7, s = r.width() * 0.2;
+    QPolygonF arrow;
+    const double d = down ? 1 : -1;
+    arrow << QPointF(cx - s * 0.35, cy - d * s) << QPointF(cx + s * 0.35, cy - d * s) << QPointF(cx + s * 0.35, cy)
+          << QPointF(cx + s * 0.8, cy) << QPointF(cx, cy + d * s * 0.9) << QPointF(cx - s * 0.8, cy)
+          << QPointF(cx - s * 0.35, cy);
+    p.drawPolygon(arrow);
+}
+
+// Element sections: a layer picture per element kind.
+void ElementIcon(QPainter& p, const QRectF& r, const QString& kind)
+{
+    const QColor masonry(200, 110, 80), insulation(250, 220, 90), glass(160, 200, 235), wood(170, 120, 70),
+        concrete(170, 170, 170);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    const double w = r.width(), h = r.height();
+    if (kind == u"AW" || kind == u"IW") {
+        p.setBrush(masonry);
+        p.drawRect(QRectF(w * 0.3, h * 0.1, w * 0.3, h * 0.8));
+        if (kind == u"AW") {
+            p.setBrush(insulation);
+            p.drawRect(QRectF(w * 0.6, h * 0.1, w * 0.15, h * 0.8));
+        }
+    } else if (kind == u"AF" || kind == u"IF" || kind == u"DF") {
+        p.setBrush(wood);
+        p.drawRect(QRectF(w * 0.15, h * 0.15, w * 0.7, h * 0.7));
+        p.setBrush(glass);
+        p.drawRect(QRectF(w * 0.25, h * 0.25, w * 0.5, h * 0.5));
+        if (kind == u"DF") {
+            p.setBrush(QColor(180, 60, 50));
+            p.drawPolygon(QPolygonF{QPointF(0, h * 0.15), QPointF(w / 2, 0), QPointF(w, h * 0.15)});
+        }
+    } else if (kind == u"AT" || kind == u"IT") {
+        p.setBrush(kind == u"AT" ? QColor(120, 80, 50) : QColor(210, 180, 140));
+        p.drawRect(QRectF(w * 0.3, h * 0.1, w * 0.4, h * 0.85));
+        p.setBrush(QColor(230, 200, 60));
+        p.drawEllipse(QPointF(w * 0.62, h * 0.55), w * 0.04, w * 0.04);
+    } else if (kind == u"DA") {
+        p.setBrush(QColor(180, 60, 50));
+        p.drawPolygon(QPolygonF{QPointF(w * 0.05, h * 0.8), QPointF(w * 0.5, h * 0.15), QPointF(w * 0.95, h * 0.8)});
+        p.setBrush(insulation);
+        p.drawPolygon(QPolygonF{QPointF(w * 0.25, h * 0.8), QPointF(w * 0.5, h * 0.45), QPointF(w * 0.75, h * 0.8)});
+    } else if (kind == u"DE" || kind == u"FB") {
+        p.setBrush(concrete);
+        p.drawRect(QRectF(w * 0.1, h * 0.4, w * 0.8, h * 0.2));
+        p.setBrush(insulation);
+        p.drawRect(QRectF(w * 0.1, kind == u"DE" ? h * 0.25 : h * 0.6, w * 0.8, h * 0.15));
+    } else {
+        p.setBrush(QColor(220, 220, 220));
+        p.drawRect(QRectF(w * 0.2, h * 0.2, w * 0.6, h * 0.6));
+    }
+}
+
+void Radiator(QPainter& p, const QRectF& box, const QColor& colour)
+{
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(colour);
+    p.drawRect(box);
+    for (int i = 1; i < 5; ++i) {
+        const double x = box.left() + box.width() * i / 5.0;
+        p.drawLine(QPointF(x, box.top() + 2), QPointF(x, box.bottom() - 2));
+    }
+}
+
+// The circuit: a pump, the pipe and radiators near, in the middle and far from it.
+void Distances(QPainter& p, const QRectF& r, bool labelled)
+{
+    const double y = r.height() * 0.75;
+    p.setPen(QPen(QColor(200, 40, 40), 3));
+    p.drawLine(QPointF(r.width() * 0.12, y), QPointF(r.width() * 0.95, y));
+    p.setPen(QPen(QColor(40, 60, 200), 3));
+    p.drawLine(QPointF(r.width() * 0.12, y + 8), QPointF(r.width() * 0.95, y + 8));
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(90, 160, 90));
+    p.drawEllipse(QPointF(r.width() * 0.07, y + 4), r.height() * 0.12, r.height() * 0.12);
+    const QColor shades[] = {QColor(120, 200, 120), QColor(240, 200, 70), QColor(230, 110, 90)};
+    for (int i = 0; i < 3; ++i) {
+        const double x = r.width() * (0.25 + 0.27 * i);
+        p.setPen(QPen(QColor(80, 80, 80), 1.5));
+        p.drawLine(QPointF(x + 6, y), QPointF(x + 6, r.height() * 0.5));
+        Radiator(p, QRectF(x, r.height() * 0.15, r.width() * 0.18, r.height() * 0.35),
+                 labelled ? shades[i] : QColor(235, 235, 235));
+    }
+}
+
+// --- typology pictures ----------------------------------------------------------------------------
+
+struct TBuildingType
+{
+    const char* Prefix;
+    double WidthShare;
+    int Storeys;
+    bool Terraced;
+};
+
+const TBuildingType BuildingTypes[] = {
+    {"EFH", 0.55, 2, false}, {"RH", 0.3, 2, true}, {"MFH", 0.7, 3, false}, {"GMH", 0.86, 5, false}, {"HH", 0.4, 10, false},
+};
+const char Classes[] = "ABCDEFGHIJKL";
+
+QColor WallColour(int cls)
+{
+    // Older classes brick and sandstone, post-war plaster, later light renders.
+    static const QColor colours[] = {QColor(190, 120, 90), QColor(185, 95, 75),  QColor(200, 170, 130), QColor(215, 205, 180),
+                                     QColor(225, 220, 200), QColor(200, 200, 195), QColor(230, 215, 180), QColor(240, 235, 220),
+                                     QColor(245, 240, 230), QColor(250, 250, 245), QColor(235, 240, 245), QColor(245, 245, 245)};
+    return colours[cls];
+}
+
+void TypologyHouse(QPainter& p, const QRectF& r, const TBuildingType& t, int cls)
+{
+    p.fillRect(r, QColor(215, 232, 245));
+    p.fillRect(QRectF(0, r.height() * 0.9, r.width(), r.height() * 0.1), QColor(120, 170, 90));
+    const bool flat = (t.Storeys >= 5 && cls >= 5) || (cls >= 5 && cls <= 6 && t.Storeys >= 3);
+    const double roofShare = cls < 3 ? 0.3 : cls < 6 ? 0.22 : 0.16;
+    const QColor roof = cls < 9 ? QColor(170, 60, 45) : QColor(80, 80, 90);
+    if (t.Terraced) {
+        for (int i = -1; i <= 1; ++i) {
+            p.save();
+            p.translate(i * r.width() * 0.3, 0);
+            House(p, r, t.WidthShare, t.Storeys, roofShare, i == 0 ? WallColour(cls) : WallColour(cls).darker(115), roof, false);
+            p.restore();
+        }
+    } else {
+        const QRectF area = t.Storeys >= 10 ? r.adjusted(0, -r.height() * 0.02, 0, 0) : r;
+        House(p, area, t.WidthShare, t.Storeys, roofShare, WallColour(cls), roof, flat);
+    }
+}
+
+struct TElementPicture
+{
+    const char* Name;
+    const char* Kind;
+};
+const TElementPicture ElementPictures[] = {
+    {"Dach_", "DA"}, {"OGDecke_", "DE"}, {"Wand_", "AW"}, {"Kellerdecke_", "FB"}, {"Innenwand_", "IW"},
+};
+
+void ElementSection(QPainter& p, const QRectF& r, const QString& kind, int cls)
+{
+    p.fillRect(r, Qt::white);
+    // Insulation grows with the class: none before 1969.
+    const double insulation = cls < 5 ? 0.0 : 0.05 + 0.025 * (cls - 5);
+    const QColor solid = cls < 3 ? QColor(190, 110, 80) : cls < 5 ? QColor(175, 170, 160) : QColor(200, 200, 200);
+    const QColor layer(250, 220, 90);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    const double w = r.width(), h = r.height();
+    if (kind == u"AW" || kind == u"IW") {
+        p.setBrush(solid);
+        p.drawRect(QRectF(w * 0.25, h * 0.05, w * 0.3, h * 0.9));
+        if (insulation > 0) {
+            p.setBrush(layer);
+            p.drawRect(QRectF(w * 0.55, h * 0.05, w * insulation * (kind == u"IW" ? 0.5 : 1.0), h * 0.9));
+        }
+    } else if (kind == u"DA") {
+        p.setBrush(cls < 9 ? QColor(170, 60, 45) : QColor(80, 80, 90));
+        p.drawPolygon(QPolygonF{QPointF(w * 0.05, h * 0.85), QPointF(w * 0.5, h * 0.1), QPointF(w * 0.95, h * 0.85)});
+        if (insulation > 0) {
+            p.setBrush(layer);
+            const double s = std::min(0.35, insulation * 2.5);
+            p.drawPolygon(QPolygonF{QPointF(w * (0.5 - s), h * 0.85), QPointF(w * 0.5, h * (0.85 - s * 1.6)),
+                                    QPointF(w * (0.5 + s), h * 0.85)});
+        }
+    } else {
+        p.setBrush(cls < 3 ? QColor(170, 120, 70) : QColor(170, 170, 170));
+        p.drawRect(QRectF(w * 0.05, h * 0.4, w * 0.9, h * 0.2));
+        if (insulation > 0) {
+            p.setBrush(layer);
+            const double t = h * insulation;
+            p.drawRect(QRectF(w * 0.05, kind == u"DE" ? h * 0.4 - t : h * 0.6, w * 0.9, t));
+        }
+    }
+}
+
+// Region shields in the colours of the region's flag (own drawing, no heraldic detail).
+struct TRegion
+{
+    const char* Abbrev;
+    std::initializer_list<QRgb> Stripes;
+    bool Checked;
+};
+const TRegion Regions[] = {
+    {"DNA", {0x000000, 0xdd0000, 0xffcc00}, false}, {"AUT", {0xc8102e, 0xffffff, 0xc8102e}, false},
+    {"BAY", {0xffffff, 0x0099dd}, true},            {"BRE", {0xd40000, 0xffffff, 0xd40000, 0xffffff}, false},
+    {"HAM", {0xcc0000, 0xffffff, 0xcc0000}, false}, {"HES", {0xdd0000, 0xffffff}, false},
+    {"MNZ", {0x000000, 0xdd0000, 0xffcc00}, false}, {"NSA", {0x000000, 0xdd0000, 0xffcc00}, false},
+    {"NRW", {0x009933, 0xffffff, 0xdd0000}, false}, {"SXN", {0xffffff, 0x008833}, false},
+    {"SHO", {0x003399, 0xffffff, 0xdd0000}, false},
+};
+
+void Shield(QPainter& p, const QRectF& r, const TRegion& region)
+{
+    p.fillRect(r, Qt::white);
+    QPainterPath outline;
+    const double w = r.width(), h = r.height();
+    outline.moveTo(w * 0.1, h * 0.06);
+    outline.lineTo(w * 0.9, h * 0.06);
+    outline.lineTo(w * 0.9, h * 0.5);
+    outline.quadTo(w * 0.9, h * 0.85, w * 0.5, h * 0.95);
+    outline.quadTo(w * 0.1, h * 0.85, w * 0.1, h * 0.5);
+    outline.closeSubpath();
+    p.save();
+    p.setClipPath(outline);
+    const auto stripes = region.Stripes;
+    const int n = int(stripes.size());
+    int i = 0;
+    if (region.Checked) {
+        const double cell = w / 6;
+        for (int y = 0; y * cell < h; ++y)
+            for (int x = 0; x < 6; ++x)
+                p.fillRect(QRectF(x * cell, y * cell, cell, cell), QColor::fromRgb(*(stripes.begin() + ((x + y) % 2))));
+    } else {
+        for (QRgb c : stripes) {
+            p.fillRect(QRectF(0, h * 0.06 + (h * 0.9) * i / n, w, h * 0.9 / n + 1), QColor::fromRgb(c));
+            ++i;
+        }
+    }
+    p.restore();
+    p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, w / 40)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(outline);
+}
+
+QString Hex(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return QString::fromLatin1(bytes.toHex());
+}
+
+void AddRow(QString& sql, const QString& name, const QImage& image)
+{
+    sql += QStringLiteral("INSERT INTO Bilder (BildName, BildTyp, Bild) VALUES ('%1', 'bmp', X'%2');\n")
+               .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")), Hex(image));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vr_resgen RESOURCEDIR PICTURESQL\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString sqlFile = QString::fromLocal8Bit(argv[2]);
+
+    // Message pictures of the images folder.
+    SaveFile(root, QStringLiteral("Images/Sprechblase_Ausrufezeichen.png"), Draw(48, 48, Exclamation, false));
+    SaveFile(root, QStringLiteral("Images/Sprechblase_Fragezeichen.png"), Draw(48, 48, Question, false));
+    SaveFile(root, QStringLiteral("Images/Sprechblase_Stop.png"), Draw(48, 48, Stop, false));
+    // Pump distances of the radiator page.
+    SaveFile(root, QStringLiteral("Images/entfernungen.bmp"),
+             Draw(240, 90, [](QPainter& p, const QRectF& r) { Distances(p, r, false); }, true));
+    SaveFile(root, QStringLiteral("Images/NahMittelFern.bmp"),
+             Draw(240, 90, [](QPainter& p, const QRectF& r) { Distances(p, r, true); }, true));
+
+    // Button glyphs.
+    for (const char* style : {"Vista", "XP"}) {
+        const bool vista = QLatin1String(style) == QLatin1String("Vista");
+        SaveFile(root, QStringLiteral("Icons/Virelto/Bitmaps16x16/Ok_%1_16.png").arg(QLatin1String(style)),
+                 Draw(16, 16, [vista](QPainter& p, const QRectF& r) { Check(p, r, vista ? QColor(30, 150, 60) : QColor(0, 120, 0)); }, false));
+        SaveFile(root, QStringLiteral("Icons/Virelto/Bitmaps16x16/Cancel_%1_16.png").arg(QLatin1String(style)),
+                 Draw(16, 16, [vista](QPainter& p, const QRectF& r) { Cross(p, r, vista ? QColor(200, 40, 40) : QColor(160, 0, 0)); }, false));
+    }
+    // Start page buttons: with underscore at rest (muted), without when the mouse is over them.
+    struct TStartButton
+    {
+        const char* Name;
+        std::function<void(QPainter&, const QRectF&, bool)> Paint;
+    };
+    const TStartButton startButtons[] = {
+        {"Dokument", [](QPainter& p, const QRectF& r, bool a) { Document(p, r, a); }},
+        {"Dokument_oeffnen", [](QPainter& p, const QRectF& r, bool a) { Document(p, r, a); Arrow(p, r, a ? QColor(40, 140, 60) : QColor(130, 130, 130), false); }},
+        {"Dokument_importieren", [](QPainter& p, const QRectF& r, bool a) { Document(p, r, a); Arrow(p, r, a ? QColor(40, 90, 180) : QColor(130, 130, 130), true); }},
+        {"Einfamilienhaus", [](QPainter& p, const QRectF& r, bool a) { House(p, r, 0.6, 1, 0.35, a ? QColor(245, 225, 190) : QColor(225, 225, 225), a ? QColor(180, 60, 45) : QColor(150, 150, 150), false); }},
+        {"Zweifamilienhaus", [](QPainter& p, const QRectF& r, bool a) { House(p, r, 0.75, 2, 0.3, a ? QColor(245, 225, 190) : QColor(225, 225, 225), a ? QColor(180, 60, 45) : QColor(150, 150, 150), false); }},
+        {"Mehrfamilienhaus", [](QPainter& p, const QRectF& r, bool a) { House(p, r, 0.85, 4, 0.05, a ? QColor(235, 235, 220) : QColor(225, 225, 225), a ? QColor(90, 90, 100) : QColor(150, 150, 150), true); }},
+    };
+    for (const TStartButton& b : startButtons)
+        for (bool active : {true, false})
+            SaveFile(root, QStringLiteral("Icons/Virelto/Bitmaps48x48/%1%2.png").arg(QLatin1String(b.Name), active ? QString() : QStringLiteral("_")),
+                     Draw(48, 48, [&b, active](QPainter& p, const QRectF& r) { b.Paint(p, r, active); }, false));
+    // Tool bar glyphs of the renovation commands.
+    SaveFile(root, QStringLiteral("Icons/MS16x16/Haus_Daemmung.png"),
+             Draw(16, 16, [](QPainter& p, const QRectF& r) { House(p, r, 0.8, 1, 0.35, QColor(250, 220, 90), QColor(180, 60, 45), false); }, false));
+    SaveFile(root, QStringLiteral("Icons/MS16x16/sanierung.png"),
+             Draw(16, 16, [](QPainter& p, const QRectF& r) { Radiator(p, r.adjusted(1, 4, -1, -2), QColor(240, 120, 60)); }, false));
+    // Element kinds: 32 x 32 glyphs and the 24 x 24 list of the element grid.
+    for (const char* kind : {"AW", "IW", "AT", "IT", "AF", "IF", "DE", "FB", "DA", "DF"}) {
+        const QString k = QLatin1String(kind);
+        SaveFile(root, QStringLiteral("Icons/Bitmaps32x32/Bt%1_32.png").arg(k),
+                 Draw(32, 32, [k](QPainter& p, const QRectF& r) { ElementIcon(p, r, k); }, false));
+        SaveFile(root, QStringLiteral("Icons/Bitmaps24x24/Bt%1.bmp").arg(k),
+                 Draw(24, 24, [k](QPainter& p, const QRectF& r) { ElementIcon(p, r, k); }, true));
+    }
+    SaveFile(root, QStringLiteral("Icons/Bitmaps24x24/Unbekannt.bmp"),
+             Draw(24, 24, [](QPainter& p, const QRectF& r) { ElementIcon(p, r, QString()); }, true));
+
+    // The picture table of the typology.
+    QString sql = QStringLiteral("-- Generated by vr_resgen: the pictures of the building typology.\n"
+                                 "CREATE TABLE Bilder (\n    BildName VARCHAR(100) PRIMARY KEY NOT NULL,\n"
+                                 "    BildTyp VARCHAR(10),\n    Bild BLOB\n);\n"
+                                 "INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('Bilder', '1.000');\n");
+    for (const TBuildingType& t : BuildingTypes)
+        for (int c = 0; Classes[c]; ++c)
+            AddRow(sql, QStringLiteral("DNA\\%1_%2").arg(QLatin1String(t.Prefix)).arg(QLatin1Char(Classes[c])),
+                   Draw(125, 95, [&t, c](QPainter& p, const QRectF& r) { TypologyHouse(p, r, t, c); }, true));
+    for (const TElementPicture& e : ElementPictures)
+        for (int c = 0; Classes[c]; ++c) {
+            const QString kind = QLatin1String(e.Kind);
+            AddRow(sql, QStringLiteral("DNA\\Bauteile\\%1%2").arg(QLatin1String(e.Name)).arg(QLatin1Char(Classes[c])),
+                   Draw(64, 64, [kind, c](QPainter& p, const QRectF& r) { ElementSection(p, r, kind, c); }, true));
+        }
+    for (const TRegion& region : Regions) {
+        const QString abbrev = QLatin1String(region.Abbrev);
+        AddRow(sql, QStringLiteral("Wappen") + abbrev,
+               Draw(60, 72, [&region](QPainter& p, const QRectF& r) { Shield(p, r, region); }, true));
+        AddRow(sql, QStringLiteral("WappenKlein") + abbrev,
+               Draw(16, 16, [&region](QPainter& p, const QRectF& r) { Shield(p, r, region); }, true));
+    }
+    QDir().mkpath(QFileInfo(sqlFile).absolutePath());
+    QFile out(sqlFile + QStringLiteral(".tmp"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(sql.toUtf8()) < 0 || !out.flush()) {
+        std::fprintf(stderr, "vr_resgen: cannot write %s\n", qPrintable(sqlFile));
+        return 1;
+    }
+    out.close();
+    QFile::remove(sqlFile);
+    if (!out.rename(sqlFile)) {
+        std::fprintf(stderr, "vr_resgen: cannot write %s\n", qPrintable(sqlFile));
+        return 1;
+    }
+    return g_ok ? 0 : 1;
+}
