@@ -1467,8 +1467,13 @@ void TVireltoMainForm::mbExampleClick()
     const QString name = environment::CurrentLanguage() == QLatin1String("ENG") ? QStringLiteral("ExampleENG.virelto")
                                                                                : QStringLiteral("Beispielhaus.virelto");
     const QString source = QDir(environment::Path().ProgrammdatenDir).filePath(name);
-    if (!QFileInfo::exists(source))
+    if (!QFileInfo::exists(source)) {
+        // An installation without its example houses: say so instead of doing nothing.
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus fehlt: ") + source);
+        environment::ShowErrorBox(environment::FormatText(
+            Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), source, {}, {}));
         return;
+    }
     QString target = QDir(environment::Path().ProjektdatenDir).filePath(name);
     const bool existed = QFileInfo::exists(target);
     if (existed) {

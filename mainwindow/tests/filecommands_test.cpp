@@ -397,6 +397,33 @@ TEST_F(MainFiles, ExampleHouseIsCopiedIntoTheProjectFolderAndOpened)
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Mein Beispiel.virelto"));
 }
 
+TEST_F(MainFiles, ShippedExampleHousesOpenAndAMissingOneIsReported)
+{
+    // The generated program data: both example houses open with their rooms.
+    StartForm();
+    for (const char* language : {"GER", "ENG"}) {
+        environment::SetCurrentLanguage(QString::fromLatin1(language));
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+        ASSERT_NE(calc::CurrentProject(), nullptr) << language;
+        EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), 7) << language;
+        EXPECT_EQ(calc::CurrentProject()->Radiators.Count(), 8) << language;
+    }
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+
+    // A program data folder without the house: the user is told which file is missing.
+    const QString data = Temp.filePath(QStringLiteral("Leer"));
+    QDir().mkpath(data);
+    environment::Path().ProgrammdatenDir = data + QLatin1Char('/');
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    const QString open = calc::CurrentProject()->GetFileName();
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QDir(data).filePath(QStringLiteral("Beispielhaus.virelto"))));
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("gibt es nicht")));
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), open) << "the open project stays";
+    EXPECT_TRUE(FileDialogs.Requests.isEmpty());
+}
+
 TEST(MainFileHelpers, MoveNeverReplacesWithoutAskingForANewName)
 {
     QTemporaryDir dir;
