@@ -363,6 +363,45 @@ TEST_F(ShippedDatabases, RoomTypesHaveTheirTexts)
     EXPECT_GT(types, 0);
 }
 
+TEST_F(ShippedDatabases, EveryPictureATypologyRowNamesIsInThePictureTable)
+{
+    // A typology row names its house and its element pictures; the region's folder is their prefix.
+    const QSqlDatabase typology = Db(QStringLiteral("Typologie.mdb"));
+    for (const char* folder : {"DNA", "NRW", "BRE", "HAM", "HES", "MNZ", "NSA", "SXN", "SHO"}) {
+        QSqlQuery rows(typology);
+        ASSERT_TRUE(rows.exec(QStringLiteral("select KatNr, Bild, ODaBaut, OOGBaut, OAWBaut, OKeBaut, OIWBaut from GebTyp")
+                              + QLatin1String(folder)))
+            << folder;
+        int count = 0;
+        while (rows.next()) {
+            ++count;
+            for (int i = 1; i <= 6; ++i) {
+                const QString name = QLatin1String(folder) + (i == 1 ? QStringLiteral("\\") : QStringLiteral("\\Bauteile\\"))
+                                     + rows.value(i).toString();
+                QSqlQuery picture(typology);
+                ASSERT_TRUE(picture.prepare(QStringLiteral("select BildTyp, Bild from Bilder where BildName = ?")));
+                picture.addBindValue(name);
+                ASSERT_TRUE(picture.exec());
+                ASSERT_TRUE(picture.next()) << name.toStdString();
+                const QByteArray data = picture.value(1).toByteArray();
+                const QString type = picture.value(0).toString();
+                EXPECT_TRUE((type == u"jpg" && data.startsWith("\xff\xd8")) || (type == u"bmp" && data.startsWith("BM")))
+                    << name.toStdString() << " " << type.toStdString();
+            }
+        }
+        EXPECT_GT(count, 0) << folder;
+    }
+    // The shields of every region code, plain and small.
+    for (const char* abbrev : {"DNA", "AUT", "BAY", "BRE", "HAM", "HES", "MNZ", "NSA", "NRW", "SXN", "SHO"})
+        for (const char* form : {"Wappen", "WappenKlein"}) {
+            QSqlQuery q(typology);
+            ASSERT_TRUE(q.prepare(QStringLiteral("select count(*) from Bilder where BildName = ? and BildTyp = 'bmp'")));
+            q.addBindValue(QLatin1String(form) + QLatin1String(abbrev));
+            ASSERT_TRUE(q.exec() && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1) << form << abbrev;
+        }
+}
+
 TEST(ShippedData, PanelType22Of600By1000IsRatedAsTheCataloguesRateIt)
 {
     auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("panel22"));

@@ -3,7 +3,7 @@
 -- house, 3 small and 4 large multi-family house, 5 other buildings: high-rise) and construction-year
 -- class, in ascending JahrVon within a type. KAlt*: one U-value line per variant; Org*: one
 -- description line per variant; O*Baut: element picture names ("DNA\Bauteile\" + name in Bilder).
--- The regional tables GebTyp<folder> present the national rows: no regional typology is shipped.
+-- The regional tables GebTyp<folder> hold the national rows: no regional typology is shipped.
 
 CREATE TABLE GebTypDNA (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -82,13 +82,229 @@ VALUES
     (5, 'HH_E', 1958, '1958 - 1968', 'Hochhaus 1958 - 1968', 'HH_E', 10, '0,8' || char(13, 10) || '0,24' || char(13, 10) || '0,14', '0,9' || char(13, 10) || '0,24' || char(13, 10) || '0,14', '1,2' || char(13, 10) || '0,24' || char(13, 10) || '0,15', '1,0' || char(13, 10) || '0,30' || char(13, 10) || '0,20', '1,7' || char(13, 10) || '1,3', 'Holzsparrendach, Holzwolle-Leichtbauplatten' || char(13, 10) || 'Zwischensparrendämmung nach Energieeinsparverordnung' || char(13, 10) || 'Auf- und Zwischensparrendämmung 30 cm', 'Stahlbeton- oder Hohlkörperdecke, Estrich' || char(13, 10) || 'Dämmung 16 cm auf der Decke' || char(13, 10) || 'Dämmung 30 cm auf der Decke', 'Hohlblock- oder Bimsmauerwerk, verputzt' || char(13, 10) || 'Wärmedämmverbundsystem 12 cm' || char(13, 10) || 'Wärmedämmverbundsystem 24 cm', 'Stahlbetondecke mit Estrich, ungedämmt' || char(13, 10) || 'Dämmung 10 cm unter der Decke' || char(13, 10) || 'Dämmung 16 cm unter der Decke', 'Hohlblockmauerwerk zum unbeheizten Raum' || char(13, 10) || 'Leichtwand, Gipsdielen', 'Dach_E', 'OGDecke_E', 'Wand_E', 'Kellerdecke_E', 'Innenwand_E'),
     (5, 'HH_F', 1969, '1969 - 1978', 'Hochhaus 1969 - 1978', 'HH_F', 10, '0,6' || char(13, 10) || '0,24' || char(13, 10) || '0,14', '0,6' || char(13, 10) || '0,24' || char(13, 10) || '0,14', '1,0' || char(13, 10) || '0,24' || char(13, 10) || '0,15', '0,8' || char(13, 10) || '0,30' || char(13, 10) || '0,20', '1,5' || char(13, 10) || '0,9', 'Sparrendach mit 4 bis 6 cm Mineralwolle' || char(13, 10) || 'Zwischensparrendämmung nach Energieeinsparverordnung' || char(13, 10) || 'Auf- und Zwischensparrendämmung 30 cm', 'Stahlbetondecke mit 2 bis 4 cm Dämmung' || char(13, 10) || 'Dämmung 16 cm auf der Decke' || char(13, 10) || 'Dämmung 30 cm auf der Decke', 'Leichthochlochziegel oder Kalksandstein, 4 cm Dämmung' || char(13, 10) || 'Wärmedämmverbundsystem 12 cm' || char(13, 10) || 'Wärmedämmverbundsystem 24 cm', 'Stahlbetondecke mit Trittschalldämmung' || char(13, 10) || 'Dämmung 10 cm unter der Decke' || char(13, 10) || 'Dämmung 16 cm unter der Decke', 'Kalksandstein zum unbeheizten Raum' || char(13, 10) || 'Wand mit 4 cm Dämmung', 'Dach_F', 'OGDecke_F', 'Wand_F', 'Kellerdecke_F', 'Innenwand_F');
 
-CREATE VIEW GebTypNRW AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypBRE AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypHAM AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypHES AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypMNZ AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypNSA AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypSXN AS SELECT * FROM GebTypDNA;
-CREATE VIEW GebTypSHO AS SELECT * FROM GebTypDNA;
+CREATE TABLE GebTypNRW (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypNRW_Typ ON GebTypNRW (Typ, JahrVon);
+INSERT INTO GebTypNRW SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypNRW', '1.000');
+CREATE TABLE GebTypBRE (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypBRE_Typ ON GebTypBRE (Typ, JahrVon);
+INSERT INTO GebTypBRE SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypBRE', '1.000');
+CREATE TABLE GebTypHAM (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypHAM_Typ ON GebTypHAM (Typ, JahrVon);
+INSERT INTO GebTypHAM SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypHAM', '1.000');
+CREATE TABLE GebTypHES (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypHES_Typ ON GebTypHES (Typ, JahrVon);
+INSERT INTO GebTypHES SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypHES', '1.000');
+CREATE TABLE GebTypMNZ (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypMNZ_Typ ON GebTypMNZ (Typ, JahrVon);
+INSERT INTO GebTypMNZ SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypMNZ', '1.000');
+CREATE TABLE GebTypNSA (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypNSA_Typ ON GebTypNSA (Typ, JahrVon);
+INSERT INTO GebTypNSA SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypNSA', '1.000');
+CREATE TABLE GebTypSXN (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypSXN_Typ ON GebTypSXN (Typ, JahrVon);
+INSERT INTO GebTypSXN SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypSXN', '1.000');
+CREATE TABLE GebTypSHO (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypSHO_Typ ON GebTypSHO (Typ, JahrVon);
+INSERT INTO GebTypSHO SELECT * FROM GebTypDNA ORDER BY ID;
+INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypSHO', '1.000');
 
 INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypDNA', '1.000');

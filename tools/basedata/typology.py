@@ -88,6 +88,34 @@ TYPES = [
 # Element picture names (the picture table holds "DNA\Bauteile\" + name + class letter).
 PICTURE = {"D": "Dach_", "O": "OGDecke_", "A": "Wand_", "K": "Kellerdecke_", "I": "Innenwand_"}
 
+DDL = """CREATE TABLE GebTypDNA (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Typ INTEGER DEFAULT 0,
+    KatNr VARCHAR(20),
+    JahrVon INTEGER DEFAULT 0,
+    BauJahr VARCHAR(30),
+    TITEL VARCHAR(100),
+    Bild VARCHAR(100),
+    GeschZahl DOUBLE DEFAULT 0,
+    KAltDach TEXT,
+    KAltOG TEXT,
+    KAltAW TEXT,
+    KAltKeller TEXT,
+    KAltIW TEXT,
+    OrgDach TEXT,
+    OrgOG TEXT,
+    OrgAW TEXT,
+    OrgKeller TEXT,
+    OrgIW TEXT,
+    ODaBaut VARCHAR(100),
+    OOGBaut VARCHAR(100),
+    OAWBaut VARCHAR(100),
+    OKeBaut VARCHAR(100),
+    OIWBaut VARCHAR(100)
+);
+CREATE INDEX GebTypDNA_Typ ON GebTypDNA (Typ, JahrVon);
+"""
+
 REGION_FOLDERS = ["NRW", "BRE", "HAM", "HES", "MNZ", "NSA", "SXN", "SHO"]
 
 
@@ -146,35 +174,9 @@ def main():
         "-- house, 3 small and 4 large multi-family house, 5 other buildings: high-rise) and construction-year",
         "-- class, in ascending JahrVon within a type. KAlt*: one U-value line per variant; Org*: one",
         "-- description line per variant; O*Baut: element picture names (\"DNA\\Bauteile\\\" + name in Bilder).",
-        "-- The regional tables GebTyp<folder> present the national rows: no regional typology is shipped.",
+        "-- The regional tables GebTyp<folder> hold the national rows: no regional typology is shipped.",
         "",
-        """CREATE TABLE GebTypDNA (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    Typ INTEGER DEFAULT 0,
-    KatNr VARCHAR(20),
-    JahrVon INTEGER DEFAULT 0,
-    BauJahr VARCHAR(30),
-    TITEL VARCHAR(100),
-    Bild VARCHAR(100),
-    GeschZahl DOUBLE DEFAULT 0,
-    KAltDach TEXT,
-    KAltOG TEXT,
-    KAltAW TEXT,
-    KAltKeller TEXT,
-    KAltIW TEXT,
-    OrgDach TEXT,
-    OrgOG TEXT,
-    OrgAW TEXT,
-    OrgKeller TEXT,
-    OrgIW TEXT,
-    ODaBaut VARCHAR(100),
-    OOGBaut VARCHAR(100),
-    OAWBaut VARCHAR(100),
-    OKeBaut VARCHAR(100),
-    OIWBaut VARCHAR(100)
-);
-CREATE INDEX GebTypDNA_Typ ON GebTypDNA (Typ, JahrVon);
-""",
+        DDL,
         "INSERT INTO GebTypDNA (Typ, KatNr, JahrVon, BauJahr, TITEL, Bild, GeschZahl, KAltDach, KAltOG, KAltAW,",
         "    KAltKeller, KAltIW, OrgDach, OrgOG, OrgAW, OrgKeller, OrgIW, ODaBaut, OOGBaut, OAWBaut, OKeBaut, OIWBaut)",
         "VALUES",
@@ -187,7 +189,9 @@ CREATE INDEX GebTypDNA_Typ ON GebTypDNA (Typ, JahrVon);
     out.append(",\n".join(rows) + ";")
     out.append("")
     for folder in REGION_FOLDERS:
-        out.append("CREATE VIEW GebTyp%s AS SELECT * FROM GebTypDNA;" % folder)
+        out.append(DDL.replace("GebTypDNA", "GebTyp" + folder).strip())
+        out.append("INSERT INTO GebTyp%s SELECT * FROM GebTypDNA ORDER BY ID;" % folder)
+        out.append("INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTyp%s', '1.000');" % folder)
     out.append("")
     out.append("INSERT INTO KVRTABLES (Tabellenname, Version) VALUES ('GebTypDNA', '1.000');")
     print("\n".join(out))

@@ -407,19 +407,19 @@ void Shield(QPainter& p, const QRectF& r, const TRegion& region)
     p.drawPath(outline);
 }
 
-QString Hex(const QImage& image)
+// Houses and sections are stored as JPEG ("jpg"), the small shields as bitmaps ("bmp").
+void AddRow(QString& sql, const QString& name, const QImage& image, const char* type)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return QString::fromLatin1(bytes.toHex());
-}
-
-void AddRow(QString& sql, const QString& name, const QImage& image)
-{
-    sql += QStringLiteral("INSERT INTO Bilder (BildName, BildTyp, Bild) VALUES ('%1', 'bmp', X'%2');\n")
-               .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")), Hex(image));
+    if (!image.save(&buffer, qstricmp(type, "jpg") == 0 ? "JPG" : "BMP", 90)) {
+        std::fprintf(stderr, "vr_resgen: cannot encode %s\n", qPrintable(name));
+        g_ok = false;
+    }
+    sql += QStringLiteral("INSERT INTO Bilder (BildName, BildTyp, Bild) VALUES ('%1', '%2', X'%3');\n")
+               .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")), QLatin1String(type),
+                    QString::fromLatin1(bytes.toHex()));
 }
 
 } // namespace
@@ -494,20 +494,25 @@ int main(int argc, char** argv)
     for (const TBuildingType& t : BuildingTypes)
         for (int c = 0; Classes[c]; ++c)
             AddRow(sql, QStringLiteral("DNA\\%1_%2").arg(QLatin1String(t.Prefix)).arg(QLatin1Char(Classes[c])),
-                   Draw(125, 95, [&t, c](QPainter& p, const QRectF& r) { TypologyHouse(p, r, t, c); }, true));
+                   Draw(125, 95, [&t, c](QPainter& p, const QRectF& r) { TypologyHouse(p, r, t, c); }, true), "jpg");
     for (const TElementPicture& e : ElementPictures)
         for (int c = 0; Classes[c]; ++c) {
             const QString kind = QLatin1String(e.Kind);
             AddRow(sql, QStringLiteral("DNA\\Bauteile\\%1%2").arg(QLatin1String(e.Name)).arg(QLatin1Char(Classes[c])),
-                   Draw(64, 64, [kind, c](QPainter& p, const QRectF& r) { ElementSection(p, r, kind, c); }, true));
+                   Draw(64, 64, [kind, c](QPainter& p, const QRectF& r) { ElementSection(p, r, kind, c); }, true), "jpg");
         }
     for (const TRegion& region : Regions) {
         const QString abbrev = QLatin1String(region.Abbrev);
         AddRow(sql, QStringLiteral("Wappen") + abbrev,
-               Draw(60, 72, [&region](QPainter& p, const QRectF& r) { Shield(p, r, region); }, true));
+               Draw(60, 72, [&region](QPainter& p, const QRectF& r) { Shield(p, r, region); }, true), "bmp");
         AddRow(sql, QStringLiteral("WappenKlein") + abbrev,
-               Draw(16, 16, [&region](QPainter& p, const QRectF& r) { Shield(p, r, region); }, true));
+               Draw(16, 16, [&region](QPainter& p, const QRectF& r) { Shield(p, r, region); }, true), "bmp");
     }
+    // The regional tables present the national rows, so each region folder shows the national pictures.
+    for (const char* folder : {"NRW", "BRE", "HAM", "HES", "MNZ", "NSA", "SXN", "SHO"})
+        sql += QStringLiteral("INSERT INTO Bilder (BildName, BildTyp, Bild) SELECT '%1' || substr(BildName, 4), BildTyp, Bild "
+                              "FROM Bilder WHERE substr(BildName, 1, 4) = 'DNA\\';\n")
+                   .arg(QLatin1String(folder));
     QDir().mkpath(QFileInfo(sqlFile).absolutePath());
     QFile out(sqlFile + QStringLiteral(".tmp"));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(sql.toUtf8()) < 0 || !out.flush()) {
