@@ -2,6 +2,14 @@
 // rooms with two radiators each, rooms of different loads), write-back into the project file included.
 // Each iteration first puts the stored flow temperatures back, so every run does the full work of the
 // three passes. The counter "per_radiator" is the time of one iteration divided by 400.
+//
+// Beside it, the baselines it is judged against, in the same process on the same file:
+// - PlainSqliteWriteBack: SQLite's C API with statements prepared once and the project's pragmas,
+//   reading every row of the building's circuits, rooms and radiators and updating each of them in
+//   one transaction, the storage limit of the write-back;
+// - OpenProject (the program's own open: connect, check, load and join every table) against
+//   PlainReadProject (every column of every row of the same tables, read with the C API).
+// The ratios are printed at the end.
 #include "CalcContext.h"
 #include "CalcDriver.h"
 #include "CalcEnvironment.h"
@@ -22,10 +30,17 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench_ratio.h"
+
+#include <QFile>
+
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace calc;
 
@@ -123,9 +138,197 @@ struct TBenchProject
     }
 };
 
+// Built once for all benchmarks; freed before the application object.
+std::unique_ptr<TBenchProject> gBench;
+
+TBenchProject& Bench()
+{
+    if (!gBench)
+        gBench = std::make_unique<TBenchProject>();
+    return *gBench;
+}
+
+// A copy of the benchmark project beside it, so that the baselines never touch the file the
+// calculation writes. Empty when the project could not be built.
+QString BenchCopy(const QString& name)
+{
+    TBenchProject& bench = Bench();
+    if (!bench.Ready)
+        return {};
+    const QString path = bench.Temp.filePath(name);
+    if (!QFile::exists(path) && !QFile::copy(CurrentProject()->GetFileName(), path))
+        return {};
+    return path;
+}
+
+// --- plain SQLite ------------------------------------------------------------------------------
+
+struct TSqlite
+{
+    sqlite3* Db = nullptr;
+    std::vector<sqlite3_stmt*> Statements;
+
+    explicit TSqlite(const QString& file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || !Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) {
+            sqlite3_close(Db);
+            Db = nullptr;
+        }
+    }
+    ~TSqlite()
+    {
+        for (sqlite3_stmt* s : Statements)
+            sqlite3_finalize(s);
+        sqlite3_close(Db);
+    }
+    bool Exec(const char* sql) { return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    sqlite3_stmt* Prepare(const std::string& sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(Db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            return nullptr;
+        Statements.push_back(s);
+        return s;
+    }
+};
+
+// Reads every column of every row as the program would take it (numbers as numbers, texts as
+// texts); the answer is a checksum, so that nothing is optimised away. uuids collects the column
+// UUID when asked.
+double ReadAllRows(sqlite3_stmt* select, std::vector<std::string>* uuids = nullptr)
+{
+    double sum = 0.0;
+    const int columns = sqlite3_column_count(select);
+    int uuidColumn = -1;
+    for (int i = 0; i < columns; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(select, i), "UUID") == 0)
+            uuidColumn = i;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(select, i)) {
+            case SQLITE_INTEGER: sum += double(sqlite3_column_int64(select, i)); break;
+            case SQLITE_FLOAT: sum += sqlite3_column_double(select, i); break;
+            case SQLITE_TEXT: sum += sqlite3_column_bytes(select, i); break;
+            default: break;
+            }
+        }
+        if (uuids && uuidColumn >= 0)
+            uuids->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, uuidColumn)));
+    }
+    sqlite3_reset(select);
+    return sum;
+}
+
+// The rows the calculation writes back: a column of each that the run changes.
+struct TWrittenTable
+{
+    const char* Table;
+    const char* Column;
+};
+constexpr TWrittenTable WrittenTables[] = {
+    {"Regelgruppe", "VorlaufTemperatur"}, {"Raum", "NettoHeizlast"}, {"Heizkoerper", "VorlaufTemperatur"}};
+
+void BM_PlainSqliteWriteBack(benchmark::State& state)
+{
+    const QString file = BenchCopy(QStringLiteral("plain_write.virelto"));
+    TSqlite sql(file);
+    if (file.isEmpty() || !sql.Db) {
+        state.SkipWithError("project copy could not be opened");
+        return;
+    }
+    struct TPrepared { sqlite3_stmt* Select; sqlite3_stmt* Update; };
+    std::vector<TPrepared> prepared;
+    for (const TWrittenTable& t : WrittenTables) {
+        prepared.push_back({sql.Prepare(std::string("select * from ") + t.Table),
+                            sql.Prepare(std::string("update ") + t.Table + " set " + t.Column
+                                        + " = ? where UUID = ?")});
+        if (!prepared.back().Select || !prepared.back().Update) {
+            state.SkipWithError("statement could not be prepared");
+            return;
+        }
+    }
+    double value = 50.0;
+    std::vector<std::string> uuids;
+    for (auto _ : state) {
+        value += 0.5; // every run writes a new value, as a calculation of changed input does
+        sql.Exec("BEGIN");
+        double sum = 0.0;
+        for (const TPrepared& p : prepared) {
+            uuids.clear();
+            sum += ReadAllRows(p.Select, &uuids);
+            for (const std::string& uuid : uuids) {
+                sqlite3_bind_double(p.Update, 1, value);
+                sqlite3_bind_text(p.Update, 2, uuid.c_str(), int(uuid.size()), SQLITE_STATIC);
+                if (sqlite3_step(p.Update) != SQLITE_DONE) {
+                    state.SkipWithError("update failed");
+                    sql.Exec("ROLLBACK");
+                    return;
+                }
+                sqlite3_reset(p.Update);
+            }
+        }
+        if (!sql.Exec("COMMIT")) {
+            state.SkipWithError("commit failed");
+            return;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainSqliteWriteBack)->Unit(benchmark::kMillisecond);
+
+// --- opening the project -----------------------------------------------------------------------
+
+// The tables the program's open reads.
+constexpr const char* OpenedTables[] = {"Projekt",     "Contacts",       "Gebaeude",    "Anlage",
+                                        "Sanierungvorgaben", "Regelgruppe", "CircuitInstallation",
+                                        "KennlinienNamen", "Raum",       "Heizkoerper"};
+
+void BM_PlainReadProject(benchmark::State& state)
+{
+    const QString file = BenchCopy(QStringLiteral("open.virelto"));
+    if (file.isEmpty()) {
+        state.SkipWithError("project copy missing");
+        return;
+    }
+    for (auto _ : state) {
+        TSqlite sql(file);
+        if (!sql.Db) {
+            state.SkipWithError("project copy could not be opened");
+            return;
+        }
+        double sum = 0.0;
+        for (const char* table : OpenedTables)
+            if (sqlite3_stmt* select = sql.Prepare(std::string("select * from ") + table))
+                sum += ReadAllRows(select);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainReadProject)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProject(benchmark::State& state)
+{
+    const QString file = BenchCopy(QStringLiteral("open.virelto"));
+    if (file.isEmpty()) {
+        state.SkipWithError("project copy missing");
+        return;
+    }
+    for (auto _ : state) {
+        TModelVirProject project(file);
+        project.OpenDatabase();
+        if (!project.IsOpen() || !project.LoadObjectTree() || project.Radiators.Count() != radiatorCount) {
+            state.SkipWithError("project could not be opened");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// --- the calculation ---------------------------------------------------------------------------
+
 void BM_CalcBuilding(benchmark::State& state)
 {
-    TBenchProject bench;
+    TBenchProject& bench = Bench();
     if (!bench.Ready) {
         state.SkipWithError("project could not be built");
         return;
@@ -159,7 +362,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool within = reporter.PrintRatio("BM_CalcBuilding", "BM_PlainSqliteWriteBack", 12);
+    within = reporter.PrintRatio("BM_OpenProject", "BM_PlainReadProject", 3) && within;
+    gBench.reset();
     benchmark::Shutdown();
+    Q_UNUSED(within); // the figures are for reading, not a verdict of the build
     return 0;
 }

@@ -16,6 +16,35 @@ QString Param(const char* name)
     return QLatin1Char(':') + QLatin1String(name);
 }
 
+void BindParams(QSqlQuery& query, std::initializer_list<TSqlParam> params)
+{
+    for (const auto& [name, value] : params)
+        query.bindValue(Param(name), value);
+}
+
+// Runs the connection's kept statement of the text with the values bind() binds, then hands the
+// query to read(); the statement is reset when done.
+template <class TBind, class TRead>
+void ExecKept(const QSqlDatabase& db, const QString& sql, TBind bind, TRead read)
+{
+    environment::TKeptStatement statement(db, sql);
+    QSqlQuery& query = statement.Query();
+    bind(query);
+    if (!query.exec())
+        throw environment::EDatabaseError(query.lastError().text(), sql);
+    read(query);
+}
+
+// Statements that change rows leave nothing to read, so they can always run as kept statements.
+bool ChangesRows(const QString& sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char* word : {"insert", "update", "delete", "replace"})
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // Prepares the statement, lets bind() bind its values, and runs it.
 template <class TBind> QSqlQuery PrepareAndExec(const QSqlDatabase& db, const QString& sql, TBind bind)
 {
@@ -37,21 +66,25 @@ QString Spelled(const char* statement, TSqlKeywords keywords)
 
 void ExecRow(const QSqlDatabase& db, const QString& sql, const TSqlColumns& columns, const TSqlParam& key)
 {
-    PrepareAndExec(db, sql, [&](QSqlQuery& query) {
-        for (const TSqlColumn& column : columns)
-            query.bindValue(Param(column.Name), column.Value);
-        query.bindValue(Param(key.first), key.second);
-    });
+    ExecKept(
+        db, sql,
+        [&](QSqlQuery& query) {
+            for (const TSqlColumn& column : columns)
+                query.bindValue(Param(column.Name), column.Value);
+            query.bindValue(Param(key.first), key.second);
+        },
+        [](QSqlQuery&) {});
 }
 
 } // namespace
 
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
 {
-    return PrepareAndExec(db, sql, [&](QSqlQuery& query) {
-        for (const auto& [name, value] : params)
-            query.bindValue(Param(name), value);
-    });
+    auto bind = [&](QSqlQuery& query) { BindParams(query, params); };
+    if (!ChangesRows(sql))
+        return PrepareAndExec(db, sql, bind); // the caller reads the rows for as long as it likes
+    ExecKept(db, sql, bind, [](QSqlQuery&) {});
+    return QSqlQuery(); // nothing to read; the kept statement stays with the connection
 }
 
 void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
@@ -113,8 +146,23 @@ bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* tab
 
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
 {
-    QSqlQuery query = ExecSql(db, sql, params);
-    return query.next() ? query.value(0) : QVariant();
+    QVariant value;
+    ExecKept(db, sql, [&](QSqlQuery& query) { BindParams(query, params); },
+             [&](QSqlQuery& query) {
+                 if (query.next())
+                     value = query.value(0);
+             });
+    return value;
+}
+
+void ForEachRow(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params,
+                const std::function<void(const QSqlQuery&)>& onRow)
+{
+    ExecKept(db, sql, [&](QSqlQuery& query) { BindParams(query, params); },
+             [&](QSqlQuery& query) {
+                 while (query.next())
+                     onRow(query);
+             });
 }
 
 QString SqlFailureText(const environment::EDatabaseError& e)

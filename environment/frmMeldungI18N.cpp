@@ -57,6 +57,9 @@ QString CurrentLanguage()
 
 void SetCurrentLanguage(const QString& code)
 {
+    // Texts and base data read for the former language are read again.
+    if (CurrentLanguageRef() != code)
+        ClearRowMemos();
     CurrentLanguageRef() = code;
 }
 
@@ -106,21 +109,18 @@ QString TText::LanguageColumnValue(const QString& keyColumn, const QVariant& key
         failed = true;
         return {};
     }
-    QSqlQuery q(FConnection->Database());
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT ") + QuoteIdentifier(schemaColumn) + QStringLiteral(" FROM ")
         + QuoteIdentifier(FTableName) + QStringLiteral(" WHERE ") + QuoteIdentifier(keyColumn)
         + QStringLiteral(" = ?");
-    if (!q.prepare(sql)) {
+    // The text database is open read-only, so each text is read from the file once.
+    std::shared_ptr<const TRows> rows;
+    try {
+        rows = MemoisedRows(FConnection->Database(), sql, {{QString(), key}});
+    } catch (const EDatabaseError&) {
         failed = true;
         return {};
     }
-    q.addBindValue(key);
-    if (!q.exec()) {
-        failed = true;
-        return {};
-    }
-    return q.next() ? q.value(0).toString() : QString();
+    return rows->empty() ? QString() : rows->front().at(0).toString();
 }
 
 TText::TLookup TText::Lookup(int nr, QString& text) const

@@ -26,35 +26,35 @@ using TParams = std::vector<std::pair<QString, QVariant>>;
 // larger size is taken), whatever index the engine would use.
 const QString TableOrder = QStringLiteral(" order by rowid");
 
-// Runs a statement on the base data and hands each row to onRow; false (logged with failureText
-// and the statement) when the base data is missing or the statement fails.
+// Runs a statement on the base data (read once per statement and values, then from memory) and
+// hands each row to onRow; false (logged with failureText and the statement) when the base data is
+// missing or the statement fails.
 template <class F> bool ReadBaseData(const QString& sql, const TParams& params, const QString& failureText, F onRow)
 {
     if (!BaseDataAvailable()) {
         CalcLog(2, lkError, failureText + sql + QStringLiteral(" (keine Verbindung zu RUZorov.mdb)"));
         return false;
     }
-    QSqlQuery q(BaseDataDatabase());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const auto& [name, value] : params)
-            q.bindValue(QLatin1Char(':') + name, value);
-        ok = q.exec();
-    }
-    if (!ok) {
-        CalcLog(2, lkError, failureText + sql + QStringLiteral(" (") + q.lastError().text() + QLatin1Char(')'));
+    environment::TBoundValues values;
+    values.reserve(params.size());
+    for (const auto& [name, value] : params)
+        values.emplace_back(QLatin1Char(':') + name, value);
+    std::shared_ptr<const environment::TRows> rows;
+    try {
+        rows = environment::MemoisedRows(BaseDataDatabase(), sql, values);
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, failureText + sql + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
         return false;
     }
-    while (q.next())
-        onRow(q);
+    for (const environment::TRow& row : *rows)
+        onRow(row);
     return true;
 }
 
 std::vector<int> ReadIntColumn(const QString& sql, const TParams& params, const QString& failureText, bool& ok)
 {
     std::vector<int> values;
-    ok = ReadBaseData(sql + TableOrder, params, failureText, [&](const QSqlQuery& q) { values.push_back(SafeVarToInt(q.value(0))); });
+    ok = ReadBaseData(sql + TableOrder, params, failureText, [&](const environment::TRow& row) { values.push_back(SafeVarToInt(row[0])); });
     return values;
 }
 
@@ -202,9 +202,9 @@ std::optional<TRatedOutput> ReadRatedOutput(const TRadiatorSize& size)
     }
     sql += TableOrder;
     const bool ok = ReadBaseData(sql, params, QStringLiteral("Radiator.LookupRatedOutput failed, sqlStr = "),
-                                 [&](const QSqlQuery& q) {
-                                     rating.Output = SafeVarToFloat(q.value(0)) * multiplier;
-                                     rating.Exponent = SafeVarToFloat(q.value(1));
+                                 [&](const environment::TRow& row) {
+                                     rating.Output = SafeVarToFloat(row[0]) * multiplier;
+                                     rating.Exponent = SafeVarToFloat(row[1]);
                                  });
     if (!ok)
         return std::nullopt;
@@ -279,7 +279,7 @@ int GetPlattenTyp(int height, int length, int max, int min, int current, int mod
          {QStringLiteral("HKHoehe"), height},
          {QStringLiteral("HKLaenge"), length}},
         QStringLiteral("Radiator.GetPlattenTyp failed, sqlStr = "),
-        [&](const QSqlQuery& q) { values << q.value(0).toString().trimmed(); });
+        [&](const environment::TRow& row) { values << row[0].toString().trimmed(); });
     if (!ok)
         return current;
     // Panel types are compared as text, as they are stored.
@@ -316,7 +316,7 @@ bool IsHoeheExist(int presetType, int height)
     bool found = false;
     ReadBaseData(QStringLiteral("select * from HeizkoerperDaten where (HKArt = :HKArt) AND (HKHoehe = :HKHoehe)"),
                  {{QStringLiteral("HKArt"), HKArtOfPresetType(presetType)}, {QStringLiteral("HKHoehe"), height}},
-                 QStringLiteral("Radiator.IsHoeheExist failed, sqlStr = "), [&](const QSqlQuery&) { found = true; });
+                 QStringLiteral("Radiator.IsHoeheExist failed, sqlStr = "), [&](const environment::TRow&) { found = true; });
     return found;
 }
 
@@ -332,7 +332,7 @@ bool IsTiefeExist(int presetType, int height, bool withHeight, int depth)
     }
     bool found = false;
     ReadBaseData(sql, params, QStringLiteral("Radiator.IsTiefeExist failed, sqlStr = "),
-                 [&](const QSqlQuery&) { found = true; });
+                 [&](const environment::TRow&) { found = true; });
     return found;
 }
 
@@ -374,8 +374,8 @@ QStringList DistinctColumnValues(THeizkoerperDatenColumn column, const std::vect
     sql += TableOrder;
     QStringList values;
     ReadBaseData(sql, params, QStringLiteral("Radiator.DistinctColumnValues failed, sqlStr = "),
-                 [&](const QSqlQuery& q) {
-                     const QString v = q.value(0).toString();
+                 [&](const environment::TRow& row) {
+                     const QString v = row[0].toString();
                      if (!values.contains(v))
                          values << v;
                  });

@@ -121,16 +121,18 @@ double SpecialFittingKvValue(const QString& name, int sprachId, bool useFlow, do
     int ausnNr = 0;
     try {
         const QString select = QStringLiteral("select SName, KVWert, Minim, Maxim, AusnNr from SonderEinbKVWert where ");
-        QSqlQuery q = sprachId == 0
-                          ? ExecSql(BaseDataDatabase(), select + QStringLiteral("SName = :SName Order By \"Index\""),
-                                    {{"SName", name}})
-                          : ExecSql(BaseDataDatabase(), select + QStringLiteral("SprachID = :SprachID Order By \"Index\""),
-                                    {{"SprachID", sprachId}});
-        if (!q.next())
+        const auto rows =
+            sprachId == 0 ? environment::MemoisedRows(BaseDataDatabase(), select + QStringLiteral("SName = :SName Order By \"Index\""),
+                                                      {{QStringLiteral(":SName"), name}})
+                          : environment::MemoisedRows(BaseDataDatabase(),
+                                                      select + QStringLiteral("SprachID = :SprachID Order By \"Index\""),
+                                                      {{QStringLiteral(":SprachID"), sprachId}});
+        if (rows->empty())
             return 0.0;
-        kv = SafeVarToFloat(q.value(1));
-        maxim = SafeVarToFloat(q.value(3));
-        ausnNr = SafeVarToInt(q.value(4));
+        const environment::TRow& row = rows->front();
+        kv = SafeVarToFloat(row[1]);
+        maxim = SafeVarToFloat(row[3]);
+        ausnNr = SafeVarToInt(row[4]);
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, lkError, failure + QStringLiteral(": ") + SqlFailureText(e));
         return 0.0;

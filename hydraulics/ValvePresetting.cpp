@@ -64,15 +64,17 @@ bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& con
         "WHERE Hersteller = :Hersteller AND ");
     bool found = false;
     try {
-        QSqlQuery q = prio != 0
-                          ? ExecSql(BaseDataDatabase(), select + QStringLiteral("Prio = :Prio AND Anschluss = :Anschluss"),
-                                    {{"Hersteller", maker}, {"Prio", prio}, {"Anschluss", connection}})
-                          : ExecSql(BaseDataDatabase(), select + QStringLiteral("Typ = :Typ AND Anschluss = :Anschluss"),
-                                    {{"Hersteller", maker}, {"Typ", type}, {"Anschluss", connection}});
-        while (q.next()) {
+        const auto rows =
+            prio != 0 ? environment::MemoisedRows(BaseDataDatabase(), select + QStringLiteral("Prio = :Prio AND Anschluss = :Anschluss"),
+                                                  {{QStringLiteral(":Hersteller"), maker}, {QStringLiteral(":Prio"), prio},
+                                                   {QStringLiteral(":Anschluss"), connection}})
+                      : environment::MemoisedRows(BaseDataDatabase(), select + QStringLiteral("Typ = :Typ AND Anschluss = :Anschluss"),
+                                                  {{QStringLiteral(":Hersteller"), maker}, {QStringLiteral(":Typ"), type},
+                                                   {QStringLiteral(":Anschluss"), connection}});
+        for (const environment::TRow& row : *rows) {
             for (int i = 0; i < 9; ++i)
-                steps.Steps[i] = SafeVarToFloat(q.value(i));
-            steps.KvGrenz = SafeVarToFloat(q.value(9));
+                steps.Steps[i] = SafeVarToFloat(row[i]);
+            steps.KvGrenz = SafeVarToFloat(row[9]);
             found = true;
         }
     } catch (const environment::EDatabaseError& e) {
@@ -98,12 +100,13 @@ QString ValveTypeOf(const QString& maker, const QString& connection, int prio)
         return QString();
     QString type;
     try {
-        QSqlQuery q = ExecSql(BaseDataDatabase(),
-                              QStringLiteral("SELECT Typ FROM VentilDaten WHERE Hersteller = :Hersteller AND "
-                                             "Anschluss = :Anschluss AND Prio = :Prio"),
-                              {{"Hersteller", maker}, {"Anschluss", connection}, {"Prio", prio}});
-        while (q.next())
-            type = q.value(0).toString();
+        const auto rows = environment::MemoisedRows(
+            BaseDataDatabase(),
+            QStringLiteral("SELECT Typ FROM VentilDaten WHERE Hersteller = :Hersteller AND "
+                           "Anschluss = :Anschluss AND Prio = :Prio"),
+            {{QStringLiteral(":Hersteller"), maker}, {QStringLiteral(":Anschluss"), connection}, {QStringLiteral(":Prio"), prio}});
+        for (const environment::TRow& row : *rows)
+            type = row[0].toString();
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
     }
