@@ -2,10 +2,13 @@
 
 #include "CalcEnvironment.h"
 
+#include "KeptStatements.h"
 #include "logger.h"
 
 #include <QSqlError>
 #include <QStringList>
+
+#include <vector>
 
 namespace calc {
 
@@ -76,6 +79,74 @@ void ExecRow(const QSqlDatabase& db, const QString& sql, const TSqlColumns& colu
         [](QSqlQuery&) {});
 }
 
+bool IsNumber(const QVariant& value, bool& whole)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Bool:
+        whole = true;
+        return true;
+    case QMetaType::Double: case QMetaType::Float:
+        whole = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True only where writing the value would store exactly what the row holds: both null, equal
+// numbers, or equal texts or bytes. Anything else counts as a change.
+bool SameAsStored(const QVariant& stored, const QVariant& value)
+{
+    if (stored.isNull() || value.isNull())
+        return stored.isNull() && value.isNull();
+    bool storedWhole = false, valueWhole = false;
+    if (IsNumber(stored, storedWhole) && IsNumber(value, valueWhole))
+        return storedWhole && valueWhole ? stored.toLongLong() == value.toLongLong()
+                                         : stored.toDouble() == value.toDouble();
+    const int storedType = stored.metaType().id();
+    if (storedType != value.metaType().id())
+        return false;
+    if (storedType == QMetaType::QString)
+        return stored.toString() == value.toString();
+    if (storedType == QMetaType::QByteArray)
+        return stored.toByteArray() == value.toByteArray();
+    return false;
+}
+
+// True when every row of the key already holds the values (a kept column with a null value keeps
+// what it holds); false when a value differs or the rows cannot be read, so that the update runs
+// (and reports its own failure).
+bool RowsHoldValues(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key)
+{
+    QStringList names;
+    std::vector<const TSqlColumn*> compared;
+    for (const TSqlColumn& column : columns) {
+        if (column.KeepWhenNull && column.Value.isNull())
+            continue;
+        names << QLatin1String(column.Name);
+        compared.push_back(&column);
+    }
+    if (compared.empty())
+        return true;
+    const QString sql = QStringLiteral("select %1 from %2 where %3 = %4")
+                            .arg(names.join(QStringLiteral(", ")), QLatin1String(table), QLatin1String(key.first),
+                                 Param(key.first));
+    bool same = true;
+    try {
+        ExecKept(db, sql, [&](QSqlQuery& query) { query.bindValue(Param(key.first), key.second); },
+                 [&](QSqlQuery& query) {
+                     while (same && query.next())
+                         for (size_t i = 0; same && i < compared.size(); ++i)
+                             same = SameAsStored(query.value(int(i)), compared[i]->Value);
+                 });
+    } catch (const environment::EDatabaseError&) {
+        return false;
+    }
+    return same;
+}
+
 } // namespace
 
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
@@ -106,6 +177,10 @@ void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords)
 {
+    // A row that holds the values already is left as it is: nothing of the file changes, so a
+    // calculation that ends where the last one did writes nothing.
+    if (RowsHoldValues(db, table, columns, key))
+        return;
     QStringList assignments;
     for (const TSqlColumn& column : columns) {
         const QString name = QLatin1String(column.Name);
@@ -153,16 +228,6 @@ QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_
                      value = query.value(0);
              });
     return value;
-}
-
-void ForEachRow(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params,
-                const std::function<void(const QSqlQuery&)>& onRow)
-{
-    ExecKept(db, sql, [&](QSqlQuery& query) { BindParams(query, params); },
-             [&](QSqlQuery& query) {
-                 while (query.next())
-                     onRow(query);
-             });
 }
 
 QString SqlFailureText(const environment::EDatabaseError& e)

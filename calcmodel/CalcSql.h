@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -23,11 +22,6 @@ using TSqlParam = std::pair<const char*, QVariant>;
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
 // The first column of the first row, a null QVariant without a row.
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
-// Runs a reading statement through the connection's kept statements (parsed once per connection)
-// and hands every row to onRow; the statement is reset afterwards, so it holds no lock. Raises as
-// ExecSql does.
-void ForEachRow(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params,
-                const std::function<void(const QSqlQuery&)>& onRow);
 
 // One column of a row and the value written to it. Column names are constants of the code; each
 // also names the statement's parameter.

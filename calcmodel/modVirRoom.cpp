@@ -9,6 +9,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoomType.h"
 
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "logger.h"
 
@@ -48,35 +49,36 @@ int TModelVirRoom::BuildingNumber() const
 
 bool TModelVirRoom::LoadByGuid(const TGuid& guid)
 {
-    QSqlQuery q = ExecSql(Project->Database(),
-                          QStringLiteral("select lfdNr, KurzBezeichnung, RaumNr, AnwenderRaumNummer, Laenge, Breite, RaumHoehe, "
-                                         "IstUeberallGleichHoch, GrundFlaeche, Volumen, Raumart, Beheizt, NormInnenTemperatur, "
-                                         "manuelleEingabeHL, NormHeizlast, TransmissionsWaermeverlust, NettoHeizlast, "
-                                         "LuftdurchlaessigkeitswertN50, GeschossNr, Geschoss from Raum where UUID = :UUID"),
-                          {{"UUID", SqlGuid(guid)}});
-    while (q.next()) {
-        SetGuid(guid);
-        RunningNumber = SafeVarToInt(q.value(0));
-        Name = q.value(1).toString();
-        Number = SafeVarToInt(q.value(2));
-        AnwenderRaumNummer = q.value(3).toString();
-        Laenge = SafeVarToFloat(q.value(4));
-        Breite = SafeVarToFloat(q.value(5));
-        RaumHoehe = SafeVarToFloat(q.value(6));
-        IstUeberallGleichHoch = SafeVarToBool(q.value(7));
-        GrundFlaeche = SafeVarToFloat(q.value(8));
-        Volumen = SafeVarToFloat(q.value(9));
-        Raumart = SafeVarToInt(q.value(10));
-        Beheizt = SafeVarToBool(q.value(11));
-        NormInnenTemperatur = SafeVarToInt(q.value(12));
-        ManuelleEingabeHL = SafeVarToBool(q.value(13));
-        NormHeizlast = SafeVarToFloat(q.value(14));
-        TransmissionsWaermeverlust = SafeVarToFloat(q.value(15));
-        NettoHeizlast = SafeVarToFloat(q.value(16));
-        LuftdurchlaessigkeitswertN50 = SafeVarToFloat(q.value(17));
-        GeschossNr = SafeVarToInt(q.value(18));
-        Geschoss = q.value(19).toString();
-    }
+    // Opening a project loads every row by itself; the statement is parsed once per connection.
+    environment::ForEachKeptRow(Project->Database(),
+                                QStringLiteral("select lfdNr, KurzBezeichnung, RaumNr, AnwenderRaumNummer, Laenge, Breite, RaumHoehe, "
+                                               "IstUeberallGleichHoch, GrundFlaeche, Volumen, Raumart, Beheizt, NormInnenTemperatur, "
+                                               "manuelleEingabeHL, NormHeizlast, TransmissionsWaermeverlust, NettoHeizlast, "
+                                               "LuftdurchlaessigkeitswertN50, GeschossNr, Geschoss from Raum where UUID = :UUID"),
+                                {{QStringLiteral(":UUID"), SqlGuid(guid)}},
+                                [&](const QSqlQuery& q) {
+                                    SetGuid(guid);
+                                    RunningNumber = SafeVarToInt(q.value(0));
+                                    Name = q.value(1).toString();
+                                    Number = SafeVarToInt(q.value(2));
+                                    AnwenderRaumNummer = q.value(3).toString();
+                                    Laenge = SafeVarToFloat(q.value(4));
+                                    Breite = SafeVarToFloat(q.value(5));
+                                    RaumHoehe = SafeVarToFloat(q.value(6));
+                                    IstUeberallGleichHoch = SafeVarToBool(q.value(7));
+                                    GrundFlaeche = SafeVarToFloat(q.value(8));
+                                    Volumen = SafeVarToFloat(q.value(9));
+                                    Raumart = SafeVarToInt(q.value(10));
+                                    Beheizt = SafeVarToBool(q.value(11));
+                                    NormInnenTemperatur = SafeVarToInt(q.value(12));
+                                    ManuelleEingabeHL = SafeVarToBool(q.value(13));
+                                    NormHeizlast = SafeVarToFloat(q.value(14));
+                                    TransmissionsWaermeverlust = SafeVarToFloat(q.value(15));
+                                    NettoHeizlast = SafeVarToFloat(q.value(16));
+                                    LuftdurchlaessigkeitswertN50 = SafeVarToFloat(q.value(17));
+                                    GeschossNr = SafeVarToInt(q.value(18));
+                                    Geschoss = q.value(19).toString();
+                                });
     return true;
 }
 

@@ -8,7 +8,6 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,50 +60,6 @@ private:
     QString FConnectionString;
     bool FReadOnly;
 };
-
-/// A statement of the connection's kept set: its text is parsed once per connection and then only
-/// bound and run again, instead of being prepared anew for every row. The statement is reset when
-/// the lease ends (also on an exception), so it holds no lock between uses. A text whose statement
-/// is leased already (a caller still reading its rows) gets a statement of its own for this lease.
-/// The kept set of a connection goes when the connection closes or its driver changes.
-class TKeptStatement {
-public:
-    /// Raises EDatabaseError (with the statement) when the text cannot be prepared.
-    TKeptStatement(const QSqlDatabase& db, const QString& sql);
-    ~TKeptStatement();
-    TKeptStatement(const TKeptStatement&) = delete;
-    TKeptStatement& operator=(const TKeptStatement&) = delete;
-
-    /// The prepared statement, forward-only; bind every parameter before each exec.
-    QSqlQuery& Query() { return *FQuery; }
-
-private:
-    QSqlQuery* FQuery = nullptr;
-    QSqlQuery FOwn;      // used when the kept statement is leased already
-    bool* FInUse = nullptr;
-};
-
-/// Drops the kept statements of a connection (before it closes).
-void ForgetKeptStatements(const QString& connectionName);
-
-/// The rows of a query on a read-only connection, every column of each, in the query's order.
-using TRow = std::vector<QVariant>;
-using TRows = std::vector<TRow>;
-/// Values of a statement: by placeholder name (":Name"), or by position where the name is empty.
-using TBoundValues = std::vector<std::pair<QString, QVariant>>;
-
-/// Reads rows of a read-only connection through a memo: the first read of a statement text with
-/// its values runs the statement, later reads of the same answer from memory. For base data that a
-/// calculation looks up row by row. Values bind by position. The memo of a connection is dropped
-/// when the connection closes, when its file changes on disk (size or time stamp, checked by
-/// RevalidateRowMemos) and on ClearRowMemos (a change of language). A connection opened for
-/// writing is never memoised: its rows are read each time. Raises EDatabaseError when the
-/// statement fails.
-std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString& sql, const TBoundValues& values);
-/// Drops every memo of read rows.
-void ClearRowMemos();
-/// Drops the memo of every connection whose file changed since its rows were read.
-void RevalidateRowMemos();
 
 /// A connection name that no other open of this process uses.
 QString UniqueConnectionName(const QString& prefix);

@@ -1,6 +1,7 @@
 #include "frmMeldungI18N.h"
 
 #include "ADOHelper.h"
+#include "KeptStatements.h"
 #include "logger.h"
 
 #include <algorithm>

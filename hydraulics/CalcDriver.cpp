@@ -10,6 +10,7 @@
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "KeptStatements.h"
 #include "logger.h"
 
 #include <QSqlDatabase>
@@ -79,6 +80,8 @@ bool TCalcDriver::Run(const TRequest& request)
     if (!circuit && !building)
         return false;
 
+    // Base data read into memory by an earlier run is read again when its file changed since.
+    environment::RevalidateRowMemos();
     // One transaction for the whole write-back: a crash leaves the file as before or after.
     QSqlDatabase db = project->Database();
     const bool transaction = db.isValid() && db.isOpen() && db.transaction();

@@ -5,6 +5,7 @@
 #include "ToolsCalc.h"
 
 #include "ADOHelper.h"
+#include "KeptStatements.h"
 #include "logger.h"
 
 #include <QSqlError>

@@ -4,6 +4,7 @@
 #include "CalcSql.h"
 
 #include "ADOHelper.h"
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "logger.h"
 

@@ -8,6 +8,7 @@
 #include "modVirRoom.h"
 
 #include "ADOHelper.h"
+#include "KeptStatements.h"
 #include "logger.h"
 
 #include <QLocale>

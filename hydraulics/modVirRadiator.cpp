@@ -9,6 +9,7 @@
 #include "modVirRoom.h"
 
 #include "GlobalQN.h"
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "logger.h"
 
@@ -252,42 +253,43 @@ void TModelVirRadiator::UpdateDisplayName()
 
 bool TModelVirRadiator::LoadByGuid(const TGuid& guid)
 {
-    QSqlQuery q = ExecSql(Project->Database(),
-                          QStringLiteral("select LfdNr, HeizkoerperNr, Typ, Hoehe, Breite, Tiefe, Gliedanzahl, Exponent, "
-                                         "Leistung, MassenStrom, VorlaufTemperatur, RuecklaufTemperatur, "
-                                         "NormLeistung75_65_20, EntfernungZurPumpe, PlattenArt, Korrekturfaktor, "
-                                         "Anschlussgroesse, VentilHersteller, VentilHerstellerTyp, Bezeichnung, Fix, "
-                                         "Saniert from Heizkoerper where UUID = :UUID"),
-                          {{"UUID", SqlGuid(guid)}});
-    while (q.next()) {
-        SetGuid(guid);
-        RunningNumber = SafeVarToInt(q.value(0));
-        Number = SafeVarToInt(q.value(1));
-        RadiatorType = RadiatorTypeFromPresetType(SafeVarToInt(q.value(2)));
-        Hoehe = SafeVarToInt(q.value(3));
-        Breite = SafeVarToInt(q.value(4));
-        Tiefe = SafeVarToInt(q.value(5));
-        Gliedanzahl = SafeVarToInt(q.value(6));
-        Exponent = SafeVarToFloat(q.value(7));
-        Leistung = SafeVarToFloat(q.value(8));
-        MassenStrom = SafeVarToFloat(q.value(9));
-        VorlaufTemperatur = SafeVarToFloat(q.value(10));
-        RuecklaufTemperatur = SafeVarToFloat(q.value(11));
-        NormLeistung75_65_20 = SafeVarToFloat(q.value(12));
-        PumpDistance = PumpDistanceFromDb(SafeVarToInt(q.value(13)));
-        PlattenArt = q.value(14).toString();
-        Korrekturfaktor = SafeVarToFloat(q.value(15));
-        Anschlussgroesse = q.value(16).toString();
-        VentilHersteller = q.value(17).toString();
-        VentilHerstellerTyp = q.value(18).toString();
-        Bezeichnung = q.value(19).toString();
-        Fix = SafeVarToBool(q.value(20));
-        Saniert = SafeVarToBool(q.value(21));
-        UpdateDisplayName();
-        if (environment::FloatsEqual(Korrekturfaktor, 0.0))
-            Korrekturfaktor = 1.0;
-        ResizedInPass = false;
-    }
+    // Opening a project loads every row by itself; the statement is parsed once per connection.
+    environment::ForEachKeptRow(Project->Database(),
+                                QStringLiteral("select LfdNr, HeizkoerperNr, Typ, Hoehe, Breite, Tiefe, Gliedanzahl, Exponent, "
+                                               "Leistung, MassenStrom, VorlaufTemperatur, RuecklaufTemperatur, "
+                                               "NormLeistung75_65_20, EntfernungZurPumpe, PlattenArt, Korrekturfaktor, "
+                                               "Anschlussgroesse, VentilHersteller, VentilHerstellerTyp, Bezeichnung, Fix, "
+                                               "Saniert from Heizkoerper where UUID = :UUID"),
+                                {{QStringLiteral(":UUID"), SqlGuid(guid)}},
+                                [&](const QSqlQuery& q) {
+                                    SetGuid(guid);
+                                    RunningNumber = SafeVarToInt(q.value(0));
+                                    Number = SafeVarToInt(q.value(1));
+                                    RadiatorType = RadiatorTypeFromPresetType(SafeVarToInt(q.value(2)));
+                                    Hoehe = SafeVarToInt(q.value(3));
+                                    Breite = SafeVarToInt(q.value(4));
+                                    Tiefe = SafeVarToInt(q.value(5));
+                                    Gliedanzahl = SafeVarToInt(q.value(6));
+                                    Exponent = SafeVarToFloat(q.value(7));
+                                    Leistung = SafeVarToFloat(q.value(8));
+                                    MassenStrom = SafeVarToFloat(q.value(9));
+                                    VorlaufTemperatur = SafeVarToFloat(q.value(10));
+                                    RuecklaufTemperatur = SafeVarToFloat(q.value(11));
+                                    NormLeistung75_65_20 = SafeVarToFloat(q.value(12));
+                                    PumpDistance = PumpDistanceFromDb(SafeVarToInt(q.value(13)));
+                                    PlattenArt = q.value(14).toString();
+                                    Korrekturfaktor = SafeVarToFloat(q.value(15));
+                                    Anschlussgroesse = q.value(16).toString();
+                                    VentilHersteller = q.value(17).toString();
+                                    VentilHerstellerTyp = q.value(18).toString();
+                                    Bezeichnung = q.value(19).toString();
+                                    Fix = SafeVarToBool(q.value(20));
+                                    Saniert = SafeVarToBool(q.value(21));
+                                    UpdateDisplayName();
+                                    if (environment::FloatsEqual(Korrekturfaktor, 0.0))
+                                        Korrekturfaktor = 1.0;
+                                    ResizedInPass = false;
+                                });
     return true;
 }
 

@@ -74,6 +74,51 @@ TEST_F(CalcRowSql, KeptColumnsStayWhenTheirValueIsNull)
     EXPECT_EQ(row[2].toDouble(), 3.5); // a kept column with a value is written
 }
 
+TEST_F(CalcRowSql, AnUpdateWritesOnlyWhenAValueDiffersFromTheRow)
+{
+    InsertRow(Db, "Rows", {{"Nr", 7}, {"Txt", QStringLiteral("a")}, {"Amount", 2.5}}, {"UUID", QStringLiteral("{A}")});
+    auto totalChanges = [this] {
+        QSqlQuery q(Db);
+        return q.exec(QStringLiteral("select total_changes()")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    const struct {
+        const char* What;
+        TSqlColumns Columns;
+        bool Written;
+        QVariantList After;
+    } cases[] = {
+        {"the same values", {{"Nr", 7}, {"Txt", QStringLiteral("a")}, {"Amount", 2.5}}, false, {7, QStringLiteral("a"), 2.5}},
+        {"the same numbers in other types", {{"Nr", qlonglong(7)}, {"Amount", 2.5f}}, false, {7, QStringLiteral("a"), 2.5}},
+        {"a kept column without a value", {{"Nr", QVariant(), true}, {"Txt", QStringLiteral("a")}}, false,
+         {7, QStringLiteral("a"), 2.5}},
+        {"a number a little off", {{"Amount", 2.5000000001}}, true, {7, QStringLiteral("a"), 2.5000000001}},
+        {"a text in other case", {{"Txt", QStringLiteral("A")}}, true, {7, QStringLiteral("A"), 2.5000000001}},
+        {"a null for a value", {{"Txt", QVariant()}}, true, {7, QVariant(), 2.5000000001}},
+        {"a null again", {{"Txt", QVariant()}}, false, {7, QVariant(), 2.5000000001}},
+        {"a text for the null", {{"Txt", QStringLiteral("")}}, true, {7, QStringLiteral(""), 2.5000000001}},
+        {"a text of digits for a number", {{"Nr", QStringLiteral("7")}}, true, {7, QStringLiteral(""), 2.5000000001}},
+    };
+    for (const auto& c : cases) {
+        const int before = totalChanges();
+        UpdateRow(Db, "Rows", c.Columns, {"UUID", QStringLiteral("{A}")});
+        EXPECT_EQ(totalChanges() - before, c.Written ? 1 : 0) << c.What;
+        const QVariantList row = Row(QStringLiteral("{A}"));
+        ASSERT_EQ(row.size(), 3) << c.What;
+        EXPECT_EQ(row[0].toInt(), c.After[0].toInt()) << c.What;
+        EXPECT_EQ(row[1].isNull(), c.After[1].isNull()) << c.What;
+        EXPECT_EQ(row[1].toString(), c.After[1].toString()) << c.What;
+        EXPECT_EQ(row[2].toDouble(), c.After[2].toDouble()) << c.What;
+    }
+
+    // The row is compared, not remembered: a value changed by another statement is written again.
+    QSqlQuery q(Db);
+    ASSERT_TRUE(q.exec(QStringLiteral("update Rows set Amount = 9 where UUID = '{A}'")));
+    const int before = totalChanges();
+    UpdateRow(Db, "Rows", {{"Amount", 2.5}}, {"UUID", QStringLiteral("{A}")});
+    EXPECT_EQ(totalChanges() - before, 1);
+    EXPECT_EQ(Row(QStringLiteral("{A}")).value(2).toDouble(), 2.5);
+}
+
 TEST_F(CalcRowSql, FailureRaisesWithTheStatementButNoValues)
 {
     try {

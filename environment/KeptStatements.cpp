@@ -1,0 +1,219 @@
+#include "KeptStatements.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <unordered_map>
+
+namespace environment {
+
+namespace {
+
+// Connections belong to the thread that opened them, so each thread keeps its own statements.
+struct TKeptQuery
+{
+    QSqlQuery Query;
+    bool InUse = false;
+};
+
+struct TConnectionStatements
+{
+    QPointer<QSqlDriver> Driver;
+    // Nodes of an unordered_map keep their address, so a lease may point into one.
+    std::unordered_map<QString, std::unique_ptr<TKeptQuery>> Queries;
+};
+
+std::unordered_map<QString, TConnectionStatements>& KeptStatements()
+{
+    thread_local std::unordered_map<QString, TConnectionStatements> kept;
+    return kept;
+}
+
+// Closing a connection finalises its statements; a query left without one must be prepared again.
+bool HasStatement(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result)
+        return false;
+    const QVariant handle = result->handle();
+    return handle.isValid() && handle.constData() && *static_cast<void* const*>(handle.constData()) != nullptr;
+}
+
+bool Prepare(QSqlQuery& query, const QString& sql)
+{
+    query.setForwardOnly(true);
+    return query.prepare(sql);
+}
+
+} // namespace
+
+TKeptStatement::TKeptStatement(const QSqlDatabase& db, const QString& sql)
+{
+    TConnectionStatements& connection = KeptStatements()[db.connectionName()];
+    if (connection.Driver != db.driver()) {
+        connection.Queries.clear();
+        connection.Driver = db.driver();
+    }
+    std::unique_ptr<TKeptQuery>& kept = connection.Queries[sql];
+    if (kept && kept->InUse) {
+        FOwn = QSqlQuery(db);
+        if (!Prepare(FOwn, sql))
+            throw EDatabaseError(FOwn.lastError().text(), sql);
+        FQuery = &FOwn;
+        return;
+    }
+    if (!kept || !HasStatement(kept->Query)) {
+        auto fresh = std::make_unique<TKeptQuery>();
+        fresh->Query = QSqlQuery(db);
+        if (!Prepare(fresh->Query, sql)) {
+            const QString error = fresh->Query.lastError().text();
+            connection.Queries.erase(sql);
+            throw EDatabaseError(error, sql);
+        }
+        kept = std::move(fresh);
+    }
+    kept->InUse = true;
+    FInUse = &kept->InUse;
+    FQuery = &kept->Query;
+}
+
+TKeptStatement::~TKeptStatement()
+{
+    // Reset, so that a read left half-way holds no lock on the file.
+    FQuery->finish();
+    if (FInUse)
+        *FInUse = false;
+}
+
+void ForgetKeptStatements(const QString& connectionName)
+{
+    KeptStatements().erase(connectionName);
+}
+
+void ForEachKeptRow(const QSqlDatabase& db, const QString& sql, const TBoundValues& values,
+                    const std::function<void(const QSqlQuery&)>& onRow)
+{
+    TKeptStatement statement(db, sql);
+    QSqlQuery& q = statement.Query();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].first.isEmpty())
+            q.bindValue(int(i), values[i].second);
+        else
+            q.bindValue(values[i].first, values[i].second);
+    }
+    if (!q.exec())
+        throw EDatabaseError(q.lastError().text(), sql);
+    while (q.next())
+        onRow(q);
+}
+
+namespace {
+
+struct TFileStamp
+{
+    qint64 Size = -1;
+    QDateTime Modified;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() ? TFileStamp{info.size(), info.lastModified()} : TFileStamp{};
+}
+
+struct TRowMemo
+{
+    QPointer<QSqlDriver> Driver;
+    QString FileName;
+    TFileStamp Stamp;
+    QHash<QString, std::shared_ptr<const TRows>> Rows; // statement text and values -> rows
+};
+
+std::unordered_map<QString, TRowMemo>& RowMemos()
+{
+    thread_local std::unordered_map<QString, TRowMemo> memos;
+    return memos;
+}
+
+bool IsReadOnly(const QSqlDatabase& db)
+{
+    return db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+// The memo's key: the text and each value with its type, so that 1 and "1" stay apart.
+QString MemoKey(const QString& sql, const TBoundValues& values)
+{
+    QString key = sql;
+    for (const auto& [name, v] : values) {
+        key += QChar(0x1F);
+        key += name;
+        key += QChar(0x1D);
+        key += QString::number(v.metaType().id());
+        key += QChar(0x1E);
+        key += v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+    return key;
+}
+
+std::shared_ptr<const TRows> ReadRows(const QSqlDatabase& db, const QString& sql, const TBoundValues& values)
+{
+    auto rows = std::make_shared<TRows>();
+    ForEachKeptRow(db, sql, values, [&](const QSqlQuery& q) {
+        const int columns = q.record().count();
+        TRow row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.push_back(q.value(i));
+        rows->push_back(std::move(row));
+    });
+    return rows;
+}
+
+} // namespace
+
+std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString& sql, const TBoundValues& values)
+{
+    if (!IsReadOnly(db))
+        return ReadRows(db, sql, values);
+    TRowMemo& memo = RowMemos()[db.connectionName()];
+    if (memo.Driver != db.driver() || memo.FileName != db.databaseName()) {
+        memo = TRowMemo{db.driver(), db.databaseName(), StampOf(db.databaseName()), {}};
+    }
+    const QString key = MemoKey(sql, values);
+    auto found = memo.Rows.constFind(key);
+    if (found != memo.Rows.constEnd())
+        return found.value();
+    std::shared_ptr<const TRows> rows = ReadRows(db, sql, values);
+    memo.Rows.insert(key, rows);
+    return rows;
+}
+
+void ForgetRowMemos(const QString& connectionName)
+{
+    RowMemos().erase(connectionName);
+}
+
+void ClearRowMemos()
+{
+    RowMemos().clear();
+}
+
+void RevalidateRowMemos()
+{
+    auto& memos = RowMemos();
+    for (auto it = memos.begin(); it != memos.end();) {
+        if (it->second.Driver.isNull() || StampOf(it->second.FileName) != it->second.Stamp)
+            it = memos.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace environment

@@ -1,0 +1,72 @@
+#pragma once
+
+// Statements kept per connection, so that a text is parsed once and then only bound and run again,
+// and a memo of the rows read from read-only connections (base data, texts), so that a lookup
+// repeated row by row reads the file once.
+
+#include "ADOHelper.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace environment {
+
+/// A statement of the connection's kept set: its text is parsed once per connection and then only
+/// bound and run again, instead of being prepared anew for every row. The statement is reset when
+/// the lease ends (also on an exception), so it holds no lock between uses. A text whose statement
+/// is leased already (a caller still reading its rows) gets a statement of its own for this lease.
+/// The kept set of a connection goes when the connection closes or its driver changes.
+class TKeptStatement {
+public:
+    /// Raises EDatabaseError (with the statement) when the text cannot be prepared.
+    TKeptStatement(const QSqlDatabase& db, const QString& sql);
+    ~TKeptStatement();
+    TKeptStatement(const TKeptStatement&) = delete;
+    TKeptStatement& operator=(const TKeptStatement&) = delete;
+
+    /// The prepared statement, forward-only; bind every parameter before each exec.
+    QSqlQuery& Query() { return *FQuery; }
+
+private:
+    QSqlQuery* FQuery = nullptr;
+    QSqlQuery FOwn; // used when the kept statement is leased already
+    bool* FInUse = nullptr;
+};
+
+/// Drops the kept statements of a connection (before it closes).
+void ForgetKeptStatements(const QString& connectionName);
+
+/// Values of a statement: by placeholder name (":Name"), or by position where the name is empty.
+using TBoundValues = std::vector<std::pair<QString, QVariant>>;
+
+/// Runs a reading statement as a kept statement with the values bound and hands every row to
+/// onRow; the statement is reset afterwards. Raises EDatabaseError (with the statement) when it fails.
+void ForEachKeptRow(const QSqlDatabase& db, const QString& sql, const TBoundValues& values,
+                    const std::function<void(const QSqlQuery&)>& onRow);
+
+/// The rows of a query, every column of each, in the query's order.
+using TRow = std::vector<QVariant>;
+using TRows = std::vector<TRow>;
+
+/// Reads rows of a read-only connection through a memo: the first read of a statement text with
+/// its values runs the statement, later reads of the same answer from memory. For base data and
+/// texts that a calculation looks up row by row. The memo of a connection is dropped when the
+/// connection closes, when its file changed on disk (size or time stamp, checked by
+/// RevalidateRowMemos) and on ClearRowMemos (a change of language). A connection opened for writing
+/// is never memoised: its rows are read each time. Raises EDatabaseError when the statement fails.
+std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString& sql, const TBoundValues& values);
+/// Drops every memo of read rows.
+void ClearRowMemos();
+/// Drops the memo of one connection (before it closes).
+void ForgetRowMemos(const QString& connectionName);
+/// Drops the memo of every connection whose file changed since its rows were read.
+void RevalidateRowMemos();
+
+} // namespace environment
