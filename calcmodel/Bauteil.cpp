@@ -11,6 +11,7 @@
 #include "Numbers.h"
 
 #include <cmath>
+#include <vector>
 
 using environment::FloatsDiffer;
 using environment::FloatsEqual;
@@ -23,13 +24,30 @@ namespace calc {
 namespace {
 
 inline constexpr int txtElementDbError = 2040;
+inline constexpr int txtAddNeedsNumbers = 2044;
+inline constexpr int txtAddFailed = 2045;
+inline constexpr int txtDeleting = 2046;
+inline constexpr int txtDeleteFailed = 2047;
+inline constexpr int txtFirstNoDeduction = 2048;
+inline constexpr int txtNoParent = 2050;
+inline constexpr int txtParentTakesNone = 2051;
+inline constexpr int txtKindNotADeduction = 2052;
+inline constexpr int txtKindNotForParent = 2053;
 
-void ShowElementError(const QString& label, const std::exception& e, const QString& marker = {})
+int gElementErrors = 0;
+
+} // namespace
+
+void ShowElementError(const QString& label, const std::exception& e, const QString& marker)
 {
+    ++gElementErrors;
     environment::ShowTextErrorBoxFmt(txtElementDbError, marker, label + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
 }
 
-} // namespace
+int ElementErrorCount()
+{
+    return gElementErrors;
+}
 
 double EffectiveUValue(double uValue, double lambda, double dickeCm)
 {
@@ -261,23 +279,515 @@ void TBauteil::UpdateDerivedFields()
         PostRow();
 }
 
-bool TBauteil::Add(bool, unsigned char)
+void ShiftElementRows(const QSqlDatabase& db, int gebaeudeNr, int geschossNr, int raumNr, int firstOrder, int delta)
 {
-    return false;
+    QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr, OrdnungsNummer, BauteilTyp from Bauteil where GebaeudeNr = :Geb "
+                                             "and GeschossNr = :Gesch and RaumNr = :Raum and OrdnungsNummer >= :Ord"),
+                          {{"Geb", gebaeudeNr}, {"Gesch", geschossNr}, {"Raum", raumNr}, {"Ord", firstOrder}});
+    struct TRow { int LfdNr; int Order; int Kind; };
+    std::vector<TRow> rows;
+    while (q.next())
+        rows.push_back({SafeVarToInt(q.value(0)), SafeVarToInt(q.value(1)) + delta,
+                        BauteilKindFromTableType(SafeVarToInt(q.value(2)))});
+    q.finish();
+    for (const TRow& row : rows)
+        ExecSql(db, QStringLiteral("update Bauteil set OrdnungsNummer = :Ord, KurzBezeichnung = :Text where LfdNr = :Id"),
+                {{"Ord", row.Order}, {"Text", BuildKurzBezeichnung(row.Order, row.Kind)}, {"Id", row.LfdNr}});
+}
+
+namespace {
+
+// What a new element of a kind starts with.
+struct TKindDefaults
+{
+    unsigned char Adjacency = akNone;
+    bool OutdoorNeighbour = false; // neighbour temperature = the outdoor design temperature
+    bool RoomHigh = false;
+    enum TSize { sizeNone, sizeDoor, sizeRoomHeight, sizeFloor } Size = sizeNone;
+};
+
+TKindDefaults KindDefaults(unsigned char kind)
+{
+    switch (kind) {
+    case bkAF: return {akAussenluft, true, false, TKindDefaults::sizeNone};
+    case bkAT: return {akAussenluft, true, false, TKindDefaults::sizeDoor};
+    case bkAW: return {akNone, false, true, TKindDefaults::sizeRoomHeight};
+    case bkDF: return {akAussenluft, true, false, TKindDefaults::sizeNone};
+    case bkDA: return {akAussenluft, true, false, TKindDefaults::sizeNone};
+    case bkDE: return {akNone, false, false, TKindDefaults::sizeFloor};
+    case bkFB: return {akNone, false, false, TKindDefaults::sizeFloor};
+    case bkIF: return {akUnbeheizt, false, false, TKindDefaults::sizeNone};
+    case bkIT: return {akUnbeheizt, false, false, TKindDefaults::sizeDoor};
+    case bkIW: return {akNone, false, true, TKindDefaults::sizeRoomHeight};
+    default: return {};
+    }
+}
+
+TKindSet AllKinds()
+{
+    TKindSet set = 0;
+    for (int kind = bkAF; kind <= bkIW; ++kind)
+        set |= 1u << kind;
+    return set;
+}
+
+} // namespace
+
+int TBauteil::GetNewBauteilNr()
+{
+    try {
+        const QSqlDatabase db = Db();
+        if (!ScalarSql(db, QStringLiteral("select LfdNr from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum limit 1"),
+                       {{"Geb", GebaeudeNr}, {"Raum", RaumNr}})
+                 .isValid())
+            return 1;
+        const QVariant next = ScalarSql(db, QStringLiteral("select max(BauteilNr) + 1 from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                        {{"Geb", GebaeudeNr}, {"Raum", RaumNr}});
+        return next.isNull() ? 1 : SafeVarToInt(next);
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TRaum.GetNewBauteilNr"), e, QStringLiteral("1"));
+        return 1;
+    }
+}
+
+int TBauteil::MaxOrdNr()
+{
+    try {
+        return SafeVarToInt(ScalarSql(Db(), QStringLiteral("select max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb "
+                                                           "and GeschossNr = :Gesch and RaumNr = :Raum"),
+                                      {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}}));
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Add.MaxOrdNr"), e);
+        return 0;
+    }
+}
+
+int TBauteil::GetOrdNr(bool atEnd, int before)
+{
+    const int end = MaxOrdNr() + 1;
+    if (atEnd)
+        return end;
+    try {
+        const QSqlDatabase db = Db();
+        if (!ScalarSql(db, QStringLiteral("select LfdNr from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                          "and RaumNr = :Raum and OrdnungsNummer >= :Ord limit 1"),
+                       {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Ord", before}})
+                 .isValid())
+            return end;
+        ShiftElementRows(db, GebaeudeNr, GeschossNr, RaumNr, before, 1);
+        return before < 2 ? 1 : before;
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Add.getOrdNr"), e);
+        return end;
+    }
+}
+
+int TBauteil::GetHimmelsrichtung(int ordnungsNummer)
+{
+    try {
+        return SafeVarToInt(ScalarSql(Db(), QStringLiteral("select Himmelsrichtung from Bauteil where GebaeudeNr = :Geb and "
+                                                           "GeschossNr = :Gesch and RaumNr = :Raum and OrdnungsNummer = :Ord"),
+                                      {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Ord", ordnungsNummer}}));
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Add.GetHimmelsrichtung"), e);
+        return 0;
+    }
+}
+
+bool TBauteil::Add(bool atEnd, unsigned char kind)
+{
+    TSqlDataSet* ds = GetDataSet();
+    TdmTabellen* module = dmTabellen();
+    TModelVirBuilding* building = FRoom ? FRoom->Building() : nullptr;
+    if (!ds || !module || !ds->Active() || !FRoom || FRoom->Number == 0 || !building || building->Number == 0) {
+        environment::ShowTextErrorBox(txtAddNeedsNumbers);
+        return false;
+    }
+    if (!atEnd && (ds->IsEmpty() || ds->Eof()))
+        atEnd = true;
+    const int before = ds->IsEmpty() ? 0 : SafeVarToInt(ds->Value(QStringLiteral("OrdnungsNummer")));
+    try {
+        ds->Append();
+    } catch (const environment::EDatabaseError&) {
+        if (ds->IsEmpty() || SafeVarToInt(ds->Value(QStringLiteral("LfdNr"))) != LfdNr)
+            Refresh();
+        return false;
+    }
+    try {
+        Clear(false);
+        GebaeudeNr = building->Number;
+        GeschossNr = 0;
+        RaumNr = FRoom->Number;
+        BauteilNr = GetNewBauteilNr();
+        OrdnungsNummer = GetOrdNr(atEnd, before);
+        BauteilTyp = kind;
+        InnenTemperatur = FRoom->NormInnenTemperatur;
+        IstAbzugsflaeche = false;
+        Himmelsrichtung = atEnd && OrdnungsNummer > 1 ? GetHimmelsrichtung(OrdnungsNummer - 1) : 0;
+        const TKindDefaults defaults = KindDefaults(kind);
+        AngrenzArt = defaults.Adjacency;
+        AngrenzTemperatur = defaults.OutdoorNeighbour && FRoom->Project ? FRoom->Project->DesignOutdoorTemperature() : 0.0;
+        IstRaumhoch = defaults.RoomHigh;
+        switch (defaults.Size) {
+        case TKindDefaults::sizeDoor: Laenge = 2.0; Breite = 1.0; break;
+        case TKindDefaults::sizeRoomHeight: Laenge = FRoom->RaumHoehe; Breite = 0.0; break;
+        case TKindDefaults::sizeFloor: Laenge = FRoom->Laenge; Breite = FRoom->Breite; break;
+        case TKindDefaults::sizeNone: Laenge = Breite = 0.0; break;
+        }
+        IstRechteckig = true;
+        KurzBezeichnung = BuildKurzBezeichnung(OrdnungsNummer, kind);
+        if (FRoom->Project) {
+            QString kennung;
+            int id = 0;
+            FindCatalogueItem(FRoom->Project->ElementCatalogue, GetBauteilKindName(kind),
+                              AngrenzArt == akNone ? QString() : GetAdjacencyKindName(AngrenzArt), id, U_Wert, kennung,
+                              CatalogueCategory(*building));
+            Katalog_ID = id;
+        }
+        const std::pair<const char*, QVariant> columns[] = {
+            {"Himmelsrichtung", Himmelsrichtung},
+            {"BauteilTyp", BauteilKindToTableType(kind)},
+            {"GebaeudeNr", GebaeudeNr},
+            {"GeschossNr", GeschossNr},
+            {"RaumNr", RaumNr},
+            {"BauteilNr", BauteilNr},
+            {"OrdnungsNummer", OrdnungsNummer},
+            {"KurzBezeichnung", KurzBezeichnung},
+            {"IstAbzugsflaeche", SqlBool(IstAbzugsflaeche)},
+            {"ParentBauteilNr", ParentBauteilNr},
+            {"IstRechteckig", SqlBool(IstRechteckig)},
+            {"IstRaumhoch", SqlBool(IstRaumhoch)},
+            {"Laenge", Laenge},
+            {"Breite", Breite},
+            {"AngrenzTemperatur", AngrenzTemperatur},
+            {"AngrenzArt", AdjacencyKindToTable(AngrenzArt)},
+            {"InnenTemperatur", InnenTemperatur},
+            {"Katalog_ID", Katalog_ID},
+            {"U_Wert", U_Wert},
+            {"Lambda", Lambda},
+            {"Dicke", Dicke},
+            {"UUID", SqlGuid(environment::TGuid::NewGuid())},
+            {"BruttoFlaecheEinzeln", BruttoFlaecheEinzeln},
+            {"BruttoFlaeche", BruttoFlaeche},
+            {"AbzugsFlaeche", AbzugsFlaeche},
+            {"NettoFlaeche", NettoFlaeche},
+            {"TransmissionsWaermeVerlust", TransmissionsWaermeVerlust},
+        };
+        for (const auto& [column, value] : columns)
+            ds->SetValue(QLatin1String(column), value);
+        ds->Post();
+        LfdNr = SafeVarToInt(ds->Value(QStringLiteral("LfdNr")));
+    } catch (const std::exception& e) {
+        ds->Cancel();
+        ShowElementError(QStringLiteral(" TBauteil.Add ") + Txt(txtAddFailed) + QStringLiteral("\r\n"), e);
+        Refresh();
+        return false;
+    }
+    module->RefreshLevel(4);
+    module->RefreshBauteile();
+    return true;
+}
+
+void TBauteil::Aufruecken()
+{
+    try {
+        ShiftElementRows(Db(), GebaeudeNr, GeschossNr, RaumNr, OrdnungsNummer + 1, -1);
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Delete.Aufruecken"), e);
+    }
 }
 
 bool TBauteil::Delete()
 {
-    return false;
+    TSqlDataSet* ds = GetDataSet();
+    TdmTabellen* module = dmTabellen();
+    if (!ds || !module || !ds->Active() || ds->IsEmpty() || ds->Eof())
+        return false;
+    module->ShowStatusText(Txt(txtDeleting));
+    bool result = false;
+    try {
+        if (!IstAbzugsflaeche) {
+            try {
+                ExecSql(Db(), QStringLiteral("update Bauteil set IstAbzugsflaeche = 0, ParentBauteilNr = 0 where GebaeudeNr = :Geb "
+                                             "and GeschossNr = :Gesch and RaumNr = :Raum and ParentBauteilNr = :Nr"),
+                        {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Nr", BauteilNr}});
+            } catch (const environment::EDatabaseError& e) {
+                ShowElementError(QStringLiteral(" TBauteil.Delete.Abzugsflaechen"), e);
+            }
+        }
+        Aufruecken();
+        const bool deduction = IstAbzugsflaeche;
+        const int parent = ParentBauteilNr;
+        ds->Delete();
+        result = true;
+        if (deduction && parent > 0)
+            AbzugsflaecheAktualisieren(Db(), FRoom, GebaeudeNr, GeschossNr, RaumNr, parent);
+        module->RefreshLevel(4);
+    } catch (const std::exception& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Delete ") + Txt(txtDeleteFailed) + QStringLiteral("\r\n"), e);
+        result = false;
+    }
+    module->ClearStatusText();
+    return result;
 }
 
-bool TBauteil::CanMove(bool)
+bool TBauteil::CanMove(bool up)
 {
-    return false;
+    TSqlDataSet* ds = GetDataSet();
+    if (!ds || ds->RecordCount() <= 1)
+        return false;
+    const int target = up ? OrdnungsNummer - 1 : OrdnungsNummer + 1;
+    if (target < 1)
+        return false;
+    try {
+        QSqlQuery q = ExecSql(Db(), QStringLiteral("select LfdNr, BauteilNr, IstAbzugsflaeche from Bauteil where GebaeudeNr = :Geb "
+                                                   "and GeschossNr = :Gesch and RaumNr = :Raum and OrdnungsNummer = :Ord"),
+                              {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Ord", target}});
+        if (!q.next())
+            return false;
+        const int otherNr = SafeVarToInt(q.value(1));
+        const bool otherDeduction = SafeVarToBool(q.value(2));
+        q.finish();
+        if (otherDeduction != IstAbzugsflaeche)
+            return false;
+        if (up)
+            return IstAbzugsflaeche || !getBauteilHatAbzugsflaechen(Db(), GebaeudeNr, GeschossNr, RaumNr, BauteilNr);
+        return otherDeduction || !getBauteilHatAbzugsflaechen(Db(), GebaeudeNr, GeschossNr, RaumNr, otherNr);
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.CanMove"), e);
+        return false;
+    }
 }
 
-void TBauteil::Move(bool)
+void TBauteil::Move(bool up)
 {
+    if (!CanMove(up))
+        return;
+    const int target = up ? OrdnungsNummer - 1 : OrdnungsNummer + 1;
+    try {
+        QSqlQuery q = ExecSql(Db(), QStringLiteral("select LfdNr, BauteilNr, BauteilTyp from Bauteil where GebaeudeNr = :Geb "
+                                                   "and GeschossNr = :Gesch and RaumNr = :Raum and OrdnungsNummer = :Ord"),
+                              {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Ord", target}});
+        if (q.next()) {
+            const int otherLfdNr = SafeVarToInt(q.value(0));
+            const int otherKind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
+            q.finish();
+            ExecSql(Db(), QStringLiteral("update Bauteil set OrdnungsNummer = :Ord, KurzBezeichnung = :Text where LfdNr = :Id"),
+                    {{"Ord", OrdnungsNummer}, {"Text", BuildKurzBezeichnung(OrdnungsNummer, otherKind)}, {"Id", otherLfdNr}});
+        }
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Move"), e, QStringLiteral("1"));
+    }
+    try {
+        TSqlDataSet* ds = GetDataSet();
+        OrdnungsNummer = target;
+        KurzBezeichnung = BuildKurzBezeichnung(target, BauteilTyp);
+        ds->Edit();
+        ds->SetValue(QStringLiteral("OrdnungsNummer"), OrdnungsNummer);
+        ds->SetValue(QStringLiteral("KurzBezeichnung"), KurzBezeichnung);
+        ds->Post();
+    } catch (const std::exception& e) {
+        ShowElementError(QStringLiteral(" TBauteil.Move"), e, QStringLiteral("2"));
+    }
+}
+
+TParentData TBauteil::GetParentData()
+{
+    TParentData parent;
+    try {
+        QSqlQuery q = ExecSql(Db(), QStringLiteral("select BauteilNr, BauteilTyp, AngrenzArt, AngrenzGeschNr, AngrenzRaumNr, "
+                                                   "AngrenzTemperatur, Himmelsrichtung, Neigung from Bauteil where "
+                                                   "coalesce(IstAbzugsflaeche, 0) = 0 and GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                                   "and RaumNr = :Raum and OrdnungsNummer < :Ord order by OrdnungsNummer desc limit 1"),
+                              {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Ord", OrdnungsNummer}});
+        if (!q.next())
+            return parent;
+        parent.BauteilNr = SafeVarToInt(q.value(0));
+        if (parent.BauteilNr <= 0)
+            return parent;
+        parent.BauteilTyp = BauteilKindFromTableType(SafeVarToInt(q.value(1)));
+        parent.AngrenzArt = AdjacencyKindFromTable(SafeVarToInt(q.value(2)));
+        parent.AngrenzGeschNr = SafeVarToInt(q.value(3));
+        parent.AngrenzRaumNr = SafeVarToInt(q.value(4));
+        parent.AngrenzTemperatur = SafeVarToFloat(q.value(5));
+        parent.Himmelsrichtung = SafeVarToInt(q.value(6));
+        parent.Neigung = SafeVarToFloat(q.value(7));
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TBauteil.GetParentData"), e);
+        return {};
+    }
+    return parent;
+}
+
+void TBauteil::SetIstAbzugsFlaeche(bool deduction)
+{
+    if (!HasRecord() || deduction == IstAbzugsflaeche)
+        return;
+    if (deduction) {
+        if (OrdnungsNummer == 1) {
+            environment::ShowTextErrorBox(txtFirstNoDeduction);
+            return;
+        }
+        const TParentData parent = GetParentData();
+        ParentBauteilNr = parent.BauteilNr;
+        if (ParentBauteilNr == 0) {
+            environment::ShowTextErrorBox(txtNoParent);
+            return;
+        }
+        const TKindSet admitted = AdmittedDeductionKinds(parent.BauteilTyp);
+        if (admitted == 0) {
+            ParentBauteilNr = 0;
+            environment::ShowTextErrorBoxFmt(txtParentTakesNone, GetBauteilKindShortText(parent.BauteilTyp));
+            return;
+        }
+        if (!KindSetContains(admitted, BauteilTyp)) {
+            ParentBauteilNr = 0;
+            environment::ShowTextErrorBoxFmt(txtKindNotADeduction, GetBauteilKindShortText(BauteilTyp),
+                                             GetBauteilKindShortText(parent.BauteilTyp));
+            return;
+        }
+        IstAbzugsflaeche = true;
+        WriteField("IstAbzugsflaeche", SqlBool(true));
+        WriteField("ParentBauteilNr", ParentBauteilNr);
+        if (!FloatsEqual(NettoFlaeche, 0.0))
+            FormerParentBauteilNr = ParentBauteilNr;
+        if (!FloatsEqual(AbzugsFlaeche, 0.0)) {
+            AbzugsFlaeche = 0.0;
+            WriteField("AbzugsFlaeche", 0.0);
+            WriteFloat(NettoFlaeche, BruttoFlaeche, "NettoFlaeche");
+        }
+        if (BauteilTyp != bkNone && KindSetContains(AdmissibleAdjacencyKinds(BauteilTyp), parent.AngrenzArt)) {
+            if (parent.AngrenzArt != AngrenzArt) {
+                AngrenzArt = parent.AngrenzArt;
+                WriteField("AngrenzArt", AdjacencyKindToTable(AngrenzArt));
+                CheckKatalog_ID();
+            }
+            WriteFloat(AngrenzTemperatur, parent.AngrenzTemperatur, "AngrenzTemperatur");
+        }
+        if (parent.Himmelsrichtung != Himmelsrichtung) {
+            Himmelsrichtung = parent.Himmelsrichtung;
+            WriteField("Himmelsrichtung", Himmelsrichtung);
+        }
+    } else {
+        if (ParentBauteilNr > 0) {
+            try {
+                // Only the last deduction of a parent can become an ordinary element again.
+                if (ScalarSql(Db(), QStringLiteral("select OrdnungsNummer from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                                   "and RaumNr = :Raum and ParentBauteilNr = :Parent and OrdnungsNummer > :Ord limit 1"),
+                              {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Parent", ParentBauteilNr},
+                               {"Ord", OrdnungsNummer}})
+                        .isValid())
+                    return;
+            } catch (const environment::EDatabaseError& e) {
+                ShowElementError(QStringLiteral(" TBauteil.SetIstAbzugsFlaeche"), e);
+            }
+        }
+        // A deduction without a parent (a copy pasted first in a list) is released as well, so
+        // that no row keeps a mark the user cannot take away.
+        IstAbzugsflaeche = false;
+        WriteField("IstAbzugsflaeche", SqlBool(false));
+        FormerParentBauteilNr = ParentBauteilNr;
+        if (ParentBauteilNr != 0) {
+            ParentBauteilNr = 0;
+            WriteField("ParentBauteilNr", 0);
+        }
+    }
+    if (OnChange)
+        OnChange(4);
+}
+
+void TBauteil::SetBauteilTyp(unsigned char kind)
+{
+    if (!HasRecord() || kind == BauteilTyp)
+        return;
+    const unsigned char adjacencyBefore = AngrenzArt;
+    TParentData parent;
+    bool deduction = IstAbzugsflaeche;
+    if (deduction) {
+        parent = GetParentData();
+        if (parent.BauteilNr == 0) {
+            deduction = false;
+        } else if (!KindSetContains(AdmittedDeductionKinds(parent.BauteilTyp), kind)) {
+            environment::ShowTextErrorBoxFmt(txtKindNotForParent, GetBauteilKindShortText(kind),
+                                             GetBauteilKindShortText(parent.BauteilTyp));
+            if (!KindSetContains(AdmittedDeductionKinds(parent.BauteilTyp), BauteilTyp)) {
+                BauteilTyp = bkNone;
+                WriteField("BauteilTyp", BauteilKindToTableType(bkNone));
+            }
+            return;
+        }
+    }
+    BauteilTyp = kind;
+    WriteField("BauteilTyp", BauteilKindToTableType(kind));
+    if (deduction) {
+        if (parent.AngrenzArt != AngrenzArt) {
+            AngrenzArt = parent.AngrenzArt;
+            WriteField("AngrenzArt", AdjacencyKindToTable(AngrenzArt));
+            CheckKatalog_ID();
+        }
+        WriteFloat(AngrenzTemperatur, parent.AngrenzTemperatur, "AngrenzTemperatur");
+    } else {
+        switch (kind) {
+        case bkDE: case bkIF: case bkIT: case bkIW:
+            if (AngrenzArt != akUnbeheizt && AngrenzArt != akBeheizt)
+                AngrenzArt = akNone;
+            break;
+        case bkAW:
+            if (AngrenzArt != akAussenluft && AngrenzArt != akErdreich)
+                AngrenzArt = akNone;
+            break;
+        case bkAF: case bkAT: case bkDF: case bkDA:
+            AngrenzArt = akAussenluft;
+            break;
+        case bkFB:
+            break;
+        default:
+            AngrenzArt = akNone;
+            break;
+        }
+        if (AngrenzArt != adjacencyBefore) {
+            WriteField("AngrenzArt", AdjacencyKindToTable(AngrenzArt));
+            if (AngrenzArt == akAussenluft && FRoom && FRoom->Project)
+                WriteFloat(AngrenzTemperatur, FRoom->Project->DesignOutdoorTemperature(), "AngrenzTemperatur");
+        }
+    }
+    if (HatAbzugsflaechen) {
+        try {
+            ExecSql(Db(), QStringLiteral("update Bauteil set ParentBauteilNr = 0, IstAbzugsflaeche = 0 where GebaeudeNr = :Geb "
+                                         "and GeschossNr = :Gesch and RaumNr = :Raum and ParentBauteilNr = :Nr"),
+                    {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Nr", BauteilNr}});
+            HatAbzugsflaechen = false;
+            WriteFloat(AbzugsFlaeche, 0.0, "AbzugsFlaeche");
+            UpdateNettoFlaeche();
+        } catch (const environment::EDatabaseError& e) {
+            ShowElementError(QStringLiteral(" TBauteil.SetBauteilTyp"), e);
+        }
+    }
+    if (deduction && parent.Himmelsrichtung != Himmelsrichtung) {
+        Himmelsrichtung = parent.Himmelsrichtung;
+        WriteField("Himmelsrichtung", Himmelsrichtung);
+    }
+    ApplyLastValues();
+    UpdateTransmissionsWaermeVerlust();
+    UpdateKurzBezeichnung();
+    if (OnChange)
+        OnChange(4);
+}
+
+TKindSet TBauteil::GetZulBauteilTypen()
+{
+    if (!IstAbzugsflaeche || ParentBauteilNr <= 0)
+        return AllKinds();
+    try {
+        const QVariant kind = ScalarSql(Db(), QStringLiteral("select BauteilTyp from Bauteil where GebaeudeNr = :Geb and "
+                                                             "GeschossNr = :Gesch and RaumNr = :Raum and BauteilNr = :Nr limit 1"),
+                                        {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Nr", ParentBauteilNr}});
+        const unsigned char parentKind = kind.isValid() ? BauteilKindFromTableType(SafeVarToInt(kind)) : bkNone;
+        return parentKind == bkNone ? 0 : AdmittedDeductionKinds(parentKind) & AllKinds();
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" Bauteil.GetZulBauteilTypen:"), e);
+        return 0;
+    }
 }
 
 void TBauteil::Clear(bool keys)
@@ -313,6 +823,18 @@ void TBauteil::AfterPost()
 {
     if (FormerParentBauteilNr <= 0)
         return;
+    TdmTabellen* owner = dmTabellen();
+    if (owner)
+        owner->SuspendUpdates();
+    struct TResume
+    {
+        TdmTabellen* Module;
+        ~TResume()
+        {
+            if (Module)
+                Module->ResumeUpdates();
+        }
+    } resume{owner};
     AbzugsflaecheAktualisieren(Db(), FRoom, GebaeudeNr, GeschossNr, RaumNr, FormerParentBauteilNr);
     FormerParentBauteilNr = 0;
     if (TdmTabellen* module = dmTabellen())
@@ -495,7 +1017,8 @@ void TBauteil::ApplyLastValues()
     const bool ignoresAdjacency = BauteilTyp == bkAF || BauteilTyp == bkAT || BauteilTyp == bkDF || BauteilTyp == bkIF ||
                                   BauteilTyp == bkIT;
     const TLast::TEntry* entry = TLast::GetEntry(BauteilTyp, ignoresAdjacency ? static_cast<unsigned char>(akNone) : AngrenzArt);
-    if (!entry)
+    // The table is never filled: zeros would wipe a catalogue entry and U-value the user chose.
+    if (!entry || (entry->KatalogId == 0 && FloatsEqual(entry->UWert, 0.0)))
         return;
     Katalog_ID = entry->KatalogId;
     WriteField("Katalog_ID", Katalog_ID);

@@ -10,6 +10,26 @@ namespace calc {
 
 class TModelVirRoom;
 
+// Database errors shown with the element error box since the start of the run; an element command
+// compares the count before and after to learn that one of its steps failed.
+int ElementErrorCount();
+// Shows a database error of an element operation in the element error box (text 2040) with the
+// operation's label and, where given, its step marker; counted for ElementErrorCount.
+void ShowElementError(const QString& label, const std::exception& e, const QString& marker = {});
+
+// The nearest ordinary element before an element (all zero when there is none).
+struct TParentData
+{
+    int BauteilNr = 0;
+    unsigned char BauteilTyp = 0; // model numbering
+    unsigned char AngrenzArt = 0;
+    int AngrenzGeschNr = 0;
+    int AngrenzRaumNr = 0;
+    double AngrenzTemperatur = 0.0;
+    int Himmelsrichtung = 0;
+    double Neigung = 0.0;
+};
+
 // The effective U-value of an element with an added insulation layer (conductivity W/(m K),
 // thickness cm). Without a layer the U-value itself; a U-value of 0 stays 0.
 double EffectiveUValue(double uValue, double lambda, double dickeCm);
@@ -33,13 +53,24 @@ public:
     void ReadRow() override;
     void Refresh() override;
     void UpdateDerivedFields() override;
-    // The list operations come with the element commands; until then they change nothing.
+    // Appends a row of the kind with its defaults at the end of the room's list or in front of the
+    // current element, and posts it; false (the user has been told) when that was not possible.
     bool Add(bool atEnd, unsigned char kind) override;
     bool Delete() override;
     void Clear(bool keys) override;
     void AfterPost() override;
     bool CanMove(bool up) override;
     void Move(bool up) override;
+
+    int GetNewBauteilNr();
+    TParentData GetParentData();
+    // Makes the element a deduction of the ordinary element before it, or an ordinary element again
+    // (only the last deduction of a parent); refusals are shown.
+    void SetIstAbzugsFlaeche(bool deduction);
+    // Changes the kind under the deduction rules; a wall or roof gives up its deductions.
+    void SetBauteilTyp(unsigned char kind);
+    // The kinds the element may take: those its parent admits for a deduction, else all ten.
+    TKindSet GetZulBauteilTypen();
 
     void SetAngrenzArt(unsigned char adjacency);
     void SetAngrenzTemperatur(double degrees);
@@ -99,6 +130,11 @@ public:
     double Dicke = 0.0;
 
 private:
+    int MaxOrdNr();
+    int GetOrdNr(bool atEnd, int before);
+    int GetHimmelsrichtung(int ordnungsNummer);
+    // Every row of the room behind the element moves up one place.
+    void Aufruecken();
     QSqlDatabase Db();
     void WriteField(const char* column, const QVariant& value);
     bool WriteFloat(double& field, double value, const char* column);
@@ -124,6 +160,9 @@ bool AbzugsflaecheAktualisieren(const QSqlDatabase& db, const TModelVirRoom* roo
 // Sum of the gross areas of the element's deductions; 0 after a database error.
 double getAbzugsflaeche(const QSqlDatabase& db, int gebaeudeNr, int geschossNr, int raumNr, int bauteilNr);
 bool getBauteilHatAbzugsflaechen(const QSqlDatabase& db, int gebaeudeNr, int geschossNr, int raumNr, int bauteilNr);
+// Every row of the room from an order number on moves by delta places and gets the short text of
+// its new number; raises environment::EDatabaseError.
+void ShiftElementRows(const QSqlDatabase& db, int gebaeudeNr, int geschossNr, int raumNr, int firstOrder, int delta);
 // "<n>" (padded with a blank to two places), a blank and the kind's name.
 QString BuildKurzBezeichnung(int ordnungsNummer, int kind);
 

@@ -7,16 +7,95 @@
 #include "modVirProject.h"
 #include "modVirRoom.h"
 
+#include "KVRXmlUtils.h"
 #include "Numbers.h"
+#include "ToolsQN.h"
+#include "logger.h"
 
+#include <QDomDocument>
+#include <QDomNodeList>
+#include <QLocale>
+#include <QSqlError>
+
+#include <algorithm>
+
+using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
+using environment::StrToFloatOrZero;
+using environment::StrToIntDash;
 
 namespace calc {
 
 namespace {
 std::unique_ptr<TdmTabellen> gModule;
 inline constexpr int txtElementDbError = 2040;
+inline constexpr int txtNoKind = 5631;
+inline constexpr int txtNoRoomType = 5632;
+inline constexpr int txtNoAdjacency = 5633;
+inline constexpr int txtNoArea = 5634;
+inline constexpr int txtNoUValue = 5635;
+inline constexpr int txtColdNeighbour = 5936;
+inline constexpr int txtColdNeighbourHint = 5937;
+inline constexpr int txtMayNotFollow = 6162;
+inline constexpr int txtMayNotPrecede = 6163;
+inline constexpr int txtNothingToCopy = 6219;
+const QString InfoCaption = QStringLiteral("Virelto");
+
+// The number in front of "=" of a proposal line; 0 when it is none.
+int ProposalId(const QString& line)
+{
+    bool ok = false;
+    const int id = line.section(QLatin1Char('='), 0, 0).trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+TModelVirRoom* FindRoom(int gebaeudeNr, int raumNr)
+{
+    TModelVirProject* project = CurrentProject();
+    if (!project)
+        return nullptr;
+    for (TModelVirCore* o : project->Rooms) {
+        auto* room = static_cast<TModelVirRoom*>(o);
+        if (room->Number == raumNr && room->BuildingNumber() == gebaeudeNr)
+            return room;
+    }
+    return nullptr;
+}
+
+// The room's transmission loss from its rows and, unless entered by hand, its heat load; saved
+// when either changed. A room whose elements lose nothing still stores its ventilation loss.
+void StoreRoomHeatLoad(TModelVirRoom& room, bool markBuilding)
+{
+    const double before = room.TransmissionsWaermeverlust;
+    bool changed = environment::FloatsDiffer(room.CalcTransmissionLoss(), before);
+    if (!room.ManuelleEingabeHL) {
+        const double heatLoad = room.CalcHeatLoad();
+        if (environment::FloatsDiffer(heatLoad, room.NormHeizlast) || environment::FloatsDiffer(heatLoad, room.NettoHeizlast)) {
+            room.NormHeizlast = heatLoad;
+            room.NettoHeizlast = heatLoad;
+            changed = true;
+        }
+    }
+    if (changed)
+        room.Save(markBuilding);
+}
+
+// Deduction area, net area and loss of every ordinary element of a room from the rows that
+// are its deductions now.
+void RefreshRoomAreas(const QSqlDatabase& db, const TModelVirRoom* room, int gebaeudeNr, int geschossNr, int raumNr)
+{
+    QSqlQuery q = ExecSql(db, QStringLiteral("select BauteilNr from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                             "and RaumNr = :Raum and coalesce(IstAbzugsflaeche, 0) = 0"),
+                          {{"Geb", gebaeudeNr}, {"Gesch", geschossNr}, {"Raum", raumNr}});
+    std::vector<int> numbers;
+    while (q.next())
+        numbers.push_back(SafeVarToInt(q.value(0)));
+    q.finish();
+    for (int nr : numbers)
+        AbzugsflaecheAktualisieren(db, room, gebaeudeNr, geschossNr, raumNr, nr);
+}
+
 } // namespace
 
 TdmTabellen* dmTabellen()
@@ -38,11 +117,95 @@ void FreeDataModTabellen()
     gModule.reset();
 }
 
+double LambdaFromText(const QString& text)
+{
+    if (text.left(3).trimmed() == QLatin1String("WLG")) {
+        bool ok = false;
+        const double group = QLocale().toDouble(text.mid(3).trimmed(), &ok);
+        if (!ok)
+            throw environment::EConvertError(QStringLiteral("'%1' ist keine gültige Wärmeleitgruppe").arg(text));
+        return group / 1000.0;
+    }
+    return StrToFloatOrZero(text);
+}
+
+// --- transaction of a command -------------------------------------------------------------------
+
+TElementTransaction::TElementTransaction(TdmTabellen& module)
+    : FModule(module), FDb(module.Connection()), FErrors(ElementErrorCount()), FLfdNr(module.Bauteil().LfdNr),
+      FRoom(module.Bauteil().Room())
+{
+    if (FRoom) {
+        FTransmission = FRoom->TransmissionsWaermeverlust;
+        FHeatLoad = FRoom->NormHeizlast;
+        FNetHeatLoad = FRoom->NettoHeizlast;
+    }
+    FOwn = FDb.isValid() && FDb.isOpen() && FDb.transaction();
+}
+
+TElementTransaction::~TElementTransaction()
+{
+    if (!FDone) {
+        FDone = true;
+        Rollback();
+    }
+}
+
+bool TElementTransaction::Commit()
+{
+    if (FDone)
+        return false;
+    FDone = true;
+    if (StepFailed()) {
+        Rollback();
+        return false;
+    }
+    if (FOwn && !FDb.commit()) {
+        CalcLog(2, environment::lkError, QStringLiteral("Bauteile: Transaktion konnte nicht abgeschlossen werden"));
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+void TElementTransaction::Rollback()
+{
+    if (!FOwn)
+        return;
+    FDb.rollback();
+    CalcLog(2, environment::lkError, QStringLiteral("Bauteile: Änderung zurückgenommen"));
+    if (FRoom && FRoom == FModule.Bauteil().Room()) {
+        FRoom->TransmissionsWaermeverlust = FTransmission;
+        FRoom->NormHeizlast = FHeatLoad;
+        FRoom->NettoHeizlast = FNetHeatLoad;
+    }
+    // The rows and the cursor as the file holds them again.
+    try {
+        TEventsOff eventsOff(FModule);
+        TSqlDataSet& ds = FModule.tabBauteil;
+        ds.Cancel();
+        ds.Requery();
+        if (!ds.Active() || ds.IsEmpty())
+            FModule.Bauteil().Clear(true);
+        else {
+            // The element's own row when it still exists, else the row the set stands on.
+            ds.Locate(QStringLiteral("LfdNr"), FLfdNr);
+            FModule.Bauteil().ReadRow();
+        }
+    } catch (const std::exception& e) {
+        CalcLog(2, environment::lkError, QStringLiteral("Bauteile: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+// --- module ---------------------------------------------------------------------------------------
+
 TdmTabellen::TdmTabellen() : FBauteil(std::make_unique<TBauteil>())
 {
     tabBauteil.AfterScroll = [this](TSqlDataSet&) { tabAfterScroll(); };
     tabBauteil.AfterPost = [this](TSqlDataSet&) { tabBauteilAfterPost(); };
-    FEventsEnabled = true;
+    tabBauteil.OnCalcFields = [this](TSqlDataSet& ds) { tabBauteilCalcFields(ds); };
+    SetUpFields();
+    SetEventsEnabled(true);
 }
 
 TdmTabellen::~TdmTabellen()
@@ -50,7 +213,145 @@ TdmTabellen::~TdmTabellen()
     FEventsEnabled = false;
     tabBauteil.AfterScroll = nullptr;
     tabBauteil.AfterPost = nullptr;
+    tabBauteil.OnCalcFields = nullptr;
     tabBauteil.Close();
+}
+
+void TdmTabellen::SetUpFields()
+{
+    for (const char* name : {"CalcBauteilTyp", "CalcU_WertKennung", "CalcAngrenzArt", "CalcAngrenzRaumLage",
+                             "CalcAngrenzArtLang", "CalcBauteilTypLang", "CalcStatus", "CalcErrorMsg", "CalcHimmelsrichtung"})
+        tabBauteil.AddCalcField(QLatin1String(name));
+
+    const std::pair<const char*, const char*> formats[] = {
+        {"AngrenzTemperatur", "0.#;"}, {"Breite", "0.00;;#"},   {"Laenge", "0.00;;#"},
+        {"BruttoFlaecheEinzeln", "0.0;;#"}, {"BruttoFlaeche", "0.0"}, {"AbzugsFlaeche", "0.0;;#"},
+        {"NettoFlaeche", "0.0"},       {"U_Wert", "0.00;;#"},   {"TransmissionsWaermeVerlust", "0;;#"},
+        {"Lambda", "0.000;;#"},        {"Dicke", "0;;#"},
+    };
+    for (const auto& [field, format] : formats)
+        tabBauteil.SetDisplayFormat(QLatin1String(field), QLatin1String(format));
+
+    // Columns the grid shows but never changes.
+    for (const char* name : {"LfdNr", "GebaeudeNr", "GeschossNr", "RaumNr", "BauteilNr", "OrdnungsNummer", "KurzBezeichnung",
+                             "IstRaumhoch", "ParentBauteilNr", "BruttoFlaeche", "AbzugsFlaeche", "NettoFlaeche",
+                             "InnenTemperatur", "TransmissionsWaermeVerlust", "xmlRefId", "UUID"}) {
+        tabBauteil.SetReadOnly(QLatin1String(name));
+        tabBauteil.SetTextRule(QLatin1String(name), nullptr);
+    }
+
+    auto rule = [this](const char* field, std::function<void(const QString&)> edit) {
+        tabBauteil.SetTextRule(QLatin1String(field), [this, edit](TSqlDataSet&, const QString& text) {
+            CellEdit([&] { edit(text); });
+        });
+    };
+    rule("Himmelsrichtung", [this](const QString& t) { FBauteil->SetHimmelsrichtung(StrToIntDash(t, 0)); });
+    // A kind change and a deduction change restructure the list: each is stored at once, in one
+    // transaction with its statements on the other rows.
+    auto kindChange = [this](const QString& t) {
+        TElementTransaction transaction(*this);
+        FBauteil->SetBauteilTyp(BauteilKindFromTableType(StrToIntDash(t, 0)));
+        tabBauteil.Post();
+        transaction.Commit();
+    };
+    rule("BauteilTyp", kindChange);
+    rule("CalcBauteilTyp", kindChange);
+    rule("AngrenzArt", [this](const QString& t) {
+        FBauteil->SetAngrenzArt(AdjacencyKindFromTable(StrToIntDash(t, 0)));
+        if (TModelVirBuilding* building = FBauteil->Room() ? FBauteil->Room()->Building() : nullptr)
+            building->SetRecalcNeeded(1);
+    });
+    rule("AngrenzTemperatur", [this](const QString& t) { FBauteil->SetAngrenzTemperatur(StrToIntDash(t, 0)); });
+    rule("IstRechteckig", [this](const QString& t) { FBauteil->SetIstRechteckig(environment::TextToBool(t)); });
+    rule("IstAbzugsflaeche", [this](const QString& t) {
+        const bool deduction = environment::TextToBool(t);
+        TElementTransaction transaction(*this);
+        FBauteil->SetIstAbzugsFlaeche(deduction);
+        tabBauteil.Post();
+        transaction.Commit();
+    });
+    rule("Laenge", [this](const QString& t) {
+        FBauteil->SetIstRechteckig(true);
+        FBauteil->SetLaenge(StrToFloatOrZero(t));
+    });
+    rule("Breite", [this](const QString& t) {
+        FBauteil->SetIstRechteckig(true);
+        FBauteil->SetBreite(StrToFloatOrZero(t));
+    });
+    rule("BruttoFlaecheEinzeln", [this](const QString& t) {
+        FBauteil->SetIstRechteckig(false);
+        FBauteil->SetBruttoFlaecheEinzeln(StrToFloatOrZero(t));
+    });
+    rule("Katalog_ID", [this](const QString& t) { FBauteil->SetKatalog_ID(StrToIntDash(t, 0)); });
+    rule("U_Wert", [this](const QString& t) { FBauteil->SetU_Wert(StrToFloatOrZero(t)); });
+    rule("Lambda", [this](const QString& t) { FBauteil->SetLambda(LambdaFromText(t)); });
+    rule("Dicke", [this](const QString& t) { FBauteil->SetDicke(StrToFloatOrZero(t)); });
+}
+
+void TdmTabellen::CellEdit(const std::function<void()>& edit)
+{
+    if (!FEventsEnabled)
+        return;
+    TEventsOff eventsOff(*this);
+    edit();
+}
+
+void TdmTabellen::LoadKennungen()
+{
+    FKennungen.clear();
+    try {
+        QSqlQuery q = ExecSql(Connection(), QStringLiteral("select Bauteil_ID, Kennung from BauteilKatalog"));
+        while (q.next())
+            FKennungen.insert(SafeVarToInt(q.value(0)), q.value(1).toString());
+    } catch (const environment::EDatabaseError&) {
+        // Without the catalogue the rows show no catalogue mark.
+        FKennungen.clear();
+    }
+}
+
+void TdmTabellen::tabBauteilCalcFields(TSqlDataSet& ds)
+{
+    auto value = [&ds](const char* column) { return ds.Value(QLatin1String(column)); };
+    const unsigned char kind = BauteilKindFromTableType(SafeVarToInt(value("BauteilTyp")));
+    const QString kindText = kind == bkNone ? QString() : GetBauteilKindName(kind);
+    const int adjacencyStored = SafeVarToInt(value("AngrenzArt"));
+    const TModelVirRoom* room = FBauteil->Room();
+    int status = 1;
+    QString message;
+    if (kind == bkNone) {
+        status = 3;
+        message = Txt(txtNoKind);
+    } else if (room && room->Raumart == 0) {
+        status = 2;
+        message = Txt(txtNoRoomType);
+    } else if (adjacencyStored == 0) {
+        status = 3;
+        message = Txt(txtNoAdjacency);
+    } else if (SafeVarToFloat(value("NettoFlaeche")) == 0.0) {
+        status = 3;
+        message = Txt(txtNoArea);
+    } else if (SafeVarToFloat(value("U_Wert")) == 0.0) {
+        status = 3;
+        message = Txt(txtNoUValue);
+    } else if (adjacencyStored == akBeheizt && SafeVarToFloat(value("AngrenzTemperatur")) < 15.0) {
+        status = 2;
+        message = Txt(txtColdNeighbour) + QStringLiteral("\r\n") + Txt(txtColdNeighbourHint);
+    }
+    ds.SetCalcValue(QStringLiteral("CalcStatus"), status);
+    ds.SetCalcValue(QStringLiteral("CalcErrorMsg"), message);
+    ds.SetCalcValue(QStringLiteral("CalcBauteilTyp"), kindText);
+    ds.SetCalcValue(QStringLiteral("CalcBauteilTypLang"),
+                    kindText + QStringLiteral(" - ") + (kind == bkNone ? QStringLiteral("??") : GetBauteilKindShortText(kind)));
+    const bool showsOrientation = !SafeVarToBool(value("IstAbzugsflaeche")) && kind >= bkAF && kind <= bkDA;
+    ds.SetCalcValue(QStringLiteral("CalcHimmelsrichtung"),
+                    showsOrientation ? GetOrientationText(SafeVarToInt(value("Himmelsrichtung"))) : QString());
+    const unsigned char adjacency = AdjacencyKindFromTable(adjacencyStored);
+    const QString adjacencyText = adjacency == akNone ? QString() : GetAdjacencyKindText(adjacency);
+    const QString adjacencyName = adjacency == akNone ? QString() : GetAdjacencyKindName(adjacency);
+    ds.SetCalcValue(QStringLiteral("CalcAngrenzArt"), adjacencyText);
+    ds.SetCalcValue(QStringLiteral("CalcAngrenzArtLang"), adjacencyName + QStringLiteral(" - ") + adjacencyText);
+    const int katalogId = SafeVarToInt(value("Katalog_ID"));
+    ds.SetCalcValue(QStringLiteral("CalcU_WertKennung"), katalogId > 0 ? FKennungen.value(katalogId) : QString());
 }
 
 void TdmTabellen::SetConnection(const QSqlDatabase& db)
@@ -74,6 +375,7 @@ void TdmTabellen::setFilterBauteil(TModelVirRoom* room)
     tabBauteil.SetFilter({{QStringLiteral("GebaeudeNr"), room->BuildingNumber()}, {QStringLiteral("RaumNr"), room->Number}},
                          QStringLiteral("OrdnungsNummer"));
     try {
+        LoadKennungen();
         tabBauteil.Open();
     } catch (const environment::EDatabaseError& e) {
         tabBauteil.Close();
@@ -88,15 +390,70 @@ void TdmTabellen::RefreshBauteile()
     if (!tabBauteil.Active())
         return;
     TEventsOff eventsOff(*this);
+    LoadKennungen();
     tabBauteil.Requery();
     if (lfdNr > 0 && tabBauteil.Locate(QStringLiteral("LfdNr"), lfdNr))
         FBauteil->ReadRow();
+}
+
+void TdmTabellen::SetLevel(unsigned char level)
+{
+    PostPending();
+    TEventsOff eventsOff(*this);
+    DetailLevel = level;
+    FBauteil->Refresh();
+    if (DetailLevel < 4 && FBauteil->HasRecord())
+        FBauteil->Clear(true);
 }
 
 void TdmTabellen::RefreshLevel(unsigned char level)
 {
     if (level == DetailLevel && level == 4)
         FBauteil->Refresh();
+}
+
+void TdmTabellen::PostPending()
+{
+    if (DetailLevel == 4 && (tabBauteil.State() == TSqlDataSet::dsEdit || tabBauteil.State() == TSqlDataSet::dsInsert))
+        tabBauteil.Post();
+}
+
+void TdmTabellen::SetEventsEnabled(bool enabled)
+{
+    if (enabled == FEventsEnabled)
+        return;
+    FEventsEnabled = enabled;
+    if (enabled)
+        ResumeUpdates();
+    else
+        SuspendUpdates();
+}
+
+void TdmTabellen::SuspendUpdates()
+{
+    if (FUpdatesSuspended)
+        return;
+    FUpdatesSuspended = true;
+    tabBauteil.DisableControls();
+}
+
+void TdmTabellen::ResumeUpdates()
+{
+    if (!FEventsEnabled || !FUpdatesSuspended || DetailLevel < 4)
+        return;
+    FUpdatesSuspended = false;
+    tabBauteil.EnableControls();
+}
+
+void TdmTabellen::ShowStatusText(const QString& text)
+{
+    if (StatusText)
+        StatusText(text);
+}
+
+void TdmTabellen::ClearStatusText()
+{
+    ShowStatusText(QString());
 }
 
 void TdmTabellen::tabAfterScroll()
@@ -111,18 +468,8 @@ void TdmTabellen::tabBauteilAfterPost()
 {
     TEventsOff eventsOff(*this);
     FBauteil->AfterPost();
-    TModelVirRoom* room = FBauteil->Room();
-    if (!room)
-        return;
-    const double before = room->TransmissionsWaermeverlust;
-    if (!environment::FloatsDiffer(room->CalcTransmissionLoss(), before))
-        return;
-    // A heat load the user entered is kept; the room still stores its new transmission loss.
-    if (!room->ManuelleEingabeHL) {
-        room->NormHeizlast = room->CalcHeatLoad();
-        room->NettoHeizlast = room->NormHeizlast;
-    }
-    room->Save(true);
+    if (TModelVirRoom* room = FBauteil->Room())
+        StoreRoomHeatLoad(*room, true);
 }
 
 void TdmTabellen::WalkRows()
@@ -134,11 +481,13 @@ void TdmTabellen::WalkRows()
 
 void TdmTabellen::RefreshBuildingBauteile(TModelVirBuilding& building)
 {
+    TElementTransaction transaction(*this);
     for (TModelVirCore* circuit : building.Circuits())
         for (TModelVirCore* room : static_cast<TModelVirCircuit*>(circuit)->Rooms()) {
             setFilterBauteil(static_cast<TModelVirRoom*>(room));
             WalkRows();
         }
+    transaction.Commit();
 }
 
 void TdmTabellen::LoadBauteilKatalog(TModelVirProject& project)
@@ -149,6 +498,7 @@ void TdmTabellen::LoadBauteilKatalog(TModelVirProject& project)
 void TdmTabellen::SetAngrenzTemperaturen(TModelVirProject& project, double designOutdoorTemperature,
                                          double annualMeanTemperature)
 {
+    TElementTransaction transaction(*this);
     ExecSql(Connection(), QStringLiteral("update Bauteil set AngrenzTemperatur = :T where AngrenzArt = 1"),
             {{"T", designOutdoorTemperature}});
     ExecSql(Connection(), QStringLiteral("update Bauteil set AngrenzTemperatur = :T where AngrenzArt = 2"),
@@ -157,8 +507,14 @@ void TdmTabellen::SetAngrenzTemperaturen(TModelVirProject& project, double desig
         auto* room = static_cast<TModelVirRoom*>(o);
         setFilterBauteil(room);
         WalkRows();
+        // The ventilation loss follows the outdoor temperature even where no element changed.
+        if (!room->ManuelleEingabeHL) {
+            room->NormHeizlast = room->CalcHeatLoad();
+            room->NettoHeizlast = room->NormHeizlast;
+        }
         room->Save(false);
     }
+    transaction.Commit();
 }
 
 void TdmTabellen::RefreshRoomUValues(TModelVirRoom& room, bool force)
@@ -167,6 +523,7 @@ void TdmTabellen::RefreshRoomUValues(TModelVirRoom& room, bool force)
     if (!building)
         return;
     setFilterBauteil(&room);
+    TElementTransaction transaction(*this);
     tabBauteil.First();
     while (!tabBauteil.Eof()) {
         double uValue = SafeVarToFloat(tabBauteil.Value(QStringLiteral("U_Wert")));
@@ -177,12 +534,542 @@ void TdmTabellen::RefreshRoomUValues(TModelVirRoom& room, bool force)
             tabBauteil.SetValue(QStringLiteral("Katalog_ID"), katalogId);
             tabBauteil.SetValue(QStringLiteral("U_Wert"), uValue);
             tabBauteil.Post();
+            FKennungen.insert(katalogId, kennung);
             RefreshBauteile();
             FBauteil->UpdateParentAbzugsflaeche();
             FBauteil->UpdateDerivedFields();
         }
         tabBauteil.Next();
     }
+    transaction.Commit();
+}
+
+void TdmTabellen::AssignXmlRefIds(const QSqlDatabase& db)
+{
+    QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr from Bauteil"));
+    std::vector<int> rows;
+    while (q.next())
+        rows.push_back(SafeVarToInt(q.value(0)));
+    q.finish();
+    QSqlDatabase connection = db;
+    const bool own = connection.transaction();
+    try {
+        for (int lfdNr : rows)
+            ExecSql(db, QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"),
+                    {{"Id", environment::TKVRXmlUtils::NextId()}, {"Nr", lfdNr}});
+    } catch (...) {
+        if (own)
+            connection.rollback();
+        throw;
+    }
+    if (own && !connection.commit())
+        throw environment::EDatabaseError(connection.lastError().text(), QStringLiteral("commit"));
+    RefreshBauteile();
+}
+
+QDomElement TdmTabellen::FindComponentNode(const QDomNode& node, const QString& id)
+{
+    const QDomNodeList components = node.ownerDocument().isNull() ? node.toDocument().elementsByTagName(QStringLiteral("component"))
+                                                                  : node.ownerDocument().elementsByTagName(QStringLiteral("component"));
+    for (int i = 0; i < components.count(); ++i) {
+        const QDomElement component = components.at(i).toElement();
+        if (component.attribute(QStringLiteral("id")) == id)
+            return component;
+    }
+    return {};
+}
+
+// --- element commands -----------------------------------------------------------------------------
+
+bool TdmTabellen::AtEnd() const
+{
+    return tabBauteil.IsEmpty() || tabBauteil.Eof();
+}
+
+namespace {
+struct TRoomKeys
+{
+    int GebaeudeNr = 0;
+    int GeschossNr = 0;
+    int RaumNr = 0;
+};
+
+TRoomKeys KeysOf(const TBauteil& element)
+{
+    const TModelVirRoom* room = element.Room();
+    return {room ? room->BuildingNumber() : element.GebaeudeNr, element.GeschossNr, room ? room->Number : element.RaumNr};
+}
+} // namespace
+
+int TdmTabellen::BauteilTypAtCurrent()
+{
+    const TRoomKeys k = KeysOf(*FBauteil);
+    QSqlQuery q = ExecSql(Connection(), QStringLiteral("select BauteilTyp from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                                       "and RaumNr = :Raum and OrdnungsNummer = :Ord"),
+                          {{"Geb", k.GebaeudeNr}, {"Gesch", k.GeschossNr}, {"Raum", k.RaumNr}, {"Ord", FBauteil->OrdnungsNummer}});
+    if (!q.next())
+        throw environment::EDatabaseError(QStringLiteral("no element at the current place"));
+    return SafeVarToInt(q.value(0));
+}
+
+namespace {
+// LfdNr and BauteilTyp of the row a new element will follow; false when there is none.
+bool RowBefore(const QSqlDatabase& db, const TRoomKeys& k, bool last, int ordnungsNummer, int& lfdNr, int& typ)
+{
+    if (!last && ordnungsNummer < 2)
+        return false;
+    QSqlQuery q = last ? ExecSql(db, QStringLiteral("select LfdNr, BauteilTyp from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                                    "and RaumNr = :Raum order by OrdnungsNummer desc limit 1"),
+                                 {{"Geb", k.GebaeudeNr}, {"Gesch", k.GeschossNr}, {"Raum", k.RaumNr}})
+                       : ExecSql(db, QStringLiteral("select LfdNr, BauteilTyp from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
+                                                    "and RaumNr = :Raum and OrdnungsNummer = :Ord"),
+                                 {{"Geb", k.GebaeudeNr}, {"Gesch", k.GeschossNr}, {"Raum", k.RaumNr}, {"Ord", ordnungsNummer - 1}});
+    if (!q.next())
+        return false;
+    lfdNr = SafeVarToInt(q.value(0));
+    typ = SafeVarToInt(q.value(1));
+    return true;
+}
+} // namespace
+
+int TdmTabellen::LfdNrBefore(bool append)
+{
+    int lfdNr = 0;
+    int typ = 0;
+    if (!RowBefore(Connection(), KeysOf(*FBauteil), append || AtEnd(), FBauteil->OrdnungsNummer, lfdNr, typ))
+        throw environment::EDatabaseError(QStringLiteral("no element before the new place"));
+    return lfdNr;
+}
+
+int TdmTabellen::BauteilTypBefore(bool append)
+{
+    if (tabBauteil.IsEmpty())
+        return 0;
+    int lfdNr = 0;
+    int typ = 0;
+    return RowBefore(Connection(), KeysOf(*FBauteil), append || AtEnd(), FBauteil->OrdnungsNummer, lfdNr, typ) ? typ : 0;
+}
+
+bool TdmTabellen::PlacementAllowed(unsigned char kind, bool append, QString& message)
+{
+    const int typeBefore = BauteilTypBefore(append);
+    if (typeBefore == 0)
+        return true;
+    const unsigned char before = BauteilKindFromTableType(typeBefore);
+    auto in = [](unsigned char k, std::initializer_list<unsigned char> kinds) {
+        return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+    };
+    auto mayFollow = [&](std::initializer_list<unsigned char> kinds) {
+        if (in(before, kinds))
+            return true;
+        message = environment::TText::GetTextFmt(txtMayNotFollow, GetBauteilKindShortText(kind), GetBauteilKindShortText(before));
+        return false;
+    };
+    if (append || AtEnd()) {
+        switch (kind) {
+        case bkAF: case bkAT: return mayFollow({bkAF, bkAT, bkAW});
+        case bkDF: return mayFollow({bkDF, bkDA});
+        case bkIF: case bkIT: return mayFollow({bkIF, bkIT, bkIW});
+        case bkAW: case bkDA: case bkDE: case bkFB: case bkIW: return true;
+        default: return false;
+        }
+    }
+    const unsigned char current = BauteilKindFromTableType(BauteilTypAtCurrent());
+    auto mayPrecede = [&](std::initializer_list<unsigned char> kinds) {
+        if (in(current, kinds))
+            return true;
+        message = environment::TText::GetTextFmt(txtMayNotPrecede, GetBauteilKindShortText(kind), GetBauteilKindShortText(current));
+        return false;
+    };
+    switch (kind) {
+    case bkAF: case bkAT: return mayFollow({bkAF, bkAT, bkAW});
+    case bkAW: return mayPrecede({bkAF, bkAT, bkAW, bkDA, bkDE, bkFB, bkIW});
+    case bkDF: return mayFollow({bkDF, bkDA});
+    case bkDA: return mayPrecede({bkAW, bkDF, bkDA, bkDE, bkFB, bkIW});
+    case bkDE: case bkFB: return mayPrecede({bkAW, bkDA, bkDE, bkFB, bkIW});
+    case bkIF: case bkIT: return mayFollow({bkIF, bkIT, bkIW});
+    case bkIW: return mayPrecede({bkAW, bkDA, bkDE, bkFB, bkIF, bkIT, bkIW});
+    default: return false;
+    }
+}
+
+bool TdmTabellen::CanAddBauteil(unsigned char kind, bool append, QString& message)
+{
+    message.clear();
+    if (tabBauteil.IsEmpty())
+        return true;
+    return PlacementAllowed(kind, append, message);
+}
+
+bool TdmTabellen::CanPasteBauteil(bool append, QString& message)
+{
+    message.clear();
+    if (tabBauteil.IsEmpty())
+        return true;
+    const QVariant typ = ScalarSql(Connection(), QStringLiteral("select BauteilTyp from Bauteil where LfdNr = :Id"),
+                                   {{"Id", CopySourceLfdNr}});
+    if (!typ.isValid()) {
+        message = QStringLiteral("Bauteil wurde inzwischen gelöscht.");
+        return false;
+    }
+    return PlacementAllowed(BauteilKindFromTableType(SafeVarToInt(typ)), append, message);
+}
+
+int TdmTabellen::LastKatalogIdOfKind(unsigned char kind)
+{
+    return SafeVarToInt(ScalarSql(Connection(), QStringLiteral("select Katalog_ID from Bauteil where GebaeudeNr = :Geb and "
+                                                               "BauteilTyp = :Typ and Katalog_ID <> 0 order by LfdNr desc limit 1"),
+                                  {{"Geb", KeysOf(*FBauteil).GebaeudeNr}, {"Typ", BauteilKindToTableType(kind)}}));
+}
+
+int TdmTabellen::ProposalKatalogId(unsigned char adjacency, double uValue)
+{
+    TModelVirRoom* room = FBauteil->Room();
+    if (!room || !room->Project)
+        return 0;
+    QStringList lines;
+    if (GetTypologyProposals(room->Project->ElementCatalogue, lines, GetBauteilKindCode(FBauteil->BauteilTyp),
+                             GetAdjacencyLetter(adjacency), room->Building(), uValue) == 0)
+        return 0;
+    return ProposalId(lines.front());
+}
+
+bool TdmTabellen::AddBauteil(unsigned char kind, bool append)
+{
+    QString message;
+    if (!CanAddBauteil(kind, append, message)) {
+        if (!message.isEmpty())
+            environment::ShowInfoBox(InfoCaption, message);
+        return false;
+    }
+    const int typeBefore = BauteilTypBefore(append);
+    if (typeBefore != 0 && BauteilKindFromTableType(typeBefore) == kind) {
+        // A second element of the same kind in a row starts as a copy of the first.
+        CopySourceLfdNr = LfdNrBefore(append);
+        CopyIsCut = false;
+        PasteBauteil(append);
+        RefreshBauteile();
+        return false;
+    }
+    if (!FEventsEnabled)
+        return false;
+    TModelVirRoom* room = FBauteil->Room();
+    bool result = false;
+    int newLfdNr = 0;
+    TElementTransaction transaction(*this);
+    {
+        TEventsOff eventsOff(*this);
+        try {
+            result = FBauteil->Add(append, kind);
+            newLfdNr = FBauteil->LfdNr;
+            TModelVirBuilding* building = room ? room->Building() : nullptr;
+            if (result && building) {
+                auto framed = [this](const std::function<void()>& change) {
+                    FBauteil->EditRow();
+                    change();
+                    tabBauteil.Post();
+                };
+                if (kind == bkAF || kind == bkAT || kind == bkDF || kind == bkIF || kind == bkIT)
+                    framed([this] { FBauteil->SetIstAbzugsFlaeche(true); });
+                if (kind == bkDE || kind == bkFB)
+                    framed([this, room] {
+                        FBauteil->SetIstRechteckig(false);
+                        FBauteil->SetBruttoFlaecheEinzeln(room->GrundFlaeche);
+                    });
+                const unsigned char adjacency = kind >= bkAF && kind <= bkDA ? akAussenluft
+                                                : kind >= bkDE && kind <= bkIT ? akUnbeheizt
+                                                                               : akBeheizt;
+                framed([this, adjacency] { FBauteil->SetAngrenzArt(adjacency); });
+
+                QStringList proposals;
+                const QString code = GetBauteilKindCode(kind);
+                const int n = GetTypologyProposals(room->Project->ElementCatalogue, proposals, code,
+                                                   GetAdjacencyLetter(FBauteil->AngrenzArt), building, 0.0);
+                if (n == 0) {
+                    CalcLog(4, environment::lkWarning, QStringLiteral("Keinen Vorschlag in der Typologie gefunden für:"));
+                    CalcLog(4, environment::lkWarning, QStringLiteral("  Gebäudekategorie: ") + building->GebKatName);
+                    CalcLog(4, environment::lkWarning, QStringLiteral("  Bauteiltyp:       ") + GetBauteilKindName(kind));
+                    CalcLog(4, environment::lkWarning,
+                            QStringLiteral("  AngrenzArt:       ") + GetAdjacencyKindName(FBauteil->AngrenzArt));
+                } else {
+                    int id = 0;
+                    if (n == 1) {
+                        id = ProposalId(proposals.front());
+                    } else {
+                        id = LastKatalogIdOfKind(kind);
+                        if (id == 0)
+                            id = GetUsedDoorWindowId(Connection(), *building, code);
+                        if (id == 0)
+                            id = ProposalId(proposals.at(kind == bkDF ? 1 : 0));
+                    }
+                    CalcLog(4, environment::lkInfo, QStringLiteral("Katalog_ID: %1").arg(id));
+                    framed([this, id] { FBauteil->SetKatalog_ID(id); });
+                }
+            }
+        } catch (const std::exception& e) {
+            ShowElementError(QStringLiteral(" TdmTabellen.AddBauteil"), e);
+            result = false;
+        }
+    }
+    result = transaction.Commit() && result;
+    RefreshBauteile();
+    if (result && newLfdNr > 0)
+        tabBauteil.Locate(QStringLiteral("LfdNr"), newLfdNr);
+    return result;
+}
+
+void TdmTabellen::DeleteBauteil(unsigned char)
+{
+    if (!FEventsEnabled)
+        return;
+    TElementTransaction transaction(*this);
+    {
+        TEventsOff eventsOff(*this);
+        if (CopySourceLfdNr == FBauteil->LfdNr)
+            CopySourceLfdNr = 0;
+        try {
+            if (FBauteil->Delete())
+                tabBauteilAfterPost();
+        } catch (const std::exception& e) {
+            ShowElementError(QStringLiteral(" TdmTabellen.DeleteBauteil"), e);
+        }
+    }
+    transaction.Commit();
+    // The rows behind the deleted one show their new numbers.
+    RefreshBauteile();
+}
+
+void TdmTabellen::DeleteBauteilByLfdNr(int lfdNr)
+{
+    TElementTransaction transaction(*this);
+    const QSqlDatabase db = Connection();
+    QSqlQuery q = ExecSql(db, QStringLiteral("select GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, IstAbzugsflaeche "
+                                             "from Bauteil where LfdNr = :Id"),
+                          {{"Id", lfdNr}});
+    CopySourceLfdNr = 0;
+    CopyIsCut = false;
+    if (!q.next())
+        return;
+    const int geb = SafeVarToInt(q.value(0));
+    const int gesch = SafeVarToInt(q.value(1));
+    const int raum = SafeVarToInt(q.value(2));
+    const int bauteilNr = SafeVarToInt(q.value(3));
+    const int order = SafeVarToInt(q.value(4));
+    const bool deduction = SafeVarToBool(q.value(5));
+    q.finish();
+    // As a delete in the grid: its deductions stay as ordinary elements, the rows behind close up.
+    if (!deduction)
+        ExecSql(db, QStringLiteral("update Bauteil set IstAbzugsflaeche = 0, ParentBauteilNr = 0 where GebaeudeNr = :Geb "
+                                   "and GeschossNr = :Gesch and RaumNr = :Raum and ParentBauteilNr = :Nr"),
+                {{"Geb", geb}, {"Gesch", gesch}, {"Raum", raum}, {"Nr", bauteilNr}});
+    ExecSql(db, QStringLiteral("delete from Bauteil where LfdNr = :Id"), {{"Id", lfdNr}});
+    ShiftElementRows(db, geb, gesch, raum, order + 1, -1);
+    TModelVirRoom* room = FindRoom(geb, raum);
+    RefreshRoomAreas(db, room, geb, gesch, raum);
+    if (room)
+        StoreRoomHeatLoad(*room, true);
+    transaction.Commit();
+}
+
+bool TdmTabellen::CanMoveBauteil(bool up)
+{
+    return FBauteil->CanMove(up);
+}
+
+void TdmTabellen::MoveBauteil(unsigned char, bool up)
+{
+    if (!FEventsEnabled)
+        return;
+    TElementTransaction transaction(*this);
+    {
+        TEventsOff eventsOff(*this);
+        FBauteil->Move(up);
+    }
+    transaction.Commit();
+    RefreshBauteile();
+}
+
+bool TdmTabellen::CopyBauteil()
+{
+    CopySourceLfdNr = 0;
+    CopyIsCut = false;
+    if (FBauteil->BauteilTyp != bkNone) {
+        CopySourceLfdNr = FBauteil->LfdNr;
+        return true;
+    }
+    environment::ShowInfoBox(InfoCaption, Txt(txtNothingToCopy));
+    CalcLog(4, environment::lkError, QStringLiteral("Action Bauteil kopieren: Bauteilliste ist Leer"));
+    return false;
+}
+
+bool TdmTabellen::CutBauteil()
+{
+    CopyIsCut = CopyBauteil();
+    return CopyIsCut;
+}
+
+double TdmTabellen::CalcCopyLoss(int sourceLfdNr)
+{
+    try {
+        QSqlQuery q = ExecSql(Connection(), QStringLiteral("select AngrenzTemperatur, BruttoFlaeche, Dicke, Lambda, U_Wert from Bauteil "
+                                                           "where LfdNr = :Id"),
+                              {{"Id", sourceLfdNr}});
+        if (!q.next())
+            throw environment::EDatabaseError(QStringLiteral("the element to copy no longer exists"));
+        const TModelVirRoom* room = FBauteil->Room();
+        return ElementTransmissionLoss(room && room->Beheizt, room ? room->NormInnenTemperatur : 0, SafeVarToFloat(q.value(0)),
+                                       SafeVarToFloat(q.value(4)), SafeVarToFloat(q.value(3)), SafeVarToFloat(q.value(2)),
+                                       SafeVarToFloat(q.value(1)));
+    } catch (const environment::EDatabaseError&) {
+        CalcLog(3, environment::lkInfo, QStringLiteral("Action: Fehler beim Kopieren des Bauteils-TWV-Neuberechnung"));
+        throw;
+    }
+}
+
+bool TdmTabellen::PasteCopy(bool append)
+{
+    TModelVirRoom* room = FBauteil->Room();
+    if (!room)
+        return false;
+    const QSqlDatabase db = Connection();
+    const int geb = room->BuildingNumber();
+    const int raum = room->Number;
+    const QVariant maxNr = ScalarSql(db, QStringLiteral("select max(BauteilNr) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                     {{"Geb", geb}, {"Raum", raum}});
+    const int bauteilNr = maxNr.isNull() ? 1 : SafeVarToInt(maxNr) + 1;
+    const double loss = CalcCopyLoss(CopySourceLfdNr);
+    int position = 0;
+    if (append || AtEnd()) {
+        position = SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                          {{"Geb", geb}, {"Raum", raum}})) + 1;
+    } else {
+        position = FBauteil->OrdnungsNummer;
+        ShiftElementRows(db, geb, FBauteil->GeschossNr, raum, position, 1);
+    }
+    try {
+        ExecSql(db, QStringLiteral(
+            "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, AbmessungString, AbzugsFlaeche, "
+            "AngrenzArt, AngrenzGeschNr, AngrenzRaumNr, AngrenzTemperatur, BauteilTyp, Breite, BruttoFlaeche, BruttoFlaecheEinzeln, "
+            "Himmelsrichtung, InnenTemperatur, IstAbzugsflaeche, IstRaumhoch, IstRechteckig, Katalog_ID, KurzBezeichnung, Laenge, "
+            "Neigung, NettoFlaeche, ParentBauteilNr, StatusHL, TransmissionsWaermeVerlust, Dicke, Lambda, U_Wert, U_Wert_korrigiert, "
+            "UUID) select :Geb, GeschossNr, :Raum, :Nr, :Ord, AbmessungString, 0, AngrenzArt, AngrenzGeschNr, AngrenzRaumNr, "
+            "AngrenzTemperatur, BauteilTyp, Breite, BruttoFlaeche, BruttoFlaecheEinzeln, Himmelsrichtung, InnenTemperatur, "
+            "IstAbzugsflaeche, IstRaumhoch, IstRechteckig, Katalog_ID, KurzBezeichnung, Laenge, Neigung, BruttoFlaeche, "
+            "ParentBauteilNr, StatusHL, :Loss, Dicke, Lambda, U_Wert, U_Wert_korrigiert, :UUID from Bauteil where LfdNr = :Id"),
+                {{"Geb", geb}, {"Raum", raum}, {"Nr", bauteilNr}, {"Ord", position}, {"Loss", loss},
+                 {"UUID", SqlGuid(environment::TGuid::NewGuid())}, {"Id", CopySourceLfdNr}});
+    } catch (const environment::EDatabaseError&) {
+        CalcLog(3, environment::lkInfo, QStringLiteral("Action: Fehler beim Kopieren des Bauteils"));
+        throw;
+    }
+    CalcLog(3, environment::lkInfo, QStringLiteral("Action: Bauteil kopieren"));
+    FBauteil->UpdateParentAbzugsflaeche();
+    FBauteil->UpdateDerivedFields();
+    // The copy takes its place among the deductions, and every parent of the room its new areas.
+    RefreshBauteile();
+    CorrectAbzugForBT(position);
+    RefreshRoomAreas(db, room, geb, FBauteil->GeschossNr, raum);
+    return true;
+}
+
+bool TdmTabellen::PasteBauteil(bool append)
+{
+    if (!FEventsEnabled)
+        return false;
+    bool ok = false;
+    TElementTransaction transaction(*this);
+    {
+        TEventsOff eventsOff(*this);
+        try {
+            ok = PasteCopy(append);
+            if (ok && CopyIsCut) {
+                const int source = CopySourceLfdNr;
+                DeleteBauteilByLfdNr(source);
+            }
+            if (ok && FBauteil->Room())
+                StoreRoomHeatLoad(*FBauteil->Room(), true);
+        } catch (const std::exception& e) {
+            ShowElementError(QStringLiteral(" TdmTabellen.PasteBauteil"), e);
+            ok = false;
+        }
+    }
+    ok = transaction.Commit() && ok;
+    RefreshBauteile();
+    return ok;
+}
+
+bool TdmTabellen::CorrectAbzugForBT(int ordnungsNummer)
+{
+    if (tabBauteil.IsEmpty())
+        return false;
+    const TRoomKeys k = KeysOf(*FBauteil);
+    const QSqlDatabase db = Connection();
+    try {
+        QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr, BauteilNr, OrdnungsNummer, IstAbzugsflaeche, ParentBauteilNr, BauteilTyp "
+                                                 "from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch and RaumNr = :Raum "
+                                                 "and OrdnungsNummer >= :Ord order by OrdnungsNummer"),
+                              {{"Geb", k.GebaeudeNr}, {"Gesch", k.GeschossNr}, {"Raum", k.RaumNr}, {"Ord", ordnungsNummer}});
+        struct TRow { int LfdNr; int BauteilNr; bool Deduction; unsigned char Kind; };
+        std::vector<TRow> rows;
+        while (q.next())
+            rows.push_back({SafeVarToInt(q.value(0)), SafeVarToInt(q.value(1)), SafeVarToBool(q.value(3)),
+                            BauteilKindFromTableType(SafeVarToInt(q.value(5)))});
+        q.finish();
+        if (rows.empty()) {
+            CalcLog(2, environment::lkError, QStringLiteral("CorrectAbzugForBT: Keine Abzugsflächen im SQL-Result"));
+            return false;
+        }
+        auto setParent = [&db](int lfdNr, int parent) {
+            ExecSql(db, QStringLiteral("update Bauteil set ParentBauteilNr = :Parent where LfdNr = :Id"), {{"Parent", parent}, {"Id", lfdNr}});
+        };
+        const TRow& first = rows.front();
+        switch (first.Kind) {
+        case bkAW: case bkDA: case bkIW:
+            for (size_t i = 1; i < rows.size() && rows[i].Deduction; ++i)
+                setParent(rows[i].LfdNr, first.BauteilNr);
+            break;
+        case bkAF: case bkAT: case bkDF: case bkIF: case bkIT:
+            if (first.Deduction && ordnungsNummer > 1) {
+                QSqlQuery before = ExecSql(db, QStringLiteral("select ParentBauteilNr, BauteilNr from Bauteil where GebaeudeNr = :Geb "
+                                                              "and GeschossNr = :Gesch and RaumNr = :Raum and OrdnungsNummer = :Ord"),
+                                           {{"Geb", k.GebaeudeNr}, {"Gesch", k.GeschossNr}, {"Raum", k.RaumNr}, {"Ord", ordnungsNummer - 1}});
+                if (before.next()) {
+                    const int parent = SafeVarToInt(before.value(0)) != 0 ? SafeVarToInt(before.value(0)) : SafeVarToInt(before.value(1));
+                    before.finish();
+                    setParent(first.LfdNr, parent);
+                } else {
+                    CalcLog(2, environment::lkError, QStringLiteral("CorrectAbzugForBT: ParentBtNr ist leer bzw. nicht vorhanden"));
+                }
+            } else {
+                setParent(first.LfdNr, 0);
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const environment::EDatabaseError& e) {
+        ShowElementError(QStringLiteral(" TdmTabellen.CorrectAbzugForBT"), e);
+    }
+    return false;
+}
+
+bool TdmTabellen::BeginDataTransfer(unsigned char kind)
+{
+    TransferKind = 0;
+    TransferLfdNr = 0;
+    if (kind != 4 || tabBauteil.IsEmpty())
+        return false;
+    TransferKind = 4;
+    TransferLfdNr = SafeVarToInt(tabBauteil.Value(QStringLiteral("LfdNr")));
+    return true;
+}
+
+bool TdmTabellen::EndDataTransfer(unsigned char)
+{
+    if (!FEventsEnabled)
+        return false;
+    TEventsOff eventsOff(*this);
+    return FBauteil->AcceptDataTransfer();
 }
 
 } // namespace calc

@@ -4,6 +4,10 @@
 #include "CalcEnvironment.h"
 #include "SqlDataSet.h"
 
+#include <QDomElement>
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
 namespace calc {
@@ -12,7 +16,8 @@ class TModelVirBuilding;
 class TModelVirRoom;
 
 // The element data module: the dataset over the building elements of one room of the open
-// project, the element cursor on its current row, and the project-wide passes over element rows.
+// project with its calculated fields and cell rules, the element cursor on its current row, the
+// element commands of the element page, and the project-wide passes over element rows.
 // One instance serves the whole run; every project opening binds it to the new file.
 class TdmTabellen : public IElementDataBinding
 {
@@ -28,13 +33,23 @@ public:
     void setFilterBauteil(TModelVirRoom* room);
     // Re-reads the rows and stands the cursor on its element again.
     void RefreshBauteile();
+    void SetLevel(unsigned char level);
     void RefreshLevel(unsigned char level);
-    // After a row was posted: the former parent's areas, then the room's heat load when its
-    // transmission loss changed (the building is marked for recalculation).
+    void PostPending();
+    // After a row was posted: the former parent's areas, then the room's transmission loss and,
+    // unless entered by hand, its heat load (the building is marked for recalculation).
     void tabBauteilAfterPost();
     void tabAfterScroll();
-    void SetEventsEnabled(bool enabled) { FEventsEnabled = enabled; }
+    // Off: cell rules and the after-scroll refresh do nothing and the grid stops updating.
+    void SetEventsEnabled(bool enabled);
     bool EventsEnabled() const { return FEventsEnabled; }
+    void SuspendUpdates();
+    void ResumeUpdates();
+    // The status line of the element page (nothing without a receiver).
+    void ShowStatusText(const QString& text);
+    void ClearStatusText();
+    std::function<void(const QString&)> StatusText;
+
     // Walks every element row of every room of the building, bringing each up to date.
     void RefreshBuildingBauteile(TModelVirBuilding& building);
 
@@ -45,15 +60,63 @@ public:
                                 double annualMeanTemperature) override;
     void RefreshRoomUValues(TModelVirRoom& room, bool force) override;
 
+    // Numbers every element row of the file for the XML export (running element ids), then
+    // re-reads the rows. Raises environment::EDatabaseError; the numbering is then not stored.
+    void AssignXmlRefIds(const QSqlDatabase& db);
+    // The first "component" element of the node's document whose "id" attribute is the id; a null
+    // element when there is none.
+    static QDomElement FindComponentNode(const QDomNode& node, const QString& id);
+
+    // Element commands of the element page. Each runs in one transaction that is rolled back
+    // when one of its steps fails; refusals are shown to the user.
+    bool AddBauteil(unsigned char kind, bool append);
+    bool CanAddBauteil(unsigned char kind, bool append, QString& message);
+    void DeleteBauteil(unsigned char level);
+    // Deletes the element row, releases its deductions and closes up the order numbers of its room.
+    void DeleteBauteilByLfdNr(int lfdNr);
+    bool CanMoveBauteil(bool up);
+    void MoveBauteil(unsigned char level, bool up);
+    bool CopyBauteil();
+    // Marks the current element for a cut: the next successful paste deletes it.
+    bool CutBauteil();
+    bool CanPasteBauteil(bool append, QString& message);
+    // A copy of the marked element into the current room; a cut element is deleted only after
+    // its copy was stored. A failure is shown and leaves the file as it was.
+    bool PasteBauteil(bool append);
+    bool CorrectAbzugForBT(int ordnungsNummer);
+    bool BeginDataTransfer(unsigned char kind);
+    bool EndDataTransfer(unsigned char kind);
+    int LastKatalogIdOfKind(unsigned char kind);
+    int ProposalKatalogId(unsigned char adjacency, double uValue);
+    int BauteilTypAtCurrent();
+    int LfdNrBefore(bool append);
+    int BauteilTypBefore(bool append);
+
     TBauteil& Bauteil() { return *FBauteil; }
     unsigned char DetailLevel = 4;
     TSqlDataSet tabBauteil{QStringLiteral("Bauteil"), QStringLiteral("LfdNr")};
+    int CopySourceLfdNr = 0;
+    bool CopyIsCut = false;
+    unsigned char TransferKind = 0;
+    int TransferLfdNr = 0;
 
 private:
     void WalkRows();
+    void SetUpFields();
+    void tabBauteilCalcFields(TSqlDataSet& ds);
+    void LoadKennungen();
+    // Runs a cell rule with the events off, when they are on.
+    void CellEdit(const std::function<void()>& edit);
+    // The rows the element will follow or stand in front of, for the placement rules.
+    bool PlacementAllowed(unsigned char kind, bool append, QString& message);
+    double CalcCopyLoss(int sourceLfdNr);
+    bool PasteCopy(bool append);
+    bool AtEnd() const;
 
     std::unique_ptr<TBauteil> FBauteil;
     bool FEventsEnabled = false;
+    bool FUpdatesSuspended = false;
+    QHash<int, QString> FKennungen;
 };
 
 // Switches the module's events off for a scope and restores the state it found.
@@ -73,10 +136,46 @@ private:
     bool FWasEnabled;
 };
 
+// One transaction around an element command or pass on the module's connection. Commit() keeps the
+// work when no step failed (no exception and no element error box since the start); otherwise, and
+// when the scope ends without Commit(), everything is rolled back and the rows, the cursor and the
+// room's heat-load values are read back as they were. Inside a transaction of a caller it only
+// watches: the caller's transaction decides.
+class TElementTransaction
+{
+public:
+    explicit TElementTransaction(TdmTabellen& module);
+    ~TElementTransaction();
+    // True when the work was kept.
+    bool Commit();
+    bool StepFailed() const { return ElementErrorCount() != FErrors; }
+    TElementTransaction(const TElementTransaction&) = delete;
+    TElementTransaction& operator=(const TElementTransaction&) = delete;
+
+private:
+    void Rollback();
+
+    TdmTabellen& FModule;
+    QSqlDatabase FDb;
+    bool FOwn = false;
+    bool FDone = false;
+    int FErrors = 0;
+    int FLfdNr = 0;
+    TModelVirRoom* FRoom = nullptr;
+    double FTransmission = 0.0;
+    double FHeatLoad = 0.0;
+    double FNetHeatLoad = 0.0;
+};
+
 // The process-wide module; nullptr before CreateDataModTabellen and after FreeDataModTabellen.
 TdmTabellen* dmTabellen();
 // Creates the module and makes it the project's element binding.
 bool CreateDataModTabellen();
 void FreeDataModTabellen();
+
+// Thermal conductivity from a typed text: "WLG 035" is a conductivity group (0.035 W/(m K)); any
+// other text a number in the user's notation (0 when it is none). "WLG" without a number raises
+// environment::EConvertError.
+double LambdaFromText(const QString& text);
 
 } // namespace calc

@@ -425,20 +425,34 @@ bool TModelVirProject::BackupFile(const QString& path)
     return environment::ShellCopyFiles(path, QDir(backupDir).filePath(targetName));
 }
 
+namespace {
+// The new value holds while the element rows are rewritten, so that the rooms' heat loads use it;
+// when the rewrite fails the old value stands again.
+void SetSiteTemperature(TModelVirProject& project, double& field, double value)
+{
+    const double previous = field;
+    const bool rewrite = environment::FloatsDiffer(value, previous) && value >= -40.0 && value <= 20.0;
+    field = value;
+    IElementDataBinding* binding = rewrite ? ElementDataBinding() : nullptr;
+    if (!binding)
+        return;
+    try {
+        binding->SetAngrenzTemperaturen(project, project.DesignOutdoorTemperature(), project.AnnualMeanTemperature());
+    } catch (...) {
+        field = previous;
+        throw;
+    }
+}
+} // namespace
+
 void TModelVirProject::SetDesignOutdoorTemperature(double value)
 {
-    if (environment::FloatsDiffer(value, FDesignOutdoorTemperature) && value >= -40.0 && value <= 20.0)
-        if (IElementDataBinding* binding = ElementDataBinding())
-            binding->SetAngrenzTemperaturen(*this, value, FAnnualMeanTemperature);
-    FDesignOutdoorTemperature = value;
+    SetSiteTemperature(*this, FDesignOutdoorTemperature, value);
 }
 
 void TModelVirProject::SetAnnualMeanTemperature(double value)
 {
-    if (environment::FloatsDiffer(value, FAnnualMeanTemperature) && value >= -40.0 && value <= 20.0)
-        if (IElementDataBinding* binding = ElementDataBinding())
-            binding->SetAngrenzTemperaturen(*this, FDesignOutdoorTemperature, value);
-    FAnnualMeanTemperature = value;
+    SetSiteTemperature(*this, FAnnualMeanTemperature, value);
 }
 
 bool TModelVirProject::IsProjectVersionAtLeast(const QString& version) const

@@ -1,0 +1,259 @@
+// The element data module as the element grid sees it: calculated fields and status of the rows,
+// typed cell texts routed to the element's setters, the table model over the rows, the room's
+// stored heat load after a post, and the project-wide passes in one transaction.
+
+#include "RoomTestSupport.h"
+
+#include "DataSetTableModel.h"
+
+#include <QDomDocument>
+#include <QLocale>
+
+using namespace calc;
+using calctest::TElementRow;
+
+namespace {
+
+// Sets the process-wide default locale for a test and restores the previous one.
+class TLocaleScope
+{
+public:
+    explicit TLocaleScope(const QLocale& locale) : FPrevious(QLocale()) { QLocale::setDefault(locale); }
+    ~TLocaleScope() { QLocale::setDefault(FPrevious); }
+
+private:
+    QLocale FPrevious;
+};
+
+class CalcElementModule : public calctest::TRoomFixture
+{
+protected:
+    void SetUp() override
+    {
+        TRoomFixture::SetUp();
+        Room = AddRoom();
+        Room->Raumart = 1;
+        Module = dmTabellen();
+    }
+
+    QVariant Calc(int row, const char* field) { return Module->tabBauteil.RowValue(row, QLatin1String(field)); }
+
+    TModelVirRoom* Room = nullptr;
+    TdmTabellen* Module = nullptr;
+};
+
+struct TStatusCase
+{
+    const char* Name;
+    TElementRow Row;
+    const char* Stored; // columns set in the stored row afterwards, or nullptr
+    bool RoomType;
+    int Status;
+    QString Message;
+};
+
+TEST_F(CalcElementModule, StatusOfARowIsTheFirstRuleThatApplies)
+{
+    const QString cold = environment::GetText(5936) + QStringLiteral("\r\n") + environment::GetText(5937);
+    const TStatusCase cases[] = {
+        {"complete", {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8}, nullptr, true, 1, {}},
+        {"kind outside 1 to 10", {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8}, "BauteilTyp = 11", true, 3, environment::GetText(5631)},
+        {"room without type", {1, 1, bkAW, akAussenluft, -12, 0, 0, 0}, nullptr, false, 2, environment::GetText(5632)},
+        {"no adjacency", {1, 1, bkAW, akNone, 0, 2.5, 4, 0.8}, nullptr, true, 3, environment::GetText(5633)},
+        {"no area", {1, 1, bkAW, akAussenluft, -12, 2.5, 0, 0.8}, nullptr, true, 3, environment::GetText(5634)},
+        {"a tiny area passes", {1, 1, bkAW, akAussenluft, -12, 0, 0, 0.8}, "NettoFlaeche = 0.0001", true, 1, {}},
+        {"no U-value", {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0}, nullptr, true, 3, environment::GetText(5635)},
+        {"heated neighbour at 15.0", {1, 1, bkIW, akBeheizt, 15.0, 2.5, 4, 1.5}, nullptr, true, 1, {}},
+        {"heated neighbour at 14.9", {1, 1, bkIW, akBeheizt, 14.9, 2.5, 4, 1.5}, nullptr, true, 2, cold},
+    };
+    for (const TStatusCase& c : cases) {
+        TModelVirRoom* room = AddRoom();
+        room->Raumart = c.RoomType ? 1 : 0;
+        AddElement(room, c.Row);
+        if (c.Stored)
+            Exec(Project->Database(), QStringLiteral("update Bauteil set %1 where RaumNr = %2").arg(QLatin1String(c.Stored)).arg(room->Number));
+        RefreshRoom(room);
+        Module->RefreshBauteile();
+        EXPECT_EQ(Calc(0, "CalcStatus").toInt(), c.Status) << c.Name;
+        EXPECT_EQ(Calc(0, "CalcErrorMsg").toString(), c.Message) << c.Name;
+    }
+    EXPECT_FALSE(environment::GetText(5631).isEmpty());
+    EXPECT_FALSE(environment::GetText(5936).isEmpty());
+}
+
+TEST_F(CalcElementModule, TextFieldsOfKindAdjacencyOrientationAndCatalogue)
+{
+    Exec(Project->Database(), QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, Kennung, [U-Wert]) "
+                                             "values (7, 'AW', 'e', 'AW1 e U=0.35', 0.35)"));
+    AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.35});
+    AddElement(Room, {2, 2, bkAF, akAussenluft, -12, 1, 1, 1.3, 1});
+    AddElement(Room, {3, 3, bkDE, akBeheizt, 20, 4, 5, 0.9});
+    AddElement(Room, {4, 4, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    Exec(Project->Database(), QStringLiteral("update Bauteil set Himmelsrichtung = 180, Katalog_ID = 7 where BauteilNr = 1"));
+    Exec(Project->Database(), QStringLiteral("update Bauteil set Himmelsrichtung = 180, BauteilTyp = 11 where BauteilNr = 4"));
+    Module->setFilterBauteil(Room);
+
+    EXPECT_EQ(Calc(0, "CalcBauteilTyp").toString(), GetBauteilKindName(bkAW));
+    EXPECT_EQ(Calc(0, "CalcBauteilTypLang").toString(),
+              GetBauteilKindName(bkAW) + QStringLiteral(" - ") + GetBauteilKindShortText(bkAW));
+    EXPECT_EQ(Calc(0, "CalcHimmelsrichtung").toString(), GetOrientationText(180));
+    EXPECT_FALSE(Calc(0, "CalcHimmelsrichtung").toString().isEmpty());
+    EXPECT_EQ(Calc(0, "CalcAngrenzArt").toString(), GetAdjacencyKindText(akAussenluft));
+    EXPECT_EQ(Calc(0, "CalcAngrenzArtLang").toString(),
+              GetAdjacencyKindName(akAussenluft) + QStringLiteral(" - ") + GetAdjacencyKindText(akAussenluft));
+    EXPECT_EQ(Calc(0, "CalcU_WertKennung").toString(), QStringLiteral("AW1 e U=0.35"));
+    EXPECT_EQ(Calc(1, "CalcHimmelsrichtung").toString(), QString()); // a deduction
+    EXPECT_EQ(Calc(2, "CalcHimmelsrichtung").toString(), QString()); // a ceiling
+    EXPECT_EQ(Calc(1, "CalcU_WertKennung").toString(), QString());
+    // A kind outside 1 to 10.
+    EXPECT_EQ(Calc(3, "CalcBauteilTyp").toString(), QString());
+    EXPECT_EQ(Calc(3, "CalcBauteilTypLang").toString(), QStringLiteral(" - ??"));
+    EXPECT_EQ(Calc(3, "CalcHimmelsrichtung").toString(), QString());
+    EXPECT_TRUE(Calc(3, "CalcAngrenzRaumLage").toString().isEmpty());
+}
+
+TEST_F(CalcElementModule, ConductivityTextTakesGroupsAndNumbers)
+{
+    TLocaleScope locale{QLocale(QLocale::German, QLocale::Germany)};
+    struct { const char* Text; double Expected; } cases[] = {
+        {"WLG 040", 0.04}, {"WLG 035", 0.035}, {"WLG035", 0.035}, {"0,04", 0.04}, {"abc", 0.0}, {"", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(LambdaFromText(QString::fromUtf8(c.Text)), c.Expected, 1e-12) << c.Text;
+    EXPECT_THROW(LambdaFromText(QStringLiteral("WLG")), environment::EConvertError);
+    EXPECT_THROW(LambdaFromText(QStringLiteral("WLG x")), environment::EConvertError);
+
+    AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    Module->setFilterBauteil(Room);
+    Module->tabBauteil.SetText(QStringLiteral("Lambda"), QStringLiteral("WLG 040"));
+    Module->tabBauteil.Post();
+    EXPECT_NEAR(ElementValue(Room, 1, "Lambda").toDouble(), 0.04, 1e-12);
+}
+
+TEST_F(CalcElementModule, GridEditsReachTheSettersAndTheRoomsHeatLoad)
+{
+    TLocaleScope locale{QLocale(QLocale::German, QLocale::Germany)};
+    AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    AddElement(Room, {2, 2, bkIW, akBeheizt, 15, 2.5, 4, 1.5});
+    Module->setFilterBauteil(Room);
+    Building->SetRecalcNeeded(0);
+    TDataSetTableModel model(Module->tabBauteil,
+                             {QStringLiteral("KurzBezeichnung"), QStringLiteral("Laenge"), QStringLiteral("NettoFlaeche"),
+                              QStringLiteral("IstRechteckig"), QStringLiteral("AngrenzArt"), QStringLiteral("CalcStatus")});
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.columnCount(), 6);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 5)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+
+    ASSERT_TRUE(model.setData(model.index(1, 1), QStringLiteral("3,5")));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("3,50"));
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("14,0"));
+    EXPECT_NEAR(ElementValue(Room, 2, "NettoFlaeche").toDouble(), 14.0, 1e-9);
+    // Stored right after the post: 0.8 x 10 m2 x 32 K + 1.5 x 14 m2 x 5 K and the ventilation.
+    const double expected = 0.8 * 10 * 32 + 1.5 * 14 * 5 + Room->CalcVentilationLoss();
+    EXPECT_NEAR(Room->NormHeizlast, expected, 1e-6);
+    EXPECT_NEAR(ReadBack(Project->GetFileName(), QStringLiteral("select NormHeizlast from Raum where UUID = '%1'")
+                                                     .arg(Room->GetGuid().ToString())).toDouble(), expected, 1e-6);
+    EXPECT_EQ(Building->RecalcNeeded(), 1);
+
+    Building->SetRecalcNeeded(0);
+    ASSERT_TRUE(model.setData(model.index(1, 4), QStringLiteral("3")));
+    EXPECT_EQ(ElementValue(Room, 2, "AngrenzArt").toInt(), 3);
+    EXPECT_EQ(Building->RecalcNeeded(), 1);
+
+    ASSERT_TRUE(model.setData(model.index(0, 3), QStringLiteral("Falsch")));
+    EXPECT_EQ(ElementValue(Room, 1, "IstRechteckig").toInt(), 0);
+    EXPECT_FALSE(model.setData(model.index(0, 3), QStringLiteral("vielleicht")));
+    EXPECT_FALSE(model.LastError().isEmpty());
+    EXPECT_EQ(Module->tabBauteil.State(), TSqlDataSet::dsBrowse);
+    EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("99")));
+    EXPECT_NEAR(ElementValue(Room, 1, "NettoFlaeche").toDouble(), 0.0, 1e-9);
+}
+
+TEST_F(CalcElementModule, ModelFollowsAddsAndTellsTheCurrentRow)
+{
+    Building->GebKatName = QStringLiteral("EFH");
+    AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    Module->setFilterBauteil(Room);
+    TDataSetTableModel model(Module->tabBauteil, {QStringLiteral("KurzBezeichnung")});
+    int resets = 0;
+    QList<int> current;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(&model, &TDataSetTableModel::CurrentRowChanged, [&current](int row) { current << row; });
+    ASSERT_TRUE(Module->AddBauteil(bkDA, true));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_GE(resets, 1);
+    ASSERT_FALSE(current.isEmpty());
+    EXPECT_EQ(current.back(), 1);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), BuildKurzBezeichnung(2, bkDA));
+    EXPECT_TRUE(model.SetCurrentRow(0));
+    EXPECT_EQ(Module->Bauteil().BauteilNr, 1);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("KurzBezeichnung"));
+}
+
+TEST_F(CalcElementModule, RoomWithoutElementLossesStoresItsVentilationLoss)
+{
+    // The only neighbour is within 4 K: the elements lose nothing, the air still does.
+    AddElement(Room, {1, 1, bkIW, akBeheizt, 17, 2.5, 4, 1.5});
+    Room->NormHeizlast = 0.0;
+    Room->TransmissionsWaermeverlust = 0.0;
+    RefreshRoom(Room);
+    ASSERT_EQ(Room->TransmissionsWaermeverlust, 0.0);
+    ASSERT_GT(Room->CalcVentilationLoss(), 0.0);
+    EXPECT_NEAR(Room->NormHeizlast, Room->CalcVentilationLoss(), 1e-6);
+    EXPECT_NEAR(Room->NettoHeizlast, Room->CalcVentilationLoss(), 1e-6);
+}
+
+TEST_F(CalcElementModule, NewOutdoorTemperatureKeepsManualLoadsAndRecomputesTheOthers)
+{
+    TModelVirRoom* manual = AddRoom();
+    manual->ManuelleEingabeHL = true;
+    manual->NormHeizlast = 1500.0;
+    manual->Save(false);
+    AddElement(manual, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    TModelVirRoom* bare = AddRoom(); // no elements: its load is all ventilation
+    Project->SetDesignOutdoorTemperature(-16.0);
+    EXPECT_EQ(manual->NormHeizlast, 1500.0);
+    EXPECT_EQ(ElementValue(manual, 1, "AngrenzTemperatur").toDouble(), -16.0);
+    EXPECT_NEAR(manual->TransmissionsWaermeverlust, 0.8 * 10 * 36, 1e-9);
+    EXPECT_NEAR(bare->NormHeizlast, 0.34 * 25 * 36, 1e-6); // 0.5 1/h x 50 m3 at 36 K
+}
+
+TEST_F(CalcElementModule, AFailingTemperaturePassLeavesFileAndProjectAsBefore)
+{
+    AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    AddElement(Room, {2, 2, bkFB, akErdreich, 9, 4, 5, 0.5});
+    Exec(Project->Database(), QStringLiteral("create trigger NoGround before update of AngrenzTemperatur on Bauteil "
+                                             "when new.AngrenzArt = 2 begin select raise(abort, 'blocked'); end"));
+    EXPECT_THROW(Project->SetDesignOutdoorTemperature(-16.0), environment::EDatabaseError);
+    EXPECT_EQ(Project->DesignOutdoorTemperature(), -12.0);
+    EXPECT_EQ(ElementValue(Room, 1, "AngrenzTemperatur").toDouble(), -12.0);
+}
+
+TEST_F(CalcElementModule, XmlRefIdsNumberEveryRowAndComponentsAreFoundById)
+{
+    AddElement(Room, {1, 1, bkAW});
+    AddElement(Room, {2, 2, bkIW});
+    TModelVirRoom* other = AddRoom();
+    AddElement(other, {1, 1, bkDE});
+    Module->setFilterBauteil(Room);
+    Module->AssignXmlRefIds(Project->Database());
+    QSqlQuery q(Project->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("select count(distinct xmlRefId), max(xmlRefId) - min(xmlRefId), count(*) from Bauteil "
+                                      "where xmlRefId is not null")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(1).toInt(), 2);
+    EXPECT_EQ(Module->tabBauteil.RecordCount(), 2);
+    EXPECT_FALSE(Module->tabBauteil.Value(QStringLiteral("xmlRefId")).isNull()); // the rows were re-read
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<r><a><component id='1'/></a><component id='7' name='x'/></r>")));
+    EXPECT_EQ(TdmTabellen::FindComponentNode(doc.documentElement().firstChild(), QStringLiteral("7")).attribute(QStringLiteral("name")),
+              QStringLiteral("x"));
+    EXPECT_FALSE(TdmTabellen::FindComponentNode(doc, QStringLiteral("1")).isNull());
+    EXPECT_TRUE(TdmTabellen::FindComponentNode(doc.documentElement(), QStringLiteral("8")).isNull());
+}
+
+} // namespace
