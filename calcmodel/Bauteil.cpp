@@ -444,7 +444,7 @@ bool TBauteil::Add(bool atEnd, unsigned char kind)
                               CatalogueCategory(*building));
             Katalog_ID = id;
         }
-        const std::pair<const char*, QVariant> columns[] = {
+        const TSqlColumns columns = {
             {"Himmelsrichtung", Himmelsrichtung},
             {"BauteilTyp", BauteilKindToTableType(kind)},
             {"GebaeudeNr", GebaeudeNr},
@@ -473,8 +473,8 @@ bool TBauteil::Add(bool atEnd, unsigned char kind)
             {"NettoFlaeche", NettoFlaeche},
             {"TransmissionsWaermeVerlust", TransmissionsWaermeVerlust},
         };
-        for (const auto& [column, value] : columns)
-            ds->SetValue(QLatin1String(column), value);
+        for (const TSqlColumn& column : columns)
+            ds->SetValue(QLatin1String(column.Name), column.Value);
         ds->Post();
         LfdNr = SafeVarToInt(ds->Value(QStringLiteral("LfdNr")));
     } catch (const std::exception& e) {

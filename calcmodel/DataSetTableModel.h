@@ -10,6 +10,7 @@ namespace calc {
 // The rows of a dataset as a table for a grid: one column per chosen field, the display text in
 // the field's format, the raw value for editing, and edits routed through the field's text rule
 // and posted at once. It follows the dataset's changes and tells the grid which row is current.
+// The dataset must outlive the model.
 class TDataSetTableModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -184,6 +184,22 @@ TEST_F(CalcElementCatalogue, RefreshAppliesTheCatalogueToTheRoomsElements)
     EXPECT_NEAR(room->NormHeizlast, 0.24 * 12.5 * 32 + 272.0, 1e-6);
 }
 
+TEST_F(CalcElementCatalogue, ARefreshThatFailsOnOneElementChangesNoneOfTheRoom)
+{
+    AddRow(10, "AW", "AW1 e U=1.40", 1.40, Building);
+    AddRow(11, "AW", "AW1 e U=0.24", 0.24, Building);
+    TModelVirRoom* room = AddRoom();
+    AddElement(room, {1, 1, bkAW, akAussenluft, -12, 2.5, 5, 1.40});
+    AddElement(room, {2, 2, bkAW, akAussenluft, -12, 2.5, 4, 1.40});
+    Exec(Project->Database(), QStringLiteral("update Bauteil set Katalog_ID = 10"));
+    Exec(Project->Database(), QStringLiteral("create trigger NoSecond before update of U_Wert on Bauteil when new.BauteilNr = 2 "
+                                             "begin select raise(abort, 'blocked'); end"));
+    EXPECT_THROW(dmTabellen()->RefreshRoomUValues(*room, false), environment::EDatabaseError);
+    EXPECT_EQ(ElementValue(room, 1, "Katalog_ID").toInt(), 10);
+    EXPECT_EQ(ElementValue(room, 1, "U_Wert").toDouble(), 1.40);
+    EXPECT_EQ(dmTabellen()->tabBauteil.State(), TSqlDataSet::dsBrowse);
+}
+
 TEST_F(CalcElementCatalogue, DoorAndWindowMarksAndColumnsFromAFixedSet)
 {
     AddRow(20, "AT", "AT1 e U=2.00", 2.0, Building);

@@ -174,6 +174,7 @@ TEST_F(CalcElementList, MakingADeductionFollowsTheParentsKind)
         {"outside window after an inside door", {{1, 1, bkIT, akUnbeheizt, 5}, {2, 2, bkAF}}, 2, 2052,
          GetBauteilKindShortText(bkAF), GetBauteilKindShortText(bkIT), 0},
         {"after a window", {{1, 1, bkAF}, {2, 2, bkIF}}, 2, 2051, GetBauteilKindShortText(bkAF), {}, 0},
+        {"only deductions before it", {{1, 1, bkAF, akAussenluft, -12, 1, 1, 1, 9}, {2, 2, bkAF}}, 2, 2050, {}, {}, 0},
     };
     for (const TDeductionCase& c : cases) {
         TModelVirRoom* room = AddRoom();
@@ -356,6 +357,32 @@ TEST_F(CalcElementList, AddedWindowBecomesADeductionAndASecondWallCopiesTheFirst
     EXPECT_EQ(layout.at(2), QStringLiteral("3:5:AW"));
     EXPECT_EQ(ElementValue(Room, 5, "Breite").toDouble(), 5.0);
     EXPECT_EQ(ElementValue(Room, 5, "U_Wert").toDouble(), 0.8);
+}
+
+TEST_F(CalcElementList, AddedElementTakesTheCatalogueProposal)
+{
+    auto addEntry = [this](int id, double u) {
+        Exec(QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, Kennung, [U-Wert], GebKatName, "
+                            "GebUUID) values (%1, 'AW', 'e', 'AW%1 e', %2, 'EFH', '%3')")
+                 .arg(id).arg(u).arg(Building->GetGuid().ToString()));
+        Module->LoadBauteilKatalog(*Project);
+    };
+    addEntry(7, 0.35);
+    Show(Room);
+    ASSERT_TRUE(Module->AddBauteil(bkAW, true)); // one proposal: taken
+    EXPECT_EQ(ElementValue(Room, 1, "Katalog_ID").toInt(), 7);
+    EXPECT_EQ(ElementValue(Room, 1, "U_Wert").toDouble(), 0.35);
+
+    // Two proposals: the building's newest wall with an entry decides; that is the new row itself,
+    // which took the last matching entry of the catalogue when it was stored.
+    addEntry(8, 0.24);
+    TModelVirRoom* second = AddRoom();
+    Show(second);
+    ASSERT_TRUE(Module->AddBauteil(bkAW, true));
+    EXPECT_EQ(ElementValue(second, 1, "Katalog_ID").toInt(), 8);
+    EXPECT_EQ(ElementValue(second, 1, "U_Wert").toDouble(), 0.24);
+    EXPECT_EQ(Module->LastKatalogIdOfKind(bkAW), 8);
+    EXPECT_EQ(Module->LastKatalogIdOfKind(bkDA), 0);
 }
 
 TEST_F(CalcElementList, PasteAppendsOrInsertsAndLeavesOtherRoomsAlone)
