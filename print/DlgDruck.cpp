@@ -1,0 +1,468 @@
+#include "DlgDruck.h"
+
+#include "FktDruck.h"
+#include "ForAll.h"
+#include "FumDlgs.h"
+#include "I18NDV.h"
+#include "PrintDevice.h"
+#include "StdDruck.h"
+
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace print {
+
+namespace {
+
+QString Colon(int number)
+{
+    return DVText(number) + QLatin1Char(':');
+}
+
+int IntOf(const QLineEdit* edit, int fallback)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+template <typename T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString SampleStyle(TColor color)
+{
+    return QStringLiteral("color: %1; border: 1px solid %1; padding: 2px;").arg(PrintColor(color).name());
+}
+
+} // namespace
+
+TDlgDruckEinrichten::TDlgDruckEinrichten(TFormStdDruck* preview, int page)
+    : QDialog(preview)
+    , FPreview(preview)
+{
+    setObjectName(QStringLiteral("DlgDruckEinrichten"));
+    setWindowTitle(DVText(130) + QStringLiteral(":    ") + preview->Description);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    PageControl = Named(new QTabWidget(this), "PageControl");
+    TabSheetDrucker = BuildPrinterPage();
+    TabSheetPapierart = BuildPaperPage();
+    TabSheetPosition = BuildPositionPage();
+    TabSheetFarben = BuildColorPage();
+    TabSheetFonts = BuildFontPage();
+    PageControl->addTab(TabSheetDrucker, DVText(225));
+    PageControl->addTab(TabSheetPapierart, DVText(177));
+    PageControl->addTab(TabSheetPosition, DVText(42));
+    PageControl->addTab(TabSheetFarben, DVText(43));
+    PageControl->addTab(TabSheetFonts, DVText(44));
+    layout->addWidget(PageControl, 1);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtnVorschau = Named(new QPushButton(DVText(195), this), "BitBtnVorschau");
+    BitBtnVorschau->setToolTip(DVText(198));
+    BitBtnVorschau->setVisible(!preview->isVisible());
+    connect(BitBtnVorschau, &QPushButton::clicked, this, [this] { RunModal(*FPreview); });
+    buttons->addWidget(BitBtnVorschau);
+    buttons->addStretch(1);
+    BitBtnOK = Named(new QPushButton(DVText(194), this), "BitBtnOK");
+    BitBtnOK->setToolTip(DVText(197));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbruch = Named(new QPushButton(DVText(193), this), "BitBtnAbbruch");
+    BitBtnAbbruch->setToolTip(DVText(196));
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
+    connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnAbbruch);
+    layout->addLayout(buttons);
+
+    // Values from the preview's print settings.
+    ColorText = preview->TextColor;
+    ColorForm = preview->FormColor;
+    ColorPaper = preview->PaperColor;
+    EditFarbeText->setText(QString::number(ColorText));
+    EditFarbeForm->setText(QString::number(ColorForm));
+    EditFarbePapier->setText(QString::number(ColorPaper));
+    EditPapierBreite->setText(QString::number(preview->PaperWidth));
+    EditPapierLaenge->setText(QString::number(preview->PaperHeight));
+    EditXOffset->setText(QString::number(-preview->PrinterXOffset));
+    EditYOffset->setText(QString::number(preview->PrinterYOffset));
+    EditAnzSubPages->setText(QString::number(preview->SubPages));
+    EditAbstSubPages->setText(QString::number(preview->SubPageDistance));
+    UpDownFontFaktor->setValue(preview->FontFactor);
+    RBtnSchachtAuto->setChecked(true);
+    if (preview->Bin == 1)
+        RBtnSchachtOben->setChecked(true);
+    else if (preview->Bin == 2)
+        RBtnSchachtUnten->setChecked(true);
+    if (!DruckIniReadBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), false))
+        RBtnNoBinSlct->setChecked(true);
+    RBtnUserDef->setChecked(true);
+    const int length = preview->PaperHeight;
+    const int width = preview->PaperWidth;
+    if (length == 2970 && width == 2100)
+        RBtnDinA4->setChecked(true);
+    if (length == 2100 && width == 2970)
+        RBtnDinA4Quer->setChecked(true);
+    if (length == 3048 && width == 2100)
+        RBtn12Zoll->setChecked(true);
+    RBtnBlanko->setChecked(true);
+    PanelTabZl->setVisible(preview->Description.startsWith(QLatin1String("Liste ")));
+
+    // Printer list: the default printer's entry first.
+    ListBoxPrinters->addItem(DVText(102));
+    ListBoxPrinters->addItems(PrintDevice().Printers());
+    ListBoxPrinters->setCurrentRow(preview->PrinterName == DVText(102) ? 0 : preview->PrinterIndex + 1);
+    LabelPrinter->setText(ListBoxPrinters->currentItem() ? ListBoxPrinters->currentItem()->text() : QString());
+    LoadFonts();
+    ShowColors();
+
+    const bool fontPanel =
+        QStringList{QStringLiteral("Statistik aller Arbeiten"), QStringLiteral("Durchgeführte Arbeiten"),
+                    QStringLiteral("Gebühren-Tabelle"), QStringLiteral("Leistungsverzeichnis"),
+                    QStringLiteral("Leistungsziffern-Tabelle"), QStringLiteral("Meßkarten und Betreiber-Gebühren")}
+            .contains(preview->Description);
+    PanelFontFaktor->setVisible(fontPanel);
+
+    PageControl->setCurrentIndex(page >= 1 && page <= 4 ? page : 0);
+    FLastTab = PageControl->currentIndex();
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (FLastTab == 0 && index != 0)
+            ApplyPrinterChoice();
+        FLastTab = index;
+    });
+    resize(560, 400);
+}
+
+QWidget* TDlgDruckEinrichten::BuildPrinterPage()
+{
+    auto* page = Named(new QWidget, "TabSheetDrucker");
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(Colon(185)), 0, 0);
+    LabelPrinter = Named(new QLabel, "LabelPrinter");
+    grid->addWidget(LabelPrinter, 0, 1);
+    grid->addWidget(new QLabel(Colon(186)), 1, 0, Qt::AlignTop);
+    ListBoxPrinters = Named(new QListWidget, "ListBoxPrinters");
+    connect(ListBoxPrinters, &QListWidget::currentTextChanged, this, [this](const QString& t) { LabelPrinter->setText(t); });
+    connect(ListBoxPrinters, &QListWidget::itemDoubleClicked, this, [this] { BitBtnOKClick(); });
+    grid->addWidget(ListBoxPrinters, 1, 1);
+    auto* bins = new QGroupBox(Colon(187));
+    auto* binLayout = new QVBoxLayout(bins);
+    RBtnSchachtAuto = Named(new QRadioButton(DVText(188)), "RBtnSchachtAuto");
+    RBtnSchachtOben = Named(new QRadioButton(DVText(189)), "RBtnSchachtOben");
+    RBtnSchachtUnten = Named(new QRadioButton(DVText(190)), "RBtnSchachtUnten");
+    RBtnNoBinSlct = Named(new QRadioButton(DVText(191)), "RBtnNoBinSlct");
+    for (QRadioButton* b : {RBtnSchachtAuto, RBtnSchachtOben, RBtnSchachtUnten, RBtnNoBinSlct})
+        binLayout->addWidget(b);
+    grid->addWidget(bins, 2, 0, 1, 2);
+    SBtnDruckerEinrichten = Named(new QPushButton(DVText(192)), "SBtnDruckerEinrichten");
+    SBtnDruckerEinrichten->setToolTip(DVText(18));
+    connect(SBtnDruckerEinrichten, &QPushButton::clicked, this, [] { PrintDevice().ExecPrinterSetup(); });
+    grid->addWidget(SBtnDruckerEinrichten, 3, 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* TDlgDruckEinrichten::BuildPaperPage()
+{
+    auto* page = Named(new QWidget, "TabSheetPapierart");
+    auto* layout = new QHBoxLayout(page);
+    auto* format = new QGroupBox(DVText(174));
+    auto* formatLayout = new QGridLayout(format);
+    RBtnDinA4 = Named(new QRadioButton(QStringLiteral("DIN A4")), "RBtnDinA4");
+    RBtn12Zoll = Named(new QRadioButton(DVText(180)), "RBtn12Zoll");
+    RBtnDinA4Quer = Named(new QRadioButton(DVText(181)), "RBtnDinA4Quer");
+    RBtnUserDef = Named(new QRadioButton(DVText(182)), "RBtnUserDef");
+    auto* group = new QButtonGroup(format);
+    int row = 0;
+    for (QRadioButton* b : {RBtnDinA4, RBtn12Zoll, RBtnDinA4Quer, RBtnUserDef}) {
+        group->addButton(b);
+        formatLayout->addWidget(b, row++, 0, 1, 2);
+    }
+    EditPapierLaenge = Named(new QLineEdit, "EditPapierLaenge");
+    EditPapierBreite = Named(new QLineEdit, "EditPapierBreite");
+    formatLayout->addWidget(new QLabel(Colon(175)), row, 0);
+    formatLayout->addWidget(EditPapierLaenge, row++, 1);
+    formatLayout->addWidget(new QLabel(Colon(176)), row, 0);
+    formatLayout->addWidget(EditPapierBreite, row++, 1);
+    auto setPaper = [this](int width, int length) {
+        EditPapierBreite->setText(QString::number(width));
+        EditPapierLaenge->setText(QString::number(length));
+    };
+    connect(RBtnDinA4, &QRadioButton::clicked, this, [setPaper] { setPaper(2100, 2970); });
+    connect(RBtn12Zoll, &QRadioButton::clicked, this, [setPaper] { setPaper(2100, 3048); });
+    connect(RBtnDinA4Quer, &QRadioButton::clicked, this, [setPaper] { setPaper(2970, 2100); });
+    for (QLineEdit* edit : {EditPapierLaenge, EditPapierBreite})
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->isModified())
+                RBtnUserDef->setChecked(true);
+            edit->setModified(false);
+        });
+    layout->addWidget(format, 1);
+
+    auto* kind = new QGroupBox(DVText(177));
+    auto* kindLayout = new QVBoxLayout(kind);
+    const bool list = FPreview->Description.startsWith(QLatin1String("Liste "));
+    RBtnBlanko = Named(new QRadioButton(DVText(list ? 132 : 183)), "RBtnBlanko");
+    RBtnVordruck = Named(new QRadioButton(DVText(list ? 134 : 184)), "RBtnVordruck");
+    RBtnVordruck->setEnabled(false);
+    auto* blankoInfo = new QLabel(DVText(list ? 133 : 178));
+    auto* vordruckInfo = new QLabel(DVText(list ? 135 : 179));
+    blankoInfo->setWordWrap(true);
+    vordruckInfo->setWordWrap(true);
+    kindLayout->addWidget(RBtnBlanko);
+    kindLayout->addWidget(blankoInfo);
+    kindLayout->addWidget(RBtnVordruck);
+    kindLayout->addWidget(vordruckInfo);
+    kindLayout->addStretch(1);
+    layout->addWidget(kind, 1);
+    return page;
+}
+
+QWidget* TDlgDruckEinrichten::BuildPositionPage()
+{
+    auto* page = Named(new QWidget, "TabSheetPosition");
+    auto* layout = new QGridLayout(page);
+    auto* position = new QGroupBox(DVText(154));
+    auto* posLayout = new QGridLayout(position);
+    EditXOffset = Named(new QLineEdit, "EditXOffset");
+    EditYOffset = Named(new QLineEdit, "EditYOffset");
+    posLayout->addWidget(new QLabel(Colon(155)), 0, 0);
+    posLayout->addWidget(EditXOffset, 0, 1);
+    posLayout->addWidget(new QLabel(Colon(156)), 1, 0);
+    posLayout->addWidget(EditYOffset, 1, 1);
+    auto* arrows = new QGridLayout;
+    arrows->setSpacing(2);
+    auto arrow = [&](const char* name, Qt::ArrowType type, int hint) {
+        auto* b = Named(new QToolButton, name);
+        b->setArrowType(type);
+        b->setFixedSize(26, 26);
+        b->setToolTip(DVText(hint));
+        connect(b, &QToolButton::clicked, this, [this, b] { MoveOffset(b); });
+        return b;
+    };
+    FBtnUp = arrow("FBtnUp", Qt::UpArrow, 166);
+    FBtnDown = arrow("FBtnDown", Qt::DownArrow, 164);
+    FBtnLeft = arrow("FBtnLeft", Qt::LeftArrow, 167);
+    FBtnRight = arrow("FBtnRight", Qt::RightArrow, 165);
+    auto* middle = Named(new QPushButton, "PanelArrows");
+    middle->setFlat(true);
+    middle->setFixedSize(26, 26);
+    connect(middle, &QPushButton::clicked, this,
+            [] { FumShowMessage(QStringLiteral("Bitte entscheiden Sie sich für eine Richtung!!!")); });
+    arrows->addWidget(FBtnUp, 0, 1);
+    arrows->addWidget(FBtnLeft, 1, 0);
+    arrows->addWidget(middle, 1, 1);
+    arrows->addWidget(FBtnRight, 1, 2);
+    arrows->addWidget(FBtnDown, 2, 1);
+    posLayout->addLayout(arrows, 0, 2, 2, 1, Qt::AlignCenter);
+    posLayout->addWidget(new QLabel(Colon(168)), 2, 0);
+    auto* steps = new QHBoxLayout;
+    RBtnStep100 = Named(new QRadioButton(QStringLiteral("1 cm")), "RBtnStep100");
+    RBtnStep10 = Named(new QRadioButton(QStringLiteral("1 mm")), "RBtnStep10");
+    RBtnStep1 = Named(new QRadioButton(QStringLiteral("0,1 mm")), "RBtnStep1");
+    RBtnStep10->setChecked(true);
+    for (QRadioButton* b : {RBtnStep100, RBtnStep10, RBtnStep1})
+        steps->addWidget(b);
+    steps->addStretch(1);
+    posLayout->addLayout(steps, 2, 1, 1, 2);
+    layout->addWidget(position, 0, 0);
+
+    auto* blocks = new QGroupBox(DVText(169));
+    auto* blockLayout = new QFormLayout(blocks);
+    EditAnzSubPages = Named(new QLineEdit, "EditAnzSubPages");
+    EditAbstSubPages = Named(new QLineEdit, "EditAbstSubPages");
+    blockLayout->addRow(Colon(170), EditAnzSubPages);
+    blockLayout->addRow(Colon(171), EditAbstSubPages);
+    blocks->setEnabled(false);
+    layout->addWidget(blocks, 0, 1);
+
+    PanelTabZl = Named(new QGroupBox(DVText(157)), "PanelTabZl");
+    auto* lineLayout = new QGridLayout(PanelTabZl);
+    for (int mm = 2; mm <= 9; ++mm) {
+        const QString caption = mm <= 7 ? QStringLiteral("%1 mm   (%2)").arg(mm).arg(DVText(156 + mm))
+                                         : QStringLiteral("%1 mm").arg(mm);
+        auto* b = new QRadioButton(caption);
+        b->setObjectName(QStringLiteral("RBtnTabZl%1").arg(mm));
+        b->setEnabled(EditAbstSubPages->isEnabled() && blocks->isEnabled());
+        connect(b, &QRadioButton::clicked, this, [this, mm] { EditAbstSubPages->setText(QString::number(mm) + QLatin1Char('0')); });
+        lineLayout->addWidget(b, (mm - 2) % 4, (mm - 2) / 4);
+    }
+    layout->addWidget(PanelTabZl, 1, 0, 1, 2);
+    layout->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* TDlgDruckEinrichten::BuildColorPage()
+{
+    auto* page = Named(new QWidget, "TabSheetFarben");
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(Colon(148)), 0, 0, 1, 4);
+    auto row = [&](int r, int label, const char* button, const char* edit, QPushButton*& b, QLineEdit*& e, QLabel*& sample,
+                   int sampleText) {
+        grid->addWidget(new QLabel(Colon(label)), r, 0);
+        b = Named(new QPushButton(DVText(153)), button);
+        b->setToolTip(DVText(152));
+        connect(b, &QPushButton::clicked, this, [this, b] { ChooseColor(b); });
+        e = Named(new QLineEdit, edit);
+        e->setReadOnly(true);
+        sample = new QLabel(DVText(sampleText));
+        grid->addWidget(b, r, 1);
+        grid->addWidget(e, r, 2);
+        grid->addWidget(sample, r, 3);
+    };
+    row(1, 149, "SBtnTextFarbe", "EditFarbeText", SBtnTextFarbe, EditFarbeText, FSampleText, 141);
+    row(2, 150, "SBtnFormFarbe", "EditFarbeForm", SBtnFormFarbe, EditFarbeForm, FSampleForm, 142);
+    row(3, 151, "SBtnPapierFarbe", "EditFarbePapier", SBtnPapierFarbe, EditFarbePapier, FSamplePaper, 143);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* TDlgDruckEinrichten::BuildFontPage()
+{
+    auto* page = Named(new QWidget, "TabSheetFonts");
+    auto* layout = new QHBoxLayout(page);
+    ListBoxFonts = Named(new QListWidget, "ListBoxFonts");
+    connect(ListBoxFonts, &QListWidget::itemDoubleClicked, this, [this] { BitBtnOKClick(); });
+    connect(ListBoxFonts, &QListWidget::currentTextChanged, this, [this](const QString& family) {
+        QFont f(PrintFontFamily(family));
+        f.setPixelSize(16);
+        LabelTextprobe->setFont(f);
+    });
+    layout->addWidget(ListBoxFonts, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(Colon(138)));
+    LabelTextprobe = Named(new QLabel(QStringLiteral("AaBbCc ÄÖÜ äöüß 0123456789\nDas ist eine Textprobe.")), "LabelTextprobe");
+    right->addWidget(LabelTextprobe);
+    right->addStretch(1);
+    PanelFontFaktor = Named(new QWidget, "PanelFontFaktor");
+    auto* factor = new QHBoxLayout(PanelFontFaktor);
+    factor->setContentsMargins(0, 0, 0, 0);
+    factor->addWidget(new QLabel(Colon(136)));
+    UpDownFontFaktor = Named(new QSpinBox, "UpDownFontFaktor");
+    UpDownFontFaktor->setRange(75, 125);
+    UpDownFontFaktor->setSuffix(QStringLiteral(" % "));
+    factor->addWidget(UpDownFontFaktor);
+    right->addWidget(PanelFontFaktor);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+void TDlgDruckEinrichten::LoadFonts()
+{
+    ListBoxFonts->clear();
+    ListBoxFonts->addItems(PrintDevice().Fonts());
+    QList<QListWidgetItem*> found = ListBoxFonts->findItems(FPreview->UserFont, Qt::MatchExactly);
+    if (found.isEmpty())
+        found = ListBoxFonts->findItems(QStringLiteral("Arial"), Qt::MatchExactly);
+    if (!found.isEmpty())
+        ListBoxFonts->setCurrentItem(found.first());
+    else if (ListBoxFonts->count() > 0)
+        ListBoxFonts->setCurrentRow(0);
+}
+
+void TDlgDruckEinrichten::ShowColors()
+{
+    FSampleText->setStyleSheet(SampleStyle(ColorText));
+    FSampleForm->setStyleSheet(SampleStyle(ColorForm));
+    FSamplePaper->setStyleSheet(SampleStyle(ColorPaper) + QStringLiteral("background: %1;").arg(PrintColor(ColorPaper).name()));
+}
+
+void TDlgDruckEinrichten::ApplyPrinterChoice()
+{
+    const int index = ListBoxPrinters->currentRow() - 1;
+    SelectPrinterByIndex(index);
+    LoadFonts();
+}
+
+int TDlgDruckEinrichten::Step() const
+{
+    return RBtnStep100->isChecked() ? 100 : RBtnStep1->isChecked() ? 1 : 10;
+}
+
+void TDlgDruckEinrichten::MoveOffset(QObject* sender)
+{
+    const int step = Step();
+    if (sender == FBtnUp)
+        EditYOffset->setText(QString::number(IntOf(EditYOffset, 0) - step));
+    else if (sender == FBtnDown)
+        EditYOffset->setText(QString::number(IntOf(EditYOffset, 0) + step));
+    else if (sender == FBtnLeft)
+        EditXOffset->setText(QString::number(IntOf(EditXOffset, 0) - step));
+    else if (sender == FBtnRight)
+        EditXOffset->setText(QString::number(IntOf(EditXOffset, 0) + step));
+}
+
+void TDlgDruckEinrichten::ChooseColor(QObject* sender)
+{
+    const QString name = sender->objectName();
+    TColor* target = name.contains(QLatin1String("Papier")) ? &ColorPaper
+                     : name.contains(QLatin1String("Form")) ? &ColorForm
+                                                            : &ColorText;
+    QLineEdit* edit = target == &ColorPaper ? EditFarbePapier : target == &ColorForm ? EditFarbeForm : EditFarbeText;
+    QColorDialog dialog(PrintColor(*target), this);
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const QColor c = dialog.currentColor();
+    *target = TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+    edit->setText(QString::number(*target));
+    ShowColors();
+}
+
+void TDlgDruckEinrichten::BitBtnOKClick()
+{
+    const int count = IntOf(EditAnzSubPages, 1);
+    const int distance = IntOf(EditAbstSubPages, 0);
+    const int length = IntOf(EditPapierLaenge, 2970);
+    if (count > 1 && length < count * distance && !AskDVTextFmt(199, QString::number(count))) {
+        PageControl->setCurrentWidget(TabSheetPosition);
+        return;
+    }
+    TFormStdDruck& p = *FPreview;
+    p.TextColor = ColorText;
+    p.FormColor = ColorForm;
+    p.PaperColor = ColorPaper;
+    p.PrinterIndex = ListBoxPrinters->currentRow() - 1;
+    p.PrinterName = p.PreviewPrinterName(p.PrinterIndex);
+    SelectPrinterByIndex(p.PrinterIndex);
+    p.PaperWidth = IntOf(EditPapierBreite, 2100);
+    p.PaperHeight = length;
+    p.Bin = RBtnSchachtOben->isChecked() ? 1 : RBtnSchachtUnten->isChecked() ? 2 : 7;
+    DruckIniWriteBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), !RBtnNoBinSlct->isChecked());
+    p.PaperType = RBtnDinA4->isChecked() ? 9 : 256;
+    p.PreviewApplyPaper();
+    p.PrinterXOffset = -IntOf(EditXOffset, 0);
+    p.PrinterYOffset = IntOf(EditYOffset, 0);
+    p.SubPages = count;
+    p.SubPageDistance = distance;
+    p.SBtnHintergrund->setChecked(RBtnBlanko->isChecked());
+    p.UserFont = ListBoxFonts->currentItem() ? ListBoxFonts->currentItem()->text() : QStringLiteral("Arial");
+    p.FontFactor = UpDownFontFaktor->value();
+    p.SetScrollRanges();
+    p.NeuerFont();
+    p.PreviewSaveSettings();
+    accept();
+}
+
+} // namespace print

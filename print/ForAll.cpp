@@ -1,0 +1,215 @@
+#include "ForAll.h"
+
+#include "I18NDV.h"
+#include "IniFile.h"
+#include "PrintDevice.h"
+#include "PrintEngine.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+namespace print {
+
+QString DruckIniFileName()
+{
+    const QString folder =
+        EngineSettings().IniFolder.isEmpty() ? FormStdDruckBase().IniFolder : EngineSettings().IniFolder;
+    return folder + QStringLiteral("Druck.ini");
+}
+
+bool DruckIniReadBool(const QString& section, const QString& key, bool defaultValue)
+{
+    return environment::TIniFile(DruckIniFileName()).ReadBool(section, key, defaultValue);
+}
+
+void DruckIniWriteBool(const QString& section, const QString& key, bool value)
+{
+    environment::TIniFile(DruckIniFileName()).WriteBool(section, key, value);
+}
+
+int DruckIniReadInteger(const QString& section, const QString& key, int defaultValue)
+{
+    return environment::TIniFile(DruckIniFileName()).ReadInteger(section, key, defaultValue);
+}
+
+void DruckIniWriteInteger(const QString& section, const QString& key, int value)
+{
+    environment::TIniFile(DruckIniFileName()).WriteInteger(section, key, value);
+}
+
+QString DruckIniReadString(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return environment::TIniFile(DruckIniFileName()).ReadString(section, key, defaultValue);
+}
+
+void DruckIniWriteString(const QString& section, const QString& key, const QString& value)
+{
+    environment::TIniFile(DruckIniFileName()).WriteString(section, key, value);
+}
+
+QString TempFolderFile(const QString& name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1String(":\\")))
+        return name;
+    return EngineSettings().TempFolder + name;
+}
+
+bool LoadPictureFile(QImage& image, const QString& name)
+{
+    QString file = name;
+    if (!file.contains(QLatin1Char('.')))
+        file += QStringLiteral(".bmp");
+    file = TempFolderFile(file);
+    if (file.toUpper().contains(QLatin1String(".JP")))
+        return LoadJpegIntoBitmap(image, file);
+    QImage loaded;
+    if (!loaded.load(file))
+        return false;
+    image = loaded;
+    return true;
+}
+
+bool LoadBitmapFile(QImage& image, const QString& name)
+{
+    return LoadPictureFile(image, name);
+}
+
+bool LoadJpegIntoBitmap(QImage& image, const QString& name)
+{
+    QImage loaded;
+    if (!loaded.load(name, "JPEG") && !loaded.load(name))
+        return false;
+    image = loaded;
+    return true;
+}
+
+bool LoadMetafile(QImage&, const QString& name)
+{
+    Q_UNUSED(name);
+    return false;
+}
+
+bool LoadImageFromImages(QImage& image, const QString& name)
+{
+    const QString path = EngineSettings().ResourceFolder + QStringLiteral("Images/") + name;
+    if (!QFileInfo::exists(path)) {
+        ShowDVInfoFmt(172, path);
+        return false;
+    }
+    const QString type = name.right(3).toUpper();
+    if (type != QLatin1String("BMP") && type != QLatin1String("PNG") && type != QLatin1String("JPG")) {
+        ShowDVInfoFmt(173, path);
+        return false;
+    }
+    QImage loaded;
+    if (!loaded.load(path))
+        return false;
+    image = loaded;
+    return true;
+}
+
+bool LoadGlyph(QAbstractButton* button, const QString& name)
+{
+    const QString path = EngineSettings().ResourceFolder + QStringLiteral("Icons/") + name;
+    const QString type = name.right(3).toUpper();
+    QPixmap pixmap;
+    if ((type == QLatin1String("BMP") || type == QLatin1String("PNG")) && pixmap.load(path)) {
+        button->setIcon(QIcon(pixmap));
+        return true;
+    }
+    ShowWarningText(QStringLiteral("Fehler in ForAll.LoadGlyph beim Laden von ") + path);
+    return false;
+}
+
+bool LoadPngResource(const QString& resourceName, QImage& image)
+{
+    QImage loaded(QStringLiteral(":/print/") + resourceName + QStringLiteral(".png"));
+    if (loaded.isNull())
+        return false;
+    image = loaded;
+    return true;
+}
+
+void SplitAtChar(QString& text, QChar separator, QString& head)
+{
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0) {
+        head = text;
+        text.clear();
+        return;
+    }
+    head = text.left(at);
+    text = text.mid(at + 1);
+}
+
+void CutAtChar(QString& text, QChar separator, QString& head)
+{
+    SplitAtChar(text, separator, head);
+}
+
+QString IntToStrZeroPadded(int number, int width)
+{
+    return PadLeft(QString::number(number), width, QLatin1Char('0'));
+}
+
+QString PadLeft(const QString& text, int width, QChar fill)
+{
+    return text.size() >= width ? text : RepeatChar(fill, width - int(text.size())) + text;
+}
+
+QString RepeatChar(QChar c, int count)
+{
+    return count > 0 ? QString(count, c) : QString();
+}
+
+bool IsEmptyDateText(const QString& dateText)
+{
+    if (dateText.contains(QLatin1String("**.**")))
+        return false;
+    return QString::compare(dateText.left(2), QLatin1String("00")) <= 0;
+}
+
+QString SortableDateText(const QString& dateText)
+{
+    if (IsEmptyDateText(dateText))
+        return {};
+    const QString result = dateText.mid(6, 2) + QLatin1Char('.') + dateText.mid(3, 3) + dateText.left(2);
+    return (QString::compare(result, QLatin1String("19")) < 0 ? QStringLiteral("20") : QStringLiteral("19")) + result;
+}
+
+bool IsDotMatrixModel(const QString& printerName)
+{
+    return printerName.contains(QLatin1String("ML 320")) || printerName.contains(QLatin1String("ML 520"))
+           || printerName.contains(QLatin1String("FX-"));
+}
+
+bool CurrentPrinterIsDotMatrix()
+{
+    return IsDotMatrixModel(PrintDevice().CurrentPrinterName());
+}
+
+void WaitProcessingMessages(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() <= milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool IsCtrlKeyDown()
+{
+    return QApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+QStringList TrimFieldTrailingLines(QStringList lines)
+{
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace print

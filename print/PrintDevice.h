@@ -1,0 +1,156 @@
+#pragma once
+
+// The printer as the print engine sees it: the installed printers and the chosen one, the print
+// dialog, paper and orientation, and a document of pages drawn through a TPrintCanvas. The
+// program uses TQtPrintDevice (QPrinter: CUPS printers and PDF files); tests plug in
+// TRecordingPrintDevice, which keeps every printed page as recorded canvas lines.
+
+#include "PrintCanvas.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace print {
+
+/// What the print dialog starts with and what the user chose.
+struct TPrintRange {
+    int MinPage = 1;
+    int MaxPage = 1;
+    int FromPage = 1;
+    int ToPage = 1;
+    int Copies = 1;
+    bool Collate = false;
+};
+
+/// Paper of the printer: type 9 (A4) or 256 (user-defined), size in 0.1 mm, bin 1 upper, 2 lower,
+/// 7 automatic.
+struct TPaperSettings {
+    int PaperType = 9;
+    int Width = 2100;
+    int Height = 2970;
+    int Bin = 7;
+};
+
+class IPrintDevice {
+public:
+    virtual ~IPrintDevice() = default;
+
+    /// The installed printers; the list is read afresh.
+    virtual QStringList Printers() = 0;
+    /// The chosen printer's index in Printers(); -1 stands for the system's default printer.
+    virtual int PrinterIndex() const = 0;
+    virtual void SetPrinterIndex(int index) = 0;
+    /// The name of the chosen printer (the default printer's name for index -1; empty when none).
+    virtual QString CurrentPrinterName() = 0;
+    /// Shows the print dialog with Range; false when cancelled, else Range holds the choice.
+    virtual bool ExecPrintDialog(TPrintRange& range) = 0;
+    virtual void ApplyPaper(const TPaperSettings& paper) = 0;
+    virtual void SetLandscape(bool landscape) = 0;
+    virtual bool Landscape() const = 0;
+    /// Starts a document; false when the device cannot print.
+    virtual bool BeginDoc(const QString& title) = 0;
+    virtual void NewPage() = 0;
+    virtual void EndDoc() = 0;
+    virtual bool Printing() const = 0;
+    /// The canvas of the page being printed (nullptr while not printing). Logical units of 0.1 mm,
+    /// y upward, the paper's top-left corner at (0, 0) until SetWindowOrigin moves it.
+    virtual TPrintCanvas* Canvas() = 0;
+    /// The printer's fonts.
+    virtual QStringList Fonts() = 0;
+    /// The system's set-up dialog of the chosen printer.
+    virtual void ExecPrinterSetup() {}
+};
+
+/// The program's printer (created on first use) or the device a test installed.
+IPrintDevice& PrintDevice();
+/// Installs a device (not owned; nullptr restores the program's) and answers the previous one.
+IPrintDevice* SetPrintDevice(IPrintDevice* device);
+
+/// A printer through QPrinter: the CUPS printers, and PDF files through the print dialog's file
+/// option. The whole sheet is the page (no unprintable margins), as in the preview.
+class TQtPrintDevice : public IPrintDevice {
+public:
+    /// Shows the print dialog for a QPrinter; the default is Qt's print dialog.
+    using TDialogHook = std::function<bool(QPrinter& printer, TPrintRange& range)>;
+
+    TQtPrintDevice();
+    ~TQtPrintDevice() override;
+
+    QStringList Printers() override;
+    int PrinterIndex() const override { return FIndex; }
+    void SetPrinterIndex(int index) override;
+    QString CurrentPrinterName() override;
+    bool ExecPrintDialog(TPrintRange& range) override;
+    void ApplyPaper(const TPaperSettings& paper) override;
+    void SetLandscape(bool landscape) override;
+    bool Landscape() const override;
+    bool BeginDoc(const QString& title) override;
+    void NewPage() override;
+    void EndDoc() override;
+    bool Printing() const override;
+    TPrintCanvas* Canvas() override { return FCanvas.get(); }
+    QStringList Fonts() override;
+    void ExecPrinterSetup() override;
+
+    QPrinter& Printer() { return *FPrinter; }
+    /// Replaces the print dialog (tests choose a PDF file and a range); nullptr: Qt's dialog.
+    void SetDialogHook(TDialogHook hook) { FDialogHook = std::move(hook); }
+
+private:
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<QPainter> FPainter;
+    std::unique_ptr<TPainterCanvas> FCanvas;
+    TDialogHook FDialogHook;
+    int FIndex = -1;
+};
+
+/// Prints into memory: every page is a TRecordingCanvas. The print dialog answers with Answer
+/// (or cancels when AnswerOk is false).
+class TRecordingPrintDevice : public IPrintDevice {
+public:
+    struct TDocument {
+        QString Title;
+        std::vector<std::unique_ptr<TRecordingCanvas>> Pages;
+    };
+
+    QStringList InstalledPrinters;
+    QString DefaultPrinter;
+    bool AnswerOk = true;
+    TPrintRange Answer;
+    /// The ranges the dialog was shown with.
+    std::vector<TPrintRange> DialogCalls;
+    std::vector<TPaperSettings> PaperCalls;
+    std::vector<TDocument> Documents;
+
+    QStringList Printers() override { return InstalledPrinters; }
+    int PrinterIndex() const override { return FIndex; }
+    void SetPrinterIndex(int index) override { FIndex = index; }
+    QString CurrentPrinterName() override;
+    bool ExecPrintDialog(TPrintRange& range) override;
+    void ApplyPaper(const TPaperSettings& paper) override { PaperCalls.push_back(paper); }
+    void SetLandscape(bool landscape) override { FLandscape = landscape; }
+    bool Landscape() const override { return FLandscape; }
+    bool BeginDoc(const QString& title) override;
+    void NewPage() override;
+    void EndDoc() override { FPrinting = false; }
+    bool Printing() const override { return FPrinting; }
+    TPrintCanvas* Canvas() override;
+    QStringList Fonts() override { return {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}; }
+
+    /// All pages of all documents in print order.
+    std::vector<const TRecordingCanvas*> AllPages() const;
+
+private:
+    int FIndex = -1;
+    bool FLandscape = false;
+    bool FPrinting = false;
+};
+
+} // namespace print

@@ -1,0 +1,1136 @@
+#include "StdDruck.h"
+
+#include "DlgDruck.h"
+#include "FktDruck.h"
+#include "ForAll.h"
+#include "I18NDV.h"
+#include "Numbers.h"
+#include "PrintEngine.h"
+#include "PrintIcons.h"
+#include "logger.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+namespace print {
+
+namespace {
+
+TModalRunner& Runner()
+{
+    static TModalRunner runner;
+    return runner;
+}
+
+std::unique_ptr<TFormStdDruck>& Preview()
+{
+    static std::unique_ptr<TFormStdDruck> preview;
+    return preview;
+}
+
+constexpr TColor clSilver = 0xC0C0C0;
+
+double ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+/// Restores the normal cursor on every way out.
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TModalRunner SetModalRunner(TModalRunner runner)
+{
+    TModalRunner previous = Runner();
+    Runner() = std::move(runner);
+    return previous;
+}
+
+int RunModal(QDialog& dialog)
+{
+    if (Runner())
+        return Runner()(dialog);
+    return dialog.exec();
+}
+
+bool& EditableFieldsFlag()
+{
+    static bool flag = false;
+    return flag;
+}
+
+TFormStdDruck* CurrentPreview()
+{
+    return Preview().get();
+}
+
+TFormStdDruck* PreviewCreate(const QString& description)
+{
+    if (EngineSettings().ProgramFolder.isEmpty())
+        FormStdDruckBase().ApplyDefaults();
+    Preview() = std::make_unique<TFormStdDruck>();
+    TFormStdDruck* preview = Preview().get();
+    preview->Description = description;
+    preview->PreviewLoadForm(QString());
+    for (TEditInfo& info : FormFieldTable())
+        info.Name.clear();
+    return preview;
+}
+
+void PreviewFree()
+{
+    Preview().reset();
+}
+
+bool EnsurePrinterReady()
+{
+    // Without a CUPS printer the print dialog still offers a PDF file in its place.
+    return true;
+}
+
+/// The paint box of the preview: paints through the window and pans with the mouse.
+class TPreviewPaintBox : public QWidget {
+public:
+    TPreviewPaintBox(TFormStdDruck* form, QWidget* parent)
+        : QWidget(parent)
+        , FForm(form)
+    {
+        setObjectName(QStringLiteral("PaintBox1"));
+        setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        FForm->ScreenPaint(painter);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            FForm->PaintBoxMouseDown(event->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { FForm->PaintBoxMouseMove(event->globalPosition().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent*) override { FForm->PaintBoxMouseUp(); }
+
+private:
+    TFormStdDruck* FForm;
+};
+
+// --- creation ---------------------------------------------------------------------------------------
+
+TFormStdDruck::TFormStdDruck(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormStdDruck"));
+    setWindowTitle(QStringLiteral("Druckvorschau"));
+    setSizeGripEnabled(true);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildMenus();
+    BuildToolBars();
+    SetToolVisible(SBtnWordInfo, EngineSettings().WordExport);
+    SetToolVisible(SBtnWordExport, EngineSettings().WordExport);
+
+    auto* bars = new QHBoxLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->addWidget(mainMenuBarManagerBar2, 1);
+    bars->addWidget(mainMenuBarManagerBar3, 0, Qt::AlignRight);
+    layout->addLayout(bars);
+
+    PanelExportImage = new QWidget(this);
+    PanelExportImage->setObjectName(QStringLiteral("PanelExportImage"));
+    auto* exportLayout = new QHBoxLayout(PanelExportImage);
+    auto makeToggle = [&](const char* name, bool checked) {
+        auto* button = new QToolButton(PanelExportImage);
+        button->setObjectName(QLatin1String(name));
+        button->setCheckable(true);
+        button->setChecked(checked);
+        exportLayout->addWidget(button);
+        return button;
+    };
+    SBtnEditModus = makeToggle("SBtnEditModus", false);
+    SBtnEditModus->setEnabled(false);
+    SBtnDesignMode = makeToggle("SBtnDesignMode", false);
+    SBtnDesignMode->setEnabled(false);
+    SBtnHintergrund = makeToggle("SBtnHintergrund", true);
+    SBtnText = makeToggle("SBtnText", true);
+    PanelExportImage->hide();
+    layout->addWidget(PanelExportImage);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    PanelZeichenBereich = new QWidget;
+    PanelZeichenBereich->setObjectName(QStringLiteral("PanelZeichenBereich"));
+    PaintBox1 = new TPreviewPaintBox(this, PanelZeichenBereich);
+    ScrollBox1->setWidget(PanelZeichenBereich);
+    layout->addWidget(ScrollBox1, 1);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    StatusPanel1 = new QLabel(status);
+    StatusPanel1->setObjectName(QStringLiteral("StatusBar1_0"));
+    StatusPanel1->setMinimumWidth(200);
+    StatusPanel2 = new QLabel(status);
+    StatusPanel2->setObjectName(QStringLiteral("StatusBar1_1"));
+    StatusPanel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status->addWidget(StatusPanel1);
+    status->addWidget(StatusPanel2, 1);
+    StatusBar1 = status;
+    layout->addWidget(status);
+
+    PopupMenuDruckvorschau = new QMenu(this);
+    PopupMenuDruckvorschau->setObjectName(QStringLiteral("PopupMenuDruckvorschau"));
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Ausdruck starten"), this, [this] { DruckerAusgabe(); });
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Vorschau beenden"), this, [this] { SBtnEnde->click(); });
+    QAction* formAction = PopupMenuDruckvorschau->addAction(QStringLiteral("Formular anzeigen"));
+    formAction->setCheckable(true);
+    connect(formAction, &QAction::triggered, this, [this] {
+        SBtnHintergrund->toggle();
+        PaintBox1->update();
+    });
+    QAction* textAction = PopupMenuDruckvorschau->addAction(QStringLiteral("Text anzeigen"));
+    textAction->setCheckable(true);
+    connect(textAction, &QAction::triggered, this, [this] {
+        SBtnText->toggle();
+        PaintBox1->update();
+    });
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Druck einrichten ..."), this, [this] { PreviewShowSetup(0); });
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Seitenbreite"), this, [this] { NeuSkalierung(SBtnSeitenBreite); });
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Ganze Seite"), this, [this] { NeuSkalierung(SBtnGanzeSeite); });
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Anzeige vergrößern"), this, [this] { NeuSkalierung(SBtnZoomPlus); });
+    PopupMenuDruckvorschau->addAction(QStringLiteral("Anzeige verkleinern"), this, [this] { NeuSkalierung(SBtnZoomMinus); });
+    connect(PopupMenuDruckvorschau, &QMenu::aboutToShow, this, [this, formAction, textAction] {
+        formAction->setChecked(SBtnHintergrund->isChecked());
+        textAction->setChecked(SBtnText->isChecked());
+    });
+    connect(PaintBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenuDruckvorschau->popup(PaintBox1->mapToGlobal(at)); });
+
+    // Window placement from Druck.ini.
+    const QString section = QStringLiteral("Druckvorschau");
+    setGeometry(DruckIniReadInteger(section, QStringLiteral("Left"), 20), DruckIniReadInteger(section, QStringLiteral("Top"), 20),
+                DruckIniReadInteger(section, QStringLiteral("Width"), 760),
+                DruckIniReadInteger(section, QStringLiteral("Height"), 560));
+    if (DruckIniReadString(section, QStringLiteral("State"), QString()) == QLatin1String("wsMaximized"))
+        setWindowState(Qt::WindowMaximized);
+    MPEditForm->setVisible(DruckIniReadBool(section, QStringLiteral("EditForm"), false));
+
+    IPrintDevice& device = PrintDevice();
+    if (!device.Printers().isEmpty()) {
+        PrinterIndex = device.PrinterIndex();
+        PrinterName = PreviewPrinterName(PrinterIndex);
+    }
+    SetPrinterPaperA4();
+    MemoFontSize = DruckIniReadInteger(section, QStringLiteral("MemoFontSize"), 42);
+    PaintingAllowed = true;
+
+    ExtractTextDatabase();
+    PreviewTranslate();
+    ExtractWordInfoDocument();
+    PreviewUpdateStatus();
+
+    // Keys of the whole window reach the window first.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+TFormStdDruck::~TFormStdDruck()
+{
+    // The text database is released between jobs; the next preview writes it afresh.
+    FreeDVTextInstance();
+}
+
+QToolButton* TFormStdDruck::AddButton(QToolBar* bar, const QString& name, const std::function<void()>& handler)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    FToolActions.insert(button, bar->addWidget(button));
+    connect(button, &QToolButton::clicked, this, handler);
+    return button;
+}
+
+void TFormStdDruck::BuildMenus()
+{
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("mainMenuBarManagerBar1"));
+    mainMenuBarManagerBar1 = menuBar;
+    layout()->setMenuBar(menuBar);
+    auto menu = [&](const char* name) {
+        QMenu* m = menuBar->addMenu(QString());
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto action = [&](QMenu* m, const char* name, QKeySequence key, const std::function<void()>& handler) {
+        QAction* a = m->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, handler);
+        addAction(a);
+        return a;
+    };
+    dxDatei = menu("dxDatei");
+    dxDatei->menuAction()->setVisible(false);
+    MPSaveDV = action(dxDatei, "MPSaveDV", {}, [] {});
+    MPSaveDV->setVisible(false);
+
+    dxDrucken = menu("dxDrucken");
+    MPStarten = action(dxDrucken, "MPStarten", Qt::Key_F10, [this] { DruckerAusgabe(); });
+    MPBeenden = action(dxDrucken, "MPBeenden", Qt::Key_F3, [this] { SBtnEnde->click(); });
+    MPDruckerEinrichten = action(dxDrucken, "MPDruckerEinrichten", Qt::Key_F11, [this] { DruckerEinrichten(MPDruckerEinrichten); });
+
+    dxBearbeiten = menu("dxBearbeiten");
+    MPEditForm = action(dxBearbeiten, "MPEditForm", Qt::Key_F12, [] {
+        // No form background is ever loaded here.
+        ShowDVWarning(95);
+    });
+    MPExportImage = action(dxBearbeiten, "MPExportImage", {}, [] {});
+    MPExportImage->setVisible(false); // the image export is not part of this build
+
+    dxEinstellungen = menu("dxEinstellungen");
+    MPGanzeSeite = action(dxEinstellungen, "MPGanzeSeite", Qt::Key_F5, [this] { NeuSkalierung(MPGanzeSeite); });
+    MPSeitenbreite = action(dxEinstellungen, "MPSeitenbreite", Qt::Key_F6, [this] { NeuSkalierung(MPSeitenbreite); });
+    MPZoomPlus = action(dxEinstellungen, "MPZoomPlus", Qt::Key_F7, [this] { NeuSkalierung(MPZoomPlus); });
+    MPZoomMinus = action(dxEinstellungen, "MPZoomMinus", Qt::Key_F8, [this] { NeuSkalierung(MPZoomMinus); });
+    dxEinstellungen->addSeparator();
+    MPDrucker = action(dxEinstellungen, "MPDrucker", {}, [this] { DruckerEinrichten(MPDrucker); });
+    MPPapiertyp = action(dxEinstellungen, "MPPapiertyp", {}, [this] { DruckerEinrichten(MPPapiertyp); });
+    MPPositionierung = action(dxEinstellungen, "MPPositionierung", {}, [this] { DruckerEinrichten(MPPositionierung); });
+    MPFarben = action(dxEinstellungen, "MPFarben", {}, [this] { DruckerEinrichten(MPFarben); });
+    MPZeichensatz = action(dxEinstellungen, "MPZeichensatz", {}, [this] { DruckerEinrichten(MPZeichensatz); });
+
+    dxFenster = menu("dxFenster");
+    MPToolbar = action(dxFenster, "MPToolbar", {}, [this] { mainMenuBarManagerBar2->setVisible(MPToolbar->isChecked()); });
+    MPToolbar->setCheckable(true);
+    MPToolbar->setChecked(true);
+    MPStatusbar = action(dxFenster, "MPStatusbar", {}, [this] { StatusBar1->setVisible(MPStatusbar->isChecked()); });
+    MPStatusbar->setCheckable(true);
+    MPStatusbar->setChecked(true);
+    connect(dxFenster, &QMenu::aboutToShow, this, [this] {
+        MPToolbar->setChecked(!mainMenuBarManagerBar2->isHidden());
+        MPStatusbar->setChecked(!StatusBar1->isHidden());
+    });
+
+    dxHelp = menu("dxHelp");
+    MPHilfe = action(dxHelp, "MPHilfe", Qt::Key_F1, [] {});
+}
+
+void TFormStdDruck::BuildToolBars()
+{
+    mainMenuBarManagerBar2 = new QToolBar(this);
+    mainMenuBarManagerBar2->setObjectName(QStringLiteral("mainMenuBarManagerBar2"));
+    mainMenuBarManagerBar2->setIconSize(QSize(20, 20));
+    QToolBar* bar = mainMenuBarManagerBar2;
+    SBtnGanzeSeite = AddButton(bar, QStringLiteral("SBtnGanzeSeite"), [this] { NeuSkalierung(SBtnGanzeSeite); });
+    SBtnSeitenBreite = AddButton(bar, QStringLiteral("SBtnSeitenBreite"), [this] { NeuSkalierung(SBtnSeitenBreite); });
+    SBtnZoomPlus = AddButton(bar, QStringLiteral("SBtnZoomPlus"), [this] { NeuSkalierung(SBtnZoomPlus); });
+    SBtnZoomMinus = AddButton(bar, QStringLiteral("SBtnZoomMinus"), [this] { NeuSkalierung(SBtnZoomMinus); });
+    bar->addSeparator();
+    SBtnDruckerEinrichten = AddButton(bar, QStringLiteral("SBtnDruckerEinrichten"), [this] { DruckerEinrichten(SBtnDruckerEinrichten); });
+    SBtnPapierEinrichten = AddButton(bar, QStringLiteral("SBtnPapierEinrichten"), [this] { DruckerEinrichten(SBtnPapierEinrichten); });
+    SBtnPositionierung = AddButton(bar, QStringLiteral("SBtnPositionierung"), [this] { DruckerEinrichten(SBtnPositionierung); });
+    SBtnFarbenEinrichten = AddButton(bar, QStringLiteral("SBtnFarbenEinrichten"), [this] { DruckerEinrichten(SBtnFarbenEinrichten); });
+    SBtnFontsEinrichten = AddButton(bar, QStringLiteral("SBtnFontsEinrichten"), [this] { DruckerEinrichten(SBtnFontsEinrichten); });
+    const struct {
+        QToolButton* Button;
+        TPrintIcon Icon;
+    } icons[] = {{SBtnGanzeSeite, TPrintIcon::WholePage}, {SBtnSeitenBreite, TPrintIcon::PageWidth},
+                 {SBtnZoomPlus, TPrintIcon::ZoomIn},       {SBtnZoomMinus, TPrintIcon::ZoomOut},
+                 {SBtnDruckerEinrichten, TPrintIcon::Printer}, {SBtnPapierEinrichten, TPrintIcon::Paper},
+                 {SBtnPositionierung, TPrintIcon::Position},   {SBtnFarbenEinrichten, TPrintIcon::Colors},
+                 {SBtnFontsEinrichten, TPrintIcon::Fonts}};
+    for (const auto& i : icons)
+        i.Button->setIcon(PrintIcon(i.Icon));
+
+    // The page navigation is one group that is shown only for more than one page.
+    FNavigationSeparator = bar->addSeparator();
+    FNavigation = new QWidget(bar);
+    FNavigation->setObjectName(QStringLiteral("PanelNavigation"));
+    auto* nav = new QHBoxLayout(FNavigation);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(2);
+    auto navButton = [&](const char* name, TPrintIcon icon, const std::function<void()>& handler) {
+        auto* button = new QToolButton(FNavigation);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoRaise(true);
+        button->setIcon(PrintIcon(icon));
+        button->setIconSize(QSize(20, 20));
+        connect(button, &QToolButton::clicked, this, handler);
+        return button;
+    };
+    SBtnSeiteAnfang = navButton("SBtnSeiteAnfang", TPrintIcon::First, [this] { SBtnSeiteSkipClick(SBtnSeiteAnfang); });
+    SBtnSeiteVorher = navButton("SBtnSeiteVorher", TPrintIcon::Prior, [this] { SBtnSeiteSkipClick(SBtnSeiteVorher); });
+    EditSeite = new QLineEdit(FNavigation);
+    EditSeite->setObjectName(QStringLiteral("EditSeite"));
+    EditSeite->setValidator(new QIntValidator(0, 99999, EditSeite));
+    EditSeite->setFixedWidth(44);
+    EditSeite->setAlignment(Qt::AlignRight);
+    connect(EditSeite, &QLineEdit::returnPressed, this, [this] { PreviewGotoPage(); });
+    SBtnSeiteNachher = navButton("SBtnSeiteNachher", TPrintIcon::Next, [this] { SBtnSeiteSkipClick(SBtnSeiteNachher); });
+    SBtnSeiteEnde = navButton("SBtnSeiteEnde", TPrintIcon::Last, [this] { SBtnSeiteSkipClick(SBtnSeiteEnde); });
+    LabelAnzSeiten = new QLabel(FNavigation);
+    LabelAnzSeiten->setObjectName(QStringLiteral("LabelAnzSeiten"));
+    LabelAnzSeiten->setContentsMargins(6, 0, 6, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{SBtnSeiteAnfang, SBtnSeiteVorher, EditSeite, SBtnSeiteNachher,
+                                                      SBtnSeiteEnde, LabelAnzSeiten})
+        nav->addWidget(w);
+    FNavigationAction = bar->addWidget(FNavigation);
+
+    mainMenuBarManagerBar3 = new QToolBar(this);
+    mainMenuBarManagerBar3->setObjectName(QStringLiteral("mainMenuBarManagerBar3"));
+    mainMenuBarManagerBar3->setIconSize(QSize(20, 20));
+    bar = mainMenuBarManagerBar3;
+    SBtnWordInfo = AddButton(bar, QStringLiteral("SBtnWordInfo"), [] {});
+    SBtnWordExport = AddButton(bar, QStringLiteral("SBtnWordExport"), [] {});
+    SBtnHilfe = AddButton(bar, QStringLiteral("SBtnHilfe"), [] {});
+    SetToolVisible(SBtnHilfe, false); // the preview has no help file here
+    SBtnStartDruck = AddButton(bar, QStringLiteral("SBtnStartDruck"), [this] { DruckerAusgabe(); });
+    SBtnEnde = AddButton(bar, QStringLiteral("SBtnEnde"), [this] { SBtnEndeClick(); });
+    SBtnStartDruck->setIcon(PrintIcon(TPrintIcon::Printer));
+    SBtnEnde->setIcon(PrintIcon(TPrintIcon::Close));
+    SBtnStartDruck->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SBtnEnde->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SBtnWordInfo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SBtnWordExport->setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+void TFormStdDruck::SetToolVisible(QWidget* widget, bool visible)
+{
+    if (QAction* action = FToolActions.value(widget))
+        action->setVisible(visible);
+}
+
+bool TFormStdDruck::NavigationShown() const
+{
+    return FNavigationAction->isVisible();
+}
+
+void TFormStdDruck::PreviewTranslate()
+{
+    auto caption = [](QMenu* m, int n) { m->setTitle(DVText(n)); };
+    auto text = [](QAction* a, int n) { a->setText(DVText(n)); };
+    caption(dxDatei, 13);
+    text(MPSaveDV, 14);
+    caption(dxDrucken, 15);
+    text(MPStarten, 16);
+    text(MPBeenden, 17);
+    text(MPDruckerEinrichten, 18);
+    caption(dxBearbeiten, 19);
+    text(MPEditForm, 20);
+    text(MPExportImage, 30);
+    caption(dxEinstellungen, 31);
+    caption(dxFenster, 32);
+    text(MPHilfe, 33);
+    caption(dxHelp, 33);
+    text(MPGanzeSeite, 34);
+    text(MPSeitenbreite, 35);
+    text(MPZoomPlus, 36);
+    text(MPZoomMinus, 37);
+    text(MPDrucker, 11);
+    text(MPPapiertyp, 41);
+    text(MPPositionierung, 42);
+    text(MPFarben, 43);
+    text(MPZeichensatz, 44);
+    text(MPToolbar, 46);
+    text(MPStatusbar, 47);
+    SBtnWordExport->setText(DVText(87));
+    SBtnWordInfo->setText(DVText(88));
+    SBtnStartDruck->setText(DVText(15));
+    SBtnEnde->setText(DVText(17).remove(QLatin1Char('&')));
+    // Icon buttons: the caption of their menu entry serves screen readers and tests.
+    // Tool buttons without a caption of their own show the caption of their menu entry.
+    SBtnGanzeSeite->setText(DVText(34).remove(QLatin1Char('&')));
+    SBtnSeitenBreite->setText(DVText(35).remove(QLatin1Char('&')));
+    SBtnZoomPlus->setText(DVText(36));
+    SBtnZoomMinus->setText(DVText(37));
+    SBtnDruckerEinrichten->setText(DVText(11));
+    SBtnPapierEinrichten->setText(DVText(41));
+    SBtnPositionierung->setText(DVText(42));
+    SBtnFarbenEinrichten->setText(DVText(43));
+    SBtnFontsEinrichten->setText(DVText(44));
+
+    auto hint = [](QObject* o, int n) {
+        if (auto* a = qobject_cast<QAction*>(o))
+            a->setToolTip(DVText(n));
+        else if (auto* w = qobject_cast<QWidget*>(o))
+            w->setToolTip(DVText(n));
+    };
+    hint(MPStarten, 48);
+    hint(MPBeenden, 49);
+    hint(MPDruckerEinrichten, 18);
+    hint(MPGanzeSeite, 51);
+    hint(SBtnGanzeSeite, 51);
+    hint(MPSeitenbreite, 52);
+    hint(SBtnSeitenBreite, 52);
+    hint(MPZoomPlus, 53);
+    hint(SBtnZoomPlus, 53);
+    hint(MPZoomMinus, 54);
+    hint(SBtnZoomMinus, 54);
+    hint(MPPapiertyp, 57);
+    hint(SBtnPapierEinrichten, 57);
+    hint(MPPositionierung, 58);
+    hint(SBtnPositionierung, 58);
+    hint(MPFarben, 59);
+    hint(SBtnFarbenEinrichten, 59);
+    hint(SBtnFontsEinrichten, 60);
+    hint(SBtnDruckerEinrichten, 61);
+    hint(SBtnSeiteAnfang, 62);
+    hint(SBtnSeiteVorher, 63);
+    hint(SBtnSeiteNachher, 64);
+    hint(SBtnSeiteEnde, 65);
+    hint(SBtnWordExport, 89);
+    hint(SBtnWordInfo, 90);
+    hint(SBtnEnde, 91);
+    hint(SBtnStartDruck, 48);
+    hint(SBtnEditModus, 92);
+    hint(SBtnDesignMode, 93);
+    hint(SBtnHilfe, 94);
+}
+
+// --- settings ---------------------------------------------------------------------------------------
+
+QString TFormStdDruck::SectionName() const
+{
+    return Description.left(6) == QLatin1String("Liste ") ? Description : QStringLiteral("Formular ") + Description;
+}
+
+void TFormStdDruck::PreviewLoadForm(const QString& fileName)
+{
+    Q_UNUSED(fileName); // form backgrounds are not loaded by this program
+    setWindowTitle(DVText(9) + QStringLiteral(": ") + Description);
+    PreviewLoadSettings();
+    CurrentPage = 1;
+    PageCount = 1;
+    SubPages = 1;
+    SubPageDistance = 0;
+    NeuSkalierung(SBtnSeitenBreite);
+}
+
+void TFormStdDruck::PreviewLoadSettings()
+{
+    const QString section = SectionName();
+    const QString defaultPrinter = DVText(102);
+    SBtnHintergrund->setChecked(DruckIniReadBool(section, QStringLiteral("ShowFormular"), true));
+    SBtnText->setChecked(true);
+    PrinterXOffset = DruckIniReadInteger(section, QStringLiteral("PrinterXOffset"), 0);
+    PrinterYOffset = DruckIniReadInteger(section, QStringLiteral("PrinterYOffset"), 0);
+    const QString printer = DruckIniReadString(section, QStringLiteral("PrinterName"), defaultPrinter);
+
+    IPrintDevice& device = PrintDevice();
+    const QStringList printers = device.Printers();
+    if (printer == defaultPrinter) {
+        PrinterIndex = -1;
+    } else {
+        PrinterIndex = int(printers.indexOf(printer));
+        if (PrinterIndex < 0)
+            DruckIniWriteString(section, QStringLiteral("PrinterName"), defaultPrinter);
+    }
+    SelectPrinterByIndex(PrinterIndex);
+    PrinterName = PreviewPrinterName(PrinterIndex);
+
+    FontFactor = DruckIniReadInteger(section, QStringLiteral("FontFaktor"), 100);
+    if (!printers.isEmpty()) {
+        const QString name = device.CurrentPrinterName();
+        PrinterXCorrection = DruckIniReadInteger(QStringLiteral("PrinterXKorrektur"), name, 0);
+        PrinterYCorrection = DruckIniReadInteger(QStringLiteral("PrinterYKorrektur"), name, 0);
+    }
+    UserFont = DruckIniReadString(section, QStringLiteral("FontName"), QStringLiteral("Arial"));
+    PaperColor = TColor(DruckIniReadInteger(section, QStringLiteral("ColorPaper"), 15793151));
+    FormColor = TColor(DruckIniReadInteger(section, QStringLiteral("ColorFormular"), 0x800000));
+    TextColor = TColor(DruckIniReadInteger(section, QStringLiteral("ColorText"), 0));
+    if (PaperColor == 0 && FormColor == 0 && TextColor == 0) {
+        PaperColor = 0xF0FBFF;
+        FormColor = 0x800000;
+    }
+    PaperType = DruckIniReadInteger(section, QStringLiteral("PapierTyp"), 9);
+    PaperWidth = DruckIniReadInteger(section, QStringLiteral("PapierBreite"), 2100);
+    const int defaultHeight = PaperLengthForForm(section);
+    PaperHeight = DruckIniReadInteger(section, QStringLiteral("PapierHoehe"), defaultHeight);
+    if (PaperWidth <= 0)
+        PaperWidth = 2100;
+    if (PaperHeight <= 0)
+        PaperHeight = defaultHeight;
+    PreviewApplyPaper();
+    PreviewUpdateStatus();
+}
+
+void TFormStdDruck::PreviewSaveSettings()
+{
+    const QString section = SectionName();
+    const QString defaultPrinter = DVText(102);
+    DruckIniWriteBool(section, QStringLiteral("ShowFormular"), SBtnHintergrund->isChecked());
+    DruckIniWriteInteger(section, QStringLiteral("PrinterXOffset"), PrinterXOffset);
+    DruckIniWriteInteger(section, QStringLiteral("PrinterYOffset"), PrinterYOffset);
+    const QStringList printers = PrintDevice().Printers();
+    const int index = PrintDevice().PrinterIndex();
+    DruckIniWriteString(section, QStringLiteral("PrinterName"),
+                        PrinterName == defaultPrinter || index < 0 || index >= printers.size() ? defaultPrinter
+                                                                                               : printers.at(index));
+    DruckIniWriteString(section, QStringLiteral("FontName"), UserFont);
+    DruckIniWriteInteger(section, QStringLiteral("FontFaktor"), FontFactor);
+    DruckIniWriteInteger(section, QStringLiteral("ColorPaper"), int(PaperColor));
+    DruckIniWriteInteger(section, QStringLiteral("ColorFormular"), int(FormColor));
+    DruckIniWriteInteger(section, QStringLiteral("ColorText"), int(TextColor));
+    DruckIniWriteInteger(section, QStringLiteral("PapierTyp"), PaperType);
+    DruckIniWriteInteger(section, QStringLiteral("PapierBreite"), PaperWidth);
+    DruckIniWriteInteger(section, QStringLiteral("PapierHoehe"), PaperHeight);
+}
+
+void TFormStdDruck::PreviewSaveWindow()
+{
+    const QString section = QStringLiteral("Druckvorschau");
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    DruckIniWriteInteger(section, QStringLiteral("Left"), r.left());
+    DruckIniWriteInteger(section, QStringLiteral("Top"), r.top());
+    DruckIniWriteInteger(section, QStringLiteral("Width"), r.width());
+    DruckIniWriteInteger(section, QStringLiteral("Height"), r.height());
+    DruckIniWriteString(section, QStringLiteral("State"),
+                        isMaximized() ? QStringLiteral("wsMaximized") : QStringLiteral("wsNormal"));
+    DruckIniWriteInteger(section, QStringLiteral("MemoFontSize"), MemoFontSize);
+    PreviewSaveSettings();
+}
+
+QString TFormStdDruck::PreviewPrinterName(int index) const
+{
+    if (index < 0)
+        return DVText(102);
+    const QStringList printers = PrintDevice().Printers();
+    return index < printers.size() ? printers.at(index) : QString();
+}
+
+void TFormStdDruck::PreviewApplyPaper()
+{
+    // Values the printer cannot hold (a damaged Druck.ini) are not passed on.
+    auto fits = [](int v) { return v >= -32768 && v <= 32767; };
+    if (!fits(PaperType) || !fits(PaperWidth) || !fits(PaperHeight)) {
+        environment::Log().Write(1, environment::lkError,
+                                 QStringLiteral("Druckvorschau: Papierwerte außerhalb des Bereichs (%1, %2, %3)")
+                                     .arg(PaperType)
+                                     .arg(PaperWidth)
+                                     .arg(PaperHeight));
+        return;
+    }
+    TPaperSettings paper;
+    paper.PaperType = PaperType;
+    paper.Width = PaperWidth;
+    paper.Height = PaperHeight;
+    paper.Bin = Bin;
+    PrintDevice().ApplyPaper(paper);
+}
+
+void TFormStdDruck::PreviewUpdateStatus()
+{
+    StatusPanel2->setText(DVText(11) + QStringLiteral(": ") + PrinterName + QStringLiteral(" | ") + DVText(12)
+                          + QStringLiteral(": ") + UserFont + QStringLiteral("    "));
+}
+
+void TFormStdDruck::NeuerFont()
+{
+    QFont f = PaintBox1->font();
+    f.setFamily(PrintFontFamily(UserFont));
+    PaintBox1->setFont(f);
+    PreviewUpdateStatus();
+    if (PaintingAllowed)
+        PaintBox1->update();
+}
+
+QString TFormStdDruck::PreviewFieldText(const QString& name) const
+{
+    for (const TEditInfo& info : FormFieldTable())
+        if (!info.Name.isEmpty() && info.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return info.Text;
+    return {};
+}
+
+void TFormStdDruck::PreviewShowSetup(int page)
+{
+    TDlgDruckEinrichten dialog(this, page);
+    RunModal(dialog);
+}
+
+void TFormStdDruck::DruckerEinrichten(QObject* sender)
+{
+    int page = 0;
+    if (sender == SBtnPapierEinrichten || sender == MPPapiertyp)
+        page = 1;
+    else if (sender == SBtnPositionierung || sender == MPPositionierung)
+        page = 2;
+    else if (sender == SBtnFarbenEinrichten || sender == MPFarben)
+        page = 3;
+    else if (sender == SBtnFontsEinrichten || sender == MPZeichensatz)
+        page = 4;
+    PreviewShowSetup(page);
+}
+
+// --- showing, zoom and pages -------------------------------------------------------------------------
+
+int TFormStdDruck::PageToScreenX(int x) const
+{
+    return int(environment::Round(double(x) / Zoom * 1000)) + MarginX;
+}
+
+int TFormStdDruck::PageToScreenY(int y) const
+{
+    return int(environment::Round(double(y) / Zoom * 1000)) + MarginY;
+}
+
+int TFormStdDruck::PageToScreenLength(int d) const
+{
+    return int(environment::Round(double(d) / Zoom * 1000));
+}
+
+bool TFormStdDruck::FormLayerShown() const
+{
+    return SBtnHintergrund->isChecked();
+}
+
+bool TFormStdDruck::TextLayerShown() const
+{
+    return SBtnText->isChecked();
+}
+
+void TFormStdDruck::SetScrollRanges()
+{
+    FVerticalRange = int(std::trunc(double(PaperHeight) * 1000 / Zoom)) + 2 * MarginY;
+    FHorizontalRange = int(std::trunc(double(PaperWidth) * 1000 / Zoom)) + 2 * MarginX;
+    PanelZeichenBereich->resize(FHorizontalRange, FVerticalRange);
+    PaintBox1->setGeometry(0, 0, FHorizontalRange, FVerticalRange);
+}
+
+int TFormStdDruck::VerticalPosition() const
+{
+    return ScrollBox1->verticalScrollBar()->value();
+}
+
+int TFormStdDruck::HorizontalPosition() const
+{
+    return ScrollBox1->horizontalScrollBar()->value();
+}
+
+void TFormStdDruck::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormStdDruck::FormShow()
+{
+    dxDatei->menuAction()->setVisible(false);
+    Zoom = int(std::trunc(254000.0 / ScreenDpi()));
+    SetScrollRanges();
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    const bool navigation = PageCount >= 2;
+    FNavigationAction->setVisible(navigation);
+    FNavigationSeparator->setVisible(navigation);
+    if (navigation) {
+        EditSeite->setText(QString::number(CurrentPage));
+        UpdatePageLabel();
+    }
+    SBtnEditModus->setEnabled(EditableFieldsFlag());
+    SBtnDesignMode->setEnabled(bool(PagePainter));
+    PaintBox1->update();
+}
+
+void TFormStdDruck::UpdatePageLabel()
+{
+    LabelAnzSeiten->setText(DVText(10) + QLatin1Char(' ') + QString::number(PageCount) + QLatin1Char(' ') + DVText(215));
+}
+
+void TFormStdDruck::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TFormStdDruck::FormHide()
+{
+    PreviewSaveWindow();
+}
+
+void TFormStdDruck::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+}
+
+void TFormStdDruck::NeuSkalierung(QObject* sender)
+{
+    const int areaHeight = ScrollBox1->viewport()->height() > 0 ? ScrollBox1->height() : height();
+    const int areaWidth = ScrollBox1->width() > 0 ? ScrollBox1->width() : width();
+    bool zoomed = true;
+    if (sender == SBtnGanzeSeite || sender == MPGanzeSeite) {
+        Zoom = std::max(int(std::trunc(double(PaperHeight) * 1000 / std::max(1, areaHeight - 2 * MarginY))),
+                        int(std::trunc(double(PaperWidth) * 1000 / std::max(1, areaWidth - 2 * MarginX))));
+    } else if (sender == SBtnSeitenBreite || sender == MPSeitenbreite) {
+        Zoom = int(std::trunc(double(PaperWidth) * 1000 / std::max(1, areaWidth - 2 * MarginX - 18)));
+    } else if (sender == SBtnZoomPlus || sender == MPZoomPlus) {
+        Zoom = std::max(500, int(environment::Round(Zoom / 1.2)));
+    } else if (sender == SBtnZoomMinus || sender == MPZoomMinus) {
+        Zoom = std::min(12000, int(environment::Round(Zoom * 1.2)));
+    } else {
+        zoomed = false;
+    }
+    if (zoomed)
+        SetScrollRanges();
+    if (PaintingAllowed)
+        PaintBox1->update();
+}
+
+void TFormStdDruck::SBtnSeiteSkipClick(QObject* sender)
+{
+    int target = 0;
+    if (sender == SBtnSeiteAnfang)
+        target = 1;
+    else if (sender == SBtnSeiteEnde)
+        target = PageCount;
+    else if (sender == SBtnSeiteVorher)
+        target = CurrentPage - 1;
+    else if (sender == SBtnSeiteNachher)
+        target = CurrentPage + 1;
+    else
+        return;
+    target = std::clamp(target, 1, std::max(1, PageCount));
+    EditSeite->setText(QString::number(target));
+    PreviewGotoPage();
+    PaintBox1->update();
+}
+
+void TFormStdDruck::PreviewGotoPage()
+{
+    bool ok = false;
+    int n = EditSeite->text().toInt(&ok);
+    if (!ok)
+        n = 1;
+    n = std::clamp(n, 1, std::max(1, PageCount));
+    EditSeite->setText(QString::number(n));
+    if (n != CurrentPage) {
+        CurrentPage = n;
+        PaintBox1->repaint();
+    }
+}
+
+// --- painting ---------------------------------------------------------------------------------------
+
+void TFormStdDruck::DrawPaperSheet(TPrintCanvas& canvas, int width, int height, int distance, int subPages)
+{
+    if (height < 2971) {
+        canvas.Rectangle(TBox{0, 0, width, -height});
+    } else {
+        canvas.Rectangle(TBox{-100, 0, width + 100, -height});
+        for (int off = 25; off + 50 < height; off += 100) {
+            canvas.Ellipse(TBox{-75, -off, -25, -off - 50});
+            canvas.Ellipse(TBox{width + 25, -off, width + 75, -off - 50});
+        }
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(0, -height);
+        canvas.MoveTo(width, 0);
+        canvas.LineTo(width, -height);
+    }
+    if (subPages >= 2)
+        for (int i = 1; i <= subPages; ++i) {
+            canvas.MoveTo(0, -i * distance);
+            canvas.LineTo(width, -i * distance);
+        }
+}
+
+void TFormStdDruck::PreviewPaintText(TPrintCanvas& canvas)
+{
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Height = 40;
+    canvas.Font.Color = TextColor;
+    if (!PagePainter)
+        return;
+    try {
+        PagePainter(canvas);
+    } catch (const std::exception& e) {
+        environment::Log().Write(1, environment::lkError,
+                                 QStringLiteral("Druckvorschau: Seite ") + QString::number(CurrentPage)
+                                     + QStringLiteral(" kann nicht gezeigt werden: ") + QString::fromStdString(e.what()));
+    }
+}
+
+void TFormStdDruck::ScreenPaint(QPainter& painter)
+{
+    painter.fillRect(PaintBox1->rect(), palette().color(QPalette::Dark));
+    TPainterCanvas canvas(&painter, 1000.0 / Zoom, QPointF(MarginX, MarginY), TCanvasKind::Screen);
+    canvas.Pen.Color = 0;
+    canvas.Brush.Color = PaperColor;
+    canvas.Brush.Style = TBrushStyle::Solid;
+    DrawPaperSheet(canvas, PaperWidth, PaperHeight, SubPageDistance, SubPages);
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Pen.Color = FormLayerShown() ? FormColor : clSilver;
+    canvas.Font.Color = canvas.Pen.Color;
+    canvas.Font.Name = UserFont;
+    canvas.Font.Height = 29;
+    canvas.Font.Style = 0;
+    if (TextLayerShown())
+        PreviewPaintText(canvas);
+}
+
+// --- printing ---------------------------------------------------------------------------------------
+
+void TFormStdDruck::SetPrinterMapping(TPrintCanvas& canvas) const
+{
+    canvas.SetWindowOrigin(PrinterXOffset - PrinterXCorrection, PrinterYOffset + PrinterYCorrection);
+}
+
+bool TFormStdDruck::PreviewBeginPrinterDoc()
+{
+    IPrintDevice& device = PrintDevice();
+    if (!device.BeginDoc(Description))
+        return false;
+    TPrintCanvas* canvas = device.Canvas();
+    SetPrinterMapping(*canvas);
+    canvas->Brush.Style = TBrushStyle::Clear;
+    canvas->Font.Name = UserFont;
+    return true;
+}
+
+bool TFormStdDruck::PreviewNewPrinterPage(TPrintCanvas* canvas)
+{
+    IPrintDevice& device = PrintDevice();
+    if (!canvas || !device.Printing() || canvas != device.Canvas())
+        return false;
+    // The next page of the same document: a document per page would leave a PDF file with only
+    // its last page.
+    const TCanvasFont font = canvas->Font;
+    const TCanvasPen pen = canvas->Pen;
+    const TCanvasBrush brush = canvas->Brush;
+    device.NewPage();
+    TPrintCanvas* next = device.Canvas();
+    next->Font = font;
+    next->Pen = pen;
+    next->Brush = brush;
+    SetPrinterMapping(*next);
+    return true;
+}
+
+void TFormStdDruck::PreviewEndPrinterDoc()
+{
+    if (PrintDevice().Printing())
+        PrintDevice().EndDoc();
+}
+
+void TFormStdDruck::PrintPassPage(IPrintDevice& device)
+{
+    TPrintCanvas* canvas = device.Canvas();
+    SetPrinterMapping(*canvas);
+    canvas->Font = TCanvasFont();
+    canvas->Font.Name = UserFont;
+    canvas->Font.Height = 29;
+    canvas->Brush.Style = TBrushStyle::Clear;
+    canvas->Pen.Width = 2;
+    canvas->Font.Name = UserFont;
+    if (TextLayerShown()) {
+        canvas->Brush.Style = TBrushStyle::Clear;
+        canvas->Font.Height = 40;
+        canvas->Font.Color = TextColor;
+        if (PagePainter)
+            PagePainter(*canvas);
+    }
+}
+
+bool TFormStdDruck::PreviewRun(const QString& mode)
+{
+    if (mode == QLatin1String("V")) {
+        SetToolVisible(SBtnWordInfo, EngineSettings().WordExport);
+        SetToolVisible(SBtnWordExport, EngineSettings().WordExport);
+        RunModal(*this);
+        return true;
+    }
+    if (mode != QLatin1String("D"))
+        return false;
+
+    IPrintDevice& device = PrintDevice();
+    TPrintRange range;
+    range.MinPage = 1;
+    range.MaxPage = PageCount;
+    range.FromPage = 1;
+    range.ToPage = PageCount;
+    if (!device.ExecPrintDialog(range))
+        return false;
+    const int from = std::clamp(range.FromPage, 1, std::max(1, PageCount));
+    const int to = std::clamp(range.ToPage, from, std::max(1, PageCount));
+    const int copies = std::max(1, range.Copies);
+    const int passes = range.Collate ? copies : 1;
+    const int perPage = range.Collate ? 1 : copies;
+
+    TWaitCursor cursor;
+    if (PaperWidth > 2100)
+        device.SetLandscape(true);
+    const int remembered = CurrentPage;
+    if (!device.BeginDoc(Description))
+        throw std::runtime_error("Der Drucker kann nicht drucken.");
+    try {
+        for (int pass = 1; pass <= passes; ++pass) {
+            if (pass > 1)
+                device.NewPage();
+            for (CurrentPage = from; CurrentPage <= to; ++CurrentPage) {
+                for (int copy = 1; copy <= perPage; ++copy) {
+                    if (copy > 1)
+                        device.NewPage();
+                    PrintPassPage(device);
+                }
+                if (CurrentPage < to)
+                    device.NewPage();
+            }
+        }
+    } catch (...) {
+        device.EndDoc();
+        CurrentPage = remembered;
+        throw;
+    }
+    device.EndDoc();
+    CurrentPage = remembered;
+    return true;
+}
+
+void TFormStdDruck::DruckerAusgabe()
+{
+    if (!EnsurePrinterReady())
+        return;
+    try {
+        PreviewRun(QStringLiteral("D"));
+    } catch (const std::exception& e) {
+        ShowWarningText(QString::fromStdString(e.what()));
+    }
+    PaintBox1->update();
+}
+
+// --- closing and keys -------------------------------------------------------------------------------
+
+void TFormStdDruck::SBtnEndeClick()
+{
+    accept();
+}
+
+void TFormStdDruck::reject()
+{
+    // Esc and the window's close button end the preview like "Beenden".
+    SBtnEndeClick();
+}
+
+void TFormStdDruck::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool TFormStdDruck::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible())
+        if (HandleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFormStdDruck::HandleKey(QKeyEvent* event)
+{
+    QScrollBar* v = ScrollBox1->verticalScrollBar();
+    QScrollBar* h = ScrollBox1->horizontalScrollBar();
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool inPageField = QApplication::focusWidget() == EditSeite;
+    switch (event->key()) {
+    case Qt::Key_Escape: SBtnEndeClick(); return true;
+    case Qt::Key_PageUp: v->setValue(v->value() - 45 * v->singleStep()); return true;
+    case Qt::Key_PageDown: v->setValue(v->value() + 45 * v->singleStep()); return true;
+    case Qt::Key_Home:
+        if (inPageField)
+            return false;
+        v->setValue(0);
+        return true;
+    case Qt::Key_End:
+        if (inPageField)
+            return false;
+        v->setValue(v->maximum());
+        return true;
+    case Qt::Key_Up: v->setValue(v->value() - 10 * v->singleStep()); return true;
+    case Qt::Key_Down: v->setValue(v->value() + 10 * v->singleStep()); return true;
+    case Qt::Key_Left:
+        if (inPageField)
+            return false;
+        h->setValue(h->value() - 10 * h->singleStep());
+        return true;
+    case Qt::Key_Right:
+        if (inPageField)
+            return false;
+        h->setValue(h->value() + 10 * h->singleStep());
+        return true;
+    case Qt::Key_Plus:
+        if (!keypad)
+            return false;
+        SBtnSeiteSkipClick(ctrl ? SBtnSeiteEnde : SBtnSeiteNachher);
+        return true;
+    case Qt::Key_Minus:
+        if (!keypad)
+            return false;
+        SBtnSeiteSkipClick(ctrl ? SBtnSeiteAnfang : SBtnSeiteVorher);
+        return true;
+    default: return false;
+    }
+}
+
+void TFormStdDruck::PaintBoxMouseDown(const QPoint& globalPos)
+{
+    FPanning = true;
+    FLastPan = globalPos;
+    PaintBox1->setCursor(Qt::ClosedHandCursor);
+}
+
+void TFormStdDruck::PaintBoxMouseMove(const QPoint& globalPos)
+{
+    if (!FPanning)
+        return;
+    QScrollBar* v = ScrollBox1->verticalScrollBar();
+    QScrollBar* h = ScrollBox1->horizontalScrollBar();
+    v->setValue(v->value() + FLastPan.y() - globalPos.y());
+    h->setValue(h->value() + FLastPan.x() - globalPos.x());
+    FLastPan = globalPos;
+}
+
+void TFormStdDruck::PaintBoxMouseUp()
+{
+    FPanning = false;
+    PaintBox1->unsetCursor();
+}
+
+} // namespace print

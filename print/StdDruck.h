@@ -1,0 +1,251 @@
+#pragma once
+
+// The preview window "Druckvorschau": one per print job. In mode "V" the job shows it modally
+// after the last page was stored; the user pages through the pages, zooms, prints them (page
+// range, copies, collation) and changes the print set-up. In mode "P" it is never shown and only
+// supplies the printer document set-up. The window carries the job's print settings, read from
+// and written to Druck.ini per form. Modal windows of the print library are shown through one
+// runner that tests replace.
+
+#include "PrintCanvas.h"
+#include "PrintDevice.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace print {
+
+/// Shows a modal dialog of the print library and answers its result; the default runs exec().
+using TModalRunner = std::function<int(QDialog& dialog)>;
+/// Installs a runner (empty: the default) and answers the previous one.
+TModalRunner SetModalRunner(TModalRunner runner);
+int RunModal(QDialog& dialog);
+
+/// Draws one page on a canvas (the job installs the page player).
+using TPagePainter = std::function<void(TPrintCanvas& canvas)>;
+
+class TPreviewPaintBox;
+
+class TFormStdDruck : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormStdDruck(QWidget* parent = nullptr);
+    ~TFormStdDruck() override;
+
+    // --- state (0.1 mm unless said otherwise) ---
+    QString Description;
+    int CurrentPage = 1;
+    int PageCount = 1;
+    TPagePainter PagePainter;
+    /// 0.1 mm per 1000 screen pixels.
+    int Zoom = 1000;
+    int MarginX = 10;
+    int MarginY = 10;
+    int PaperWidth = 2100;
+    int PaperHeight = 2970;
+    int PaperType = 9;
+    int Bin = 7;
+    int SubPages = 1;
+    int SubPageDistance = 0;
+    int PrinterXOffset = 0;
+    int PrinterYOffset = 0;
+    int PrinterXCorrection = 0;
+    int PrinterYCorrection = 0;
+    int PrinterIndex = -1;
+    QString PrinterName;
+    QString UserFont = QStringLiteral("Arial");
+    int FontFactor = 100;
+    TColor PaperColor = 0xFFFFFF;
+    TColor FormColor = 0x808080;
+    TColor TextColor = 0x800000;
+    int MemoFontSize = 42;
+    bool PaintingAllowed = false;
+
+    // --- routines ---
+    /// Resets the window for a form (no form files here: the name is not used) and loads the
+    /// settings of its Druck.ini section.
+    void PreviewLoadForm(const QString& fileName);
+    /// The Druck.ini section: the description, with "Formular " in front unless it begins with
+    /// "Liste ".
+    QString SectionName() const;
+    void PreviewLoadSettings();
+    void PreviewSaveSettings();
+    void PreviewSaveWindow();
+    /// "V": shows the window modally (true when it closed); "D": prints the stored pages after the
+    /// print dialog (false when it was cancelled).
+    bool PreviewRun(const QString& mode);
+    /// The name of printer Index; text 102 for an index below 0.
+    QString PreviewPrinterName(int index) const;
+    int PageToScreenX(int x) const;
+    int PageToScreenY(int y) const;
+    int PageToScreenLength(int d) const;
+    /// The set-up dialog on page 0 printer, 1 paper type, 2 positioning, 3 colours, 4 fonts.
+    void PreviewShowSetup(int page);
+    /// The text of the named entry of the form-field table (names without regard to case).
+    QString PreviewFieldText(const QString& name) const;
+    void PreviewUpdateStatus();
+    void NeuerFont();
+    /// Zoom by the sending control (whole sheet, page width, zoom in, zoom out).
+    void NeuSkalierung(QObject* sender);
+    /// Page buttons: first, previous, next, last.
+    void SBtnSeiteSkipClick(QObject* sender);
+    void PreviewGotoPage();
+    /// The print command.
+    void DruckerAusgabe();
+    /// The set-up dialog on the page of the sending control.
+    void DruckerEinrichten(QObject* sender);
+    void SBtnEndeClick();
+    /// Paints the paper, then the page with the page painter, on a screen painter.
+    void ScreenPaint(QPainter& painter);
+    void PreviewPaintText(TPrintCanvas& canvas);
+    static void DrawPaperSheet(TPrintCanvas& canvas, int width, int height, int distance, int subPages);
+
+    // Printer document of a direct job (mode "P").
+    bool PreviewBeginPrinterDoc();
+    /// On the printer's canvas: the next printer page with the printer mapping again; true. For
+    /// any other canvas nothing happens and the answer is false.
+    bool PreviewNewPrinterPage(TPrintCanvas* canvas);
+    void PreviewEndPrinterDoc();
+    /// Paper settings to the printer.
+    void PreviewApplyPaper();
+    /// The printer mapping: origin from the offsets and the printer corrections.
+    void SetPrinterMapping(TPrintCanvas& canvas) const;
+
+    /// Scroll positions (pixels) and ranges of the scroll area.
+    int VerticalPosition() const;
+    int HorizontalPosition() const;
+    int VerticalRange() const { return FVerticalRange; }
+    int HorizontalRange() const { return FHorizontalRange; }
+    void SetScrollRanges();
+
+    bool FormLayerShown() const;
+    /// Whether the page navigation group is shown (more than one page).
+    bool NavigationShown() const;
+    bool TextLayerShown() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    friend class TPreviewPaintBox;
+    void BuildMenus();
+    void BuildToolBars();
+    void PreviewTranslate();
+    void FormShow();
+    void FormHide();
+    bool HandleKey(QKeyEvent* event);
+    void PaintBoxMouseDown(const QPoint& globalPos);
+    void PaintBoxMouseMove(const QPoint& globalPos);
+    void PaintBoxMouseUp();
+    void UpdatePageLabel();
+    void PrintPassPage(IPrintDevice& device);
+    QToolButton* AddButton(QToolBar* bar, const QString& name, const std::function<void()>& handler);
+
+    void SetToolVisible(QWidget* widget, bool visible);
+
+    QHash<QWidget*, QAction*> FToolActions;
+    QWidget* FNavigation = nullptr;
+    QAction* FNavigationAction = nullptr;
+    QAction* FNavigationSeparator = nullptr;
+    int FVerticalRange = 0;
+    int FHorizontalRange = 0;
+    bool FPanning = false;
+    QPoint FLastPan;
+
+public:
+    // --- controls (named as the window's components) ---
+    QWidget* mainMenuBarManagerBar1 = nullptr;
+    QMenu* dxDatei = nullptr;
+    QMenu* dxDrucken = nullptr;
+    QMenu* dxBearbeiten = nullptr;
+    QMenu* dxEinstellungen = nullptr;
+    QMenu* dxFenster = nullptr;
+    QMenu* dxHelp = nullptr;
+    QAction* MPSaveDV = nullptr;
+    QAction* MPStarten = nullptr;
+    QAction* MPBeenden = nullptr;
+    QAction* MPDruckerEinrichten = nullptr;
+    QAction* MPEditForm = nullptr;
+    QAction* MPExportImage = nullptr;
+    QAction* MPGanzeSeite = nullptr;
+    QAction* MPSeitenbreite = nullptr;
+    QAction* MPZoomPlus = nullptr;
+    QAction* MPZoomMinus = nullptr;
+    QAction* MPDrucker = nullptr;
+    QAction* MPPapiertyp = nullptr;
+    QAction* MPPositionierung = nullptr;
+    QAction* MPFarben = nullptr;
+    QAction* MPZeichensatz = nullptr;
+    QAction* MPToolbar = nullptr;
+    QAction* MPStatusbar = nullptr;
+    QAction* MPHilfe = nullptr;
+    QToolBar* mainMenuBarManagerBar2 = nullptr;
+    QToolBar* mainMenuBarManagerBar3 = nullptr;
+    QToolButton* SBtnGanzeSeite = nullptr;
+    QToolButton* SBtnSeitenBreite = nullptr;
+    QToolButton* SBtnZoomPlus = nullptr;
+    QToolButton* SBtnZoomMinus = nullptr;
+    QToolButton* SBtnDruckerEinrichten = nullptr;
+    QToolButton* SBtnPapierEinrichten = nullptr;
+    QToolButton* SBtnPositionierung = nullptr;
+    QToolButton* SBtnFarbenEinrichten = nullptr;
+    QToolButton* SBtnFontsEinrichten = nullptr;
+    QToolButton* SBtnSeiteAnfang = nullptr;
+    QToolButton* SBtnSeiteVorher = nullptr;
+    QLineEdit* EditSeite = nullptr;
+    QToolButton* SBtnSeiteNachher = nullptr;
+    QToolButton* SBtnSeiteEnde = nullptr;
+    QLabel* LabelAnzSeiten = nullptr;
+    QToolButton* SBtnWordInfo = nullptr;
+    QToolButton* SBtnWordExport = nullptr;
+    QToolButton* SBtnHilfe = nullptr;
+    QToolButton* SBtnStartDruck = nullptr;
+    QToolButton* SBtnEnde = nullptr;
+    QWidget* PanelExportImage = nullptr;
+    QToolButton* SBtnEditModus = nullptr;
+    QToolButton* SBtnDesignMode = nullptr;
+    QToolButton* SBtnHintergrund = nullptr;
+    QToolButton* SBtnText = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QWidget* PanelZeichenBereich = nullptr;
+    TPreviewPaintBox* PaintBox1 = nullptr;
+    QMenu* PopupMenuDruckvorschau = nullptr;
+    QWidget* StatusBar1 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+};
+
+/// The preview of the newest job, or nullptr.
+TFormStdDruck* CurrentPreview();
+/// Creates the preview window of a job and makes it the current preview (the previous one is
+/// freed); applies the engine defaults when the engine was not set up.
+TFormStdDruck* PreviewCreate(const QString& description);
+/// Frees the current preview.
+void PreviewFree();
+
+/// True when a printer can be used: a CUPS printer or, in its place, a PDF file through the print
+/// dialog (always available here).
+bool EnsurePrinterReady();
+
+/// Whether an editable field was drawn since the engine started (offers the edit mode).
+bool& EditableFieldsFlag();
+
+} // namespace print

@@ -1,0 +1,122 @@
+#pragma once
+
+// Shared fixture of the print engine tests: the engine set up in a temporary folder (Druck.ini,
+// the text database), a recording printer and a modal runner that never blocks; everything is
+// restored when the test ends.
+
+#include "I18NDV.h"
+#include "PrintDevice.h"
+#include "PrintEngine.h"
+#include "PrntCopy.h"
+#include "StdDruck.h"
+#include "frmMeldungI18N.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <ostream>
+
+/// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{";
+    for (const QString& s : list)
+        *os << "\n  \"" << s.toStdString() << '"';
+    *os << " }";
+}
+
+namespace printtest {
+
+class TPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
+        print::PrintEngineInit(Folder(), Folder() + QStringLiteral("Ini/"), Folder() + QStringLiteral("Temp/"),
+                               Folder() + QStringLiteral("Resource/"), Folder() + QStringLiteral("PDF/"),
+                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
+                               QStringLiteral("GER"), false);
+        QDir().mkpath(Folder() + QStringLiteral("Temp/"));
+        QDir().mkpath(Folder() + QStringLiteral("Ini/"));
+        FPreviousDevice = print::SetPrintDevice(&Device);
+        FPreviousRunner = print::SetModalRunner([this](QDialog& dialog) { return Run(dialog); });
+        print::EditableFieldsFlag() = false;
+        print::JobState() = print::TJobState();
+    }
+
+    void TearDown() override
+    {
+        print::PrntCopyClose();
+        print::FreeDVTextInstance();
+        print::SetModalRunner(FPreviousRunner);
+        print::SetPrintDevice(FPreviousDevice);
+        print::PrintEngineDone();
+        print::ResetEngineSettings();
+        print::SetTextDatabaseSource(QString());
+        print::JobState() = print::TJobState();
+    }
+
+    /// The modal runner: calls OnModal (when set) with the dialog, else answers "accepted".
+    int Run(QDialog& dialog)
+    {
+        ++ModalRuns;
+        if (OnModal)
+            return OnModal(dialog);
+        return QDialog::Accepted;
+    }
+
+    QString Folder() const { return FDir.path() + QLatin1Char('/'); }
+    QString DruckIni() const { return Folder() + QStringLiteral("Ini/Druck.ini"); }
+
+    void WriteDruckIni(const QString& text) const
+    {
+        QFile file(DruckIni());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+    /// Records a job in mode "V" with the given pages (each a function drawing one page); the
+    /// preview is handed to OnPreview while it would be shown.
+    int RecordPreviewJob(const std::vector<std::function<void()>>& pages, bool copy,
+                         const std::function<void(print::TFormStdDruck&)>& onPreview)
+    {
+        OnModal = [onPreview](QDialog& dialog) {
+            if (auto* preview = qobject_cast<print::TFormStdDruck*>(&dialog))
+                onPreview(*preview);
+            return int(QDialog::Accepted);
+        };
+        EXPECT_TRUE(print::PrntCopyBeginJob(QStringLiteral("V"), copy, QStringLiteral("Virelto")));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                print::PrntCopyNewPage();
+            pages[i]();
+        }
+        const int id = print::PrntCopyEndJob();
+        OnModal = nullptr;
+        return id;
+    }
+
+    print::TRecordingPrintDevice Device;
+    environment::TRecordingMessageDialogs Dialogs;
+    std::function<int(QDialog&)> OnModal;
+    int ModalRuns = 0;
+
+private:
+    QTemporaryDir FDir;
+    print::IPrintDevice* FPreviousDevice = nullptr;
+    print::TModalRunner FPreviousRunner;
+};
+
+} // namespace printtest

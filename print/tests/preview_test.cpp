@@ -1,0 +1,455 @@
+// The preview window, its set-up dialog, printing from the preview and the library's dialogs.
+
+#include "PrintTestSupport.h"
+
+#include "DlgDruck.h"
+#include "ForAll.h"
+#include "FumDlgs.h"
+#include "IniFile.h"
+#include "PagePlayer.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace print;
+using printtest::TPrintTest;
+
+namespace {
+
+class PreviewTest : public TPrintTest {
+protected:
+    /// A page that says its number.
+    static std::function<void()> Page(int n)
+    {
+        return [n] { PrntCopyTextOut(100, -100, QStringLiteral("Seite %1").arg(n)); };
+    }
+
+    template <typename T>
+    static T* Find(QWidget& parent, const char* name)
+    {
+        T* widget = parent.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    /// The page numbers the printed sheets show, in print order.
+    QStringList PrintedPages() const
+    {
+        QStringList pages;
+        for (const TRecordingCanvas* page : Device.AllPages()) {
+            QString shown;
+            for (const QString& line : page->Lines)
+                if (line.contains(QStringLiteral("\"Seite ")))
+                    shown = line.section(QStringLiteral("\"Seite "), 1).chopped(1);
+            pages << shown;
+        }
+        return pages;
+    }
+
+    /// Saves a picture of the widget when VR_PRINT_SHOTS names a folder (for looking at it).
+    static void Shot(QWidget& widget, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("VR_PRINT_SHOTS");
+        if (!folder.isEmpty())
+            widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewTest, ASinglePageJobHidesThePageNavigation)
+{
+    bool navigationVisible = true;
+    QString caption;
+    RecordPreviewJob({Page(1)}, true, [&](TFormStdDruck& preview) {
+        preview.show();
+        QApplication::processEvents();
+        navigationVisible = Find<QLineEdit>(preview, "EditSeite")->isVisible();
+        caption = preview.windowTitle();
+        EXPECT_FALSE(Find<QToolButton>(preview, "SBtnWordExport")->isVisible());
+        EXPECT_TRUE(Find<QToolButton>(preview, "SBtnStartDruck")->isVisible());
+        preview.hide();
+    });
+    EXPECT_FALSE(navigationVisible);
+    EXPECT_EQ(caption, QStringLiteral("Druckvorschau: Virelto"));
+    // Hiding the window writes its placement.
+    environment::TIniFile ini(DruckIni());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Druckvorschau"), QStringLiteral("State"), QString()), QStringLiteral("wsNormal"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Druckvorschau"), QStringLiteral("MemoFontSize"), 0), 42);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Formular Virelto"), QStringLiteral("PrinterName"), QString()),
+              QStringLiteral("Standarddrucker"));
+}
+
+TEST_F(PreviewTest, PagingStaysWithinThePages)
+{
+    QStringList seen;
+    RecordPreviewJob({Page(1), Page(2)}, true, [&](TFormStdDruck& preview) {
+        preview.resize(900, 700);
+        preview.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(Find<QLineEdit>(preview, "EditSeite")->isVisible());
+        EXPECT_EQ(Find<QLabel>(preview, "LabelAnzSeiten")->text(), QStringLiteral("von 2 Seiten"));
+        Shot(preview, QStringLiteral("preview"));
+        auto* next = Find<QToolButton>(preview, "SBtnSeiteNachher");
+        auto* previous = Find<QToolButton>(preview, "SBtnSeiteVorher");
+        auto current = [&] { return QString::number(preview.CurrentPage) + Find<QLineEdit>(preview, "EditSeite")->text(); };
+        seen << current();
+        previous->click();
+        seen << current();
+        next->click();
+        seen << current();
+        next->click();
+        seen << current();
+        Find<QToolButton>(preview, "SBtnSeiteAnfang")->click();
+        seen << current();
+        QTest::keyClick(&preview, Qt::Key_Plus, Qt::KeypadModifier);
+        seen << current();
+        QTest::keyClick(&preview, Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier);
+        seen << current();
+        auto* field = Find<QLineEdit>(preview, "EditSeite");
+        field->setText(QStringLiteral("x"));
+        preview.PreviewGotoPage();
+        seen << current();
+        field->setText(QStringLiteral("99"));
+        preview.PreviewGotoPage();
+        seen << current();
+        preview.hide();
+    });
+    EXPECT_EQ(seen, (QStringList{"11", "11", "22", "22", "11", "22", "11", "11", "22"}));
+}
+
+TEST_F(PreviewTest, ZoomStepsStayWithinTheirLimits)
+{
+    RecordPreviewJob({Page(1)}, false, [&](TFormStdDruck& preview) {
+        preview.show();
+        EXPECT_EQ(preview.Zoom, 2645); // the sheet at its real size on a 96 dpi screen
+        const struct {
+            int From;
+            const char* Button;
+            int To;
+        } cases[] = {{520, "SBtnZoomPlus", 500}, {1200, "SBtnZoomPlus", 1000}, {11000, "SBtnZoomMinus", 12000},
+                     {1000, "SBtnZoomMinus", 1200}};
+        for (const auto& c : cases) {
+            preview.Zoom = c.From;
+            Find<QToolButton>(preview, c.Button)->click();
+            EXPECT_EQ(preview.Zoom, c.To) << c.From << c.Button;
+        }
+        preview.Zoom = 1000;
+        Find<QToolButton>(preview, "SBtnZoomMinus")->click();
+        EXPECT_EQ(preview.VerticalRange(), 2970 * 1000 / 1200 + 20);
+        EXPECT_EQ(preview.HorizontalRange(), 2100 * 1000 / 1200 + 20);
+        const int width = preview.ScrollBox1->width();
+        Find<QToolButton>(preview, "SBtnSeitenBreite")->click();
+        EXPECT_EQ(preview.Zoom, 2100 * 1000 / (width - 20 - 18));
+        preview.hide();
+    });
+}
+
+TEST_F(PreviewTest, TheSectionOfAFormName)
+{
+    const struct {
+        const char* Description;
+        const char* Section;
+    } cases[] = {{"Virelto", "Formular Virelto"}, {"Liste Räume", "Liste Räume"}, {"ListeRäume", "Formular ListeRäume"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewCreate(QString::fromUtf8(c.Description))->SectionName(), QString::fromUtf8(c.Section));
+}
+
+TEST_F(PreviewTest, SettingsDefaultsAndTheFallbackToTheDefaultPrinter)
+{
+    const struct {
+        const char* Ini;
+        TColor Paper, Form, Text;
+    } cases[] = {{"", 15793151, 8388608, 0},
+                 {"[Formular Virelto]\nColorPaper=0\nColorFormular=0\nColorText=0\n", 15793151, 8388608, 0},
+                 {"[Formular Virelto]\nColorPaper=255\nColorFormular=0\nColorText=0\n", 255, 0, 0}};
+    for (const auto& c : cases) {
+        WriteDruckIni(QString::fromUtf8(c.Ini));
+        TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+        EXPECT_EQ(preview->PaperColor, c.Paper);
+        EXPECT_EQ(preview->FormColor, c.Form);
+        EXPECT_EQ(preview->TextColor, c.Text);
+        EXPECT_EQ(preview->PaperWidth, 2100);
+        EXPECT_EQ(preview->PaperHeight, 2970);
+        EXPECT_EQ(preview->UserFont, QStringLiteral("Arial"));
+        EXPECT_EQ(preview->FontFactor, 100);
+    }
+
+    Device.InstalledPrinters = {QStringLiteral("Laser"), QStringLiteral("Tinte")};
+    Device.DefaultPrinter = QStringLiteral("Laser");
+    WriteDruckIni(QStringLiteral("[Formular Virelto]\nPrinterName=Alt\n[PrinterXKorrektur]\nLaser=7\n"));
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    EXPECT_EQ(preview->PrinterIndex, -1);
+    EXPECT_EQ(preview->PrinterName, QStringLiteral("Standarddrucker"));
+    EXPECT_EQ(preview->PrinterXCorrection, 7);
+    EXPECT_EQ(environment::TIniFile(DruckIni()).ReadString(QStringLiteral("Formular Virelto"), QStringLiteral("PrinterName"), {}),
+              QStringLiteral("Standarddrucker"));
+
+    WriteDruckIni(QStringLiteral("[Formular Virelto]\nPrinterName=Tinte\nPapierHoehe=-5\nPapierBreite=0\n"));
+    preview = PreviewCreate(QStringLiteral("Virelto"));
+    EXPECT_EQ(preview->PrinterIndex, 1);
+    EXPECT_EQ(preview->PrinterName, QStringLiteral("Tinte"));
+    EXPECT_EQ(Device.PrinterIndex(), 1);
+    EXPECT_EQ(preview->PaperHeight, 2970);
+    EXPECT_EQ(preview->PaperWidth, 2100);
+    EXPECT_EQ(Device.PaperCalls.back().Width, 2100);
+}
+
+TEST_F(PreviewTest, PrintingHonoursPageRangeCopiesAndCollation)
+{
+    const struct {
+        bool Collate;
+        QStringList Pages;
+    } cases[] = {{false, {"2", "2", "3", "3"}}, {true, {"2", "3", "2", "3"}}};
+    for (const auto& c : cases) {
+        Device.Documents.clear();
+        Device.DialogCalls.clear();
+        Device.Answer = TPrintRange{1, 3, 2, 3, 2, c.Collate};
+        int pageAfter = 0;
+        RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {
+            preview.CurrentPage = 1;
+            Find<QToolButton>(preview, "SBtnStartDruck")->click();
+            pageAfter = preview.CurrentPage;
+        });
+        EXPECT_EQ(PrintedPages(), c.Pages) << c.Collate;
+        ASSERT_EQ(Device.DialogCalls.size(), 1u);
+        EXPECT_EQ(Device.DialogCalls[0].MaxPage, 3);
+        EXPECT_EQ(Device.DialogCalls[0].ToPage, 3);
+        EXPECT_EQ(Device.DialogCalls[0].Copies, 1);
+        EXPECT_EQ(pageAfter, 1);
+        ASSERT_EQ(Device.Documents.size(), 1u);
+        EXPECT_EQ(Device.Documents[0].Title, QStringLiteral("Virelto"));
+        EXPECT_FALSE(Device.Printing());
+    }
+}
+
+TEST_F(PreviewTest, APrintedPageUsesThePrinterMappingAndTheTextColour)
+{
+    WriteDruckIni(QStringLiteral("[Formular Virelto]\nPrinterXOffset=-30\nPrinterYOffset=15\nColorText=255\n"));
+    Device.Answer = TPrintRange{1, 1, 1, 1, 1, false};
+    RecordPreviewJob({Page(1)}, true, [&](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
+    const auto pages = Device.AllPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->Lines, (QStringList{QStringLiteral("Origin -30 15"),
+                                            QStringLiteral("TextOut 100 -100 [Arial 40 - $0000ff] \"Seite 1\"")}));
+}
+
+TEST_F(PreviewTest, WidePaperPrintsInLandscape)
+{
+    for (int width : {2100, 2101}) {
+        WriteDruckIni(QStringLiteral("[Formular Virelto]\nPapierBreite=%1\n").arg(width));
+        Device.SetLandscape(false);
+        Device.Answer = TPrintRange{1, 1, 1, 1, 1, false};
+        RecordPreviewJob({Page(1)}, true, [&](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
+        EXPECT_EQ(Device.Landscape(), width > 2100) << width;
+    }
+}
+
+TEST_F(PreviewTest, ACancelledPrintDialogPrintsNothing)
+{
+    Device.AnswerOk = false;
+    bool result = true;
+    RecordPreviewJob({Page(1)}, true, [&](TFormStdDruck& preview) { result = preview.PreviewRun(QStringLiteral("D")); });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(Device.Documents.empty());
+}
+
+TEST(PaperSheet, PlainAndContinuousPaper)
+{
+    TRecordingCanvas plain;
+    TFormStdDruck::DrawPaperSheet(plain, 2100, 2970, 0, 1);
+    EXPECT_EQ(plain.Lines, QStringList{QStringLiteral("Rectangle 0 0 2100 -2970")});
+
+    TRecordingCanvas endless;
+    TFormStdDruck::DrawPaperSheet(endless, 2100, 2971, 1000, 2);
+    EXPECT_EQ(endless.Lines.first(), QStringLiteral("Rectangle -100 0 2200 -2971"));
+    const QStringList holes = endless.LinesStartingWith(QStringLiteral("Ellipse"));
+    ASSERT_EQ(holes.size(), 58);
+    EXPECT_EQ(holes[0], QStringLiteral("Ellipse -75 -25 -25 -75"));
+    EXPECT_EQ(holes[1], QStringLiteral("Ellipse 2125 -25 2175 -75"));
+    EXPECT_EQ(holes[2], QStringLiteral("Ellipse -75 -125 -25 -175"));
+    const QStringList lines = endless.LinesStartingWith(QStringLiteral("Line"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Line 0 0 0 -2971 w0"), QStringLiteral("Line 2100 0 2100 -2971 w0"),
+                                  QStringLiteral("Line 0 -1000 2100 -1000 w0"), QStringLiteral("Line 0 -2000 2100 -2000 w0")}));
+}
+
+TEST_F(PreviewTest, EscapeAndTheEndButtonCloseThePreview)
+{
+    for (const char* how : {"esc", "button"}) {
+        int result = -1;
+        OnModal = [&](QDialog& dialog) {
+            dialog.show();
+            if (QLatin1String(how) == QLatin1String("esc"))
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                Find<QToolButton>(dialog, "SBtnEnde")->click();
+            result = dialog.result();
+            return result;
+        };
+        ASSERT_TRUE(PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")));
+        Page(1)();
+        PrntCopyEndJob();
+        EXPECT_EQ(result, int(QDialog::Accepted)) << how;
+    }
+}
+
+TEST_F(PreviewTest, TheSetUpDialogStoresPaperColoursAndOffsets)
+{
+    OnModal = [&](QDialog& dialog) {
+        if (auto* colors = qobject_cast<QColorDialog*>(&dialog)) {
+            colors->setCurrentColor(QColor(0x10, 0x20, 0x30));
+            return int(QDialog::Accepted);
+        }
+        auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog);
+        if (!setup)
+            return int(QDialog::Accepted);
+        setup->show();
+        for (int i = 0; i < setup->PageControl->count(); ++i) {
+            setup->PageControl->setCurrentIndex(i);
+            Shot(*setup, QStringLiteral("setup_%1").arg(i));
+        }
+        EXPECT_EQ(setup->windowTitle(), QStringLiteral("Einrichten des Ausdrucks:    Virelto"));
+        EXPECT_TRUE(Find<QRadioButton>(*setup, "RBtnDinA4")->isChecked());
+        Find<QRadioButton>(*setup, "RBtnDinA4Quer")->click();
+        EXPECT_EQ(Find<QLineEdit>(*setup, "EditPapierBreite")->text(), QStringLiteral("2970"));
+        Find<QPushButton>(*setup, "SBtnFormFarbe")->click();
+        Find<QRadioButton>(*setup, "RBtnStep100")->click();
+        Find<QToolButton>(*setup, "FBtnUp")->click();
+        Find<QToolButton>(*setup, "FBtnRight")->click();
+        Find<QToolButton>(*setup, "FBtnRight")->click();
+        Find<QPushButton>(*setup, "BitBtnOK")->click();
+        return setup->result();
+    };
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    const TColor paper = preview->PaperColor;
+    const TColor text = preview->TextColor;
+    Find<QToolButton>(*preview, "SBtnPapierEinrichten")->click();
+    EXPECT_EQ(preview->PaperType, 256);
+    EXPECT_EQ(preview->PaperWidth, 2970);
+    EXPECT_EQ(preview->PaperHeight, 2100);
+    EXPECT_EQ(preview->FormColor, 0x302010u);
+    EXPECT_EQ(preview->PaperColor, paper);
+    EXPECT_EQ(preview->TextColor, text);
+    EXPECT_EQ(preview->PrinterYOffset, -100);
+    EXPECT_EQ(preview->PrinterXOffset, -200);
+    environment::TIniFile ini(DruckIni());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierTyp"), 0), 256);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("ColorFormular"), 0), 0x302010);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PrinterXOffset"), 0), -200);
+}
+
+TEST_F(PreviewTest, TheSetUpDialogOpensOnThePageOfItsCommand)
+{
+    const struct {
+        const char* Button;
+        const char* Page;
+    } cases[] = {{"SBtnDruckerEinrichten", "TabSheetDrucker"}, {"SBtnPapierEinrichten", "TabSheetPapierart"},
+                 {"SBtnPositionierung", "TabSheetPosition"},   {"SBtnFarbenEinrichten", "TabSheetFarben"},
+                 {"SBtnFontsEinrichten", "TabSheetFonts"}};
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    for (const auto& c : cases) {
+        QString page;
+        OnModal = [&](QDialog& dialog) {
+            if (auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog))
+                page = setup->PageControl->currentWidget()->objectName();
+            return int(QDialog::Rejected);
+        };
+        Find<QToolButton>(*preview, c.Button)->click();
+        EXPECT_EQ(page, QLatin1String(c.Page));
+    }
+    // Cancel changes nothing.
+    EXPECT_EQ(preview->PaperType, 9);
+}
+
+TEST_F(PreviewTest, TextBlocksThatDoNotFitAskFirst)
+{
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    OnModal = [&](QDialog& dialog) {
+        auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog);
+        setup->EditAnzSubPages->setText(QStringLiteral("4"));
+        setup->EditAbstSubPages->setText(QStringLiteral("1000"));
+        setup->BitBtnOKClick();
+        EXPECT_EQ(setup->PageControl->currentWidget(), setup->TabSheetPosition);
+        return setup->result();
+    };
+    preview->PreviewShowSetup(0);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Die 4 Textblöcke")));
+    EXPECT_EQ(preview->SubPages, 1);
+}
+
+TEST_F(PreviewTest, FumarDialogs)
+{
+    QStringList seen;
+    OnModal = [&](QDialog& dialog) {
+        auto* fumar = qobject_cast<TFumarDialog*>(&dialog);
+        fumar->show();
+        seen << fumar->windowTitle() + QLatin1Char('|') + fumar->PictureName + QLatin1Char('|') + fumar->BitBtnOk->text()
+                    + QLatin1Char('|') + (fumar->BitBtnCancel->isVisible() ? fumar->BitBtnCancel->text() : QString());
+        Shot(*fumar, QStringLiteral("fumar_%1").arg(seen.size()));
+        if (fumar->NotebookDlg->currentIndex() == 1)
+            seen << QString::number(fumar->EditEingabe->width());
+        return int(QDialog::Rejected);
+    };
+    FumShowMessage(QStringLiteral("Nachricht"));
+    EXPECT_EQ(FumAskYesNo(QStringLiteral("Frage?")), int(QDialog::Rejected));
+    FumPrepareInput(QStringLiteral("Name:"), 50, QString());
+    FumRun();
+    EXPECT_EQ(FumRun(), 0);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Fumar-Nachricht|Alert|Ok|"), QStringLiteral("Frage zum Programmablauf|Question|&Ja|&Nein"),
+                                 QStringLiteral("Eingabeaufforderung|Question|Ok|Abbruch"), QStringLiteral("510")}));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Dialog existiert nicht!"));
+}
+
+TEST_F(PreviewTest, PrintingToAPdfFileThroughTheDialogsFileOption)
+{
+    const QString pdf = Folder() + QStringLiteral("druck.pdf");
+    TQtPrintDevice qtDevice;
+    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange& range) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        range.FromPage = 1;
+        range.ToPage = 2;
+        range.Copies = 1;
+        return true;
+    });
+    SetPrintDevice(&qtDevice);
+    RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    EXPECT_TRUE(data.startsWith("%PDF"));
+    EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page>"), 2);
+
+    // A direct job after the print dialog writes each page at once.
+    const QString direct = Folder() + QStringLiteral("direkt.pdf");
+    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(direct);
+        return true;
+    });
+    ASSERT_TRUE(PrntCopyBeginJob(QStringLiteral("D"), false, QStringLiteral("Virelto")));
+    Page(1)();
+    PrntCopyNewPage();
+    Page(2)();
+    PrntCopyEndJob();
+    QFile directFile(direct);
+    ASSERT_TRUE(directFile.open(QIODevice::ReadOnly));
+    const QByteArray directData = directFile.readAll();
+    EXPECT_EQ(directData.count("/Type /Page\n") + directData.count("/Type /Page\r") + directData.count("/Type /Page>"), 2);
+    SetPrintDevice(&Device);
+}
