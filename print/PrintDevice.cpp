@@ -97,6 +97,9 @@ bool TQtPrintDevice::ExecPrintDialog(TPrintRange& range)
     }
     range.Copies = std::max(1, FPrinter->copyCount());
     range.Collate = FPrinter->collateCopies();
+    // The engine prints the copies itself; the printer must not multiply them again.
+    FPrinter->setCopyCount(1);
+    FPrinter->setCollateCopies(false);
     return true;
 }
 

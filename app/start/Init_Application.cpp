@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "Main.h"
 #include "ApplData.h"
+#include "PrintEngineSetup.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -293,8 +294,11 @@ int ProgramMain(int argc, char** argv)
 
     TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
     int exitCode = 0;
-    if (start.Window.StartedOk)
+    if (start.Window.StartedOk) {
+        SetUpPrintEngine();
         exitCode = mainwindow::RunMainWindow(start.Window);
+        ReleasePrintEngine();
+    }
 
     environment::CloseAppData();
     environment::Log().CloseFile();
