@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -428,6 +429,15 @@ void TDlgDruckEinrichten::ChooseColor(QObject* sender)
     *target = TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
     edit->setText(QString::number(*target));
     ShowColors();
+}
+
+void TDlgDruckEinrichten::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        BitBtnOKClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TDlgDruckEinrichten::BitBtnOKClick()

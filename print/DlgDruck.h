@@ -88,6 +88,9 @@ public:
     TColor ColorForm = 0;
     TColor ColorPaper = 0;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* BuildPrinterPage();
     QWidget* BuildPaperPage();

@@ -237,12 +237,13 @@ bool CopyFileWithEndMarker(const QString& source, const QString& destination, bo
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
     if (in.open(QIODevice::ReadOnly)) {
-        QString text = QString::fromUtf8(in.readAll()) + QStringLiteral("#E#N#D#E#");
+        // Bytes pass through unchanged: Latin-1 maps every byte to one character and back.
+        QString text = QString::fromLatin1(in.readAll()) + QStringLiteral("#E#N#D#E#");
         if (replace)
             text = ReplacePlaceholders(text);
         text = text.left(text.indexOf(QLatin1String("#E#N#D#E#")));
         QFile out(destination);
-        ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toUtf8()) >= 0;
+        ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toLatin1()) >= 0;
     }
     QApplication::restoreOverrideCursor();
     return ok;

@@ -258,6 +258,25 @@ TEST_F(UtilitiesTest, EveryTextNumberTheEngineUsesHasAGermanText)
             EXPECT_FALSE(DVText(n).startsWith(QStringLiteral("Fehler I18NDV"))) << n;
 }
 
+TEST_F(UtilitiesTest, CopyingAFileStopsAtItsEndMarker)
+{
+    const QString source = Folder() + QStringLiteral("vorlage.txt");
+    const QString target = Folder() + QStringLiteral("kopie.txt");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Kopf\r\nText#E#N#D#E#Rest");
+    }
+    ASSERT_TRUE(CopyFileWithEndMarker(source, target, true));
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("Kopf\r\nText"));
+
+    EXPECT_FALSE(CopyFileWithEndMarker(Folder() + QStringLiteral("fehlt.txt"), target, false));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Datei ") + Folder() + QStringLiteral("fehlt.txt nicht vorhanden!"));
+}
+
 TEST(EngineSetUp, InitSetsTheFoldersAndTheDefaultsLieBelowTheProgram)
 {
     QTemporaryDir dir;
