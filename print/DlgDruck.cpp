@@ -30,7 +30,7 @@ namespace {
 
 QString Colon(int number)
 {
-    return DVText(number) + QLatin1Char(':');
+    return DVString(number) + QLatin1Char(':');
 }
 
 int IntOf(const QLineEdit* edit, int fallback)
@@ -59,7 +59,7 @@ TDlgDruckEinrichten::TDlgDruckEinrichten(TFormStdDruck* preview, int page)
     , FPreview(preview)
 {
     setObjectName(QStringLiteral("DlgDruckEinrichten"));
-    setWindowTitle(DVText(130) + QStringLiteral(":    ") + preview->Description);
+    setWindowTitle(DVString(130) + QStringLiteral(":    ") + preview->Description);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     setFont(font);
@@ -71,25 +71,25 @@ TDlgDruckEinrichten::TDlgDruckEinrichten(TFormStdDruck* preview, int page)
     TabSheetPosition = BuildPositionPage();
     TabSheetFarben = BuildColorPage();
     TabSheetFonts = BuildFontPage();
-    PageControl->addTab(TabSheetDrucker, DVText(225));
-    PageControl->addTab(TabSheetPapierart, DVText(177));
-    PageControl->addTab(TabSheetPosition, DVText(42));
-    PageControl->addTab(TabSheetFarben, DVText(43));
-    PageControl->addTab(TabSheetFonts, DVText(44));
+    PageControl->addTab(TabSheetDrucker, DVString(225));
+    PageControl->addTab(TabSheetPapierart, DVString(177));
+    PageControl->addTab(TabSheetPosition, DVString(42));
+    PageControl->addTab(TabSheetFarben, DVString(43));
+    PageControl->addTab(TabSheetFonts, DVString(44));
     layout->addWidget(PageControl, 1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtnVorschau = Named(new QPushButton(DVText(195), this), "BitBtnVorschau");
-    BitBtnVorschau->setToolTip(DVText(198));
+    BitBtnVorschau = Named(new QPushButton(DVString(195), this), "BitBtnVorschau");
+    BitBtnVorschau->setToolTip(DVString(198));
     BitBtnVorschau->setVisible(!preview->isVisible());
     connect(BitBtnVorschau, &QPushButton::clicked, this, [this] { RunModal(*FPreview); });
     buttons->addWidget(BitBtnVorschau);
     buttons->addStretch(1);
-    BitBtnOK = Named(new QPushButton(DVText(194), this), "BitBtnOK");
-    BitBtnOK->setToolTip(DVText(197));
+    BitBtnOK = Named(new QPushButton(DVString(194), this), "BitBtnOK");
+    BitBtnOK->setToolTip(DVString(197));
     BitBtnOK->setDefault(true);
-    BitBtnAbbruch = Named(new QPushButton(DVText(193), this), "BitBtnAbbruch");
-    BitBtnAbbruch->setToolTip(DVText(196));
+    BitBtnAbbruch = Named(new QPushButton(DVString(193), this), "BitBtnAbbruch");
+    BitBtnAbbruch->setToolTip(DVString(196));
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
     connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(BitBtnOK);
@@ -130,9 +130,9 @@ TDlgDruckEinrichten::TDlgDruckEinrichten(TFormStdDruck* preview, int page)
     PanelTabZl->setVisible(preview->Description.startsWith(QLatin1String("Liste ")));
 
     // Printer list: the default printer's entry first.
-    ListBoxPrinters->addItem(DVText(102));
+    ListBoxPrinters->addItem(DVString(102));
     ListBoxPrinters->addItems(PrintDevice().Printers());
-    ListBoxPrinters->setCurrentRow(preview->PrinterName == DVText(102) ? 0 : preview->PrinterIndex + 1);
+    ListBoxPrinters->setCurrentRow(preview->PrinterName == DVString(102) ? 0 : preview->PrinterIndex + 1);
     LabelPrinter->setText(ListBoxPrinters->currentItem() ? ListBoxPrinters->currentItem()->text() : QString());
     LoadFonts();
     ShowColors();
@@ -168,15 +168,15 @@ QWidget* TDlgDruckEinrichten::BuildPrinterPage()
     grid->addWidget(ListBoxPrinters, 1, 1);
     auto* bins = new QGroupBox(Colon(187));
     auto* binLayout = new QVBoxLayout(bins);
-    RBtnSchachtAuto = Named(new QRadioButton(DVText(188)), "RBtnSchachtAuto");
-    RBtnSchachtOben = Named(new QRadioButton(DVText(189)), "RBtnSchachtOben");
-    RBtnSchachtUnten = Named(new QRadioButton(DVText(190)), "RBtnSchachtUnten");
-    RBtnNoBinSlct = Named(new QRadioButton(DVText(191)), "RBtnNoBinSlct");
+    RBtnSchachtAuto = Named(new QRadioButton(DVString(188)), "RBtnSchachtAuto");
+    RBtnSchachtOben = Named(new QRadioButton(DVString(189)), "RBtnSchachtOben");
+    RBtnSchachtUnten = Named(new QRadioButton(DVString(190)), "RBtnSchachtUnten");
+    RBtnNoBinSlct = Named(new QRadioButton(DVString(191)), "RBtnNoBinSlct");
     for (QRadioButton* b : {RBtnSchachtAuto, RBtnSchachtOben, RBtnSchachtUnten, RBtnNoBinSlct})
         binLayout->addWidget(b);
     grid->addWidget(bins, 2, 0, 1, 2);
-    SBtnDruckerEinrichten = Named(new QPushButton(DVText(192)), "SBtnDruckerEinrichten");
-    SBtnDruckerEinrichten->setToolTip(DVText(18));
+    SBtnDruckerEinrichten = Named(new QPushButton(DVString(192)), "SBtnDruckerEinrichten");
+    SBtnDruckerEinrichten->setToolTip(DVString(18));
     connect(SBtnDruckerEinrichten, &QPushButton::clicked, this, [] { PrintDevice().ExecPrinterSetup(); });
     grid->addWidget(SBtnDruckerEinrichten, 3, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
@@ -187,12 +187,12 @@ QWidget* TDlgDruckEinrichten::BuildPaperPage()
 {
     auto* page = Named(new QWidget, "TabSheetPapierart");
     auto* layout = new QHBoxLayout(page);
-    auto* format = new QGroupBox(DVText(174));
+    auto* format = new QGroupBox(DVString(174));
     auto* formatLayout = new QGridLayout(format);
     RBtnDinA4 = Named(new QRadioButton(QStringLiteral("DIN A4")), "RBtnDinA4");
-    RBtn12Zoll = Named(new QRadioButton(DVText(180)), "RBtn12Zoll");
-    RBtnDinA4Quer = Named(new QRadioButton(DVText(181)), "RBtnDinA4Quer");
-    RBtnUserDef = Named(new QRadioButton(DVText(182)), "RBtnUserDef");
+    RBtn12Zoll = Named(new QRadioButton(DVString(180)), "RBtn12Zoll");
+    RBtnDinA4Quer = Named(new QRadioButton(DVString(181)), "RBtnDinA4Quer");
+    RBtnUserDef = Named(new QRadioButton(DVString(182)), "RBtnUserDef");
     auto* group = new QButtonGroup(format);
     int row = 0;
     for (QRadioButton* b : {RBtnDinA4, RBtn12Zoll, RBtnDinA4Quer, RBtnUserDef}) {
@@ -220,14 +220,14 @@ QWidget* TDlgDruckEinrichten::BuildPaperPage()
         });
     layout->addWidget(format, 1);
 
-    auto* kind = new QGroupBox(DVText(177));
+    auto* kind = new QGroupBox(DVString(177));
     auto* kindLayout = new QVBoxLayout(kind);
     const bool list = FPreview->Description.startsWith(QLatin1String("Liste "));
-    RBtnBlanko = Named(new QRadioButton(DVText(list ? 132 : 183)), "RBtnBlanko");
-    RBtnVordruck = Named(new QRadioButton(DVText(list ? 134 : 184)), "RBtnVordruck");
+    RBtnBlanko = Named(new QRadioButton(DVString(list ? 132 : 183)), "RBtnBlanko");
+    RBtnVordruck = Named(new QRadioButton(DVString(list ? 134 : 184)), "RBtnVordruck");
     RBtnVordruck->setEnabled(false);
-    auto* blankoInfo = new QLabel(DVText(list ? 133 : 178));
-    auto* vordruckInfo = new QLabel(DVText(list ? 135 : 179));
+    auto* blankoInfo = new QLabel(DVString(list ? 133 : 178));
+    auto* vordruckInfo = new QLabel(DVString(list ? 135 : 179));
     blankoInfo->setWordWrap(true);
     vordruckInfo->setWordWrap(true);
     kindLayout->addWidget(RBtnBlanko);
@@ -243,7 +243,7 @@ QWidget* TDlgDruckEinrichten::BuildPositionPage()
 {
     auto* page = Named(new QWidget, "TabSheetPosition");
     auto* layout = new QGridLayout(page);
-    auto* position = new QGroupBox(DVText(154));
+    auto* position = new QGroupBox(DVString(154));
     auto* posLayout = new QGridLayout(position);
     EditXOffset = Named(new QLineEdit, "EditXOffset");
     EditYOffset = Named(new QLineEdit, "EditYOffset");
@@ -257,7 +257,7 @@ QWidget* TDlgDruckEinrichten::BuildPositionPage()
         auto* b = Named(new QToolButton, name);
         b->setArrowType(type);
         b->setFixedSize(26, 26);
-        b->setToolTip(DVText(hint));
+        b->setToolTip(DVString(hint));
         connect(b, &QToolButton::clicked, this, [this, b] { MoveOffset(b); });
         return b;
     };
@@ -288,7 +288,7 @@ QWidget* TDlgDruckEinrichten::BuildPositionPage()
     posLayout->addLayout(steps, 2, 1, 1, 2);
     layout->addWidget(position, 0, 0);
 
-    auto* blocks = new QGroupBox(DVText(169));
+    auto* blocks = new QGroupBox(DVString(169));
     auto* blockLayout = new QFormLayout(blocks);
     EditAnzSubPages = Named(new QLineEdit, "EditAnzSubPages");
     EditAbstSubPages = Named(new QLineEdit, "EditAbstSubPages");
@@ -297,10 +297,10 @@ QWidget* TDlgDruckEinrichten::BuildPositionPage()
     blocks->setEnabled(false);
     layout->addWidget(blocks, 0, 1);
 
-    PanelTabZl = Named(new QGroupBox(DVText(157)), "PanelTabZl");
+    PanelTabZl = Named(new QGroupBox(DVString(157)), "PanelTabZl");
     auto* lineLayout = new QGridLayout(PanelTabZl);
     for (int mm = 2; mm <= 9; ++mm) {
-        const QString caption = mm <= 7 ? QStringLiteral("%1 mm   (%2)").arg(mm).arg(DVText(156 + mm))
+        const QString caption = mm <= 7 ? QStringLiteral("%1 mm   (%2)").arg(mm).arg(DVString(156 + mm))
                                          : QStringLiteral("%1 mm").arg(mm);
         auto* b = new QRadioButton(caption);
         b->setObjectName(QStringLiteral("RBtnTabZl%1").arg(mm));
@@ -321,12 +321,12 @@ QWidget* TDlgDruckEinrichten::BuildColorPage()
     auto row = [&](int r, int label, const char* button, const char* edit, QPushButton*& b, QLineEdit*& e, QLabel*& sample,
                    int sampleText) {
         grid->addWidget(new QLabel(Colon(label)), r, 0);
-        b = Named(new QPushButton(DVText(153)), button);
-        b->setToolTip(DVText(152));
+        b = Named(new QPushButton(DVString(153)), button);
+        b->setToolTip(DVString(152));
         connect(b, &QPushButton::clicked, this, [this, b] { ChooseColor(b); });
         e = Named(new QLineEdit, edit);
         e->setReadOnly(true);
-        sample = new QLabel(DVText(sampleText));
+        sample = new QLabel(DVString(sampleText));
         grid->addWidget(b, r, 1);
         grid->addWidget(e, r, 2);
         grid->addWidget(sample, r, 3);
@@ -445,7 +445,7 @@ void TDlgDruckEinrichten::BitBtnOKClick()
     const int count = IntOf(EditAnzSubPages, 1);
     const int distance = IntOf(EditAbstSubPages, 0);
     const int length = IntOf(EditPapierLaenge, 2970);
-    if (count > 1 && length < count * distance && !AskDVTextFmt(199, QString::number(count))) {
+    if (count > 1 && length < count * distance && !AskYesNo(DVStringFmt(199, QString::number(count)))) {
         PageControl->setCurrentWidget(TabSheetPosition);
         return;
     }

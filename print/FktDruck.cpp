@@ -52,13 +52,13 @@ QString CharPattern(QChar c)
 
 /// Continuous and small-format forms with their own paper lengths.
 const struct {
-    const char* Name;
     int Length;
+    const char* Name;
 } FormLengths[] = {
-    {"Endlos 12 Zoll", 3048}, {"Endlos 6 Zoll", 1524},    {"Endlos 4 Zoll", 1016},
-    {"Etikett 4 Zoll", 1016}, {"Etikett klein", 1015},    {"Karteikarte", 1060},
-    {"Rechnung 12 Zoll", 3048}, {"Lieferschein 6 Zoll", 1524}, {"Quittung", 1016},
-    {"Adressetikett", 1015},  {"Messkarte", 1060},
+    {3048, "Endlos 12 Zoll"}, {1524, "Endlos 6 Zoll"},    {1016, "Endlos 4 Zoll"},
+    {1016, "Etikett 4 Zoll"}, {1015, "Etikett klein"},    {1060, "Karteikarte"},
+    {3048, "Rechnung 12 Zoll"}, {1524, "Lieferschein 6 Zoll"}, {1016, "Quittung"},
+    {1015, "Adressetikett"},  {1060, "Messkarte"},
 };
 
 } // namespace
@@ -130,7 +130,7 @@ void DrawBitmapStretched(TPrintCanvas& canvas, const TBox& box, const QImage& im
     canvas.Rectangle(box);
     const int height = canvas.Font.Height;
     canvas.Font.Height = 35;
-    DrawTextInRect(canvas, box.X1, box.Y1, box.X2, box.Y2, DVText(109), QStringLiteral("CC"));
+    DrawTextInRect(canvas, box.X1, box.Y1, box.X2, box.Y2, DVString(109), QStringLiteral("CC"));
     canvas.Font.Height = height;
 }
 
@@ -277,12 +277,12 @@ bool ShellExecuteWithMessage(const QString& verb, const QString& file, const QSt
     // The reasons by the system's error codes: here only "file not found" (2) can be told apart.
     const int code = QFileInfo::exists(file) ? 31 : 2;
     static const int codes[] = {0, 2, 3, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21};
-    QString reason = DVText(127) + QLatin1Char(' ') + QString::number(code);
+    QString reason = DVString(127) + QLatin1Char(' ') + QString::number(code);
     for (int i = 0; i < 16; ++i)
         if (codes[i] == code)
-            reason = DVText(111 + i);
+            reason = DVString(111 + i);
     const int verbText = verb.compare(QLatin1String("PRINT"), Qt::CaseInsensitive) == 0 ? 15 : 128;
-    ShowWarningText(DVTextFmt(129, DVText(verbText)) + QStringLiteral("\n\r") + reason);
+    ShowWarningText(DVStringFmt(129, DVString(verbText)) + QStringLiteral("\n\r") + reason);
     return false;
 }
 

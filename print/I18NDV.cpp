@@ -122,13 +122,13 @@ void FreeDVTextInstance()
     Instance().reset();
 }
 
-QString DVText(int number)
+QString DVString(int number)
 {
     TDVText* texts = DVTextInstance();
     return texts ? texts->Text(number) : ErrorText(number);
 }
 
-QString DVTextFmt(int number, const QString& s1, const QString& s2, const QString& s3)
+QString DVStringFmt(int number, const QString& s1, const QString& s2, const QString& s3)
 {
     TDVText* texts = DVTextInstance();
     if (!texts)
@@ -150,32 +150,32 @@ bool AskYesNo(const QString& text, const QString& caption)
 
 void ShowDVWarning(int number)
 {
-    ShowWarningText(DVText(number));
+    ShowWarningText(DVString(number));
 }
 
 void ShowDVWarningFmt(int number, const QString& s1, const QString& s2, const QString& s3)
 {
-    ShowWarningText(DVTextFmt(number, s1, s2, s3));
+    ShowWarningText(DVStringFmt(number, s1, s2, s3));
 }
 
 bool AskDVText(int number)
 {
-    return AskYesNo(DVText(number));
+    return AskYesNo(DVString(number));
 }
 
 bool AskDVTextFmt(int number, const QString& s1, const QString& s2, const QString& s3)
 {
-    return AskYesNo(DVTextFmt(number, s1, s2, s3));
+    return AskYesNo(DVStringFmt(number, s1, s2, s3));
 }
 
 void ShowDVInfo(int number)
 {
-    environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName), DVText(number));
+    environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName), DVString(number));
 }
 
 void ShowDVInfoFmt(int number, const QString& s1, const QString& s2, const QString& s3)
 {
-    environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName), DVTextFmt(number, s1, s2, s3));
+    environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName), DVStringFmt(number, s1, s2, s3));
 }
 
 } // namespace print

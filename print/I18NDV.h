@@ -45,8 +45,8 @@ TDVText* DVTextInstance();
 /// Frees it (the preview does so when it is destroyed, which releases the database file).
 void FreeDVTextInstance();
 /// The text of Number through DVTextInstance; the error text when there is no text object.
-QString DVText(int number);
-QString DVTextFmt(int number, const QString& s1 = {}, const QString& s2 = {}, const QString& s3 = {});
+QString DVString(int number);
+QString DVStringFmt(int number, const QString& s1 = {}, const QString& s2 = {}, const QString& s3 = {});
 
 void ShowDVWarning(int number);
 void ShowDVWarningFmt(int number, const QString& s1 = {}, const QString& s2 = {}, const QString& s3 = {});

@@ -443,8 +443,8 @@ bool TFormStdDruck::NavigationShown() const
 
 void TFormStdDruck::PreviewTranslate()
 {
-    auto caption = [](QMenu* m, int n) { m->setTitle(DVText(n)); };
-    auto text = [](QAction* a, int n) { a->setText(DVText(n)); };
+    auto caption = [](QMenu* m, int n) { m->setTitle(DVString(n)); };
+    auto text = [](QAction* a, int n) { a->setText(DVString(n)); };
     caption(dxDatei, 13);
     text(MPSaveDV, 14);
     caption(dxDrucken, 15);
@@ -469,27 +469,27 @@ void TFormStdDruck::PreviewTranslate()
     text(MPZeichensatz, 44);
     text(MPToolbar, 46);
     text(MPStatusbar, 47);
-    SBtnWordExport->setText(DVText(87));
-    SBtnWordInfo->setText(DVText(88));
-    SBtnStartDruck->setText(DVText(15));
-    SBtnEnde->setText(DVText(17).remove(QLatin1Char('&')));
+    SBtnWordExport->setText(DVString(87));
+    SBtnWordInfo->setText(DVString(88));
+    SBtnStartDruck->setText(DVString(15));
+    SBtnEnde->setText(DVString(17).remove(QLatin1Char('&')));
     // Icon buttons: the caption of their menu entry serves screen readers and tests.
     // Tool buttons without a caption of their own show the caption of their menu entry.
-    SBtnGanzeSeite->setText(DVText(34).remove(QLatin1Char('&')));
-    SBtnSeitenBreite->setText(DVText(35).remove(QLatin1Char('&')));
-    SBtnZoomPlus->setText(DVText(36));
-    SBtnZoomMinus->setText(DVText(37));
-    SBtnDruckerEinrichten->setText(DVText(11));
-    SBtnPapierEinrichten->setText(DVText(41));
-    SBtnPositionierung->setText(DVText(42));
-    SBtnFarbenEinrichten->setText(DVText(43));
-    SBtnFontsEinrichten->setText(DVText(44));
+    SBtnGanzeSeite->setText(DVString(34).remove(QLatin1Char('&')));
+    SBtnSeitenBreite->setText(DVString(35).remove(QLatin1Char('&')));
+    SBtnZoomPlus->setText(DVString(36));
+    SBtnZoomMinus->setText(DVString(37));
+    SBtnDruckerEinrichten->setText(DVString(11));
+    SBtnPapierEinrichten->setText(DVString(41));
+    SBtnPositionierung->setText(DVString(42));
+    SBtnFarbenEinrichten->setText(DVString(43));
+    SBtnFontsEinrichten->setText(DVString(44));
 
     auto hint = [](QObject* o, int n) {
         if (auto* a = qobject_cast<QAction*>(o))
-            a->setToolTip(DVText(n));
+            a->setToolTip(DVString(n));
         else if (auto* w = qobject_cast<QWidget*>(o))
-            w->setToolTip(DVText(n));
+            w->setToolTip(DVString(n));
     };
     hint(MPStarten, 48);
     hint(MPBeenden, 49);
@@ -533,7 +533,7 @@ QString TFormStdDruck::SectionName() const
 void TFormStdDruck::PreviewLoadForm(const QString& fileName)
 {
     Q_UNUSED(fileName); // form backgrounds are not loaded by this program
-    setWindowTitle(DVText(9) + QStringLiteral(": ") + Description);
+    setWindowTitle(DVString(9) + QStringLiteral(": ") + Description);
     PreviewLoadSettings();
     CurrentPage = 1;
     PageCount = 1;
@@ -545,7 +545,7 @@ void TFormStdDruck::PreviewLoadForm(const QString& fileName)
 void TFormStdDruck::PreviewLoadSettings()
 {
     const QString section = SectionName();
-    const QString defaultPrinter = DVText(102);
+    const QString defaultPrinter = DVString(102);
     SBtnHintergrund->setChecked(DruckIniReadBool(section, QStringLiteral("ShowFormular"), true));
     SBtnText->setChecked(true);
     PrinterXOffset = DruckIniReadInteger(section, QStringLiteral("PrinterXOffset"), 0);
@@ -593,7 +593,7 @@ void TFormStdDruck::PreviewLoadSettings()
 void TFormStdDruck::PreviewSaveSettings()
 {
     const QString section = SectionName();
-    const QString defaultPrinter = DVText(102);
+    const QString defaultPrinter = DVString(102);
     DruckIniWriteBool(section, QStringLiteral("ShowFormular"), SBtnHintergrund->isChecked());
     DruckIniWriteInteger(section, QStringLiteral("PrinterXOffset"), PrinterXOffset);
     DruckIniWriteInteger(section, QStringLiteral("PrinterYOffset"), PrinterYOffset);
@@ -629,7 +629,7 @@ void TFormStdDruck::PreviewSaveWindow()
 QString TFormStdDruck::PreviewPrinterName(int index) const
 {
     if (index < 0)
-        return DVText(102);
+        return DVString(102);
     const QStringList printers = PrintDevice().Printers();
     return index < printers.size() ? printers.at(index) : QString();
 }
@@ -656,7 +656,7 @@ void TFormStdDruck::PreviewApplyPaper()
 
 void TFormStdDruck::PreviewUpdateStatus()
 {
-    StatusPanel2->setText(DVText(11) + QStringLiteral(": ") + PrinterName + QStringLiteral(" | ") + DVText(12)
+    StatusPanel2->setText(DVString(11) + QStringLiteral(": ") + PrinterName + QStringLiteral(" | ") + DVString(12)
                           + QStringLiteral(": ") + UserFont + QStringLiteral("    "));
 }
 
@@ -771,7 +771,7 @@ void TFormStdDruck::FormShow()
 
 void TFormStdDruck::UpdatePageLabel()
 {
-    LabelAnzSeiten->setText(DVText(10) + QLatin1Char(' ') + QString::number(PageCount) + QLatin1Char(' ') + DVText(215));
+    LabelAnzSeiten->setText(DVString(10) + QLatin1Char(' ') + QString::number(PageCount) + QLatin1Char(' ') + DVString(215));
 }
 
 void TFormStdDruck::hideEvent(QHideEvent* event)

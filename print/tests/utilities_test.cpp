@@ -209,24 +209,24 @@ TEST_F(UtilitiesTest, PrintModuleTextsByNumberWithFallbacks)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dvtext_test"));
 
-    EXPECT_EQ(DVText(102), QStringLiteral("Standarddrucker"));
-    EXPECT_EQ(DVText(0), QStringLiteral("Fehler I18NDV Nr 0"));
-    EXPECT_EQ(DVText(-3), QStringLiteral("Fehler I18NDV Nr -3"));
-    EXPECT_EQ(DVText(9004), QStringLiteral("Fehler I18NDV Nr 9004"));
-    EXPECT_EQ(DVText(9001), QStringLiteral("Nur deutsch"));
+    EXPECT_EQ(DVString(102), QStringLiteral("Standarddrucker"));
+    EXPECT_EQ(DVString(0), QStringLiteral("Fehler I18NDV Nr 0"));
+    EXPECT_EQ(DVString(-3), QStringLiteral("Fehler I18NDV Nr -3"));
+    EXPECT_EQ(DVString(9004), QStringLiteral("Fehler I18NDV Nr 9004"));
+    EXPECT_EQ(DVString(9001), QStringLiteral("Nur deutsch"));
     // A number without a row leaves the caller's text.
     QString kept = QStringLiteral("bleibt");
     DVTextInstance()->GetText(8000, kept);
     EXPECT_EQ(kept, QStringLiteral("bleibt"));
 
     EngineSettings().Language = QStringLiteral("FRA"); // no such column: English, then German
-    EXPECT_EQ(DVText(9002), QStringLiteral("english"));
+    EXPECT_EQ(DVString(9002), QStringLiteral("english"));
     EngineSettings().Language = QStringLiteral("GER");
-    EXPECT_EQ(DVText(9002), QStringLiteral("deutsch"));
+    EXPECT_EQ(DVString(9002), QStringLiteral("deutsch"));
 
-    EXPECT_EQ(DVTextFmt(9003, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")),
+    EXPECT_EQ(DVStringFmt(9003, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")),
               QStringLiteral("A 1 und 2 und 3"));
-    EXPECT_EQ(DVTextFmt(199, QStringLiteral("4"), QStringLiteral("x")),
+    EXPECT_EQ(DVStringFmt(199, QStringLiteral("4"), QStringLiteral("x")),
               QStringLiteral("Die 4 Textblöcke passen nicht auf die Papierlänge. Trotzdem übernehmen?"));
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
 }
@@ -234,8 +234,8 @@ TEST_F(UtilitiesTest, PrintModuleTextsByNumberWithFallbacks)
 TEST_F(UtilitiesTest, AMissingTextDatabaseWarnsOnceAndYieldsTheErrorText)
 {
     QFile::remove(EngineSettings().TempFolder + QLatin1String(TextDatabaseFileName));
-    EXPECT_EQ(DVText(102), QStringLiteral("Fehler I18NDV Nr 102"));
-    EXPECT_EQ(DVText(9), QStringLiteral("Fehler I18NDV Nr 9"));
+    EXPECT_EQ(DVString(102), QStringLiteral("Fehler I18NDV Nr 102"));
+    EXPECT_EQ(DVString(9), QStringLiteral("Fehler I18NDV Nr 9"));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_TRUE(Dialogs.Requests.first().Msg.startsWith(QStringLiteral("Dateifehler: Verbindung zur Textdatenbanktabelle ")));
 }
@@ -249,13 +249,13 @@ TEST_F(UtilitiesTest, EveryTextNumberTheEngineUsesHasAGermanText)
                            130, 136, 138, 148, 152, 153, 154, 157, 168, 169, 172, 173, 174, 177, 185, 192, 193, 194,
                            195, 199, 215, 225, 226};
     for (int n : numbers) {
-        const QString text = DVText(n);
+        const QString text = DVString(n);
         EXPECT_FALSE(text.isEmpty()) << n;
         EXPECT_FALSE(text.startsWith(QStringLiteral("Fehler I18NDV"))) << n;
     }
     for (int n = 111; n <= 199; ++n)
         if (n != 137)
-            EXPECT_FALSE(DVText(n).startsWith(QStringLiteral("Fehler I18NDV"))) << n;
+            EXPECT_FALSE(DVString(n).startsWith(QStringLiteral("Fehler I18NDV"))) << n;
 }
 
 TEST_F(UtilitiesTest, CopyingAFileStopsAtItsEndMarker)
