@@ -3,6 +3,7 @@
 #include "CalcEnvironment.h"
 
 #include "KeptStatements.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QSqlError>
@@ -25,19 +26,6 @@ void BindParams(QSqlQuery& query, std::initializer_list<TSqlParam> params)
         query.bindValue(Param(name), value);
 }
 
-// Runs the connection's kept statement of the text with the values bind() binds, then hands the
-// query to read(); the statement is reset when done.
-template <class TBind, class TRead>
-void ExecKept(const QSqlDatabase& db, const QString& sql, TBind bind, TRead read)
-{
-    environment::TKeptStatement statement(db, sql);
-    QSqlQuery& query = statement.Query();
-    bind(query);
-    if (!query.exec())
-        throw environment::EDatabaseError(query.lastError().text(), sql);
-    read(query);
-}
-
 // Statements that change rows leave nothing to read, so they can always run as kept statements.
 bool ChangesRows(const QString& sql)
 {
@@ -46,6 +34,21 @@ bool ChangesRows(const QString& sql)
         if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+// Runs the connection's kept statement of the text with the values bind() binds, then hands the
+// query to read(); the statement is reset when done.
+template <class TBind, class TRead>
+void ExecKept(const QSqlDatabase& db, const QString& sql, TBind bind, TRead read)
+{
+    environment::TKeptStatement statement(db, sql);
+    QSqlQuery& query = statement.Query();
+    bind(query);
+    if (ChangesRows(sql))
+        environment::ExecWrite(query, db); // joins the connection's multi-row write when one is open
+    else if (!query.exec())
+        throw environment::EDatabaseError(query.lastError().text(), sql);
+    read(query);
 }
 
 // Prepares the statement, lets bind() bind its values, and runs it.
@@ -201,6 +204,8 @@ bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* tab
     try {
         InsertRow(db, table, columns, key, keywords);
         return true;
+    } catch (const environment::EWriteSkipped&) {
+        return false; // the multi-row write has failed before; it tells the user once
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure(operation, e);
         return false;
@@ -213,6 +218,8 @@ bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* tab
     try {
         UpdateRow(db, table, columns, key, keywords);
         return true;
+    } catch (const environment::EWriteSkipped&) {
+        return false; // the multi-row write has failed before; it tells the user once
     } catch (const environment::EDatabaseError& e) {
         LogWriteFailure(operation, e);
         return false;
@@ -239,7 +246,9 @@ void LogWriteFailure(const char* operation, const environment::EDatabaseError& e
 {
     CalcLog(2, environment::lkError,
             QLatin1String(operation) + QStringLiteral(" failed, sqlStr = ") + SqlFailureText(e));
-    ReportWriteFailure();
+    // Inside a multi-row write the user is told once, when it ends.
+    if (!environment::TWriteTransaction::AnyOpen())
+        ReportWriteFailure();
 }
 
 } // namespace calc

@@ -1,4 +1,5 @@
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 
 #include "GlobalQN.h"
 #include "Guid.h"
@@ -127,6 +128,8 @@ std::unique_ptr<TDbConnection> OpenJetDatabase(const QString& fileName, bool rea
             errorText = QStringLiteral("Die Datei ist schreibgeschützt.");
         } else if (!db.open()) {
             errorText = ADOErrorsToText(db);
+        } else if (!HardenConnection(db)) {
+            errorText = QStringLiteral("Die Verbindung kann nicht abgesichert werden.");
         } else if (ProbeDatabase(db, errorText)
                    && (readOnly
                        || (ExecPragma(db, QStringLiteral("PRAGMA journal_mode=DELETE"), errorText)

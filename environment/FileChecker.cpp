@@ -1,6 +1,7 @@
 #include "FileChecker.h"
 
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <algorithm>
@@ -494,6 +495,14 @@ void TFileChecker::Record(const QString& entry)
 
 bool TFileChecker::ExecuteSQL(const QString& statement, const QVariantList& values)
 {
+    // The run stops at its first failure: it is rolled back as a whole, and a statement run after
+    // SQLite ended the transaction on its own (a full disk) would commit by itself.
+    if (!FErrors.isEmpty())
+        return false;
+    if (!TransactionActive(Target())) {
+        Record(QStringLiteral("Fehler in ExecuteSQL vor der Anweisung \"%1\": die Transaktion ist beendet").arg(statement));
+        return false;
+    }
     QSqlQuery query(Target());
     bool ok = query.prepare(statement);
     if (ok) {

@@ -2,6 +2,7 @@
 
 #include "frmMeldungI18N.h"
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QFileInfo>
@@ -70,6 +71,8 @@ TCheckConnection::TCheckConnection(const QString& fileName, TMode mode)
     QString failure;
     if (!FDatabase.open()) {
         failure = FDatabase.lastError().text();
+    } else if (!HardenConnection(FDatabase)) {
+        failure = QStringLiteral("Die Verbindung kann nicht abgesichert werden.");
     } else {
         QSqlQuery query(FDatabase);
         const QStringList setup =

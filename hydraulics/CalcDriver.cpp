@@ -11,10 +11,8 @@
 
 #include "ADOHelper.h"
 #include "KeptStatements.h"
+#include "WriteTransaction.h"
 #include "logger.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
 
 #include <vector>
 
@@ -82,21 +80,18 @@ bool TCalcDriver::Run(const TRequest& request)
 
     // Base data read into memory by an earlier run is read again when its file changed since.
     environment::RevalidateRowMemos();
-    // One transaction for the whole write-back: a crash leaves the file as before or after.
-    QSqlDatabase db = project->Database();
-    const bool transaction = db.isValid() && db.isOpen() && db.transaction();
+    // One transaction for the whole write-back: a crash leaves the file as before or after. The
+    // first failed write ends it (later ones are skipped), and the user is told once.
+    environment::TWriteTransaction transaction(project->Database());
     bool result = false;
     try {
         result = building ? RunBuilding(*building) : RunCircuit(*circuit);
     } catch (const std::exception& e) {
-        if (transaction)
-            db.rollback();
         CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
-        return false;
+        transaction.Fail(QString::fromUtf8(e.what()));
     }
-    if (transaction && !db.commit()) {
-        CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + db.lastError().text());
-        db.rollback();
+    if (!transaction.Finish()) {
+        CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
         ReportWriteFailure();
         return false;
     }

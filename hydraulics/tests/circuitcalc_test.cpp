@@ -6,6 +6,8 @@
 #include "../HydraulicBalancing.h"
 #include "../ValvePresetting.h"
 
+#include "WriteTransaction.h"
+
 #include "modBuilding.h"
 #include "modPlant.h"
 #include "modSanierung.h"
@@ -583,6 +585,55 @@ TEST_F(CalcDriverTest, CircuitWrittenBackInOneTransaction)
                     .toDouble(),
                 53.73214, 1e-3);
     EXPECT_NEAR(c->TotalFloorArea, 20.0, 1e-9);
+}
+
+TEST_F(CalcDriverTest, AFailedWriteBackLeavesTheFileAsBeforeAndIsToldOnce)
+{
+    const struct {
+        const char* Name;
+        const char* Fault; // run on the project's connection once the calculation shows progress
+    } cases[] = {
+        // Every write fails, as on a disk without room.
+        {"writes fail", "PRAGMA query_only = 1"},
+        // SQLite ends the transaction itself (a full disk): later writes would commit one by one.
+        {"transaction ended by SQLite", "ROLLBACK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TModelVirCircuit* circuit = NewCircuit();
+        TModelVirRadiator* r = AddRoomWithRadiator(circuit, 40.0);
+        const QString radiatorReturn =
+            QStringLiteral("select RuecklaufTemperatur from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString());
+        const QVariant returnBefore = Column(radiatorReturn);
+        bool injected = false;
+        Observer.OnProgress = [&] {
+            if (!injected) {
+                injected = true;
+                QSqlQuery q(Project->Database());
+                EXPECT_TRUE(q.exec(QString::fromLatin1(c.Fault)));
+            }
+        };
+        Dialogs.Requests.clear();
+        TCalcDriver driver(Context);
+        EXPECT_FALSE(driver.CalcCircuit(*circuit));
+        Observer.OnProgress = nullptr;
+        ASSERT_TRUE(injected);
+        {
+            QSqlQuery q(Project->Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = 0")));
+        }
+        EXPECT_EQ(circuit->VorlaufTemperatur, 67.0); // calculated in memory
+        // nothing of the calculation reached the file, and the user was told so once
+        EXPECT_DOUBLE_EQ(CircuitColumn(circuit, "Regelgruppe", "VorlaufTemperatur").toDouble(), 70.0);
+        EXPECT_EQ(Column(radiatorReturn), returnBefore);
+        EXPECT_FALSE(environment::TransactionActive(Project->Database()));
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtWriteFailed));
+        // the next calculation writes again
+        ASSERT_TRUE(driver.CalcCircuit(*circuit));
+        EXPECT_DOUBLE_EQ(CircuitColumn(circuit, "Regelgruppe", "VorlaufTemperatur").toDouble(), 67.0);
+        EXPECT_EQ(Dialogs.Requests.size(), 1);
+    }
 }
 
 TEST_F(CalcDriverTest, BuildingOrPlantInErrorStopsBeforeTheCircuit)

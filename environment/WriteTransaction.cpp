@@ -1,0 +1,153 @@
+#include "WriteTransaction.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <mutex>
+
+namespace environment {
+
+namespace {
+
+sqlite3* SqliteHandle(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The open write transactions by connection name (one GUI thread writes; the lock keeps it safe).
+std::map<QString, TWriteTransaction*>& WriteTransactions()
+{
+    static std::map<QString, TWriteTransaction*> map;
+    return map;
+}
+
+std::mutex& WriteTransactionsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+bool HardenConnection(const QSqlDatabase& db)
+{
+    sqlite3* handle = SqliteHandle(db);
+    if (!handle)
+        return false;
+    int applied = 0;
+    return sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &applied) == SQLITE_OK && applied == 0
+        && sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &applied) == SQLITE_OK && applied == 1;
+}
+
+QStringList SchemaObjectsBeyondTables(const QSqlDatabase& db)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name")))
+        throw EDatabaseError(q.lastError().text(), q.lastQuery());
+    while (q.next())
+        names << (q.value(0).toString() + QLatin1Char(':') + q.value(1).toString()).toLower();
+    return names;
+}
+
+bool TransactionActive(const QSqlDatabase& db)
+{
+    sqlite3* handle = SqliteHandle(db);
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
+TWriteTransaction::TWriteTransaction(const QSqlDatabase& db) : FDb(db), FConnectionName(db.connectionName())
+{
+    std::lock_guard<std::mutex> lock(WriteTransactionsMutex());
+    auto& open = WriteTransactions();
+    if (open.count(FConnectionName) || !db.isValid() || !db.isOpen() || TransactionActive(db))
+        return;
+    FStarted = FDb.transaction();
+    if (FStarted)
+        open[FConnectionName] = this;
+}
+
+TWriteTransaction::~TWriteTransaction()
+{
+    if (FStarted && !FFinished) {
+        Fail(QStringLiteral("abgebrochen"));
+        Finish();
+    }
+}
+
+bool TWriteTransaction::MayWrite()
+{
+    if (Failed())
+        return false;
+    if (FStarted && !FFinished && !TransactionActive(FDb)) {
+        Fail(QStringLiteral("Die Transaktion wurde von der Datenbank beendet: ") + ADOErrorsToText(FDb));
+        return false;
+    }
+    return true;
+}
+
+void TWriteTransaction::Fail(const QString& text)
+{
+    if (FFailure.isEmpty())
+        FFailure = text.isEmpty() ? QStringLiteral("?") : text;
+}
+
+bool TWriteTransaction::Finish()
+{
+    if (FFinished)
+        return !Failed();
+    FFinished = true;
+    if (FStarted) {
+        {
+            std::lock_guard<std::mutex> lock(WriteTransactionsMutex());
+            WriteTransactions().erase(FConnectionName);
+        }
+        if (!Failed() && !TransactionActive(FDb))
+            Fail(QStringLiteral("Die Transaktion wurde von der Datenbank beendet."));
+        if (!Failed() && !FDb.commit())
+            Fail(ADOErrorsToText(FDb));
+        // A failed commit may leave the transaction open; nothing of it may stay.
+        if (Failed() && TransactionActive(FDb))
+            FDb.rollback();
+    }
+    return !Failed();
+}
+
+TWriteTransaction* TWriteTransaction::Of(const QSqlDatabase& db)
+{
+    std::lock_guard<std::mutex> lock(WriteTransactionsMutex());
+    auto& open = WriteTransactions();
+    const auto found = open.find(db.connectionName());
+    return found == open.end() ? nullptr : found->second;
+}
+
+bool TWriteTransaction::AnyOpen()
+{
+    std::lock_guard<std::mutex> lock(WriteTransactionsMutex());
+    return !WriteTransactions().empty();
+}
+
+void ExecWrite(QSqlQuery& query, const QSqlDatabase& db)
+{
+    TWriteTransaction* transaction = TWriteTransaction::Of(db);
+    if (transaction && !transaction->MayWrite())
+        throw EWriteSkipped(QStringLiteral("nicht ausgeführt: ") + transaction->FailureText(), query.lastQuery());
+    if (query.exec())
+        return;
+    const QString text = query.lastError().text();
+    if (transaction)
+        transaction->Fail(text);
+    throw EDatabaseError(text, query.lastQuery());
+}
+
+} // namespace environment

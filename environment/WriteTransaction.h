@@ -1,0 +1,78 @@
+#pragma once
+
+// Database connections opened against hostile files, and multi-row writes that stay all-or-nothing
+// when a statement fails or SQLite ends the transaction under them (a full disk).
+
+#include "ADOHelper.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class QSqlQuery;
+
+namespace environment {
+
+/// Opens the connection's schema defensively: no function a trigger or view of the file calls runs
+/// unless SQLite marks it harmless (trusted_schema=OFF), and the file's own structures cannot be
+/// corrupted through SQL (SQLite's defensive flag). False when the driver gives no SQLite handle.
+bool HardenConnection(const QSqlDatabase& db);
+
+/// Names of the triggers and views of the file (in lower case, as "trigger:name" and "view:name").
+QStringList SchemaObjectsBeyondTables(const QSqlDatabase& db);
+
+/// True when the connection is inside an open transaction (SQLite's autocommit mode is off).
+/// SQLite ends a transaction on its own after some errors (a full disk, an I/O error); a statement
+/// run after that commits by itself.
+bool TransactionActive(const QSqlDatabase& db);
+
+/// A statement of a multi-row write that was not run: an earlier one failed or the transaction ended.
+class EWriteSkipped : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+/// A multi-row write in one transaction. The first failed statement ends it: every later write on
+/// the connection is skipped (ExecWrite), Finish rolls back, and the caller tells the user once.
+/// While it lives, it is the connection's write transaction (Of).
+class TWriteTransaction {
+public:
+    explicit TWriteTransaction(const QSqlDatabase& db);
+    /// Rolls back when Finish was not called.
+    ~TWriteTransaction();
+    TWriteTransaction(const TWriteTransaction&) = delete;
+    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
+
+    /// False when no transaction could be begun (the connection is closed or already in one).
+    bool Started() const { return FStarted; }
+    bool Failed() const { return !FFailure.isEmpty(); }
+    /// Why the write failed (the first failure), empty while none did.
+    const QString& FailureText() const { return FFailure; }
+    /// Before each statement: false when an earlier statement failed or SQLite has ended the
+    /// transaction (which then counts as the failure).
+    bool MayWrite();
+    /// Records a failure; only the first is kept.
+    void Fail(const QString& text);
+    /// Commits when nothing failed, otherwise rolls back (also when the commit fails). True when
+    /// everything was committed (or no transaction had been begun and nothing failed).
+    bool Finish();
+
+    /// The open write transaction of that connection; nullptr when there is none.
+    static TWriteTransaction* Of(const QSqlDatabase& db);
+    /// True while a write transaction is open on any connection.
+    static bool AnyOpen();
+
+private:
+    QSqlDatabase FDb;
+    QString FConnectionName;
+    bool FStarted = false;
+    bool FFinished = false;
+    QString FFailure;
+};
+
+/// Runs a prepared statement that writes. Inside the connection's write transaction it is skipped
+/// (EWriteSkipped) after a failure or once SQLite ended the transaction, and its own failure counts
+/// for the transaction. A failure raises EDatabaseError with the statement.
+void ExecWrite(QSqlQuery& query, const QSqlDatabase& db);
+
+} // namespace environment
