@@ -1,4 +1,5 @@
 #include "Exception_Logger.h"
+#include "LogBlock.h"
 
 #include "ApplData.h"
 #include "FileUtils.h"
@@ -421,8 +422,9 @@ void TExpHnd::LogModules()
             return;
         State().LastModules = text;
     }
-    Log().Write(1, lkInfo,
-                QStringList{QString(), QStringLiteral("--- Modulesinfo ---"), text, DashLine(20)}.join(QStringLiteral("\r\n")));
+    WriteLogBlock(Log(), 1, lkInfo,
+                  QStringList{QString(), QStringLiteral("--- Modulesinfo ---")} + text.split(QStringLiteral("\r\n")) +
+                      QStringList{DashLine(20)});
 }
 
 void TExpHnd::LogHardware()
@@ -435,7 +437,7 @@ void TExpHnd::LogHardware()
     }
     QStringList lines{QString(), QStringLiteral("--- Hardwareinfo ---")};
     lines << HardwareLines() << DashLine(20);
-    Log().Add(lines.join(QStringLiteral("\r\n")));
+    WriteLogBlock(Log(), Log().LogLevel(), lkInfo, lines);
 }
 
 void TExpHnd::LogSystemInfo()
@@ -464,7 +466,7 @@ void TExpHnd::LogSystemInfo()
         labelled(QStringLiteral("display mode"), QStringLiteral("%1x%2, %3 bit").arg(screen.Width).arg(screen.Height).arg(screen.ColorDepth)),
         labelled(QStringLiteral("command line"), arguments.join(u' ')),
         DashLine(18)};
-    Log().Write(1, lkInfo, lines.join(QStringLiteral("\r\n")));
+    WriteLogBlock(Log(), 1, lkInfo, lines);
 }
 
 QStringList TExpHnd::CollectReport()
@@ -536,7 +538,7 @@ void TExpHnd::HandleException(const QString& message, bool hasException)
                 QMutexLocker lock(&State().Mutex);
                 State().Lines = lines;
             }
-            ReportLog().Write(1, lkError, lines.join(QStringLiteral("\r\n")));
+            WriteLogBlock(ReportLog(), 1, lkError, lines);
             LogModules();
         }
     } catch (...) {

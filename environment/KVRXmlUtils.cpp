@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <vector>
+
 namespace environment {
 
 namespace {
@@ -29,6 +32,71 @@ QString LineOf(const QByteArray& data, int line)
     if (text.endsWith('\r'))
         text.chop(1);
     return QString::fromUtf8(text);
+}
+
+// Where a document breaks a limit, found in one pass over its bytes without parsing it: the
+// deepest nesting and the most attributes (a "=" outside quotes) of one start tag. Comments,
+// CDATA sections, processing instructions and declarations are stepped over; text that is not
+// well-formed is left to the parser.
+struct TLimitBreach {
+    int Code = 0;
+    qsizetype Offset = 0;
+};
+
+TLimitBreach CheckLimits(const QByteArray& data, int maxDepth, int maxAttributes)
+{
+    const char* p = data.constData();
+    const qsizetype n = data.size();
+    auto skipPast = [&](qsizetype from, const char* end) {
+        const qsizetype at = data.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(qstrlen(end));
+    };
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        i = data.indexOf('<', i);
+        if (i < 0)
+            break;
+        const qsizetype start = i;
+        if (data.mid(i, 4) == "<!--") {
+            i = skipPast(i + 4, "-->");
+        } else if (data.mid(i, 9) == "<![CDATA[") {
+            i = skipPast(i + 9, "]]>");
+        } else if (i + 1 < n && p[i + 1] == '?') {
+            i = skipPast(i + 2, "?>");
+        } else if (i + 1 < n && (p[i + 1] == '!' || p[i + 1] == '/')) {
+            if (p[i + 1] == '/')
+                --depth;
+            i = skipPast(i + 2, ">");
+        } else {
+            int attributes = 0;
+            char quote = 0;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                const char c = p[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > maxAttributes)
+                        return {6, start};
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (!(j > i + 1 && p[j - 1] == '/') && ++depth > maxDepth)
+                return {5, start};
+            i = j + 1;
+        }
+    }
+    return {};
+}
+
+int LineAt(const QByteArray& data, qsizetype offset)
+{
+    return int(std::count(data.constBegin(), data.constBegin() + std::min(offset, data.size()), '\n')) + 1;
 }
 
 } // namespace
@@ -62,19 +130,30 @@ void TKVRXmlUtils::AddAttribute(QDomDocument& doc, QDomElement& element, const Q
 
 void TKVRXmlUtils::IndentChildren(QDomDocument& doc, QDomNode node, const QString& indent)
 {
-    bool hadElement = false;
-    QDomNode child = node.firstChild();
-    while (!child.isNull()) {
-        const QDomNode next = child.nextSibling();
-        if (child.isElement()) {
-            hadElement = true;
-            node.insertBefore(doc.createTextNode(QStringLiteral("\n") + indent + QStringLiteral("  ")), child);
-            IndentChildren(doc, child, indent + QStringLiteral("  "));
+    // Depth first with a list of its own: the depth of a document never reaches the call stack.
+    struct TLevel {
+        QDomNode Node;
+        QString Indent;
+    };
+    std::vector<TLevel> work{{node, indent}};
+    while (!work.empty()) {
+        TLevel level = work.back();
+        work.pop_back();
+        bool hadElement = false;
+        QDomNode child = level.Node.firstChild();
+        while (!child.isNull()) {
+            const QDomNode next = child.nextSibling();
+            if (child.isElement()) {
+                hadElement = true;
+                level.Node.insertBefore(doc.createTextNode(QStringLiteral("\n") + level.Indent + QStringLiteral("  ")),
+                                        child);
+                work.push_back({child, level.Indent + QStringLiteral("  ")});
+            }
+            child = next;
         }
-        child = next;
+        if (level.Node.isElement() && hadElement)
+            level.Node.appendChild(doc.createTextNode(QStringLiteral("\n") + level.Indent));
     }
-    if (node.isElement() && hadElement)
-        node.appendChild(doc.createTextNode(QStringLiteral("\n") + indent));
 }
 
 void TKVRXmlUtils::FormatDocument(QDomDocument& doc)
@@ -84,8 +163,43 @@ void TKVRXmlUtils::FormatDocument(QDomDocument& doc)
         IndentChildren(doc, root, QString());
 }
 
+namespace {
+
+int ElementDepth(const QDomDocument& doc)
+{
+    int deepest = 0;
+    int depth = 0;
+    QDomNode current = doc.documentElement();
+    while (!current.isNull()) {
+        deepest = std::max(deepest, ++depth);
+        if (current.firstChildElement().isNull()) {
+            // up until a level has a next element
+            while (!current.isNull() && current.nextSiblingElement().isNull()) {
+                current = current.parentNode();
+                --depth;
+                if (current.isDocument())
+                    return deepest;
+            }
+            if (current.isNull())
+                break;
+            current = current.nextSiblingElement();
+            --depth;
+        } else {
+            current = current.firstChildElement();
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
 bool TKVRXmlUtils::SaveFormatted(QDomDocument& doc, const QString& fileName)
 {
+    if (ElementDepth(doc) > MaxDepth) {
+        Log().Write(1, lkError, QStringLiteral("XML-Dokument ist tiefer als %1 Ebenen verschachtelt und wird nicht gespeichert: ")
+                                    .arg(MaxDepth) + fileName);
+        return false;
+    }
     FormatDocument(doc);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -99,6 +213,22 @@ bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseE
 {
     doc = QDomDocument();
     error = TXmlParseError();
+
+    if (data.size() > MaxSize) {
+        error.Code = 4;
+        error.Reason = QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(MaxSize / (1024 * 1024));
+        return false;
+    }
+    const TLimitBreach breach = CheckLimits(data, MaxDepth, MaxAttributes);
+    if (breach.Code != 0) {
+        error.Code = breach.Code;
+        error.Reason = breach.Code == 5
+                           ? QStringLiteral("Das Dokument ist tiefer als %1 Ebenen verschachtelt und wird nicht gelesen.").arg(MaxDepth)
+                           : QStringLiteral("Ein Element hat mehr als %1 Attribute; das Dokument wird nicht gelesen.").arg(MaxAttributes);
+        error.Line = LineAt(data, breach.Offset);
+        error.SrcText = LineOf(data, error.Line).left(200);
+        return false;
+    }
 
     // A first pass refuses a DOCTYPE before the DOM sees the text: no DTD, no entity declaration,
     // no external entity is ever processed.

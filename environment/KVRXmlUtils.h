@@ -13,7 +13,8 @@ namespace environment {
 
 /// The last parse error of a document, as ParseErrorText shows it.
 struct TXmlParseError {
-    int Code = 0;      // 0: none; 1: not well-formed; 2: DOCTYPE refused; 3: file not readable
+    int Code = 0;      // 0: none; 1: not well-formed; 2: DOCTYPE refused; 3: file not readable;
+                       // 4: too large; 5: nested too deep; 6: an element with too many attributes
     QString Reason;
     int Line = 0;
     int Column = 0;
@@ -23,6 +24,11 @@ struct TXmlParseError {
 class TKVRXmlUtils {
 public:
     TKVRXmlUtils() = delete;
+
+    /// Limits of a document that is parsed or saved; larger ones are refused before a tree is built.
+    static constexpr int MaxDepth = 256;
+    static constexpr qsizetype MaxSize = qsizetype(64) * 1024 * 1024;
+    static constexpr int MaxAttributes = 1024; // per element
 
     /// General float text with up to 15 significant digits, decimal point, no group separators.
     static QString FloatToText(double x);
@@ -34,11 +40,13 @@ public:
     static void FormatDocument(QDomDocument& doc);
     static void IndentChildren(QDomDocument& doc, QDomNode node, const QString& indent);
     /// FormatDocument, then writes the document as UTF-8; the file is replaced only when all of it
-    /// was written. False when it cannot be written.
+    /// was written. False when it cannot be written or is nested deeper than MaxDepth (logged).
     static bool SaveFormatted(QDomDocument& doc, const QString& fileName);
 
     /// Parses XML text. A document with a DOCTYPE (and so any entity declaration) is refused; no
-    /// external resource is ever read. On failure the document is left empty and Error tells why.
+    /// external resource is ever read. A document larger than MaxSize, nested deeper than MaxDepth or
+    /// with an element of more than MaxAttributes attributes is refused before it is parsed. On
+    /// failure the document is left empty and Error tells why.
     static bool LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseError& error);
     static bool LoadFile(QDomDocument& doc, const QString& fileName, TXmlParseError& error);
     /// Four lines: error number, reason, line and the text of the line.

@@ -1,4 +1,5 @@
 #include "logger.h"
+#include "LogBlock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,11 +51,53 @@ QString TLog::KindText(int kind)
     }
 }
 
+namespace {
+
+// The text with its control characters written out (a backslash and n, r or t; others and the line
+// separators as \x{hh}): a text from outside (a file name, a cell) never starts a line of its own.
+QString EscapeControls(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            out += QStringLiteral("\\n");
+        else if (u == u'\r')
+            out += QStringLiteral("\\r");
+        else if (u == u'\t')
+            out += QStringLiteral("\\t");
+        else if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\x{%1}").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Set while WriteLogBlock writes an entry whose lines it escaped itself.
+thread_local bool gWritingBlock = false;
+
+} // namespace
+
+void WriteLogBlock(TLog& log, int level, int kind, const QStringList& lines)
+{
+    QStringList escaped;
+    escaped.reserve(lines.size());
+    for (const QString& line : lines)
+        escaped << EscapeControls(line);
+    gWritingBlock = true;
+    log.Write(level, kind, escaped.join(QStringLiteral("\r\n")));
+    gWritingBlock = false;
+}
+
 QString TLog::FormatLine(const QDateTime& time, int kind, const QString& msg)
 {
     // The German short date and long time, the program's own locale, independent of the process locale.
-    return time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + u' ' + KindText(kind) + QStringLiteral(": ") + msg;
+    return time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + u' ' + KindText(kind) + QStringLiteral(": ") +
+           (gWritingBlock ? msg : EscapeControls(msg));
 }
+
 
 QDateTime TLog::Now() const
 {
