@@ -1,4 +1,5 @@
 #include "modVirProject.h"
+#include "ProjectFileChecks.h"
 
 #include "CalcSql.h"
 #include "modBuilding.h"
@@ -14,6 +15,7 @@
 #include "GlobalQN.h"
 #include "Numbers.h"
 #include "VersionTables.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QDateTime>
@@ -41,6 +43,8 @@ constexpr int txtNewerFile = 5704;
 constexpr int txtNoOutdoorShort = 5705;
 constexpr int txtNoOutdoorMessage = 5706;
 constexpr int txtLoadingProject = 5877;
+constexpr int txtRowsSkipped = 9351;
+constexpr int txtPathTooLong = 9352;
 
 const QString TemplateName = QStringLiteral("VRClean.mdb");
 const QString ProjectExtension = QStringLiteral(".virelto");
@@ -115,6 +119,24 @@ void TModelVirProject::RefuseFile(const QString& logLine, const QString& message
     environment::ShowErrorBox(message);
 }
 
+namespace {
+
+// Triggers and views of the file that the template does not have: they would run or answer on the
+// program's own statements.
+QStringList ForeignSchemaObjects(const QSqlDatabase& db, const QString& templateFile)
+{
+    QStringList own;
+    if (auto templ = environment::OpenJetDatabase(templateFile, true))
+        own = environment::SchemaObjectsBeyondTables(templ->Database());
+    QStringList foreign;
+    for (const QString& name : environment::SchemaObjectsBeyondTables(db))
+        if (!own.contains(name))
+            foreign << name;
+    return foreign;
+}
+
+} // namespace
+
 void TModelVirProject::OpenDatabase()
 {
     FConnection = environment::OpenJetDatabase(FFileName, false);
@@ -124,6 +146,18 @@ void TModelVirProject::OpenDatabase()
     }
     const QString templateFile = TemplateFile();
     try {
+        // Nothing is written to a file before it has passed these checks: a refused file stays as it was.
+        if (!environment::HasTable(Database(), QStringLiteral("Projekt"))) {
+            RefuseFile(QStringLiteral("Projektdatenbank hat keine Tabelle Projekt"), Txt(txtNotAProject));
+            return;
+        }
+        const QStringList foreign = ForeignSchemaObjects(Database(), templateFile);
+        if (!foreign.isEmpty()) {
+            RefuseFile(QStringLiteral("Projektdatenbank enthält fremde Trigger oder Sichten: ") +
+                           foreign.join(QStringLiteral(", ")),
+                       Txt(txtNotAProject));
+            return;
+        }
         // A file of another kind is never opened as a project; one without version tables is.
         QString version;
         if (environment::TableExists(Database(), QStringLiteral("KVRSystem")) &&
@@ -133,6 +167,12 @@ void TModelVirProject::OpenDatabase()
                        Txt(txtNotAProject));
             return;
         }
+    } catch (const std::exception& e) {
+        RefuseFile(QStringLiteral("Projektdatenbank kann nicht gelesen werden: ") + QString::fromUtf8(e.what()),
+                   Txt(txtNotAProject));
+        return;
+    }
+    try {
         const int state = environment::GetVersionState(Database(), templateFile, environment::DBTypProjekt, true);
         if (state == environment::vsOlder) {
             BackupFile(FFileName);
@@ -162,9 +202,15 @@ void TModelVirProject::OpenDatabase()
                    Txt(txtUpgradeFailed1) + Txt(txtUpgradeFailed2));
         return;
     }
-    if (IElementDataBinding* binding = ElementDataBinding()) {
-        binding->SetConnection(*this);
-        binding->LoadBauteilKatalog(*this);
+    try {
+        // The catalogue is the project's own; the element data follow the file only once it loaded.
+        if (IElementDataBinding* binding = ElementDataBinding()) {
+            binding->LoadBauteilKatalog(*this);
+            binding->SetConnection(*this);
+        }
+    } catch (const std::exception& e) {
+        RefuseFile(QStringLiteral("Projektdatenbank kann nicht geladen werden: ") + QString::fromUtf8(e.what()),
+                   Txt(txtNotAProject));
     }
 }
 
@@ -281,6 +327,27 @@ void AppendOnce(TModelVirCoreList& list, TModelVirCore* obj)
         list.Add(obj);
 }
 
+// Rows of the object tables that are no object after the load (unreadable, orphans, second rows of a
+// GUID): logged per table and told in one message.
+void ReportSkippedRows(TModelVirProject& project)
+{
+    const QSqlDatabase db = project.Database();
+    const std::pair<const char*, const TModelVirCoreList*> tables[] = {
+        {"Gebaeude", &project.Buildings}, {"Regelgruppe", &project.Circuits}, {"Anlage", &project.Plants},
+        {"Sanierungvorgaben", &project.RenovationPresets}, {"Raum", &project.Rooms}, {"Heizkoerper", &project.Radiators}};
+    QString lines;
+    for (const auto& [table, list] : tables) {
+        const int skipped = CountRows(db, QLatin1String(table)) - list->Count();
+        if (skipped <= 0)
+            continue;
+        CalcLog(1, lkError, QStringLiteral("LoadObjectTree: %1 Zeilen der Tabelle %2 nicht gelesen")
+                                .arg(skipped).arg(QLatin1String(table)));
+        lines += QStringLiteral("\n%1: %2").arg(QLatin1String(table)).arg(skipped);
+    }
+    if (!lines.isEmpty())
+        environment::ShowWarningText(environment::FormatText(Txt(txtRowsSkipped), lines, {}, {}));
+}
+
 } // namespace
 
 bool TModelVirProject::LoadObjectTree()
@@ -291,6 +358,7 @@ bool TModelVirProject::LoadObjectTree()
     progress.Set(5);
     LoadJoinedObjects(progress);
     progress.Set(100);
+    ReportSkippedRows(*this);
     return true;
 }
 
@@ -595,6 +663,17 @@ QString UniqueProjectFileName(const QString& name)
     return candidate;
 }
 
+bool CheckProjectPathLength(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute.toUtf8().size() <= MaxProjectPathBytes)
+        return true;
+    CalcLog(1, lkError, QStringLiteral("Pfad zu lang: ") + absolute);
+    environment::ShowErrorBox(
+        environment::FormatText(Txt(txtPathTooLong), absolute, QString::number(MaxProjectPathBytes), {}));
+    return false;
+}
+
 bool CopyTemplateToProjectFile(const QString& path)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
@@ -609,6 +688,8 @@ bool CopyTemplateToProjectFile(const QString& path)
 bool CreateProjectFile(const QString& path)
 {
     SetCurrentProject(nullptr);
+    if (!CheckProjectPathLength(path))
+        return false;
     if (!CopyTemplateToProjectFile(path)) {
         CalcLog(1, lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden"));
         environment::ShowErrorBox(environment::FormatText(Txt(txtCreateFailed), path, {}, {}));

@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include "ProjectFileChecks.h"
+
 #include "PageControl.h"
 #include "QNSettings.h"
 #include "UFlowControll.h"
@@ -872,7 +874,7 @@ bool TVireltoMainForm::IsWorkAreaShown() const
 void TVireltoMainForm::SetProgress(double position)
 {
     FProgressBar->setValue(static_cast<int>(std::clamp(position, 0.0, 100.0)));
-    LetPendingMessagesThrough();
+    LetProgressThrough();
 }
 
 void TVireltoMainForm::AddProgress(double step)
@@ -880,6 +882,16 @@ void TVireltoMainForm::AddProgress(double step)
     // The bar keeps whole percent; the fraction is kept so that many small steps still add up.
     FProgressPosition = std::clamp(FProgressPosition + step, 0.0, 100.0);
     FProgressBar->setValue(static_cast<int>(FProgressPosition));
+    LetProgressThrough();
+}
+
+void TVireltoMainForm::LetProgressThrough()
+{
+    // Pending events (the repaint of the bar among them) run at most every 100 ms: a step per room
+    // or radiator would otherwise cost a full repaint each.
+    if (FProgressEvents.isValid() && FProgressEvents.elapsed() < ProgressEventInterval)
+        return;
+    FProgressEvents.start();
     LetPendingMessagesThrough();
 }
 
@@ -890,6 +902,7 @@ void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
     FProgressPosition = 0.0;
     FStatusText->setText(show ? QString(statusText).remove(QStringLiteral("\n\r")) : QString());
     LetPendingMessagesThrough();
+    FProgressEvents.start();
 }
 
 QString TVireltoMainForm::StatusText() const
@@ -1310,6 +1323,11 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
             ShowStartPageFrame();
         return;
     }
+    if (!calc::CheckProjectPathLength(fileName)) {
+        if (!old)
+            ShowStartPageFrame();
+        return;
+    }
     if (!HasDatabaseHeader(fileName)) {
         LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
         environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
@@ -1325,20 +1343,31 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     if (ReadBackupPeriod() == 0)
         TModelVirProject::BackupFile(fileName);
 
+    // The file is opened and loaded in full before the open project is let go: a file that cannot be
+    // loaded leaves the open project as it was.
     auto project = std::make_unique<TModelVirProject>(fileName);
     int explained = 0;
+    bool loaded = false;
     {
         TDialogWatch watch;
         project->OpenDatabase();
         explained = watch.Count;
     }
-    if (!project->IsOpen()) {
-        // Refused: the open project stays as it was.
+    if (project->IsOpen()) {
+        loaded = project->LoadObjectTree();
+        if (!loaded) {
+            explained = 0;
+            // The element data followed the refused file; they go back to the open project.
+            if (calc::IElementDataBinding* binding = calc::ElementDataBinding(); binding && calc::CurrentProject())
+                binding->SetConnection(*calc::CurrentProject());
+        }
+    }
+    if (!loaded) {
         if (explained == 0)
             environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
-        if (!calc::CurrentProject()) {
+        project.reset();
+        if (!calc::CurrentProject())
             ShowStartPageFrame();
-        }
         return;
     }
     ReleaseProject();
@@ -1346,13 +1375,6 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     TModelVirProject* opened = calc::CurrentProject();
     ShowWorkArea();
     SetActiveTab(tabAntragsteller);
-    if (!opened->LoadObjectTree()) {
-        // Without its project data the file is no usable project; nothing stays open.
-        environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
-        ReleaseProject();
-        ShowStartPageFrame();
-        return;
-    }
     // A file of an older program version gets the rated outputs of today's base data.
     if (!opened->IsProjectVersionAtLeast(environment::ProgramVersion()))
         for (TModelVirCore* r : opened->Radiators) {
@@ -1380,7 +1402,10 @@ void TVireltoMainForm::FileNew1Execute()
     request.Folder = environment::Path().ProjektdatenDir;
     request.FileName = calc::UniqueProjectFileName(Text(txtDefaultProjectName, QStringLiteral("Neues Projekt")));
     request.Filter = SaveFilter;
-    const QString fileName = RunFileDialog(request);
+    QString fileName = RunFileDialog(request);
+    // A path the file cannot have is refused before the open project is let go.
+    if (!fileName.isEmpty() && !calc::CheckProjectPathLength(fileName))
+        fileName.clear();
     if (!fileName.isEmpty()) {
         const QString previous = calc::CurrentProject() ? calc::CurrentProject()->GetFileName() : QString();
         // The new project replaces the open one: nothing may point at it any more.
@@ -1445,7 +1470,7 @@ void TVireltoMainForm::FileSaveAs1Execute()
     request.FileName = QFileInfo(windowTitle()).completeBaseName();
     request.Filter = SaveFilter;
     const QString fileName = RunFileDialog(request);
-    if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()))
+    if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()) || !calc::CheckProjectPathLength(fileName))
         return;
     // The copy holds what is still being typed.
     CommitPendingEdits();

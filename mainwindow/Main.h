@@ -10,6 +10,7 @@
 #include "MainPages.h"
 #include "fraTreeView.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QRect>
@@ -94,6 +95,8 @@ public:
     void AddProgress(double step) override;
     void ShowProgress(bool show, const QString& statusText) override;
     QString StatusText() const;
+    /// Shortest time between two runs of pending events from the progress, in ms.
+    static constexpr int ProgressEventInterval = 100;
     void CommitPendingEdits();
     calc::TModelVirCircuit* SelectedCircuit() const;
     /// True while a load, a calculation or a file command runs: the commands are disabled.
@@ -155,6 +158,7 @@ private:
     };
 
     void BuildLayout();
+    void LetProgressThrough();
     void BuildMenusAndToolBar();
     QAction* AddCommand(const QString& name, const QString& caption, std::function<void()> handler = {});
     void SetCommandWanted(QAction* action, bool wanted);
@@ -199,6 +203,7 @@ private:
     QHash<QAction*, TCommandState> FCommands;
     int FBusy = 0;
     double FProgressPosition = 0.0;
+    QElapsedTimer FProgressEvents; // since pending events last ran from the progress
     std::function<int()> FCountInstances;
     std::function<void()> FOnShown;
     bool FInitialized = false;

@@ -17,7 +17,9 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -53,7 +55,27 @@ QString NodeText(int nr, const char* fallback)
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
+// The editor of a node's name takes no more than a name column holds.
+class TNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(TTFraTreeView1::MaxNameLength);
+        return editor;
+    }
+};
+
 } // namespace
+
+QString TTFraTreeView1::DisplayName(const QString& name)
+{
+    if (name.size() <= MaxNameLength)
+        return name;
+    return name.left(MaxNameLength - 1) + QChar(0x2026);
+}
 
 // --- items -----------------------------------------------------------------------------------------
 
@@ -130,6 +152,7 @@ TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidg
     FTree->setIconSize(QSize(28, 17));
     FTree->setMouseTracking(true);
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTree->setItemDelegate(new TNameDelegate(FTree));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
     font.setPixelSize(11);
@@ -183,7 +206,7 @@ TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model
                                     int objImage, const QString& text, int position)
 {
     auto* node = new TTreeNode(model, std::move(item), objImage);
-    node->setText(0, text);
+    node->setText(0, DisplayName(text));
     node->setIcon(0, NodeIcon(FImages, objImage, -1));
     if (!parent)
         FTree->addTopLevelItem(node);

@@ -116,6 +116,11 @@ public:
     TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidget* parent = nullptr);
     ~TTFraTreeView1() override;
 
+    /// The longest name a node takes: the name columns of the project file hold 255 characters.
+    /// A longer name read from a file is shown cut to it, so that painting never elides all of it.
+    static constexpr int MaxNameLength = 255;
+    static QString DisplayName(const QString& name);
+
     QTreeWidget* TreeView1() const { return FTree; }
     calc::TModelVirProject* Project() const { return FProject; }
     TTreeNode* RootNode() const { return FRoot; }
