@@ -1,6 +1,6 @@
 #pragma once
 
-// One running copy of the program: a lock file named after the product word in the user's runtime
+// One running copy of the program: a lock file named after the product word in the user's data
 // folder. A lock left behind by a crashed run (its process is gone) is taken over.
 
 #include <QString>
@@ -13,8 +13,11 @@ namespace app {
 
 class TSingleInstance {
 public:
-    /// Folder empty: the runtime folder (XDG_RUNTIME_DIR).
+    /// Folder empty: DefaultFolder(word).
     explicit TSingleInstance(const QString& word, const QString& folder = {});
+    /// "<home>/.local/share/<word>" with the home folder of the user's account: one path for every
+    /// start of the user, whatever the environment (HOME, XDG_RUNTIME_DIR, XDG_DATA_HOME) says.
+    static QString DefaultFolder(const QString& word);
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;

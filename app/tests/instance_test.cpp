@@ -5,15 +5,19 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,7 +27,12 @@ TEST(SingleInstanceHolder, HoldLock)
     if (dir.isEmpty())
         GTEST_SKIP() << "runs only as the helper process of the single-instance tests";
     app::TSingleInstance lock(QStringLiteral("Virelto"), dir);
-    ASSERT_TRUE(lock.TryAcquire());
+    // The lock at the program's own place may be held for a moment by another test run.
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.TryAcquire() && waited.elapsed() < 60000)
+        QThread::msleep(50);
+    ASSERT_TRUE(lock.IsHeld());
     std::printf("locked\n");
     std::fflush(stdout);
     char c;
@@ -39,11 +48,12 @@ protected:
         QFile::setPermissions(Runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    /// Starts the helper and waits until it holds the lock.
-    void StartHolder()
+    /// Starts the helper and waits until it holds the lock (in Folder, by default the test's own).
+    void StartHolder(const QString& folder = {})
     {
+        LockFolder = folder.isEmpty() ? Runtime.path() : folder;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VR_HOLD_LOCK_DIR"), Runtime.path());
+        env.insert(QStringLiteral("VR_HOLD_LOCK_DIR"), LockFolder);
         Holder.setProcessEnvironment(env);
         Holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstanceHolder.HoldLock")});
         ASSERT_TRUE(Holder.waitForStarted());
@@ -55,25 +65,30 @@ protected:
     }
     qint64 LockOwner() const
     {
-        QLockFile file(Runtime.path() + QStringLiteral("/Virelto.lock"));
+        QLockFile file(LockFolder + QStringLiteral("/Virelto.lock"));
         qint64 pid = 0;
         QString host, name;
         return file.getLockInfo(&pid, &host, &name) ? pid : -1;
     }
 
     QTemporaryDir Runtime;
+    QString LockFolder;
     QProcess Holder;
 };
 
 TEST_F(SingleInstanceTest, SecondProgramEndsAtOnceAndLeavesTheFirstAlone)
 {
-    StartHolder();
+    // The first holds the lock at the program's own place; the second starts in another environment
+    // (no runtime folder, another home and data folder) and still finds it.
+    StartHolder(app::TSingleInstance::DefaultFolder(QStringLiteral("Virelto")));
     const QString log = QFileInfo(QStringLiteral(VR_VIRELTO_EXE)).absolutePath() + QStringLiteral("/../Temp/log/Virelto.log");
     const QFileInfo before(log);
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("HOME"), Runtime.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(VR_VIRELTO_EXE), {QStringLiteral("-svn_path_structure")});
@@ -96,7 +111,30 @@ TEST_F(SingleInstanceTest, SecondProgramEndsAtOnceAndLeavesTheFirstAlone)
     Holder.closeWriteChannel();
     ASSERT_TRUE(Holder.waitForFinished(60000));
     EXPECT_EQ(Holder.exitCode(), 0);
-    EXPECT_FALSE(QFileInfo::exists(Runtime.path() + QStringLiteral("/Virelto.lock")));
+    EXPECT_FALSE(QFileInfo::exists(LockFolder + QStringLiteral("/Virelto.lock")));
+}
+
+TEST(SingleInstancePlace, TheLockPathDoesNotDependOnTheEnvironment)
+{
+    const char* names[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TMPDIR"};
+    std::vector<std::pair<QByteArray, bool>> saved;
+    for (const char* name : names)
+        saved.emplace_back(qgetenv(name), qEnvironmentVariableIsSet(name));
+    const QString usual = app::TSingleInstance(QStringLiteral("Virelto")).LockFileName();
+    QTemporaryDir elsewhere;
+    for (const char* name : names)
+        qputenv(name, QFile::encodeName(elsewhere.path()));
+    const QString moved = app::TSingleInstance(QStringLiteral("Virelto")).LockFileName();
+    for (const char* name : names)
+        qunsetenv(name);
+    const QString unset = app::TSingleInstance(QStringLiteral("Virelto")).LockFileName();
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i].second)
+            qputenv(names[i], saved[i].first);
+    EXPECT_EQ(moved, usual);
+    EXPECT_EQ(unset, usual);
+    EXPECT_TRUE(usual.endsWith(QStringLiteral("/.local/share/Virelto/Virelto.lock"))) << usual.toStdString();
+    EXPECT_FALSE(usual.startsWith(elsewhere.path()));
 }
 
 TEST_F(SingleInstanceTest, LockOfACrashedRunIsTakenOver)
