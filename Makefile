@@ -1,6 +1,8 @@
 # The two commands of the README. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Extra cmake options of the build folder, e.g. -DVR_SANITIZE=ON (.ci/run)
+CMAKE_ARGS ?=
 
 .PHONY: all deps configure build run test clean
 
@@ -10,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@start=$$(date +%s); cmake --build $(BUILD) -j $(JOBS); rc=$$?; \

@@ -94,7 +94,7 @@ public:
             Held().reset(new TSelf());
             FInstance->Initialize();
         }
-        return FInstance;
+        return static_cast<TSelf*>(FInstance);
     }
     static bool HasManagerInstance() { return FInstance != nullptr; }
 
@@ -109,7 +109,8 @@ protected:
     {
         if (FInstance)
             TSelf::RaiseDuplicate();
-        FInstance = static_cast<TSelf*>(this);
+        // Kept as the base: the derived part does not exist yet while this constructor runs.
+        FInstance = this;
     }
 
 private:
@@ -118,7 +119,7 @@ private:
         static std::unique_ptr<TSelf> held;
         return held;
     }
-    static inline TSelf* FInstance = nullptr;
+    static inline TProcessLogManager* FInstance = nullptr;
 };
 
 /// The model log manager; a duplicate raises EModelException.

@@ -82,9 +82,10 @@ TEST(ModelList, LookupsOnEveryKindOfList)
         EXPECT_EQ(list.Remove(f.Objects[1]), -1);
         EXPECT_EQ(list.Count(), 2);
 
+        const TGuid first = f.Objects[0]->GetUUID(); // an owning list frees the object on Clear
         list.Clear();
         EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(list.FindByGUID(f.Objects[0]->GetUUID()), nullptr);
+        EXPECT_EQ(list.FindByGUID(first), nullptr);
         EXPECT_EQ(list.First(), nullptr);
     }
 }

@@ -73,8 +73,18 @@ public:
     {
         return CheckLinkClasses<TProbeStorey, TProbeContainer>(exceptionClass);
     }
-    bool DeleteObject() override { return DeleteFromList(static_cast<TProbeContainer*>(GetOwner())->Rooms); }
-    bool InsertObject() override { return InsertIntoList(static_cast<TProbeContainer*>(GetOwner())->Rooms); }
+    // The links are checked before the owner is taken as a container: a missing or foreign owner
+    // raises instead of being reached through.
+    bool DeleteObject() override
+    {
+        CheckParentOwner(core::ExceptionClassOf<core::EModelDeleteException>);
+        return DeleteFromList(static_cast<TProbeContainer*>(GetOwner())->Rooms);
+    }
+    bool InsertObject() override
+    {
+        CheckParentOwner(core::ExceptionClassOf<core::EModelInsertException>);
+        return InsertIntoList(static_cast<TProbeContainer*>(GetOwner())->Rooms);
+    }
 };
 
 // Answers with preset results and counts what it was asked.

@@ -117,6 +117,9 @@ class CrashSignalTest : public CrashTest {
 protected:
     void SetUp() override
     {
+#ifdef VR_SANITIZE
+        GTEST_SKIP() << "AddressSanitizer takes fatal signals over with its own report and exit code";
+#endif
         CrashTest::SetUp();
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         // A child re-running this test keeps the folder of its parent.
