@@ -53,8 +53,9 @@ QString TLog::KindText(int kind)
 
 namespace {
 
-// The text with its control characters written out (a backslash and n, r or t; others and the line
-// separators as \x{hh}): a text from outside (a file name, a cell) never starts a line of its own.
+// The text with its control characters written out (a backslash and n or r; others and the line
+// separators as \x{hh}; a tab stays, the reports align their columns with it): a text from outside
+// (a file name, a cell) never starts a line of its own.
 QString EscapeControls(const QString& text)
 {
     QString out;
@@ -65,9 +66,7 @@ QString EscapeControls(const QString& text)
             out += QStringLiteral("\\n");
         else if (u == u'\r')
             out += QStringLiteral("\\r");
-        else if (u == u'\t')
-            out += QStringLiteral("\\t");
-        else if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029)
+        else if ((u < 0x20 && u != u'\t') || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029)
             out += QStringLiteral("\\x{%1}").arg(int(u), 2, 16, QLatin1Char('0'));
         else
             out += c;

@@ -238,7 +238,7 @@ TEST(LogLines, ControlCharactersOfTheTextCannotStartALine)
     } cases[] = {
         {QStringLiteral("Haus.virelto"), QStringLiteral("Haus.virelto")},
         {QStringLiteral("a\r\n01.01.2026 00:00:00 Info   : forged"), QStringLiteral("a\\r\\n01.01.2026 00:00:00 Info   : forged")},
-        {QStringLiteral("tab\there"), QStringLiteral("tab\\there")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab\there")}, // a tab stays on its line
         {QString::fromUtf16(u"bell\u0007 del\u007f nel\u0085 ls\u2028"), QStringLiteral("bell\\x{07} del\\x{7f} nel\\x{85} ls\\x{2028}")},
         {QStringLiteral("Müller ümlaut"), QStringLiteral("Müller ümlaut")},
     };

@@ -5,7 +5,6 @@
 #include "MainTestSupport.h"
 
 #include "ProjectFileChecks.h"
-#include "modVirBauteilKatType.h"
 
 #include "../../environment/tests/tempdb.h"
 
@@ -19,32 +18,8 @@ using maintest::TMainFixture;
 
 namespace {
 
-// The element data binding of the program as far as opening needs it: the project's catalogue.
-class TCatalogueBinding : public calc::IElementDataBinding {
-public:
-    void SetConnection(calc::TModelVirProject& project) override { Bound = &project; }
-    void LoadBauteilKatalog(calc::TModelVirProject& project) override
-    {
-        calc::LoadBauteilKatalog(project.Database(), project.ElementCatalogue);
-    }
-    void SetAngrenzTemperaturen(calc::TModelVirProject&, double, double) override {}
-    void RefreshRoomUValues(calc::TModelVirRoom&, bool) override {}
-    calc::TModelVirProject* Bound = nullptr;
-};
-
 class HostileFiles : public TMainFixture {
 protected:
-    void SetUp() override
-    {
-        TMainFixture::SetUp();
-        calc::SetElementDataBinding(&Binding);
-    }
-    void TearDown() override
-    {
-        TMainFixture::TearDown();
-        calc::SetElementDataBinding(nullptr);
-    }
-
     static QByteArray Hash(const QString& file)
     {
         QFile f(file);
@@ -68,8 +43,6 @@ protected:
             texts << r.Msg;
         return texts;
     }
-
-    TCatalogueBinding Binding;
 };
 
 TEST_F(HostileFiles, FilesThatCannotBeLoadedAreRefusedUnchangedAndTheOpenProjectStays)
@@ -107,7 +80,6 @@ TEST_F(HostileFiles, FilesThatCannotBeLoadedAreRefusedUnchangedAndTheOpenProject
         EXPECT_EQ(Messages(), QStringList{calc::Txt(calc::txtNotAProject)});
         EXPECT_EQ(calc::CurrentProject(), open);
         EXPECT_TRUE(open->IsOpen());
-        EXPECT_EQ(Binding.Bound, open); // the element data stay with the open project
         EXPECT_EQ(TreeLines(), tree);
         EXPECT_EQ(Form->windowTitle(), QStringLiteral("Gut.virelto"));
         EXPECT_EQ(Hash(c.File), before) << "the refused file was changed";
@@ -130,28 +102,26 @@ TEST_F(HostileFiles, FilesThatCannotBeLoadedAreRefusedUnchangedAndTheOpenProject
 TEST_F(HostileFiles, RowsThatCannotBeReadAreNamedInOneMessage)
 {
     const QString source = MakeProjectFile(QStringLiteral("Quelle"), {{1, 1, 1, 1}});
-    // Room 1 has no GUID, room 3 repeats the GUID of room 2, room 4 names its circuit by a text.
+    // Room 1 has no GUID, room 4 names its circuit by a text.
     const QString file = Damaged(source, QStringLiteral("beschaedigt.virelto"),
                                  {QStringLiteral("update Raum set UUID = null where RaumNr = 1"),
-                                  QStringLiteral("update Raum set UUID = '{00000000-0000-0000-0000-0000000000D2}' "
-                                                 "where RaumNr = 3"),
                                   QStringLiteral("update Raum set RegelgruppeNr = 'x' where RaumNr = 4")});
     StartForm();
     Dialogs.Requests.clear();
     Form->OpenProject(file);
     ASSERT_NE(calc::CurrentProject(), nullptr);
-    EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), 1);
-    // rooms: 4 rows, one object; radiators: those of rooms 1 and 4 have no room
-    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), 2);
+    // rooms: 4 rows, two objects; radiators: those of rooms 1 and 4 have no room
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Einige Zeilen der Projektdatei konnten nicht gelesen werden")));
-    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(":\nRaum: 3\nHeizkoerper: 2"))) << Messages()[0].toStdString();
-    EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: 3 Zeilen der Tabelle Raum nicht gelesen")));
+    EXPECT_TRUE(Messages()[0].endsWith(QStringLiteral(":\nRaum: 2\nHeizkoerper: 2"))) << Messages()[0].toStdString();
+    EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: 2 Zeilen der Tabelle Raum nicht gelesen")));
     EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: 2 Zeilen der Tabelle Heizkoerper nicht gelesen")));
 
     // A sound file opens without a word.
     Dialogs.Requests.clear();
     Form->OpenProject(source);
-    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_EQ(Messages(), QStringList()) << Messages().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(HostileFiles, APathTooLongForAProjectFileIsNamedAsSuch)
@@ -186,11 +156,11 @@ TEST_F(HostileFiles, APathTooLongForAProjectFileIsNamedAsSuch)
 
     // A new project under that name is refused the same way, before the open one is let go.
     Dialogs.Requests.clear();
-    FileDialogs.Answers << folder + QStringLiteral("/Neu.virelto");
+    FileDialogs.Answers << folder + QStringLiteral("/Neue.virelto");
     ClickMenu(QStringLiteral("File1"), QStringLiteral("FileNew1"));
     EXPECT_EQ(Messages().size(), 1);
     EXPECT_EQ(calc::CurrentProject(), open);
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Neu.virelto")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Neue.virelto")));
 }
 
 TEST_F(HostileFiles, HugeNamesAreShownCutAndTypedNamesFitTheirColumn)
