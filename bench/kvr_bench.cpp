@@ -1,19 +1,22 @@
-// The interpreter's speed against Lua 5.4 on three loops: integer counting (10^7 turns), a floating-point
-// Horner scheme over 10^6 points, and 10^6 calls of a program function. The interpreter runs each loop
-// through its C interface (compiled once, then run by handle); Lua runs the same loops in a child
-// process that times itself, so its start-up is not counted. At the end the ratio per loop is printed.
+// The interpreter's speed against Lua 5.4 on four programs: integer counting (10^7 turns), a floating-point
+// Horner scheme over 10^6 points, 10^6 calls of a program function, and a Fibonacci number computed with
+// an explicit stack in an array. The interpreter runs each program through its C interface (compiled
+// once, then run by handle); Lua runs the same statements (loops.lua) in a child process that times
+// itself, so its start-up is not counted. Both sides are timed in CPU time (Lua's os.clock), which a busy
+// machine disturbs less than wall time. Every timed run is kept; at the end the median per program and
+// side and their ratio are printed, with the results of both sides.
 #include "KVRInterpreter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,9 +89,63 @@ const TLoop Loops[] = {
      "ENDDO\n"
      "CALLS = S\n"
      "END FUNCTION CALLS\n"},
+    // Fibonacci number N by the tree of its definition, walked with an explicit stack in an array (the
+    // language has no recursion); a constant element holds the step by which the stack grows.
+    {"fib", "FIB", 27,
+     "/%\n"
+     "INTEGER N\n"
+     "INTEGER FUNCTION FIB(N)\n"
+     "%/\n"
+     "INTEGER FUNCTION FIB(N)\n"
+     "INTEGER N, STK(64), A(2), SP, K, R, I\n"
+     "LOGICAL GOON, SMALL\n"
+     "A(1) = 0\n"
+     "A(2) = 1\n"
+     "R = 0\n"
+     "SP = 1\n"
+     "STK(SP) = N\n"
+     "GOON = .TRUE.\n"
+     "DO WHILE (GOON)\n"
+     "  I = STK(SP)\n"
+     "  SP = SP - 1\n"
+     "  SMALL = I < 2\n"
+     "  IF (SMALL) THEN\n"
+     "    R = R + I\n"
+     "  ELSE\n"
+     "    K = A(2)\n"
+     "    SP = SP + K\n"
+     "    STK(SP) = I - 1\n"
+     "    SP = SP + K\n"
+     "    STK(SP) = I - 2\n"
+     "  ENDIF\n"
+     "  GOON = SP > 0\n"
+     "ENDDO\n"
+     "FIB = R\n"
+     "END FUNCTION FIB\n"},
 };
 
-std::map<std::string, double> BestInterpreter, BestLua; // seconds per loop run
+// The programs may take at most this multiple of Lua's time.
+constexpr double RatioLimit = 1.5;
+
+struct TSamples {
+    std::vector<double> Seconds;
+    double Result = 0;
+};
+std::map<std::string, TSamples> InterpreterRuns, LuaRuns;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void Sink(const char *) {}
 bool Datei(const char *, const char *, const char *, int *) { return false; }
@@ -147,28 +204,27 @@ double RunOnce(const TLoop &loop, int handle)
 void Interpreter(benchmark::State &state, const TLoop *loop)
 {
     const int handle = Compile(*loop);
-    double best = std::numeric_limits<double>::max();
-    double result = 0;
+    TSamples &runs = InterpreterRuns[loop->Name];
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        result = RunOnce(*loop, handle);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        benchmark::DoNotOptimize(result);
+        const double t0 = CpuSeconds();
+        runs.Result = RunOnce(*loop, handle);
+        const double seconds = CpuSeconds() - t0;
+        state.SetIterationTime(seconds);
+        runs.Seconds.push_back(seconds);
+        benchmark::DoNotOptimize(runs.Result);
     }
-    state.counters["result"] = result;
-    BestInterpreter[loop->Name] = std::min(BestInterpreter.count(loop->Name) ? BestInterpreter[loop->Name] : best, best);
+    state.counters["result"] = runs.Result;
 }
 
 void Lua(benchmark::State &state, const TLoop *loop)
 {
     const std::string command = std::string(KVR_BENCH_LUA) + " " + KVR_BENCH_SCRIPT + " " + loop->Name + " " +
                                 std::to_string(loop->N) + " 1";
-    double best = std::numeric_limits<double>::max();
-    double result = 0;
+    TSamples &runs = LuaRuns[loop->Name];
     for (auto _ : state) {
         FILE *p = popen(command.c_str(), "r");
         double seconds = 0;
-        if (!p || std::fscanf(p, "%lf %lf", &seconds, &result) != 2) {
+        if (!p || std::fscanf(p, "%lf %lf", &seconds, &runs.Result) != 2) {
             state.SkipWithError("lua5.4 did not run");
             if (p)
                 pclose(p);
@@ -176,10 +232,9 @@ void Lua(benchmark::State &state, const TLoop *loop)
         }
         pclose(p);
         state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
+        runs.Seconds.push_back(seconds);
     }
-    state.counters["result"] = result;
-    BestLua[loop->Name] = std::min(BestLua.count(loop->Name) ? BestLua[loop->Name] : best, best);
+    state.counters["result"] = runs.Result;
 }
 
 } // namespace
@@ -189,7 +244,9 @@ int main(int argc, char **argv)
     fnKVRInterpreterInit(Datei, IWert, RWert, CWert, Index, Aktuell, Folge, Folge, Erster, Erster, Find, Writeln,
                          GetRecord, Locate, Sink, Sink, Sink);
     for (const TLoop &loop : Loops) {
+        // Each pair side by side, so that both sides meet the same load of the machine.
         benchmark::RegisterBenchmark((std::string("interpreter/") + loop.Name).c_str(), Interpreter, &loop)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("lua/") + loop.Name).c_str(), Lua, &loop)
             ->UseManualTime()
@@ -199,12 +256,16 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%-8s %14s %14s %8s\n", "loop", "interpreter ms", "lua ms", "ratio");
+    std::printf("\nmedian CPU time per run\n%-8s %14s %14s %8s  %s\n", "program", "interpreter ms", "lua ms", "ratio",
+                "results (interpreter, lua)");
     for (const TLoop &loop : Loops) {
-        if (!BestInterpreter.count(loop.Name) || !BestLua.count(loop.Name))
+        const TSamples &a = InterpreterRuns[loop.Name], &b = LuaRuns[loop.Name];
+        if (a.Seconds.empty() || b.Seconds.empty())
             continue;
-        const double a = BestInterpreter[loop.Name], b = BestLua[loop.Name];
-        std::printf("%-8s %14.2f %14.2f %8.2f%s\n", loop.Name, a * 1e3, b * 1e3, a / b, a / b <= 2.0 ? "" : "  (above 2x)");
+        const double ta = Median(a.Seconds), tb = Median(b.Seconds);
+        std::printf("%-8s %14.2f %14.2f %8.2f  %.17g, %.17g%s%s\n", loop.Name, ta * 1e3, tb * 1e3, ta / tb, a.Result,
+                    b.Result, ta / tb <= RatioLimit ? "" : "  (above the limit)",
+                    a.Result == b.Result ? "" : "  (results differ)");
     }
     return 0;
 }

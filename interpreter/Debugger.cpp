@@ -102,6 +102,9 @@ extern "C" {
 
 KVR_API int fnKVRBreakpoint(int handle, int line, bool on)
 {
+    const TRequestGuard guard;
+    if (guard.Refused)
+        return ReentryCode;
     ClearTrace();
     ClearErrors();
     const int result = SetBreakpoint(handle, line, on);
@@ -112,6 +115,9 @@ KVR_API int fnKVRBreakpoint(int handle, int line, bool on)
 
 KVR_API int fnKVRWatch(int handle, const char *name, int line, bool on)
 {
+    const TRequestGuard guard;
+    if (guard.Refused)
+        return ReentryCode;
     ClearTrace();
     ClearErrors();
     const int result = SetWatch(handle, name, line, on);

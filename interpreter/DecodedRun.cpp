@@ -28,20 +28,35 @@ enum TFastKind : uint8_t {
     fkOperAssign, // operation Cmd on N operands, then the assignment Cmd2 of its result into Target(Index)
     fkCondJump,   // N = 1 operand
     fkGoto,
-    fkCall,       // Cmd: CALL FUNCTION, all arguments on the value stack
+    fkCall,       // Cmd: CALL FUNCTION; Sub 1: the arguments and their count deferred in Layout, else all
+                  // of them on the value stack
     fkReturn,
     fkGeneric,    // operation Cmd with all operands on the value stack
     fkEnd,        // behind the last command: the list ran out without RETURN
     fkExpr,       // Steps: typed instructions of one expression and its assignment; Jump: behind them;
                   // Fallback: where the same instructions run one by one
+    // Typed assignments of the commonest shapes, each kind with a handler of its own (Specialise); any
+    // case their handler does not cover goes to the handler of fkOperAssign, which they stay in all else.
+    fkIntAdd,     // INTEGER or LOGICAL scalar target := INTEGER operand op INTEGER operand
+    fkIntSub,
+    fkIntMul,
+    fkIntEq,
+    fkIntLe,
+    fkIntLt,
+    fkIntGt,
+    fkIntGe,
+    fkIntNe,
+    fkIntElementLoad,  // INTEGER or LOGICAL scalar target := element of an INTEGER or LOGICAL local array
+    fkIntElementStore, // element of an INTEGER or LOGICAL local array := INTEGER operand op INTEGER operand
 };
 
 constexpr int MaxExpressionDepth = 32;
 
 // One step of an expression computed in doubles only (every step DOUBLE PRECISION arithmetic). An operand
 // is a slot of the expression's own stack, a variable read through a fixed pointer to its storage, or a
-// formal parameter read through its binding.
-enum TOperandSource : uint8_t { osStack, osDouble, osReal, osInt, osFormal };
+// formal parameter read through its binding. osArray: the array of an element read, which is not loaded
+// as a value.
+enum TOperandSource : uint8_t { osStack, osDouble, osReal, osInt, osFormal, osArray };
 struct TDoubleStep {
     int16_t Op;
     TOperandSource SourceA, SourceB;
@@ -63,7 +78,12 @@ struct TInstr {
     int32_t Jump = -1;
     int32_t Next = -1;                  // fkCondJump: where a true condition goes on
     const void *PtrA = nullptr, *PtrB = nullptr;
-    void *TargetPtr = nullptr;          // typed forms: the target's storage unless it is formal
+    void *TargetPtr = nullptr;          // typed forms: the target's storage unless it is formal or an array
+    bool ElementTarget = false;         // typed fkOperAssign: the target is an element of array Target
+    TOperandSource SourceI = osStack;   // ElementTarget: where the index comes from (Index)
+    const void *PtrI = nullptr;
+    int32_t Lower = 0, Upper = 0;       // fkIntElementLoad, fkIntElementStore: the local array's bounds
+    int32_t *Elements = nullptr;        // and its storage
     const int32_t *CondPtr = nullptr;   // fkCondJump on a LOGICAL variable: its storage
     TCell *Opd[3] = {nullptr, nullptr, nullptr}; // in push order; null: on the value stack
     TCell *Target = nullptr;
@@ -116,43 +136,66 @@ bool IsTypedOperand(const TCell *c, TDataType type, bool logic)
 void MakeTyped(TInstr &in, TDataType typeA, TDataType typeB)
 {
     in.Sub = tsNone;
+    in.ElementTarget = false;
     if ((in.Kind != fkOper && in.Kind != fkOperAssign) || in.N != 2)
         return;
     const int op = in.Cmd->Op;
-    const bool logic = op >= tkAnd && op <= tkNotEquiv;
-    const bool compare = op >= tkEqual && op <= tkNotEqual;
-    const bool arith = op >= tkPlus && op <= tkPower;
-    if (!(logic || compare || arith) || !IsTypedOperand(in.Opd[0], typeA, logic) ||
-        !IsTypedOperand(in.Opd[1], typeB, logic))
-        return;
-    const bool ints = typeA == dtInteger && typeB == dtInteger;
     uint8_t sub;
     TDataType result;
-    if (logic) {
-        sub = tsLogic;
-        result = dtLogical;
-    } else if (compare) {
-        sub = ints ? tsIntCompare : tsDoubleCompare;
-        result = dtLogical;
-    } else {
-        sub = ints && op <= tkMult ? tsIntArith : tsDoubleArith;
-        result = sub == tsIntArith ? dtInteger : dtDouble;
-    }
-    if (in.Kind == fkOperAssign) {
-        const TCell *t = in.Target, *i = in.Index;
-        if (!t || t->IsArray || t->DataType == dtCharacter || !IsValidDataType(t->DataType) || !i || i->IsArray ||
-            i->Kind == ckFormal || i->DataType != dtInteger)
+    if (op == tkFuncIndex) {
+        // An element read: a deferred array of a numeric or LOGICAL type and an INTEGER index.
+        const TCell *array = in.Opd[0];
+        if (!array || !array->IsArray || array->DataType == dtCharacter || !IsValidDataType(array->DataType) ||
+            typeB != dtInteger || (in.Opd[1] && in.Opd[1]->IsArray))
             return;
-        if (t->DataType == dtLogical && result == dtDouble)
+        sub = tsElement;
+        result = array->DataType;
+    } else {
+        const bool logic = op >= tkAnd && op <= tkNotEquiv;
+        const bool compare = op >= tkEqual && op <= tkNotEqual;
+        const bool arith = op >= tkPlus && op <= tkPower;
+        if (!(logic || compare || arith) || !IsTypedOperand(in.Opd[0], typeA, logic) ||
+            !IsTypedOperand(in.Opd[1], typeB, logic))
+            return;
+        const bool ints = typeA == dtInteger && typeB == dtInteger;
+        if (logic) {
+            sub = tsLogic;
+            result = dtLogical;
+        } else if (compare) {
+            sub = ints ? tsIntCompare : tsDoubleCompare;
+            result = dtLogical;
+        } else {
+            sub = ints && op <= tkMult ? tsIntArith : tsDoubleArith;
+            result = sub == tsIntArith ? dtInteger : dtDouble;
+        }
+    }
+    bool elementTarget = false;
+    if (in.Kind == fkOperAssign) {
+        // A scalar target, or an element of an array of a numeric or LOGICAL type by a deferred index.
+        const TCell *t = in.Target, *i = in.Index;
+        if (!t || t->DataType == dtCharacter || !IsValidDataType(t->DataType) || !i || i->IsArray ||
+            i->DataType != dtInteger || (!t->IsArray && i->Kind == ckFormal))
+            return;
+        if (t->DataType == dtLogical && (result == dtDouble || result == dtReal))
             return; // refused by the assignment rules: the generic path reports it
         in.TypeT = t->DataType;
+        elementTarget = t->IsArray;
     }
     in.Sub = sub;
     in.ResultType = result;
     in.M = uint8_t((in.Opd[0] ? 0 : 1) + (in.Opd[1] ? 0 : 1));
-    OperandSource(in.Opd[0], typeA, in.SourceA, in.PtrA);
-    OperandSource(in.Opd[1], typeB, in.SourceB, in.PtrB);
-    in.TargetPtr = in.Kind == fkOperAssign ? TargetStorage(in.Target, in.TypeT) : nullptr;
+    if (sub == tsElement) {
+        in.SourceA = osArray;
+        in.PtrA = nullptr;
+        OperandSource(in.Opd[1], dtInteger, in.SourceB, in.PtrB);
+    } else {
+        OperandSource(in.Opd[0], typeA, in.SourceA, in.PtrA);
+        OperandSource(in.Opd[1], typeB, in.SourceB, in.PtrB);
+    }
+    in.ElementTarget = elementTarget;
+    if (elementTarget)
+        OperandSource(in.Index, dtInteger, in.SourceI, in.PtrI);
+    in.TargetPtr = in.Kind == fkOperAssign && !elementTarget ? TargetStorage(in.Target, in.TypeT) : nullptr;
 }
 
 struct TDecoded {
@@ -323,10 +366,17 @@ public:
                 if (count < 0 || size_t(count) + 1 > Sim.size())
                     return false;
                 // Only the arguments and their count go onto the value stack; what lies below them
-                // stays deferred.
-                FlushTop(size_t(count) + 1);
+                // stays deferred. When all of them are deferred, the call takes them as they are and
+                // puts them on the value stack only where it leaves the binding to EnterFunction.
                 TInstr in(fkCall);
                 in.Cmd = c;
+                std::vector<TCell *> args(Sim.end() - std::ptrdiff_t(count + 1), Sim.end());
+                if (AllDeferred(args)) {
+                    in.Layout = std::move(args);
+                    in.Sub = 1;
+                } else {
+                    FlushTop(size_t(count) + 1);
+                }
                 Out.Code.push_back(std::move(in));
                 Pop(size_t(count) + 1);
                 const TCell *result = c->Callee ? c->Callee->ResultVar.get() : nullptr;
@@ -357,6 +407,7 @@ public:
         Out.Code.push_back(TInstr(fkEnd));
         FuseExpressions();
         ThreadJumps();
+        Specialise();
         for (const std::string &name : f.Formals)
             Out.FormalCells.push_back(f.FindVariable(name));
         Out.Ok = true;
@@ -421,7 +472,7 @@ private:
         const TInstr *last = nullptr;
         for (int32_t index : expr.Steps) {
             const TInstr &st = Out.Code[size_t(index)];
-            if (st.Sub != tsDoubleArith)
+            if (st.Sub != tsDoubleArith || st.ElementTarget)
                 return;
             TDoubleStep d{st.Op, osStack, osStack, st.TypeA, st.TypeB, nullptr, nullptr, st.Opd[0], st.Opd[1]};
             OperandSource(st.Opd[0], st.TypeA, d.SourceA, d.PtrA);
@@ -457,6 +508,56 @@ private:
             const TInstr &target = code[size_t(in.Jump)];
             if (target.Kind == fkCondJump && target.CondPtr)
                 in = target;
+        }
+    }
+
+    // Typed INTEGER assignments whose operands are variables (read through a fixed pointer or, formal
+    // parameters, through their binding) get the kind of their own handler. Steps of an fkExpr keep
+    // their meaning: a specialised kind is still an assignment there.
+    void Specialise()
+    {
+        auto intOperand = [](TOperandSource source) { return source == osInt || source == osFormal; };
+        auto intArray = [](const TCell *c) {
+            return c && c->IsArray && c->Kind != ckFormal && c->HasStorage() &&
+                   (c->DataType == dtInteger || c->DataType == dtLogical);
+        };
+        for (TInstr &in : Out.Code) {
+            if (in.Kind != fkOperAssign || in.M != 0 || (in.TypeT != dtInteger && in.TypeT != dtLogical))
+                continue;
+            if (in.Sub == tsElement) {
+                if (in.TargetPtr && intArray(in.Opd[0]) && intOperand(in.SourceB)) {
+                    in.Kind = fkIntElementLoad;
+                    in.Lower = in.Opd[0]->Lower;
+                    in.Upper = in.Opd[0]->Upper;
+                    in.Elements = in.Opd[0]->Ints();
+                }
+                continue;
+            }
+            if ((in.Sub != tsIntArith && in.Sub != tsIntCompare) || !intOperand(in.SourceA) || !intOperand(in.SourceB))
+                continue;
+            if (in.ElementTarget) {
+                if (intArray(in.Target) && intOperand(in.SourceI)) {
+                    in.Kind = fkIntElementStore;
+                    in.Lower = in.Target->Lower;
+                    in.Upper = in.Target->Upper;
+                    in.Elements = in.Target->Ints();
+                }
+                continue;
+            }
+            if (!in.TargetPtr)
+                continue;
+            switch (in.Op) {
+            case tkPlus: in.Kind = fkIntAdd; break;
+            case tkMinus: in.Kind = fkIntSub; break;
+            case tkMult: in.Kind = fkIntMul; break;
+            case tkEqual: in.Kind = fkIntEq; break;
+            case tkLessThan: in.Kind = fkIntLe; break;
+            case tkLess: in.Kind = fkIntLt; break;
+            case tkBigger: in.Kind = fkIntGt; break;
+            case tkBiggerThan: in.Kind = fkIntGe; break;
+            case tkNotEqual: in.Kind = fkIntNe; break;
+            default: break;
+            }
         }
     }
 
@@ -553,7 +654,7 @@ private:
         // instruction.
         if (op == tkAssignment && in.Opd[0] && in.Opd[1] && !in.Opd[2] && !Out.Code.empty() && LastPushedResult) {
             TInstr &prev = Out.Code.back();
-            if (prev.Kind == fkOper && prev.Cmd->Op != tkAssignment && prev.Cmd->Op != tkFuncIndex) {
+            if (prev.Kind == fkOper && prev.Cmd->Op != tkAssignment) {
                 prev.Kind = fkOperAssign;
                 prev.Cmd2 = &c;
                 prev.Target = in.Opd[0];
@@ -633,16 +734,23 @@ inline TCell *Scalar(TCell *c)
     return c;
 }
 
-inline void PutTemporary(size_t depth, const TFastValue &v, std::vector<TCell *> &stack)
+// A typed result as the temporary at `depth`, of type `type`: the value's own type, or REAL for an element
+// of a REAL array (whose value arrives as a double that holds the float exactly).
+inline void PutTemporary(size_t depth, const TFastValue &v, std::vector<TCell *> &stack, TDataType type)
 {
     TCell *t = depth < TheExecutorStore.Pool.size() ? TheExecutorStore.Pool[depth].get() : PoolCellAt(depth);
     if (t->DataType == dtCharacter)
         t->Init("RetValue", v.Type, ckTemporary, false, 0, 0, 0);
-    t->DataType = v.Type;
-    if (v.Type == dtDouble)
+    if (type == dtReal) {
+        t->DataType = dtReal;
+        t->Reals()[0] = float(v.D);
+    } else if (v.Type == dtDouble) {
+        t->DataType = dtDouble;
         t->Doubles()[0] = v.D;
-    else
+    } else {
+        t->DataType = v.Type;
         t->Ints()[0] = v.I;
+    }
     if (stack.size() != depth)
         stack.resize(depth);
     stack.push_back(t);
@@ -679,7 +787,7 @@ int RunOperation(const TInstr &in, std::vector<TCell *> &stack, TRunOutcome &out
     MaterializeOperands(stack, in.Opd, in.N);
     if (int rc = EvaluatePostfix(*in.Cmd))
         return OperationFailed(rc, *in.Cmd, outcome);
-    if (in.Kind == fkOperAssign) {
+    if (in.Kind != fkOper) {
         // the result is on the value stack: the assignment as the postfix code has it
         run.Command = const_cast<TCommand *>(in.Cmd2);
         TCell *opd[3] = {in.Target, in.Index, nullptr};
@@ -716,19 +824,46 @@ KVR_HOT TFastValue LoadTyped(TCell *c, TDataType t)
 
 
 
-// Stores a typed result by the assignment rules (the pairs MakeTyped allowed).
-KVR_HOT void StoreTyped(TCell *t, TDataType type, const TFastValue &v)
+// Stores a typed result at `offset` of a cell that owns storage, by the assignment rules (the pairs
+// MakeTyped allowed).
+KVR_HOT void StoreTyped(TCell *t, TDataType type, const TFastValue &v, int32_t offset = 0)
 {
     switch (type) {
-    case dtInteger: t->Ints()[0] = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
-    case dtLogical: t->Ints()[0] = v.I; break;
-    case dtDouble: t->Doubles()[0] = AsDouble(v); break;
-    default: t->Reals()[0] = float(AsDouble(v)); break;
+    case dtInteger: t->Ints()[offset] = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
+    case dtLogical: t->Ints()[offset] = v.I; break;
+    case dtDouble: t->Doubles()[offset] = AsDouble(v); break;
+    default: t->Reals()[offset] = float(AsDouble(v)); break;
     }
 }
 
-// One typed instruction on the value stack; false when it does not apply at run time (an unbound
-// formal parameter, a division by zero), and the general path takes over with nothing changed.
+// The cell that holds the elements of `array` and the offset of element `index` there: false when the
+// index lies outside the array's bounds or nothing holds the elements (an unbound formal parameter, a
+// header array), which the generic operations report.
+KVR_HOT bool ElementAt(TCell *array, int32_t index, TCell *&owner, int32_t &offset)
+{
+    if (index < array->Lower || index > array->Upper)
+        return false;
+    offset = index - array->Lower;
+    owner = array->Kind == ckFormal ? array->Owner() : array->HasStorage() ? array : nullptr;
+    return owner && offset < owner->Count;
+}
+
+// An element of a numeric or LOGICAL array as a value (REAL as a double, as LoadTyped has it).
+KVR_HOT bool LoadElement(TCell *array, int32_t index, TFastValue &v)
+{
+    TCell *owner;
+    int32_t offset;
+    if (!ElementAt(array, index, owner, offset))
+        return false;
+    switch (owner->DataType) {
+    case dtDouble: v = {dtDouble, 0, owner->Doubles()[offset]}; return true;
+    case dtReal: v = {dtDouble, 0, double(owner->Reals()[offset])}; return true;
+    default: v = {owner->DataType, owner->Ints()[offset], 0.0}; return true;
+    }
+}
+
+// One typed operand; false when it does not apply at run time (an unbound formal parameter), and the
+// general path takes over with nothing changed.
 KVR_HOT bool LoadSource(TOperandSource source, const void *ptr, TCell *cell, TDataType type, TFastValue &v)
 {
     switch (source) {
@@ -736,6 +871,7 @@ KVR_HOT bool LoadSource(TOperandSource source, const void *ptr, TCell *cell, TDa
     case osReal: v = {dtDouble, 0, double(*static_cast<const float *>(ptr))}; return true;
     case osInt: v = {type, *static_cast<const int32_t *>(ptr), 0.0}; return true;
     case osStack: v = LoadTyped(cell, type); return true;
+    case osArray: v = {dtNone, 0, 0.0}; return true;
     default: {
         TCell *c = Bound(cell);
         if (!c)
@@ -746,18 +882,32 @@ KVR_HOT bool LoadSource(TOperandSource source, const void *ptr, TCell *cell, TDa
     }
 }
 
-inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
+// An INTEGER operand read through its fixed pointer or, a formal parameter, through its binding.
+KVR_HOT bool IntOperand(TOperandSource source, const void *ptr, TCell *cell, int32_t &x)
 {
-    const size_t base = stack.size() - in.M;
-    TFastValue a, b, v;
-    if (!LoadSource(in.SourceA, in.PtrA, in.Opd[0] ? in.Opd[0] : stack[base], in.TypeA, a) ||
-        !LoadSource(in.SourceB, in.PtrB, in.Opd[1] ? in.Opd[1] : stack[in.Opd[0] ? base : base + 1], in.TypeB, b) ||
-        !ComputeTyped(in.Op, in.Sub, a, b, v))
-        return false;
-    if (in.Kind == fkOper) {
-        PutTemporary(base, v, stack);
+    if (source == osInt) {
+        x = *static_cast<const int32_t *>(ptr);
         return true;
     }
+    TCell *c = Bound(cell);
+    if (!c)
+        return false;
+    x = c->Ints()[0];
+    return true;
+}
+
+// The value of a typed instruction from its loaded operands (b: the index of an element read).
+KVR_HOT bool InstrValue(const TInstr &in, const TFastValue &a, const TFastValue &b, TFastValue &v)
+{
+    if (in.Sub == tsElement)
+        return LoadElement(in.Opd[0], b.I, v);
+    return ComputeTyped(in.Op, in.Sub, a, b, v);
+}
+
+// Stores the value of a typed fkOperAssign into its target; false, with nothing stored, when the target
+// cannot take it here (an unbound formal parameter, an index outside the bounds).
+KVR_HOT bool StoreResult(const TInstr &in, const TFastValue &v)
+{
     if (void *target = in.TargetPtr) {
         switch (in.TypeT) {
         case dtInteger: *static_cast<int32_t *>(target) = v.Type == dtDouble ? TruncateToInt(v.D) : v.I; break;
@@ -765,12 +915,42 @@ inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
         case dtDouble: *static_cast<double *>(target) = AsDouble(v); break;
         default: *static_cast<float *>(target) = float(AsDouble(v)); break;
         }
-    } else {
-        TCell *t = Bound(in.Target);
-        if (!t)
-            return false;
-        StoreTyped(t, in.TypeT, v);
+        return true;
     }
+    if (in.ElementTarget) {
+        TFastValue index;
+        TCell *owner;
+        int32_t offset;
+        if (!LoadSource(in.SourceI, in.PtrI, in.Index, dtInteger, index) ||
+            !ElementAt(in.Target, index.I, owner, offset))
+            return false;
+        StoreTyped(owner, owner->DataType, v, offset);
+        return true;
+    }
+    TCell *t = Bound(in.Target);
+    if (!t)
+        return false;
+    StoreTyped(t, in.TypeT, v);
+    return true;
+}
+
+// One typed instruction on the value stack; false when it does not apply at run time (an unbound
+// formal parameter, a division by zero, an index outside the bounds), and the general path takes over
+// with nothing changed.
+inline bool RunTyped(const TInstr &in, std::vector<TCell *> &stack)
+{
+    const size_t base = stack.size() - in.M;
+    TFastValue a, b, v;
+    if (!LoadSource(in.SourceA, in.PtrA, in.Opd[0] ? in.Opd[0] : stack[base], in.TypeA, a) ||
+        !LoadSource(in.SourceB, in.PtrB, in.Opd[1] ? in.Opd[1] : stack[in.Opd[0] ? base : base + 1], in.TypeB, b) ||
+        !InstrValue(in, a, b, v))
+        return false;
+    if (in.Kind == fkOper) {
+        PutTemporary(base, v, stack, in.ResultType);
+        return true;
+    }
+    if (!StoreResult(in, v))
+        return false;
     if (in.M)
         stack.resize(base);
     return true;
@@ -839,7 +1019,9 @@ inline bool RunExpression(const TInstr &expr, const TInstr *code)
     for (int32_t index : expr.Steps) {
         const TInstr &st = code[index];
         TFastValue a, b;
-        if (st.Opd[0]) {
+        if (st.SourceA == osArray) {
+            a = {dtNone, 0, 0.0};
+        } else if (st.Opd[0]) {
             TCell *c = Bound(st.Opd[0]);
             if (!c)
                 return false;
@@ -856,40 +1038,36 @@ inline bool RunExpression(const TInstr &expr, const TInstr *code)
         if (!st.Opd[0])
             a = values[--top];
         TFastValue v;
-        if (!ComputeTyped(st.Op, st.Sub, a, b, v))
+        if (!InstrValue(st, a, b, v))
             return false;
-        if (st.Kind == fkOper) {
+        if (st.Kind == fkOper)
             values[top++] = v;
-        } else {
-            TCell *t = Bound(st.Target);
-            if (!t)
-                return false;
-            StoreTyped(t, st.TypeT, v);
-        }
+        else if (!StoreResult(st, v))
+            return false;
     }
     return true;
 }
 
 // CALL FUNCTION when every argument binds (the checks of BindFormal made first): false, with nothing
 // changed, leaves the call to EnterFunction and its messages.
-inline bool EnterDecoded(TRunState &run, const TCommand &command, std::vector<TCell *> &stack)
+inline bool EnterDecoded(TRunState &run, const TCommand &command, TCell *const *args, size_t n, size_t &used)
 {
     TFunction *callee = command.Callee;
-    if (!callee || stack.empty() || IsActive(run, callee))
+    if (!callee || n == 0 || IsActive(run, callee))
         return false;
     const TDecoded &d = *static_cast<const TDecoded *>(callee->ExecCache.get());
-    TCell *countCell = stack.back();
+    const TCell *countCell = args[n - 1];
     if (countCell->IsArray || countCell->Kind == ckFormal || countCell->DataType != dtInteger)
         return false;
     const int32_t count = countCell->Ints()[0];
-    if (count < 0 || size_t(count) > d.FormalCells.size() || stack.size() < size_t(count) + 1)
+    if (count < 0 || size_t(count) > d.FormalCells.size() || n < size_t(count) + 1)
         return false;
-    const size_t first = stack.size() - 1 - size_t(count);
+    const size_t first = n - 1 - size_t(count);
     TCell *actual[64];
     if (count > 64)
         return false;
     for (int32_t k = 0; k < count; ++k) {
-        TCell *v = stack[first + size_t(k)];
+        TCell *v = args[first + size_t(k)];
         if (!v->IsArray && v->Kind == ckFormal) {
             v = v->Owner();
             if (!v)
@@ -910,8 +1088,15 @@ inline bool EnterDecoded(TRunState &run, const TCommand &command, std::vector<TC
         TCell *v = actual[k];
         formal->Ref = v->Kind == ckTemporary ? KeepTemporary(*v, *formal) : v;
     }
-    stack.resize(first);
+    used = size_t(count) + 1;
     return true;
+}
+
+// Pushes cells onto the value stack in order.
+KVR_HOT void PushAll(std::vector<TCell *> &stack, const std::vector<TCell *> &cells)
+{
+    for (TCell *c : cells)
+        stack.push_back(c);
 }
 
 // Runs the entry function to its end from its first command. Limited: count the instructions against
@@ -936,8 +1121,10 @@ template <bool Limited> void RunDecodedCode(TRunOutcome &outcome, int &code)
 
     // Direct threading: each handler jumps to the next one itself, which the processor predicts far
     // better than one shared jump.
-    static void *const handlers[] = {&&opPush, &&opOper, &&opOper, &&opCondJump, &&opGoto,
-                                     &&opCall, &&opReturn, &&opGeneric, &&opEnd, &&opExpr};
+    static void *const handlers[] = {&&opPush, &&opOper, &&opOper, &&opCondJump, &&opGoto, &&opCall,
+                                     &&opReturn, &&opGeneric, &&opEnd, &&opExpr, &&opIntAdd, &&opIntSub,
+                                     &&opIntMul, &&opIntEq, &&opIntLe, &&opIntLt, &&opIntGt, &&opIntGe,
+                                     &&opIntNe, &&opIntElementLoad, &&opIntElementStore};
 #define KVR_NEXT()                                                                                         \
     do {                                                                                                   \
         if (Limited && ++steps > stepLimit)                                                                \
@@ -950,7 +1137,7 @@ template <bool Limited> void RunDecodedCode(TRunOutcome &outcome, int &code)
 opPush: {
     const TInstr &in = codeBase[ip];
     if (in.Sub) // every operand deferred: plain pushes
-        stack.insert(stack.end(), in.Layout.begin(), in.Layout.end());
+        PushAll(stack, in.Layout);
     else
         MaterializeOperands(stack, in.Layout.data(), in.Layout.size());
     ++ip;
@@ -1007,6 +1194,47 @@ opCondJump: {
 opGoto:
     ip = size_t(codeBase[ip].Jump);
     KVR_NEXT();
+#define KVR_INT_ASSIGN(label, expression)                                                                  \
+    label : {                                                                                              \
+        const TInstr &in = codeBase[ip];                                                                   \
+        int32_t x, y;                                                                                      \
+        if (!IntOperand(in.SourceA, in.PtrA, in.Opd[0], x) || !IntOperand(in.SourceB, in.PtrB, in.Opd[1], y)) \
+            goto opOper;                                                                                   \
+        *static_cast<int32_t *>(in.TargetPtr) = (expression);                                              \
+        ++ip;                                                                                              \
+        KVR_NEXT();                                                                                        \
+    }
+    KVR_INT_ASSIGN(opIntAdd, int32_t(uint32_t(x) + uint32_t(y)))
+    KVR_INT_ASSIGN(opIntSub, int32_t(uint32_t(x) - uint32_t(y)))
+    KVR_INT_ASSIGN(opIntMul, int32_t(uint32_t(x) * uint32_t(y)))
+    KVR_INT_ASSIGN(opIntEq, x == y ? 1 : 0)
+    KVR_INT_ASSIGN(opIntLe, x <= y ? 1 : 0)
+    KVR_INT_ASSIGN(opIntLt, x < y ? 1 : 0)
+    KVR_INT_ASSIGN(opIntGt, x > y ? 1 : 0)
+    KVR_INT_ASSIGN(opIntGe, x >= y ? 1 : 0)
+    KVR_INT_ASSIGN(opIntNe, x != y ? 1 : 0)
+#undef KVR_INT_ASSIGN
+opIntElementLoad: {
+    const TInstr &in = codeBase[ip];
+    int32_t index;
+    if (!IntOperand(in.SourceB, in.PtrB, in.Opd[1], index) || index < in.Lower || index > in.Upper)
+        goto opOper; // reports the index outside the bounds
+    *static_cast<int32_t *>(in.TargetPtr) = in.Elements[index - in.Lower];
+    ++ip;
+    KVR_NEXT();
+}
+opIntElementStore: {
+    const TInstr &in = codeBase[ip];
+    int32_t x, y, index;
+    TFastValue v{dtInteger, 0, 0.0};
+    if (!IntOperand(in.SourceA, in.PtrA, in.Opd[0], x) || !IntOperand(in.SourceB, in.PtrB, in.Opd[1], y) ||
+        !IntOperand(in.SourceI, in.PtrI, in.Index, index) || index < in.Lower || index > in.Upper)
+        goto opOper;
+    ComputeTyped(in.Op, in.Sub, {dtInteger, x, 0.0}, {dtInteger, y, 0.0}, v);
+    in.Elements[index - in.Lower] = v.I;
+    ++ip;
+    KVR_NEXT();
+}
 opExpr: {
     const TInstr &in = codeBase[ip];
     ip = size_t(RunExpression(in, codeBase) ? in.Jump : in.Fallback);
@@ -1024,7 +1252,19 @@ opGeneric: {
 }
 opCall: {
     const TInstr &in = codeBase[ip];
-    if (!EnterDecoded(run, *in.Cmd, stack)) {
+    bool entered;
+    size_t used = 0;
+    if (in.Sub) {
+        entered = EnterDecoded(run, *in.Cmd, in.Layout.data(), in.Layout.size(), used);
+        if (!entered)
+            PushAll(stack, in.Layout);
+    } else {
+        // the arguments and their count are the top of the value stack
+        entered = EnterDecoded(run, *in.Cmd, stack.data(), stack.size(), used);
+        if (entered)
+            stack.resize(stack.size() - used);
+    }
+    if (!entered) {
         if (int rc = EnterFunction(*in.Cmd)) {
             code = FailRun(rc, in.Cmd->Line, outcome);
             return;

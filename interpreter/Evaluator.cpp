@@ -104,6 +104,9 @@ KVR_API int fnKVREvaluator(_TEvalTerm *term)
 {
     if (!term)
         return 2;
+    const TRequestGuard guard;
+    if (guard.Refused)
+        return ReentryCode;
     ClearTrace();
     ClearErrors();
     const int code = BuildEvalProgram(*term);

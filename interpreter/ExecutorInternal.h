@@ -109,7 +109,9 @@ struct TFastValue {
     double D;
 };
 
-enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDoubleCompare, tsLogic };
+// tsElement: an element read of an INTEGER, LOGICAL, REAL or DOUBLE PRECISION array (the decoded form
+// only; ComputeTyped never sees it).
+enum TTypedSub : uint8_t { tsNone, tsIntArith, tsIntCompare, tsDoubleArith, tsDoubleCompare, tsLogic, tsElement };
 
 KVR_HOT double AsDouble(const TFastValue &v) { return v.Type == dtDouble ? v.D : double(v.I); }
 

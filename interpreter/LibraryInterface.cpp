@@ -321,6 +321,9 @@ KVR_API int fnKVRInterpreterInit(TfnVdiDatei vdiDatei, TfnVdiIWert vdiIWert, Tfn
                                  TfnKVRGetRecord kvrGetRecord, TfnKVRLocate kvrLocate, TfnTraceSink traceSink,
                                  TfnListingSink listingSink, TfnErrorSink errorSink)
 {
+    const TRequestGuard guard;
+    if (guard.Refused)
+        return ReentryCode; // the running request keeps the callbacks it started with
     TCallbacks next{vdiDatei, vdiIWert, vdiRWert, vdiCWert, vdiIndex, vdiAktuell, vdiFolge, vdiVorher, vdiErster,
                     vdiLetzter, vdiFind, kvrWriteln, kvrGetRecord, kvrLocate, traceSink, listingSink, errorSink};
     if (!next.Complete())
@@ -333,6 +336,9 @@ KVR_API int fnKVRInterpreter(_TInterpreterRun *run)
 {
     if (!run)
         return 2;
+    const TRequestGuard guard;
+    if (guard.Refused)
+        return ReentryCode;
     ClearTrace();
     ClearErrors();
     ResetDiagnostics();
