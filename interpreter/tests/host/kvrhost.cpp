@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -140,9 +141,13 @@ int VdiLetzter(KVR_PAIRS_DECL, const char *t, int *)
     return last;
 }
 int VdiFind(KVR_PAIRS_DECL, int, const char *, int *) { return 0; }
+// What a test makes the host do from inside the KVRWRITELN callback, while the library runs a program.
+std::function<void()> InsideWriteln;
 int KVRWriteln(const char *text)
 {
     Written += std::string(text) + "\n";
+    if (InsideWriteln)
+        InsideWriteln();
     return 1;
 }
 std::string RecordBuffer;
@@ -476,6 +481,27 @@ struct TValueCase {
 
 void PrintTo(const TValueCase &c, std::ostream *os) { *os << c.Body; }
 
+// Fibonacci number 10 by the tree of its definition, walked with an explicit stack STK.
+const char *const FibonacciBody = "R = 0\n"
+                                  "SP = 1\n"
+                                  "STK(SP) = 10\n"
+                                  "GOON = .TRUE.\n"
+                                  "DO WHILE (GOON)\n"
+                                  "  I = STK(SP)\n"
+                                  "  SP = SP - 1\n"
+                                  "  SMALL = I < 2\n"
+                                  "  IF (SMALL) THEN\n"
+                                  "    R = R + I\n"
+                                  "  ELSE\n"
+                                  "    SP = SP + 1\n"
+                                  "    STK(SP) = I - 1\n"
+                                  "    SP = SP + 1\n"
+                                  "    STK(SP) = I - 2\n"
+                                  "  ENDIF\n"
+                                  "  GOON = SP > 0\n"
+                                  "ENDDO\n"
+                                  "F = R\n";
+
 class HostValues : public Host, public ::testing::WithParamInterface<TValueCase> {};
 
 // Each case runs twice: with message level 2 (a run to the end takes the library's decoded form) and
@@ -539,7 +565,30 @@ INSTANTIATE_TEST_SUITE_P(
         // a LOGICAL operand counts as 0 in arithmetic
         TValueCase{"INTEGER", "INTEGER A(3), I\nLOGICAL L\n",
                    "A(1) = 5\nA(2) = 7\nI = 2\nL = A(I) > A(1) .AND. 'X' /= 'Y'\nF = A(I) * 10 + A(I - 1) + L * 100\n", 0, 75},
-        TValueCase{"INTEGER", "REAL R\n", "R = 2.9\nF = R * 2\n", 0, 5}));
+        TValueCase{"INTEGER", "REAL R\n", "R = 2.9\nF = R * 2\n", 0, 5},
+        // arrays in loops: an explicit stack computes Fibonacci number 10 ...
+        TValueCase{"INTEGER", "INTEGER STK(20), SP, I, R\nLOGICAL GOON, SMALL\n", FibonacciBody, 0, 55},
+        // ... and overruns a stack of 5 elements at the second push that follows 2 (body line 15)
+        TValueCase{"INTEGER", "INTEGER STK(5), SP, I, R\nLOGICAL GOON, SMALL\n", FibonacciBody, 1031, 0, 15},
+        TValueCase{"INTEGER", "INTEGER A(2:4), I, K\n", "I = 1\nK = A(I)\nF = K\n", 1031, 0, 2},
+        TValueCase{"INTEGER", "INTEGER A(2:4), I\n", "I = 5\nF = A(I) * 2 + 1\n", 1031, 0, 2},
+        TValueCase{"INTEGER", "INTEGER A(3), I\n", "I = 4\nA(I) = I - 1\nF = 0\n", 1031, 0, 2},
+        TValueCase{"INTEGER", "INTEGER A(3), I\n", "I = 0\nA(I) = I * 2.5D0\nF = 0\n", 1031, 0, 2},
+        TValueCase{"DOUBLE PRECISION", "DOUBLE PRECISION D(0:4)\nINTEGER K\nLOGICAL GOON\n",
+                   "D(0) = 1.0D0\nK = 1\nGOON = .TRUE.\nDO WHILE (GOON)\n  D(K) = D(K - 1) * 1.5D0 + K\n  K = K + 1\n"
+                   "  GOON = K < 5\nENDDO\nF = D(4)\n",
+                   0, 21.4375},
+        // REAL elements keep single precision and truncate into INTEGER
+        TValueCase{"DOUBLE PRECISION", "REAL R(2)\nINTEGER I\n", "R(1) = 2.75\nR(2) = R(1) * 2\nI = R(2)\nF = I + R(1)\n", 0,
+                   7.75},
+        TValueCase{"DOUBLE PRECISION", "REAL R(2)\n", "R(1) = 0.1D0\nF = R(1)\n", 0, 0.10000000149011612},
+        // LOGICAL elements: conditions, an INTEGER stored unchanged, 0 in arithmetic, never from a REAL
+        TValueCase{"INTEGER", "LOGICAL L(3)\nINTEGER I, K\n",
+                   "I = 2\nL(I) = I > 1\nL(3) = L(I) .AND. L(1)\nK = 0\nIF (L(I)) K = K + 10\nIF (L(3)) K = K + 100\n"
+                   "F = K + L(2)\n",
+                   0, 10},
+        TValueCase{"INTEGER", "LOGICAL L(2)\n", "L(1) = 1 + 1\nF = L(1)\n", 0, 2},
+        TValueCase{"INTEGER", "LOGICAL L\nREAL R(2)\n", "R(1) = 1.0\nL = R(1)\nF = 0\n", 1013, 0, 2}));
 
 TEST_F(Host, FunctionChangesTheCallersVariableAndKeepsItsLocals)
 {
@@ -549,6 +598,53 @@ TEST_F(Host, FunctionChangesTheCallersVariableAndKeepsItsLocals)
                "F", KVR_MODE_RUN);
     ASSERT_EQ(r.Go(), 0) << TraceText << ErrorText;
     EXPECT_EQ(r.Result().value.lVal, 21 * 100 + 2);
+}
+
+// Elements of arrays that are formal parameters, bound to a local array or to the host's parameter,
+// read and written in loops with a formal index factor; both execution forms.
+TEST_F(Host, FormalArraysAreReadAndWrittenThroughTheirBinding)
+{
+    const std::string extra = "INTEGER FUNCTION SCALE(V, K)\n"           // line 5
+                              "INTEGER V(3), K, J\n"
+                              "LOGICAL GOON\n"
+                              "J = 1\n"
+                              "GOON = .TRUE.\n"
+                              "DO WHILE (GOON)\n"
+                              "  V(J) = V(J) * K\n"
+                              "  J = J + 1\n"
+                              "  GOON = J < 4\n"
+                              "ENDDO\n"
+                              "SCALE = V(K) + V(1)\n"                     // line 15
+                              "END FUNCTION SCALE\n";
+    for (int level : {2, 3}) {
+        TRequest local(MainProgram("INTEGER", "N", "INTEGER A(3), C, N\n",
+                                   "A(1) = 1\nA(2) = 2\nA(3) = 3\nC = SCALE(A, N)\nF = C * 1000 + A(1) * 100 + A(2) * 10 + A(3)\n",
+                                   extra),
+                       "F", KVR_MODE_RUN, 0, {{"N", "INTEGER", {IntCell(2)}}});
+        local.Run.messageLevel = level;
+        ASSERT_EQ(local.Go(), 0) << "level " << level << TraceText << ErrorText;
+        EXPECT_EQ(local.Result().value.lVal, 6246) << "level " << level; // A = 2, 4, 6; SCALE = 4 + 2
+
+        // V(4) in the callee's last statement
+        TRequest outside("", "F", KVR_MODE_RUN, local.Run.programHandle, {{"N", "INTEGER", {IntCell(4)}}});
+        outside.Run.messageLevel = level;
+        EXPECT_EQ(outside.Go(), 1031) << "level " << level;
+        EXPECT_EQ(outside.Run.errorLine, 15) << "level " << level;
+
+        TRequest host(MainProgram("INTEGER", "V", "INTEGER V(3), J, S\nLOGICAL GOON\n",
+                                  "J = 1\nS = 0\nGOON = .TRUE.\nDO WHILE (GOON)\n  V(J) = V(J) * 2\n  S = S + V(J)\n"
+                                  "  J = J + 1\n  GOON = J < 4\nENDDO\nF = S\n"),
+                      "F", KVR_MODE_RUN, 0, {{"V", "INTEGER", {IntCell(1), IntCell(2), IntCell(3)}}});
+        host.Run.messageLevel = level;
+        ASSERT_EQ(host.Go(), 0) << "level " << level << TraceText << ErrorText;
+        EXPECT_EQ(host.Result().value.lVal, 12) << "level " << level;
+        const _TParamRec *v = host.Out("V");
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->count, 3);
+        EXPECT_EQ(v->cells[0].value.lVal, 2);
+        EXPECT_EQ(v->cells[1].value.lVal, 4);
+        EXPECT_EQ(v->cells[2].value.lVal, 6);
+    }
 }
 
 TEST_F(Host, CallsInALoopAgreeInBothExecutionForms)
@@ -947,6 +1043,65 @@ TEST_F(Host, EvaluatorSyntaxErrorCountsTheGeneratedLines)
     EXPECT_NE(t.Go(), 0);
     // "/%", the prototype, "%/", the FUNCTION line, then the expression on line 5
     EXPECT_NE(ErrorText.find("ERROR|5|"), std::string::npos) << ErrorText;
+}
+
+// ---- calls back into the library ---------------------------------------------------------------------------
+
+// A host that calls the library from inside a callback while a run is under way gets 2022 from every
+// request, and the running request goes on as if nothing had happened.
+TEST_F(Host, ACallFromInsideACallbackIsRefusedAndTheRunGoesOn)
+{
+    struct TGuard {
+        ~TGuard() { InsideWriteln = nullptr; }
+    } guard;
+    const std::string text = MainProgram("INTEGER", "N", "INTEGER N, K, A(3)\n",
+                                         "A(2) = N\nK = KVRWRITELN('inside')\nF = K + A(2) * 10\n");
+    int handle = 0;
+    std::vector<int> codes;
+    TRequest nested(MainProgram("INTEGER", "", "", "F = 7\n"), "F", KVR_MODE_RUN);
+    nested.Run.errorLine = 123;
+    TTerm term("1 + 2", {});
+    InsideWriteln = [&] {
+        codes.push_back(term.Go());
+        codes.push_back(nested.Go());
+        codes.push_back(Lib().Breakpoint(handle, 9, true)); // F = K + A(2) * 10
+        codes.push_back(Lib().Watch(handle, "N", 9, true));
+        codes.push_back(RegisterCallbacks(TraceSink2));
+    };
+    for (int level : {2, 3}) {
+        codes.clear();
+        TraceText.clear();
+        LastTraceSink = 0;
+        TRequest outer(text, "F", KVR_MODE_RUN, 0, {{"N", "INTEGER", {IntCell(4)}}});
+        outer.Run.messageLevel = level;
+        // the program's handle, known before the run: compiled on its own first
+        ASSERT_EQ(outer.Go(KVR_MODE_COMPILE), 0);
+        handle = outer.Run.programHandle;
+        ASSERT_EQ(outer.Go(KVR_MODE_RUN), 0) << "level " << level << TraceText << ErrorText;
+        EXPECT_EQ(codes, (std::vector<int>{2022, 2022, 2022, 2022, 2022})) << "level " << level;
+        EXPECT_EQ(outer.Result().value.lVal, 41) << "level " << level;
+        const _TParamRec *n = outer.Out("N");
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->cells[0].value.lVal, 4);
+        // the refused requests left their records as they were
+        EXPECT_EQ(nested.Run.programHandle, 0);
+        EXPECT_EQ(nested.Run.errorLine, 123);
+        EXPECT_EQ(nested.Run.resultParam.cells, nullptr);
+        EXPECT_EQ(term.Term.resultCell.vt, 0);
+        EXPECT_EQ(LastTraceSink, 1) << "the callbacks stay those registered before";
+    }
+    // the breakpoint was not set: a run of the program in debug mode goes through to the end
+    InsideWriteln = nullptr;
+    TRequest debug("", "F", KVR_MODE_DEBUG_START, handle, {{"N", "INTEGER", {IntCell(1)}}});
+    ASSERT_EQ(debug.Go(), 0);
+    ASSERT_EQ(debug.Go(KVR_MODE_CONTINUE), 0);
+    EXPECT_EQ(debug.Run.stopLine, 0);
+    EXPECT_EQ(debug.Result().value.lVal, 11);
+    // and once the run has ended, the same requests work again
+    EXPECT_EQ(term.Go(), 0);
+    EXPECT_DOUBLE_EQ(term.Term.resultCell.value.dblVal, 3.0);
+    EXPECT_EQ(nested.Go(), 0);
+    EXPECT_EQ(nested.Result().value.lVal, 7);
 }
 
 // ---- the channels ----------------------------------------------------------------------------------------
