@@ -3,8 +3,8 @@
 // an explicit stack in an array. The interpreter runs each program through its C interface (compiled
 // once, then run by handle); Lua runs the same statements (loops.lua) in a child process that times
 // itself, so its start-up is not counted. Both sides are timed in CPU time (Lua's os.clock), which a busy
-// machine disturbs less than wall time. Every timed run is kept; at the end the median per program and
-// side and their ratio are printed, with the results of both sides.
+// machine disturbs less than wall time. After Google Benchmark's own runs, rounds of one run per side
+// give the median per program and side and their ratio, printed with the results of both sides.
 #include "KVRInterpreter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -127,12 +126,6 @@ const TLoop Loops[] = {
 // The programs may take at most this multiple of Lua's time.
 constexpr double RatioLimit = 1.5;
 
-struct TSamples {
-    std::vector<double> Seconds;
-    double Result = 0;
-};
-std::map<std::string, TSamples> InterpreterRuns, LuaRuns;
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -201,46 +194,87 @@ double RunOnce(const TLoop &loop, int handle)
     return value;
 }
 
+// One run of the program by Lua in a child process: false when lua5.4 did not run.
+bool LuaOnce(const TLoop &loop, double &seconds, double &result)
+{
+    const std::string command =
+        std::string(KVR_BENCH_LUA) + " " + KVR_BENCH_SCRIPT + " " + loop.Name + " " + std::to_string(loop.N) + " 1";
+    FILE *p = popen(command.c_str(), "r");
+    if (!p)
+        return false;
+    const bool ok = std::fscanf(p, "%lf %lf", &seconds, &result) == 2;
+    return pclose(p) == 0 && ok;
+}
+
 void Interpreter(benchmark::State &state, const TLoop *loop)
 {
     const int handle = Compile(*loop);
-    TSamples &runs = InterpreterRuns[loop->Name];
+    double result = 0;
     for (auto _ : state) {
         const double t0 = CpuSeconds();
-        runs.Result = RunOnce(*loop, handle);
-        const double seconds = CpuSeconds() - t0;
-        state.SetIterationTime(seconds);
-        runs.Seconds.push_back(seconds);
-        benchmark::DoNotOptimize(runs.Result);
+        result = RunOnce(*loop, handle);
+        state.SetIterationTime(CpuSeconds() - t0);
+        benchmark::DoNotOptimize(result);
     }
-    state.counters["result"] = runs.Result;
+    state.counters["result"] = result;
 }
 
 void Lua(benchmark::State &state, const TLoop *loop)
 {
-    const std::string command = std::string(KVR_BENCH_LUA) + " " + KVR_BENCH_SCRIPT + " " + loop->Name + " " +
-                                std::to_string(loop->N) + " 1";
-    TSamples &runs = LuaRuns[loop->Name];
+    double result = 0;
     for (auto _ : state) {
-        FILE *p = popen(command.c_str(), "r");
         double seconds = 0;
-        if (!p || std::fscanf(p, "%lf %lf", &seconds, &runs.Result) != 2) {
+        if (!LuaOnce(*loop, seconds, result)) {
             state.SkipWithError("lua5.4 did not run");
-            if (p)
-                pclose(p);
             return;
         }
-        pclose(p);
         state.SetIterationTime(seconds);
-        runs.Seconds.push_back(seconds);
     }
-    state.counters["result"] = runs.Result;
+    state.counters["result"] = result;
+}
+
+// The comparison: rounds in which each side runs the program once, one right after the other, so that
+// both meet the same load of the machine; the median of the rounds per side, and their ratio.
+void Compare(int rounds)
+{
+    std::printf("\nmedian CPU time per run of %d rounds side by side\n%-8s %14s %14s %8s  %s\n", rounds, "program",
+                "interpreter ms", "lua ms", "ratio", "results (interpreter, lua)");
+    for (const TLoop &loop : Loops) {
+        const int handle = Compile(loop);
+        std::vector<double> a, b;
+        double ra = 0, rb = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const double t0 = CpuSeconds();
+            ra = RunOnce(loop, handle);
+            a.push_back(CpuSeconds() - t0);
+            double seconds = 0;
+            if (!LuaOnce(loop, seconds, rb)) {
+                std::fprintf(stderr, "lua5.4 did not run\n");
+                return;
+            }
+            b.push_back(seconds);
+        }
+        const double ta = Median(a), tb = Median(b);
+        std::printf("%-8s %14.2f %14.2f %8.2f  %.17g, %.17g%s%s\n", loop.Name, ta * 1e3, tb * 1e3, ta / tb, ra, rb,
+                    ta / tb <= RatioLimit ? "" : "  (above the limit)", ra == rb ? "" : "  (results differ)");
+    }
 }
 
 } // namespace
 
+// --rounds=<n>: rounds of the side-by-side comparison (default 15; 0 leaves it out). The other arguments
+// are Google Benchmark's.
 int main(int argc, char **argv)
 {
+    int rounds = 15;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::atoi(argv[i] + 9);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     fnKVRInterpreterInit(Datei, IWert, RWert, CWert, Index, Aktuell, Folge, Folge, Erster, Erster, Find, Writeln,
                          GetRecord, Locate, Sink, Sink, Sink);
     for (const TLoop &loop : Loops) {
@@ -255,17 +289,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::printf("\nmedian CPU time per run\n%-8s %14s %14s %8s  %s\n", "program", "interpreter ms", "lua ms", "ratio",
-                "results (interpreter, lua)");
-    for (const TLoop &loop : Loops) {
-        const TSamples &a = InterpreterRuns[loop.Name], &b = LuaRuns[loop.Name];
-        if (a.Seconds.empty() || b.Seconds.empty())
-            continue;
-        const double ta = Median(a.Seconds), tb = Median(b.Seconds);
-        std::printf("%-8s %14.2f %14.2f %8.2f  %.17g, %.17g%s%s\n", loop.Name, ta * 1e3, tb * 1e3, ta / tb, a.Result,
-                    b.Result, ta / tb <= RatioLimit ? "" : "  (above the limit)",
-                    a.Result == b.Result ? "" : "  (results differ)");
-    }
+    if (rounds > 0)
+        Compare(rounds);
     return 0;
 }
