@@ -4,6 +4,7 @@
 #include "logger.h"
 
 #include <QAbstractButton>
+#include <iterator>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,18 @@ namespace environment {
 
 QColor ColorFromTColor(TColor color)
 {
+    // System colours ($FF0000nn) stand for the desktop's element colours; fixed values keep the
+    // look, and with it owner-drawn pictures, the same on every machine.
+    if ((color & 0xFF000000u) == 0xFF000000u) {
+        static const QRgb system[] = {
+            0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
+            0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54,
+            0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF,
+            0xF0F0F0,
+        };
+        const unsigned index = color & 0xFFu;
+        return QColor(index < std::size(system) ? system[index] : 0x000000);
+    }
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
 }

@@ -22,7 +22,8 @@ class QWidget;
 
 namespace environment {
 
-/// The Qt colour of a $00BBGGRR value.
+/// The Qt colour of a $00BBGGRR value; a system colour $FF0000nn gives the fixed colour of that
+/// desktop element (clBtnFace 240,240,240, clWindow white, clWindowText black, ...).
 QColor ColorFromTColor(TColor color);
 
 /// An image list: the images in their order.

@@ -234,3 +234,20 @@ TEST_F(ToolsUiTest, CellTextIsFilledAndAlignedByCode)
     EXPECT_LT(inkColumns(Qt::black).second, 60);
     EXPECT_EQ(ColorFromTColor(0x0080FF), QColor(0xFF, 0x80, 0x00));
 }
+
+TEST(ColorFromTColor, SystemColoursResolveToTheirElementColours)
+{
+    const struct {
+        TColor value;
+        QColor expected;
+    } cases[] = {
+        {0xFF00000F, QColor(240, 240, 240)}, // clBtnFace
+        {0xFF000005, QColor(255, 255, 255)}, // clWindow
+        {0xFF000008, QColor(0, 0, 0)},       // clWindowText
+        {0xFF00000C, QColor(171, 171, 171)}, // clAppWorkSpace
+        {0xFF000010, QColor(160, 160, 160)}, // clBtnShadow
+        {0x00FF0000, QColor(0, 0, 255)},     // a plain value is no system colour
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorFromTColor(c.value), c.expected) << std::hex << c.value;
+}
