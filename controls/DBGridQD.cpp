@@ -1,0 +1,570 @@
+#include "DBGridQD.h"
+
+#include "FormatCheckBoxQD.h"
+#include "StringGridEx.h"
+#include "logger.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace controls {
+
+bool GridAcceptsKey(int key, Qt::KeyboardModifiers modifiers, const TGridKeyState& s)
+{
+    if (!s.Active)
+        return true;
+    if (s.Empty && !s.AllowInsert)
+        return false;
+    switch (key) {
+    case Qt::Key_Tab:
+        if (s.AllowInsert || (modifiers & (Qt::ShiftModifier | Qt::AltModifier)))
+            return true;
+        return s.LaterTabStop || !s.AtLastRecord;
+    case Qt::Key_Down:
+        return s.AllowInsert || !s.AtLastRecord;
+    case Qt::Key_Insert:
+        return s.AllowInsert;
+    case Qt::Key_Delete:
+        return s.AllowDelete || !(modifiers & Qt::ControlModifier);
+    default:
+        if (s.Armed)
+            return QList<int>{Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home,
+                              Qt::Key_Left, Qt::Key_Up, Qt::Key_Right}
+                .contains(key);
+        return true;
+    }
+}
+
+QString BoolFieldText(bool value, const QString& displayValues)
+{
+    if (displayValues.isEmpty())
+        return value ? BoolTrueText : BoolFalseText;
+    const int p = displayValues.indexOf(u';');
+    if (p < 0)
+        return value ? displayValues.left(255) : QString();
+    return value ? displayValues.left(p) : displayValues.mid(p + 1);
+}
+
+QRect BoolBoxRect(const QRect& cell, int fontHeight)
+{
+    return CellCheckBoxRect(cell, fontHeight);
+}
+
+// --- model ------------------------------------------------------------------------------------------------
+
+TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TDataSetModel::SetDataSource(TDataSource* source)
+{
+    if (FSource)
+        disconnect(FSource, nullptr, this, nullptr);
+    FSource = source;
+    if (source)
+        connect(source, &TDataSource::DataChanged, this, &TDataSetModel::Reload);
+    Reload();
+}
+
+void TDataSetModel::SetColumns(const QList<TGridColumn>& columns)
+{
+    FColumns = columns;
+    Reload();
+}
+
+void TDataSetModel::Reload()
+{
+    beginResetModel();
+    FRows.clear();
+    if (IDataSetAdapter* ds = DataSet(); ds && ds->Active()) {
+        const int saved = ds->RecNo();
+        for (int r = 0; r < ds->RecordCount(); ++r) {
+            ds->MoveTo(r);
+            QVariantList row;
+            for (const TGridColumn& c : FColumns)
+                row << ds->Value(c.FieldName);
+            FRows << row;
+        }
+        ds->MoveTo(saved);
+    }
+    endResetModel();
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+bool TDataSetModel::IsBoolColumn(int column) const
+{
+    const IDataSetAdapter* ds = DataSet();
+    return ds && column >= 0 && column < FColumns.size() && ds->IsBooleanField(FColumns[column].FieldName);
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= FRows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QVariant v = FRows[index.row()].value(index.column());
+    if (IsBoolColumn(index.column()))
+        return v.isNull() ? QVariant() : QVariant(BoolFieldText(v.toBool(), FColumns[index.column()].DisplayValues));
+    return v;
+}
+
+bool TDataSetModel::WriteText(int row, int column, const QString& text)
+{
+    IDataSetAdapter* ds = DataSet();
+    if (!ds || column < 0 || column >= FColumns.size() || (FSource && FSource->ReadOnly))
+        return false;
+    const TGridColumn& c = FColumns[column];
+    ds->MoveTo(row);
+    if (!ds->Edit())
+        return false;
+    QVariant value = text;
+    if (ds->IsBooleanField(c.FieldName))
+        value = text == BoolFieldText(true, c.DisplayValues) ? 1 : 0;
+    try {
+        ds->SetValue(c.FieldName, value);
+        ds->Post(); // an edit is written through at once
+        if (row < FRows.size())
+            FRows[row][column] = ds->Value(c.FieldName);
+    } catch (const std::exception& e) {
+        ds->Cancel();
+        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
+        return false;
+    }
+    emit dataChanged(index(row, column), index(row, column));
+    return true;
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    return WriteText(index.row(), index.column(), value.toString());
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && !FColumns[index.column()].ReadOnly && !IsBoolColumn(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < FColumns.size())
+        return FColumns[section].Title;
+    return {};
+}
+
+// --- title header, indicator and cells ----------------------------------------------------------------
+
+namespace {
+
+class TTitleHeader : public QHeaderView {
+public:
+    explicit TTitleHeader(TDBGridQD* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
+    QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), FGrid->TitleHeight()); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        QRect t = rect;
+        painter->fillRect(t, ToQColor(FGrid->FixedColor));
+        const QList<TGridColumn>& columns = FGrid->Model()->Columns();
+        if (logicalIndex >= 0 && logicalIndex < columns.size()) {
+            const TGridColumn& c = columns[logicalIndex];
+            if (!TCaptionMarkup::IsBlank(c.Title)) {
+                painter->setPen(ToQColor(FGrid->TitleFontColor));
+                TPainterMarkupCanvas canvas(painter);
+                TCaptionMarkup(TMarkupVariant::DbGridTitle, FGrid->TitleLinesCount())
+                    .Draw(canvas, MarkupFont(FGrid->font()), t, c.TitleAlignment, c.Title);
+            }
+        }
+        if (!FGrid->FixedFlat) {
+            // raised inner edge
+            painter->setPen(ToQColor(clBtnShadow));
+            painter->drawLine(t.bottomLeft(), t.bottomRight());
+            painter->drawLine(t.topRight(), t.bottomRight());
+            painter->setPen(ToQColor(clBtnHighlight));
+            painter->drawLine(t.topLeft(), t.topRight());
+            painter->drawLine(t.topLeft(), t.bottomLeft());
+        } else {
+            painter->setPen(ToQColor(FGrid->FixedColor).darker(130));
+            painter->drawLine(t.topRight(), t.bottomRight());
+            painter->drawLine(t.bottomLeft(), t.bottomRight());
+        }
+        painter->restore();
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && FGrid->OnGetTitleHint) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int column = logicalIndexAt(help->pos());
+            QString hint;
+            if (column >= 0 && column < FGrid->Model()->Columns().size())
+                FGrid->OnGetTitleHint(column, FGrid->Model()->Columns()[column], hint);
+            if (hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), hint, this);
+            return true;
+        }
+        return QHeaderView::viewportEvent(event);
+    }
+
+private:
+    TDBGridQD* FGrid;
+};
+
+class TIndicatorHeader : public QHeaderView {
+public:
+    explicit TIndicatorHeader(TDBGridQD* grid) : QHeaderView(Qt::Vertical, grid), FGrid(grid) {}
+    QSize sizeHint() const override { return QSize(11, QHeaderView::sizeHint().height()); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        painter->fillRect(rect, ToQColor(FGrid->FixedColor));
+        if (logicalIndex == FGrid->GetCurrentRow()) {
+            painter->setPen(ToQColor(clWindowText));
+            painter->setBrush(ToQColor(clWindowText));
+            painter->drawPolygon(IndicatorTriangle(rect));
+        }
+        painter->setPen(ToQColor(FGrid->FixedColor).darker(130));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    TDBGridQD* FGrid;
+};
+
+class TDBGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TDBGridDelegate(TDBGridQD* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!FGrid->IsBoolColumn(index.column())) {
+            QStyleOptionViewItem o = option;
+            o.palette.setColor(QPalette::Text, ToQColor(FGrid->FontColor));
+            if (!FGrid->isEnabled())
+                o.palette.setColor(QPalette::Text, ToQColor(clGrayText));
+            QStyledItemDelegate::paint(painter, o, index);
+            return;
+        }
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor cell = selected ? ToQColor(clHighlight) : ToQColor(FGrid->Color);
+        const QColor pen = selected ? ToQColor(clHighlightText) : ToQColor(FGrid->FontColor);
+        painter->fillRect(option.rect, cell);
+        const QString text = index.data().toString();
+        const bool value = !text.isEmpty()
+                           && text == BoolFieldText(true, FGrid->Model()->Columns()[index.column()].DisplayValues);
+        QRect box = BoolBoxRect(option.rect, FontHeight(FGrid->font()));
+        painter->setPen(pen);
+        painter->setBrush(cell);
+        if (FGrid->BoolStyle() == bCheckBox) {
+            painter->drawRect(box.adjusted(0, 0, -1, -1));
+            if (value) {
+                painter->setBrush(pen);
+                painter->drawPolygon(TickPolygon(box));
+            }
+        } else {
+            painter->drawEllipse(box.adjusted(0, 0, -1, -1));
+            if (value) {
+                const int m = box.width() < 12 ? 2 : 4;
+                painter->setBrush(pen);
+                painter->drawEllipse(box.adjusted(m, m, -m - 1, -m - 1));
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    TDBGridQD* FGrid;
+};
+
+} // namespace
+
+// --- grid -----------------------------------------------------------------------------------------------
+
+TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetModel(this))
+{
+    setFont(DefaultControlFont());
+    setHorizontalHeader(new TTitleHeader(this));
+    setVerticalHeader(new TIndicatorHeader(this));
+    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setModel(FModel);
+    setItemDelegate(new TDBGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setMouseTracking(true);
+    FTitleHeight = horizontalHeader()->sizeHint().height();
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { emit ColResized(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit HorizontalScrolled(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit HorizontalScrolled(); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (!FDisableColMoving)
+            return;
+        // The column order stays; the widths at the two positions are exchanged.
+        const QSignalBlocker block(horizontalHeader());
+        horizontalHeader()->moveSection(to, from);
+        const int a = horizontalHeader()->logicalIndex(from), b = horizontalHeader()->logicalIndex(to);
+        const int wa = columnWidth(a), wb = columnWidth(b);
+        setColumnWidth(a, wb);
+        setColumnWidth(b, wa);
+    });
+    ApplyColors();
+}
+
+void TDBGridQD::SetDataSource(TDataSource* source)
+{
+    FModel->SetDataSource(source);
+}
+
+void TDBGridQD::SetColumns(const QList<TGridColumn>& columns)
+{
+    FModel->SetColumns(columns);
+    for (int i = 0; i < columns.size(); ++i)
+        setColumnWidth(i, columns[i].Width);
+}
+
+void TDBGridQD::SetTitleHeight(int height)
+{
+    FTitleHeight = height;
+    horizontalHeader()->setFixedHeight(height);
+}
+
+void TDBGridQD::SetTitleLinesCount(int n)
+{
+    FTitleLinesCount = std::clamp(n, 1, 3);
+    horizontalHeader()->viewport()->update();
+}
+
+void TDBGridQD::SetBoolStyle(TBoolStyle style)
+{
+    FBoolStyle = style;
+    viewport()->update();
+}
+
+void TDBGridQD::SetAutoSelectMode(bool on)
+{
+    FAutoSelectMode = on;
+    if (!on)
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+}
+
+void TDBGridQD::SetDisableColMoving(bool on)
+{
+    FDisableColMoving = on;
+}
+
+int TDBGridQD::IndicatorColWidth() const
+{
+    return verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+}
+
+void TDBGridQD::ApplyColors()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ToQColor(Color));
+    pal.setColor(QPalette::Text, ToQColor(FontColor));
+    pal.setColor(QPalette::Button, ToQColor(FixedColor));
+    setPalette(pal);
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+bool TDBGridQD::IsBoolColumn(int dataCol) const
+{
+    return FBoolStyle != bText && FModel->IsBoolColumn(dataCol);
+}
+
+void TDBGridQD::SetCurrentDataColumn(int index)
+{
+    const int columns = FModel->columnCount();
+    if (columns == 0)
+        return;
+    const int col = index < 0 ? 0 : std::min(index, columns - 1);
+    setCurrentIndex(FModel->index(std::max(0, currentIndex().row()), col));
+}
+
+bool TDBGridQD::AtLastRecord() const
+{
+    const IDataSetAdapter* ds = FModel->DataSet();
+    if (!ds || ds->RecordCount() == 0)
+        return true;
+    return currentIndex().row() >= ds->RecordCount() - 1;
+}
+
+bool TDBGridQD::CanEditColumn(int column) const
+{
+    if (column < 0 || column >= FModel->Columns().size())
+        return false;
+    bool can = !FModel->Columns()[column].ReadOnly;
+    if (can && OnCanEdit)
+        OnCanEdit(column, FModel->Columns()[column], can);
+    return can;
+}
+
+TGridKeyState TDBGridQD::KeyState() const
+{
+    TGridKeyState s;
+    const IDataSetAdapter* ds = FModel->DataSet();
+    s.Active = ds && ds->Active();
+    s.Empty = !ds || ds->RecordCount() == 0;
+    s.AllowInsert = AllowInsert;
+    s.AllowDelete = AllowDelete;
+    s.Armed = FArmed;
+    s.AtLastRecord = AtLastRecord();
+    for (int c = currentIndex().column() + 1; c < FModel->columnCount(); ++c)
+        if (CanEditColumn(c))
+            s.LaterTabStop = true;
+    return s;
+}
+
+void TDBGridQD::ToggleBoolCell(bool fromMouse)
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !IsBoolColumn(index.column()))
+        return;
+    const TGridColumn& c = FModel->Columns()[index.column()];
+    if (editTriggers() != QAbstractItemView::NoEditTriggers && !c.ReadOnly && FArmed) {
+        if (fromMouse && !BoolBoxRect(visualRect(index), FontHeight(font())).contains(FMouseDown))
+            return;
+        bool allowed = FModel->rowCount() > 0 || AllowInsert;
+        if (allowed && OnCanEdit)
+            OnCanEdit(index.column(), c, allowed);
+        if (allowed) {
+            const bool now = index.data().toString() == BoolFieldText(true, c.DisplayValues);
+            FModel->WriteText(index.row(), index.column(), BoolFieldText(!now, c.DisplayValues));
+        }
+    }
+    FArmed = true;
+    viewport()->update(visualRect(index));
+}
+
+bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == QAbstractItemView::NoEditTriggers || trigger == QAbstractItemView::CurrentChanged)
+        return QTableView::edit(index, trigger, event);
+    if (!AllowInsert && FModel->rowCount() == 0)
+        return false;
+    if (IsBoolColumn(index.column())) {
+        FArmed = true; // a Boolean cell takes clicks and Space instead of an editor
+        return false;
+    }
+    if (FArmed || !CanEditColumn(index.column()))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    FArmed = current.isValid() && IsBoolColumn(current.column());
+    if (IDataSetAdapter* ds = FModel->DataSet(); ds && current.isValid())
+        ds->MoveTo(current.row());
+    verticalHeader()->viewport()->update();
+}
+
+void TDBGridQD::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {
+        const int col = currentIndex().column();
+        if (col >= 0 && FModel->Columns()[col].EllipsisButton && CanEditColumn(col))
+            OnEditButtonClick(col, FModel->Columns()[col]);
+        return;
+    }
+    if (!GridAcceptsKey(key, event->modifiers(), KeyState()))
+        return; // a refused key is dropped
+    if (key == Qt::Key_Space && IsBoolColumn(currentIndex().column())) {
+        ToggleBoolCell(false);
+        return;
+    }
+    IDataSetAdapter* ds = FModel->DataSet();
+    if (ds && ((key == Qt::Key_Down && AtLastRecord()) || key == Qt::Key_Insert) && AllowInsert) {
+        if (ds->CanAppend() && ds->Append())
+            FModel->Reload();
+        return;
+    }
+    if (ds && key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        if (ds->CanDelete() && ds->Delete())
+            FModel->Reload();
+        return;
+    }
+    if (key == Qt::Key_Tab && OnCanEdit && !(event->modifiers() & Qt::AltModifier)) {
+        // Tab skips the columns that may not be edited.
+        int col = currentIndex().column();
+        for (int c = col + 1; c < FModel->columnCount(); ++c)
+            if (CanEditColumn(c)) {
+                setCurrentIndex(FModel->index(currentIndex().row(), c));
+                return;
+            }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGridQD::mousePressEvent(QMouseEvent* event)
+{
+    FMouseDown = event->position().toPoint();
+    FDragging = false;
+    if (FAutoSelectMode)
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+    QTableView::mousePressEvent(event);
+}
+
+void TDBGridQD::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasArmed = FArmed;
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == currentIndex() && wasArmed)
+        ToggleBoolCell(true);
+}
+
+void TDBGridQD::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && !FDragging) {
+        const QPoint d = event->position().toPoint() - FMouseDown;
+        const QModelIndex at = indexAt(FMouseDown);
+        if ((std::abs(d.x()) >= 6 || std::abs(d.y()) >= 6) && at.isValid()
+            && (!FAutoSelectMode || selectionBehavior() == QAbstractItemView::SelectRows)) {
+            FDragging = true;
+            emit DragStarted(at.row());
+            return;
+        }
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void TDBGridQD::wheelEvent(QWheelEvent* event)
+{
+    // The wheel moves through the rows by the key rules.
+    QKeyEvent key(QEvent::KeyPress, event->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up, event->modifiers());
+    keyPressEvent(&key);
+    event->accept();
+}
+
+void TDBGridQD::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (HideEditorOnExit)
+        FArmed = false;
+}
+
+} // namespace controls

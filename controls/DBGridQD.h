@@ -1,0 +1,162 @@
+#pragma once
+
+// The data-aware grid: markup titles of one to three lines, Boolean columns as check boxes or
+// radio circles, switches against inserting and deleting rows by keyboard, an edit permission
+// asked before a cell is edited, title hints, a flat look of the fixed cells, row or cell
+// selection by where the user clicks, and drag start from data rows. It works on a dataset
+// through IDataSetAdapter.
+
+#include "CaptionMarkup.h"
+#include "DataLink.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <functional>
+
+namespace controls {
+
+enum TBoolStyle { bText, bCheckBox, bRadioBtn };
+
+struct TGridColumn {
+    QString FieldName;
+    QString Title;
+    TAlignment TitleAlignment = taLeftJustify;
+    bool ReadOnly = false;
+    bool EllipsisButton = false;
+    /// A Boolean field's display values «yes-text;no-text»; empty: "Wahr"/"Falsch".
+    QString DisplayValues;
+    int Width = 64;
+};
+
+/// A column showing Field under Title.
+inline TGridColumn GridColumn(const QString& field, const QString& title)
+{
+    TGridColumn c;
+    c.FieldName = field;
+    c.Title = title;
+    return c;
+}
+
+/// What the key rules need to know of the grid and its dataset.
+struct TGridKeyState {
+    bool Active = true;
+    bool Empty = false;
+    bool AllowInsert = true;
+    bool AllowDelete = true;
+    bool Armed = false;
+    bool AtLastRecord = false;
+    /// A later column of the row is a tab stop that the edit permission allows.
+    bool LaterTabStop = false;
+};
+
+/// Whether the grid takes the key.
+bool GridAcceptsKey(int key, Qt::KeyboardModifiers modifiers, const TGridKeyState& state);
+/// The text a Boolean cell writes for Value.
+QString BoolFieldText(bool value, const QString& displayValues);
+/// The box of a Boolean cell (the same centred box as the string grid's check boxes).
+QRect BoolBoxRect(const QRect& cell, int fontHeight);
+
+class TDataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TDataSetModel(QObject* parent = nullptr);
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return FSource; }
+    IDataSetAdapter* DataSet() const { return FSource ? FSource->DataSet() : nullptr; }
+    void SetColumns(const QList<TGridColumn>& columns);
+    const QList<TGridColumn>& Columns() const { return FColumns; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool IsBoolColumn(int column) const;
+    /// Writes a field's edit text in Row and posts it at once.
+    bool WriteText(int row, int column, const QString& text);
+    void Reload();
+
+private:
+    QPointer<TDataSource> FSource;
+    QList<TGridColumn> FColumns;
+    // The values of the shown fields, read in one walk over the dataset: painting must not move
+    // its current row (every move raises the dataset's after-scroll event).
+    QList<QVariantList> FRows;
+};
+
+class TDBGridQD : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGridQD(QWidget* parent = nullptr);
+
+    TDataSetModel* Model() const { return FModel; }
+    void SetDataSource(TDataSource* source);
+    void SetColumns(const QList<TGridColumn>& columns);
+
+    int TitleHeight() const { return FTitleHeight; }
+    void SetTitleHeight(int height);
+    int TitleLinesCount() const { return FTitleLinesCount; }
+    void SetTitleLinesCount(int n);
+    bool AllowDelete = true;
+    bool AllowInsert = true;
+    TBoolStyle BoolStyle() const { return FBoolStyle; }
+    void SetBoolStyle(TBoolStyle style);
+    bool FixedFlat = false;
+    bool HideEditorOnExit = false;
+    bool AutoSelectMode() const { return FAutoSelectMode; }
+    void SetAutoSelectMode(bool on);
+    bool DisableColMoving() const { return FDisableColMoving; }
+    void SetDisableColMoving(bool on);
+    int IndicatorColWidth() const;
+    TColor Color = clWindow;
+    TColor FontColor = clWindowText;
+    TColor FixedColor = clBtnFace;
+    TColor TitleFontColor = clWindowText;
+    void ApplyColors();
+
+    std::function<void(int, const TGridColumn&, bool&)> OnCanEdit;
+    std::function<void(int, const TGridColumn&, QString&)> OnGetTitleHint;
+    std::function<void(int, const TGridColumn&)> OnEditButtonClick;
+
+    bool IsBoolColumn(int dataCol) const;
+    int GetCurrentDataColumn() const { return currentIndex().column(); }
+    void SetCurrentDataColumn(int index);
+    int GetCurrentRow() const { return currentIndex().row(); }
+    QRect GetCurrentCellRect() const { return visualRect(currentIndex()); }
+    bool Armed() const { return FArmed; }
+    bool AtLastRecord() const;
+    /// Toggles the current Boolean cell (from the mouse only inside its box).
+    void ToggleBoolCell(bool fromMouse);
+    TGridKeyState KeyState() const;
+
+signals:
+    void ColResized();
+    void HorizontalScrolled();
+    void DragStarted(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    bool CanEditColumn(int column) const;
+    TDataSetModel* FModel;
+    int FTitleHeight = 18;
+    int FTitleLinesCount = 1;
+    TBoolStyle FBoolStyle = bText;
+    bool FAutoSelectMode = false;
+    bool FDisableColMoving = false;
+    bool FArmed = false;
+    QPoint FMouseDown;
+    bool FDragging = false;
+};
+
+} // namespace controls

@@ -1,0 +1,144 @@
+#include "DataLink.h"
+
+#include "SqlDataSet.h"
+
+namespace controls {
+
+TSqlDataSetAdapter::TSqlDataSetAdapter(calc::TSqlDataSet& dataSet, QSet<QString> booleanFields)
+    : FDataSet(dataSet), FBooleanFields(std::move(booleanFields))
+{
+}
+
+bool TSqlDataSetAdapter::Active() const { return FDataSet.Active(); }
+int TSqlDataSetAdapter::RecordCount() const { return FDataSet.RecordCount(); }
+int TSqlDataSetAdapter::RecNo() const { return FDataSet.RecNo(); }
+bool TSqlDataSetAdapter::Eof() const { return FDataSet.Eof(); }
+
+void TSqlDataSetAdapter::MoveTo(int row)
+{
+    if (row < 0 || row >= FDataSet.RecordCount() || row == FDataSet.RecNo())
+        return;
+    // The dataset moves by steps; a move posts a pending edit first.
+    if (row == 0) {
+        FDataSet.First();
+        return;
+    }
+    while (FDataSet.RecNo() < row && !FDataSet.Eof())
+        FDataSet.Next();
+    while (FDataSet.RecNo() > row && !FDataSet.Bof())
+        FDataSet.Prior();
+}
+
+QVariant TSqlDataSetAdapter::Value(const QString& field) const { return FDataSet.Value(field); }
+bool TSqlDataSetAdapter::IsBooleanField(const QString& field) const { return FBooleanFields.contains(field); }
+bool TSqlDataSetAdapter::Editing() const { return FDataSet.State() == calc::TSqlDataSet::dsEdit; }
+
+bool TSqlDataSetAdapter::Edit()
+{
+    if (!FDataSet.Active() || FDataSet.IsEmpty())
+        return false;
+    FDataSet.Edit();
+    return true;
+}
+
+void TSqlDataSetAdapter::SetValue(const QString& field, const QVariant& value) { FDataSet.SetValue(field, value); }
+void TSqlDataSetAdapter::Post() { FDataSet.Post(); }
+void TSqlDataSetAdapter::Cancel() { FDataSet.Cancel(); }
+
+TDataSource::TDataSource(IDataSetAdapter* dataSet, QObject* parent) : QObject(parent), FDataSet(dataSet) {}
+
+void TDataSource::SetDataSet(IDataSetAdapter* dataSet)
+{
+    FDataSet = dataSet;
+    emit DataChanged();
+}
+
+TFieldDataLink::TFieldDataLink() = default;
+
+void TFieldDataLink::SetSource(TDataSource* source)
+{
+    if (FSource)
+        disconnect(FSource, nullptr, this, nullptr);
+    FSource = source;
+    if (source)
+        connect(source, &TDataSource::DataChanged, this, &TFieldDataLink::DataChanged);
+    emit DataChanged();
+}
+
+void TFieldDataLink::SetFieldName(const QString& name)
+{
+    FFieldName = name;
+    emit DataChanged();
+}
+
+bool TFieldDataLink::ReadOnly() const
+{
+    return FReadOnly || (FSource && FSource->ReadOnly);
+}
+
+bool TFieldDataLink::HasField() const
+{
+    const IDataSetAdapter* ds = FSource ? FSource->DataSet() : nullptr;
+    return ds && ds->Active() && ds->RecNo() >= 0 && !FFieldName.isEmpty();
+}
+
+QVariant TFieldDataLink::Value() const
+{
+    return HasField() ? FSource->DataSet()->Value(FFieldName) : QVariant();
+}
+
+bool TFieldDataLink::IsBoolean() const
+{
+    return HasField() && FSource->DataSet()->IsBooleanField(FFieldName);
+}
+
+QString TFieldDataLink::Text() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return {};
+    if (IsBoolean())
+        return v.toBool() ? BoolTrueText : BoolFalseText;
+    return v.toString();
+}
+
+bool TFieldDataLink::Edit()
+{
+    if (ReadOnly() || !HasField())
+        return false;
+    IDataSetAdapter* ds = FSource->DataSet();
+    return ds->Editing() || ds->Edit();
+}
+
+void TFieldDataLink::SetText(const QString& text)
+{
+    if (!Edit())
+        return;
+    IDataSetAdapter* ds = FSource->DataSet();
+    if (ds->IsBooleanField(FFieldName))
+        ds->SetValue(FFieldName, text.compare(BoolTrueText, Qt::CaseInsensitive) == 0 ? 1 : 0);
+    else
+        ds->SetValue(FFieldName, text);
+    Modified = true;
+}
+
+void TFieldDataLink::UpdateRecord()
+{
+    if (!Modified || !HasField())
+        return;
+    Modified = false;
+    IDataSetAdapter* ds = FSource->DataSet();
+    if (ds->Editing())
+        ds->Post();
+    FSource->NotifyDataChanged();
+}
+
+void TFieldDataLink::Reset()
+{
+    Modified = false;
+    if (HasField() && FSource->DataSet()->Editing())
+        FSource->DataSet()->Cancel();
+    emit DataChanged();
+}
+
+} // namespace controls

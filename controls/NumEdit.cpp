@@ -1,0 +1,494 @@
+#include "NumEdit.h"
+
+#include "frmMeldungI18N.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace controls {
+
+namespace {
+
+constexpr double MaxMagnitude = 999999999999.0;
+
+QLocale PlainLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
+void Beep()
+{
+    QApplication::beep();
+}
+
+void FocusAdjacentControl(QWidget* w, bool next)
+{
+    if (!w)
+        return;
+    QWidget* target = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    // Skip widgets that cannot take the focus by tab.
+    for (int guard = 0; target && target != w && guard < 1000; ++guard) {
+        if ((target->focusPolicy() & Qt::TabFocus) && target->isEnabled() && target->isVisibleTo(w->window()))
+            break;
+        target = next ? target->nextInFocusChain() : target->previousInFocusChain();
+    }
+    if (target && target != w)
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// --- model --------------------------------------------------------------------------------------------
+
+TNumEditModel::TNumEditModel() = default;
+
+QChar TNumEditModel::DecimalSeparator()
+{
+    return QLocale().decimalPoint().at(0);
+}
+
+QChar TNumEditModel::ThousandSeparator()
+{
+    return QLocale().groupSeparator().at(0);
+}
+
+double TNumEditModel::RoundTo(double x, int decimals)
+{
+    const double cut = QString::number(x, 'g', 15).toDouble();
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(cut * scale) / scale; // halves away from zero
+    return QString::number(rounded, 'f', decimals).toDouble();
+}
+
+void TNumEditModel::Refresh()
+{
+    if (OnTextChanged)
+        OnTextChanged();
+}
+
+void TNumEditModel::SetValue(double x)
+{
+    if (!std::isfinite(x) || x > MaxMagnitude || x < -MaxMagnitude)
+        throw ENumEditError(QStringLiteral("Wert überschreitet zulässigen Gleitkomma-Bereich"));
+    InSetValue = true;
+    FValue = SavePrecision ? x : RoundTo(x, FDecimals);
+    Refresh();
+    InSetValue = false;
+}
+
+int TNumEditModel::GetAsInteger() const
+{
+    if (FValue < -2147483648.0 || FValue > 2147483647.0)
+        throw ENumEditError(QStringLiteral("Wert überschreitet zulässigen Ganzzahl-Bereich"));
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST); // halves to the even neighbour
+    const double r = std::nearbyint(FValue);
+    std::fesetround(mode);
+    return static_cast<int>(r);
+}
+
+void TNumEditModel::SetIntegers(int n)
+{
+    if (n < 1 || n > 12)
+        throw ENumEditError(QStringLiteral("Gültige Werte für Integers: 1..12"));
+    FIntegers = n;
+    const QString digits = QString::number(std::fabs(std::round(FValue)), 'f', 0);
+    if (digits.size() > n)
+        FValue = 0;
+    Refresh();
+}
+
+void TNumEditModel::SetDecimals(int n)
+{
+    if (n < 0 || n > 6)
+        throw ENumEditError(QStringLiteral("Gültige Werte für Decimals: 0..6"));
+    FDecimals = n;
+    FValue = RoundTo(FValue, n);
+    Refresh();
+}
+
+void TNumEditModel::SetAllowNegative(bool on)
+{
+    FAllowNegative = on;
+    if (!on && FValue < 0)
+        FValue = 0;
+    Refresh();
+}
+
+void TNumEditModel::SetThousandSeparate(bool on)
+{
+    FThousandSeparate = on;
+    if (on)
+        FZeroPadded = false;
+    Refresh();
+}
+
+void TNumEditModel::SetZeroPadded(bool on)
+{
+    FZeroPadded = on;
+    if (on)
+        FThousandSeparate = false;
+    Refresh();
+}
+
+QString TNumEditModel::FormatText(bool focused) const
+{
+    const QLocale plain = PlainLocale();
+    if (focused)
+        return plain.toString(FValue, 'f', FDecimals);
+    if (BlankWhenZero && FValue == 0)
+        return {};
+    if (FZeroPadded) {
+        QString text = plain.toString(FValue, 'f', FDecimals);
+        const bool negative = text.startsWith(u'-');
+        if (negative)
+            text.remove(0, 1);
+        const int length = FDecimals > 0 ? FIntegers + FDecimals + 1 : FIntegers;
+        while (text.size() < length)
+            text.prepend(u'0');
+        return negative ? u'-' + text : text;
+    }
+    if (FThousandSeparate)
+        return QLocale().toString(FValue, 'f', FDecimals);
+    return plain.toString(FValue, 'f', FDecimals);
+}
+
+double TNumEditModel::ParseText(const QString& text) const
+{
+    QString t = text;
+    t.remove(ThousandSeparator());
+    if (t.isEmpty() || t == QLatin1String("-"))
+        return 0;
+    bool ok = false;
+    const double v = PlainLocale().toDouble(t, &ok);
+    if (!ok)
+        throw ENumEditError(text + QStringLiteral(" ist kein gültiger Wert"));
+    return v;
+}
+
+void TNumEditModel::ApplyLimits()
+{
+    if ((Limits == vtMinMax || Limits == vtOnlyMax) && FValue > MaxValue)
+        SetValue(MaxValue);
+    if ((Limits == vtMinMax || Limits == vtOnlyMin) && FValue < MinValue)
+        SetValue(MinValue);
+}
+
+int TNumEditModel::IntegerDigitCount(const QString& text) const
+{
+    if (text.isEmpty() || text == QLatin1String("-") || text.startsWith(DecimalSeparator()))
+        return 0;
+    const QString digits = QString::number(std::round(FValue), 'f', 0);
+    return static_cast<int>(digits.size()) - (FValue < 0 ? 1 : 0);
+}
+
+int TNumEditModel::DecimalDigitCount(const QString& text)
+{
+    const int p = text.indexOf(DecimalSeparator());
+    return p < 0 ? 0 : static_cast<int>(text.size()) - p - 1;
+}
+
+bool TNumEditModel::CaretInIntegerPart(const QString& text, int caret)
+{
+    const int p = text.indexOf(DecimalSeparator());
+    return p < 0 || caret < p + 1;
+}
+
+TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) const
+{
+    TNumKeyResult r;
+    if (readOnly) {
+        r.FireKeyPress = false;
+        return r; // swallowed silently
+    }
+    const int code = c.unicode();
+    const double oldValue = FValue;
+    if (s.SelLength > 0 && code != 13 && code != 27) {
+        s.Text.remove(s.SelStart, s.SelLength);
+        s.Caret = s.SelStart;
+        s.SelLength = 0;
+    }
+    const QChar sep = DecimalSeparator();
+    auto reject = [&] {
+        r.Char = QChar();
+        r.Beep = true;
+    };
+    if (c.isDigit() && code < 128) {
+        const bool intPart = CaretInIntegerPart(s.Text, s.Caret);
+        if (s.Text.startsWith(u'-') && s.Caret == 0)
+            reject();
+        else if (intPart && IntegerDigitCount(s.Text) >= FIntegers)
+            reject();
+        else if (!intPart && DecimalDigitCount(s.Text) >= FDecimals)
+            reject();
+        else
+            r.Char = c;
+    } else if (c == u'-') {
+        if (FValue >= 0 && !FAllowNegative) {
+            reject();
+        } else if (s.Text.isEmpty()) {
+            r.Char = c;
+        } else if (s.Text.startsWith(u'-')) {
+            s.Text.remove(0, 1);
+            s.Caret = std::max(0, s.Caret - 1);
+        } else {
+            s.Text.prepend(u'-');
+            s.Caret += 1;
+        }
+    } else if (c == u'+') {
+        if (s.Text.startsWith(u'-')) {
+            s.Text.remove(0, 1);
+            s.Caret = std::max(0, s.Caret - 1);
+        } else {
+            r.Beep = true;
+        }
+    } else if (c == sep && FDecimals > 0) {
+        const int p = s.Text.indexOf(sep);
+        if (p >= 0) {
+            if (s.Caret <= p)
+                s.Caret = p + 1;
+            else
+                r.Beep = true;
+        } else {
+            r.Char = c;
+        }
+    } else if (code == 8) {
+        const int p = s.Text.indexOf(sep);
+        if (s.Text != QString(sep) && p >= 0 && s.Caret == p + 1)
+            s.Caret -= 1; // the separator is never deleted by Backspace
+        else
+            r.Char = c;
+    } else if (code == 13) {
+        if (!AutoAdvanceReturn)
+            r.Char = c;
+    } else if (code == 27) {
+        r.Char = c;
+    } else {
+        double now = 0;
+        try {
+            now = ParseText(s.Text);
+        } catch (const ENumEditError&) {
+            now = 0;
+        }
+        r.Modified = now != oldValue;
+        reject();
+    }
+    return r;
+}
+
+// --- widget ------------------------------------------------------------------------------------------
+
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setFont(DefaultControlFont());
+    FModel.OnTextChanged = [this] { UpdateText(); };
+    connect(this, &QLineEdit::textChanged, this, &TNumEdit::TextChangedHandler);
+    ApplyColors();
+    SetValue(0);
+}
+
+void TNumEdit::SetValue(double x)
+{
+    FModel.SetValue(x);
+}
+
+void TNumEdit::SetAsInteger(int n)
+{
+    FModel.SetValue(n);
+    UpdateText();
+}
+
+void TNumEdit::SetBlankWhenZero(bool on)
+{
+    FModel.BlankWhenZero = on;
+    UpdateText();
+}
+
+void TNumEdit::UpdateText()
+{
+    const QString text = FModel.FormatText(FFocused);
+    if (text == this->text()) {
+        TextChangedHandler(); // the text is set again, which the change handling follows
+        return;
+    }
+    setText(text);
+}
+
+void TNumEdit::TextChangedHandler()
+{
+    if (!(FModel.InSetValue && FModel.SavePrecision)) {
+        try {
+            FModel.SetParsedValue(FModel.ParseText(text())); // unrounded, also beyond the writer's range
+        } catch (const ENumEditError& e) {
+            setFocus();
+            environment::ShowErrorBox(e.Message);
+            return;
+        }
+    }
+    FModel.ApplyLimits();
+    emit Changed();
+    if (FFocused && AutoAdvanceChar && cursorPosition() == text().size()) {
+        const bool full = FModel.Decimals() > 0 ? TNumEditModel::DecimalDigitCount(text()) >= FModel.Decimals()
+                                                : FModel.IntegerDigitCount(text()) >= FModel.Integers();
+        if (full)
+            FocusAdjacentControl(this, true);
+    }
+}
+
+void TNumEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    // navigation keys first
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FModel.AutoAdvanceReturn) {
+        FocusAdjacentControl(this, true);
+        return;
+    }
+    if (AutoAdvanceUpDown && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        FocusAdjacentControl(this, key == Qt::Key_Down);
+        return;
+    }
+    const QChar sep = TNumEditModel::DecimalSeparator();
+    if (key == Qt::Key_Delete) {
+        const int p = text().indexOf(sep);
+        if (text() != QString(sep) && p >= 0 && cursorPosition() == p && !hasSelectedText()) {
+            setCursorPosition(p + 1); // Delete never removes the separator
+            return;
+        }
+        if (!isReadOnly())
+            QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste))
+        return; // pasting is ignored
+    QString typed = event->text();
+    if (key == Qt::Key_Backspace)
+        typed = QString(QChar(8));
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        typed = QString(QChar(13));
+    else if (key == Qt::Key_Escape)
+        typed = QString(QChar(27));
+    if (typed.isEmpty()) {
+        QLineEdit::keyPressEvent(event); // cursor keys and the like
+        return;
+    }
+    // The numeric keypad's separator key types the locale's separator.
+    QChar c = typed.at(0);
+    if ((event->modifiers() & Qt::KeypadModifier) && (c == u',' || c == u'.'))
+        c = sep;
+    TEditState state;
+    state.Text = text();
+    state.Caret = cursorPosition();
+    state.SelStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    state.SelLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    const TNumKeyResult r = FModel.FilterChar(c, state, isReadOnly());
+    if (state.Text != text())
+        setText(state.Text);
+    setCursorPosition(state.Caret);
+    if (r.Modified)
+        setModified(true);
+    if (r.Beep)
+        Beep();
+    if (!r.FireKeyPress)
+        return;
+    emit KeyPressed(r.Char);
+    if (r.Char.isNull())
+        return;
+    if (r.Char.unicode() == 8) {
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QLineEdit::keyPressEvent(&back);
+    } else if (r.Char.unicode() == 13 || r.Char.unicode() == 27) {
+        QLineEdit::keyPressEvent(event);
+    } else {
+        insert(QString(r.Char));
+    }
+}
+
+void TNumEdit::focusInEvent(QFocusEvent* event)
+{
+    FFocused = true;
+    update();
+    emit Entered();
+    FSavedColor = FColor;
+    FSavedFontColor = FFontColor;
+    FColor = ColorFocus;
+    FFontColor = ColorFontFocus;
+    ApplyColors();
+    UpdateText();
+    QLineEdit::focusInEvent(event);
+    if (AutoSelect)
+        selectAll();
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* event)
+{
+    FFocused = false;
+    update();
+    emit Exited();
+    FColor = FSavedColor;
+    FFontColor = FSavedFontColor;
+    ApplyColors();
+    QLineEdit::focusOutEvent(event);
+    UpdateText();
+}
+
+void TNumEdit::SetColor(TColor color)
+{
+    FColor = color;
+    ApplyColors();
+}
+
+void TNumEdit::SetFontColor(TColor color)
+{
+    FFontColor = color;
+    ApplyColors();
+}
+
+void TNumEdit::ApplyColors()
+{
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, ToQColor(FColor));
+        pal.setColor(group, QPalette::Text, ToQColor(FFontColor));
+    }
+    setPalette(pal);
+    update();
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent*)
+{
+    // no context menu: its paste would bypass the key filter
+}
+
+void TNumEdit::paintEvent(QPaintEvent* event)
+{
+    if (FFocused) {
+        QLineEdit::paintEvent(event); // typing is left-aligned
+        return;
+    }
+    // Unfocused: the text right-aligned, one pixel from the right margin.
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    const QRect content = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    painter.setFont(font());
+    painter.setPen(ToQColor(FFontColor));
+    const QFontMetrics fm(font());
+    const int margin = content.x() + 1;
+    const int x = width() - fm.horizontalAdvance(text()) - margin - 1;
+    painter.setClipRect(content);
+    painter.drawText(x, content.y() + (content.height() - fm.height()) / 2 + fm.ascent(), text());
+}
+
+} // namespace controls

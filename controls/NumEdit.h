@@ -1,0 +1,163 @@
+#pragma once
+
+// The entry field for numbers: a floating-point value kept in step with the text, plain fixed
+// notation while focused and formatted (thousands separators, blank zero, zero padding) when not,
+// a key filter for digits, sign and decimal separator, limits and auto-advance.
+
+#include "ControlTypes.h"
+
+#include <QLineEdit>
+
+#include <functional>
+#include <stdexcept>
+
+namespace controls {
+
+class ENumEditError : public std::runtime_error {
+public:
+    explicit ENumEditError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+    QString Message;
+};
+
+enum TValueType { vtDisabled = 0, vtMinMax = 1, vtOnlyMax = 2, vtOnlyMin = 3 };
+
+/// The text, caret and selection the key filter works on (positions counted from 0).
+struct TEditState {
+    QString Text;
+    int Caret = 0;
+    int SelStart = 0;
+    int SelLength = 0;
+};
+
+/// What became of a typed character.
+struct TNumKeyResult {
+    QChar Char;            // the character the edit types; null: nothing is typed
+    bool Beep = false;
+    bool Modified = false; // the dropped character left text that stands for another value
+    bool FireKeyPress = true;
+};
+
+/// The number model of the field, without a window.
+class TNumEditModel {
+public:
+    TNumEditModel();
+
+    double Value() const { return FValue; }
+    /// Raises ENumEditError outside +-999999999999; rounds to Decimals unless SavePrecision.
+    void SetValue(double x);
+    int GetAsInteger() const;
+    /// The value parsed from the text: stored as it is.
+    void SetParsedValue(double x) { FValue = x; }
+    int Integers() const { return FIntegers; }
+    void SetIntegers(int n);
+    int Decimals() const { return FDecimals; }
+    void SetDecimals(int n);
+    bool AllowNegative() const { return FAllowNegative; }
+    void SetAllowNegative(bool on);
+    bool ThousandSeparate() const { return FThousandSeparate; }
+    void SetThousandSeparate(bool on);
+    bool ZeroPadded() const { return FZeroPadded; }
+    void SetZeroPadded(bool on);
+    bool BlankWhenZero = false;
+    bool SavePrecision = false;
+    TValueType Limits = vtDisabled;
+    double MinValue = 0;
+    double MaxValue = 0;
+    bool AutoAdvanceReturn = false;
+
+    /// The text of the value for the focused or unfocused field.
+    QString FormatText(bool focused) const;
+    /// The value of a text; raises ENumEditError ("<text> ist kein gültiger Wert").
+    double ParseText(const QString& text) const;
+    /// Applies the limits to the value (through SetValue).
+    void ApplyLimits();
+
+    int IntegerDigitCount(const QString& text) const;
+    static int DecimalDigitCount(const QString& text);
+    static bool CaretInIntegerPart(const QString& text, int caret);
+
+    /// The character filter; may change State (sign, caret, deleted selection).
+    TNumKeyResult FilterChar(QChar c, TEditState& state, bool readOnly) const;
+
+    /// Set by SetValue while it runs (the field's change handling asks).
+    bool InSetValue = false;
+    /// Set when the value's text has to be refreshed (SetValue and the setters).
+    std::function<void()> OnTextChanged;
+
+    static QChar DecimalSeparator();
+    static QChar ThousandSeparator();
+    /// Round X to N decimals, halves away from zero, after cutting it to 15 significant digits.
+    static double RoundTo(double x, int decimals);
+
+private:
+    void Refresh();
+    double FValue = 0;
+    int FIntegers = 12;
+    int FDecimals = 2;
+    bool FAllowNegative = true;
+    bool FThousandSeparate = true;
+    bool FZeroPadded = false;
+};
+
+class TNumEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TNumEdit(QWidget* parent = nullptr);
+
+    TNumEditModel& Model() { return FModel; }
+    const TNumEditModel& Model() const { return FModel; }
+    double Value() const { return FModel.Value(); }
+    void SetValue(double x);
+    int GetAsInteger() const { return FModel.GetAsInteger(); }
+    void SetAsInteger(int n);
+    void SetDecimals(int n) { FModel.SetDecimals(n); }
+    void SetIntegers(int n) { FModel.SetIntegers(n); }
+    void SetAllowNegative(bool on) { FModel.SetAllowNegative(on); }
+    void SetThousandSeparate(bool on) { FModel.SetThousandSeparate(on); }
+    void SetZeroPadded(bool on) { FModel.SetZeroPadded(on); }
+    void SetBlankWhenZero(bool on);
+    /// Writes the value's text for the current focus state.
+    void UpdateText();
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor color);
+    TColor ColorFocus = clWindow;
+    TColor ColorFontFocus = clWindowText;
+    bool AutoAdvanceChar = false;
+    bool AutoAdvanceUpDown = false;
+    void SetAutoAdvanceReturn(bool on) { FModel.AutoAdvanceReturn = on; }
+    bool AutoSelect = true;
+    bool Focused() const { return FFocused; }
+
+signals:
+    void Changed();
+    void Entered();
+    void Exited();
+    void KeyPressed(QChar c);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void TextChangedHandler();
+    void ApplyColors();
+    TNumEditModel FModel;
+    bool FFocused = false;
+    TColor FColor = clWindow;
+    TColor FFontColor = clWindowText;
+    TColor FSavedColor = clWindow;
+    TColor FSavedFontColor = clWindowText;
+};
+
+/// Moves the focus to the next (or previous) control in tab order of the window that holds W.
+void FocusAdjacentControl(QWidget* w, bool next);
+/// The default beep.
+void Beep();
+
+} // namespace controls

@@ -1,0 +1,245 @@
+#include "ControlsTestSupport.h"
+#include "DBGridQD.h"
+#include "StringGridEx.h"
+
+#include "SqlDataSet.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace controls;
+using namespace controlstest;
+
+TEST(StringGrid, BooleanTexts)
+{
+    TStringGridEx grid;
+    grid.SetCell(1, 1, QStringLiteral(" wahr "));
+    grid.SetCell(2, 1, QStringLiteral("FALSCH"));
+    grid.SetCell(3, 1, QStringLiteral("ja"));
+    EXPECT_TRUE(grid.GetCellBool(0, 0));
+    EXPECT_FALSE(grid.GetCellBool(1, 0));
+    EXPECT_FALSE(grid.GetCellBool(0, 1)); // blank
+    try {
+        grid.GetCellBool(2, 0);
+        FAIL() << "no error for an invalid text";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "ja is not a valid bool-value");
+    }
+    grid.SetCellBool(0, 2, true);
+    EXPECT_EQ(grid.Cell(1, 3), QStringLiteral("Wahr"));
+}
+
+TEST(StringGrid, KeyFilterByCellType)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        TCellType Type;
+        const char* Text;
+        int Caret;
+        QChar Char;
+        bool Accepted;
+    } cases[] = {
+        {ctInteger, "12", 2, u'-', true},       {ctInteger, "12", 2, u',', false},
+        {ctWord, "12", 2, u'-', false},         {ctWord, "12", 2, u'5', true},
+        {ctPositiveFloat, "", 0, u'-', false},  {ctFloat, "", 0, u'-', true},
+        {ctFloat, "1,5", 3, u',', false},       {ctFloat, "1", 1, u',', true},
+        {ctFloat, "1,5", 3, u'7', true},        {ctString, "x", 1, u'?', true},
+        {ctValueText, "x", 1, u'?', true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GridAcceptChar(c.Type, c.Char, QString::fromUtf8(c.Text), c.Caret, c.Caret, 0), c.Accepted)
+            << c.Type << " " << c.Text;
+}
+
+TEST(StringGrid, ValueTextCellsChangeOnlyThroughThePickList)
+{
+    TStringGridEx grid;
+    grid.OnGetCellType = [](int col, int, TCellType& type) {
+        if (col == 0)
+            type = ctValueText;
+    };
+    QList<std::pair<int, int>> changes;
+    grid.OnChange = [&](int c, int r) { changes.append({c, r}); };
+    grid.SetCell(1, 1, QStringLiteral("3=Heizkörper"));
+    EXPECT_EQ(grid.EditText(1, 1), QStringLiteral("Heizkörper"));
+    grid.SetCellValue(1, 1, false, QStringLiteral("typed"));
+    EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("3=Heizkörper"));
+    grid.SetCellValue(1, 1, true, QStringLiteral("5=Fenster"));
+    EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("5=Fenster"));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0], std::make_pair(0, 0));
+    grid.SetCellValue(1, 1, true, QStringLiteral("5=Fenster")); // unchanged: no event
+    EXPECT_EQ(changes.size(), 1);
+}
+
+TEST(StringGrid, TitleSettings)
+{
+    TStringGridEx grid;
+    grid.SetTitleLinesCount(0);
+    EXPECT_EQ(grid.TitleLinesCount(), 1);
+    grid.SetTitleLinesCount(5);
+    EXPECT_EQ(grid.TitleLinesCount(), 3);
+    grid.SetTitleHeight(24);
+    grid.SetDefaultRowHeight(30);
+    EXPECT_EQ(grid.rowHeight(1), 30);
+    EXPECT_EQ(grid.rowHeight(0), 24);
+    grid.SetWithIndicatorColumn(true);
+    EXPECT_EQ(grid.columnWidth(0), 11);
+    EXPECT_GE(grid.FixedCols(), 1);
+}
+
+TEST(StringGrid, FirstSpaceActivatesACheckBoxTheNextToggles)
+{
+    TStringGridEx grid;
+    grid.OnGetCellType = [](int, int, TCellType& type) { type = ctBoolean; };
+    int changes = 0;
+    grid.OnChange = [&](int, int) { ++changes; };
+    grid.SetCell(1, 1, BoolFalseText);
+    grid.setCurrentCell(1, 1);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&grid, &space);
+    EXPECT_TRUE(grid.CheckBoxActive());
+    EXPECT_EQ(grid.Cell(1, 1), BoolFalseText);
+    QApplication::sendEvent(&grid, &space);
+    EXPECT_EQ(grid.Cell(1, 1), BoolTrueText);
+    EXPECT_EQ(changes, 1);
+    grid.OnCanEdit = [](int, int, bool& can) { can = false; };
+    grid.setCurrentCell(1, 2);
+    QApplication::sendEvent(&grid, &space);
+    EXPECT_FALSE(grid.CheckBoxActive());
+}
+
+TEST(StringGrid, CellGeometry)
+{
+    EXPECT_EQ(CellCheckBoxRect(QRect(0, 0, 64, 18), -11), QRect(27, 4, 11, 11)); // (64 - 11 + 1) div 2
+    EXPECT_EQ(CellCheckBoxRect(QRect(0, 0, 64, 10), -11), QRect(28, 1, 8, 8));   // at most the height - 2
+    EXPECT_EQ(CellCheckBoxRect(QRect(0, 0, 64, 18), 14), QRect(27, 4, 11, 11));  // 14 - 3
+    EXPECT_EQ(IndicatorTriangle(QRect(0, 0, 11, 18)), QPolygon({QPoint(3, 3), QPoint(3, 15), QPoint(9, 9)}));
+    EXPECT_EQ(FormatFloatPattern(QStringLiteral("0.00"), 2.5), QLocale().toString(2.5, 'f', 2));
+}
+
+TEST(DBGrid, KeyRules)
+{
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        TGridKeyState State;
+        bool Accepted;
+    } cases[] = {
+        {"down at the last record without insert", Qt::Key_Down, {}, {true, false, false, true, false, true, false}, false},
+        {"down before the last record", Qt::Key_Down, {}, {true, false, false, true, false, false, false}, true},
+        {"insert without insert", Qt::Key_Insert, {}, {true, false, false, true, false, false, false}, false},
+        {"tab from the last tab stop", Qt::Key_Tab, {}, {true, false, false, true, false, true, false}, false},
+        {"tab to a later tab stop", Qt::Key_Tab, {}, {true, false, false, true, false, true, true}, true},
+        {"shift tab", Qt::Key_Tab, Qt::ShiftModifier, {true, false, false, true, false, true, false}, true},
+        {"ctrl delete without delete", Qt::Key_Delete, Qt::ControlModifier, {true, false, true, false, false, false, false}, false},
+        {"delete alone", Qt::Key_Delete, {}, {true, false, true, false, false, false, false}, true},
+        {"empty without insert", Qt::Key_Up, {}, {true, true, false, true, false, true, false}, false},
+        {"inactive", Qt::Key_Insert, {}, {false, true, false, false, false, true, false}, true},
+        {"armed: letters refused", Qt::Key_A, {}, {true, false, true, true, true, false, false}, false},
+        {"armed: space", Qt::Key_Space, {}, {true, false, true, true, true, false, false}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GridAcceptsKey(c.Key, c.Mods, c.State), c.Accepted) << c.Name;
+}
+
+TEST(DBGrid, BoolTextsAndTitleLines)
+{
+    EXPECT_EQ(BoolFieldText(true, QString()), QStringLiteral("Wahr"));
+    EXPECT_EQ(BoolFieldText(false, QString()), QStringLiteral("Falsch"));
+    EXPECT_EQ(BoolFieldText(true, QStringLiteral("ja;nein")), QStringLiteral("ja"));
+    EXPECT_EQ(BoolFieldText(false, QStringLiteral("ja;nein")), QStringLiteral("nein"));
+    EXPECT_EQ(BoolFieldText(false, QStringLiteral("an")), QString());
+    TDBGridQD grid;
+    grid.SetTitleLinesCount(5);
+    EXPECT_EQ(grid.TitleLinesCount(), 3);
+    grid.SetTitleLinesCount(0);
+    EXPECT_EQ(grid.TitleLinesCount(), 1);
+}
+
+namespace {
+
+class DBGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Temp.isValid());
+        Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gridrows"));
+        Db.setDatabaseName(Temp.filePath(QStringLiteral("rows.db")));
+        ASSERT_TRUE(Db.open());
+        QSqlQuery q(Db);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table Rows (LfdNr integer primary key, Grp integer, Txt text, Fix integer)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into Rows values (1, 1, 'a', 0), (2, 1, 'b', 1)")));
+        Set.SetConnection(Db);
+        Set.SetFilter({{QStringLiteral("Grp"), 1}}, QStringLiteral("LfdNr"));
+        Set.Open();
+    }
+    void TearDown() override
+    {
+        Set.Close();
+        Db.close();
+        Db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("gridrows"));
+    }
+    int StoredFix(int key)
+    {
+        QSqlQuery q(Db);
+        q.exec(QStringLiteral("select Fix from Rows where LfdNr = %1").arg(key));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    QTemporaryDir Temp;
+    QSqlDatabase Db;
+    calc::TSqlDataSet Set{QStringLiteral("Rows"), QStringLiteral("LfdNr")};
+};
+
+} // namespace
+
+TEST_F(DBGridTest, ShowsTheRowsAndTogglesBooleanCellsIntoTheDataset)
+{
+    TSqlDataSetAdapter adapter(Set, {QStringLiteral("Fix")});
+    TDataSource source(&adapter);
+    TDBGridQD grid;
+    grid.resize(300, 120);
+    grid.SetBoolStyle(bCheckBox);
+    grid.SetDataSource(&source);
+    grid.SetColumns({GridColumn(QStringLiteral("Txt"), QStringLiteral("Text")), GridColumn(QStringLiteral("Fix"), QStringLiteral("Fix"))});
+    ASSERT_EQ(grid.Model()->rowCount(), 2);
+    EXPECT_EQ(grid.Model()->index(1, 0).data().toString(), QStringLiteral("b"));
+    EXPECT_EQ(grid.Model()->index(0, 1).data().toString(), QStringLiteral("Falsch"));
+    EXPECT_TRUE(grid.IsBoolColumn(1));
+    grid.setCurrentIndex(grid.Model()->index(0, 1));
+    EXPECT_TRUE(grid.Armed());
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&grid, &space);
+    EXPECT_EQ(StoredFix(1), 1); // written through at once
+    EXPECT_EQ(grid.Model()->index(0, 1).data().toString(), QStringLiteral("Wahr"));
+
+    // refusing the edit keeps the value
+    grid.OnCanEdit = [](int, const TGridColumn&, bool& can) { can = false; };
+    QApplication::sendEvent(&grid, &space);
+    EXPECT_EQ(StoredFix(1), 1);
+}
+
+TEST_F(DBGridTest, InsertAndDeleteWaitForTheDatasetAndTheSwitches)
+{
+    TSqlDataSetAdapter adapter(Set);
+    TDataSource source(&adapter);
+    TDBGridQD grid;
+    grid.SetDataSource(&source);
+    grid.SetColumns({GridColumn(QStringLiteral("Txt"), QStringLiteral("Text"))});
+    grid.AllowInsert = false;
+    grid.setCurrentIndex(grid.Model()->index(1, 0));
+    EXPECT_TRUE(grid.AtLastRecord());
+    EXPECT_FALSE(GridAcceptsKey(Qt::Key_Down, {}, grid.KeyState()));
+    grid.setCurrentIndex(grid.Model()->index(0, 0));
+    EXPECT_TRUE(GridAcceptsKey(Qt::Key_Down, {}, grid.KeyState()));
+    EXPECT_EQ(Set.RecNo(), 0); // the dataset follows the current row
+    grid.setCurrentIndex(grid.Model()->index(1, 0));
+    EXPECT_EQ(Set.RecNo(), 1);
+}

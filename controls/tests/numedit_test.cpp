@@ -1,0 +1,257 @@
+#include "ControlsTestSupport.h"
+#include "NumEdit.h"
+
+#include "frmMeldungI18N.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace controls;
+using namespace controlstest;
+
+namespace {
+
+QString ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ENumEditError& e) {
+        return e.Message;
+    }
+    return {};
+}
+
+void Focus(TNumEdit& edit, bool in)
+{
+    QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &event);
+}
+
+} // namespace
+
+TEST(NumEdit, FormatsForTheFocusStateWithTheLocaleSeparators)
+{
+    TLocaleGuard guard(German());
+    TNumEdit edit;
+    EXPECT_EQ(edit.text(), QStringLiteral("0,00")); // a new field shows a formatted zero
+    edit.SetValue(1234.5);
+    EXPECT_EQ(edit.text(), QStringLiteral("1.234,50"));
+    Focus(edit, true);
+    EXPECT_EQ(edit.text(), QStringLiteral("1234,50"));
+    Focus(edit, false);
+    EXPECT_EQ(edit.text(), QStringLiteral("1.234,50"));
+    EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
+}
+
+TEST(NumEdit, UnfocusedFormatsOfTheModel)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        double Value;
+        int Integers, Decimals;
+        bool ZeroPadded, BlankWhenZero, Thousands;
+        QString Text;
+    } cases[] = {
+        {1234.5, 4, 2, true, false, false, QStringLiteral("1234,50")},
+        {5, 4, 2, true, false, false, QStringLiteral("0005,00")},
+        {-5, 3, 0, true, false, false, QStringLiteral("-005")},
+        {0, 12, 2, false, true, true, QString()},
+        {1234567.891, 12, 1, false, false, true, QStringLiteral("1.234.567,9")},
+        {1234567.891, 12, 3, false, false, false, QStringLiteral("1234567,891")},
+    };
+    for (const auto& c : cases) {
+        TNumEditModel m;
+        m.SetIntegers(c.Integers);
+        m.SetDecimals(c.Decimals);
+        m.SetThousandSeparate(c.Thousands);
+        m.SetZeroPadded(c.ZeroPadded);
+        m.BlankWhenZero = c.BlankWhenZero;
+        m.SetValue(c.Value);
+        EXPECT_EQ(m.FormatText(false), c.Text) << c.Value;
+    }
+}
+
+TEST(NumEdit, TheWriterChecksTheRangeAndRounds)
+{
+    TLocaleGuard guard(German());
+    TNumEdit edit;
+    edit.SetValue(12);
+    EXPECT_EQ(ErrorOf([&] { edit.SetValue(1e12); }), QStringLiteral("Wert überschreitet zulässigen Gleitkomma-Bereich"));
+    EXPECT_DOUBLE_EQ(edit.Value(), 12);
+    EXPECT_EQ(edit.text(), QStringLiteral("12,00"));
+    EXPECT_EQ(ErrorOf([&] { edit.SetValue(999999999999.0); }), QString());
+
+    TNumEditModel m;
+    m.SetValue(2.125);
+    EXPECT_DOUBLE_EQ(m.Value(), 2.13); // halves away from zero
+    m.SavePrecision = true;
+    m.SetValue(2.125);
+    EXPECT_DOUBLE_EQ(m.Value(), 2.125);
+    EXPECT_EQ(m.FormatText(false), QStringLiteral("2,13"));
+}
+
+TEST(NumEdit, SavePrecisionHoldsOnlyUntilTheTextChanges)
+{
+    TLocaleGuard guard(German());
+    TNumEdit edit;
+    edit.Model().SavePrecision = true;
+    edit.SetValue(1234.567);
+    EXPECT_DOUBLE_EQ(edit.Value(), 1234.567);
+    EXPECT_EQ(edit.text(), QStringLiteral("1.234,57"));
+    Focus(edit, true); // the text becomes 1234,57 and is read back
+    EXPECT_DOUBLE_EQ(edit.Value(), 1234.57);
+}
+
+TEST(NumEdit, IntegerAccessAndSettersCheckTheirRanges)
+{
+    TNumEditModel m;
+    m.SetValue(2.5);
+    EXPECT_EQ(m.GetAsInteger(), 2);
+    m.SetValue(3.5);
+    EXPECT_EQ(m.GetAsInteger(), 4);
+    m.SetValue(-2.5);
+    EXPECT_EQ(m.GetAsInteger(), -2);
+    m.SetValue(3e9);
+    EXPECT_EQ(ErrorOf([&] { m.GetAsInteger(); }), QStringLiteral("Wert überschreitet zulässigen Ganzzahl-Bereich"));
+    EXPECT_EQ(ErrorOf([&] { m.SetDecimals(7); }), QStringLiteral("Gültige Werte für Decimals: 0..6"));
+    EXPECT_EQ(m.Decimals(), 2);
+    EXPECT_EQ(ErrorOf([&] { m.SetIntegers(0); }), QStringLiteral("Gültige Werte für Integers: 1..12"));
+    EXPECT_EQ(ErrorOf([&] { m.SetIntegers(13); }), QStringLiteral("Gültige Werte für Integers: 1..12"));
+    m.SetValue(12345);
+    m.SetIntegers(4); // five integer digits no longer fit
+    EXPECT_DOUBLE_EQ(m.Value(), 0);
+    m.SetValue(-3);
+    m.SetAllowNegative(false);
+    EXPECT_DOUBLE_EQ(m.Value(), 0);
+}
+
+TEST(NumEdit, CharacterFilter)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Name;
+        double Value;
+        int Integers, Decimals;
+        bool AllowNegative;
+        QString Text;
+        int Caret, SelStart, SelLength;
+        QChar Char;
+        QString NewText;
+        int NewCaret;
+        bool Typed, Beep;
+    } cases[] = {
+        {"fourth integer digit", 123, 3, 2, true, QStringLiteral("123"), 3, 3, 0, u'4', QStringLiteral("123"), 3, false, true},
+        {"third decimal", 1.23, 3, 2, true, QStringLiteral("1,23"), 4, 4, 0, u'5', QStringLiteral("1,23"), 4, false, true},
+        {"digit before the sign", -1, 3, 2, true, QStringLiteral("-1"), 0, 0, 0, u'5', QStringLiteral("-1"), 0, false, true},
+        {"digit", 12, 3, 2, true, QStringLiteral("12"), 2, 2, 0, u'5', QStringLiteral("12"), 2, true, false},
+        {"minus adds the sign", 12, 3, 2, true, QStringLiteral("12"), 1, 1, 0, u'-', QStringLiteral("-12"), 2, false, false},
+        {"minus removes it", -12, 3, 2, true, QStringLiteral("-12"), 2, 2, 0, u'-', QStringLiteral("12"), 1, false, false},
+        {"minus into an empty text", 0, 3, 2, true, QString(), 0, 0, 0, u'-', QString(), 0, true, false},
+        {"minus not allowed", 12, 3, 2, false, QStringLiteral("12"), 1, 1, 0, u'-', QStringLiteral("12"), 1, false, true},
+        {"plus removes the sign", -12, 3, 2, true, QStringLiteral("-12"), 0, 0, 0, u'+', QStringLiteral("12"), 0, false, false},
+        {"plus without a sign", 12, 3, 2, true, QStringLiteral("12"), 0, 0, 0, u'+', QStringLiteral("12"), 0, false, true},
+        {"separator jumps", 12.5, 3, 2, true, QStringLiteral("12,5"), 1, 1, 0, u',', QStringLiteral("12,5"), 3, false, false},
+        {"second separator", 12.5, 3, 2, true, QStringLiteral("12,5"), 4, 4, 0, u',', QStringLiteral("12,5"), 4, false, true},
+        {"separator typed", 12, 3, 2, true, QStringLiteral("12"), 2, 2, 0, u',', QStringLiteral("12"), 2, true, false},
+        {"separator without decimals", 12, 3, 0, true, QStringLiteral("12"), 2, 2, 0, u',', QStringLiteral("12"), 2, false, true},
+        {"backspace behind the separator", 12.5, 3, 2, true, QStringLiteral("12,5"), 3, 3, 0, QChar(8), QStringLiteral("12,5"), 2, false, false},
+        {"backspace elsewhere", 12.5, 3, 2, true, QStringLiteral("12,5"), 2, 2, 0, QChar(8), QStringLiteral("12,5"), 2, true, false},
+        {"letter over a selection", 12, 3, 2, true, QStringLiteral("12,00"), 5, 0, 5, u'a', QString(), 0, false, true},
+    };
+    for (const auto& c : cases) {
+        TNumEditModel m;
+        m.SetIntegers(c.Integers);
+        m.SetDecimals(c.Decimals);
+        m.SetAllowNegative(c.AllowNegative);
+        m.SetValue(c.Value);
+        TEditState s{c.Text, c.Caret, c.SelStart, c.SelLength};
+        const TNumKeyResult r = m.FilterChar(c.Char, s, false);
+        EXPECT_EQ(s.Text, c.NewText) << c.Name;
+        EXPECT_EQ(s.Caret, c.NewCaret) << c.Name;
+        EXPECT_EQ(!r.Char.isNull(), c.Typed) << c.Name;
+        EXPECT_EQ(r.Beep, c.Beep) << c.Name;
+    }
+}
+
+TEST(NumEdit, FilterMarksAModifiedValueAndReadOnlySwallowsSilently)
+{
+    TLocaleGuard guard(German());
+    TNumEditModel m;
+    m.SetValue(12);
+    TEditState all{QStringLiteral("12,00"), 5, 0, 5};
+    EXPECT_TRUE(m.FilterChar(u'x', all, false).Modified);
+    m.SetValue(0);
+    TEditState zero{QStringLiteral("0,00"), 4, 0, 4};
+    EXPECT_FALSE(m.FilterChar(u'x', zero, false).Modified);
+    TEditState ro{QStringLiteral("1"), 1, 1, 0};
+    const TNumKeyResult r = m.FilterChar(u'5', ro, true);
+    EXPECT_TRUE(r.Char.isNull());
+    EXPECT_FALSE(r.Beep);
+    EXPECT_FALSE(r.FireKeyPress);
+}
+
+TEST(NumEdit, TypedTextIsClampedByTheLimits)
+{
+    TLocaleGuard guard(German());
+    TNumEdit edit;
+    edit.Model().Limits = vtMinMax;
+    edit.Model().MinValue = 0;
+    edit.Model().MaxValue = 1000;
+    int changes = 0;
+    QObject::connect(&edit, &TNumEdit::Changed, [&] { ++changes; });
+    Focus(edit, true);
+    edit.setText(QStringLiteral("10000"));
+    EXPECT_DOUBLE_EQ(edit.Value(), 1000);
+    EXPECT_EQ(edit.text(), QStringLiteral("1000,00"));
+    EXPECT_GT(changes, 0);
+    // typed text may go beyond the writer's range
+    edit.Model().Limits = vtDisabled;
+    edit.setText(QStringLiteral("999999999999,99"));
+    EXPECT_DOUBLE_EQ(edit.Value(), 999999999999.99);
+}
+
+TEST(NumEdit, TextThatIsNoNumberKeepsTheValueAndReports)
+{
+    TLocaleGuard guard(German());
+    environment::TRecordingMessageDialogs dialogs;
+    TNumEdit edit;
+    edit.SetValue(5);
+    Focus(edit, true);
+    edit.setText(QStringLiteral(","));
+    EXPECT_DOUBLE_EQ(edit.Value(), 5);
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral(", ist kein gültiger Wert")));
+}
+
+TEST(NumEdit, TypingThroughTheWidget)
+{
+    TLocaleGuard guard(German());
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new TNumEdit;
+    edit->setObjectName(QStringLiteral("EditValue"));
+    auto* next = new TNumEdit;
+    next->setObjectName(QStringLiteral("EditNext"));
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    edit->SetDecimals(0);
+    edit->SetIntegers(3);
+    edit->AutoAdvanceChar = true;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QApplication::processEvents();
+    edit->selectAll();
+    for (QChar c : QStringLiteral("123")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - u'1'), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &key);
+    }
+    EXPECT_DOUBLE_EQ(edit->Value(), 123);
+    EXPECT_TRUE(next->hasFocus()); // the field was full: the focus moved on
+}
