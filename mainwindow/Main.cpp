@@ -19,6 +19,7 @@
 #include "ApplData.h"
 #include "FileUtils.h"
 #include "GlobalQN.h"
+#include "InkingControls.h"
 #include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
@@ -623,6 +624,12 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
         return false;
     RestoreWindowPlacement();
 
+    // Every form and the tabs are drawn in the colour scheme; the built-in standard scheme with
+    // the program's own tab highlight colour RGB(230, 139, 44).
+    controls::TInkingControls::SetScheme(QStringLiteral("STANDARD"));
+    controls::TInkingControls::SetTabHighlightColor(0x2C8BE6);
+    controls::SchemeToApplValues();
+
     const QColor light = environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, light);
@@ -675,16 +682,16 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
             OpenProject(commandLineProject);
     }
     FPageControl->SetTabSize(170, 38);
-    // Each tab on its page's colour; the result tab on the light panel colour.
-    FPageControl->SetTabPainter([](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
+    // Each tab on its page's panel colour, the other tabs on the scheme's tab colour; the scheme
+    // draws the highlight lines of the active tab (the bar writes icon and caption itself).
+    FPageControl->SetTabPainter([this](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
         const environment::TApplValues& values = environment::ApplValues();
         const int index = sheet ? sheet->PageIndex() : -1;
-        const environment::TColor colour = index >= 0 && index < 8 ? values.PanelColors[index] : values.MainBackgroundColor;
+        const environment::TColor page = index >= 0 && index < 8 ? values.PanelColors[index] : values.MainBackgroundColor;
+        const environment::TColor colour = active ? page : controls::TInkingControls::Colors().cTab;
         painter.fillRect(rect, environment::ColorFromTColor(colour));
-        if (active) {
-            painter.setPen(QPen(environment::ColorFromTColor(0x2C8BE6), 3)); // the highlight line
-            painter.drawLine(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.top() + 1);
-        }
+        controls::TInkingControls::DrawTab(FPageControl->TabBar(), FPageControl->TabIndexOf(sheet), rect, active,
+                                           painter, true, false);
     });
     ResetLastCalculated();
     FInitialized = true;
