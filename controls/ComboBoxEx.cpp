@@ -1,11 +1,11 @@
 #include "ComboBoxEx.h"
 
 #include "NumEdit.h"
-#include "logger.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QToolTip>
 
@@ -204,10 +204,20 @@ void TDBStrToIntComboBox::SetPickList(const QStringList& pickList)
 
 void TDBStrToIntComboBox::ShowText()
 {
-    if (!FDataFieldTxt.isEmpty() && FLink.HasField()) {
-        const QVariant v = FLink.Source()->DataSet()->Value(FDataFieldTxt);
-        setToolTip(v.toString());
+    if (FDataFieldTxt.isEmpty() || !FLink.HasField())
+        return;
+    // The shown text comes from the text field; the edit part shows it and takes no typing.
+    if (!isEditable()) {
+        setEditable(true);
+        lineEdit()->setReadOnly(true);
     }
+    QString text;
+    try {
+        text = FLink.Source()->DataSet()->Value(FDataFieldTxt).toString();
+    } catch (const std::exception&) {
+        text.clear(); // a field that cannot be read shows nothing
+    }
+    setEditText(text);
 }
 
 void TDBStrToIntComboBox::DataChange()
@@ -265,12 +275,7 @@ void TDBStrToIntComboBox::keyPressEvent(QKeyEvent* event)
 void TDBStrToIntComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    try {
-        FLink.UpdateRecord();
-    } catch (const std::exception& e) {
-        setFocus();
-        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
-    }
+    FLink.UpdateRecordOnExit(this);
 }
 
 } // namespace controls

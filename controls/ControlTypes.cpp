@@ -2,6 +2,8 @@
 
 #include "ToolsQNUi.h"
 
+#include <QWidget>
+
 namespace controls {
 
 QColor ToQColor(TColor color)
@@ -13,6 +15,17 @@ TColor FromQColor(const QColor& color)
 {
     return static_cast<TColor>(color.red()) | (static_cast<TColor>(color.green()) << 8)
            | (static_cast<TColor>(color.blue()) << 16);
+}
+
+void SetEditColors(QWidget* widget, TColor background, TColor font)
+{
+    QPalette pal = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, ToQColor(background));
+        pal.setColor(group, QPalette::Text, ToQColor(font));
+    }
+    widget->setPalette(pal);
+    widget->update();
 }
 
 QString MappedFamily(const QString& name)

@@ -48,6 +48,9 @@ QColor ToQColor(TColor color);
 /// The colour value of a drawn colour ($00BBGGRR).
 TColor FromQColor(const QColor& color);
 
+/// Background and text colour of an edit or list in every colour group.
+void SetEditColors(class QWidget* widget, TColor background, TColor font);
+
 /// The installed family that stands for a font name of the forms ("Tahoma", "Arial", "MS Sans
 /// Serif", "Symbol" -> DejaVu Sans; "Courier ..." -> DejaVu Sans Mono; "Times ..." -> DejaVu Serif).
 QString MappedFamily(const QString& name);

@@ -1,6 +1,9 @@
 #include "DataLink.h"
 
 #include "SqlDataSet.h"
+#include "logger.h"
+
+#include <QWidget>
 
 namespace controls {
 
@@ -131,6 +134,16 @@ void TFieldDataLink::UpdateRecord()
     if (ds->Editing())
         ds->Post();
     FSource->NotifyDataChanged();
+}
+
+void TFieldDataLink::UpdateRecordOnExit(QWidget* control)
+{
+    try {
+        UpdateRecord();
+    } catch (const std::exception& e) {
+        control->setFocus();
+        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
+    }
 }
 
 void TFieldDataLink::Reset()

@@ -105,6 +105,9 @@ public:
     bool Modified = false;
     /// Posts a pending edit; raises what the dataset raises.
     void UpdateRecord();
+    /// Posts a pending edit when Control loses the focus; on a failure the control takes the focus
+    /// back and the failure is logged (an exception cannot leave an event handler).
+    void UpdateRecordOnExit(class QWidget* control);
     void Reset();
 
 signals:

@@ -1,7 +1,6 @@
 #include "DbEditQD.h"
 
 #include "NumEdit.h"
-#include "logger.h"
 
 namespace controls {
 
@@ -62,12 +61,7 @@ void TDBEditQD::DataChange()
 void TDBEditQD::focusOutEvent(QFocusEvent* event)
 {
     TEditQD::focusOutEvent(event);
-    try {
-        FLink.UpdateRecord();
-    } catch (const std::exception& e) {
-        setFocus();
-        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
-    }
+    FLink.UpdateRecordOnExit(this);
 }
 
 } // namespace controls

@@ -37,13 +37,7 @@ void TEditBase::SetAlignment(TAlignment alignment)
 
 void TEditBase::ApplyColors()
 {
-    QPalette pal = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, ToQColor(FColor));
-        pal.setColor(group, QPalette::Text, ToQColor(FFontColor));
-    }
-    setPalette(pal);
-    update();
+    SetEditColors(this, FColor, FFontColor);
 }
 
 void TEditBase::SwapFocusColours()

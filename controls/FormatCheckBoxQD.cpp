@@ -1,7 +1,5 @@
 #include "FormatCheckBoxQD.h"
 
-#include "logger.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -485,14 +483,7 @@ void TDBFormatCheckBoxQD::focusOutEvent(QFocusEvent* event)
     TFormatCheckBoxQD::focusOutEvent(event);
     if (FLink.Modified) {
         UpdateData();
-        try {
-            FLink.UpdateRecord();
-        } catch (const std::exception& e) {
-            // An exception cannot leave an event handler here: the box keeps the focus and the
-            // failure is logged for the user's report.
-            setFocus();
-            environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
-        }
+        FLink.UpdateRecordOnExit(this);
     }
 }
 

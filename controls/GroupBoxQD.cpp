@@ -376,12 +376,7 @@ void TDBCheckBoxQD::focusOutEvent(QFocusEvent* event)
     if (!FLink.Modified)
         return;
     UpdateData();
-    try {
-        FLink.UpdateRecord();
-    } catch (const std::exception& e) {
-        setFocus();
-        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
-    }
+    FLink.UpdateRecordOnExit(this);
 }
 
 // --- colour button ------------------------------------------------------------------------------------

@@ -47,9 +47,7 @@ void SetRole(QWidget* w, QPalette::ColorRole role, TColor color)
 
 void SetBackAndFont(QWidget* w, TColor back, TColor font)
 {
-    SetRole(w, QPalette::Base, back);
-    SetRole(w, QPalette::Text, font);
-    w->update();
+    SetEditColors(w, back, font);
 }
 
 QString ParentName(const QWidget* w)

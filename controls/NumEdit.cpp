@@ -456,13 +456,7 @@ void TNumEdit::SetFontColor(TColor color)
 
 void TNumEdit::ApplyColors()
 {
-    QPalette pal = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, ToQColor(FColor));
-        pal.setColor(group, QPalette::Text, ToQColor(FFontColor));
-    }
-    setPalette(pal);
-    update();
+    SetEditColors(this, FColor, FFontColor);
 }
 
 void TNumEdit::contextMenuEvent(QContextMenuEvent*)

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -256,6 +257,41 @@ TEST_F(Gallery, EveryControlInTheStandardScheme)
                         GridColumn(QStringLiteral("Name"), QStringLiteral("Bezeichnung"))});
     dbGrid->setColumnWidth(1, 120);
 
+    auto* numberMask = new TNMskEdit(&page);
+    numberMask->setObjectName(QStringLiteral("EditNumberMask"));
+    numberMask->setGeometry(10, 420, 80, 22);
+    numberMask->setMaxLength(6);
+    numberMask->EditMask = QStringLiteral("###,##");
+    numberMask->setText(QStringLiteral(",5"));
+    numberMask->Normalize();
+    auto* dbEdit = new TDBEditQD(&page);
+    dbEdit->setObjectName(QStringLiteral("dbEditName"));
+    dbEdit->setGeometry(100, 420, 110, 22);
+    auto* dbCheck = new TDBFormatCheckBoxQD(&page);
+    dbCheck->setObjectName(QStringLiteral("chkFix"));
+    dbCheck->setGeometry(220, 422, 120, 17);
+    dbCheck->SetFlat(true);
+    dbCheck->SetButtonRight(true);
+    dbCheck->SetCaption(QStringLiteral("fest"));
+    auto* intCombo = new TDBStrToIntComboBox(&page);
+    intCombo->setObjectName(QStringLiteral("cbKind"));
+    intCombo->setGeometry(350, 420, 120, 22);
+    intCombo->SetPickList({QStringLiteral("0=Wand"), QStringLiteral("1=Dach")});
+    auto* image = new TQDImage(&page);
+    image->setObjectName(QStringLiteral("imgLogo"));
+    image->setGeometry(480, 420, 40, 40);
+    QPixmap logo(40, 40);
+    logo.fill(ToQColor(TInkingControls::Colors().cPanelHead));
+    image->setPixmap(logo);
+    auto* scroll = new TScrollBoxEx(&page);
+    scroll->setObjectName(QStringLiteral("sbPages"));
+    scroll->setGeometry(530, 420, 150, 60);
+    auto* inner = new TFormatLabelQD;
+    inner->resize(300, 120);
+    inner->SetTextLinesCount(3);
+    inner->SetCaption(QStringLiteral("Seite||mit||Rollbalken"));
+    scroll->setWidget(inner);
+
     ASSERT_TRUE(TInkingControls::Apply(&page, nullptr, true));
     const QImage picture = page.grab().toImage();
     if (qEnvironmentVariableIsSet("VR_GALLERY_DIR"))
@@ -317,5 +353,7 @@ TEST_F(Gallery, EveryControlInTheStandardScheme)
     EXPECT_EQ(num->text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(onDark->FontColor(), 0xFFFFFFu);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Österreich"));
-    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(numberMask->text(), QStringLiteral("  0,50"));
+    EXPECT_EQ(intCombo->currentText(), QStringLiteral("Wand")); // the number 0 at the start
+    EXPECT_EQ(dbCheck->GetButtonRect(), QRect(120 - 13, 2, 13, 13));
 }

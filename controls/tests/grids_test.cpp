@@ -1,4 +1,6 @@
+#include "ComboBoxEx.h"
 #include "ControlsTestSupport.h"
+#include "FormatCheckBoxQD.h"
 #include "DBGridQD.h"
 #include "StringGridEx.h"
 
@@ -242,4 +244,52 @@ TEST_F(DBGridTest, InsertAndDeleteWaitForTheDatasetAndTheSwitches)
     EXPECT_EQ(Set.RecNo(), 0); // the dataset follows the current row
     grid.setCurrentIndex(grid.Model()->index(1, 0));
     EXPECT_EQ(Set.RecNo(), 1);
+}
+
+TEST_F(DBGridTest, DataAwareCheckBoxFollowsItsField)
+{
+    QSqlQuery(Db).exec(QStringLiteral("update Rows set Txt = 'ja' where LfdNr = 1"));
+    Set.Requery();
+    TSqlDataSetAdapter adapter(Set, {QStringLiteral("Fix")});
+    TDataSource source(&adapter);
+    TDBFormatCheckBoxQD box;
+    box.SetClickOnChanged(false);
+    box.SetValueChecked(QStringLiteral("Ja;J"));
+    box.SetDataSource(&source);
+    box.SetDataField(QStringLiteral("Txt"));
+    EXPECT_TRUE(box.Checked()); // "ja" is one of the checked texts
+    Set.Next();
+    source.NotifyDataChanged();
+    EXPECT_FALSE(box.Checked()); // "b" whatever the unchecked texts say
+    box.SetDataField(QStringLiteral("Fix"));
+    EXPECT_TRUE(box.Checked()); // a Boolean field by its value
+    source.ReadOnly = true;
+    int clicks = 0;
+    QObject::connect(&box, &TFormatBtnControlQD::Clicked, [&] { ++clicks; });
+    box.Click();
+    EXPECT_TRUE(box.Checked()); // a read-only link keeps the state
+    EXPECT_EQ(clicks, 1);
+    source.ReadOnly = false;
+    box.UpdateOnClick = true;
+    box.Click();
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(Set.Value(QStringLiteral("Fix")).toInt(), 0); // written into the row at once
+}
+
+TEST_F(DBGridTest, IntegerComboWritesTheNumberOfItsText)
+{
+    TSqlDataSetAdapter adapter(Set);
+    TDataSource source(&adapter);
+    TDBStrToIntComboBox box;
+    box.SetPickList({QStringLiteral("0=nein"), QStringLiteral("1=ja")});
+    box.SetDataSource(&source);
+    box.SetDataField(QStringLiteral("Fix"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("nein"));
+    Set.Next();
+    source.NotifyDataChanged();
+    EXPECT_EQ(box.currentText(), QStringLiteral("ja"));
+    box.DefaultValue = 7;
+    box.setCurrentIndex(-1);
+    box.UpdateData();
+    EXPECT_EQ(Set.Value(QStringLiteral("Fix")).toInt(), 7); // no selection: the default number
 }
