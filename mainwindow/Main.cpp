@@ -682,13 +682,12 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
             OpenProject(commandLineProject);
     }
     FPageControl->SetTabSize(170, 38);
-    // Each tab on its page's panel colour, the other tabs on the scheme's tab colour; the scheme
-    // draws the highlight lines of the active tab (the bar writes icon and caption itself).
+    // Each tab on its page's panel colour (from the scheme), the result tab on the window colour;
+    // the scheme draws the highlight lines of the active tab (the bar writes icon and caption).
     FPageControl->SetTabPainter([this](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
         const environment::TApplValues& values = environment::ApplValues();
         const int index = sheet ? sheet->PageIndex() : -1;
-        const environment::TColor page = index >= 0 && index < 8 ? values.PanelColors[index] : values.MainBackgroundColor;
-        const environment::TColor colour = active ? page : controls::TInkingControls::Colors().cTab;
+        const environment::TColor colour = index >= 0 && index < 8 ? values.PanelColors[index] : values.MainBackgroundColor;
         painter.fillRect(rect, environment::ColorFromTColor(colour));
         controls::TInkingControls::DrawTab(FPageControl->TabBar(), FPageControl->TabIndexOf(sheet), rect, active,
                                            painter, true, false);

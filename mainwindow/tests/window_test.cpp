@@ -87,11 +87,16 @@ TEST_F(MainWindow, TabsAreDrawnOnTheirPageColoursAndTheResultTabOnTheLightPanelC
         TTabSheet* Tab;
         QColor Colour;
     };
-    for (const TCase& c : {TCase{Form->tabGebDaten, QColor(0xDA, 0xE7, 0xC8)}, TCase{Form->tabResults, QColor(0xF3, 0xF8, 0xFE)}}) {
+    // the page colour is the standard scheme's light panel colour 220,238,253
+    for (const TCase& c : {TCase{Form->tabGebDaten, QColor(220, 238, 253)}, TCase{Form->tabResults, QColor(0xF3, 0xF8, 0xFE)}}) {
         const QRect rect = bar->tabRect(pages->TabIndexOf(c.Tab));
         ASSERT_FALSE(rect.isEmpty());
         EXPECT_EQ(image.pixelColor(rect.left() + 2, rect.bottom() - 2), c.Colour) << c.Tab->objectName().toStdString();
     }
+    // the active tab carries the highlight line in the program's colour 230,139,44
+    const QRect active = bar->tabRect(bar->currentIndex());
+    ASSERT_FALSE(active.isEmpty());
+    EXPECT_EQ(image.pixelColor(active.left() + 2, active.top() + 2), QColor(230, 139, 44));
 }
 
 TEST_F(MainWindow, TheShownHookRunsOnceWhenTheWindowFirstAppears)
