@@ -1,0 +1,384 @@
+#include "CatalogTable.h"
+
+#include "ADODMLCommand.h"
+#include "ADOHelper.h"
+#include "Numbers.h"
+#include "dalADOProvider.h"
+#include "modException.h"
+#include "modUtils.h"
+
+#include <QSqlQuery>
+
+namespace catalogdb {
+
+using core::TModelCore;
+
+namespace {
+
+QString Quoted(const char* name)
+{
+    return environment::QuoteIdentifier(QString::fromLatin1(name));
+}
+
+bool IsKey(const TTableColumn& column)
+{
+    return (column.Use & 4) != 0;
+}
+
+QString KeyWhere(const TTableDescription& table)
+{
+    QStringList parts;
+    for (const TTableColumn& column : table.Columns)
+        if (IsKey(column))
+            parts << Quoted(column.Name) + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString ReadList(const TTableDescription& table)
+{
+    QStringList names;
+    for (const TTableColumn& column : table.Columns)
+        if (column.Use & cuRead)
+            names << Quoted(column.Name);
+    return names.join(QStringLiteral(", "));
+}
+
+QString CaptionOf(const core::TModelBase& model)
+{
+    return model.GetCaption();
+}
+
+} // namespace
+
+QVariant ToParam(TColumnKind kind, const QVariant& value)
+{
+    if (!value.isValid())
+        return QVariant();
+    switch (kind) {
+    case ckGuid:
+        return core::TDalADOProvider::GUIDToParam(core::TGuid::FromStringDef(value.toString(), core::TGuid::Null()));
+    case ckDateTime:
+        return core::TDalADOProvider::DateTimeToParam(value.toDateTime());
+    case ckBool:
+        return core::TDalADOProvider::BoolToParam(value.toBool());
+    case ckInt:
+        return QVariant(value.toInt());
+    case ckFloat:
+        return QVariant(value.toDouble());
+    case ckText:
+        return QVariant(value.toString());
+    }
+    return value;
+}
+
+QString TTableStatements::Select(const TTableDescription& table)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(ReadList(table), Quoted(table.Table), KeyWhere(table));
+}
+
+QString TTableStatements::SelectAll(const TTableDescription& table, const QString& where, const QString& orderBy)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(ReadList(table), Quoted(table.Table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
+}
+
+QString TTableStatements::Update(const TTableDescription& table)
+{
+    QStringList sets;
+    for (const TTableColumn& column : table.Columns)
+        if ((column.Use & cuWrite) && !IsKey(column))
+            sets << Quoted(column.Name)
+                    + ((column.Use & cuKeepOnNull) ? QStringLiteral(" = COALESCE(?, %1)").arg(Quoted(column.Name))
+                                                   : QStringLiteral(" = ?"));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quoted(table.Table), sets.join(QStringLiteral(", ")), KeyWhere(table));
+}
+
+QString TTableStatements::Insert(const TTableDescription& table)
+{
+    QStringList names;
+    QStringList marks;
+    for (const TTableColumn& column : table.Columns)
+        if (column.Use & cuWrite) {
+            names << Quoted(column.Name);
+            marks << QStringLiteral("?");
+        }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Quoted(table.Table), names.join(QStringLiteral(", ")),
+                                                                  marks.join(QStringLiteral(", ")));
+}
+
+QString TTableStatements::Delete(const TTableDescription& table)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table.Table), KeyWhere(table));
+}
+
+QString TTableStatements::NewID(const TTableDescription& table)
+{
+    switch (table.NewIdRule) {
+    case nirRowCountPlus1:
+        return QStringLiteral("SELECT COUNT(*) + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
+    case nirMaxSortNumPlus1:
+        return QStringLiteral("SELECT MAX(\"SortNum\") + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
+    case nirMaxOIdPlus1:
+    case nirCounterOrMax:
+        return QStringLiteral("SELECT MAX(\"OId\") + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
+    case nirNone:
+        break;
+    }
+    return QString();
+}
+
+void ReadRow(const TTableDescription& table, TModelCore& model, const QSqlRecord& record, catalog::TModelTIM* root)
+{
+    for (const TTableColumn& column : table.Columns) {
+        if (!(column.Use & cuRead) || !column.Set)
+            continue;
+        const int index = record.indexOf(QString::fromLatin1(column.Name));
+        if (index < 0)
+            continue;
+        column.Set(model, record.value(index), root);
+    }
+}
+
+// --- Data-access object ----------------------------------------------------------------------------
+
+TDalADOCatalogTable::TDalADOCatalogTable(core::TDalProvider* provider, const TTableDescription& table)
+    : TDalObject(provider)
+    , FTable(table)
+{
+    SetUUID(table.ClassGuid);
+}
+
+QSqlDatabase TDalADOCatalogTable::Connection() const
+{
+    return ConnectionOf(GetProvider());
+}
+
+void TDalADOCatalogTable::Check(TModelCore* model) const
+{
+    if (!FTable.Accepts(model))
+        throw core::EDalCoreCastException(typeid(*this), typeid(*model), *FTable.ModelType);
+}
+
+QVariantList TDalADOCatalogTable::KeyValues(TModelCore& model) const
+{
+    QVariantList values;
+    for (const TTableColumn& column : FTable.Columns)
+        if (IsKey(column))
+            values << ToParam(column.Kind, column.Get(model));
+    return values;
+}
+
+QVariantList TDalADOCatalogTable::Values(TModelCore& model, bool withKeys, bool keysLast) const
+{
+    QVariantList values;
+    for (const TTableColumn& column : FTable.Columns)
+        if ((column.Use & cuWrite) && (withKeys || !IsKey(column)))
+            values << ToParam(column.Kind, column.Get(model));
+    if (keysLast)
+        values << KeyValues(model);
+    return values;
+}
+
+bool TDalADOCatalogTable::Run(const QString& operation, const QString& sql, const QVariantList& values,
+                              TModelCore& model)
+{
+    auto command = std::make_unique<core::TADODMLCommand>(Connection(), operation + QLatin1Char('.') + CaptionOf(model),
+                                                          sql, &model, this, 0, nullptr);
+    command->SetParameters(values);
+    command->Execute();
+    if (command->HasError()) {
+        GetReports()->Add(command->GetError(), 1, command->ReportCode());
+        return false;
+    }
+    if (operation == QLatin1String("Select")) {
+        QSqlQuery* rows = command->GetRecordset();
+        if (rows && rows->next())
+            ReadRow(FTable, model, rows->record(), catalog::RootOf(&model));
+    }
+    return true;
+}
+
+bool TDalADOCatalogTable::Load(TModelCore* model)
+{
+    TDalObject::Load(model);
+    Check(model);
+    return Run(QStringLiteral("Select"), TTableStatements::Select(FTable), KeyValues(*model), *model);
+}
+
+bool TDalADOCatalogTable::Delete(TModelCore* model)
+{
+    TDalObject::Delete(model);
+    Check(model);
+    if (FTable.DeleteCascade)
+        FTable.DeleteCascade(*model);
+    return Run(QStringLiteral("Delete"), TTableStatements::Delete(FTable), KeyValues(*model), *model);
+}
+
+bool TDalADOCatalogTable::Save(TModelCore* model)
+{
+    TDalObject::Save(model);
+    Check(model);
+    return Run(QStringLiteral("Update"), TTableStatements::Update(FTable), Values(*model, false, true), *model);
+}
+
+bool TDalADOCatalogTable::Insert(TModelCore* model)
+{
+    TDalObject::Insert(model);
+    Check(model);
+    return Run(QStringLiteral("Insert"), TTableStatements::Insert(FTable), Values(*model, true, false), *model);
+}
+
+int32_t TDalADOCatalogTable::NewID(TModelCore* model)
+{
+    TDalObject::NewID(model);
+    Check(model);
+    if (FTable.NewIdRule == nirNone)
+        return 0;
+    auto command = std::make_unique<core::TADODMLCommand>(Connection(), QStringLiteral("NewID.") + CaptionOf(*model),
+                                                          TTableStatements::NewID(FTable), model, this, 0, nullptr);
+    command->Execute();
+    if (command->HasError()) {
+        GetReports()->Add(command->GetError(), 1, 16);
+    } else if (QSqlQuery* rows = command->GetRecordset(); rows && rows->next()) {
+        const QVariant value = rows->value(0);
+        model->SetID(value.isNull() ? 1 : core::TDalProvider::VarToInt(value));
+    }
+    if (FTable.NewIdRule == nirCounterOrMax)
+        return std::max(model->GetID(), GetNextID());
+    return model->GetID();
+}
+
+TDalCatalogTableList::TDalCatalogTableList(core::TDalProvider* provider, core::TDalObject*, const core::TGuid& classGuid)
+    : TDalObjectList(provider, 0)
+{
+    SetUUID(classGuid);
+}
+
+// --- Loaders ---------------------------------------------------------------------------------------
+
+QSqlDatabase ConnectionOf(core::TDalProvider* provider)
+{
+    if (auto* ado = dynamic_cast<core::TDalADOProvider*>(provider))
+        return ado->GetConnection();
+    return QSqlDatabase();
+}
+
+void RecordLoaderFailure(core::TModelLoader& loader, const QString& text)
+{
+    if (core::TDalObject* dal = loader.GetDAL())
+        dal->RecordFailure(text, 15);
+    else
+        core::LogDalFailure(text);
+}
+
+namespace {
+
+catalog::TModelTIM& RootOfLoader(core::TModelLoader& loader)
+{
+    auto* root = dynamic_cast<catalog::TModelTIM*>(loader.GetModel());
+    if (!root)
+        throw core::EModelLoaderException(QStringLiteral("%1: TModelTIM expected").arg(loader.GetCaption()));
+    return *root;
+}
+
+/// Runs Sql on the loader's connection; the failure text, or empty.
+QString RunQuery(core::TModelLoader& loader, const QString& name, const QString& sql, const QVariantList& values,
+                 const std::function<void(const QSqlRecord&)>& row)
+{
+    const QSqlDatabase connection = ConnectionOf(loader.GetProvider());
+    if (!connection.isValid())
+        return QStringLiteral("%1: keine Verbindung").arg(name);
+    core::TADODMLCommand command(connection, name, sql, loader.GetModel(), loader.GetDAL(), 0, nullptr);
+    command.SetParameters(values);
+    command.Execute();
+    if (command.HasError())
+        return command.GetError();
+    QSqlQuery* rows = command.GetRecordset();
+    try {
+        while (rows && rows->next())
+            row(rows->record());
+    } catch (const std::exception& e) {
+        return QStringLiteral("%1 %2 %3").arg(core::ClassNameOf(&command), name, QString::fromUtf8(e.what()));
+    }
+    return QString();
+}
+
+} // namespace
+
+TCatalogRowsLoader::TCatalogRowsLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,
+                                       const TRowsLoaderDescription& description)
+    : TModelLoader(root, provider, dal)
+    , FDescription(description)
+{}
+
+bool TCatalogRowsLoader::Initialize()
+{
+    SetCaption(FDescription.Caption);
+    return true;
+}
+
+bool TCatalogRowsLoader::Execute()
+{
+    catalog::TModelTIM& root = RootOfLoader(*this);
+    const TTableDescription& table = *FDescription.Table;
+    const QString sql = TTableStatements::SelectAll(table, FDescription.Where, FDescription.OrderBy);
+    const QString error = RunQuery(
+        *this, QStringLiteral("SelectSingle.") + FDescription.Caption, sql, FDescription.WhereValues,
+        [&](const QSqlRecord& record) {
+            TModelCore* parent = &root;
+            if (FDescription.ParentColumn) {
+                parent = FDescription.FindParent(
+                    root, core::TDalProvider::VarToGUID(record.value(QString::fromLatin1(FDescription.ParentColumn))));
+                if (!parent)
+                    return;
+            }
+            const core::TGuid guid = core::TDalProvider::VarToGUID(record.value(QStringLiteral("UId")));
+            if (FDescription.Find(*parent, guid))
+                return;
+            std::unique_ptr<TModelCore> object = FDescription.Create(*parent, root);
+            object->SetUUID(guid);
+            if (GetDAL())
+                object->SetDAL(GetDAL());
+            ReadRow(table, *object, record, &root);
+            if (!object->InsertObject())
+                return;
+            TModelCore* inserted = object.release();
+            if (FDescription.AfterInsert)
+                FDescription.AfterInsert(*inserted, ConnectionOf(GetProvider()));
+        });
+    if (!error.isEmpty()) {
+        RecordLoaderFailure(*this, error);
+        return false;
+    }
+    return true;
+}
+
+TCatalogLinkLoader::TCatalogLinkLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,
+                                       TLinkLoaderDescription description)
+    : TModelLoader(root, provider, dal)
+    , FDescription(std::move(description))
+{}
+
+bool TCatalogLinkLoader::Initialize()
+{
+    SetCaption(FDescription.Caption);
+    return true;
+}
+
+bool TCatalogLinkLoader::Execute()
+{
+    catalog::TModelTIM& root = RootOfLoader(*this);
+    const QString error = RunQuery(*this, QStringLiteral("Set.") + FDescription.Caption, FDescription.Sql,
+                                   FDescription.Values, [&](const QSqlRecord& row) { FDescription.Link(root, row); });
+    if (!error.isEmpty()) {
+        RecordLoaderFailure(*this, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace catalogdb

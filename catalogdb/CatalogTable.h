@@ -1,0 +1,176 @@
+#pragma once
+
+// One engine for the tables of a catalogue database: a table is a description (name, columns with
+// the model property each reads and writes, key columns, the rule for new record numbers, the
+// cascade of a delete), and one data-access class runs the five statements of any description.
+// Two loader templates fill a catalogue root: one creates objects from the rows of a table (found
+// again by their UId, so a second load adds nothing twice), one links objects that are loaded.
+// Statements are built from the description's constant names with every value bound.
+
+#include "dalObject.h"
+#include "dalObjectList.h"
+#include "modLoader.h"
+#include "modTIM.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace catalogdb {
+
+enum TColumnKind : std::uint8_t { ckInt, ckFloat, ckText, ckGuid, ckDateTime, ckBool };
+
+/// How a column takes part: read into the model, written from it, and whether it is a key of the
+/// row (a key is written on insert and names the row in every WHERE).
+/// A written column flagged cuKeepOnNull keeps its stored value when the model has none for it.
+enum TColumnUse : std::uint8_t { cuRead = 1, cuWrite = 2, cuBoth = 3, cuKey = 4 | 2, cuKeepOnNull = 8 };
+
+using TColumnGetter = std::function<QVariant(core::TModelCore& model)>;
+using TColumnSetter = std::function<void(core::TModelCore& model, const QVariant& value, catalog::TModelTIM* root)>;
+
+struct TTableColumn {
+    const char* Name;
+    TColumnKind Kind;
+    std::uint8_t Use;
+    TColumnGetter Get;
+    TColumnSetter Set;
+};
+
+enum TNewIdRule : std::uint8_t {
+    nirMaxOIdPlus1,      // highest OId + 1, 1 for an empty table
+    nirRowCountPlus1,    // number of rows + 1
+    nirMaxSortNumPlus1,  // highest SortNum + 1
+    nirCounterOrMax,     // the larger of highest OId + 1 and the data-access object's counter
+    nirNone              // the class check only; 0
+};
+
+struct TTableDescription {
+    const char* Table;
+    core::TGuid ClassGuid;
+    /// The model class every operation requires (the class or a subclass).
+    const std::type_info* ModelType;
+    std::function<bool(const core::TModelBase*)> Accepts;
+    std::vector<TTableColumn> Columns;
+    TNewIdRule NewIdRule = nirMaxOIdPlus1;
+    /// Runs before the row is deleted (children that go with the object).
+    std::function<void(core::TModelCore& model)> DeleteCascade;
+};
+
+/// Requires a model of class T.
+template <class T>
+void RequireModel(TTableDescription& description)
+{
+    description.ModelType = &typeid(T);
+    description.Accepts = [](const core::TModelBase* model) { return dynamic_cast<const T*>(model) != nullptr; };
+}
+
+/// Stored form of a value of the kind (GUIDs as braced text, date-times as day numbers, booleans -1/0).
+QVariant ToParam(TColumnKind kind, const QVariant& value);
+
+/// The statements of a description, built from its constant names.
+struct TTableStatements {
+    static QString Select(const TTableDescription& table);
+    static QString SelectAll(const TTableDescription& table, const QString& where, const QString& orderBy);
+    static QString Update(const TTableDescription& table);
+    static QString Insert(const TTableDescription& table);
+    static QString Delete(const TTableDescription& table);
+    static QString NewID(const TTableDescription& table);
+};
+
+/// Copies the row of Record into Model through the description's readable columns; a column the
+/// row lacks is left alone.
+void ReadRow(const TTableDescription& table, core::TModelCore& model, const QSqlRecord& record,
+             catalog::TModelTIM* root);
+
+/// The data-access object of one table. Every operation first checks the model (none: the base's
+/// exception; another class: EDalCoreCastException), then runs its statement; a failing statement
+/// becomes a report (12 delete, 13 insert, 14 save, 15 load, 16 new id), a log line and false.
+class TDalADOCatalogTable : public core::TDalObject {
+public:
+    TDalADOCatalogTable(core::TDalProvider* provider, const TTableDescription& table);
+
+    bool Load(core::TModelCore* model) override;
+    bool Delete(core::TModelCore* model) override;
+    bool Save(core::TModelCore* model) override;
+    bool Insert(core::TModelCore* model) override;
+    /// Sets the new number as the model's ID and answers it; the model's unchanged ID on failure.
+    int32_t NewID(core::TModelCore* model) override;
+
+    const TTableDescription& GetTable() const { return FTable; }
+    QSqlDatabase Connection() const;
+
+private:
+    void Check(core::TModelCore* model) const;
+    bool Run(const QString& operation, const QString& sql, const QVariantList& values, core::TModelCore& model);
+    QVariantList Values(core::TModelCore& model, bool withKeys, bool keysLast) const;
+    QVariantList KeyValues(core::TModelCore& model) const;
+
+    const TTableDescription& FTable;
+};
+
+/// The list data-access object of a table: the generic list machinery under its own class GUID.
+class TDalCatalogTableList : public core::TDalObjectList {
+public:
+    TDalCatalogTableList(core::TDalProvider* provider, core::TDalObject* item, const core::TGuid& classGuid);
+};
+
+/// A loader that creates objects from the rows of one table.
+struct TRowsLoaderDescription {
+    QString Caption;
+    const TTableDescription* Table = nullptr;
+    /// Filter and order of the select; constants with ? for the values.
+    QString Where;
+    QVariantList WhereValues;
+    QString OrderBy;
+    /// The column that names the parent of a row, and how it is found; none: the root is the parent.
+    const char* ParentColumn = nullptr;
+    std::function<core::TModelCore*(catalog::TModelTIM& root, const core::TGuid& guid)> FindParent;
+    /// The object of the row already under Parent, or none.
+    std::function<core::TModelCore*(core::TModelCore& parent, const core::TGuid& guid)> Find;
+    std::function<std::unique_ptr<core::TModelCore>(core::TModelCore& parent, catalog::TModelTIM& root)> Create;
+    /// Runs after a new object has joined its list (points read with it).
+    std::function<bool(core::TModelCore& object, const QSqlDatabase& connection)> AfterInsert;
+};
+
+class TCatalogRowsLoader : public core::TModelLoader {
+public:
+    TCatalogRowsLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,
+                       const TRowsLoaderDescription& description);
+    bool Initialize() override;
+    /// Walks the rows; a failing statement becomes a report of code 15 and a log line, and false.
+    bool Execute() override;
+
+private:
+    TRowsLoaderDescription FDescription;
+};
+
+/// A loader that links loaded objects: runs one statement and hands each row to Link.
+struct TLinkLoaderDescription {
+    QString Caption;
+    QString Sql;
+    QVariantList Values;
+    std::function<void(catalog::TModelTIM& root, const QSqlRecord& row)> Link;
+};
+
+class TCatalogLinkLoader : public core::TModelLoader {
+public:
+    TCatalogLinkLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,
+                       TLinkLoaderDescription description);
+    bool Initialize() override;
+    bool Execute() override;
+
+private:
+    TLinkLoaderDescription FDescription;
+};
+
+/// The connection of a provider that is an SQLite provider; an invalid handle otherwise.
+QSqlDatabase ConnectionOf(core::TDalProvider* provider);
+/// Records a loader's failure on its DAL (when it has one) as a report of code 15 and logs it.
+void RecordLoaderFailure(core::TModelLoader& loader, const QString& text);
+
+} // namespace catalogdb
