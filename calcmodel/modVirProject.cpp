@@ -1,6 +1,8 @@
 #include "modVirProject.h"
 #include "ProjectFileChecks.h"
 
+#include "modVirPumpLoader.h"
+
 #include "CalcSql.h"
 #include "modBuilding.h"
 #include "modPlant.h"
@@ -248,6 +250,9 @@ bool TModelVirProject::LoadProjectData()
         CalcLog(1, lkError, QStringLiteral("Projekt.LoadProjectData failed, sqlStr = ") + SqlFailureText(e));
         return false;
     }
+    // The pumps of the base data and of the user database; a failing table is logged and leaves
+    // its pumps out.
+    catalogdb::LoadPumps(*FCatalogue, BaseDataDatabase(), UserDataDatabase());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "modVirCore.h"
 
 #include "ADOHelper.h"
+#include "modTIM.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -87,6 +88,8 @@ public:
     int PowerFactor = 100;
     // The project's building-element catalogue, filled by the element data module.
     TBauteilKatList ElementCatalogue;
+    // The project's product catalogue: the catalogue and user pumps read when the project opens.
+    catalog::TModelTIM* Catalogue() const { return FCatalogue.get(); }
 
 private:
     // Columns of the project's row, shared by Insert and Save.
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<TModelVirContact> FOwner;
     double FDesignOutdoorTemperature = 0.0;
     double FAnnualMeanTemperature = 0.0;
+    std::unique_ptr<catalog::TModelTIM> FCatalogue = std::make_unique<catalog::TModelTIM>();
 };
 
 // The open project; nullptr when none is open.

@@ -78,7 +78,11 @@ QString TTableStatements::Select(const TTableDescription& table)
 
 QString TTableStatements::SelectAll(const TTableDescription& table, const QString& where, const QString& orderBy)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(ReadList(table), Quoted(table.Table));
+    // Every column: the loaders also need the keys and the parent's UId of a row.
+    QStringList names;
+    for (const TTableColumn& column : table.Columns)
+        names << Quoted(column.Name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), Quoted(table.Table));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty())

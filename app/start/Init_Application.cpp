@@ -7,6 +7,7 @@
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
+#include "dalADOCatalogManager.h"
 #include "GlobalQN.h"
 #include "SingleInstance.h"
 #include "frmMeldungI18N.h"
@@ -238,6 +239,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
 
     // The subsystems that plug into the start-up register before it runs.
     catalog::InstallCatalogCache();
+    catalogdb::InstallHeatPumpCatalogLoader();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
