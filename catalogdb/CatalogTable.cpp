@@ -264,6 +264,11 @@ TDalCatalogTableList::TDalCatalogTableList(core::TDalProvider* provider, core::T
 
 // --- Loaders ---------------------------------------------------------------------------------------
 
+core::TGuid GuidOf(const char16_t* text)
+{
+    return core::TGuid::FromString(QStringView(text));
+}
+
 QSqlDatabase ConnectionOf(core::TDalProvider* provider)
 {
     if (auto* ado = dynamic_cast<core::TDalADOProvider*>(provider))

@@ -168,6 +168,9 @@ private:
     TLinkLoaderDescription FDescription;
 };
 
+/// A GUID constant of the code (class GUIDs).
+core::TGuid GuidOf(const char16_t* text);
+
 /// The connection of a provider that is an SQLite provider; an invalid handle otherwise.
 QSqlDatabase ConnectionOf(core::TDalProvider* provider);
 /// Records a loader's failure on its DAL (when it has one) as a report of code 15 and logs it.

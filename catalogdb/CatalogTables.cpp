@@ -12,11 +12,6 @@ using core::TModelCore;
 
 namespace {
 
-TGuid G(const char16_t* text)
-{
-    return TGuid::FromString(QStringView(text));
-}
-
 template <class T>
 T& As(TModelCore& model)
 {
@@ -126,7 +121,7 @@ TTableDescription Make(const char* table, const char16_t* guid, std::vector<std:
 {
     TTableDescription description;
     description.Table = table;
-    description.ClassGuid = G(guid);
+    description.ClassGuid = GuidOf(guid);
     for (auto& part : parts)
         for (auto& column : part)
             description.Columns.push_back(std::move(column));

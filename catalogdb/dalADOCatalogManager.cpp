@@ -18,11 +18,6 @@ using core::TModelCore;
 
 namespace {
 
-TGuid G(const char16_t* text)
-{
-    return TGuid::FromString(QStringView(text));
-}
-
 /// The entities in the order of their data-access objects, with the class GUID of their list object.
 struct TEntity {
     const TTableDescription& (*Table)();
@@ -199,7 +194,7 @@ void TDalADOCatalogManager::CreateDALs()
 {
     for (const TEntity& entity : Entities) {
         auto dal = std::make_unique<TDalADOCatalogTable>(FProvider, entity.Table());
-        auto list = std::make_unique<TDalCatalogTableList>(FProvider, dal.get(), G(entity.ListGuid));
+        auto list = std::make_unique<TDalCatalogTableList>(FProvider, dal.get(), GuidOf(entity.ListGuid));
         GetDALs()->Add(std::move(dal));
         GetDALs()->Add(std::move(list));
     }
