@@ -452,7 +452,20 @@ bool LoadCatalogDatabase(TModelTIM& root, const QString& fileName)
 
 void InstallHeatPumpCatalogLoader()
 {
-    catalog::SetHeatPumpCatalogLoader([](TModelTIM& root, const QString& fileName) { LoadCatalogDatabase(root, fileName); });
+    catalog::SetHeatPumpCatalogLoader([](TModelTIM& root, const QString& fileName) {
+        // No catalogue registered (a start that ends early): nothing to read, nothing to report.
+        if (fileName.isEmpty()) {
+            core::LogDalFailure(QStringLiteral("Katalogdaten: kein Wärmepumpenkatalog registriert"));
+            return;
+        }
+        try {
+            LoadCatalogDatabase(root, fileName);
+        } catch (const std::exception& e) {
+            // The start-up shows its own box; the cause goes to the log.
+            core::LogDalFailure(QStringLiteral("Katalogdaten: %1").arg(QString::fromUtf8(e.what())));
+            throw;
+        }
+    });
 }
 
 } // namespace catalogdb

@@ -99,7 +99,7 @@ TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
     TStartResult result = Run();
     EXPECT_TRUE(result.EnvironmentOk);
     EXPECT_FALSE(result.Terminated);
-    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << (Dialogs.Requests.isEmpty() ? std::string() : Dialogs.Requests.first().Msg.toStdString());
     EXPECT_EQ(Lines.filter(QStringLiteral("InitAppData OK")).size(), 1);
     ASSERT_TRUE(result.Window.StartedOk);
     ASSERT_TRUE(result.Window.Form);
@@ -147,7 +147,7 @@ TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
     const core::TModelFile* catalog = core::TApplicationBase::Files()->FindByGUID(InitGuids::HeatPumpCatalogFile);
     ASSERT_TRUE(catalog);
     EXPECT_EQ(catalog->GetFileName(), common + QStringLiteral("Hersteller/PART22_Tervona_Wexlar_200506_20090301.mdb"));
-    EXPECT_EQ(Lines.filter(QStringLiteral("kein Wärmepumpenkatalog geladen")).size(), 1);
+    EXPECT_EQ(Lines.filter(QStringLiteral("kein Wärmepumpenkatalog geladen")).size(), 0);
     EXPECT_EQ(environment::CurrentLanguage(), QStringLiteral("GER"));
     // The main module is not registered: showing a view only logs that.
     Lines.clear();
@@ -166,7 +166,7 @@ TEST_F(StartTest, SecondStartEndsSilentlyBeforeTheEnvironment)
     EXPECT_TRUE(result.SecondInstance);
     EXPECT_TRUE(result.Terminated);
     EXPECT_FALSE(result.SplashShown);
-    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << (Dialogs.Requests.isEmpty() ? std::string() : Dialogs.Requests.first().Msg.toStdString());
     EXPECT_FALSE(QFileInfo::exists(Root.path() + QStringLiteral("/Temp/log")));
     EXPECT_TRUE(first.IsHeld());
 }

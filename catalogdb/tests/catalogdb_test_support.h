@@ -19,7 +19,7 @@ namespace catalogdbtest {
 
 inline QString HerstellerDir()
 {
-    return QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../Hersteller"));
+    return QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../../CommonApplicationData/Hersteller"));
 }
 
 inline QString ShippedCatalog()

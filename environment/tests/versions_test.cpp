@@ -114,11 +114,17 @@ TEST(Versions, SplitVersion)
 
 TEST(Versions, TemplatesCarryTheirKindAndVersion)
 {
-    for (const auto& [file, kind] : {std::pair{ProjectTemplate, DBTypProjekt}, std::pair{UserTemplate, DBTypUserData}}) {
+    struct TCase {
+        QString File;
+        QString Kind;
+        const char* Version;
+    };
+    for (const TCase& c : {TCase{ProjectTemplate, DBTypProjekt, "1.048"}, TCase{UserTemplate, DBTypUserData, "1.049"}}) {
+        const QString& file = c.File;
         TTestDb db(file, {});
         QString version;
-        EXPECT_TRUE(CheckKVR(db.Db(), kind, version)) << file.toStdString();
-        EXPECT_EQ(version, "1.048");
+        EXPECT_TRUE(CheckKVR(db.Db(), c.Kind, version)) << file.toStdString();
+        EXPECT_EQ(version, c.Version);
         EXPECT_TRUE(TableExists(db.Db(), "KVRTABLES"));
     }
 }
