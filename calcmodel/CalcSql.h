@@ -52,6 +52,21 @@ bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* tab
 bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
                   const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
 
+// A select list of column names (constants of the code), each with "<alias>." in front unless
+// the alias is empty: "R.lfdNr, R.KurzBezeichnung".
+template <size_t N> QString QualifiedColumns(const char* const (&columns)[N], const QString& alias)
+{
+    QString list;
+    for (const char* column : columns) {
+        if (!list.isEmpty())
+            list += QStringLiteral(", ");
+        if (!alias.isEmpty())
+            list += alias + QLatin1Char('.');
+        list += QLatin1String(column);
+    }
+    return list;
+}
+
 // Stored forms of the project file.
 inline QVariant SqlBool(bool value) { return value ? -1 : 0; }
 inline QVariant SqlGuid(const environment::TGuid& guid) { return guid.ToString(); }

@@ -258,18 +258,19 @@ bool TModelVirProject::LoadProjectData()
 
 namespace {
 
-// One step of loading the object tree: runs the join and hands every row's GUIDs on. A failing
+// One step of loading the object tree: runs the join and hands every row's GUIDs on (the first
+// columns), with the row itself for the values that follow them. A failing
 // statement (a table missing from an old file) is logged, and the step is left.
 template <class TRowHandler>
 void RunJoin(const QSqlDatabase& db, const char* step, const QString& sql, int columns, TRowHandler handle)
 {
     try {
         QSqlQuery q = ExecSql(db, sql);
+        std::vector<QVariant> guids(static_cast<size_t>(columns));
         while (q.next()) {
-            std::vector<QVariant> guids;
             for (int i = 0; i < columns; ++i)
-                guids.push_back(q.value(i));
-            handle(guids);
+                guids[static_cast<size_t>(i)] = q.value(i);
+            handle(guids, q);
         }
     } catch (const environment::EDatabaseError& e) {
         CalcLog(1, lkError, QStringLiteral("LoadObjectTree: %1 failed, sqlStr = ").arg(QLatin1String(step)) +
@@ -312,6 +313,24 @@ T* FindOrLoad(TModelVirProject* project, TModelVirCoreList& list, const QVariant
         list.Remove(obj);
         return nullptr;
     }
+    return obj;
+}
+
+// The object of that GUID from the list, else a new one filled from the row's columns first.. (one
+// read of the whole table instead of a statement per object).
+template <class T>
+T* FindOrFill(TModelVirProject* project, TModelVirCoreList& list, const QVariant& guidValue, const QSqlQuery& row,
+              int first, const char* kind)
+{
+    const TGuid guid = TModGuid::StringToGuidOrNull(guidValue.toString());
+    if (auto* found = static_cast<T*>(list.FindByGuid(guid)))
+        return found;
+    // A row whose UUID text is not the stored form of its GUID is left to the read by GUID, which
+    // decides on it as an object loaded by itself would be.
+    if (SqlGuid(guid).toString().compare(guidValue.toString(), Qt::CaseInsensitive) != 0)
+        return FindOrLoad<T>(project, list, guidValue, kind);
+    auto* obj = new T(project);
+    obj->FillFromRow(guid, row, first);
     return obj;
 }
 
@@ -371,12 +390,12 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
 {
     const QSqlDatabase db = Database();
     RunJoin(db, "Gebaeude", QStringLiteral("select UUID from Gebaeude order by OrdnungsNummer"), 1,
-            [this](const std::vector<QVariant>& g) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
+            [this](const std::vector<QVariant>& g, const QSqlQuery&) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
 
     RunJoin(db, "Regelgruppe",
             QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
                            "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
-            2, [this](const std::vector<QVariant>& g) {
+            2, [this](const std::vector<QVariant>& g, const QSqlQuery&) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
                 if (!ok)
@@ -392,7 +411,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
 
     RunJoin(db, "Anlage",
             QStringLiteral("select B.UUID, A.UUID from Anlage A left join Gebaeude B on A.GebaeudeNr = B.GebaeudeNr"), 2,
-            [this](const std::vector<QVariant>& g) {
+            [this](const std::vector<QVariant>& g, const QSqlQuery&) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
                 if (!ok)
@@ -408,7 +427,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
     RunJoin(db, "Sanierungvorgaben",
             QStringLiteral("select B.UUID, S.UUID from Sanierungvorgaben S left join Gebaeude B "
                            "on S.GebID = B.GebaeudeNr"),
-            2, [this](const std::vector<QVariant>& g) {
+            2, [this](const std::vector<QVariant>& g, const QSqlQuery&) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
                 if (!ok)
@@ -427,8 +446,10 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
         "and R.RegelgruppeNr = C.RegelgruppeNr");
     const double roomStep = 50.0 / std::max(CountRows(db, roomJoin), 1);
     double position = progress.Position();
-    RunJoin(db, "Raum", QStringLiteral("select B.UUID, C.UUID, R.UUID from ") + roomJoin + QStringLiteral(" order by R.OrdnungsNummer"), 3,
-            [&, this](const std::vector<QVariant>& g) {
+    RunJoin(db, "Raum",
+            QStringLiteral("select B.UUID, C.UUID, R.UUID, ") + TModelVirRoom::LoadColumns(QStringLiteral("R")) +
+                QStringLiteral(" from ") + roomJoin + QStringLiteral(" order by R.OrdnungsNummer"),
+            3, [&, this](const std::vector<QVariant>& g, const QSqlQuery& row) {
                 position += roomStep;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false;
@@ -436,7 +457,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
                 auto* circuit = Parent<TModelVirCircuit>(Circuits, g[1], okC);
                 if (!okB || !okC || !circuit)
                     return LogOrphan("Raum", g[2]);
-                auto* room = FindOrLoad<TModelVirRoom>(this, Rooms, g[2], "Raum");
+                auto* room = FindOrFill<TModelVirRoom>(this, Rooms, g[2], row, 3, "Raum");
                 if (!room)
                     return;
                 AppendOnce(circuit->Rooms(), room);
@@ -450,8 +471,9 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
         "R.RegelgruppeNr = HK.RegelgruppenNr and R.RaumNr = HK.RaumNr");
     const double radiatorStep = 40.0 / std::max(CountRows(db, radiatorJoin), 1);
     RunJoin(db, "Heizkoerper",
-            QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID from ") + radiatorJoin + QStringLiteral(" order by HK.OrdnungsNummer"), 4,
-            [&, this](const std::vector<QVariant>& g) {
+            QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID, ") + TModelVirRadiator::LoadColumns(QStringLiteral("HK")) +
+                QStringLiteral(" from ") + radiatorJoin + QStringLiteral(" order by HK.OrdnungsNummer"),
+            4, [&, this](const std::vector<QVariant>& g, const QSqlQuery& row) {
                 position += radiatorStep;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false, okR = false;
@@ -460,7 +482,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
                 auto* room = Parent<TModelVirRoom>(Rooms, g[2], okR);
                 if (!okB || !okC || !okR || !room)
                     return LogOrphan("Heizkoerper", g[3]);
-                auto* radiator = FindOrLoad<TModelVirRadiator>(this, Radiators, g[3], "Heizkoerper");
+                auto* radiator = FindOrFill<TModelVirRadiator>(this, Radiators, g[3], row, 4, "Heizkoerper");
                 if (!radiator)
                     return;
                 AppendOnce(room->Radiators(), radiator);

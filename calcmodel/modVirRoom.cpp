@@ -47,38 +47,53 @@ int TModelVirRoom::BuildingNumber() const
     return building ? building->Number : 0;
 }
 
+namespace {
+// The columns a room is filled from, in the order FillFromRow reads them.
+constexpr const char* RoomColumns[] = {
+    "lfdNr", "KurzBezeichnung", "RaumNr", "AnwenderRaumNummer", "Laenge", "Breite", "RaumHoehe",
+    "IstUeberallGleichHoch", "GrundFlaeche", "Volumen", "Raumart", "Beheizt", "NormInnenTemperatur",
+    "manuelleEingabeHL", "NormHeizlast", "TransmissionsWaermeverlust", "NettoHeizlast",
+    "LuftdurchlaessigkeitswertN50", "GeschossNr", "Geschoss"};
+} // namespace
+
+QString TModelVirRoom::LoadColumns(const QString& alias)
+{
+    return QualifiedColumns(RoomColumns, alias);
+}
+
+void TModelVirRoom::FillFromRow(const TGuid& guid, const QSqlQuery& q, int first)
+{
+    const auto v = [&](int i) { return q.value(first + i); };
+    SetGuid(guid);
+    RunningNumber = SafeVarToInt(v(0));
+    Name = v(1).toString();
+    Number = SafeVarToInt(v(2));
+    AnwenderRaumNummer = v(3).toString();
+    Laenge = SafeVarToFloat(v(4));
+    Breite = SafeVarToFloat(v(5));
+    RaumHoehe = SafeVarToFloat(v(6));
+    IstUeberallGleichHoch = SafeVarToBool(v(7));
+    GrundFlaeche = SafeVarToFloat(v(8));
+    Volumen = SafeVarToFloat(v(9));
+    Raumart = SafeVarToInt(v(10));
+    Beheizt = SafeVarToBool(v(11));
+    NormInnenTemperatur = SafeVarToInt(v(12));
+    ManuelleEingabeHL = SafeVarToBool(v(13));
+    NormHeizlast = SafeVarToFloat(v(14));
+    TransmissionsWaermeverlust = SafeVarToFloat(v(15));
+    NettoHeizlast = SafeVarToFloat(v(16));
+    LuftdurchlaessigkeitswertN50 = SafeVarToFloat(v(17));
+    GeschossNr = SafeVarToInt(v(18));
+    Geschoss = v(19).toString();
+}
+
 bool TModelVirRoom::LoadByGuid(const TGuid& guid)
 {
-    // Opening a project loads every row by itself; the statement is parsed once per connection.
-    environment::ForEachKeptRow(Project->Database(),
-                                QStringLiteral("select lfdNr, KurzBezeichnung, RaumNr, AnwenderRaumNummer, Laenge, Breite, RaumHoehe, "
-                                               "IstUeberallGleichHoch, GrundFlaeche, Volumen, Raumart, Beheizt, NormInnenTemperatur, "
-                                               "manuelleEingabeHL, NormHeizlast, TransmissionsWaermeverlust, NettoHeizlast, "
-                                               "LuftdurchlaessigkeitswertN50, GeschossNr, Geschoss from Raum where UUID = :UUID"),
-                                {{QStringLiteral(":UUID"), SqlGuid(guid)}},
-                                [&](const QSqlQuery& q) {
-                                    SetGuid(guid);
-                                    RunningNumber = SafeVarToInt(q.value(0));
-                                    Name = q.value(1).toString();
-                                    Number = SafeVarToInt(q.value(2));
-                                    AnwenderRaumNummer = q.value(3).toString();
-                                    Laenge = SafeVarToFloat(q.value(4));
-                                    Breite = SafeVarToFloat(q.value(5));
-                                    RaumHoehe = SafeVarToFloat(q.value(6));
-                                    IstUeberallGleichHoch = SafeVarToBool(q.value(7));
-                                    GrundFlaeche = SafeVarToFloat(q.value(8));
-                                    Volumen = SafeVarToFloat(q.value(9));
-                                    Raumart = SafeVarToInt(q.value(10));
-                                    Beheizt = SafeVarToBool(q.value(11));
-                                    NormInnenTemperatur = SafeVarToInt(q.value(12));
-                                    ManuelleEingabeHL = SafeVarToBool(q.value(13));
-                                    NormHeizlast = SafeVarToFloat(q.value(14));
-                                    TransmissionsWaermeverlust = SafeVarToFloat(q.value(15));
-                                    NettoHeizlast = SafeVarToFloat(q.value(16));
-                                    LuftdurchlaessigkeitswertN50 = SafeVarToFloat(q.value(17));
-                                    GeschossNr = SafeVarToInt(q.value(18));
-                                    Geschoss = q.value(19).toString();
-                                });
+    // A room loaded by itself (after an insert or an edit); the statement is parsed once per connection.
+    static const QString sql =
+        QStringLiteral("select ") + LoadColumns(QString()) + QStringLiteral(" from Raum where UUID = :UUID");
+    environment::ForEachKeptRow(Project->Database(), sql, {{QStringLiteral(":UUID"), SqlGuid(guid)}},
+                                [&](const QSqlQuery& q) { FillFromRow(guid, q, 0); });
     return true;
 }
 

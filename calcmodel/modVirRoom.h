@@ -21,6 +21,10 @@ public:
     ~TModelVirRoom() override;
 
     bool LoadByGuid(const TGuid& guid) override;
+    // The columns FillFromRow reads, as a select list with the table alias (none when empty).
+    static QString LoadColumns(const QString& alias);
+    // Takes the room's values from the row's columns first.. (in LoadColumns' order).
+    void FillFromRow(const TGuid& guid, const QSqlQuery& q, int first);
     // Deletes the row, the radiators and the element rows, and frees the room (through the
     // project's list): the caller must not use it afterwards.
     bool Delete() override;

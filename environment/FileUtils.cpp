@@ -12,11 +12,23 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #ifndef VR_VERSION_MAJOR
 #error "the build defines the program version (VR_VERSION_MAJOR ...) for this file"
 #endif
 
 namespace environment {
+
+TFileStamp FileStamp(const QString& fileName)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {std::int64_t(st.st_dev), std::int64_t(st.st_ino), std::int64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec), std::int64_t(st.st_ctim.tv_sec),
+            std::int64_t(st.st_ctim.tv_nsec)};
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -21,6 +22,11 @@ struct tFileInfo {
     QString Ext;       ///< extension with its dot
     QDateTime FileDate; ///< the file's modification date; invalid after ClearFileInfo
 };
+
+/// What tells one state of a file from another: device, inode, size, and the modification and
+/// change times to the nanosecond. All zero for a file that does not exist (or is no regular file).
+using TFileStamp = std::array<std::int64_t, 7>;
+TFileStamp FileStamp(const QString& fileName);
 
 /// Folder and Name with exactly one "/" between them (one added when neither has it, one dropped when
 /// both have it). Name when Folder is empty; Folder when Name is empty.

@@ -1,7 +1,7 @@
 #include "KeptStatements.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include "FileUtils.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QSqlDriver>
@@ -115,19 +115,6 @@ void ForEachKeptRow(const QSqlDatabase& db, const QString& sql, const TBoundValu
 
 namespace {
 
-struct TFileStamp
-{
-    qint64 Size = -1;
-    QDateTime Modified;
-    bool operator==(const TFileStamp&) const = default;
-};
-
-TFileStamp StampOf(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return info.exists() ? TFileStamp{info.size(), info.lastModified()} : TFileStamp{};
-}
-
 struct TRowMemo
 {
     QPointer<QSqlDriver> Driver;
@@ -184,7 +171,7 @@ std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString&
         return ReadRows(db, sql, values);
     TRowMemo& memo = RowMemos()[db.connectionName()];
     if (memo.Driver != db.driver() || memo.FileName != db.databaseName()) {
-        memo = TRowMemo{db.driver(), db.databaseName(), StampOf(db.databaseName()), {}};
+        memo = TRowMemo{db.driver(), db.databaseName(), FileStamp(db.databaseName()), {}};
     }
     const QString key = MemoKey(sql, values);
     auto found = memo.Rows.constFind(key);
@@ -209,7 +196,7 @@ void RevalidateRowMemos()
 {
     auto& memos = RowMemos();
     for (auto it = memos.begin(); it != memos.end();) {
-        if (it->second.Driver.isNull() || StampOf(it->second.FileName) != it->second.Stamp)
+        if (it->second.Driver.isNull() || FileStamp(it->second.FileName) != it->second.Stamp)
             it = memos.erase(it);
         else
             ++it;

@@ -2,6 +2,7 @@
 
 #include "frmMeldungI18N.h"
 #include "ADOHelper.h"
+#include "FileUtils.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
@@ -13,7 +14,9 @@
 #include <QSqlTableModel>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace environment {
 
@@ -230,6 +233,51 @@ void PatchKennlinien(const QSqlDatabase& connection)
     query.exec(QStringLiteral("RELEASE vr_patch_kennlinien"));
 }
 
+namespace {
+
+// The version a template file was found to have, kept with the file's stamp, so that opening
+// projects does not open the template every time. A changed file (another inode, size, or either
+// time to the nanosecond) is read again.
+struct TTemplateVersion
+{
+    TFileStamp Stamp{};
+    QString Version;
+};
+
+std::mutex gTemplateVersionsLock;
+std::map<std::pair<QString, QString>, TTemplateVersion> gTemplateVersions;
+
+std::pair<QString, QString> TemplateKey(const QString& templateFile, const QString& dbType)
+{
+    return {QFileInfo(templateFile).absoluteFilePath(), dbType.toUpper()};
+}
+
+// stamp receives the file's stamp as it is now (all zero for a file that cannot be stamped).
+bool CachedTemplateVersion(const QString& templateFile, const QString& dbType, QString& version, TFileStamp& stamp)
+{
+    stamp = FileStamp(templateFile);
+    if (stamp == TFileStamp{})
+        return false;
+    const std::lock_guard<std::mutex> lock(gTemplateVersionsLock);
+    const auto found = gTemplateVersions.find(TemplateKey(templateFile, dbType));
+    if (found == gTemplateVersions.end() || found->second.Stamp != stamp)
+        return false;
+    version = found->second.Version;
+    return true;
+}
+
+// stamp is the one taken before the version was read, so that a change while reading is seen next time.
+void RememberTemplateVersion(const QString& templateFile, const QString& dbType, const QString& version,
+                             const TFileStamp& stamp)
+{
+    if (stamp == TFileStamp{})
+        return;
+    const std::lock_guard<std::mutex> lock(gTemplateVersionsLock);
+    gTemplateVersions[TemplateKey(templateFile, dbType)] = TTemplateVersion{stamp, version};
+}
+
+} // namespace
+
 int GetVersionState(const QSqlDatabase& connection, const QString& templateFile, const QString& dbType,
                     bool patchPumpCurves)
 {
@@ -240,15 +288,19 @@ int GetVersionState(const QSqlDatabase& connection, const QString& templateFile,
 
     // The template is only read: it is opened read-only and its attributes stay as installed.
     QString templateVersion;
-    try {
-        TCheckConnection templ(templateFile, TCheckConnection::cmReadOnly);
-        if (!CheckKVR(templ.Database(), dbType, templateVersion)) {
-            Log().Write(1, lkError, QStringLiteral("CheckKVR failed"));
+    TFileStamp stamp{};
+    if (!CachedTemplateVersion(templateFile, dbType, templateVersion, stamp)) {
+        try {
+            TCheckConnection templ(templateFile, TCheckConnection::cmReadOnly);
+            if (!CheckKVR(templ.Database(), dbType, templateVersion)) {
+                Log().Write(1, lkError, QStringLiteral("CheckKVR failed"));
+                return vsUnusable;
+            }
+        } catch (const EDatabaseCheckError& e) {
+            Log().Write(1, lkError, QString::fromStdString(e.what()));
             return vsUnusable;
         }
-    } catch (const EDatabaseCheckError& e) {
-        Log().Write(1, lkError, QString::fromStdString(e.what()));
-        return vsUnusable;
+        RememberTemplateVersion(templateFile, dbType, templateVersion, stamp);
     }
     Log().Write(5, lkInfo, QStringLiteral("CheckKVR passed"));
 

@@ -251,45 +251,59 @@ void TModelVirRadiator::UpdateDisplayName()
 
 // --- persistence ---------------------------------------------------------------------------------
 
+namespace {
+// The columns a radiator is filled from, in the order FillFromRow reads them.
+constexpr const char* RadiatorColumns[] = {
+    "LfdNr", "HeizkoerperNr", "Typ", "Hoehe", "Breite", "Tiefe", "Gliedanzahl", "Exponent", "Leistung",
+    "MassenStrom", "VorlaufTemperatur", "RuecklaufTemperatur", "NormLeistung75_65_20", "EntfernungZurPumpe",
+    "PlattenArt", "Korrekturfaktor", "Anschlussgroesse", "VentilHersteller", "VentilHerstellerTyp",
+    "Bezeichnung", "Fix", "Saniert"};
+} // namespace
+
+QString TModelVirRadiator::LoadColumns(const QString& alias)
+{
+    return QualifiedColumns(RadiatorColumns, alias);
+}
+
+void TModelVirRadiator::FillFromRow(const TGuid& guid, const QSqlQuery& q, int first)
+{
+    const auto v = [&](int i) { return q.value(first + i); };
+    SetGuid(guid);
+    RunningNumber = SafeVarToInt(v(0));
+    Number = SafeVarToInt(v(1));
+    RadiatorType = RadiatorTypeFromPresetType(SafeVarToInt(v(2)));
+    Hoehe = SafeVarToInt(v(3));
+    Breite = SafeVarToInt(v(4));
+    Tiefe = SafeVarToInt(v(5));
+    Gliedanzahl = SafeVarToInt(v(6));
+    Exponent = SafeVarToFloat(v(7));
+    Leistung = SafeVarToFloat(v(8));
+    MassenStrom = SafeVarToFloat(v(9));
+    VorlaufTemperatur = SafeVarToFloat(v(10));
+    RuecklaufTemperatur = SafeVarToFloat(v(11));
+    NormLeistung75_65_20 = SafeVarToFloat(v(12));
+    PumpDistance = PumpDistanceFromDb(SafeVarToInt(v(13)));
+    PlattenArt = v(14).toString();
+    Korrekturfaktor = SafeVarToFloat(v(15));
+    Anschlussgroesse = v(16).toString();
+    VentilHersteller = v(17).toString();
+    VentilHerstellerTyp = v(18).toString();
+    Bezeichnung = v(19).toString();
+    Fix = SafeVarToBool(v(20));
+    Saniert = SafeVarToBool(v(21));
+    UpdateDisplayName();
+    if (environment::FloatsEqual(Korrekturfaktor, 0.0))
+        Korrekturfaktor = 1.0;
+    ResizedInPass = false;
+}
+
 bool TModelVirRadiator::LoadByGuid(const TGuid& guid)
 {
-    // Opening a project loads every row by itself; the statement is parsed once per connection.
-    environment::ForEachKeptRow(Project->Database(),
-                                QStringLiteral("select LfdNr, HeizkoerperNr, Typ, Hoehe, Breite, Tiefe, Gliedanzahl, Exponent, "
-                                               "Leistung, MassenStrom, VorlaufTemperatur, RuecklaufTemperatur, "
-                                               "NormLeistung75_65_20, EntfernungZurPumpe, PlattenArt, Korrekturfaktor, "
-                                               "Anschlussgroesse, VentilHersteller, VentilHerstellerTyp, Bezeichnung, Fix, "
-                                               "Saniert from Heizkoerper where UUID = :UUID"),
-                                {{QStringLiteral(":UUID"), SqlGuid(guid)}},
-                                [&](const QSqlQuery& q) {
-                                    SetGuid(guid);
-                                    RunningNumber = SafeVarToInt(q.value(0));
-                                    Number = SafeVarToInt(q.value(1));
-                                    RadiatorType = RadiatorTypeFromPresetType(SafeVarToInt(q.value(2)));
-                                    Hoehe = SafeVarToInt(q.value(3));
-                                    Breite = SafeVarToInt(q.value(4));
-                                    Tiefe = SafeVarToInt(q.value(5));
-                                    Gliedanzahl = SafeVarToInt(q.value(6));
-                                    Exponent = SafeVarToFloat(q.value(7));
-                                    Leistung = SafeVarToFloat(q.value(8));
-                                    MassenStrom = SafeVarToFloat(q.value(9));
-                                    VorlaufTemperatur = SafeVarToFloat(q.value(10));
-                                    RuecklaufTemperatur = SafeVarToFloat(q.value(11));
-                                    NormLeistung75_65_20 = SafeVarToFloat(q.value(12));
-                                    PumpDistance = PumpDistanceFromDb(SafeVarToInt(q.value(13)));
-                                    PlattenArt = q.value(14).toString();
-                                    Korrekturfaktor = SafeVarToFloat(q.value(15));
-                                    Anschlussgroesse = q.value(16).toString();
-                                    VentilHersteller = q.value(17).toString();
-                                    VentilHerstellerTyp = q.value(18).toString();
-                                    Bezeichnung = q.value(19).toString();
-                                    Fix = SafeVarToBool(q.value(20));
-                                    Saniert = SafeVarToBool(q.value(21));
-                                    UpdateDisplayName();
-                                    if (environment::FloatsEqual(Korrekturfaktor, 0.0))
-                                        Korrekturfaktor = 1.0;
-                                    ResizedInPass = false;
-                                });
+    // A radiator loaded by itself (after an insert or an edit); the statement is parsed once per connection.
+    static const QString sql =
+        QStringLiteral("select ") + LoadColumns(QString()) + QStringLiteral(" from Heizkoerper where UUID = :UUID");
+    environment::ForEachKeptRow(Project->Database(), sql, {{QStringLiteral(":UUID"), SqlGuid(guid)}},
+                                [&](const QSqlQuery& q) { FillFromRow(guid, q, 0); });
     return true;
 }
 

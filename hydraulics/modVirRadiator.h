@@ -40,6 +40,10 @@ public:
     ~TModelVirRadiator() override;
 
     bool LoadByGuid(const TGuid& guid) override;
+    // The columns FillFromRow reads, as a select list with the table alias (none when empty).
+    static QString LoadColumns(const QString& alias);
+    // Takes the radiator's values from the row's columns first.. (in LoadColumns' order).
+    void FillFromRow(const TGuid& guid, const QSqlQuery& q, int first);
     bool Delete() override;
     void SaveChildren() override {}
     bool Save(bool markBuilding) override;

@@ -347,6 +347,61 @@ TEST_F(CalcProject, ObjectTreeIsJoinedAndOrphansAreSkipped)
     EXPECT_TRUE(LogContains(QStringLiteral("{00000000-0000-0000-0000-0000000000B2}")));
 }
 
+TEST_F(CalcProject, RoomsAndRadiatorsTakeEveryValueOfTheirRowsWhenTheTreeLoads)
+{
+    TModelVirProject* project = NewProject();
+    {
+    const QSqlDatabase db = project->Database();
+    Exec(db, QStringLiteral("insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID, AdrID) values "
+                            "(1, 1, 'A', '{00000000-0000-0000-0000-0000000000B1}', 0)"));
+    Exec(db, QStringLiteral("insert into Regelgruppe (GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung, UUID) values "
+                            "(1, 1, 1, 'HK1', '{00000000-0000-0000-0000-0000000000C1}')"));
+    // The second room's UUID is stored in lower case, as some older files hold it.
+    Exec(db, QStringLiteral("insert into Raum (GebaeudeNr, RegelgruppeNr, RaumNr, OrdnungsNummer, UUID, KurzBezeichnung, "
+                            "AnwenderRaumNummer, Laenge, Breite, NormHeizlast, Beheizt, GeschossNr, Geschoss) values "
+                            "(1, 1, 4, 1, '{00000000-0000-0000-0000-0000000000D1}', 'Bad', '1.04', 3.5, 2, 812.5, 0, 2, 'OG'),"
+                            "(1, 1, 5, 2, '{00000000-0000-0000-0000-0000000000dd}', 'Flur', '', 0, 0, 0, -1, 0, 'EG')"));
+    Exec(db, QStringLiteral("insert into Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr, HeizkoerperNr, OrdnungsNummer, UUID, "
+                            "Hoehe, Breite, PlattenArt, Korrekturfaktor, Leistung, Fix, VentilHersteller, Bezeichnung) values "
+                            "(1, 1, 4, 7, 1, '{00000000-0000-0000-0000-0000000000E1}', 600, 1000, '22', 0, 1234.5, -1, 'X', 'Alt')"));
+    }
+    const QString file = project->GetFileName();
+    SetCurrentProject(nullptr);
+
+    auto loaded = std::make_unique<TModelVirProject>(file);
+    loaded->OpenDatabase();
+    ASSERT_TRUE(loaded->LoadObjectTree());
+    ASSERT_EQ(loaded->Rooms.Count(), 2);
+    auto* bad = loaded->Rooms.Item<TModelVirRoom>(0);
+    EXPECT_EQ(bad->GetGuid(), TModGuid::StringToGuidOrNull(QStringLiteral("{00000000-0000-0000-0000-0000000000D1}")));
+    EXPECT_EQ(bad->Name, QStringLiteral("Bad"));
+    EXPECT_EQ(bad->Number, 4);
+    EXPECT_EQ(bad->AnwenderRaumNummer, QStringLiteral("1.04"));
+    EXPECT_DOUBLE_EQ(bad->Laenge, 3.5);
+    EXPECT_DOUBLE_EQ(bad->Breite, 2.0);
+    EXPECT_DOUBLE_EQ(bad->NormHeizlast, 812.5);
+    EXPECT_FALSE(bad->Beheizt);
+    EXPECT_EQ(bad->GeschossNr, 2);
+    EXPECT_EQ(bad->Geschoss, QStringLiteral("OG"));
+    auto* flur = loaded->Rooms.Item<TModelVirRoom>(1);
+    EXPECT_EQ(flur->Name, QStringLiteral("Flur"));
+    EXPECT_TRUE(flur->Beheizt);
+    EXPECT_EQ(flur->Position, 2);
+
+    ASSERT_EQ(loaded->Radiators.Count(), 1);
+    auto* radiator = loaded->Radiators.Item<TModelVirRadiator>(0);
+    EXPECT_EQ(radiator->Room, bad);
+    EXPECT_EQ(radiator->Number, 7);
+    EXPECT_EQ(radiator->Hoehe, 600);
+    EXPECT_EQ(radiator->Breite, 1000);
+    EXPECT_EQ(radiator->PlattenArt, QStringLiteral("22"));
+    EXPECT_DOUBLE_EQ(radiator->Korrekturfaktor, 1.0); // a stored 0 means no correction
+    EXPECT_DOUBLE_EQ(radiator->Leistung, 1234.5);
+    EXPECT_TRUE(radiator->Fix);
+    EXPECT_EQ(radiator->VentilHersteller, QStringLiteral("X"));
+    EXPECT_EQ(radiator->Bezeichnung, QStringLiteral("Alt"));
+}
+
 TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
 {
     TModelVirProject* project = NewProject();

@@ -228,6 +228,27 @@ TEST(Versions, ReadOnlyTemplateIsReadAndKeepsItsAttributes)
     EXPECT_FALSE(before & QFileDevice::WriteOwner);
 }
 
+TEST(Versions, TemplateChangedInPlaceIsReadAgain)
+{
+    // The template's version is remembered between checks; an update (the file's size stays the
+    // same), a replacement or a removal of the template must still be seen by the next check.
+    QTemporaryDir dir;
+    const QString templ = dir.filePath("VRClean.mdb");
+    { TTestDb t(templ, VersionRow(DBTypProjekt, "1.048")); }
+    TTestDb file(dir.filePath("p.virelto"), VersionRow(DBTypProjekt, "1.048"));
+    EXPECT_EQ(GetVersionState(file.Db(), templ, DBTypProjekt, false), vsSame);
+    EXPECT_EQ(GetVersionState(file.Db(), templ, DBTypProjekt, false), vsSame);
+    {
+        TTestDb t(templ, {"UPDATE KVRSystem SET Version = '1.049'"});
+    }
+    EXPECT_EQ(GetVersionState(file.Db(), templ, DBTypProjekt, false), vsOlder);
+    ASSERT_TRUE(QFile::remove(templ));
+    { TTestDb t(templ, VersionRow(DBTypProjekt, "1.047")); }
+    EXPECT_EQ(GetVersionState(file.Db(), templ, DBTypProjekt, false), vsNewer);
+    ASSERT_TRUE(QFile::remove(templ));
+    EXPECT_EQ(GetVersionState(file.Db(), templ, DBTypProjekt, false), vsUnusable);
+}
+
 TEST(Versions, TableExistsAndCheckKVR)
 {
     QTemporaryDir dir;
