@@ -157,12 +157,21 @@ TEST(ModelList, AFreedObjectLeavesEveryListThatRefersToIt)
     ASSERT_EQ(plain.Count(), 1);
     EXPECT_EQ(plain.First(), &stays);
 
-    // A list that goes first leaves nothing behind in its objects.
+    // A list that goes first leaves nothing behind in its objects: freeing the object afterwards
+    // reaches only the lists that still exist.
+    auto later = std::make_unique<TModelCore>();
     {
         TModelCoreList shortLived(false, false);
-        shortLived.Add(&stays);
+        shortLived.Add(later.get());
+        plain.Add(later.get());
+        EXPECT_EQ(shortLived.Count(), 1);
     }
+    ASSERT_EQ(plain.Count(), 2);
+    later.reset();
+    ASSERT_EQ(plain.Count(), 1);
+    EXPECT_EQ(plain.First(), &stays);
     plain.Clear();
+    EXPECT_EQ(plain.Count(), 0);
 }
 
 TEST(ModelList, RemovalAfterAGuidChangeLeavesNoStaleIndexEntry)

@@ -89,7 +89,10 @@ TEST(ModelUtils, WithoutLoggerNothingIsWrittenAndTheManagerIsReused)
     EXPECT_EQ(manager->GetLogger(), nullptr);
     ModelLogError("verworfen");  // must not fail
     EXPECT_EQ(TModelLogManager::GetManagerInstance(), manager);
-    EXPECT_TRUE(TDalLogManager::HasManagerInstance() || TDalLogManager::GetManagerInstance());
+    TDalLogManager* dalManager = TDalLogManager::GetManagerInstance();
+    ASSERT_NE(dalManager, nullptr);
+    EXPECT_TRUE(TDalLogManager::HasManagerInstance());
+    EXPECT_EQ(TDalLogManager::GetManagerInstance(), dalManager);
 }
 
 TEST(ModelUtils, ASecondLogManagerIsRefused)

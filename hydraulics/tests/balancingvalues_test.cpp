@@ -73,7 +73,8 @@ TEST_F(BalanceMeasureTest, MeasureAndOutcome)
         {250, true, false, 100, false, boDDRNotEnough, Txt(5695)},
         {250, false, true, 0, false, boDDRAdjust, Txt(6267)},
         {250, false, false, 0, true, boReplacePump,
-         Txt(6073) + " " + Txt(6071) + " |" + FormatArgs(Txt(6069), {200}) + " |" + Txt(7161)},
+         QStringLiteral("Die Förderhöhe ist zu hoch. Die Pumpe sollte ersetzt werden. |Förderhöhe über 200 mbar "
+                        "|Ersatz durch eine geregelte Pumpe")},
         {250, false, false, 0, false, boHeadTooHigh, Txt(6065)},
         {200, false, false, 0, true, boNoMeasure, Txt(5697)}, // 200 is not above 200
     };

@@ -114,9 +114,11 @@ TEST_F(ToolsCalcIteration, UndefinedArithmeticEndsAsFailureWithoutHanging)
     // Room temperature above the flow temperature: every logarithm is undefined.
     double tr = 0;
     EXPECT_FALSE(IterateRuecklaufTemp(tr, 40, 35, 60, 500, 1.3, 100));
-    EXPECT_TRUE(std::isfinite(tr));
-    EXPECT_TRUE(LogContains(QStringLiteral("HEDCalc.IterateRuecklaufTemp")) ||
-                LogContains(QStringLiteral("keine Konvergenz")));
+    // (tv - ti) / (tr - ti) = -20 / -25 leaves a negative mean difference, whose power 1.3 is undefined:
+    // the first step fails and the start value 35 stays
+    EXPECT_EQ(tr, 35.0);
+    EXPECT_TRUE(LogContains(QStringLiteral("Exception in HEDCalc.IterateRuecklaufTemp")));
+    EXPECT_FALSE(LogContains(QStringLiteral("keine Konvergenz")));
 }
 
 class ToolsCalcFittings : public hydtest::THydraulicsFixture {};
