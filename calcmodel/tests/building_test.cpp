@@ -1,4 +1,5 @@
 #include "CalcTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "modBuilding.h"
 #include "modPlant.h"
@@ -208,7 +209,9 @@ TEST_F(CalcBuildingTotals, RefreshUValuesVisitsEveryRoomAndAlwaysReloadsTheCatal
     calctest::TRecordingElements elements;
     calctest::TRecordingProgress progress;
     SetElementDataBinding(&elements);
+    testsupport::TRestoreOnExit restoreElementDataBinding([] { SetElementDataBinding(nullptr); });
     SetCalcProgress(&progress);
+    testsupport::TRestoreOnExit restoreCalcProgress([] { SetCalcProgress(nullptr); });
     AddCircuit(70, 55, 0.5, false, 1000, 20);
     AddCircuit(50, 40, 0.5, true, 1000, 20);
     Building->RefreshBauteilUValues(true);
@@ -226,8 +229,6 @@ TEST_F(CalcBuildingTotals, RefreshUValuesVisitsEveryRoomAndAlwaysReloadsTheCatal
     EXPECT_EQ(elements.Loaded, 2);
     EXPECT_EQ(progress.Positions.back(), 100);
     EXPECT_FALSE(progress.Visible);
-    SetElementDataBinding(nullptr);
-    SetCalcProgress(nullptr);
 }
 
 TEST_F(CalcBuilding, InsertLoadAndSaveRoundTrip)
@@ -426,6 +427,7 @@ TEST_F(CalcBuilding, ElementCatalogueIsCopiedToTheTargetBuilding)
 {
     calctest::TRecordingElements elements;
     SetElementDataBinding(&elements);
+    testsupport::TRestoreOnExit restoreElementDataBinding([] { SetElementDataBinding(nullptr); });
     TModelVirProject* project = NewProject();
     Exec(project->Database(), QStringLiteral(
         "CREATE TABLE IF NOT EXISTS BauteilKatalog (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen TEXT, Angrenzbedingung TEXT,"
@@ -445,7 +447,6 @@ TEST_F(CalcBuilding, ElementCatalogueIsCopiedToTheTargetBuilding)
                                                          .arg(target->GetGuid().ToString())).toDouble(), 1.4);
     EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select count(*) from BauteilKatalog")).toInt(), 4);
     EXPECT_EQ(elements.Loaded, loadedBefore + 1);
-    SetElementDataBinding(nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CalcTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "IniFile.h"
 #include "Numbers.h"
@@ -223,6 +224,7 @@ TEST_F(CalcProject, OutdoorTemperatureSetterUpdatesElementsOnlyWithinRange)
 {
     calctest::TRecordingElements elements;
     SetElementDataBinding(&elements);
+    testsupport::TRestoreOnExit restoreElementDataBinding([] { SetElementDataBinding(nullptr); });
     TModelVirProject project(QStringLiteral("x.virelto"));
     project.SetDesignOutdoorTemperature(-45.0);
     EXPECT_DOUBLE_EQ(project.DesignOutdoorTemperature(), -45.0);
@@ -237,7 +239,6 @@ TEST_F(CalcProject, OutdoorTemperatureSetterUpdatesElementsOnlyWithinRange)
     ASSERT_EQ(elements.Calls.size(), 2u);
     EXPECT_DOUBLE_EQ(elements.Calls[1].first, project.DesignOutdoorTemperature());
     EXPECT_DOUBLE_EQ(elements.Calls[1].second, 9.5);
-    SetElementDataBinding(nullptr);
 }
 
 TEST_F(CalcProject, CheckWantsAnOutdoorTemperatureBelowZero)
@@ -431,7 +432,9 @@ TEST_F(CalcProject, OpeningBindsTheElementModuleAndLoadingShowsProgress)
     calctest::TRecordingElements elements;
     calctest::TRecordingProgress progress;
     SetElementDataBinding(&elements);
+    testsupport::TRestoreOnExit restoreElementDataBinding([] { SetElementDataBinding(nullptr); });
     SetCalcProgress(&progress);
+    testsupport::TRestoreOnExit restoreCalcProgress([] { SetCalcProgress(nullptr); });
     TModelVirProject* project = NewProject();
     EXPECT_EQ(elements.Bound, 1);
     EXPECT_GE(elements.Loaded, 1);
@@ -445,8 +448,6 @@ TEST_F(CalcProject, OpeningBindsTheElementModuleAndLoadingShowsProgress)
     EXPECT_FALSE(project->LoadObjectTree());
     EXPECT_FALSE(progress.Visible);
     EXPECT_TRUE(std::find(progress.Positions.begin(), progress.Positions.end(), 100) == progress.Positions.end());
-    SetElementDataBinding(nullptr);
-    SetCalcProgress(nullptr);
 }
 
 TEST_F(CalcProject, FailedUpgradeLeavesTheFileClosedAndTellsTheUser)

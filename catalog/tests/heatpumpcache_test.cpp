@@ -3,6 +3,7 @@
 // the catalogue database, and the generic project root.
 
 #include "catalog_test_support.h"
+#include "RestoreOnExit.h"
 #include "model_test_support.h"
 
 #include "HeatPumpCatalog.h"
@@ -212,9 +213,9 @@ TEST(HeatPumpCatalogLoad, LoaderFillsTheRootAndFailuresReachTheCaller)
 
 TEST(HeatPumpCatalogLoad, InstalledFactoryMakesTheCatalogCache)
 {
+    testsupport::TRestoreOnExit restoreFactory([] { SetCatalogCacheFactory(nullptr); });
     InstallCatalogCache();
     std::unique_ptr<ICatalogCache> cache = CreateCatalogCache();
-    SetCatalogCacheFactory(nullptr);
     EXPECT_NE(dynamic_cast<TCatalog*>(cache.get()), nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "ADODMLCommand.h"
+#include "RestoreOnExit.h"
 #include "dalADOProvider.h"
 #include "dalObject.h"
 
@@ -30,6 +31,8 @@ const QStringList schema = {
 TEST(ProviderLiteralTest, ValuesAsStatementText)
 {
     // A German user locale changes none of these.
+    testsupport::TDefaultLocaleGuard restoreLocale;
+    testsupport::TRestoreOnExit restoreNumeric([] { std::setlocale(LC_NUMERIC, "C"); });
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
 
@@ -65,9 +68,6 @@ TEST(ProviderLiteralTest, ValuesAsStatementText)
     EXPECT_EQ(TDalADOProvider::BoolToParam(true), QVariant(-1));
     EXPECT_EQ(TDalADOProvider::GUIDToParam(TGuid::Null()), QVariant("{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}"));
     EXPECT_EQ(TDalADOProvider::DateTimeToParam(QDateTime(QDate(2009, 1, 1), QTime(12, 0))), QVariant(39814.5));
-
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale::c());
 }
 
 // Table and column names come only from constants of the code, never from text read at run time.

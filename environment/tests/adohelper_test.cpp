@@ -1,4 +1,5 @@
 #include "ADOHelper.h"
+#include "RestoreOnExit.h"
 #include "Guid.h"
 #include "frmMeldungI18N.h"
 #include "tempdb.h"
@@ -63,10 +64,11 @@ TEST(SafeVarTo, NullsAndBadValuesNeverFail)
 
 TEST(FloatToStrEnUS, UsNotationUnderAGermanLocale)
 {
-    const QLocale previous;
+    testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const char* oldNumeric = std::setlocale(LC_NUMERIC, nullptr);
     const std::string keep = oldNumeric ? oldNumeric : "C";
+    testsupport::TRestoreOnExit restoreNumeric([keep] { std::setlocale(LC_NUMERIC, keep.c_str()); });
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // may be missing; the Qt default covers the rest
 
     const struct {
@@ -76,15 +78,13 @@ TEST(FloatToStrEnUS, UsNotationUnderAGermanLocale)
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStrEnUS(c.Value), QString::fromLatin1(c.Text)) << c.Text;
     EXPECT_EQ(EnUSFormatSettings().toString(1234567.25, 'f', 2), QStringLiteral("1234567.25"));
-
-    std::setlocale(LC_NUMERIC, keep.c_str());
-    QLocale::setDefault(previous);
 }
 
 TEST(TextToBool, ReadsWahrAndFalschAndRaisesWithText2059)
 {
     TextServices().Texte = std::make_unique<TText>(QStringLiteral("Texte"),
                                                    QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18N.MDB"));
+    testsupport::TRestoreOnExit restoreLanguage([previous = CurrentLanguage()] { SetCurrentLanguage(previous); });
     SetCurrentLanguage(QStringLiteral("GER"));
 
     EXPECT_TRUE(TextToBool(QStringLiteral(" wahr ")));

@@ -1,4 +1,5 @@
 #include "FileChecker.h"
+#include "RestoreOnExit.h"
 
 #include "logger.h"
 #include "tempdb.h"
@@ -117,8 +118,8 @@ TEST_F(FileCheckerTest, OlderFileGetsTemplateSchemaAndKeepsEveryRowAndKey)
     Build(TemplateSchema(), TargetSchema(QStringLiteral("1.047")));
     QStringList log;
     Log().SetOnLog([&log](const QString& line, int) { log << line; });
+    testsupport::TRestoreOnExit restoreOnLog([] { Log().SetOnLog(nullptr); });
     EXPECT_EQ(EqualizeDatabase(Template, Target), TEqualizeOutcome::Upgraded);
-    Log().SetOnLog(nullptr);
     // Only the table whose column changed is rebuilt; the other one is altered in place.
     EXPECT_EQ(log.filter("neu aufgebaut").size(), 1) << log.join('\n').toStdString();
     EXPECT_EQ(log.filter("\"Raum\" wird neu aufgebaut").size(), 1);
@@ -217,6 +218,7 @@ TEST_F(FileCheckerTest, FailureRollsBackAndReportsTheEntries)
         const QByteArray before = FileHash(target);
         QStringList log;
         Log().SetOnLog([&log](const QString& line, int) { log << line; });
+        testsupport::TRestoreOnExit restoreOnLog([] { Log().SetOnLog(nullptr); });
         try {
             (void)EqualizeDatabase(templ, target);
             ADD_FAILURE() << "no failure reported";
@@ -225,7 +227,6 @@ TEST_F(FileCheckerTest, FailureRollsBackAndReportsTheEntries)
             EXPECT_TRUE(e.Errors().join('\n').contains(c.Entry)) << e.what();
             EXPECT_TRUE(log.join('\n').contains(e.Errors().first()));
         }
-        Log().SetOnLog(nullptr);
         EXPECT_EQ(FileHash(target), before);
         EXPECT_FALSE(QFile::exists(target + "-journal"));
     }
@@ -427,8 +428,8 @@ TEST(FileCheckerTemplates, ShippedTemplatesAreReproducedAndRecognised)
         RunStatements(same, {"UPDATE KVRTABLES SET Version = '0.001'", "UPDATE KVRSystem SET Version = '0.001'"});
         QStringList log;
         Log().SetOnLog([&log](const QString& line, int) { log << line; });
+        testsupport::TRestoreOnExit restoreOnLog([] { Log().SetOnLog(nullptr); });
         EXPECT_EQ(EqualizeDatabase(templ, same), TEqualizeOutcome::Upgraded);
-        Log().SetOnLog(nullptr);
         EXPECT_TRUE(log.filter("neu aufgebaut").isEmpty()) << log.join('\n').toStdString();
         EXPECT_EQ(SchemaOf(same), templateSchema);
         EXPECT_EQ(ReadRows(same, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"), templateVersions);

@@ -1,4 +1,5 @@
 #include "GlobalQN.h"
+#include "RestoreOnExit.h"
 #include "frmMeldungI18N.h"
 #include "tempdb.h"
 
@@ -118,6 +119,7 @@ TEST_F(GlobalQNTest, TypologyRegionsByCodeAndName)
     TRecordingMessageDialogs dialogs;
     TextServices().Texte = std::make_unique<TText>(QStringLiteral("Texte"),
                                                    QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18N.MDB"));
+    testsupport::TRestoreOnExit restoreLanguage([previous = CurrentLanguage()] { SetCurrentLanguage(previous); });
     SetCurrentLanguage(QStringLiteral("GER"));
     const struct {
         int Code;
@@ -178,6 +180,7 @@ TEST_F(GlobalQNTest, LanguageFileFallsBackToEnglishThenGerman)
         {"GER", "Hilfe.chm", "GER/CHM/Hilfe.chm"}, // no suffix for German
         {"ITA", "Info.v2.pdf", "GER/CHM/Info.v2.pdf"}, // none exists: the German path anyway
     };
+    testsupport::TRestoreOnExit restoreLanguage([] { SetCurrentLanguage(QString()); });
     for (const auto& c : cases) {
         SetCurrentLanguage(QString::fromLatin1(c.Language));
         QString path;
@@ -188,5 +191,4 @@ TEST_F(GlobalQNTest, LanguageFileFallsBackToEnglishThenGerman)
     QString path;
     GetLanguageFilePath(QStringLiteral("Info.v2.pdf"), QStringLiteral("CHM"), path);
     EXPECT_EQ(path, help + QStringLiteral("ENG/CHM/Info_ENG.v2.pdf")); // suffix before the first "."
-    SetCurrentLanguage(QString());
 }

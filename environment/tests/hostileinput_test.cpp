@@ -2,6 +2,7 @@
 // schema would run code, XML nested or sized beyond reason, and texts that would forge log lines.
 
 #include "ADOHelper.h"
+#include "RestoreOnExit.h"
 #include "KVRXmlUtils.h"
 #include "LogBlock.h"
 #include "WriteTransaction.h"
@@ -244,6 +245,7 @@ TEST(LogLines, ControlCharactersOfTheTextCannotStartALine)
     };
     QStringList lines;
     Log().SetOnLog([&](const QString& line, int) { lines << line; });
+    testsupport::TRestoreOnExit restoreOnLog([] { Log().SetOnLog(nullptr); });
     for (const auto& c : cases) {
         lines.clear();
         Log().Write(1, lkError, QStringLiteral("Datei: ") + c.Text);
@@ -256,7 +258,6 @@ TEST(LogLines, ControlCharactersOfTheTextCannotStartALine)
     WriteLogBlock(Log(), 1, lkInfo, {QStringLiteral("--- Block ---"), QStringLiteral("command line: a\nb")});
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Info   : --- Block ---\r\ncommand line: a\\nb"))) << lines[0].toStdString();
-    Log().SetOnLog(nullptr);
 }
 
 } // namespace

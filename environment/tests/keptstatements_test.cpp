@@ -4,6 +4,7 @@
 // language changes.
 
 #include "KeptStatements.h"
+#include "RestoreOnExit.h"
 #include "frmMeldungI18N.h"
 #include "tempdb.h"
 
@@ -141,9 +142,9 @@ TEST_F(KeptStatements, MemoisedRowsComeFromMemoryUntilTheFileOrTheLanguageChange
     // A change of language drops every memo.
     testdb::RunStatements(Path, {QStringLiteral("update T set Txt = 'again' where Nr = 1")});
     const QString language = CurrentLanguage();
+    testsupport::TRestoreOnExit restoreLanguage([language] { SetCurrentLanguage(language); });
     SetCurrentLanguage(language == QStringLiteral("ENG") ? QStringLiteral("GER") : QStringLiteral("ENG"));
     EXPECT_EQ(Texts(*MemoisedRows(db->Database(), sql, one)), QStringList{"again"});
-    SetCurrentLanguage(language);
 }
 
 TEST_F(KeptStatements, RowsOfAWritableConnectionAreReadEachTime)

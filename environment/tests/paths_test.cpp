@@ -1,4 +1,5 @@
 #include "FileUtils.h"
+#include "RestoreOnExit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -268,11 +269,11 @@ TEST(Paths, OpenUrlHandsOnlyWebAddressesToTheDesktop)
         opened << url;
         return true;
     });
+    testsupport::TRestoreOnExit restoreOpenUrlHandler([] { SetOpenUrlHandler(nullptr); });
     EXPECT_TRUE(OpenURL(QStringLiteral("https://example.org/update?x=1")));
     EXPECT_TRUE(OpenURL(QStringLiteral("www.example.de")));
     for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "ftp://example.org/f", "", "smb://host/share"})
         EXPECT_FALSE(OpenURL(QString::fromLatin1(refused))) << refused;
-    SetOpenUrlHandler(nullptr);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/update?x=1")));
     EXPECT_EQ(opened[1].scheme(), QStringLiteral("http"));

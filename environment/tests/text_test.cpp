@@ -1,4 +1,5 @@
 #include "frmMeldungI18N.h"
+#include "RestoreOnExit.h"
 #include "tempdb.h"
 
 #include <QFile>
@@ -205,6 +206,7 @@ TEST_F(TextTest, LanguageListOfABrokenDatabaseShowsTheFileError)
 TEST(ShippedTextDatabase, HoldsAGermanTextForEveryBaseNumber)
 {
     TRecordingMessageDialogs dialogs;
+    testsupport::TRestoreOnExit restoreLanguage([] { SetCurrentLanguage(QString()); });
     SetCurrentLanguage(QStringLiteral("GER"));
     TText texts(QStringLiteral("Texte"), QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18N.MDB"));
     for (int nr : {10, 11, 16, 66, 67, 149, 1752, 1753, 2059, 5601, 6158, 6249, 6250, 6251, 6252, 6253,
@@ -217,7 +219,6 @@ TEST(ShippedTextDatabase, HoldsAGermanTextForEveryBaseNumber)
     TLangLogic languages(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18N.MDB"));
     EXPECT_GE(languages.Languages().size(), 2u);
     EXPECT_TRUE(dialogs.Requests.isEmpty());
-    SetCurrentLanguage(QString());
 }
 
 // --- dialog routines -----------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ToolsQN.h"
+#include "RestoreOnExit.h"
 #include "tempdb.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ TEST(ToolsQN, NumberConversionsNeverFail)
         EXPECT_EQ(StrToIntDash(QString::fromLatin1(c.Text), 99), c.Dash) << c.Text;
 
     const QLocale previous;
+    testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_DOUBLE_EQ(StrToFloatOrZero(QStringLiteral("1,5")), 1.5);
     EXPECT_DOUBLE_EQ(TextToFloatOrZero(QStringLiteral("abc")), 0.0);
@@ -198,6 +200,7 @@ TEST_F(PumpProgramTest, AMissingOrHangingProgramFailsWithinTheTimeOut)
     const QString folder = Dir.filePath(QStringLiteral("slow"));
     WriteProgram(folder, "exec sleep 30\n");
     testdb::TLogCapture log;
+    testsupport::TRestoreOnExit restoreLogLevel([] { Log().SetLogLevel(TLog::DefaultLogLevel); });
     Log().SetLogLevel(5);
     EXPECT_FALSE(RunWinCapsBatch(folder, Dir.path(), 200));
     Log().SetLogLevel(TLog::DefaultLogLevel);

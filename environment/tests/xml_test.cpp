@@ -1,4 +1,5 @@
 #include "ADOHelper.h"
+#include "RestoreOnExit.h"
 #include "KVRXmlUtils.h"
 #include "logger.h"
 #include "tempdb.h"
@@ -15,7 +16,7 @@ using namespace environment;
 
 TEST(KVRXmlUtils, AttributesAreWrittenLocaleFree)
 {
-    const QLocale previous;
+    testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QDomDocument doc;
     QDomElement e = doc.createElement(QStringLiteral("room"));
@@ -44,7 +45,6 @@ TEST(KVRXmlUtils, AttributesAreWrittenLocaleFree)
     TKVRXmlUtils::AddAttribute(doc, e, QStringLiteral("half"), QVariant(2.25)); // replaces
     EXPECT_EQ(e.attribute(QStringLiteral("half")), QStringLiteral("2.25"));
     EXPECT_EQ(e.attributes().count(), 6) << doc.toString().toStdString();
-    QLocale::setDefault(previous);
 }
 
 TEST(KVRXmlUtils, RunningIdStartsAtOneAfterReset)
@@ -76,6 +76,7 @@ TEST(KVRXmlUtils, FloatAttributesAreReadInUsNotation)
     EXPECT_FALSE(TKVRXmlUtils::GetAttributeFloat(value, r, QStringLiteral("missing")));
     EXPECT_EQ(value, 0.0);
     EXPECT_TRUE(log.Lines.isEmpty());
+    testsupport::TRestoreOnExit restoreLogLevel([] { Log().SetLogLevel(TLog::DefaultLogLevel); });
     Log().SetLogLevel(5);
     TKVRXmlUtils::GetAttributeFloat(value, r, QStringLiteral("missing"));
     Log().SetLogLevel(TLog::DefaultLogLevel);

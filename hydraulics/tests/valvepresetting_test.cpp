@@ -1,4 +1,5 @@
 #include "HydraulicsTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "../ValvePresetting.h"
 
@@ -50,6 +51,7 @@ TEST(ValvePresettingChoice, SmallestStepAtOrAboveKv)
 
 TEST(ValvePresettingChoice, BuiltInValveNamesAndNoLimitHint)
 {
+    testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const TValveSteps builtIn = BuiltInValveSteps();
     EXPECT_EQ(builtIn.Prio, BuiltInValvePrio);

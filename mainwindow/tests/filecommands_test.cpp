@@ -1,4 +1,5 @@
 #include "MainTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "QNSettings.h"
 
@@ -375,6 +376,7 @@ TEST_F(MainFiles, ExampleHouseIsCopiedIntoTheProjectFolderAndOpened)
         const char* Copy;
         int Rooms;
     };
+    testsupport::TRestoreOnExit restoreLanguage([previous = environment::CurrentLanguage()] { environment::SetCurrentLanguage(previous); });
     for (const TCase& c : {TCase{"GER", "Beispielhaus.virelto", 1}, TCase{"ENG", "ExampleENG.virelto", 2}}) {
         environment::SetCurrentLanguage(QString::fromLatin1(c.Language));
         ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
@@ -401,6 +403,7 @@ TEST_F(MainFiles, ShippedExampleHousesOpenAndAMissingOneIsReported)
 {
     // The generated program data: both example houses open with their rooms.
     StartForm();
+    testsupport::TRestoreOnExit restoreLanguage([previous = environment::CurrentLanguage()] { environment::SetCurrentLanguage(previous); });
     for (const char* language : {"GER", "ENG"}) {
         environment::SetCurrentLanguage(QString::fromLatin1(language));
         ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));

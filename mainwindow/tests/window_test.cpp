@@ -1,4 +1,5 @@
 #include "MainTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "QNSettings.h"
 
@@ -120,6 +121,7 @@ TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
         opened << url;
         return true;
     });
+    testsupport::TRestoreOnExit restoreOpenUrlHandler([] { environment::SetOpenUrlHandler(nullptr); });
     StartForm();
     ClickMenu(QStringLiteral("Help1"), QStringLiteral("btnCheckUpdate"));
     ClickMenu(QStringLiteral("Help1"), QStringLiteral("dxBarButton7"));
@@ -130,7 +132,6 @@ TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Hilfe - Fehler"));
     EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(5871) + QStringLiteral("\r\n") + environment::GetText(5873));
-    environment::SetOpenUrlHandler(nullptr);
 }
 
 TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
