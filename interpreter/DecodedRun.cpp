@@ -21,6 +21,14 @@ namespace interpreter {
 
 namespace {
 
+// The decoded run jumps from handler to handler through label addresses where the compiler has them
+// (GCC, Clang); KVR_PORTABLE_DISPATCH, or any other compiler, takes a switch with the same handlers.
+#if defined(__GNUC__) && !defined(KVR_PORTABLE_DISPATCH)
+#define KVR_COMPUTED_GOTO 1
+#else
+#define KVR_COMPUTED_GOTO 0
+#endif
+
 enum TFastKind : uint8_t {
     fkPush,       // Layout: operands to put on the value stack in order (null: already there); Sub 1:
                   // all of them deferred
@@ -1119,20 +1127,53 @@ template <bool Limited> void RunDecodedCode(TRunOutcome &outcome, int &code)
     (void)stepLimit;
     (void)steps;
 
+#if KVR_COMPUTED_GOTO
     // Direct threading: each handler jumps to the next one itself, which the processor predicts far
     // better than one shared jump.
     static void *const handlers[] = {&&opPush, &&opOper, &&opOper, &&opCondJump, &&opGoto, &&opCall,
                                      &&opReturn, &&opGeneric, &&opEnd, &&opExpr, &&opIntAdd, &&opIntSub,
                                      &&opIntMul, &&opIntEq, &&opIntLe, &&opIntLt, &&opIntGt, &&opIntGe,
                                      &&opIntNe, &&opIntElementLoad, &&opIntElementStore};
+#define KVR_DISPATCH() goto *handlers[codeBase[ip].Kind]
+#else
+#define KVR_DISPATCH() goto dispatch
+#endif
 #define KVR_NEXT()                                                                                         \
     do {                                                                                                   \
         if (Limited && ++steps > stepLimit)                                                                \
             goto stepLimitReached;                                                                         \
-        goto *handlers[codeBase[ip].Kind];                                                                 \
+        KVR_DISPATCH();                                                                                    \
     } while (0)
 
     KVR_NEXT();
+#if !KVR_COMPUTED_GOTO
+    // Standard C++: one shared jump to the same handlers.
+dispatch:
+    switch (codeBase[ip].Kind) {
+    case fkPush: goto opPush;
+    case fkOper: goto opOper;
+    case fkOperAssign: goto opOper;
+    case fkCondJump: goto opCondJump;
+    case fkGoto: goto opGoto;
+    case fkCall: goto opCall;
+    case fkReturn: goto opReturn;
+    case fkGeneric: goto opGeneric;
+    case fkEnd: goto opEnd;
+    case fkExpr: goto opExpr;
+    case fkIntAdd: goto opIntAdd;
+    case fkIntSub: goto opIntSub;
+    case fkIntMul: goto opIntMul;
+    case fkIntEq: goto opIntEq;
+    case fkIntLe: goto opIntLe;
+    case fkIntLt: goto opIntLt;
+    case fkIntGt: goto opIntGt;
+    case fkIntGe: goto opIntGe;
+    case fkIntNe: goto opIntNe;
+    case fkIntElementLoad: goto opIntElementLoad;
+    case fkIntElementStore: goto opIntElementStore;
+    }
+    goto opEnd; // not reached: every kind has its handler
+#endif
 
 opPush: {
     const TInstr &in = codeBase[ip];
@@ -1301,6 +1342,7 @@ stepLimitReached:
     code = FailRun(StepLimitCode, codeBase[ip].Cmd ? codeBase[ip].Cmd->Line : 0, outcome);
     return;
 #undef KVR_NEXT
+#undef KVR_DISPATCH
 }
 
 } // namespace

@@ -11,6 +11,28 @@ add_dependencies(interpreter_host_test KVRInterpreter)
 gtest_discover_tests(interpreter_host_test TEST_PREFIX "interpreter_host_" DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
+# The same library with the portable dispatch of the decoded run (a switch instead of label addresses,
+# for compilers without them), driven by the same host test: both dispatches give the same results.
+add_library(KVRInterpreterPortable SHARED ${KVR_SOURCES})
+target_include_directories(KVRInterpreterPortable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(KVRInterpreterPortable PRIVATE KVR_PORTABLE_DISPATCH)
+set_target_properties(KVRInterpreterPortable PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON
+  LINK_FLAGS "-Wl,--no-undefined -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/KVRInterpreter.map"
+  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/KVRInterpreter.map)
+add_executable(interpreter_host_portable_test ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/kvrhost.cpp)
+target_link_libraries(interpreter_host_portable_test PRIVATE GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
+target_include_directories(interpreter_host_portable_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(interpreter_host_portable_test PRIVATE
+  KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreterPortable>"
+  KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
+set_target_properties(interpreter_host_portable_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(interpreter_host_portable_test KVRInterpreterPortable)
+gtest_discover_tests(interpreter_host_portable_test TEST_PREFIX "interpreter_host_portable_" DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
 if(COMMAND kvr_add_fuzzer)
   kvr_add_fuzzer(kvr_run_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run_fuzz.cpp)
 endif()
