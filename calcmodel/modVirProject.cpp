@@ -282,7 +282,9 @@ int CountRows(const QSqlDatabase& db, const QString& from)
 {
     try {
         return SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from ") + from));
-    } catch (const environment::EDatabaseError&) {
+    } catch (const environment::EDatabaseError& e) {
+        // the caller goes on with no rows; the reason is kept in the log
+        CalcLog(1, lkError, QStringLiteral("CountRows: %1: %2").arg(from, QString::fromUtf8(e.what())));
         return 0;
     }
 }

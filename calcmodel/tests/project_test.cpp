@@ -421,6 +421,10 @@ TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
     ASSERT_TRUE(loaded->LoadObjectTree());
     EXPECT_EQ(loaded->Buildings.Count(), 1);
     EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: Regelgruppe failed")));
+    // counting the rows of a missing table fails where it happens, in the log
+    for (const char* table : {"Heizkoerper", "Raum", "Regelgruppe", "Sanierungvorgaben"})
+        EXPECT_TRUE(LogContains(QStringLiteral("CountRows: %1: ").arg(QLatin1String(table)))) << table;
+    EXPECT_FALSE(LogContains(QStringLiteral("CountRows: Gebaeude: "))); // that table is there
 }
 
 } // namespace
