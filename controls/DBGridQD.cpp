@@ -58,13 +58,43 @@ QRect BoolBoxRect(const QRect& cell, int fontHeight)
 
 TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+TDataSetModel::~TDataSetModel()
+{
+    Listen(nullptr);
+}
+
+void TDataSetModel::Listen(IDataSetAdapter* dataSet)
+{
+    if (FListened)
+        FListened->RemoveListener(FListener);
+    FListened = dataSet;
+    FListener = 0;
+    if (!dataSet)
+        return;
+    FListener = dataSet->AddListener([this](TDataChange change, int row) {
+        switch (change) {
+        case TDataChange::Reset: Reload(); break;
+        case TDataChange::RowChanged:
+            if (row >= 0 && row < FRowCount)
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+            break;
+        case TDataChange::CurrentChanged: emit CurrentRowChanged(row); break;
+        }
+    });
+}
+
 void TDataSetModel::SetDataSource(TDataSource* source)
 {
     if (FSource)
         disconnect(FSource, nullptr, this, nullptr);
     FSource = source;
     if (source)
-        connect(source, &TDataSource::DataChanged, this, &TDataSetModel::Reload);
+        connect(source, &TDataSource::DataChanged, this, [this] {
+            if (DataSet() != FListened)
+                Listen(DataSet());
+            Reload();
+        });
+    Listen(DataSet());
     Reload();
 }
 
@@ -77,24 +107,27 @@ void TDataSetModel::SetColumns(const QList<TGridColumn>& columns)
 void TDataSetModel::Reload()
 {
     beginResetModel();
-    FRows.clear();
-    if (IDataSetAdapter* ds = DataSet(); ds && ds->Active()) {
-        const int saved = ds->RecNo();
-        for (int r = 0; r < ds->RecordCount(); ++r) {
-            ds->MoveTo(r);
-            QVariantList row;
-            for (const TGridColumn& c : FColumns)
-                row << ds->Value(c.FieldName);
-            FRows << row;
-        }
-        ds->MoveTo(saved);
-    }
+    FRowCount = ShownRowCount();
     endResetModel();
+}
+
+int TDataSetModel::ShownRowCount() const
+{
+    const IDataSetAdapter* ds = DataSet();
+    return ds && ds->Active() ? ds->RecordCount() + (ds->Inserting() ? 1 : 0) : 0;
+}
+
+bool TDataSetModel::SyncRowCount()
+{
+    if (ShownRowCount() == FRowCount)
+        return false;
+    Reload();
+    return true;
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(FRows.size());
+    return parent.isValid() ? 0 : FRowCount;
 }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const
@@ -110,9 +143,10 @@ bool TDataSetModel::IsBoolColumn(int column) const
 
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= FRows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    const IDataSetAdapter* ds = DataSet();
+    if (!ds || !index.isValid() || index.row() >= FRowCount || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QVariant v = FRows[index.row()].value(index.column());
+    const QVariant v = ds->RowValue(index.row(), FColumns[index.column()].FieldName);
     if (IsBoolColumn(index.column()))
         return v.isNull() ? QVariant() : QVariant(BoolFieldText(v.toBool(), FColumns[index.column()].DisplayValues));
     return v;
@@ -124,7 +158,10 @@ bool TDataSetModel::WriteText(int row, int column, const QString& text)
     if (!ds || column < 0 || column >= FColumns.size() || (FSource && FSource->ReadOnly))
         return false;
     const TGridColumn& c = FColumns[column];
-    ds->MoveTo(row);
+    if (!ds->CanEditField(c.FieldName))
+        return false;
+    if (!(ds->Inserting() && row == ds->RecordCount()))
+        ds->MoveTo(row);
     if (!ds->Edit())
         return false;
     QVariant value = text;
@@ -132,15 +169,15 @@ bool TDataSetModel::WriteText(int row, int column, const QString& text)
         value = text == BoolFieldText(true, c.DisplayValues) ? 1 : 0;
     try {
         ds->SetValue(c.FieldName, value);
-        ds->Post(); // an edit is written through at once
-        if (row < FRows.size())
-            FRows[row][column] = ds->Value(c.FieldName);
+        ds->Post(); // an edit is written through at once; the dataset tells what changed
     } catch (const std::exception& e) {
-        ds->Cancel();
+        if (!ds->Inserting())
+            ds->Cancel(); // a refused new row stays, so that the user can complete it
         environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
         return false;
     }
-    emit dataChanged(index(row, column), index(row, column));
+    if (row < FRowCount)
+        emit dataChanged(index(row, column), index(row, column));
     return true;
 }
 
@@ -154,7 +191,9 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && !FColumns[index.column()].ReadOnly && !IsBoolColumn(index.column()))
+    const IDataSetAdapter* ds = DataSet();
+    if (index.isValid() && !FColumns[index.column()].ReadOnly && !IsBoolColumn(index.column()) && ds
+        && ds->CanEditField(FColumns[index.column()].FieldName))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -328,6 +367,10 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
         setColumnWidth(a, wb);
         setColumnWidth(b, wa);
     });
+    connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < FModel->rowCount() && row != currentIndex().row())
+            setCurrentIndex(FModel->index(row, std::max(0, currentIndex().column())));
+    });
     ApplyColors();
 }
 
@@ -403,6 +446,17 @@ void TDBGridQD::SetCurrentDataColumn(int index)
     setCurrentIndex(FModel->index(std::max(0, currentIndex().row()), col));
 }
 
+bool TDBGridQD::RunDataSetAction(const std::function<bool()>& action)
+{
+    try {
+        return action();
+    } catch (const std::exception& e) {
+        // an exception cannot leave the key handler
+        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 bool TDBGridQD::AtLastRecord() const
 {
     const IDataSetAdapter* ds = FModel->DataSet();
@@ -415,7 +469,8 @@ bool TDBGridQD::CanEditColumn(int column) const
 {
     if (column < 0 || column >= FModel->Columns().size())
         return false;
-    bool can = !FModel->Columns()[column].ReadOnly;
+    const IDataSetAdapter* ds = FModel->DataSet();
+    bool can = !FModel->Columns()[column].ReadOnly && ds && ds->CanEditField(FModel->Columns()[column].FieldName);
     if (can && OnCanEdit)
         OnCanEdit(column, FModel->Columns()[column], can);
     return can;
@@ -477,8 +532,12 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
 {
     QTableView::currentChanged(current, previous);
     FArmed = current.isValid() && IsBoolColumn(current.column());
-    if (IDataSetAdapter* ds = FModel->DataSet(); ds && current.isValid())
+    if (IDataSetAdapter* ds = FModel->DataSet(); ds && current.isValid()) {
         ds->MoveTo(current.row());
+        // Leaving an untouched new row drops it, which the dataset does not announce.
+        if (FModel->SyncRowCount())
+            setCurrentIndex(FModel->index(std::min(current.row(), FModel->rowCount() - 1), current.column()));
+    }
     verticalHeader()->viewport()->update();
 }
 
@@ -498,14 +557,21 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         return;
     }
     IDataSetAdapter* ds = FModel->DataSet();
+    const int column = std::max(0, currentIndex().column());
     if (ds && ((key == Qt::Key_Down && AtLastRecord()) || key == Qt::Key_Insert) && AllowInsert) {
-        if (ds->CanAppend() && ds->Append())
+        // The new row is appended after the last one, whichever row is current.
+        if (!ds->Inserting() && ds->CanAppend() && RunDataSetAction([ds] { return ds->Append(); })) {
             FModel->Reload();
+            setCurrentIndex(FModel->index(FModel->rowCount() - 1, column));
+        }
         return;
     }
     if (ds && key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
-        if (ds->CanDelete() && ds->Delete())
+        if (ds->CanDelete() && RunDataSetAction([ds] { return ds->Delete(); })) {
             FModel->Reload();
+            if (ds->RecNo() >= 0)
+                setCurrentIndex(FModel->index(ds->RecNo(), column));
+        }
         return;
     }
     if (key == Qt::Key_Tab && OnCanEdit && !(event->modifiers() & Qt::AltModifier)) {

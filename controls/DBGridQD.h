@@ -62,6 +62,7 @@ class TDataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TDataSetModel(QObject* parent = nullptr);
+    ~TDataSetModel() override;
     void SetDataSource(TDataSource* source);
     TDataSource* DataSource() const { return FSource; }
     IDataSetAdapter* DataSet() const { return FSource ? FSource->DataSet() : nullptr; }
@@ -77,13 +78,23 @@ public:
     /// Writes a field's edit text in Row and posts it at once.
     bool WriteText(int row, int column, const QString& text);
     void Reload();
+    /// Reloads when the dataset's row count differs from the shown one; true when it did.
+    bool SyncRowCount();
+
+signals:
+    /// The dataset moved to Row.
+    void CurrentRowChanged(int row);
 
 private:
+    void Listen(IDataSetAdapter* dataSet);
+    int ShownRowCount() const;
     QPointer<TDataSource> FSource;
     QList<TGridColumn> FColumns;
-    // The values of the shown fields, read in one walk over the dataset: painting must not move
-    // its current row (every move raises the dataset's after-scroll event).
-    QList<QVariantList> FRows;
+    // Cells are read by row without moving the dataset: painting must not raise its after-scroll
+    // event. The count is kept so that the view hears of every change of it.
+    int FRowCount = 0;
+    IDataSetAdapter* FListened = nullptr;
+    int FListener = 0;
 };
 
 class TDBGridQD : public QTableView {
@@ -148,6 +159,7 @@ protected:
 
 private:
     bool CanEditColumn(int column) const;
+    bool RunDataSetAction(const std::function<bool()>& action);
     TDataSetModel* FModel;
     int FTitleHeight = 18;
     int FTitleLinesCount = 1;

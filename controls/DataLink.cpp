@@ -19,34 +19,95 @@ bool TSqlDataSetAdapter::Eof() const { return FDataSet.Eof(); }
 
 void TSqlDataSetAdapter::MoveTo(int row)
 {
-    if (row < 0 || row >= FDataSet.RecordCount() || row == FDataSet.RecNo())
+    if (row < 0 || row >= FDataSet.RecordCount())
         return;
-    // The dataset moves by steps; a move posts a pending edit first.
-    if (row == 0) {
-        FDataSet.First();
-        return;
-    }
-    while (FDataSet.RecNo() < row && !FDataSet.Eof())
-        FDataSet.Next();
-    while (FDataSet.RecNo() > row && !FDataSet.Bof())
-        FDataSet.Prior();
+    // Leaving a new row that got no value drops it; otherwise the move posts it.
+    if (Inserting() && !FInsertTouched)
+        Cancel();
+    if (row != FDataSet.RecNo() || Editing())
+        FDataSet.SetRecNo(row);
 }
 
 QVariant TSqlDataSetAdapter::Value(const QString& field) const { return FDataSet.Value(field); }
+
+QVariant TSqlDataSetAdapter::RowValue(int row, const QString& field) const
+{
+    if (Inserting() && row == FDataSet.RecordCount())
+        return FDataSet.Value(field);
+    return FDataSet.RowValue(row, field);
+}
+
+bool TSqlDataSetAdapter::CanEditField(const QString& field) const { return FDataSet.CanEdit(field); }
+bool TSqlDataSetAdapter::Inserting() const { return FDataSet.State() == calc::TSqlDataSet::dsInsert; }
+
+int TSqlDataSetAdapter::AddListener(TDataListener listener)
+{
+    return FDataSet.AddListener([listener = std::move(listener)](calc::TSqlDataSet::TChange change, int row) {
+        switch (change) {
+        case calc::TSqlDataSet::chReset: listener(TDataChange::Reset, row); break;
+        case calc::TSqlDataSet::chRowChanged: listener(TDataChange::RowChanged, row); break;
+        case calc::TSqlDataSet::chCurrentChanged: listener(TDataChange::CurrentChanged, row); break;
+        }
+    });
+}
+
+void TSqlDataSetAdapter::RemoveListener(int id) { FDataSet.RemoveListener(id); }
 bool TSqlDataSetAdapter::IsBooleanField(const QString& field) const { return FBooleanFields.contains(field); }
-bool TSqlDataSetAdapter::Editing() const { return FDataSet.State() == calc::TSqlDataSet::dsEdit; }
+
+bool TSqlDataSetAdapter::Editing() const
+{
+    return FDataSet.State() == calc::TSqlDataSet::dsEdit || FDataSet.State() == calc::TSqlDataSet::dsInsert;
+}
 
 bool TSqlDataSetAdapter::Edit()
 {
+    if (Inserting())
+        return true;
     if (!FDataSet.Active() || FDataSet.IsEmpty())
         return false;
     FDataSet.Edit();
     return true;
 }
 
-void TSqlDataSetAdapter::SetValue(const QString& field, const QVariant& value) { FDataSet.SetValue(field, value); }
-void TSqlDataSetAdapter::Post() { FDataSet.Post(); }
-void TSqlDataSetAdapter::Cancel() { FDataSet.Cancel(); }
+void TSqlDataSetAdapter::SetValue(const QString& field, const QVariant& value)
+{
+    FDataSet.SetValue(field, value);
+    FInsertTouched = Inserting();
+}
+
+void TSqlDataSetAdapter::Post()
+{
+    FDataSet.Post();
+    FInsertTouched = false;
+}
+
+void TSqlDataSetAdapter::Cancel()
+{
+    FDataSet.Cancel();
+    FInsertTouched = false;
+}
+
+bool TSqlDataSetAdapter::CanAppend() const { return FDataSet.Active() && !Inserting(); }
+
+bool TSqlDataSetAdapter::Append()
+{
+    if (!CanAppend())
+        return false;
+    FDataSet.Append();
+    FInsertTouched = false;
+    return true;
+}
+
+bool TSqlDataSetAdapter::CanDelete() const { return FDataSet.Active() && (Inserting() || !FDataSet.IsEmpty()); }
+
+bool TSqlDataSetAdapter::Delete()
+{
+    if (!CanDelete())
+        return false;
+    FDataSet.Delete();
+    FInsertTouched = false;
+    return true;
+}
 
 TDataSource::TDataSource(IDataSetAdapter* dataSet, QObject* parent) : QObject(parent), FDataSet(dataSet) {}
 

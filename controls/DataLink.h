@@ -10,11 +10,18 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace calc {
 class TSqlDataSet;
 }
 
 namespace controls {
+
+/// What a grid hears of its dataset: the rows were replaced, one row's values changed, or the
+/// current row moved.
+enum class TDataChange { Reset, RowChanged, CurrentChanged };
+using TDataListener = std::function<void(TDataChange change, int row)>;
 
 class IDataSetAdapter {
 public:
@@ -26,6 +33,15 @@ public:
     virtual void MoveTo(int row) = 0;
     virtual bool Eof() const = 0;
     virtual QVariant Value(const QString& field) const = 0;
+    /// A field of any row without moving; the row after the last is a row being inserted.
+    virtual QVariant RowValue(int row, const QString& field) const = 0;
+    /// False for read-only and calculated fields.
+    virtual bool CanEditField(const QString&) const { return true; }
+    /// A new row waits to be posted after the last one.
+    virtual bool Inserting() const { return false; }
+    /// Listeners (a grid); the id removes one again. The adapter must outlive its listeners.
+    virtual int AddListener(TDataListener) { return 0; }
+    virtual void RemoveListener(int) {}
     virtual bool IsBooleanField(const QString& field) const = 0;
     virtual bool Editing() const = 0;
     /// Puts the current row into edit state; false when the dataset refuses.
@@ -41,7 +57,8 @@ public:
 };
 
 /// The adapter over the calculation model's dataset. Boolean fields are named, as the dataset
-/// keeps no column types; a Boolean field holds 1 or 0.
+/// keeps no column types; a Boolean field holds 1 or 0. Append puts the dataset into its insert
+/// state; leaving a new row that got no value drops it again.
 class TSqlDataSetAdapter : public IDataSetAdapter {
 public:
     explicit TSqlDataSetAdapter(calc::TSqlDataSet& dataSet, QSet<QString> booleanFields = {});
@@ -51,16 +68,26 @@ public:
     void MoveTo(int row) override;
     bool Eof() const override;
     QVariant Value(const QString& field) const override;
+    QVariant RowValue(int row, const QString& field) const override;
+    bool CanEditField(const QString& field) const override;
+    bool Inserting() const override;
+    int AddListener(TDataListener listener) override;
+    void RemoveListener(int id) override;
     bool IsBooleanField(const QString& field) const override;
     bool Editing() const override;
     bool Edit() override;
     void SetValue(const QString& field, const QVariant& value) override;
     void Post() override;
     void Cancel() override;
+    bool CanAppend() const override;
+    bool Append() override;
+    bool CanDelete() const override;
+    bool Delete() override;
 
 private:
     calc::TSqlDataSet& FDataSet;
     QSet<QString> FBooleanFields;
+    bool FInsertTouched = false;
 };
 
 /// A dataset shared by several controls; they repaint on DataChanged.

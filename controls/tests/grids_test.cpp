@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,16 @@ protected:
         Db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("gridrows"));
     }
+    // The table as stored: "key:text" in key order.
+    QStringList StoredRows()
+    {
+        QStringList rows;
+        QSqlQuery q(Db);
+        q.exec(QStringLiteral("select LfdNr, Txt from Rows order by LfdNr"));
+        while (q.next())
+            rows << q.value(0).toString() + u':' + q.value(1).toString();
+        return rows;
+    }
     int StoredFix(int key)
     {
         QSqlQuery q(Db);
@@ -292,4 +304,175 @@ TEST_F(DBGridTest, IntegerComboWritesTheNumberOfItsText)
     box.setCurrentIndex(-1);
     box.UpdateData();
     EXPECT_EQ(Set.Value(QStringLiteral("Fix")).toInt(), 7); // no selection: the default number
+}
+
+namespace {
+
+// A form holding the grid as a page does; the test finds the grid by its object name.
+struct TGridForm {
+    explicit TGridForm(calc::TSqlDataSet& set) : Adapter(set), Source(&Adapter)
+    {
+        auto* grid = new TDBGridQD(&Form);
+        grid->setObjectName(QStringLiteral("RowsGrid"));
+        grid->SetDataSource(&Source);
+        grid->SetColumns({GridColumn(QStringLiteral("Txt"), QStringLiteral("Text")),
+                          GridColumn(QStringLiteral("Len"), QStringLiteral("Länge"))});
+        grid->setGeometry(0, 0, 300, 150);
+        Form.resize(300, 150);
+        Form.show();
+    }
+    TDBGridQD* Grid() { return Form.findChild<TDBGridQD*>(QStringLiteral("RowsGrid")); }
+    QString Cell(int row, int column) { return Grid()->Model()->index(row, column).data().toString(); }
+    // F2 on the current cell, the text typed into the editor and Return; false when no editor opened.
+    bool TypeIntoCurrentCell(const QString& text)
+    {
+        QTest::keyClick(Grid(), Qt::Key_F2);
+        auto* editor = Grid()->viewport()->findChild<QLineEdit*>();
+        if (!editor || !editor->isVisible())
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the view commits a Return-closed editor queued
+        return true;
+    }
+    TSqlDataSetAdapter Adapter;
+    TDataSource Source;
+    QWidget Form;
+};
+
+} // namespace
+
+class DBGridRowsTest : public DBGridTest {
+protected:
+    void SetUp() override
+    {
+        DBGridTest::SetUp();
+        Set.Close();
+        Set.AddCalcField(QStringLiteral("Len"));
+        Set.OnCalcFields = [](calc::TSqlDataSet& s) {
+            s.SetCalcValue(QStringLiteral("Len"), s.Value(QStringLiteral("Txt")).toString().size());
+        };
+        // New rows belong to the shown group.
+        Set.BeforePost = [](calc::TSqlDataSet& s) {
+            if (s.State() == calc::TSqlDataSet::dsInsert)
+                s.SetValue(QStringLiteral("Grp"), 1);
+        };
+        Set.Open();
+    }
+};
+
+TEST_F(DBGridRowsTest, DownOnTheLastRowOrInsertAppendsARowThatTypingStores)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) {
+        SCOPED_TRACE(key == Qt::Key_Down ? "Down" : "Insert");
+        TGridForm form(Set);
+        TDBGridQD* grid = form.Grid();
+        ASSERT_NE(grid, nullptr);
+        grid->setCurrentIndex(grid->Model()->index(Set.RecordCount() - 2, 0));
+        if (key == Qt::Key_Down) {
+            QTest::keyClick(grid, Qt::Key_Down); // above the last row Down only moves
+            ASSERT_EQ(grid->Model()->rowCount(), Set.RecordCount());
+            EXPECT_EQ(grid->GetCurrentRow(), Set.RecordCount() - 1);
+        }
+        QTest::keyClick(grid, key);
+        ASSERT_EQ(grid->Model()->rowCount(), Set.RecordCount() + 1);
+        EXPECT_EQ(grid->GetCurrentRow(), Set.RecordCount()); // the new row after the last
+        EXPECT_EQ(form.Cell(Set.RecordCount(), 0), QString());
+        ASSERT_TRUE(form.TypeIntoCurrentCell(QStringLiteral("neu")));
+        EXPECT_EQ(Set.State(), calc::TSqlDataSet::dsBrowse);
+        const int row = Set.RecordCount() - 1;
+        EXPECT_EQ(form.Cell(row, 0), QStringLiteral("neu"));
+        EXPECT_EQ(form.Cell(row, 1), QStringLiteral("3")); // calculated after the post
+        EXPECT_EQ(grid->Model()->rowCount(), Set.RecordCount());
+    }
+    EXPECT_EQ(StoredRows(), (QStringList{"1:a", "2:b", "3:neu", "4:neu"}));
+}
+
+TEST_F(DBGridRowsTest, LeavingAnUntouchedNewRowDropsItAndTheSwitchStopsInserting)
+{
+    TGridForm form(Set);
+    TDBGridQD* grid = form.Grid();
+    grid->setCurrentIndex(grid->Model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->Model()->rowCount(), 3);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->Model()->rowCount(), 2);
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+    EXPECT_EQ(Set.State(), calc::TSqlDataSet::dsBrowse);
+    grid->AllowInsert = false;
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Model()->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), (QStringList{"1:a", "2:b"}));
+}
+
+TEST_F(DBGridRowsTest, CtrlDeleteDeletesTheCurrentRowUnlessSwitchedOff)
+{
+    QSqlQuery(Db).exec(QStringLiteral("insert into Rows values (3, 1, 'c', 0), (9, 2, 'other group', 0)"));
+    Set.Requery();
+    TGridForm form(Set);
+    TDBGridQD* grid = form.Grid();
+    grid->setCurrentIndex(grid->Model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Delete); // Delete alone deletes no row
+    EXPECT_EQ(grid->Model()->rowCount(), 3);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(StoredRows(), (QStringList{"1:a", "3:c", "9:other group"}));
+    ASSERT_EQ(grid->Model()->rowCount(), 2);
+    EXPECT_EQ(form.Cell(1, 0), QStringLiteral("c"));
+    EXPECT_EQ(grid->GetCurrentRow(), 1); // the next row
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier); // the last row: the one before becomes current
+    EXPECT_EQ(grid->GetCurrentRow(), 0);
+    EXPECT_EQ(Set.RecNo(), 0);
+    grid->AllowDelete = false;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(StoredRows(), (QStringList{"1:a", "9:other group"}));
+}
+
+TEST_F(DBGridRowsTest, ReadOnlyAndCalculatedFieldsAreNotEditable)
+{
+    TGridForm form(Set);
+    TDBGridQD* grid = form.Grid();
+    EXPECT_EQ(form.Cell(0, 1), QStringLiteral("1"));
+    EXPECT_TRUE(grid->Model()->flags(grid->Model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->Model()->flags(grid->Model()->index(0, 1)) & Qt::ItemIsEditable);
+    Set.SetReadOnly(QStringLiteral("Txt"));
+    EXPECT_FALSE(grid->Model()->flags(grid->Model()->index(0, 0)) & Qt::ItemIsEditable);
+    for (int column : {0, 1}) {
+        grid->setCurrentIndex(grid->Model()->index(0, column));
+        EXPECT_FALSE(form.TypeIntoCurrentCell(QStringLiteral("zz"))) << column;
+        EXPECT_FALSE(grid->Model()->WriteText(0, column, QStringLiteral("zz"))) << column;
+    }
+    EXPECT_EQ(StoredRows(), (QStringList{"1:a", "2:b"}));
+    EXPECT_EQ(form.Cell(0, 1), QStringLiteral("1"));
+}
+
+TEST_F(DBGridRowsTest, PaintingReadsRowsWithoutMovingAndTheGridFollowsTheDataset)
+{
+    QSqlQuery(Db).exec(QStringLiteral("update Rows set Txt = 'bbb' where LfdNr = 2"));
+    Set.Requery();
+    TGridForm form(Set);
+    TDBGridQD* grid = form.Grid();
+    int scrolls = 0;
+    Set.AfterScroll = [&](calc::TSqlDataSet&) { ++scrolls; };
+    (void)form.Form.grab();
+    EXPECT_EQ(form.Cell(1, 1), QStringLiteral("3"));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(Set.RecNo(), 0);
+
+    Set.SetRecNo(1); // the dataset moves: the grid's current row follows
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+    Set.Edit();
+    Set.SetValue(QStringLiteral("Txt"), QStringLiteral("x"));
+    Set.Post();
+    EXPECT_EQ(form.Cell(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(form.Cell(1, 1), QStringLiteral("1"));
+
+    QSqlQuery(Db).exec(QStringLiteral("insert into Rows values (5, 1, 'e', 0)"));
+    Set.DisableControls();
+    Set.Requery();
+    EXPECT_EQ(grid->Model()->rowCount(), 2); // nothing heard while controls are disabled
+    Set.EnableControls();
+    ASSERT_EQ(grid->Model()->rowCount(), 3);
+    EXPECT_EQ(form.Cell(2, 0), QStringLiteral("e"));
 }
