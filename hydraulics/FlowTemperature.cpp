@@ -66,6 +66,17 @@ std::vector<TModelVirRadiator*> RadiatorsOf(const TModelVirCircuit& circuit)
     return list;
 }
 
+// Radiators in circuit order that carry part of a load; one in a room without heat load has no flow
+// and no return temperature at 0 W, so it takes no part in the circuit's mixed return.
+std::vector<TModelVirRadiator*> LoadedRadiatorsOf(const TModelVirCircuit& circuit)
+{
+    std::vector<TModelVirRadiator*> list;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+        if (r->Room && r->Room->NormHeizlast != 0.0)
+            list.push_back(r);
+    return list;
+}
+
 double RoomTemperature(const TModelVirRadiator& radiator)
 {
     return radiator.Room ? radiator.Room->NormInnenTemperatur : 20.0;
@@ -484,9 +495,9 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
         return false;
     }
 
-    const std::vector<TModelVirRadiator*> radiators = RadiatorsOf(circuit);
-    if (!ScanRadiators(circuit, context, *worst, mode, true, radiators))
+    if (!ScanRadiators(circuit, context, *worst, mode, true, RadiatorsOf(circuit)))
         return false;
+    const std::vector<TModelVirRadiator*> radiators = LoadedRadiatorsOf(circuit);
 
     const bool strict = mode != ftmRenovation;
     CalcFlowRatios(radiators, strict);
@@ -652,8 +663,8 @@ void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
         StopWithoutWorstRadiator(circuit, context);
         return;
     }
-    const std::vector<TModelVirRadiator*> radiators = RadiatorsOf(circuit);
-    ScanRadiators(circuit, context, *worst, ftmNormal, false, radiators);
+    ScanRadiators(circuit, context, *worst, ftmNormal, false, RadiatorsOf(circuit));
+    const std::vector<TModelVirRadiator*> radiators = LoadedRadiatorsOf(circuit);
     CalcFlowRatios(radiators, false);
     for (TModelVirRadiator* r : radiators) {
         for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {

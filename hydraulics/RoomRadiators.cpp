@@ -55,6 +55,10 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* co
             representative = radiator;
         previousRated = radiator->NormLeistung75_65_20;
     }
+    // A room that needs no heat never decides the circuit's flow temperature: at 0 W its radiator's
+    // return temperature has no solution, which would leave the whole circuit without one.
+    if (!room.Beheizt || heatLoad == 0.0)
+        return nullptr;
     return representative;
 }
 
