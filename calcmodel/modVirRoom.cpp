@@ -363,17 +363,17 @@ void TModelVirRoom::ApplySimpleEntryDefaults()
         Volumen = GrundFlaeche * RaumHoehe;
         Save(true);
     }
-    const int powerFactor = Project ? Project->PowerFactor : 100;
     double sum = 0.0;
     for (TModelVirCore* o : FRadiators) {
-        // The radiator's simple-entry load: an other-type radiator rated by the user.
         auto* radiator = static_cast<TModelVirRadiator*>(o);
-        radiator->RadiatorType = rtOther;
-        radiator->Leistung = powerFactor / 100.0 * radiator->NormLeistung75_65_20;
-        radiator->Save(true);
+        radiator->ApplySimpleEntryDefaults();
         sum += radiator->Leistung;
     }
-    NormHeizlast = sum;
+    // Stored at once: the derivation that follows compares with the value in memory.
+    if (environment::FloatsDiffer(NormHeizlast, sum)) {
+        NormHeizlast = sum;
+        Save(true);
+    }
 }
 
 TModelVirRadiator* TModelVirRoom::FirstHeatedRadiator() const

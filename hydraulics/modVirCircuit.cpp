@@ -624,23 +624,31 @@ void TModelVirCircuit::CalcSpecificHeatLoad()
 
 void TModelVirCircuit::ApplySimpleEntryDefaults()
 {
-    // The rooms' simple-entry defaults come with the room subsystem.
+    for (TModelVirCore* o : FRooms)
+        static_cast<TModelVirRoom*>(o)->ApplySimpleEntryDefaults();
 }
 
 void TModelVirCircuit::DeriveLoadsFromRadiators()
 {
-    const int factor = Building ? Building->PowerFactor : (Project ? Project->PowerFactor : 100);
-    for (TModelVirCore* r : FRooms) {
-        auto* room = static_cast<TModelVirRoom*>(r);
-        double sum = 0.0;
-        for (TModelVirCore* h : room->Radiators()) {
-            auto* radiator = static_cast<TModelVirRadiator*>(h);
-            radiator->Leistung = factor / 100.0 * radiator->NormLeistung75_65_20;
+    // Only what changed is written: the grid derives again each time it shows the circuit.
+    for (TModelVirRadiator* radiator = FirstRadiator(); radiator; radiator = NextRadiator(radiator)) {
+        const double target = radiator->SimpleEntryLoad();
+        if (environment::FloatsDiffer(radiator->Leistung, target)) {
+            radiator->Leistung = target;
             radiator->Save(true);
-            sum += radiator->Leistung;
         }
-        room->NormHeizlast = room->Beheizt ? sum : 0.0;
-        room->Save(true);
+    }
+    // The radiators of an unheated room are not in circuit order and keep their shares.
+    for (TModelVirCore* o : FRooms) {
+        auto* room = static_cast<TModelVirRoom*>(o);
+        double sum = 0.0;
+        if (room->Beheizt)
+            for (TModelVirCore* h : room->Radiators())
+                sum += static_cast<TModelVirRadiator*>(h)->Leistung;
+        if (environment::FloatsDiffer(room->NormHeizlast, sum)) {
+            room->NormHeizlast = sum;
+            room->Save(true);
+        }
     }
 }
 

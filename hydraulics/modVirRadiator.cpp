@@ -580,4 +580,18 @@ bool TModelVirRadiator::GrowAsOtherType(double targetQuotient)
     return reached;
 }
 
+double TModelVirRadiator::SimpleEntryLoad() const
+{
+    const int factor = Project ? Project->PowerFactor : 100;
+    return static_cast<double>(environment::Round(factor / 100.0 * NormLeistung75_65_20));
+}
+
+void TModelVirRadiator::ApplySimpleEntryDefaults()
+{
+    if (RadiatorType != rtOther)
+        RadiatorType = rtOther;
+    Leistung = SimpleEntryLoad();
+    Save(true);
+}
+
 } // namespace calc

@@ -72,6 +72,11 @@ public:
 
     // Rated output and exponent from the base data; true when a value was found.
     bool LookupRatedOutput(bool save);
+    // Simple entry: the project's power factor (percent) of the rated output, rounded to whole watts
+    // as the row stores it, so that a reopened project derives the same value again.
+    double SimpleEntryLoad() const;
+    // Simple entry: a radiator of type other carrying SimpleEntryLoad; saved with the mark.
+    void ApplySimpleEntryDefaults();
     // False when the stored rated output no longer matches the base data.
     bool IsRatedOutputCurrent() const;
     // Radiator constant, required mean temperature difference and output at the room's temperature.
