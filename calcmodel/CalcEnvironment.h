@@ -26,12 +26,18 @@ QSqlDatabase UserDataDatabase();
 
 // Up-calls of the model into the main window. The GUI implements them; without an instance the
 // model runs silently.
+class TModelVirBuilding;
+
 class ICalcTreeSync
 {
 public:
     virtual ~ICalcTreeSync() = default;
     // Re-checks the object's node and shows its state icon.
     virtual void RecheckState(TModelVirCore* object) = 0;
+    // Rebuilds the tree for the project and selects the object's node.
+    virtual void SelectObject(TModelVirCore* object) = 0;
+    // Opens the text editor of the object's node, so that the user types its name.
+    virtual void RenameNode(TModelVirCore* object) = 0;
 };
 
 class ICalcProgress
@@ -59,6 +65,9 @@ public:
                                         double annualMeanTemperature) = 0;
     // Re-applies the building's catalogue U-values to the room's elements.
     virtual void RefreshRoomUValues(TModelVirRoom& room, bool force) = 0;
+    // Passes every element row of the building's rooms through the row handling after the rows were
+    // changed by statements (renovation presets).
+    virtual void RefreshBuildingBauteile(TModelVirBuilding& building) { (void)building; }
 };
 
 void SetCalcTreeSync(ICalcTreeSync* sync);

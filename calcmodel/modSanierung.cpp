@@ -1,16 +1,33 @@
 #include "modSanierung.h"
 
 #include "CalcEnvironment.h"
+#include "BuildingCopy.h"
 #include "CalcSql.h"
 #include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
 #include "modVirProject.h"
 
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
+using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
 
 namespace calc {
+
+namespace {
+
+constexpr int txtError = 5225;
+// Thermal conductivity of added insulation, W/(mK).
+constexpr double insulationLambda = 0.04;
+// Element kinds and adjacencies of the element table.
+enum : int { btAW = 1, btIW = 2, btAT = 3, btAF = 5, btDE = 7, btFB = 8, btDA = 9 };
+enum : int { aaOutside = 1, aaUnheated = 3 };
+
+} // namespace
 
 TModelVirSanierung::TModelVirSanierung(TModelVirProject* project) : TModelVirCore(project)
 {
@@ -19,51 +36,191 @@ TModelVirSanierung::TModelVirSanierung(TModelVirProject* project) : TModelVirCor
     JoinProjectList(&TModelVirProject::RenovationPresets);
 }
 
+void TModelVirSanierung::AddToBuilding()
+{
+    if (!Building)
+        return;
+    NewIdentity();
+    Building->RenovationPresets().Add(this);
+    SetGuid(TGuid::NewGuid());
+}
+
 bool TModelVirSanierung::LoadByGuid(const TGuid& guid)
 {
-    QSqlQuery q = ExecSql(Project->Database(),
-                          QStringLiteral("select LfdNr, GebID, Vorlauftemperatur from Sanierungvorgaben "
-                                         "where UUID = :UUID"),
-                          {{"UUID", SqlGuid(guid)}});
+    QSqlQuery q;
+    try {
+        q = ExecSql(Project->Database(),
+                    QStringLiteral("select LfdNr, GebID, IsSanierAW, AWDicke, AWErsetz, IsSanierDA, DADicke, DAErsetz, "
+                                   "IsSanierIW, IWDicke, IWErsetz, IsSanierDE, DEDicke, DEErsetz, IsSanierFB, FBDicke, "
+                                   "FBErsetz, IsSanierAF, AFUWert, AFKatalogID, IsSanierAT, ATUWert, ATKatalogID, "
+                                   "IsSpreizung, Spreizung, KesselNr, KesselTabID, Vorlauftemperatur, HKTyp, HKHoeheMax, "
+                                   "HKHoeheMin, HKTiefeMax, HKTiefeMin, HKLaengeMax, HKLaengeMin, IsGliedLaenge, "
+                                   "IsTiefeTyp, IsHoehe, KesselGUID from SanierungVorgaben where UUID = :UUID"),
+                    {{"UUID", SqlGuid(guid)}});
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, environment::lkError, QStringLiteral("Sanierung.Load failed, sqlStr = ") + SqlFailureText(e));
+        return true;
+    }
     if (!q.next())
         return false;
     SetGuid(guid);
-    RunningNumber = SafeVarToInt(q.value(0));
-    Number = SafeVarToInt(q.value(1));
-    Vorlauftemperatur = SafeVarToFloat(q.value(2));
+    int i = 0;
+    auto b = [&] { return SafeVarToBool(q.value(i++)); };
+    auto f = [&] { return SafeVarToFloat(q.value(i++)); };
+    auto n = [&] { return SafeVarToInt(q.value(i++)); };
+    RunningNumber = n();
+    Number = n();
+    IsSanierAW = b(), AWDicke = f(), AWErsetz = b();
+    IsSanierDA = b(), DADicke = f(), DAErsetz = b();
+    IsSanierIW = b(), IWDicke = f(), IWErsetz = b();
+    IsSanierDE = b(), DEDicke = f(), DEErsetz = b();
+    IsSanierFB = b(), FBDicke = f(), FBErsetz = b();
+    IsSanierAF = b(), AFUWert = f(), AFKatalogID = n();
+    IsSanierAT = b(), ATUWert = f(), ATKatalogID = n();
+    IsSpreizung = b(), Spreizung = f(), KesselNr = n(), KesselTabID = n();
+    Vorlauftemperatur = f();
+    HKTyp = n(), HKHoeheMax = n(), HKHoeheMin = n(), HKTiefeMax = n(), HKTiefeMin = n();
+    HKLaengeMax = n(), HKLaengeMin = n();
+    IsGliedLaenge = b(), IsTiefeTyp = b(), IsHoehe = b();
+    // A damaged GUID text must not make the project unreadable: the heat generator is then none.
+    bool ok = false;
+    KesselGUID = TGuid::FromString(q.value(i).toString(), &ok);
+    if (!ok && !q.value(i).isNull())
+        CalcLog(2, environment::lkError, QStringLiteral("Sanierung.Load: KesselGUID ungültig"));
     return true;
-}
-
-bool TModelVirSanierung::Insert()
-{
-    if (!Building)
-        return false;
-    return TryInsertRow("Sanierung.Insert", Project->Database(), "Sanierungvorgaben", RowColumns(),
-                        {"UUID", SqlGuid(GetGuid())});
 }
 
 TSqlColumns TModelVirSanierung::RowColumns() const
 {
-    return {{"GebID", Building ? Building->Number : Number}, {"Vorlauftemperatur", Vorlauftemperatur}};
+    return {{"GebID", Building ? Building->Number : Number},
+            {"IsSanierAW", SqlBool(IsSanierAW)}, {"AWDicke", AWDicke}, {"AWErsetz", SqlBool(AWErsetz)},
+            {"IsSanierDA", SqlBool(IsSanierDA)}, {"DADicke", DADicke}, {"DAErsetz", SqlBool(DAErsetz)},
+            {"IsSanierIW", SqlBool(IsSanierIW)}, {"IWDicke", IWDicke}, {"IWErsetz", SqlBool(IWErsetz)},
+            {"IsSanierDE", SqlBool(IsSanierDE)}, {"DEDicke", DEDicke}, {"DEErsetz", SqlBool(DEErsetz)},
+            {"IsSanierFB", SqlBool(IsSanierFB)}, {"FBDicke", FBDicke}, {"FBErsetz", SqlBool(FBErsetz)},
+            {"IsSanierAF", SqlBool(IsSanierAF)}, {"AFUWert", AFUWert}, {"AFKatalogID", AFKatalogID},
+            {"IsSanierAT", SqlBool(IsSanierAT)}, {"ATUWert", ATUWert}, {"ATKatalogID", ATKatalogID},
+            {"IsSpreizung", SqlBool(IsSpreizung)}, {"Spreizung", Spreizung}, {"KesselNr", KesselNr},
+            {"KesselTabID", KesselTabID}, {"Vorlauftemperatur", Vorlauftemperatur}, {"HKTyp", HKTyp},
+            {"HKHoeheMax", HKHoeheMax}, {"HKHoeheMin", HKHoeheMin}, {"HKTiefeMax", HKTiefeMax},
+            {"HKTiefeMin", HKTiefeMin}, {"HKLaengeMax", HKLaengeMax}, {"HKLaengeMin", HKLaengeMin},
+            {"IsGliedLaenge", SqlBool(IsGliedLaenge)}, {"IsTiefeTyp", SqlBool(IsTiefeTyp)},
+            {"IsHoehe", SqlBool(IsHoehe)}, {"KesselGUID", SqlGuid(KesselGUID)}};
 }
 
-bool TModelVirSanierung::Save(bool markBuilding)
+bool TModelVirSanierung::Insert()
 {
-    const bool ok = TryUpdateRow("Sanierung.Save", Project->Database(), "Sanierungvorgaben", RowColumns(),
-                                 {"UUID", SqlGuid(GetGuid())});
-    if (markBuilding && Building)
-        Building->SetRecalcNeeded(1);
-    return ok;
+    try {
+        InsertRow(Project->Database(), "SanierungVorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, environment::lkError, QStringLiteral("Sanierung.Insert failed, sqlStr = ") + SqlFailureText(e));
+        environment::ShowErrorBox(Txt(txtError) + QStringLiteral(":") + QString::fromUtf8(e.what()));
+    }
+    LoadByGuid(GetGuid());
+    return true;
+}
+
+bool TModelVirSanierung::Save(bool /*markBuilding*/)
+{
+    TryUpdateRow("Sanierung.Save", Project->Database(), "SanierungVorgaben", RowColumns(),
+                 {"UUID", SqlGuid(GetGuid())});
+    return true;
 }
 
 bool TModelVirSanierung::Delete()
 {
-    ExecSql(Project->Database(), QStringLiteral("delete from Sanierungvorgaben where UUID = :UUID"),
+    ExecSql(Project->Database(), QStringLiteral("delete from SanierungVorgaben where UUID = :UUID"),
             {{"UUID", SqlGuid(GetGuid())}});
-    if (Building)
-        Building->RenovationPresets().Extract(this);
+    if (TModelVirBuilding* building = Building) {
+        building->RenovationPresets().Extract(this);
+        building->SaveChildren();
+    }
     Project->RenovationPresets.Remove(this);
     return true;
+}
+
+void TModelVirSanierung::ApplyToElements()
+{
+    const QString insulateReplace =
+        QStringLiteral("UPDATE Bauteil SET Dicke = :Dicke, Lambda = :Lambda WHERE (GebaeudeNr = :Geb) and "
+                       "(GeschossNr = 0) and (BauteilTyp = :Typ) and (AngrenzArt = :Art)");
+    const QString insulateAdd = insulateReplace + QStringLiteral(" and (Dicke = 0) and (Lambda = 0)");
+    const QString renew = QStringLiteral("UPDATE Bauteil SET Katalog_ID = :Katalog, U_Wert = :U WHERE "
+                                         "(GebaeudeNr = :Geb) and (GeschossNr = 0) and (BauteilTyp = :Typ)");
+    struct TInsulation
+    {
+        bool Insulate;
+        bool Replace;
+        double Thickness;
+        int Kind;
+        int Adjacency;
+    };
+    const TInsulation insulations[] = {{IsSanierAW, AWErsetz, AWDicke, btAW, aaOutside},
+                                       {IsSanierIW, IWErsetz, IWDicke, btIW, aaUnheated},
+                                       {IsSanierDA, DAErsetz, DADicke, btDA, aaOutside},
+                                       {IsSanierDE, DEErsetz, DEDicke, btDE, aaUnheated},
+                                       {IsSanierFB, FBErsetz, FBDicke, btFB, aaUnheated}};
+    const QSqlDatabase db = Project->Database();
+    const QString* last = nullptr;
+    try {
+        for (const TInsulation& k : insulations) {
+            if (!k.Insulate || !(k.Thickness > 0.0))
+                continue;
+            last = k.Replace ? &insulateReplace : &insulateAdd;
+            ExecSql(db, *last,
+                    {{"Dicke", k.Thickness}, {"Lambda", insulationLambda}, {"Geb", Number}, {"Typ", k.Kind},
+                     {"Art", k.Adjacency}});
+        }
+        last = &renew;
+        if (IsSanierAF)
+            ExecSql(db, renew, {{"Katalog", AFKatalogID}, {"U", AFUWert}, {"Geb", Number}, {"Typ", btAF}});
+        if (IsSanierAT)
+            ExecSql(db, renew, {{"Katalog", ATKatalogID}, {"U", ATUWert}, {"Geb", Number}, {"Typ", btAT}});
+        // Every changed row passes the element module's row handling (areas, losses, room loads).
+        if (Building)
+            if (IElementDataBinding* elements = ElementDataBinding())
+                elements->RefreshBuildingBauteile(*Building);
+    } catch (const std::exception&) {
+        CalcLog(2, environment::lkError,
+                QStringLiteral("SanierungBauteil.Save failed, sqlStr = ") + (last ? *last : QString()));
+    }
+}
+
+TModelVirBuilding* TModelVirSanierung::SourceBuildingOf(TModelVirCore* selected)
+{
+    if (!selected)
+        return nullptr;
+    if (auto* project = dynamic_cast<TModelVirProject*>(selected))
+        return project->Buildings.Count() > 0 ? project->Buildings.Item<TModelVirBuilding>(0) : nullptr;
+    if (auto* building = dynamic_cast<TModelVirBuilding*>(selected))
+        return building;
+    if (auto* circuit = dynamic_cast<TModelVirCircuit*>(selected))
+        return circuit->Building;
+    TModelVirRoom* room = dynamic_cast<TModelVirRoom*>(selected);
+    if (auto* radiator = dynamic_cast<TModelVirRadiator*>(selected))
+        room = radiator->Room;
+    return room ? room->Building() : nullptr;
+}
+
+TModelVirBuilding* TModelVirSanierung::CreateVariantBuilding(TModelVirCore* selected)
+{
+    TModelVirBuilding* source = SourceBuildingOf(selected);
+    if (!source) {
+        CalcLog(3, environment::lkInfo, QStringLiteral("BufferCore leer --> exit"));
+        return nullptr;
+    }
+    TModelVirBuilding* variant = CopyBuilding(*source);
+    Building = variant;
+    variant->Sanierungsalternative = true;
+    variant->GebIdSan = source->Number;
+    Number = variant->Number;
+    variant->Save(false);
+    if (ICalcTreeSync* sync = CalcTreeSync()) {
+        sync->SelectObject(variant);
+        sync->RenameNode(variant);
+    }
+    CalcLog(3, environment::lkInfo, QStringLiteral("TreeView aktualisieren"));
+    return variant;
 }
 
 } // namespace calc

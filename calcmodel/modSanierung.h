@@ -7,8 +7,9 @@ namespace calc {
 
 class TModelVirBuilding;
 
-// The renovation presets of a building (table Sanierungvorgaben): what the project and the building
-// need of them; the presets' own data join them with the renovation subsystem.
+// The renovation presets of one variant building (table SanierungVorgaben): insulation of the opaque
+// element kinds, renewal of outer windows and doors, the heat generator, the target flow temperature,
+// the permitted radiator spread and the limits within which the calculation may resize radiators.
 class TModelVirSanierung : public TModelVirCore
 {
 public:
@@ -17,11 +18,40 @@ public:
     bool LoadByGuid(const TGuid& guid) override;
     bool Delete() override;
     void SaveChildren() override {}
-    bool Save(bool markBuilding) override;
+    // UPDATE of the row; the building is never marked for recalculation by its presets.
+    bool Save(bool markBuilding = false) override;
     bool Insert() override;
 
+    // For presets whose building is set: a new identity, joined to the building's preset list.
+    void AddToBuilding();
+    // Writes the insulation, window and door presets into the variant's elements of storey 0.
+    void ApplyToElements();
+    // Makes the variant of the building the selected object belongs to (a project gives its first
+    // building, a circuit, room or radiator the building above it) through the model's building copy,
+    // marks it as a variant of that building, makes it the presets' building, and has the tree select
+    // it and open it for renaming. nullptr (nothing made) without a source building.
+    TModelVirBuilding* CreateVariantBuilding(TModelVirCore* selected);
+    // The building a tree selection belongs to; nullptr for anything else.
+    static TModelVirBuilding* SourceBuildingOf(TModelVirCore* selected);
+
     TModelVirBuilding* Building = nullptr;
-    double Vorlauftemperatur = 0.0; // target flow temperature, degC; 0 = none
+    bool IsSanierAW = false, IsSanierDA = false, IsSanierAF = false, IsSanierAT = false;
+    bool IsSanierFB = false, IsSanierDE = false, IsSanierIW = false;
+    bool AWErsetz = false, IWErsetz = false, DAErsetz = false, DEErsetz = false, FBErsetz = false;
+    double AWDicke = 0.0, DADicke = 0.0, IWDicke = 0.0, DEDicke = 0.0, FBDicke = 0.0;
+    double AFUWert = 0.0, ATUWert = 0.0;
+    int AFKatalogID = 0, ATKatalogID = 0;
+    bool IsSpreizung = true;
+    double Spreizung = 30.0; // K
+    int KesselNr = 0, KesselTabID = 0;
+    // Target flow temperature, degC. A stored 0 (older files) means no target.
+    double Vorlauftemperatur = 55.0;
+    int HKTyp = 2; // 1 cast, 2 panel, 3 steel, 5 AUK, other values other
+    int HKHoeheMax = 0, HKHoeheMin = 0, HKTiefeMax = 0, HKTiefeMin = 0, HKLaengeMax = 0, HKLaengeMin = 0;
+    bool IsGliedLaenge = true, IsTiefeTyp = true, IsHoehe = true;
+    TGuid KesselGUID = TGuid::Zero();
+    // Set by the renovation assistant for presets that were stored already; not stored.
+    bool ExistingPresets = false;
 
 private:
     // Columns of the preset's row, shared by Insert and Save.

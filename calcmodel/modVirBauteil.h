@@ -51,7 +51,7 @@ public:
     std::function<void(const QString&)> StatusText;
 
     // Walks every element row of every room of the building, bringing each up to date.
-    void RefreshBuildingBauteile(TModelVirBuilding& building);
+    void RefreshBuildingBauteile(TModelVirBuilding& building) override;
 
     // What the project asks of the element subsystem.
     void SetConnection(TModelVirProject& project) override;

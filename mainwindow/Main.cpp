@@ -208,6 +208,19 @@ public:
         if (FForm.FTree)
             FForm.FTree->RecheckState(object);
     }
+    void SelectObject(TModelVirCore* object) override
+    {
+        if (!FForm.FTree || !object)
+            return;
+        FForm.FTree->BuildTree(object->Project);
+        FForm.FTree->SelectObject(object);
+    }
+    void RenameNode(TModelVirCore* object) override
+    {
+        if (FForm.FTree)
+            if (TTreeNode* node = FForm.FTree->FindNode(object))
+                FForm.FTree->EditNode(node);
+    }
     // Every shown progress (they nest) keeps the commands disabled until it is hidden again.
     void ShowProgress(const QString& text) override
     {

@@ -1,0 +1,98 @@
+#include "StandardDwelling.h"
+
+#include "CalcEnvironment.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include <vector>
+
+namespace calc {
+
+namespace {
+
+struct TTemplateRadiator
+{
+    const char* PanelType;
+    int Length; // mm
+};
+
+struct TTemplateRoom
+{
+    int NameText;
+    int RoomType;
+    double Area; // m2
+    std::vector<TTemplateRadiator> Radiators;
+};
+
+constexpr double roomHeight = 2.5;   // m
+constexpr int radiatorHeight = 350;  // mm
+
+const std::vector<TTemplateRoom>& TemplateRooms()
+{
+    static const std::vector<TTemplateRoom> rooms = {
+        {5626, 1001, 40.0, {{"22", 400}, {"22", 400}}},
+        {5627, 1001, 20.0, {{"22", 400}}},
+        {5628, 1001, 20.0, {{"21", 400}}},
+        {2097, rtKitchen, 12.0, {{"21", 400}}},
+        {5629, 1031, 10.0, {{"21", 400}}},
+        {2099, 1021, 7.0, {{"11", 900}}},
+        {2101, 1021, 4.0, {{"11", 900}}},
+    };
+    return rooms;
+}
+
+} // namespace
+
+TModelVirCircuit* CreateStandardDwelling(TModelVirBuilding* building)
+{
+    if (!building)
+        return nullptr;
+    TModelVirProject* project = building->Project;
+
+    auto* plant = new TModelVirPlant(project);
+    plant->AddToBuilding(building);
+    plant->Insert();
+
+    auto* circuit = new TModelVirCircuit(project);
+    circuit->AddToBuilding(building);
+    circuit->Insert();
+
+    for (const TTemplateRoom& row : TemplateRooms()) {
+        auto* room = new TModelVirRoom(project);
+        room->AddToCircuit(circuit);
+        room->Name = Txt(row.NameText);
+        room->GrundFlaeche = row.Area;
+        room->RaumHoehe = roomHeight;
+        room->IstUeberallGleichHoch = true;
+        room->Volumen = row.Area * roomHeight;
+        if (const TVirRoomType* type = FindRoomTypeByKey(row.RoomType)) {
+            room->Raumart = type->Key;
+            room->Beheizt = type->Beheizt;
+            room->NormInnenTemperatur = type->NormInnenTemp;
+        }
+        room->ManuelleEingabeHL = false;
+        // No elements yet: the ventilation loss is the whole load.
+        room->NormHeizlast = room->CalcVentilationLoss();
+        room->NettoHeizlast = room->NormHeizlast;
+        room->Insert();
+
+        for (const TTemplateRadiator& r : row.Radiators) {
+            auto* radiator = new TModelVirRadiator(project);
+            radiator->AddToRoom(room);
+            radiator->RadiatorType = rtPanel;
+            radiator->PlattenArt = QString::fromLatin1(r.PanelType);
+            radiator->Hoehe = radiatorHeight;
+            radiator->Breite = r.Length;
+            radiator->PumpDistance = pdMiddle;
+            radiator->LookupRatedOutput(true);
+            radiator->Insert();
+        }
+    }
+    return circuit;
+}
+
+} // namespace calc
