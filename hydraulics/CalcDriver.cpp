@@ -8,6 +8,8 @@
 #include "modPlant.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
 
 #include "ADOHelper.h"
 #include "KeptStatements.h"
@@ -21,6 +23,9 @@ using environment::lkError;
 namespace calc {
 
 namespace {
+
+constexpr int txtRadiatorResized = 6418;
+constexpr int txtResizingGaveUp = 6419;
 
 std::vector<TModelVirCircuit*> CircuitsOf(TModelVirBuilding& building)
 {
@@ -159,15 +164,24 @@ void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
     FContext.RenovationMode = true;
     if (FContext.Resizing)
         FContext.Resizing->InitTargetQuotient(circuit);
-    OptimizeFlowTemperature(circuit, FContext, ftmRenovation);
+    // A target the radiators cannot reach yet is what the resizing of pass 2 is for: only a
+    // resizing that gives up leaves the circuit in its error state.
+    const unsigned char before = circuit.State;
+    if (!OptimizeFlowTemperature(circuit, FContext, ftmRenovation) && circuit.State == stError && before != stError) {
+        Trace(TraceLevel, QStringLiteral("Zieltemperatur nicht erreicht, weiter mit Anpassung der Heizkörper: ") +
+                              circuit.Name);
+        circuit.State = before;
+    }
 }
 
 void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
 {
-    auto stopResizing = [this, &circuit] {
+    bool gaveUp = false;
+    auto stopResizing = [this, &circuit, &gaveUp] {
         if (FContext.Resizing)
             FContext.Resizing->ResetWorstRadiator(circuit);
         circuit.ResizeRadiators = false;
+        gaveUp = true;
     };
     circuit.ResizeRadiators = true;
     bool optimise = true;
@@ -179,6 +193,11 @@ void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
                     stopResizing();
                     OptimizeFlowTemperature(circuit, FContext, ftmNormal);
                 }
+            }
+            if (circuit.ResizeRadiators) {
+                // The bounded resizing ran out of steps without reaching the target.
+                stopResizing();
+                OptimizeFlowTemperature(circuit, FContext, ftmNormal);
             }
             if (circuit.SpreadLimited && FContext.Resizing)
                 FContext.Resizing->ReduceSpreadByResizing(circuit);
@@ -194,6 +213,20 @@ void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
         optimise = circuit.ResizeRadiators;
     }
     CalcValvePresettings(circuit);
+    ReportResizing(circuit, gaveUp);
+}
+
+// After the checks of the last optimisation: which radiators the resizing changed, and that it
+// gave up where the circuit still cannot reach the target.
+void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
+{
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+        if (r->Saniert)
+            circuit.Messages().Add(TMeldung::Create(
+                FormatArgs(Txt(txtRadiatorResized), {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}),
+                mkHinweis));
+    if (gaveUp && circuit.State == stError)
+        circuit.Messages().Add(TMeldung::Create(Txt(txtResizingGaveUp), mkFehler));
 }
 
 bool TCalcDriver::RunBuilding(TModelVirBuilding& building)

@@ -54,6 +54,7 @@ private:
     void BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass);
     void RenovationPass1(TModelVirCircuit& circuit);
     void RenovationPass2(TModelVirCircuit& circuit);
+    void ReportResizing(TModelVirCircuit& circuit, bool gaveUp);
     bool Enqueue(const TRequest& request);
 
     TCalcContext& FContext;

@@ -4,6 +4,7 @@
 #include "../CalcDriver.h"
 #include "../FlowTemperature.h"
 #include "../HydraulicBalancing.h"
+#include "../RadiatorResizing.h"
 #include "../ValvePresetting.h"
 
 #include "WriteTransaction.h"
@@ -557,6 +558,35 @@ TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
     EXPECT_EQ(c->Messages().Count(), messages);
 }
 
+TEST_F(CircuitCalc, RoomWithoutLoadDoesNotDecideTheFlowTemperature)
+{
+    TModelVirCircuit* plain = NewCircuit();
+    AddRoomWithRadiator(plain, 40.0);
+    ASSERT_TRUE(OptimizeFlowTemperature(*plain, Context, ftmNormal));
+    ASSERT_EQ(plain->VorlaufTemperatur, 67.0);
+
+    struct TCase
+    {
+        const char* Name;
+        bool Heated;
+    };
+    for (const TCase& k : {TCase{"heated, 0 W", true}, TCase{"unheated", false}}) {
+        TModelVirCircuit* c = NewCircuit();
+        TModelVirRadiator* loaded = AddRoomWithRadiator(c, 40.0);
+        TModelVirRoom* empty = AddRoom(c, 0.0, k.Heated);
+        TModelVirRadiator* idle = AddPlainRadiator(empty, 300.0); // smaller than the loaded one
+        EXPECT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal)) << k.Name;
+        EXPECT_NE(c->State, stError) << k.Name;
+        EXPECT_EQ(c->VorlaufTemperatur, plain->VorlaufTemperatur) << k.Name;
+        EXPECT_EQ(c->WorstRadiator, loaded) << k.Name;
+        EXPECT_EQ(idle->Leistung, 0.0) << k.Name;
+        if (k.Heated) { // still in circuit order: it gets the circuit's flow temperature and no flow
+            EXPECT_EQ(idle->VorlaufTemperatur, 67.0) << k.Name;
+        }
+        EXPECT_EQ(idle->VolumeFlow, 0.0) << k.Name;
+    }
+}
+
 class CalcDriverTest : public CircuitCalc {};
 
 TEST_F(CalcDriverTest, CircuitWrittenBackInOneTransaction)
@@ -822,6 +852,92 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 55 °C nicht "
                                                          "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),
                            mkHinweis));
+}
+
+
+// A variant whose radiator needs 67 degC against its preset target of 55 degC.
+class RenovationRun : public CalcDriverTest
+{
+protected:
+    void SetUp() override
+    {
+        CalcDriverTest::SetUp();
+        Variant = AddBuilding();
+        Variant->GebIdSan = Building->Number;
+        Variant->Sanierungsalternative = true;
+        Variant->Save(false);
+        VariantPlant = AddPlant(Variant, 1, 90.0);
+        Preset = new TModelVirSanierung(Project);
+        Preset->Building = Variant;
+        Preset->AddToBuilding();
+        Preset->Insert();
+        Circuit = NewCircuit(Variant);
+        Circuit->IsPumpControlled = true;
+        Circuit->PumpControlledFrom = 50.0;
+        Circuit->PumpControlledTo = 400.0;
+        Circuit->Save(false);
+        Radiator = AddRoomWithRadiator(Circuit, 40.0);
+        Variant->SetRecalcNeeded(0);
+        Context.Resizing = &Resizing;
+        Context.RenovationMode = true;
+    }
+    bool CircuitHas(const QString& text, int kind) const { return HasMessage(Circuit->Messages(), text, kind); }
+
+    TModelVirBuilding* Variant = nullptr;
+    TModelVirPlant* VariantPlant = nullptr;
+    TModelVirSanierung* Preset = nullptr;
+    TModelVirCircuit* Circuit = nullptr;
+    TModelVirRadiator* Radiator = nullptr;
+    TRadiatorResizing Resizing;
+};
+
+TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
+{
+    // the preset turns the radiator into a panel within these limits, lengths only
+    Preset->HKTyp = 2;
+    Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
+    Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
+    Preset->HKLaengeMin = 400;
+    Preset->HKLaengeMax = 3000;
+    Preset->IsTiefeTyp = false;
+    Preset->IsHoehe = false;
+    Preset->Save();
+    TCalcDriver driver(Context);
+    ASSERT_TRUE(driver.CalcBuilding(*Variant));
+    EXPECT_NE(Circuit->State, stError);
+    EXPECT_LE(Circuit->VorlaufTemperatur, 55.0);
+    EXPECT_EQ(Radiator->RadiatorType, rtPanel);
+    EXPECT_EQ(Radiator->PlattenArt, QStringLiteral("22"));
+    EXPECT_GT(Radiator->Breite, 400);
+    EXPECT_TRUE(Radiator->Saniert);
+    EXPECT_TRUE(CircuitHas(Radiator->Name, mkHinweis));
+    // the file holds the new size once the run's one transaction is committed
+    EXPECT_EQ(Column(QStringLiteral("select Breite from Heizkoerper where UUID = '%1'").arg(Radiator->GetGuid().ToString()))
+                  .toInt(),
+              Radiator->Breite);
+}
+
+TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizingsMessage)
+{
+    Preset->HKTyp = 4; // other: nothing the resizing can change
+    Preset->Save();
+    TCalcDriver driver(Context);
+    driver.CalcBuilding(*Variant);
+    EXPECT_EQ(Circuit->State, stError);
+    EXPECT_TRUE(CircuitHas(Txt(6419), mkFehler));
+    EXPECT_FALSE(Circuit->ResizeRadiators);
+    EXPECT_FALSE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + Circuit->Name)); // not in pass 1
+}
+
+TEST_F(RenovationRun, OrdinaryRunKeepsTheErrorOfAnUnreachableLimit)
+{
+    Context.RenovationMode = false;
+    VariantPlant->MaxTemper = 55.0;
+    VariantPlant->Save(false);
+    TCalcDriver driver(Context);
+    EXPECT_FALSE(driver.CalcBuilding(*Variant));
+    EXPECT_EQ(Circuit->State, stError);
+    EXPECT_TRUE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + Circuit->Name));
 }
 
 } // namespace

@@ -1,0 +1,315 @@
+#include "HydraulicsTestSupport.h"
+
+#include "../../calcmodel/tests/RoomTestSupport.h"
+#include "../RadiatorResizing.h"
+
+#include "BuildingCopy.h"
+#include "CalcEnvironment.h"
+#include "StandardDwelling.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+
+using namespace calc;
+
+namespace {
+
+class Renovation : public hydtest::THydraulicsProject
+{
+protected:
+    int Count(const QString& sql) const { return Column(sql).toInt(); }
+    QString Guid(const TModelVirCore* o) const { return o->GetGuid().ToString(); }
+};
+
+// --- simple entry --------------------------------------------------------------------------------
+
+TEST_F(Renovation, SimpleEntryLoadsFollowThePowerFactor)
+{
+    struct TCase
+    {
+        int Factor;
+        double Rated;
+        double Load;
+    };
+    for (const TCase& k : {TCase{70, 1000.0, 700.0}, TCase{100, 1000.0, 1000.0}, TCase{70, 0.0, 0.0},
+                           TCase{70, 1001.0, 701.0}}) { // 700.7 W, stored as whole watts
+        Project->PowerFactor = k.Factor;
+        TModelVirCircuit* c = AddCircuit();
+        TModelVirRoom* room = AddRoom(c, 0.0);
+        TModelVirRadiator* r = AddRadiator(room);
+        r->NormLeistung75_65_20 = k.Rated;
+        r->Save(false);
+        c->DeriveLoadsFromRadiators();
+        EXPECT_EQ(r->Leistung, k.Load) << k.Factor << " " << k.Rated;
+        EXPECT_EQ(room->NormHeizlast, k.Load) << k.Factor << " " << k.Rated;
+        EXPECT_EQ(Column(QStringLiteral("select Leistung from Heizkoerper where UUID = '%1'").arg(Guid(r))).toDouble(),
+                  k.Load);
+    }
+}
+
+TEST_F(Renovation, SimpleEntryRoomLoadsAndASecondDerivationSavesNothing)
+{
+    Project->PowerFactor = 70;
+    TModelVirCircuit* c = AddCircuit();
+    TModelVirRoom* heated = AddRoom(c, 5.0);
+    TModelVirRadiator* big = AddRadiator(heated);
+    TModelVirRadiator* small = AddRadiator(heated);
+    big->NormLeistung75_65_20 = 1000.0;
+    small->NormLeistung75_65_20 = 500.0;
+    TModelVirRoom* bare = AddRoom(c, 300.0);
+    TModelVirRoom* unheated = AddRoom(c, 400.0, false);
+    TModelVirRadiator* idle = AddRadiator(unheated);
+    idle->NormLeistung75_65_20 = 2000.0;
+    idle->Leistung = 123.0;
+    for (TModelVirRadiator* r : {big, small, idle})
+        r->Save(false);
+
+    c->DeriveLoadsFromRadiators();
+    EXPECT_EQ(heated->NormHeizlast, 1050.0); // 700 + 350
+    EXPECT_EQ(bare->NormHeizlast, 0.0);
+    EXPECT_EQ(unheated->NormHeizlast, 0.0);
+    EXPECT_EQ(idle->Leistung, 123.0); // not in circuit order: keeps its share
+    EXPECT_EQ(Column(QStringLiteral("select NormHeizlast from Raum where UUID = '%1'").arg(Guid(heated))).toDouble(),
+              1050.0);
+
+    Building->SetRecalcNeeded(0);
+    Exec(Project->Database(), QStringLiteral("update Heizkoerper set Bezeichnung = 'unchanged'"));
+    c->DeriveLoadsFromRadiators();
+    EXPECT_EQ(Building->RecalcNeeded(), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Heizkoerper where Bezeichnung <> 'unchanged'")), 0);
+}
+
+TEST_F(Renovation, SimpleEntryDefaultsMakeTypeOtherAndKeepTheSizes)
+{
+    Project->PowerFactor = 70;
+    TModelVirCircuit* c = AddCircuit();
+    TModelVirRoom* room = AddRoom(c, 0.0);
+    TModelVirRadiator* r = AddRadiator(room, rtPanel, 600, 1000, "22");
+    r->NormLeistung75_65_20 = 1000.0;
+    r->Save(false);
+    c->ApplySimpleEntryDefaults();
+    EXPECT_EQ(r->RadiatorType, rtOther);
+    EXPECT_EQ(r->PlattenArt, QStringLiteral("22"));
+    EXPECT_EQ(r->Hoehe, 600);
+    EXPECT_EQ(r->Breite, 1000);
+    EXPECT_EQ(r->Leistung, 700.0);
+    EXPECT_EQ(room->NormHeizlast, 700.0);
+    EXPECT_EQ(Column(QStringLiteral("select NormHeizlast from Raum where UUID = '%1'").arg(Guid(room))).toDouble(),
+              700.0);
+}
+
+// --- presets -------------------------------------------------------------------------------------
+
+TEST_F(Renovation, NewPresetsHaveTheirDefaultsAndSurviveSaveAndLoad)
+{
+    auto* preset = new TModelVirSanierung(Project);
+    EXPECT_TRUE(preset->IsSpreizung);
+    EXPECT_EQ(preset->Spreizung, 30.0);
+    EXPECT_EQ(preset->Vorlauftemperatur, 55.0);
+    EXPECT_EQ(preset->HKTyp, 2);
+    EXPECT_TRUE(preset->IsGliedLaenge && preset->IsTiefeTyp && preset->IsHoehe);
+    EXPECT_EQ(preset->HKHoeheMax + preset->HKHoeheMin + preset->HKTiefeMax + preset->HKTiefeMin +
+                  preset->HKLaengeMax + preset->HKLaengeMin,
+              0);
+
+    preset->Building = Building;
+    preset->AddToBuilding();
+    ASSERT_NE(preset->GetGuid(), TGuid::Zero());
+    ASSERT_TRUE(preset->Insert());
+    preset->IsSanierAW = true;
+    preset->AWDicke = 12.0;
+    preset->IsSanierAF = true;
+    preset->AFUWert = 0.9;
+    preset->AFKatalogID = 17;
+    preset->Vorlauftemperatur = 50.0;
+    preset->HKHoeheMax = 900;
+    preset->IsHoehe = false;
+    const TGuid boiler = TGuid::NewGuid();
+    preset->KesselGUID = boiler;
+    preset->Save();
+
+    auto* loaded = new TModelVirSanierung(Project);
+    ASSERT_TRUE(loaded->LoadByGuid(preset->GetGuid()));
+    EXPECT_EQ(loaded->Number, Building->Number);
+    EXPECT_TRUE(loaded->IsSanierAW);
+    EXPECT_EQ(loaded->AWDicke, 12.0);
+    EXPECT_TRUE(loaded->IsSanierAF);
+    EXPECT_EQ(loaded->AFUWert, 0.9);
+    EXPECT_EQ(loaded->AFKatalogID, 17);
+    EXPECT_EQ(loaded->Vorlauftemperatur, 50.0);
+    EXPECT_EQ(loaded->HKHoeheMax, 900);
+    EXPECT_FALSE(loaded->IsHoehe);
+    EXPECT_TRUE(loaded->IsTiefeTyp);
+    EXPECT_EQ(loaded->KesselGUID, boiler);
+    EXPECT_EQ(Column(QStringLiteral("select IsSanierAW from SanierungVorgaben where UUID = '%1'")
+                         .arg(Guid(preset))).toInt(), -1);
+}
+
+TEST_F(Renovation, PresetsAreWrittenIntoTheVariantsElements)
+{
+    // GeschossNr, BauteilTyp, AngrenzArt, Dicke, Lambda of the rows; outer walls 1, inner walls 2,
+    // doors 3, windows 5, roofs 9; outside air 1, ground 2, unheated 3.
+    struct TRow
+    {
+        int Storey, Kind, Adjacency;
+        double Dicke, Lambda;
+        double ExpectDicke, ExpectLambda; // add only
+        double ExpectDickeReplace;        // replace
+    };
+    const TRow rows[] = {
+        {0, 1, 1, 0.0, 0.0, 12.0, 0.04, 12.0}, // bare outer wall: insulated
+        {0, 1, 1, 5.0, 0.035, 5.0, 0.035, 12.0}, // insulated already: kept unless replaced
+        {0, 1, 2, 0.0, 0.0, 0.0, 0.0, 0.0},     // against the ground: untouched
+        {1, 1, 1, 0.0, 0.0, 0.0, 0.0, 0.0},     // another storey: untouched
+        {0, 2, 3, 0.0, 0.0, 0.0, 0.0, 0.0},     // inner wall: its flag has thickness 0
+        {0, 9, 1, 0.0, 0.0, 0.0, 0.0, 0.0},     // roof: not insulated
+    };
+    for (bool replace : {false, true}) {
+        Exec(Project->Database(), QStringLiteral("delete from Bauteil"));
+        for (const TRow& row : rows)
+            Exec(Project->Database(),
+                 QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Dicke, Lambda) "
+                                "values (%1, %2, %3, %4, %5, %6)")
+                     .arg(Building->Number).arg(row.Storey).arg(row.Kind).arg(row.Adjacency).arg(row.Dicke).arg(row.Lambda));
+        Exec(Project->Database(),
+             QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Katalog_ID, U_Wert) "
+                            "values (%1, 0, 5, 2, 3, 2.8), (%1, 0, 5, 1, 3, 2.8), (%1, 0, 3, 1, 4, 3.0)")
+                 .arg(Building->Number));
+        auto* preset = new TModelVirSanierung(Project); // owned by the project's preset list
+        preset->Number = Building->Number;
+        preset->IsSanierAW = true;
+        preset->AWDicke = 12.0;
+        preset->AWErsetz = replace;
+        preset->IsSanierIW = true; // thickness 0: nothing written
+        preset->IsSanierAF = true;
+        preset->AFKatalogID = 42;
+        preset->AFUWert = 1.1;
+        preset->ApplyToElements();
+
+        QSqlQuery q(Project->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("select Dicke, Lambda from Bauteil where BauteilTyp in (1, 2, 9) order by LfdNr")));
+        for (const TRow& row : rows) {
+            ASSERT_TRUE(q.next());
+            EXPECT_DOUBLE_EQ(q.value(0).toDouble(), replace ? row.ExpectDickeReplace : row.ExpectDicke) << replace;
+            if (!replace) {
+                EXPECT_DOUBLE_EQ(q.value(1).toDouble(), row.ExpectLambda);
+            }
+        }
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from Bauteil where BauteilTyp = 5 and Katalog_ID = 42 and "
+                                       "U_Wert = 1.1")), 2); // every outer window, whatever its adjacency
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from Bauteil where BauteilTyp = 3 and Katalog_ID = 4")), 1);
+    }
+}
+
+// --- template circuit ----------------------------------------------------------------------------
+
+TEST_F(Renovation, StandardDwellingHasSevenRoomsAndEightRadiators)
+{
+    calctest::LoadBaseRoomTypes();
+    EXPECT_EQ(CreateStandardDwelling(nullptr), nullptr);
+
+    TModelVirCircuit* c = CreateStandardDwelling(Building);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->Rooms().Count(), 7);
+    int radiators = 0;
+    for (TModelVirCore* o : c->Rooms())
+        radiators += static_cast<TModelVirRoom*>(o)->Radiators().Count();
+    EXPECT_EQ(radiators, 8);
+    auto* first = c->Rooms().Item<TModelVirRoom>(0);
+    EXPECT_EQ(first->Name, Txt(5626));
+    EXPECT_EQ(first->GrundFlaeche, 40.0);
+    EXPECT_EQ(first->Volumen, 100.0);
+    ASSERT_EQ(first->Radiators().Count(), 2);
+    for (TModelVirCore* o : first->Radiators()) {
+        auto* r = static_cast<TModelVirRadiator*>(o);
+        EXPECT_EQ(r->PlattenArt, QStringLiteral("22"));
+        EXPECT_EQ(r->Hoehe, 350);
+        EXPECT_EQ(r->Breite, 400);
+    }
+    auto* kitchen = c->Rooms().Item<TModelVirRoom>(3);
+    EXPECT_EQ(kitchen->Raumart, 1011);
+    EXPECT_GT(kitchen->NormHeizlast, 0.0);
+    EXPECT_DOUBLE_EQ(kitchen->NormHeizlast, kitchen->CalcVentilationLoss());
+    EXPECT_DOUBLE_EQ(kitchen->NettoHeizlast, kitchen->NormHeizlast);
+    EXPECT_EQ(c->Rooms().Item<TModelVirRoom>(6)->Radiators().Item<TModelVirRadiator>(0)->Breite, 900);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Raum where GebaeudeNr = %1").arg(Building->Number)), 7);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Heizkoerper where GebaeudeNr = %1").arg(Building->Number)), 8);
+
+    CreateStandardDwelling(Building);
+    EXPECT_EQ(Building->Plants().Count(), 2);
+    EXPECT_EQ(Building->Circuits().Count(), 2);
+}
+
+// --- resizing ------------------------------------------------------------------------------------
+
+TEST_F(Renovation, ResizingGrowsUpToTheBoundOfItsTarget)
+{
+    struct TCase
+    {
+        double Quotient, Target, Upper, TargetAfter;
+    };
+    for (const TCase& k : {TCase{1.0, 1.2, 1.32, 1.2}, TCase{1.4, 1.2, 2.09, 1.9}}) {
+        double target = k.Target;
+        EXPECT_NEAR(ResizeUpperQuotient(target, k.Quotient), k.Upper, 1e-12) << k.Quotient;
+        EXPECT_NEAR(target, k.TargetAfter, 1e-12);
+    }
+}
+
+
+// --- variant building ----------------------------------------------------------------------------
+
+TEST_F(Renovation, VariantIsAWholeCopyMadeFromAnySelectionBelowTheBuilding)
+{
+    AddPlant(Building, 1, 70.0);
+    TModelVirCircuit* c = AddCircuit();
+    TModelVirRoom* room = AddRoom(c, 800.0);
+    TModelVirRadiator* radiator = AddRadiator(room);
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, RaumNr, GeschossNr, BauteilTyp, "
+                                             "AngrenzArt, UUID) values (%1, %2, 0, 1, 1, '{0}')")
+                                  .arg(Building->Number).arg(room->Number));
+    calctest::TRecordingTreeSync tree;
+    calc::SetCalcTreeSync(&tree);
+    struct TReset
+    {
+        ~TReset() { calc::SetCalcTreeSync(nullptr); }
+    } reset;
+
+    auto* none = new TModelVirSanierung(Project);
+    EXPECT_EQ(none->CreateVariantBuilding(nullptr), nullptr);
+    EXPECT_EQ(Project->Buildings.Count(), 1);
+
+    auto* preset = new TModelVirSanierung(Project);
+    TModelVirBuilding* variant = preset->CreateVariantBuilding(radiator);
+    ASSERT_NE(variant, nullptr);
+    EXPECT_NE(variant, Building);
+    EXPECT_EQ(preset->Building, variant);
+    EXPECT_EQ(preset->Number, variant->Number);
+    EXPECT_TRUE(variant->Sanierungsalternative);
+    EXPECT_EQ(variant->GetOriginalBuilding(), Building);
+    EXPECT_EQ(variant->Plants().Count(), 1);
+    ASSERT_EQ(variant->Circuits().Count(), 1);
+    auto* copy = variant->Circuits().Item<TModelVirCircuit>(0);
+    ASSERT_EQ(copy->Rooms().Count(), 1);
+    EXPECT_EQ(copy->Rooms().Item<TModelVirRoom>(0)->NormHeizlast, 800.0);
+    EXPECT_EQ(copy->Rooms().Item<TModelVirRoom>(0)->Radiators().Count(), 1);
+    EXPECT_EQ(variant->RenovationPresets().Count(), 0); // presets are not copied
+    for (const char* table : {"Anlage", "Regelgruppe", "Raum", "Heizkoerper", "Bauteil"})
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from %1 where GebaeudeNr = %2").arg(QLatin1String(table)).arg(variant->Number)),
+                  1) << table;
+    EXPECT_EQ(Column(QStringLiteral("select Sanierungsalternative from Gebaeude where GebaeudeNr = %1").arg(variant->Number)).toInt(), -1);
+    ASSERT_EQ(tree.Selected.size(), 1u);
+    EXPECT_EQ(tree.Selected.front(), variant);
+    ASSERT_EQ(tree.Renamed.size(), 1u);
+    EXPECT_EQ(tree.Renamed.front(), variant);
+
+    struct TCase
+    {
+        const char* Name;
+        TModelVirCore* Selected;
+    };
+    for (const TCase& k : {TCase{"project", Project}, TCase{"building", Building}, TCase{"circuit", c},
+                           TCase{"room", room}, TCase{"radiator", radiator}})
+        EXPECT_EQ(TModelVirSanierung::SourceBuildingOf(k.Selected), Building) << k.Name;
+}
+
+} // namespace
