@@ -16,8 +16,8 @@ namespace {
 
 struct TTemplateRadiator
 {
-    const char* PanelType;
     int Length; // mm
+    const char* PanelType;
 };
 
 struct TTemplateRoom
@@ -34,13 +34,13 @@ constexpr int radiatorHeight = 350;  // mm
 const std::vector<TTemplateRoom>& TemplateRooms()
 {
     static const std::vector<TTemplateRoom> rooms = {
-        {5626, 1001, 40.0, {{"22", 400}, {"22", 400}}},
-        {5627, 1001, 20.0, {{"22", 400}}},
-        {5628, 1001, 20.0, {{"21", 400}}},
-        {2097, rtKitchen, 12.0, {{"21", 400}}},
-        {5629, 1031, 10.0, {{"21", 400}}},
-        {2099, 1021, 7.0, {{"11", 900}}},
-        {2101, 1021, 4.0, {{"11", 900}}},
+        {5626, 1001, 40.0, {{400, "22"}, {400, "22"}}},
+        {5627, 1001, 20.0, {{400, "22"}}},
+        {5628, 1001, 20.0, {{400, "21"}}},
+        {2097, rtKitchen, 12.0, {{400, "21"}}},
+        {5629, 1031, 10.0, {{400, "21"}}},
+        {2099, 1021, 7.0, {{900, "11"}}},
+        {2101, 1021, 4.0, {{900, "11"}}},
     };
     return rooms;
 }
