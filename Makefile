@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra cmake options of the build folder, e.g. -DVR_SANITIZE=ON (.ci/run)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-sanitize clean
 
 all: build
 
@@ -23,6 +23,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
+test-sanitize:
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	 $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON"
 
 clean:
 	rm -rf $(BUILD)
