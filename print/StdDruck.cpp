@@ -2,6 +2,7 @@
 
 #include "DlgDruck.h"
 #include "FktDruck.h"
+#include "FieldEditors.h"
 #include "ForAll.h"
 #include "I18NDV.h"
 #include "Numbers.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -147,6 +149,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormStdDruck"));
+    FFieldEditors = std::make_unique<TFieldEditors>(*this);
     setWindowTitle(QStringLiteral("Druckvorschau"));
     setSizeGripEnabled(true);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -180,6 +183,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     };
     SBtnEditModus = makeToggle("SBtnEditModus", false);
     SBtnEditModus->setEnabled(false);
+    connect(SBtnEditModus, &QToolButton::clicked, this, [this] { SBtnEditModusClick(true); });
     SBtnDesignMode = makeToggle("SBtnDesignMode", false);
     SBtnDesignMode->setEnabled(false);
     SBtnHintergrund = makeToggle("SBtnHintergrund", true);
@@ -227,17 +231,40 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
         SBtnText->toggle();
         PaintBox1->update();
     });
+    QAction* editAction = PopupMenuDruckvorschau->addAction(QStringLiteral("Text bearbeiten"));
+    editAction->setCheckable(true);
+    connect(editAction, &QAction::triggered, this, [this] {
+        if (SBtnEditModus->isEnabled())
+            SBtnEditModus->click();
+    });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Druck einrichten ..."), this, [this] { PreviewShowSetup(0); });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Seitenbreite"), this, [this] { NeuSkalierung(SBtnSeitenBreite); });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Ganze Seite"), this, [this] { NeuSkalierung(SBtnGanzeSeite); });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Anzeige vergrößern"), this, [this] { NeuSkalierung(SBtnZoomPlus); });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Anzeige verkleinern"), this, [this] { NeuSkalierung(SBtnZoomMinus); });
-    connect(PopupMenuDruckvorschau, &QMenu::aboutToShow, this, [this, formAction, textAction] {
+    connect(PopupMenuDruckvorschau, &QMenu::aboutToShow, this, [this, formAction, textAction, editAction] {
+        editAction->setChecked(SBtnEditModus->isChecked());
         formAction->setChecked(SBtnHintergrund->isChecked());
         textAction->setChecked(SBtnText->isChecked());
     });
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenuDruckvorschau->popup(PaintBox1->mapToGlobal(at)); });
+
+    // Popup menus of the field editors; their captions are not translated.
+    auto fieldMenu = [this](const char* name, bool running, bool restore) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        if (running)
+            menu->addAction(QStringLiteral("fortlaufende Änderung durchführen"), this,
+                            [this] { FFieldEditors->EditFieldContinuously(); });
+        if (restore)
+            menu->addAction(QStringLiteral("ursprünglichen Text wiederherstellen"), this,
+                            [this] { FFieldEditors->RestoreFieldText(); });
+        return menu;
+    };
+    PopupMenuEdtLfd = fieldMenu("PopupMenuEdtLfd", true, true);
+    PopupMenuLfdChange = fieldMenu("PopupMenuLfdChange", true, false);
+    PopupMenuEdits = fieldMenu("PopupMenuEdits", false, true);
 
     // Window placement from Druck.ini.
     const QString section = QStringLiteral("Druckvorschau");
@@ -686,6 +713,7 @@ void TFormStdDruck::PreviewShowSetup(int page)
 
 void TFormStdDruck::DruckerEinrichten(QObject* sender)
 {
+    LeaveEditMode();
     int page = 0;
     if (sender == SBtnPapierEinrichten || sender == MPPapiertyp)
         page = 1;
@@ -764,6 +792,9 @@ void TFormStdDruck::FormShow()
         EditSeite->setText(QString::number(CurrentPage));
         UpdatePageLabel();
     }
+    FFieldEditors->FreeFieldEditors();
+    SBtnEditModus->setChecked(false);
+    SBtnDesignMode->setChecked(false);
     SBtnEditModus->setEnabled(EditableFieldsFlag());
     SBtnDesignMode->setEnabled(bool(PagePainter));
     PaintBox1->update();
@@ -783,6 +814,10 @@ void TFormStdDruck::hideEvent(QHideEvent* event)
 
 void TFormStdDruck::FormHide()
 {
+    if (EditModeOn()) {
+        SBtnEditModus->setChecked(false);
+        SBtnEditModusClick(true);
+    }
     PreviewSaveWindow();
 }
 
@@ -793,6 +828,7 @@ void TFormStdDruck::resizeEvent(QResizeEvent* event)
 
 void TFormStdDruck::NeuSkalierung(QObject* sender)
 {
+    LeaveEditMode();
     const int areaHeight = ScrollBox1->viewport()->height() > 0 ? ScrollBox1->height() : height();
     const int areaWidth = ScrollBox1->width() > 0 ? ScrollBox1->width() : width();
     bool zoomed = true;
@@ -842,6 +878,8 @@ void TFormStdDruck::PreviewGotoPage()
     n = std::clamp(n, 1, std::max(1, PageCount));
     EditSeite->setText(QString::number(n));
     if (n != CurrentPage) {
+        FFieldEditors->FreeFieldEditors();
+        LeaveEditMode();
         CurrentPage = n;
         PaintBox1->repaint();
     }
@@ -1025,6 +1063,7 @@ bool TFormStdDruck::PreviewRun(const QString& mode)
 
 void TFormStdDruck::DruckerAusgabe()
 {
+    LeaveEditMode();
     if (!EnsurePrinterReady())
         return;
     try {
@@ -1039,7 +1078,64 @@ void TFormStdDruck::DruckerAusgabe()
 
 void TFormStdDruck::SBtnEndeClick()
 {
+    if (EditModeOn()) {
+        LeaveEditMode();
+        return;
+    }
     accept();
+}
+
+bool TFormStdDruck::EditModeOn() const
+{
+    return SBtnEditModus->isChecked();
+}
+
+void TFormStdDruck::SBtnEditModusClick(bool store)
+{
+    if (SBtnEditModus->isChecked()) {
+        SBtnDesignMode->setEnabled(false);
+        if (!EditableFieldsFlag())
+            return;
+        FFieldEditors->CreateFieldEditors();
+        auto attach = [](QWidget* editor, QMenu* menu) {
+            if (!menu)
+                return;
+            editor->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(editor, &QWidget::customContextMenuRequested, editor, [editor, menu](const QPoint& at) {
+                editor->setFocus();
+                menu->popup(editor->mapToGlobal(at));
+            });
+        };
+        for (QLineEdit* edit : FFieldEditors->Edits) {
+            const int tag = edit->property("fieldTag").toInt();
+            attach(edit, tag == 111 ? PopupMenuEdtLfd : tag == 100 ? PopupMenuLfdChange : tag == 11 ? PopupMenuEdits : nullptr);
+        }
+        for (QPlainTextEdit* memo : FFieldEditors->Memos)
+            if (memo->property("fieldTag").toInt() == 11)
+                attach(memo, PopupMenuEdits);
+        return;
+    }
+    SBtnDesignMode->setChecked(false);
+    SBtnDesignMode->setEnabled(bool(PagePainter));
+    if (!FFieldEditors->Empty()) {
+        // The editors go in every case, also when storing fails.
+        try {
+            if (store)
+                FFieldEditors->StoreFieldEditors(true, false);
+        } catch (const std::exception& e) {
+            ShowWarningText(QString::fromStdString(e.what()));
+        }
+        FFieldEditors->FreeFieldEditors();
+    }
+    PaintBox1->update();
+}
+
+void TFormStdDruck::LeaveEditMode()
+{
+    if (!EditModeOn())
+        return;
+    SBtnEditModus->setChecked(false);
+    SBtnEditModusClick(false);
 }
 
 void TFormStdDruck::reject()
@@ -1068,9 +1164,13 @@ bool TFormStdDruck::HandleKey(QKeyEvent* event)
     QScrollBar* h = ScrollBox1->horizontalScrollBar();
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool inPageField = QApplication::focusWidget() == EditSeite;
+    // In edit mode the keys that move the caret belong to the field editors.
+    const bool inPageField = QApplication::focusWidget() == EditSeite || EditModeOn();
     switch (event->key()) {
-    case Qt::Key_Escape: SBtnEndeClick(); return true;
+    case Qt::Key_Escape:
+        if (!EditModeOn())
+            SBtnEndeClick();
+        return true;
     case Qt::Key_PageUp: v->setValue(v->value() - 45 * v->singleStep()); return true;
     case Qt::Key_PageDown: v->setValue(v->value() + 45 * v->singleStep()); return true;
     case Qt::Key_Home:
@@ -1083,8 +1183,16 @@ bool TFormStdDruck::HandleKey(QKeyEvent* event)
             return false;
         v->setValue(v->maximum());
         return true;
-    case Qt::Key_Up: v->setValue(v->value() - 10 * v->singleStep()); return true;
-    case Qt::Key_Down: v->setValue(v->value() + 10 * v->singleStep()); return true;
+    case Qt::Key_Up:
+        if (EditModeOn())
+            return false;
+        v->setValue(v->value() - 10 * v->singleStep());
+        return true;
+    case Qt::Key_Down:
+        if (EditModeOn())
+            return false;
+        v->setValue(v->value() + 10 * v->singleStep());
+        return true;
     case Qt::Key_Left:
         if (inPageField)
             return false;

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -38,6 +39,7 @@ int RunModal(QDialog& dialog);
 using TPagePainter = std::function<void(TPrintCanvas& canvas)>;
 
 class TPreviewPaintBox;
+class TFieldEditors;
 
 class TFormStdDruck : public QDialog {
     Q_OBJECT
@@ -108,6 +110,13 @@ public:
     /// The set-up dialog on the page of the sending control.
     void DruckerEinrichten(QObject* sender);
     void SBtnEndeClick();
+    /// Edit mode by the button: entering lays the field editors over the current page; leaving
+    /// stores their texts when Store is set, and removes them in every case.
+    void SBtnEditModusClick(bool store);
+    /// Leaves edit mode without storing (paging, zoom, printing, set-up, "Beenden").
+    void LeaveEditMode();
+    bool EditModeOn() const;
+    TFieldEditors& FieldEditors() { return *FFieldEditors; }
     /// Paints the paper, then the page with the page painter, on a screen painter.
     void ScreenPaint(QPainter& painter);
     void PreviewPaintText(TPrintCanvas& canvas);
@@ -161,6 +170,7 @@ private:
 
     void SetToolVisible(QWidget* widget, bool visible);
 
+    std::unique_ptr<TFieldEditors> FFieldEditors;
     QHash<QWidget*, QAction*> FToolActions;
     QWidget* FNavigation = nullptr;
     QAction* FNavigationAction = nullptr;
@@ -228,6 +238,10 @@ public:
     QWidget* PanelZeichenBereich = nullptr;
     TPreviewPaintBox* PaintBox1 = nullptr;
     QMenu* PopupMenuDruckvorschau = nullptr;
+    /// Popup menus of the field editors: running change (named fields), restore (edited fields).
+    QMenu* PopupMenuEdtLfd = nullptr;
+    QMenu* PopupMenuLfdChange = nullptr;
+    QMenu* PopupMenuEdits = nullptr;
     QWidget* StatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;

@@ -1,0 +1,53 @@
+#pragma once
+
+// Editable fields of a recorded page: in edit mode the preview lays one edit control over every
+// "PaintEdt" line of the current page, in the field's place and font, and writes the typed texts
+// back into the page lines when edit mode ends. A single-line or memo field that was edited keeps
+// its original text: "original||edited". Rich-text fields hold their rich-text source (HTML).
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+namespace print {
+
+class TFormStdDruck;
+
+/// Set whenever a stored field text changes; read by the preview.
+bool& PageModifiedFlag();
+
+class TFieldEditors {
+public:
+    explicit TFieldEditors(TFormStdDruck& preview);
+    ~TFieldEditors();
+
+    void CreateFieldEditors();
+    void StoreFieldEditors(bool storeRich, bool removeActive);
+    void FreeFieldEditors();
+    /// Gives the focused editor back the text it had before editing.
+    void RestoreFieldText();
+    /// Asks for a new text of the focused named field and gives it to that field on every page.
+    void EditFieldContinuously();
+    static void SetFlatRichEditStyle(QTextEdit& editor);
+
+    bool Empty() const { return Edits.empty() && Memos.empty() && RichEdits.empty(); }
+
+    std::vector<QLineEdit*> Edits;
+    std::vector<QPlainTextEdit*> Memos;
+    std::vector<QTextEdit*> RichEdits;
+
+private:
+    /// The page list of the preview's current page (loaded when another page is held).
+    QStringList* CurrentPageLines() const;
+    QWidget* FocusedEditor() const;
+
+    TFormStdDruck& FPreview;
+};
+
+} // namespace print
