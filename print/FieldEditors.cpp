@@ -140,6 +140,15 @@ void TFieldEditors::SetFlatRichEditStyle(QTextEdit& editor)
     editor.setLineWidth(1);
 }
 
+QStringList TFieldEditors::RichFieldLines(const QTextEdit& editor, int marginX)
+{
+    const QString source = FromEditor(editor.toHtml());
+    const QRect r = editor.geometry();
+    return {QStringLiteral("PaintEdtRE") + Bounds(r.left(), r.top(), r.width(), r.height()) + QString(10, QLatin1Char(' '))
+                + source,
+            QStringLiteral("RTFText   ") + Bounds(r.left(), -r.top(), r.right() - marginX, -r.bottom()) + source};
+}
+
 void TFieldEditors::CreateFieldEditors()
 {
     QStringList* lines = CurrentPageLines();
@@ -261,12 +270,9 @@ void TFieldEditors::StoreFieldEditors(bool storeRich, bool removeActive)
                 }
                 break;
             }
-            const QString source = FromEditor(rich->toHtml());
-            const QRect r = rich->geometry();
-            line = QStringLiteral("PaintEdtRE") + Bounds(r.left(), r.top(), r.width(), r.height())
-                   + QString(10, QLatin1Char(' ')) + source;
-            const QString rtf = QStringLiteral("RTFText   ")
-                                + Bounds(r.left(), -r.top(), r.right() - FPreview.MarginX, -r.bottom()) + source;
+            const QStringList pair = RichFieldLines(*rich, FPreview.MarginX);
+            line = pair[0];
+            const QString& rtf = pair[1];
             if (index + 1 < lines->size() && lines->at(index + 1).startsWith(QLatin1String("RTFText   ")))
                 (*lines)[index + 1] = rtf;
             else
@@ -315,6 +321,32 @@ void TFieldEditors::FreeFieldEditors()
     Edits.clear();
     Memos.clear();
     RichEdits.clear();
+}
+
+void TFieldEditors::AddRichTextField()
+{
+    QStringList* lines = CurrentPageLines();
+    if (!lines)
+        return;
+    int found = -1;
+    for (int index = int(lines->size()) - 1; index >= 0 && found < 0; --index)
+        if (lines->at(index).startsWith(QLatin1String("PaintEdtRE")))
+            found = index;
+    if (found < 0)
+        return;
+    const QString& line = lines->at(found);
+    // Design mode keeps one new field at a time.
+    const int count = int(RichEdits.size()) + 1;
+    for (QTextEdit* rich : RichEdits)
+        delete rich;
+    RichEdits.clear();
+    auto* rich = new QTextEdit(FPreview.PanelZeichenBereich);
+    RichEdits.push_back(rich);
+    SetFlatRichEditStyle(*rich);
+    rich->setGeometry(Column(line, 0), Column(line, 1), Column(line, 2), Column(line, 3));
+    rich->setObjectName(QStringLiteral("RichEd") + QString::number(10 * count));
+    rich->clear();
+    rich->show();
 }
 
 void TFieldEditors::RestoreFieldText()

@@ -30,11 +30,16 @@ public:
     void CreateFieldEditors();
     void StoreFieldEditors(bool storeRich, bool removeActive);
     void FreeFieldEditors();
+    /// Creates the editor of the rich-text field that design mode has just recorded.
+    void AddRichTextField();
     /// Gives the focused editor back the text it had before editing.
     void RestoreFieldText();
     /// Asks for a new text of the focused named field and gives it to that field on every page.
     void EditFieldContinuously();
     static void SetFlatRichEditStyle(QTextEdit& editor);
+    /// The page lines of a rich-text field from its editor: "PaintEdtRE" with the editor's bounds
+    /// and the source, then "RTFText   " with left, -top, right - MarginX, -bottom and the source.
+    static QStringList RichFieldLines(const QTextEdit& editor, int marginX);
 
     bool Empty() const { return Edits.empty() && Memos.empty() && RichEdits.empty(); }
 

@@ -8,6 +8,7 @@
 #include "Numbers.h"
 #include "PrintEngine.h"
 #include "PrintIcons.h"
+#include "PrntCopy.h"
 #include "logger.h"
 
 #include <QAction>
@@ -22,11 +23,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -133,11 +136,27 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton)
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (FForm->DesignModeOn())
+            FForm->DesignMouseDown(event->position().toPoint());
+        else
             FForm->PaintBoxMouseDown(event->globalPosition().toPoint());
     }
-    void mouseMoveEvent(QMouseEvent* event) override { FForm->PaintBoxMouseMove(event->globalPosition().toPoint()); }
-    void mouseReleaseEvent(QMouseEvent*) override { FForm->PaintBoxMouseUp(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (FForm->DesignModeOn())
+            FForm->DesignMouseMove(event->position().toPoint());
+        else
+            FForm->PaintBoxMouseMove(event->globalPosition().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (FForm->DesignModeOn())
+            FForm->DesignMouseUp();
+        else
+            FForm->PaintBoxMouseUp();
+    }
 
 private:
     TFormStdDruck* FForm;
@@ -186,6 +205,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     connect(SBtnEditModus, &QToolButton::clicked, this, [this] { SBtnEditModusClick(true); });
     SBtnDesignMode = makeToggle("SBtnDesignMode", false);
     SBtnDesignMode->setEnabled(false);
+    connect(SBtnDesignMode, &QToolButton::clicked, this, [this] { SBtnDesignModeClick(); });
     SBtnHintergrund = makeToggle("SBtnHintergrund", true);
     SBtnText = makeToggle("SBtnText", true);
     PanelExportImage->hide();
@@ -829,6 +849,7 @@ void TFormStdDruck::resizeEvent(QResizeEvent* event)
 void TFormStdDruck::NeuSkalierung(QObject* sender)
 {
     LeaveEditMode();
+    EndDesignModeWithField();
     const int areaHeight = ScrollBox1->viewport()->height() > 0 ? ScrollBox1->height() : height();
     const int areaWidth = ScrollBox1->width() > 0 ? ScrollBox1->width() : width();
     bool zoomed = true;
@@ -878,6 +899,7 @@ void TFormStdDruck::PreviewGotoPage()
     n = std::clamp(n, 1, std::max(1, PageCount));
     EditSeite->setText(QString::number(n));
     if (n != CurrentPage) {
+        EndDesignModeWithField();
         FFieldEditors->FreeFieldEditors();
         LeaveEditMode();
         CurrentPage = n;
@@ -941,6 +963,11 @@ void TFormStdDruck::ScreenPaint(QPainter& painter)
     canvas.Font.Style = 0;
     if (TextLayerShown())
         PreviewPaintText(canvas);
+    if (DesignModeOn() && FRectangleDrawn && !FDesignDone) {
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(FDesignStart, FDesignEnd).normalized());
+    }
 }
 
 // --- printing ---------------------------------------------------------------------------------------
@@ -1127,6 +1154,97 @@ void TFormStdDruck::SBtnEditModusClick(bool store)
         }
         FFieldEditors->FreeFieldEditors();
     }
+    PaintBox1->update();
+}
+
+void TFormStdDruck::EndDesignModeWithField()
+{
+    if (DesignModeOn() && !FFieldEditors->RichEdits.empty()) {
+        SBtnDesignMode->setChecked(false);
+        SBtnDesignModeClick();
+    }
+}
+
+bool TFormStdDruck::DesignModeOn() const
+{
+    return SBtnDesignMode->isChecked();
+}
+
+void TFormStdDruck::SBtnDesignModeClick()
+{
+    if (SBtnDesignMode->isChecked()) {
+        SBtnEditModus->setEnabled(false);
+        FDesignDragging = false;
+        FRectangleDrawn = false;
+        FDesignDone = false;
+        return;
+    }
+    FDesignDragging = false;
+    EditableFieldsFlag() = true;
+    SBtnEditModus->setEnabled(true);
+    TDataModulePrntCopy* module = DataModulePrntCopy();
+    if (!FFieldEditors->RichEdits.empty() && module && !module->PageList.isEmpty()) {
+        QTextEdit* last = FFieldEditors->RichEdits.back();
+        QStringList& lines = module->PageList;
+        const bool hasText = !last->toPlainText().trimmed().isEmpty();
+        if (hasText) {
+            last->hide();
+            const QStringList pair = TFieldEditors::RichFieldLines(*last, MarginX);
+            lines.last() = pair[0];
+            lines << pair[1];
+            FFieldEditors->StoreFieldEditors(false, false);
+        } else {
+            lines.last().clear();
+        }
+    }
+    FFieldEditors->FreeFieldEditors();
+    PaintBox1->update();
+}
+
+void TFormStdDruck::DesignMouseDown(const QPoint& at)
+{
+    if (FDesignDone)
+        return;
+    FDesignStart = at;
+    FDesignEnd = at;
+    FDesignDragging = true;
+}
+
+void TFormStdDruck::DesignMouseMove(const QPoint& at)
+{
+    if (!FDesignDragging || FDesignDone)
+        return;
+    FDesignEnd = at;
+    FRectangleDrawn = true;
+    PaintBox1->update();
+}
+
+void TFormStdDruck::DesignMouseUp()
+{
+    if (!FDesignDragging || FDesignDone)
+        return;
+    FDesignDragging = false;
+    if (!FRectangleDrawn)
+        return;
+    TDataModulePrntCopy* module = DataModulePrntCopy();
+    if (!module)
+        return;
+    const QRect r = QRect(FDesignStart, FDesignEnd).normalized();
+    // The first field of the window sits a little lower and wider than the rectangle.
+    const int y = FFieldDrawn ? r.top() : r.top() + MarginY / 4;
+    const int width = r.right() - r.left() + (FFieldDrawn ? MarginY / 2 : MarginX / 2);
+    if (module->CurrentSeite() != CurrentPage) {
+        QString unused;
+        PrntCopyLoadPage(CurrentPage, false, unused);
+    }
+    module->PageList << QStringLiteral("PaintEdtRE")
+                            + QString::asprintf("%5d%5d%5d%5d", r.left(), y, width, r.bottom() - r.top())
+                            + QString(10, QLatin1Char(' '));
+    FFieldEditors->AddRichTextField();
+    if (!FFieldEditors->RichEdits.empty())
+        FFieldEditors->RichEdits.back()->setFocus();
+    FDesignDone = true;
+    FFieldDrawn = true;
     PaintBox1->update();
 }
 

@@ -117,6 +117,12 @@ public:
     void LeaveEditMode();
     bool EditModeOn() const;
     TFieldEditors& FieldEditors() { return *FFieldEditors; }
+    /// Design mode by the button: while it is down one rectangle drawn on the page becomes a new
+    /// rich-text field; releasing the button writes the field into the page.
+    void SBtnDesignModeClick();
+    bool DesignModeOn() const;
+    /// A rich-text field was added in this window.
+    bool FieldDrawn() const { return FFieldDrawn; }
     /// Paints the paper, then the page with the page painter, on a screen painter.
     void ScreenPaint(QPainter& painter);
     void PreviewPaintText(TPrintCanvas& canvas);
@@ -164,6 +170,11 @@ private:
     void PaintBoxMouseDown(const QPoint& globalPos);
     void PaintBoxMouseMove(const QPoint& globalPos);
     void PaintBoxMouseUp();
+    void DesignMouseDown(const QPoint& at);
+    void DesignMouseMove(const QPoint& at);
+    void DesignMouseUp();
+    /// Zoom and paging finish a new rich-text field first.
+    void EndDesignModeWithField();
     void UpdatePageLabel();
     void PrintPassPage(IPrintDevice& device);
     QToolButton* AddButton(QToolBar* bar, const QString& name, const std::function<void()>& handler);
@@ -171,6 +182,13 @@ private:
     void SetToolVisible(QWidget* widget, bool visible);
 
     std::unique_ptr<TFieldEditors> FFieldEditors;
+    QPoint FDesignStart;
+    QPoint FDesignEnd;
+    bool FDesignDragging = false;
+    bool FRectangleDrawn = false;
+    /// One rectangle per activation of design mode.
+    bool FDesignDone = false;
+    bool FFieldDrawn = false;
     QHash<QWidget*, QAction*> FToolActions;
     QWidget* FNavigation = nullptr;
     QAction* FNavigationAction = nullptr;

@@ -280,3 +280,69 @@ TEST_F(FieldEditTest, ARichTextFieldIsStoredAsAFieldLineAndItsTextLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldEditTest, DesignModeTurnsADrawnRectangleIntoARichTextField)
+{
+    struct TCase {
+        const char* what;
+        QString typed;
+        bool stored;
+    };
+    const std::vector<TCase> cases = {
+        {"a field with text is written into the page", QStringLiteral("Hallo"), true},
+        {"an empty field is dropped", QString(), false},
+    };
+    for (const TCase& c : cases) {
+        QStringList stored;
+        QString editorName;
+        QRect editorBounds;
+        bool editEnabledWhileDesigning = true;
+        bool secondRectangleAddsField = false;
+        RecordPreviewJob(Pages({{QStringLiteral("TextOut     100 -100Kopf")}}), false, [&](TFormStdDruck& preview) {
+            preview.resize(900, 700);
+            preview.show();
+            QApplication::processEvents();
+            auto* design = preview.findChild<QToolButton*>(QStringLiteral("SBtnDesignMode"));
+            ASSERT_TRUE(design->isEnabled());
+            design->click();
+            editEnabledWhileDesigning = preview.findChild<QToolButton*>(QStringLiteral("SBtnEditModus"))->isEnabled();
+            auto* box = preview.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+            QTest::mousePress(box, Qt::LeftButton, {}, QPoint(100, 200));
+            QTest::mouseMove(box, QPoint(300, 260));
+            QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(300, 260));
+            auto* rich = preview.findChild<QTextEdit*>(QStringLiteral("RichEd10"));
+            ASSERT_NE(rich, nullptr) << c.what;
+            editorName = rich->objectName();
+            editorBounds = rich->geometry();
+            // One rectangle per activation.
+            QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, 400));
+            QTest::mouseMove(box, QPoint(500, 500));
+            QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(500, 500));
+            secondRectangleAddsField = preview.findChildren<QTextEdit*>().size() != 1;
+            rich->setPlainText(c.typed);
+            design->click();
+            EXPECT_TRUE(preview.findChild<QToolButton*>(QStringLiteral("SBtnEditModus"))->isEnabled());
+            EXPECT_TRUE(preview.FieldDrawn());
+            stored = StoredPage(1);
+        });
+        EXPECT_FALSE(editEnabledWhileDesigning) << c.what;
+        EXPECT_FALSE(secondRectangleAddsField) << c.what;
+        // x = 100; y = 200 + margin 10 div 4; width = 200 + margin 10 div 2; height 60.
+        EXPECT_EQ(editorBounds, QRect(100, 202, 205, 60)) << c.what;
+        if (c.stored) {
+            ASSERT_EQ(stored.size(), 3) << c.what;
+            EXPECT_TRUE(stored[1].startsWith(QStringLiteral("PaintEdtRE  100  202  205   60          <")))
+                << stored[1].toStdString();
+            // left, -top, right - margin x (304 - 10), -bottom (-(202 + 60 - 1)).
+            EXPECT_TRUE(stored[2].startsWith(QStringLiteral("RTFText     100 -202  294 -261<")))
+                << stored[2].toStdString();
+            EXPECT_TRUE(stored[2].contains(QStringLiteral("Hallo")));
+        } else {
+            EXPECT_EQ(stored, QStringList{QStringLiteral("TextOut     100 -100Kopf")}) << c.what;
+        }
+    }
+}
+
+} // namespace
