@@ -179,13 +179,17 @@ class ShippedDatabases : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QDirIterator it(BuildRoot() + QStringLiteral("/CommonProgramFiles"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3"))
-                continue;
-            Open(file);
+        // Databases go to more than one folder of the folder set (the heat-pump catalogue lies in the
+        // makers' folder of the common application data).
+        for (const char* root : {"/CommonProgramFiles", "/CommonApplicationData"}) {
+            QDirIterator it(BuildRoot() + QLatin1String(root), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                QFile f(file);
+                if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3"))
+                    continue;
+                Open(file);
+            }
         }
     }
 
