@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirCircuit;
@@ -40,6 +43,11 @@ public:
     void ApplySimpleEntryDefaults();
     void DeriveLoadsFromRadiators();
     void RefreshBauteilUValues(bool force);
+
+    // Project XML: one "building" element with everything below it.
+    void ExportXml(QDomDocument& doc, QDomElement& projectElement);
+    void ImportXml(const QDomDocument& doc, const QDomElement& buildingElement, bool existing,
+                   const QString& exporter, int roomCount);
 
     TModelVirCoreList& Circuits() { return FCircuits; }
     TModelVirCoreList& Plants() { return FPlants; }

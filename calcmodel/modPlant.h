@@ -3,6 +3,9 @@
 #include "CalcSql.h"
 #include "modVirCore.h"
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -28,6 +31,10 @@ public:
     static TModelVirPlant* CreateCopy(const TModelVirPlant& source);
     void AssignPlant(const TModelVirPlant& source);
     int NextPlantNumber();
+
+    // Project XML: the "plant" element.
+    void ExportXml(QDomDocument& doc, QDomElement& parent) const;
+    void ImportXml(const QDomElement& plantElement);
 
     unsigned char AnlageTyp = 0;
     unsigned char WarmErzTyp = wetImGebaeude;

@@ -3,6 +3,9 @@
 #include "CalcSql.h"
 #include "modVirCore.h"
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -33,6 +36,10 @@ public:
     TModelVirBuilding* CreateVariantBuilding(TModelVirCore* selected);
     // The building a tree selection belongs to; nullptr for anything else.
     static TModelVirBuilding* SourceBuildingOf(TModelVirCore* selected);
+
+    // Project XML: the "sanierungvorgaben" element.
+    void ExportXml(QDomDocument& doc, QDomElement& parent) const;
+    void ImportXml(const QDomElement& presetElement);
 
     TModelVirBuilding* Building = nullptr;
     bool IsSanierAW = false, IsSanierDA = false, IsSanierAF = false, IsSanierAT = false;

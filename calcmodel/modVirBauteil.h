@@ -67,6 +67,16 @@ public:
     // element when there is none.
     static QDomElement FindComponentNode(const QDomNode& node, const QString& id);
 
+    // Project XML of a room's element rows (on the room's project file).
+    static void ExportComponents(QDomDocument& doc, QDomElement& storeyElement, TModelVirRoom& room);
+    static void ExportComponentRefs(QDomDocument& doc, QDomElement& roomElement, TModelVirRoom& room);
+    // Appends one element row to the room from the "component" the reference names; answers its
+    // BauteilNr, or previousBauteilNr when the reference is left out.
+    static int ImportComponent(const QDomDocument& doc, const QDomElement& roomElement,
+                               const QDomElement& contextElement, TModelVirRoom& room, int orientation,
+                               const QString& refId, int previousBauteilNr, int parentId, unsigned char kind,
+                               const QString& exporter);
+
     // Element commands of the element page. Each runs in one transaction that is rolled back
     // when one of its steps fails; refusals are shown to the user.
     bool AddBauteil(unsigned char kind, bool append);

@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 // Contact categories.
@@ -43,6 +46,9 @@ public:
     static void LoadAllContacts(TModelVirProject* project, std::vector<std::unique_ptr<TModelVirContact>>* list,
                                 const QSqlDatabase& userDb);
 
+    // Project XML: the "address" element.
+    void ExportXml(QDomDocument& doc, QDomElement& parent) const;
+    void ImportXml(const QDomElement& element, const QString& exporter);
     void CategoryToXmlName(QString& name) const;
     static int XmlNameToCategory(const QString& name);
 

@@ -15,6 +15,9 @@
 
 #include <memory>
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -68,6 +71,10 @@ public:
     bool Insert() override;
     unsigned char Check() override;
     void NewIdentity() override;
+
+    // Project XML: the identity numbers of the export, the project element and the owner's address.
+    void ExportXml(QDomDocument& doc, QDomElement& projectElement);
+    void ImportXml(const QDomDocument& doc, const QDomElement& projectElement, const QString& exporter);
 
     TModelVirCoreList Buildings{true, false};
     TModelVirCoreList Circuits{true, true};

@@ -3,6 +3,9 @@
 #include "CalcSql.h"
 #include "modVirCore.h"
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -64,6 +67,14 @@ public:
     // The building of the room's circuit; nullptr without one.
     TModelVirBuilding* Building() const;
     int BuildingNumber() const;
+
+    // Project XML: the "room" element in its storey; the room of a document of the program (by its
+    // id; false when the document has none) and of a planner's document.
+    void ExportXml(QDomDocument& doc, QDomElement& storeyElement);
+    bool ImportReferencedXml(const QDomDocument& doc, const QDomElement& storeyElement, int roomCount,
+                             const QString& refId, const QDomElement& circuitElement);
+    void ImportXml(const QDomDocument& doc, const QDomElement& roomElement, bool existing, int roomCount,
+                   const QString& exporter);
 
     TModelVirCoreList& Radiators() { return FRadiators; }
     const TModelVirCoreList& Radiators() const { return FRadiators; }

@@ -7,6 +7,9 @@
 
 #include <array>
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -76,6 +79,11 @@ public:
     void CalcSpecificHeatLoad();
     void ApplySimpleEntryDefaults();
     void DeriveLoadsFromRadiators();
+
+    // Project XML: the "circuit" element under its building element, and its import.
+    void ExportXml(QDomDocument& doc, QDomElement& buildingElement);
+    void ImportXml(const QDomDocument& doc, const QDomElement& circuitElement, bool asExisting,
+                   const QString& exporter, int passed, const QDomElement& buildingElement);
 
     TModelVirCoreList& Rooms() { return FRooms; }
     const TModelVirCoreList& Rooms() const { return FRooms; }

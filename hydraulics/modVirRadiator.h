@@ -6,6 +6,9 @@
 
 #include <array>
 
+class QDomDocument;
+class QDomElement;
+
 namespace calc {
 
 class TModelVirCircuit;
@@ -59,6 +62,11 @@ public:
     void UpdateDisplayName();
     // The radiator that AddToRoom made last in this process; nullptr once it is freed.
     static TModelVirRadiator* LastAddedRadiator();
+
+    // Project XML: the "radiator" element under its circuit element; the import reads the element
+    // whose id is refId and inserts the radiator (false, nothing inserted, when there is none).
+    void ExportXml(QDomDocument& doc, QDomElement& circuitElement) const;
+    bool ImportXml(const QDomDocument& doc, const QString& refId);
 
     // Code tables of type and pump distance.
     int GetDbType() const { return RadiatorType + 1; }

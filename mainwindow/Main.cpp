@@ -480,7 +480,10 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     file->addAction(cmd("acStartPage", "Startseite", [this] { acStartPageExecute(); }));
     file->addSeparator();
     file->addAction(cmd("FileSaveAs1", "Speichern &unter...", [this] { FileSaveAs1Execute(); }));
-    for (const char* hidden : {"KVRExport", "KVRImport", "acHeizungsCheck", "dxBarButton4"}) {
+    // The XML exchange commands get their handlers from the subsystem that carries them out.
+    file->addAction(cmd("KVRExport", "XML-Export"));
+    file->addAction(cmd("KVRImport", "XML-Import..."));
+    for (const char* hidden : {"acHeizungsCheck", "dxBarButton4"}) {
         QAction* a = cmd(hidden, hidden);
         a->setVisible(false);
         file->addAction(a);

@@ -127,6 +127,8 @@ public:
     void dxBarbtnBackupOfProjektClick();
     void ConvertDBClick();
     void SetFileDialogs(IFileDialogs* dialogs) { FFileDialogs = dialogs; }
+    /// The file dialogs the commands show (commands of other subsystems show theirs through it).
+    IFileDialogs* FileDialogs() const { return FFileDialogs; }
     void SetGenericProjectHook(IGenericProjectHook* hook) { FGenericHook = hook; }
     /// Counts the other running instances of the program (the placement moves aside for each).
     void SetInstanceCounter(std::function<int()> counter) { FCountInstances = std::move(counter); }

@@ -1,4 +1,5 @@
 #include "Init_Application.h"
+#include "XmlExchange.h"
 
 #include "AboutBox.h"
 #include "Main.h"
@@ -266,6 +267,8 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         },
         CloseSplash);
     result.Terminated = ApplicationTerminated();
+    if (result.Window.Form)
+        RegisterXmlExchange(*result.Window.Form);
     if (!result.Terminated && !result.Window.StartedOk) {
         // A database that exists but cannot be opened, or base data the window cannot read: the
         // program cannot work, so the start ends here and says where the details are.

@@ -1,0 +1,250 @@
+#include "XmlExchange.h"
+
+#include "Main.h"
+
+#include "CalcEnvironment.h"
+#include "ProjectFileChecks.h"
+#include "ProjectXml.h"
+#include "modVirBauteilKatType.h"
+#include "modVirProject.h"
+
+#include "ApplData.h"
+#include "KVRXmlUtils.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+constexpr int txtXmlTitle = 4751;
+constexpr int txtKvrXmlFilter = 6216;
+constexpr int txtXmlFilter = 4752;
+constexpr int txtReplaceFile = 4753;
+constexpr int txtError = 5225;
+constexpr int txtNoConnection = 5589;
+constexpr int txtNewProjectTitle = 5587;
+constexpr int txtDefaultProjectName = 3623;
+constexpr int txtExporting = 5864;
+constexpr int txtImporting = 6157;
+constexpr int txtCreateFailed = 6436;
+constexpr int txtTargetExists = 7530;
+constexpr int txtNoProject = 7531;
+constexpr int txtEntriesLeftOut = 7532;
+constexpr int txtFileMissing = 7533;
+
+const QString KvrXmlExtension = QStringLiteral(".kvrxml");
+const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
+
+QString Text(int nr)
+{
+    return environment::GetText(nr);
+}
+
+void Log(int level, int kind, const QString& line)
+{
+    environment::Log().Write(level, kind, line);
+}
+
+// The progress for a scope: shown with a status text, hidden on every way out.
+class TProgressShown
+{
+public:
+    TProgressShown(mainwindow::TVireltoMainForm& form, const QString& text) : FForm(form)
+    {
+        FForm.SetProgress(0);
+        FForm.ShowProgress(true, text);
+    }
+    ~TProgressShown() { FForm.ShowProgress(false, {}); }
+    TProgressShown(const TProgressShown&) = delete;
+    TProgressShown& operator=(const TProgressShown&) = delete;
+
+private:
+    mainwindow::TVireltoMainForm& FForm;
+};
+
+// Binds the element data to a project for a scope and gives them back to the open one after.
+class TElementDataOn
+{
+public:
+    explicit TElementDataOn(calc::TModelVirProject& project)
+    {
+        if (calc::IElementDataBinding* binding = calc::ElementDataBinding())
+            binding->SetConnection(project);
+    }
+    ~TElementDataOn()
+    {
+        if (calc::IElementDataBinding* binding = calc::ElementDataBinding(); binding && calc::CurrentProject())
+            binding->SetConnection(*calc::CurrentProject());
+    }
+    TElementDataOn(const TElementDataOn&) = delete;
+    TElementDataOn& operator=(const TElementDataOn&) = delete;
+};
+
+// Builds the imported project in its own file beside the open one. False (the user has been told,
+// the file removed) when the file cannot be made or the document's project cannot be read.
+bool BuildImportedProject(const QString& path, const QDomDocument& doc, calc::TXmlImportResult& result)
+{
+    if (!calc::CopyTemplateToProjectFile(path)) {
+        Log(1, environment::lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + path);
+        environment::ShowErrorBox(Text(txtCreateFailed));
+        QFile::remove(path);
+        return false;
+    }
+    QString failure;
+    {
+        auto project = std::make_unique<calc::TModelVirProject>(path);
+        project->OpenDatabase();
+        if (!project->IsOpen()) {
+            project.reset();
+            QFile::remove(path);
+            environment::ShowErrorBox(Text(txtNoConnection));
+            return false;
+        }
+        TElementDataOn elementData(*project);
+        try {
+            project->NewIdentity();
+            if (!project->Insert())
+                throw environment::EDatabaseError(QStringLiteral("Projekt.Insert"));
+            calc::LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
+            project->LoadObjectTree();
+            project->Save(true);
+            result = calc::ImportiereXML(project.get(), doc);
+            if (!result.ProjectRead)
+                failure = result.Error.isEmpty() ? Text(txtNoProject) : result.Error;
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    QFile::remove(path);
+    Log(2, environment::lkError, QStringLiteral("XML-Import abgebrochen: ") + failure);
+    environment::ShowErrorBox(QStringLiteral("Fehler: ") + failure);
+    return false;
+}
+
+} // namespace
+
+void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    if (form.IsBusy() || !project || !project->IsOpen())
+        return;
+    calc::TModelVirBuilding* building = onlyCurrentBuilding ? mainwindow::CurrentBuilding() : nullptr;
+    if (onlyCurrentBuilding && !building)
+        return;
+    mainwindow::TBusyScope busy(form);
+    TProgressShown progress(form, Text(txtExporting));
+    QDomDocument doc = calc::NewProjectDocument();
+    if (doc.documentElement().isNull()) {
+        environment::ShowErrorBox(Text(txtError));
+        return;
+    }
+    mainwindow::TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(txtXmlTitle);
+    request.Filter = Text(txtKvrXmlFilter);
+    request.Folder = environment::Path().XmlDir;
+    request.FileName = calc::ProjectFileBaseName(project->Name, Text(txtDefaultProjectName)) + KvrXmlExtension;
+    QString fileName = form.FileDialogs() ? form.FileDialogs()->Execute(&form, request) : QString();
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.contains(KvrXmlExtension))
+        fileName += KvrXmlExtension;
+    if (QFileInfo::exists(fileName) && !environment::ConfirmYesNo(Text(txtReplaceFile) + QLatin1Char(' ') + fileName))
+        return;
+    form.CommitPendingEdits();
+    try {
+        calc::ExportProjectXml(*project, doc, building);
+        if (!environment::TKVRXmlUtils::SaveFormatted(doc, fileName))
+            throw std::runtime_error(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(fileName).toStdString());
+        form.SetProgress(100);
+    } catch (const std::exception& e) {
+        environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ImportXmlFile(mainwindow::TVireltoMainForm& form)
+{
+    if (form.IsBusy())
+        return;
+    mainwindow::TFileDialogRequest open;
+    open.Title = Text(txtXmlTitle);
+    open.Filter = Text(txtKvrXmlFilter) + QLatin1Char('|') + Text(txtXmlFilter);
+    open.Folder = environment::Path().XmlDir;
+    QString xmlFile = form.FileDialogs() ? form.FileDialogs()->Execute(&form, open) : QString();
+    if (xmlFile.isEmpty())
+        return;
+    if (!QFileInfo(xmlFile).fileName().contains(QLatin1Char('.')))
+        xmlFile += QStringLiteral(".xml");
+    if (!QFileInfo(xmlFile).isFile()) {
+        environment::ShowErrorBox(environment::FormatText(Text(txtFileMissing), xmlFile, {}, {}));
+        return;
+    }
+    // The whole document is read and checked before anything is made.
+    QDomDocument doc;
+    environment::TXmlParseError parseError;
+    if (!environment::TKVRXmlUtils::LoadFile(doc, xmlFile, parseError)) {
+        Log(2, environment::lkError, QStringLiteral("XML-Import: ") + xmlFile + QLatin1Char(' ') + parseError.Reason);
+        environment::ShowErrorBox(QStringLiteral("Fehler: ") + environment::TKVRXmlUtils::ParseErrorText(parseError));
+        return;
+    }
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("project")) {
+        Log(2, environment::lkError, QStringLiteral("Project not found"));
+        environment::ShowErrorBox(Text(txtNoProject));
+        return;
+    }
+    const QString name = root.attribute(QStringLiteral("name")).left(calc::MaxXmlTextLength);
+    const QString folder = environment::Path().ProjektdatenDir;
+    mainwindow::TFileDialogRequest save;
+    save.Save = true;
+    save.Title = Text(txtNewProjectTitle);
+    save.Folder = folder;
+    save.Filter = ProjectFilter;
+    save.FileName = name.trimmed().isEmpty()
+                        ? calc::UniqueProjectFileName(Text(txtDefaultProjectName))
+                        : QDir(folder).filePath(calc::ProjectFileBaseName(name, Text(txtDefaultProjectName)) +
+                                                QStringLiteral(".virelto"));
+    const QString path = form.FileDialogs() ? form.FileDialogs()->Execute(&form, save) : QString();
+    if (path.isEmpty() || !calc::CheckProjectPathLength(path))
+        return;
+    if (QFileInfo::exists(path)) {
+        // Never replace a file, least of all the open project's, with an imported one.
+        environment::ShowErrorBox(environment::FormatText(Text(txtTargetExists), path, {}, {}));
+        return;
+    }
+    calc::TXmlImportResult result;
+    {
+        mainwindow::TBusyScope busy(form);
+        form.CommitPendingEdits();
+        TProgressShown progress(form, Text(txtImporting));
+        if (!BuildImportedProject(path, doc, result))
+            return;
+    }
+    form.OpenProject(path);
+    calc::TModelVirProject* opened = calc::CurrentProject();
+    if (!opened || QFileInfo(opened->GetFileName()).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+        return;
+    if (result.Ignored > 0)
+        environment::ShowErrorBox(environment::FormatText(Text(txtEntriesLeftOut), QString::number(result.Ignored), {}, {}));
+    if (mainwindow::TTFraTreeView1* tree = form.TreeFrame())
+        tree->EditNode(tree->RootNode()); // the user names the project
+}
+
+void RegisterXmlExchange(mainwindow::TVireltoMainForm& form)
+{
+    mainwindow::TVireltoMainForm* window = &form;
+    form.SetCommandHandler(QStringLiteral("KVRExport"), [window] { ExportXml(*window, false); });
+    form.SetCommandHandler(QStringLiteral("acVarianteExport"), [window] { ExportXml(*window, true); });
+    form.SetCommandHandler(QStringLiteral("KVRImport"), [window] { ImportXmlFile(*window); });
+}
+
+} // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+// The window's XML exchange commands: the open project (or the current building only) written
+// to a ".kvrxml" file, and a document of the program, the planner or the energy consultant read
+// into a new project file.
+
+namespace mainwindow {
+class TVireltoMainForm;
+}
+
+namespace app {
+
+void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding);
+void ImportXmlFile(mainwindow::TVireltoMainForm& form);
+// Binds KVRExport, acVarianteExport and KVRImport of the window.
+void RegisterXmlExchange(mainwindow::TVireltoMainForm& form);
+
+} // namespace app

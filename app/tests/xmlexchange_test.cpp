@@ -1,0 +1,191 @@
+// The window's XML commands as a user runs them: a project exported and read back into a new
+// project file, the current building exported alone, and damaged or hostile files refused with a
+// message while the open project and every file stay as they were.
+
+#include "../../mainwindow/tests/MainTestSupport.h"
+
+#include "XmlExchange.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDomDocument>
+
+using maintest::TMainFixture;
+
+namespace {
+
+class XmlExchange : public TMainFixture
+{
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        QDir(Temp.path()).mkpath(QStringLiteral("XML"));
+        environment::Path().XmlDir = Temp.filePath(QStringLiteral("XML")) + QLatin1Char('/');
+    }
+
+    // The window with a project of one building (two circuits: 2 rooms, 1 room) open.
+    void StartWithProject()
+    {
+        Source = MakeProjectFile(QStringLiteral("Quelle"), {{1, 2}, {1}});
+        StartForm();
+        app::RegisterXmlExchange(*Form);
+        Form->OpenProject(Source);
+        ASSERT_TRUE(calc::CurrentProject());
+    }
+
+    void Run(const char* command)
+    {
+        QAction* action = Form->Command(QString::fromLatin1(command));
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+
+    QStringList ProjectFiles() const
+    {
+        return QDir(Temp.filePath(QStringLiteral("Projekte"))).entryList(QDir::Files, QDir::Name);
+    }
+
+    static QByteArray Hash(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    }
+
+    QString WriteXml(const QString& name, const QByteArray& text)
+    {
+        const QString file = Temp.filePath(QStringLiteral("XML/") + name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return file;
+    }
+
+    QString Source;
+};
+
+TEST_F(XmlExchange, ExportedProjectIsReadBackIntoANewProjectFile)
+{
+    StartWithProject();
+    const QString xml = Temp.filePath(QStringLiteral("XML/Quelle"));
+    FileDialogs.Answers << xml;
+    Run("KVRExport");
+    ASSERT_EQ(FileDialogs.Requests.size(), 1);
+    EXPECT_EQ(FileDialogs.Requests[0].FileName, QStringLiteral("Quelle.kvrxml"));
+    EXPECT_TRUE(FileDialogs.Requests[0].Save);
+    // The extension is added to a name without it.
+    ASSERT_TRUE(QFileInfo::exists(xml + QStringLiteral(".kvrxml")));
+    QDomDocument doc;
+    {
+        QFile f(xml + QStringLiteral(".kvrxml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(doc.setContent(&f));
+    }
+    EXPECT_EQ(doc.documentElement().elementsByTagName(QStringLiteral("building")).count(), 1);
+    EXPECT_EQ(doc.documentElement().elementsByTagName(QStringLiteral("circuit")).count(), 2);
+    EXPECT_EQ(doc.documentElement().elementsByTagName(QStringLiteral("room")).count(), 3);
+
+    const QString target = Temp.filePath(QStringLiteral("Projekte/Eingelesen.virelto"));
+    FileDialogs.Requests.clear();
+    FileDialogs.Answers << xml + QStringLiteral(".kvrxml") << target;
+    Run("KVRImport");
+    ASSERT_EQ(FileDialogs.Requests.size(), 2);
+    // The proposed name is the document's project name in the project folder.
+    EXPECT_EQ(QFileInfo(FileDialogs.Requests[1].FileName).fileName(), QStringLiteral("Quelle.virelto"));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_TRUE(project);
+    EXPECT_EQ(QFileInfo(project->GetFileName()).absoluteFilePath(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(project->Buildings.Count(), 1);
+    EXPECT_EQ(project->Circuits.Count(), 2);
+    EXPECT_EQ(project->Rooms.Count(), 3);
+    EXPECT_EQ(project->Radiators.Count(), 4);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Eingelesen.virelto"));
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+}
+
+TEST_F(XmlExchange, VariantExportWritesTheCurrentBuildingOnly)
+{
+    StartWithProject();
+    auto* second = new calc::TModelVirBuilding(calc::CurrentProject());
+    second->ResetAsNew();
+    ASSERT_TRUE(second->Insert());
+    const QString xml = Temp.filePath(QStringLiteral("XML/eins.kvrxml"));
+    FileDialogs.Answers << xml;
+    Run("acVarianteExport");
+    QDomDocument doc;
+    QFile f(xml);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(doc.setContent(&f));
+    EXPECT_EQ(doc.documentElement().elementsByTagName(QStringLiteral("building")).count(), 1);
+
+    // An existing file is replaced only when the user says yes.
+    const QByteArray before = Hash(xml);
+    FileDialogs.Answers << xml;
+    Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
+    Run("KVRExport");
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Hash(xml), before);
+}
+
+TEST_F(XmlExchange, DamagedAndHostileFilesAreRefusedAndNothingIsLeftBehind)
+{
+    StartWithProject();
+    const QString openFile = calc::CurrentProject()->GetFileName();
+    const int rooms = calc::CurrentProject()->Rooms.Count();
+    const QByteArray good = "<?xml version=\"1.0\"?><project name=\"Neu\" exporter=\"Virelto\" "
+                            "externalDesignTemperature=\"-12\" averageDesignTemperature=\"8\"/>";
+    const struct
+    {
+        const char* Name;
+        QByteArray Text;
+        bool AsksForProjectFile;
+    } cases[] = {
+        {"truncated", good.left(good.size() - 12), false},
+        {"not xml", "PK\x03\x04 zip", false},
+        {"doctype", "<?xml version=\"1.0\"?><!DOCTYPE project [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><project "
+                    "name=\"&x;\"/>",
+         false},
+        {"deep", QByteArray("<project>") + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) +
+                     QByteArray("</project>"),
+         false},
+        {"no project", "<?xml version=\"1.0\"?><projekt name=\"X\"/>", false},
+        {"bad temperature", "<project name=\"Kalt\" externalDesignTemperature=\"sehr kalt\"/>", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString xml = WriteXml(QStringLiteral("defekt%1.xml").arg(++n), c.Text);
+        const QStringList before = ProjectFiles();
+        const QByteArray openHash = Hash(openFile);
+        Dialogs.Requests.clear();
+        FileDialogs.Requests.clear();
+        FileDialogs.Answers = QStringList{xml, Temp.filePath(QStringLiteral("Projekte/Neu%1.virelto").arg(n))};
+        Run("KVRImport");
+        EXPECT_EQ(FileDialogs.Requests.size(), c.AsksForProjectFile ? 2 : 1);
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_FALSE(Dialogs.Requests[0].Msg.isEmpty());
+        EXPECT_EQ(ProjectFiles(), before);
+        EXPECT_EQ(Hash(openFile), openHash);
+        ASSERT_TRUE(calc::CurrentProject());
+        EXPECT_EQ(calc::CurrentProject()->GetFileName(), openFile);
+        EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), rooms);
+        EXPECT_TRUE(Form->Command(QStringLiteral("KVRImport"))->isEnabled());
+    }
+}
+
+TEST_F(XmlExchange, AnExistingProjectFileIsNeverReplacedByAnImport)
+{
+    StartWithProject();
+    const QString xml = WriteXml(QStringLiteral("gut.xml"), "<project name=\"Quelle\" externalDesignTemperature=\"-12\" "
+                                                            "averageDesignTemperature=\"8\"/>");
+    const QByteArray before = Hash(Source);
+    FileDialogs.Answers << xml << Source;
+    Run("KVRImport");
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("nicht ersetzt")));
+    EXPECT_EQ(Hash(Source), before);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), Source);
+}
+
+} // namespace

@@ -1,0 +1,1309 @@
+#include "ProjectXml.h"
+
+#include "Bauteil.h"
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "CodeMappings.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirBauteil.h"
+#include "modVirBauteilKatType.h"
+#include "modVirCircuit.h"
+#include "modVirContact.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ADOHelper.h"
+#include "KVRXmlUtils.h"
+#include "Numbers.h"
+#include "WriteTransaction.h"
+#include "logger.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace calc {
+
+using environment::lkError;
+using environment::SafeVarToBool;
+using environment::SafeVarToFloat;
+using environment::SafeVarToInt;
+using environment::lkInfo;
+using environment::TKVRXmlUtils;
+
+namespace {
+
+const QString ProjectTag = QStringLiteral("project");
+const QString BuildingTag = QStringLiteral("building");
+const QString StoreyTag = QStringLiteral("storey");
+const QString RoomTag = QStringLiteral("room");
+const QString ComponentTag = QStringLiteral("component");
+const QString ComponentRefTag = QStringLiteral("componentRef");
+const QString AddressTag = QStringLiteral("address");
+const QString IgnoredLine = QStringLiteral("Eintrag wird ignoriert");
+
+QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const QString& tag)
+{
+    QDomElement element = doc.createElement(tag);
+    parent.appendChild(element);
+    return element;
+}
+
+void Set(QDomElement& element, const char* name, const QString& value)
+{
+    element.setAttribute(QString::fromLatin1(name), value);
+}
+void SetNum(QDomElement& element, const char* name, double value)
+{
+    Set(element, name, XmlFloat(value));
+}
+void SetInt(QDomElement& element, const char* name, qint64 value)
+{
+    Set(element, name, QString::number(value));
+}
+void SetBool(QDomElement& element, const char* name, bool value)
+{
+    Set(element, name, XmlBool(value));
+}
+
+QString A(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+// A Boolean attribute into the field when present; false when unreadable.
+void ReadBool(const QDomElement& element, const char* name, bool& field)
+{
+    if (element.hasAttribute(A(name)))
+        field = XmlTextToBool(element.attribute(A(name)));
+}
+
+// A GUID text of a document; the null GUID when it is none.
+TGuid GuidOf(const QString& text)
+{
+    return TModGuid::StringToGuidOrNull(text.trimmed());
+}
+
+void TakeGuid(TModelVirCore& object, const QDomElement& element, const TModelVirCoreList& list)
+{
+    if (element.hasAttribute(QStringLiteral("guid")))
+        TakeXmlGuid(object, element.attribute(QStringLiteral("guid")), list, false);
+}
+
+void LogIgnored(const QString& line, const std::exception& e)
+{
+    CalcLog(2, lkError, line);
+    CalcLog(2, lkError, IgnoredLine);
+    CalcLog(2, lkError, QString::fromUtf8(e.what()));
+}
+
+void AddProgress(double step)
+{
+    if (ICalcProgress* progress = CalcProgress())
+        progress->SetProgress(std::min(100, progress->Progress() + int(step)));
+}
+
+QString ConstructionYearFromPicturePath(const QString& path)
+{
+    const QString mark = QStringLiteral("|||");
+    const int first = path.indexOf(mark);
+    if (first < 0)
+        return {};
+    const int second = path.indexOf(mark, first + mark.size());
+    if (second < 0)
+        return {};
+    return path.mid(first + mark.size(), second - first - mark.size()).trimmed();
+}
+
+// The element rows of one room in their order, as the export reads them.
+struct TElementRow
+{
+    int BauteilNr = 0;
+    int ParentBauteilNr = 0;
+    int Kind = 0;
+    int Orientation = 0;
+    int XmlRefId = -1;
+    QString Uuid;
+    int Adjacency = 0;
+    double AdjacencyTemperature = 0.0;
+    double UValue = 0.0;
+    double Lambda = 0.0;
+    bool Rectangular = false;
+    double Width = 0.0;
+    double Length = 0.0;
+    double Gross = 0.0;
+    double Net = 0.0;
+    double Thickness = 0.0;
+};
+
+std::vector<TElementRow> ElementRows(TModelVirRoom& room)
+{
+    std::vector<TElementRow> rows;
+    QSqlQuery q = ExecSql(room.Project->Database(),
+                          QStringLiteral("select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, "
+                                         "AngrenzArt, AngrenzTemperatur, U_Wert, Lambda, IstRechteckig, Breite, Laenge, "
+                                         "BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche from Bauteil "
+                                         "where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
+                          {{"Geb", room.BuildingNumber()}, {"Raum", room.Number}});
+    while (q.next()) {
+        TElementRow r;
+        r.BauteilNr = SafeVarToInt(q.value(0));
+        r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
+        r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
+        r.Orientation = SafeVarToInt(q.value(3));
+        r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
+        r.Uuid = q.value(5).toString();
+        r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
+        r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
+        r.UValue = SafeVarToFloat(q.value(8));
+        r.Lambda = SafeVarToFloat(q.value(9));
+        r.Rectangular = SafeVarToBool(q.value(10));
+        r.Width = SafeVarToFloat(q.value(11));
+        r.Length = SafeVarToFloat(q.value(12));
+        r.Gross = SafeVarToFloat(q.value(13));
+        r.Net = SafeVarToFloat(q.value(14));
+        r.Thickness = SafeVarToFloat(q.value(15));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Takes a failed building, circuit or room import back out of the model: every object created
+// since the snapshot leaves every list that refers to it and is freed.
+class TCreatedObjects
+{
+public:
+    explicit TCreatedObjects(TModelVirProject& project) : FProject(project)
+    {
+        for (auto* list : Lists())
+            for (TModelVirCore* o : *list)
+                FBefore.insert(o);
+    }
+
+    void Discard()
+    {
+        std::vector<TModelVirCore*> created;
+        for (auto* list : Lists())
+            for (TModelVirCore* o : *list)
+                if (!FBefore.count(o))
+                    created.push_back(o);
+        const std::set<TModelVirCore*> gone(created.begin(), created.end());
+        // Survivors first forget the objects that go.
+        for (TModelVirCore* o : FProject.Buildings)
+            if (!gone.count(o)) {
+                auto* b = static_cast<TModelVirBuilding*>(o);
+                for (TModelVirCoreList* l : {&b->Circuits(), &b->Plants(), &b->RenovationPresets()})
+                    ForgetIn(*l, gone);
+            }
+        for (TModelVirCore* o : FProject.Circuits)
+            if (!gone.count(o))
+                ForgetIn(static_cast<TModelVirCircuit*>(o)->Rooms(), gone);
+        for (TModelVirCore* o : FProject.Rooms)
+            if (!gone.count(o))
+                ForgetIn(static_cast<TModelVirRoom*>(o)->Radiators(), gone);
+        // Those that refer first, as the project frees them.
+        for (auto* list : {&FProject.RenovationPresets, &FProject.Radiators, &FProject.Rooms, &FProject.Plants,
+                           &FProject.Circuits, &FProject.Buildings})
+            for (TModelVirCore* o : created)
+                if (list->IndexOf(o) >= 0)
+                    delete list->Extract(o);
+    }
+
+private:
+    std::vector<TModelVirCoreList*> Lists()
+    {
+        return {&FProject.Buildings, &FProject.Circuits,  &FProject.Plants,
+                &FProject.Rooms,     &FProject.Radiators, &FProject.RenovationPresets};
+    }
+    static void ForgetIn(TModelVirCoreList& list, const std::set<TModelVirCore*>& gone)
+    {
+        std::vector<TModelVirCore*> drop;
+        for (TModelVirCore* o : list)
+            if (gone.count(o))
+                drop.push_back(o);
+        for (TModelVirCore* o : drop)
+            list.Extract(o);
+    }
+
+    TModelVirProject& FProject;
+    std::set<TModelVirCore*> FBefore;
+};
+
+int gIgnored = 0;
+
+// The nearest ordinary element row before the given order position of the room; 0 when none.
+int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int ordnungsNummer)
+{
+    return SafeVarToInt(ScalarSql(db, QStringLiteral("select BauteilNr from Bauteil where GebaeudeNr = :Geb and "
+                                                     "RaumNr = :Raum and OrdnungsNummer < :Ord and IstAbzugsflaeche = 0 "
+                                                     "order by OrdnungsNummer desc limit 1"),
+                                  {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Ord", ordnungsNummer}}));
+}
+
+// The room's transmission loss and, unless entered by hand, its heat load after its element rows
+// were written, as the element page stores them after a post.
+void StoreImportedRoomLoads(TModelVirRoom& room)
+{
+    room.CalcTransmissionLoss();
+    if (!room.ManuelleEingabeHL) {
+        const double heatLoad = room.CalcHeatLoad();
+        room.NormHeizlast = heatLoad;
+        room.NettoHeizlast = heatLoad;
+    }
+    room.Save(false);
+}
+
+// "Tarnwick" documents: the contact is read from the element where a walk through the document
+// from the start element stops: an "address" of the category, or the first element without one.
+QDomElement FindConsultantAddress(const QDomElement& start, const QString& category)
+{
+    QDomNode current = start.firstChild();
+    while (!current.isNull()) {
+        if (current.isElement()) {
+            const QDomElement e = current.toElement();
+            if (!e.hasAttribute(QStringLiteral("category")))
+                return e;
+            if (e.tagName() == AddressTag && e.attribute(QStringLiteral("category")) == category)
+                return e;
+        }
+        if (current.hasChildNodes()) {
+            current = current.firstChild();
+            continue;
+        }
+        while (!current.isNull() && current != start && current.nextSibling().isNull())
+            current = current.parentNode();
+        if (current.isNull() || current == start)
+            break;
+        current = current.nextSibling();
+    }
+    return {};
+}
+
+int gSavepoint = 0;
+
+} // namespace
+
+bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
+                 const std::function<void()>& discard)
+{
+    const QString name = QStringLiteral("xml_entry_%1").arg(++gSavepoint);
+    QSqlDatabase connection = db;
+    QSqlQuery begin(connection);
+    const bool saved = environment::TransactionActive(db) && begin.exec(QStringLiteral("SAVEPOINT ") + name);
+    try {
+        entry();
+        if (saved)
+            QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        return true;
+    } catch (const std::exception& e) {
+        environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
+        // Only when the file's transaction is still sound can the entry alone be taken back.
+        if (!saved || (transaction && transaction->Failed()) ||
+            !QSqlQuery(connection).exec(QStringLiteral("ROLLBACK TO ") + name))
+            throw;
+        QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        LogIgnored(failureLine, e);
+        ++gIgnored;
+        if (discard)
+            discard();
+        return false;
+    }
+}
+
+// --- value forms ------------------------------------------------------------------------------------------
+
+void TakeXmlGuid(TModelVirCore& object, const QString& text, const TModelVirCoreList& list, bool strict)
+{
+    bool ok = false;
+    const TGuid guid = TGuid::FromString(text.trimmed(), &ok);
+    if (!ok || guid.IsNull() || guid == TGuid::Zero()) {
+        if (strict)
+            throw environment::EConvertError(QStringLiteral("'%1' kein gültiger Wert für GUID").arg(text.left(40)));
+        return;
+    }
+    TModelVirCore* holder = nullptr;
+    for (TModelVirCore* o : list)
+        if (o != &object && o->GetGuid() == guid)
+            holder = o;
+    if (holder) {
+        // A document with the same GUID twice would otherwise break the list's index.
+        CalcLog(4, environment::lkWarning, QStringLiteral("XML: GUID doppelt, neue GUID vergeben: ") + guid.ToString());
+        if (object.GetGuid().IsNull())
+            object.SetGuid(TGuid::NewGuid());
+        return;
+    }
+    object.SetGuid(guid);
+}
+
+QString XmlBool(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString XmlFloat(double value)
+{
+    return TKVRXmlUtils::FloatToText(value);
+}
+
+bool XmlTextToBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    const std::optional<double> number = environment::TryStrToFloatEnUS(t);
+    return number && *number != 0.0;
+}
+
+int XmlIntOr(const QDomElement& element, const QString& name, int fallback)
+{
+    bool ok = false;
+    const int value = element.attribute(name).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+int XmlIntStrict(const QDomElement& element, const QString& name)
+{
+    bool ok = false;
+    const QString text = element.attribute(name).trimmed();
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger ganzzahliger Wert (%2)").arg(text.left(40), name));
+    return value;
+}
+
+double XmlFloatAttr(const QDomElement& element, const QString& name)
+{
+    double value = 0.0;
+    TKVRXmlUtils::GetAttributeFloat(value, element, name);
+    if (!std::isfinite(value))
+        throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(name));
+    return value;
+}
+
+QString XmlText(const QDomElement& element, const QString& name)
+{
+    return element.attribute(name).left(MaxXmlTextLength);
+}
+
+int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback)
+{
+    const QString text = element.attribute(name).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok)
+        return value;
+    const std::optional<double> number = environment::TryStrToFloatEnUS(text);
+    if (!number || !std::isfinite(*number) || std::abs(*number) > 2.0e9)
+        return fallback;
+    return int(environment::Round(*number));
+}
+
+QDomDocument NewProjectDocument()
+{
+    QDomDocument doc;
+    environment::TXmlParseError error;
+    TKVRXmlUtils::LoadXml(doc, QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><project/>"), error);
+    return doc;
+}
+
+QString ProjectFileBaseName(const QString& projectName, const QString& fallback)
+{
+    QString name;
+    for (const QChar c : projectName)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && c.category() != QChar::Other_Control)
+            name += c;
+    // A drive letter ("C:") goes with its colon, every other colon and each run of dots that
+    // could climb folders goes too, separators become blanks.
+    static const QRegularExpression drive(QStringLiteral("^\\s*[A-Za-z]:"));
+    name.remove(drive);
+    name.remove(QLatin1Char(':'));
+    static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
+    name.remove(dots);
+    name.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name = name.mid(1).trimmed();
+    name = name.left(MaxXmlTextLength).trimmed();
+    return name.isEmpty() ? fallback : name;
+}
+
+int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr)
+{
+    const QVariant v = ScalarSql(db, QStringLiteral("select xmlRefId from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum "
+                                                    "and BauteilNr = :Nr"),
+                                 {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Nr", bauteilNr}});
+    return v.isNull() ? -1 : SafeVarToInt(v);
+}
+
+// --- export -----------------------------------------------------------------------------------------------
+
+void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding)
+{
+    QDomElement root = doc.documentElement();
+    project.ExportXml(doc, root);
+    if (onlyBuilding) {
+        onlyBuilding->ExportXml(doc, root);
+        return;
+    }
+    for (TModelVirCore* b : project.Buildings)
+        static_cast<TModelVirBuilding*>(b)->ExportXml(doc, root);
+}
+
+void TModelVirProject::ExportXml(QDomDocument& doc, QDomElement& projectElement)
+{
+    TKVRXmlUtils::ResetId();
+    XmlId = TKVRXmlUtils::NextId();
+    for (TModelVirCoreList* list : {&Buildings, &Circuits, &Plants, &Rooms, &Radiators})
+        for (TModelVirCore* o : *list)
+            o->XmlId = TKVRXmlUtils::NextId();
+    environment::FillMissingUUIDs(Database(), QStringLiteral("Bauteil"));
+    if (TdmTabellen* module = dmTabellen(); module && module->Connection().connectionName() == Database().connectionName())
+        module->AssignXmlRefIds(Database());
+    else {
+        // Without the module on this file the rows are numbered the same way directly.
+        QSqlQuery q = ExecSql(Database(), QStringLiteral("select LfdNr from Bauteil"));
+        std::vector<int> rows;
+        while (q.next())
+            rows.push_back(SafeVarToInt(q.value(0)));
+        q.finish();
+        environment::TWriteTransaction transaction(Database());
+        for (int lfdNr : rows)
+            ExecSql(Database(), QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"),
+                    {{"Id", TKVRXmlUtils::NextId()}, {"Nr", lfdNr}});
+        if (!transaction.Finish())
+            throw environment::EDatabaseError(transaction.FailureText(), QStringLiteral("update Bauteil set xmlRefId"));
+    }
+    SetInt(projectElement, "id", XmlId);
+    Set(projectElement, "name", Name);
+    Set(projectElement, "guid", GetGuid().ToString());
+    Set(projectElement, "exporter", ExporterOwn);
+    Set(projectElement, "fileVersion", XmlFileVersion);
+    SetNum(projectElement, "externalDesignTemperature", DesignOutdoorTemperature());
+    SetNum(projectElement, "averageDesignTemperature", AnnualMeanTemperature());
+    SetInt(projectElement, "klimaOrtId", ClimateLocationId);
+    Set(projectElement, "klimaOrt", ClimateLocation);
+    Owner().ExportXml(doc, projectElement);
+}
+
+void TModelVirContact::ExportXml(QDomDocument& doc, QDomElement& parent) const
+{
+    QDomElement e = AddChild(doc, parent, AddressTag);
+    Set(e, "guid", GetGuid().ToString());
+    Set(e, "title", Title);
+    Set(e, "firstName", FirstName);
+    Set(e, "lastName", LastName);
+    Set(e, "street", Address);
+    Set(e, "city", City);
+    Set(e, "zip", Zip);
+    Set(e, "country", Country);
+    QString category;
+    CategoryToXmlName(category);
+    Set(e, "category", category);
+    Set(e, "houseNo", HouseNo);
+    Set(e, "company", Company);
+    for (auto [tag, text] : {std::pair{"phone", &Phone1}, std::pair{"fax", &Phone2}, std::pair{"email", &EMail},
+                             std::pair{"note", &Note}}) {
+        QDomElement child = AddChild(doc, e, A(tag));
+        child.appendChild(doc.createTextNode(*text));
+    }
+}
+
+void TModelVirPlant::ExportXml(QDomDocument& doc, QDomElement& parent) const
+{
+    QDomElement e = AddChild(doc, parent, QStringLiteral("plant"));
+    SetInt(e, "id", XmlId);
+    SetInt(e, "plantType", AnlageTyp);
+    SetInt(e, "WMZType", WarmErzTyp);
+    SetNum(e, "maxInletTemperature", MaxTemper);
+    SetNum(e, "minInletTemperature", MinTemper);
+    SetNum(e, "outletTremperature", RuckTemper);
+    SetBool(e, "inletTemperatureFix", MinTemperGef);
+}
+
+namespace {
+// The preset fields in the document's order: attribute name and the field.
+struct TPresetFields
+{
+    std::vector<std::pair<const char*, bool*>> Bools;
+    std::vector<std::pair<const char*, double*>> Floats;
+    std::vector<std::pair<const char*, int*>> Ints;
+    std::vector<const char*> Order; // attribute names in writing order
+};
+
+template <class P> TPresetFields BuildingPresetFields(P& p)
+{
+    TPresetFields f;
+    auto b = [&](const char* n, auto* v) { f.Bools.push_back({n, const_cast<bool*>(v)}); f.Order.push_back(n); };
+    auto d = [&](const char* n, auto* v) { f.Floats.push_back({n, const_cast<double*>(v)}); f.Order.push_back(n); };
+    auto i = [&](const char* n, auto* v) { f.Ints.push_back({n, const_cast<int*>(v)}); f.Order.push_back(n); };
+    b("issanieraw", &p.IsSanierAW); d("awdicke", &p.AWDicke); b("awersetz", &p.AWErsetz);
+    b("issanieriw", &p.IsSanierIW); d("iwdicke", &p.IWDicke); b("iwersetz", &p.IWErsetz);
+    b("issanierda", &p.IsSanierDA); d("dadicke", &p.DADicke); b("daersetz", &p.DAErsetz);
+    b("issanierde", &p.IsSanierDE); d("dedicke", &p.DEDicke); b("deersetz", &p.DEErsetz);
+    b("issanierfb", &p.IsSanierFB); d("fbdicke", &p.FBDicke); b("fbersetz", &p.FBErsetz);
+    b("issanieraf", &p.IsSanierAF); d("afuwert", &p.AFUWert); i("afkatalogid", &p.AFKatalogID);
+    b("issanierat", &p.IsSanierAT); d("atuwert", &p.ATUWert); i("atkatalogid", &p.ATKatalogID);
+    return f;
+}
+
+template <class P> TPresetFields PlantPresetFields(P& p)
+{
+    TPresetFields f;
+    auto b = [&](const char* n, auto* v) { f.Bools.push_back({n, const_cast<bool*>(v)}); f.Order.push_back(n); };
+    auto d = [&](const char* n, auto* v) { f.Floats.push_back({n, const_cast<double*>(v)}); f.Order.push_back(n); };
+    auto i = [&](const char* n, auto* v) { f.Ints.push_back({n, const_cast<int*>(v)}); f.Order.push_back(n); };
+    d("vorltemp", &p.Vorlauftemperatur); i("hktyp", &p.HKTyp); i("kesselnr", &p.KesselNr);
+    i("kesseltabid", &p.KesselTabID); i("hkhoehemax", &p.HKHoeheMax); i("hkhoehemin", &p.HKHoeheMin);
+    i("hklaengemax", &p.HKLaengeMax); i("hklaengemin", &p.HKLaengeMin); i("hktiefemax", &p.HKTiefeMax);
+    i("hktiefemin", &p.HKTiefeMin); b("isgliedlaenge", &p.IsGliedLaenge); b("ishoehe", &p.IsHoehe);
+    b("istiefetyp", &p.IsTiefeTyp); b("isspreizung", &p.IsSpreizung); d("spreizung", &p.Spreizung);
+    return f;
+}
+
+void WritePresetFields(QDomElement& e, const TPresetFields& f)
+{
+    for (const char* name : f.Order) {
+        for (auto& [n, v] : f.Bools)
+            if (n == name)
+                SetBool(e, name, *v);
+        for (auto& [n, v] : f.Floats)
+            if (n == name)
+                SetNum(e, name, *v);
+        for (auto& [n, v] : f.Ints)
+            if (n == name)
+                SetInt(e, name, *v);
+    }
+}
+
+void ReadPresetFields(const QDomElement& e, const TPresetFields& f)
+{
+    for (auto& [n, v] : f.Bools)
+        *v = XmlTextToBool(e.attribute(A(n)));
+    for (auto& [n, v] : f.Floats)
+        *v = XmlFloatAttr(e, A(n));
+    for (auto& [n, v] : f.Ints)
+        *v = XmlIntOr(e, A(n), 0);
+}
+} // namespace
+
+void TModelVirSanierung::ExportXml(QDomDocument& doc, QDomElement& parent) const
+{
+    QDomElement e = AddChild(doc, parent, QStringLiteral("sanierungvorgaben"));
+    SetInt(e, "id", Building ? Building->Number : Number);
+    Set(e, "guid", GetGuid().ToString());
+    QDomElement geb = AddChild(doc, e, QStringLiteral("sanassistgeb"));
+    WritePresetFields(geb, BuildingPresetFields(*this));
+    QDomElement anl = AddChild(doc, e, QStringLiteral("sanassistanl"));
+    WritePresetFields(anl, PlantPresetFields(*this));
+}
+
+void TModelVirBuilding::ExportXml(QDomDocument& doc, QDomElement& projectElement)
+{
+    QDomElement e = AddChild(doc, projectElement, BuildingTag);
+    SetInt(e, "id", XmlId);
+    Set(e, "name", Name);
+    Set(e, "guid", GetGuid().ToString());
+    Set(e, "constructionYear", ConstructionYearFromPicturePath(BildPfad));
+    Set(e, "category", GebKatName);
+    SetInt(e, "idsan", GebIdSan);
+    SetBool(e, "sanaltern", Sanierungsalternative);
+
+    std::vector<TModelVirRoom*> rooms;
+    for (TModelVirCore* c : FCircuits)
+        for (TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms())
+            rooms.push_back(static_cast<TModelVirRoom*>(r));
+    std::set<int> storeys;
+    for (TModelVirRoom* room : rooms)
+        storeys.insert(room->GeschossNr);
+
+    QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
+    SetInt(geometry, "nrFloors", int(storeys.size()));
+    AddChild(doc, e, QStringLiteral("thermalProperties"));
+    FAddress->ExportXml(doc, e);
+    for (TModelVirCore* p : FPlants)
+        static_cast<TModelVirPlant*>(p)->ExportXml(doc, e);
+    if (Sanierungsalternative)
+        for (TModelVirCore* s : FRenovationPresets)
+            static_cast<TModelVirSanierung*>(s)->ExportXml(doc, e);
+
+    const double perRoom = Project && Project->Rooms.Count() > 0 ? 80.0 / Project->Rooms.Count() : 0.0;
+    for (int storey : storeys) {
+        QDomElement storeyElement = AddChild(doc, e, StoreyTag);
+        SetInt(storeyElement, "id", storey);
+        double area = 0.0;
+        for (TModelVirRoom* room : rooms)
+            if (room->GeschossNr == storey)
+                area += room->GrundFlaeche;
+        Set(storeyElement, "grossFootPrintArea", QString::number(area, 'f', 2));
+        for (TModelVirRoom* room : rooms)
+            if (room->GeschossNr == storey) {
+                room->ExportXml(doc, storeyElement);
+                AddProgress(perRoom);
+            }
+        for (TModelVirRoom* room : rooms)
+            if (room->GeschossNr == storey)
+                TdmTabellen::ExportComponents(doc, storeyElement, *room);
+    }
+    for (TModelVirCore* c : FCircuits)
+        static_cast<TModelVirCircuit*>(c)->ExportXml(doc, e);
+}
+
+void TModelVirRoom::ExportXml(QDomDocument& doc, QDomElement& storeyElement)
+{
+    QDomElement e = AddChild(doc, storeyElement, RoomTag);
+    SetInt(e, "id", XmlId);
+    Set(e, "name", Name);
+    Set(e, "guid", GetGuid().ToString());
+    SetInt(e, "roomType", Raumart);
+    const TVirRoomType* type = FindRoomTypeByKey(Raumart);
+    Set(e, "usage", type ? type->DisplayName() : QString());
+    SetInt(e, "designTemperature", NormInnenTemperatur);
+    QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
+    SetNum(geometry, "nominalLength", Laenge);
+    SetNum(geometry, "nominalWidth", Breite);
+    SetNum(geometry, "nominalHeight", RaumHoehe);
+    SetNum(geometry, "netFootPrintArea", GrundFlaeche);
+    SetBool(geometry, "isCubical", IstUeberallGleichHoch);
+    SetNum(geometry, "netVolume", Volumen);
+    QDomElement thermal = AddChild(doc, e, QStringLiteral("thermalProperties"));
+    SetBool(thermal, "isManualHeatLoad", ManuelleEingabeHL);
+    SetBool(thermal, "isHeated", Beheizt);
+    SetNum(thermal, "grossHeatLoad", NormHeizlast);
+    SetNum(thermal, "netHeatLoad", NettoHeizlast);
+    SetNum(thermal, "airChangeRate",
+           Raumart == rtUserDefined ? LuftdurchlaessigkeitswertN50 : double(GetAirChangeRate(Raumart, Volumen)));
+    TdmTabellen::ExportComponentRefs(doc, e, *this);
+    for (TModelVirCore* r : FRadiators) {
+        QDomElement ref = AddChild(doc, e, QStringLiteral("radiatorRef"));
+        SetInt(ref, "refId", r->XmlId);
+    }
+}
+
+void TdmTabellen::ExportComponentRefs(QDomDocument& doc, QDomElement& roomElement, TModelVirRoom& room)
+{
+    const QSqlDatabase db = room.Project->Database();
+    for (const TElementRow& row : ElementRows(room)) {
+        QDomElement ref = AddChild(doc, roomElement, ComponentRefTag);
+        SetInt(ref, "id", TKVRXmlUtils::NextId());
+        SetInt(ref, "refId", row.XmlRefId);
+        SetInt(ref, "orientation", row.Orientation);
+        Set(ref, "compType", GetBauteilKindCode(row.Kind));
+        if (row.ParentBauteilNr != 0)
+            SetInt(ref, "parentId", GetElementXmlRefId(db, room.BuildingNumber(), room.Number, row.ParentBauteilNr));
+    }
+}
+
+void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement, TModelVirRoom& room)
+{
+    const QSqlDatabase db = room.Project->Database();
+    for (const TElementRow& row : ElementRows(room)) {
+        QDomElement parent = storeyElement;
+        bool inside = false;
+        if (row.ParentBauteilNr != 0) {
+            const int parentId = GetElementXmlRefId(db, room.BuildingNumber(), room.Number, row.ParentBauteilNr);
+            const QDomElement found = parentId >= 0 ? FindComponentNode(storeyElement, QString::number(parentId)) : QDomElement();
+            if (!found.isNull()) {
+                parent = found;
+                inside = true;
+            }
+        }
+        QDomElement e = AddChild(doc, parent, ComponentTag);
+        SetInt(e, "id", row.XmlRefId);
+        Set(e, "guid", row.Uuid);
+        Set(e, "compType", GetBauteilKindXmlName(row.Kind));
+        Set(e, "adjacency", GetAdjacencyLetter(row.Adjacency));
+        SetNum(e, "adjacenceTemperature", row.AdjacencyTemperature);
+        Set(e, "UValueMarker", GetBauteilKindCode(row.Kind));
+        SetNum(e, "uValue", row.UValue);
+        SetNum(e, "addHeatConductance", row.Lambda);
+        if (inside)
+            Set(e, "opening", QStringLiteral("true"));
+        QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
+        if (row.Rectangular) {
+            SetNum(geometry, "nominalWidth", row.Width);
+            SetNum(geometry, "nominalLength", row.Length);
+        }
+        SetNum(geometry, "grossFootPrintArea", row.Gross);
+        SetNum(geometry, "netFootPrintArea", row.Net);
+        SetNum(geometry, "attrAddIsolation", row.Thickness);
+    }
+}
+
+// --- import -----------------------------------------------------------------------------------------------
+
+TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc)
+{
+    TXmlImportResult result;
+    if (!project) {
+        CalcLog(2, lkError, QStringLiteral("Project = nil, beim importieren von kvr-xml-Dateien"));
+        return result;
+    }
+    const QDomElement root = doc.documentElement();
+    if (root.isNull() || root.tagName() != ProjectTag) {
+        CalcLog(2, lkError, QStringLiteral("Project not found"));
+        result.Error = QStringLiteral("Project not found");
+        return result;
+    }
+    const QString exporter = root.attribute(QStringLiteral("exporter")).left(MaxXmlTextLength);
+    gIgnored = 0;
+    {
+        environment::TWriteTransaction transaction(project->Database());
+        project->ImportXml(doc, root, exporter);
+        if (!transaction.Finish())
+            throw environment::EDatabaseError(transaction.FailureText());
+    }
+    result.ProjectRead = true;
+    AddProgress(5);
+
+    int roomCount = 0;
+    for (QDomElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag))
+        for (QDomElement s = b.firstChildElement(StoreyTag); !s.isNull(); s = s.nextSiblingElement(StoreyTag))
+            for (QDomElement r = s.firstChildElement(RoomTag); !r.isNull(); r = r.nextSiblingElement(RoomTag))
+                ++roomCount;
+    roomCount = std::max(roomCount, 1);
+
+    for (QDomElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag)) {
+        TCreatedObjects created(*project);
+        const TGuid guid = GuidOf(b.attribute(QStringLiteral("guid")));
+        auto* building = guid.IsNull() ? nullptr : project->FindBuilding(guid);
+        const bool existing = building != nullptr;
+        environment::TWriteTransaction transaction(project->Database());
+        try {
+            if (!existing) {
+                building = new TModelVirBuilding(project);
+                building->ResetAsNew();
+            }
+            building->ImportXml(doc, b, existing, exporter, roomCount);
+            if (exporter == ExporterPlanner)
+                building->RefreshBauteilUValues(true);
+            if (!transaction.Finish())
+                throw environment::EDatabaseError(transaction.FailureText());
+        } catch (const std::exception& e) {
+            transaction.Fail(QString::fromUtf8(e.what()));
+            transaction.Finish();
+            LogIgnored(QStringLiteral("Gebäude erzeugte Fehler!"), e);
+            ++gIgnored;
+            created.Discard();
+            if (existing)
+                building->LoadByGuid(building->GetGuid());
+            // The project's element catalogue as the file holds it again.
+            LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
+        }
+    }
+    AddProgress(100);
+    result.Ignored = gIgnored;
+    return result;
+}
+
+void TModelVirProject::ImportXml(const QDomDocument&, const QDomElement& projectElement, const QString& exporter)
+{
+    const QString name = XmlText(projectElement, QStringLiteral("name"));
+    if (exporter != ExporterPlanner) {
+        Name = name.isEmpty() ? QStringLiteral("Projekt") : name;
+        const double outdoor = XmlFloatAttr(projectElement, QStringLiteral("externalDesignTemperature"));
+        const double mean = XmlFloatAttr(projectElement, QStringLiteral("averageDesignTemperature"));
+        SetDesignOutdoorTemperature(double(environment::Round(outdoor * 10.0)) / 10.0);
+        SetAnnualMeanTemperature(double(environment::Round(mean * 10.0)) / 10.0);
+        if (exporter == ExporterConsultant) {
+            const QDomElement address = FindConsultantAddress(projectElement, QStringLiteral("owner"));
+            if (!address.isNull())
+                Owner().ImportXml(address, exporter);
+        } else {
+            Owner().ImportXml(projectElement, exporter);
+        }
+        ClimateLocationId = XmlIntOr(projectElement, QStringLiteral("klimaOrtId"), 0);
+        ClimateLocation = XmlText(projectElement, QStringLiteral("klimaOrt"));
+    } else {
+        const TGuid guid = GuidOf(projectElement.attribute(QStringLiteral("guid")));
+        SetGuid(guid.IsNull() ? TGuid::NewGuid() : guid);
+        Number = 1;
+        Name = name.isEmpty() ? QStringLiteral("Projekt") : name;
+    }
+    Save(false);
+}
+
+void TModelVirContact::ImportXml(const QDomElement& element, const QString& exporter)
+{
+    QDomElement e = element;
+    if (exporter != ExporterConsultant)
+        e = element.firstChildElement(AddressTag);
+    if (e.isNull())
+        return;
+    if (const TGuid guid = GuidOf(e.attribute(QStringLiteral("guid"))); !guid.IsNull())
+        SetGuid(guid);
+    auto text = [&](const char* name, QString& field) {
+        if (e.hasAttribute(A(name)))
+            field = XmlText(e, A(name));
+    };
+    text("title", Title);
+    text("firstName", FirstName);
+    text("lastName", LastName);
+    HouseNo = XmlText(e, QStringLiteral("houseNo"));
+    text("street", Address);
+    text("city", City);
+    text("zip", Zip);
+    text("country", Country);
+    if (e.hasAttribute(QStringLiteral("category")))
+        Category = XmlNameToCategory(e.attribute(QStringLiteral("category")).trimmed());
+    text("company", Company);
+    for (auto [tag, field] : {std::pair{"phone", &Phone1}, std::pair{"fax", &Phone2}, std::pair{"email", &EMail},
+                              std::pair{"note", &Note}}) {
+        const QDomElement child = e.firstChildElement(A(tag));
+        if (!child.isNull())
+            *field = child.text().left(tag == std::string_view("note") ? 65535 : MaxXmlTextLength);
+    }
+    if (HouseNo.isEmpty() && exporter.compare(ExporterConsultant, Qt::CaseInsensitive) == 0) {
+        const int blank = Address.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            HouseNo = Address.mid(blank + 1).trimmed();
+            Address = Address.left(blank).trimmed();
+        }
+    }
+    Save(true);
+}
+
+void TModelVirPlant::ImportXml(const QDomElement& e)
+{
+    AnlageTyp = static_cast<unsigned char>(std::clamp(XmlIntOr(e, QStringLiteral("plantType"), 0), 0, 255));
+    WarmErzTyp = static_cast<unsigned char>(std::clamp(XmlIntOr(e, QStringLiteral("WMZType"), 1), 0, 255));
+    MaxTemper = XmlFloatAttr(e, QStringLiteral("maxInletTemperature"));
+    MinTemper = XmlFloatAttr(e, QStringLiteral("minInletTemperature"));
+    RuckTemper = XmlFloatAttr(e, QStringLiteral("outletTremperature"));
+    MinTemperGef = XmlTextToBool(e.attribute(QStringLiteral("inletTemperatureFix")));
+    Insert();
+}
+
+void TModelVirSanierung::ImportXml(const QDomElement& e)
+{
+    Number = XmlIntOr(e, QStringLiteral("id"), 0);
+    TakeGuid(*this, e, Project->RenovationPresets);
+    const QDomElement geb = e.firstChildElement(QStringLiteral("sanassistgeb"));
+    if (!geb.isNull())
+        ReadPresetFields(geb, BuildingPresetFields(*this));
+    const QDomElement anl = e.firstChildElement(QStringLiteral("sanassistanl"));
+    if (!anl.isNull())
+        ReadPresetFields(anl, PlantPresetFields(*this));
+    Insert();
+}
+
+void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, const QString& exporter,
+                                  int roomCount)
+{
+    if (exporter != ExporterPlanner) {
+        if (e.hasAttribute(QStringLiteral("name"))) {
+            const QString name = XmlText(e, QStringLiteral("name"));
+            Name = name.isEmpty() ? QStringLiteral("Gebäude") : name;
+        }
+        TakeGuid(*this, e, Project->Buildings);
+        GebIdSan = XmlIntStrict(e, QStringLiteral("idsan"));
+        Sanierungsalternative = XmlTextToBool(e.attribute(QStringLiteral("sanaltern")));
+        GebKatName = XmlText(e, QStringLiteral("category"));
+        if (exporter == ExporterConsultant) {
+            Baujahr = XmlIntOr(e, QStringLiteral("constructionYear"), 0);
+            GebKatName.clear();
+        }
+    } else {
+        const TGuid guid = GuidOf(e.attribute(QStringLiteral("guid")));
+        if (guid.IsNull())
+            SetGuid(TGuid::NewGuid());
+        else
+            TakeGuid(*this, e, Project->Buildings);
+        const QString name = XmlText(e, QStringLiteral("name"));
+        Name = name.isEmpty() || name == QLatin1String("BuildingName") ? QStringLiteral("Gebäude") : name;
+    }
+    if (existing)
+        Save(false);
+    else if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Building.Insert"));
+
+    const QSqlDatabase db = Project->Database();
+    auto addPlant = [this, &db](const QDomElement& p) {
+        auto* plant = new TModelVirPlant(Project);
+        plant->AddToBuilding(this);
+        ImportEntry(
+            db, QStringLiteral("Anlagenimport erzeugte Fehler!"),
+            [&] {
+                if (p.isNull()) {
+                    if (!plant->Insert())
+                        throw environment::EDatabaseError(QStringLiteral("Plant.Insert"));
+                } else {
+                    plant->ImportXml(p);
+                }
+            },
+            [&] {
+                FPlants.Extract(plant);
+                delete Project->Plants.Extract(plant);
+            });
+    };
+
+    if (exporter != ExporterConsultant) {
+        FAddress->ImportXml(e, exporter);
+        if (!e.firstChildElement(QStringLiteral("plant")).isNull()) {
+            for (QDomElement p = e.firstChildElement(QStringLiteral("plant")); !p.isNull();
+                 p = p.nextSiblingElement(QStringLiteral("plant")))
+                addPlant(p);
+        } else {
+            addPlant(QDomElement());
+        }
+        if (Sanierungsalternative) {
+            bool any = false;
+            for (QDomElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
+                 s = s.nextSiblingElement(QStringLiteral("sanierungvorgaben"))) {
+                any = true;
+                auto* preset = new TModelVirSanierung(Project);
+                preset->Building = this;
+                preset->AddToBuilding();
+                ImportEntry(
+                    db, QStringLiteral("Sanierimport erzeugte Fehler!"), [&] { preset->ImportXml(s); },
+                    [&] {
+                        FRenovationPresets.Extract(preset);
+                        delete Project->RenovationPresets.Extract(preset);
+                    });
+            }
+            if (!any) {
+                Sanierungsalternative = false;
+                Save(false);
+            }
+        }
+        auto importCircuit = [&](TModelVirCircuit* circuit, bool asExisting, const QDomElement& c) {
+            auto created = std::make_shared<TCreatedObjects>(*Project);
+            ImportEntry(
+                db, QStringLiteral("Heizkreisimport erzeugte Fehler!"),
+                [&] { circuit->ImportXml(doc, c, asExisting, exporter, roomCount, e); },
+                [&] {
+                    created->Discard();
+                    if (!asExisting) {
+                        FCircuits.Extract(circuit);
+                        delete Project->Circuits.Extract(circuit);
+                    }
+                });
+        };
+        if (exporter != ExporterPlanner) {
+            for (QDomElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
+                 c = c.nextSiblingElement(QStringLiteral("circuit"))) {
+                auto* circuit = new TModelVirCircuit(Project);
+                circuit->AddToBuilding(this);
+                importCircuit(circuit, false, c);
+            }
+        } else {
+            auto* circuit = static_cast<TModelVirCircuit*>(FCircuits.First());
+            const bool had = circuit != nullptr;
+            if (!had) {
+                circuit = new TModelVirCircuit(Project);
+                circuit->AddToBuilding(this);
+            }
+            importCircuit(circuit, had, QDomElement());
+        }
+    } else {
+        const QDomElement address = FindConsultantAddress(e, QStringLiteral("location"));
+        if (!address.isNull())
+            FAddress->ImportXml(address, exporter);
+        for (QDomElement c = e.firstChildElement(ComponentTag); !c.isNull(); c = c.nextSiblingElement(ComponentTag))
+            ImportCatalogueEntry(c, Project->Database());
+        LoadBauteilKatalog(Project->Database(), Project->ElementCatalogue);
+        addPlant(QDomElement());
+    }
+}
+
+bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomElement&, int roomCount, const QString& refId,
+                                        const QDomElement&)
+{
+    AddProgress(70.0 / std::max(roomCount, 1));
+    QDomNode node;
+    if (!TKVRXmlUtils::SelectNodeByAttribute(doc, refId, RoomTag, QStringLiteral("id"), node))
+        return false;
+    const QDomElement e = node.toElement();
+    const QDomElement storey = e.parentNode().toElement();
+    if (storey.tagName() != StoreyTag)
+        throw environment::EConvertError(QStringLiteral("Raum %1 steht in keinem Geschoss").arg(refId.left(40)));
+    GeschossNr = XmlIntStrict(storey, QStringLiteral("id"));
+    if (e.hasAttribute(QStringLiteral("name")))
+        Name = XmlText(e, QStringLiteral("name"));
+    if (e.hasAttribute(QStringLiteral("roomNo")))
+        AnwenderRaumNummer = XmlText(e, QStringLiteral("roomNo"));
+    TakeGuid(*this, e, Project->Rooms);
+    Raumart = XmlIntStrict(e, QStringLiteral("roomType"));
+    NormInnenTemperatur = XmlIntOr(e, QStringLiteral("designTemperature"), 20);
+    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+        RaumHoehe = XmlFloatAttr(geometry, QStringLiteral("nominalHeight"));
+        GrundFlaeche = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
+        ReadBool(geometry, "isCubical", IstUeberallGleichHoch);
+    }
+    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
+    if (!thermal.isNull()) {
+        ReadBool(thermal, "isManualHeatLoad", ManuelleEingabeHL);
+        ReadBool(thermal, "isHeated", Beheizt);
+        NormHeizlast = XmlFloatAttr(thermal, QStringLiteral("grossHeatLoad"));
+        NettoHeizlast = XmlFloatAttr(thermal, QStringLiteral("netHeatLoad"));
+        LuftdurchlaessigkeitswertN50 = XmlFloatAttr(thermal, QStringLiteral("airChangeRate"));
+    }
+    if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Room.Insert"));
+
+    int previous = 0;
+    bool anyElement = false;
+    for (QDomElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
+         ref = ref.nextSiblingElement(ComponentRefTag)) {
+        const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+        if (kind == bkNone)
+            continue;
+        previous = TdmTabellen::ImportComponent(doc, e, ref, *this, XmlIntOr(ref, QStringLiteral("orientation"), 0),
+                                                ref.attribute(QStringLiteral("refId")), previous,
+                                                XmlIntOr(ref, QStringLiteral("parentId"), 0), kind, QString());
+        anyElement = true;
+    }
+    if (anyElement)
+        StoreImportedRoomLoads(*this);
+
+    for (QDomElement ref = e.firstChildElement(QStringLiteral("radiatorRef")); !ref.isNull();
+         ref = ref.nextSiblingElement(QStringLiteral("radiatorRef"))) {
+        auto* radiator = new TModelVirRadiator(Project);
+        radiator->AddToRoom(this);
+        if (!radiator->ImportXml(doc, ref.attribute(QStringLiteral("refId")))) {
+            // No radiator element: the radiator the room was given goes again.
+            FRadiators.Extract(radiator);
+            delete Project->Radiators.Extract(radiator);
+        }
+    }
+    return true;
+}
+
+void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, int roomCount,
+                              const QString& exporter)
+{
+    AddProgress(70.0 / std::max(roomCount, 1));
+    if (e.hasAttribute(QStringLiteral("guid")))
+        TakeGuid(*this, e, Project->Rooms);
+    else
+        SetGuid(TGuid::NewGuid());
+    const QString name = XmlText(e, QStringLiteral("name"));
+    Name = name.isEmpty() ? QStringLiteral("Raum") : name;
+    if (e.hasAttribute(QStringLiteral("roomNo")))
+        AnwenderRaumNummer = XmlText(e, QStringLiteral("roomNo"));
+    if (Name == QLatin1String("undefiniert"))
+        Name = (QStringLiteral("Raum") + QString::number(Number)).left(10);
+    if (e.hasAttribute(QStringLiteral("usage"))) {
+        const QString usage = e.attribute(QStringLiteral("usage"));
+        const TVirRoomType* type = FindRoomTypeByName(usage);
+        Raumart = type ? type->Key : RoomTypeKeyOfUsage(usage);
+        if (usage == QLatin1String("mrtNone"))
+            NormInnenTemperatur = 20;
+        else if (Raumart == rtUserDefined)
+            NormInnenTemperatur = XmlIntOr(e, QStringLiteral("designTemperature"), 20);
+        else if (const TVirRoomType* t = FindRoomTypeByKey(Raumart))
+            NormInnenTemperatur = t->NormInnenTemp;
+    } else {
+        Raumart = 0;
+    }
+    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+        RaumHoehe = XmlFloatAttr(geometry, QStringLiteral("nominalHeight"));
+        GrundFlaeche = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
+        ReadBool(geometry, "isCubical", IstUeberallGleichHoch);
+    }
+    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
+    if (!thermal.isNull()) {
+        ReadBool(thermal, "isManualHeatLoad", ManuelleEingabeHL);
+        ReadBool(thermal, "isHeated", Beheizt);
+        NormHeizlast = XmlFloatAttr(thermal, QStringLiteral("grossHeatLoad"));
+        NettoHeizlast = XmlFloatAttr(thermal, QStringLiteral("netHeatLoad"));
+        if (Raumart == rtUserDefined)
+            LuftdurchlaessigkeitswertN50 = XmlFloatAttr(thermal, QStringLiteral("airChangeRate"));
+    }
+    if (Raumart != rtUserDefined)
+        LuftdurchlaessigkeitswertN50 = GetAirChangeRate(Raumart, Volumen);
+    if (existing)
+        Save(false);
+    else if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Room.Insert"));
+
+    if (!Beheizt) {
+        CalcLog(6, lkInfo, QStringLiteral("Bauteile von Raum ") + Name + QStringLiteral(" überlesen, da nicht beheizt"));
+        return;
+    }
+    // The room's elements are replaced as a whole: a failing statement takes the replacement back.
+    environment::TWriteTransaction transaction(Project->Database());
+    DeleteBauteile();
+    int previous = 0;
+    for (QDomElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
+         ref = ref.nextSiblingElement(ComponentRefTag)) {
+        if (XmlIntOr(ref, QStringLiteral("parentId"), 0) != 0)
+            continue;
+        const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+        if (kind == bkNone)
+            continue;
+        ImportEntry(
+            Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
+            [&] {
+                double orientation = 0.0;
+                TKVRXmlUtils::GetAttributeFloat(orientation, ref, QStringLiteral("orientation"));
+                previous = TdmTabellen::ImportComponent(doc, e, ref, *this,
+                                                        int(environment::Round(std::clamp(orientation, -1e6, 1e6))),
+                                                        ref.attribute(QStringLiteral("refId")), previous, 0, kind,
+                                                        exporter);
+            },
+            {});
+    }
+    if (transaction.Started() && !transaction.Finish())
+        throw environment::EDatabaseError(transaction.FailureText());
+    StoreImportedRoomLoads(*this);
+}
+
+int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roomElement, const QDomElement& context,
+                                 TModelVirRoom& room, int orientation, const QString& refId, int previousBauteilNr,
+                                 int parentId, unsigned char kind, const QString& exporter)
+{
+    const QDomElement component = FindComponentNode(doc, refId);
+    if (component.isNull())
+        return previousBauteilNr;
+    const double roomTemperature = roomElement.hasAttribute(QStringLiteral("designTemperature"))
+                                       ? XmlFloatAttr(roomElement, QStringLiteral("designTemperature"))
+                                       : 0.0;
+    const bool hasNeighbour = context.hasAttribute(QStringLiteral("neighbourTemp"));
+    const double neighbour = hasNeighbour ? XmlFloatAttr(context, QStringLiteral("neighbourTemp")) : 0.0;
+    const unsigned char adjacency = AdjacencyKindFromLetter(component.attribute(QStringLiteral("adjacency")).trimmed());
+    // A heated neighbour the loss rule would not count (less than 4 K apart) is left out.
+    if (adjacency == akBeheizt && hasNeighbour && std::abs(neighbour - roomTemperature) < 4.0) {
+        CalcLog(6, lkInfo, QStringLiteral("Referenz auf beheiztes Bauteil überlesen"));
+        return previousBauteilNr;
+    }
+
+    const QSqlDatabase db = room.Project->Database();
+    const int gebaeudeNr = room.BuildingNumber();
+    const int raumNr = room.Number;
+    const int bauteilNr = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(BauteilNr) from Bauteil where "
+                                                                    "GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                                 {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
+    const int ordnungsNummer = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(OrdnungsNummer) from Bauteil where "
+                                                                         "GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                                      {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
+
+    TGuid guid = GuidOf(component.attribute(QStringLiteral("guid")));
+    if (guid.IsNull())
+        guid = TGuid::NewGuid();
+    double adjacencyTemperature = component.hasAttribute(QStringLiteral("adjacenceTemperature"))
+                                      ? XmlFloatAttr(component, QStringLiteral("adjacenceTemperature"))
+                                      : 0.0;
+    if (adjacencyTemperature == 0.0)
+        adjacencyTemperature = adjacency == akAussenluft ? room.Project->DesignOutdoorTemperature() : neighbour;
+    double uValue = 0.0;
+    if (component.hasAttribute(QStringLiteral("uValue")))
+        uValue = XmlFloatAttr(component, QStringLiteral("uValue"));
+    else if (component.hasAttribute(QStringLiteral("UValue")))
+        uValue = XmlFloatAttr(component, QStringLiteral("UValue"));
+    const double lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
+    double net = 0.0, gross = 0.0, width = 0.0, length = 0.0, thickness = 0.0;
+    bool rectangular = false;
+    const QDomElement geometry = component.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
+        if (geometry.hasAttribute(QStringLiteral("nominalWidth"))) {
+            rectangular = true;
+            width = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+            length = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        }
+        thickness = XmlFloatAttr(geometry, QStringLiteral("attrAddIsolation"));
+    }
+    if (exporter == ExporterPlanner) {
+        if (rectangular) {
+            rectangular = false;
+            width = length = 0.0;
+            gross = XmlFloatAttr(context, QStringLiteral("area"));
+        }
+    } else {
+        uValue = double(environment::Round(uValue * 100.0)) / 100.0;
+    }
+    int katalogId = 0;
+    if (TModelVirBuilding* building = room.Building()) {
+        QStringList lines;
+        if (GetTypologyProposals(room.Project->ElementCatalogue, lines, GetBauteilKindCode(kind),
+                                 GetAdjacencyLetter(adjacency), building, uValue) > 0)
+            katalogId = lines.front().section(QLatin1Char('='), 0, 0).trimmed().toInt();
+    }
+    int parentBauteilNr = 0;
+    if (parentId > 0 && exporter != ExporterPlanner) {
+        parentBauteilNr = OrdinaryElementBefore(db, gebaeudeNr, raumNr, ordnungsNummer);
+        if (parentBauteilNr == 0)
+            throw environment::EConvertError(QStringLiteral("Abzugsfläche %1 ohne Bauteil davor").arg(refId.left(40)));
+    } else if (parentId > 0) {
+        parentBauteilNr = previousBauteilNr;
+    }
+    const bool deduction = parentBauteilNr > 0;
+
+    InsertRow(db, "Bauteil",
+              {{"GebaeudeNr", gebaeudeNr},
+               {"GeschossNr", 0},
+               {"RaumNr", raumNr},
+               {"BauteilNr", bauteilNr},
+               {"OrdnungsNummer", ordnungsNummer},
+               {"KurzBezeichnung", BuildKurzBezeichnung(ordnungsNummer, kind)},
+               {"Himmelsrichtung", orientation},
+               {"BauteilTyp", BauteilKindToTableType(kind)},
+               {"AngrenzArt", AdjacencyKindToTable(adjacency)},
+               {"AngrenzTemperatur", adjacencyTemperature},
+               {"Breite", width},
+               {"Laenge", length},
+               {"IstRechteckig", SqlBool(rectangular)},
+               {"IstAbzugsflaeche", SqlBool(deduction)},
+               {"ParentBauteilNr", parentBauteilNr},
+               {"BruttoFlaecheEinzeln", gross},
+               {"BruttoFlaeche", gross},
+               {"NettoFlaeche", net},
+               {"Katalog_ID", katalogId},
+               {"U_Wert", uValue},
+               {"InnenTemperatur", room.NormInnenTemperatur},
+               {"Lambda", lambda},
+               {"Dicke", thickness}},
+              {"UUID", SqlGuid(guid)});
+    // Net area and loss as the element rules give them; a deduction changes its parent's as well.
+    if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, bauteilNr))
+        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+    if (deduction && !AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
+        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+
+    if (exporter == ExporterPlanner && parentId == 0) {
+        for (QDomElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
+             ref = ref.nextSiblingElement(ComponentRefTag)) {
+            if (ref.attribute(QStringLiteral("parentId")) != refId)
+                continue;
+            const unsigned char childKind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+            if (childKind == bkNone)
+                continue;
+            ImportEntry(
+                db, QStringLiteral("Bauteilimport erzeugte Fehler!"),
+                [&] {
+                    double childOrientation = 0.0;
+                    TKVRXmlUtils::GetAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
+                    ImportComponent(doc, roomElement, ref, room,
+                                    int(environment::Round(std::clamp(childOrientation, -1e6, 1e6))),
+                                    ref.attribute(QStringLiteral("refId")), bauteilNr, std::max(1, refId.toInt()),
+                                    childKind, exporter);
+                },
+                {});
+        }
+    }
+    return bauteilNr;
+}
+
+} // namespace calc

@@ -1,0 +1,88 @@
+#pragma once
+
+// The project's XML exchange document: value forms shared by every element, the whole export, and
+// the import of a document into a project (the program's own documents and those of the companion
+// planner and of the energy-consultant program).
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace calc {
+
+class TModelVirBuilding;
+class TModelVirCore;
+class TModelVirCoreList;
+class TModelVirProject;
+
+// Exporter words of the documents the import tells apart.
+inline const QString ExporterOwn = QStringLiteral("Virelto");
+inline const QString ExporterPlanner = QStringLiteral("Pelvaro");
+inline const QString ExporterConsultant = QStringLiteral("Tarnwick");
+inline const QString XmlFileVersion = QStringLiteral("1.0.1");
+// Most rows one special-device element may ask for; a larger count is cut to it and logged.
+inline constexpr int MaxSpecialDeviceCount = 100;
+// Longest text an imported name or text field keeps.
+inline constexpr int MaxXmlTextLength = 255;
+
+// Value forms: booleans "-1"/"0", floats in US notation with up to 15 significant digits.
+QString XmlBool(bool value);
+QString XmlFloat(double value);
+// True for a non-zero number or the word true, false for 0 or false (any letter case); any other
+// text is false.
+bool XmlTextToBool(const QString& text);
+// The attribute as a decimal integer; fallback when missing or no integer.
+int XmlIntOr(const QDomElement& element, const QString& name, int fallback);
+// The attribute as a decimal integer; raises environment::EConvertError when it is missing or none.
+int XmlIntStrict(const QDomElement& element, const QString& name);
+// The attribute in US notation; 0 and a log line when missing; raises environment::EConvertError for
+// a text that is no number.
+double XmlFloatAttr(const QDomElement& element, const QString& name);
+// Text of the attribute cut to MaxXmlTextLength.
+QString XmlText(const QDomElement& element, const QString& name);
+// The number of a radiator's geometry: a decimal integer, or a number with decimals rounded half
+// to even; fallback when it is none.
+int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback);
+
+// The object takes the GUID of the text unless another object of the list has it already (a new
+// GUID is kept then, logged). A text that is no GUID raises environment::EConvertError when strict
+// and is passed over otherwise.
+void TakeXmlGuid(TModelVirCore& object, const QString& text, const TModelVirCoreList& list, bool strict);
+
+// A new document: the XML declaration and an empty "project" element.
+QDomDocument NewProjectDocument();
+// Fills the document's project element: the project, then every building (or only the one given).
+// Raises on a database error.
+void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding = nullptr);
+
+// "xmlRefId" of one element row; -1 when there is none.
+int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr);
+
+// What an import did.
+struct TXmlImportResult
+{
+    bool ProjectRead = false; // the project element was found and read
+    int Ignored = 0;          // buildings, plants, presets, circuits, rooms or elements left out
+    QString Error;            // why the project element could not be read
+};
+
+// One entry of an import (a plant, preset, circuit, room or element): when it raises while the
+// file's transaction is still sound, its rows are taken back to a savepoint, the failure is logged
+// with the line and "Eintrag wird ignoriert", discard runs and the answer is false; a database
+// failure raises on, so that the building it belongs to is rolled back as a whole.
+bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
+                 const std::function<void()>& discard);
+
+// Reads a parsed document into the project: its project element, then every building in one
+// transaction each (a building that fails is rolled back, left out and logged). Raises when the
+// project element itself cannot be read.
+TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc);
+
+// The file name a project name may give: separators, "..", drive letters and control characters
+// removed and cut to 255 characters; the fallback when nothing is left.
+QString ProjectFileBaseName(const QString& projectName, const QString& fallback);
+
+} // namespace calc

@@ -1,0 +1,323 @@
+// The circuit and radiator elements of the project XML.
+
+#include "ProjectXml.h"
+
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "ADOHelper.h"
+#include "KVRXmlUtils.h"
+#include "logger.h"
+
+#include <memory>
+
+namespace calc {
+
+using environment::lkError;
+using environment::SafeVarToBool;
+using environment::SafeVarToFloat;
+using environment::SafeVarToInt;
+
+namespace {
+
+QString A(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const char* tag)
+{
+    QDomElement element = doc.createElement(A(tag));
+    parent.appendChild(element);
+    return element;
+}
+
+void Set(QDomElement& e, const char* name, const QString& value)
+{
+    e.setAttribute(A(name), value);
+}
+
+void ReadBool(const QDomElement& e, const char* name, bool& field)
+{
+    if (e.hasAttribute(A(name)))
+        field = XmlTextToBool(e.attribute(A(name)));
+}
+
+void ReadInt(const QDomElement& e, const char* name, int& field, int fallback)
+{
+    if (e.hasAttribute(A(name)))
+        field = XmlIntOr(e, A(name), fallback);
+}
+
+void ReadText(const QDomElement& e, const char* name, QString& field)
+{
+    if (e.hasAttribute(A(name)))
+        field = XmlText(e, A(name));
+}
+
+} // namespace
+
+void TModelVirCircuit::ExportXml(QDomDocument& doc, QDomElement& buildingElement)
+{
+    QDomElement e = AddChild(doc, buildingElement, "circuit");
+    Set(e, "id", QString::number(XmlId));
+    Set(e, "name", Name);
+    Set(e, "guid", GetGuid().ToString());
+    Set(e, "Length", QString::number(MaxLaenge));
+    Set(e, "isFlowTemperatureControlled", XmlBool(IsTempControlled));
+    Set(e, "hasFlowTemperatureFix", XmlBool(IsVorlTemp));
+    Set(e, "FlowTemperatureFix", QString::number(VorlTemp));
+    if (HasPump) {
+        QDomElement pump = AddChild(doc, e, "pump");
+        Set(pump, "name", PumpName);
+        Set(pump, "pumpType", GetPumpTypeText());
+        Set(pump, "settingRangeFrom", XmlFloat(PumpControlledFrom));
+        Set(pump, "settingRangeTo", XmlFloat(PumpControlledTo));
+        Set(pump, "isRepleacable", XmlBool(IsPumpReplaceable));
+        Set(pump, "stepCount", QString::number(CountSteps));
+        Set(pump, "foerderhoehe", XmlFloat(Foerderhoehe));
+    }
+    QDomElement own = AddChild(doc, e, "virelto");
+    Set(own, "wmzEinmalig", XmlBool(IsSEBEinmalig));
+    Set(own, "wmzDruckverlust", XmlFloat(ZusDrVerl));
+    try {
+        QSqlQuery q = ExecSql(Project->Database(),
+                              QStringLiteral("SELECT Typ, KvWert, WMZ, SprachID FROM Sondereinbauten WHERE GebID = :GebID "
+                                             "AND CircuitID = :CircuitID"),
+                              {{"GebID", Building ? Building->Number : 0}, {"CircuitID", Number}});
+        while (q.next()) {
+            QDomElement device = AddChild(doc, own, "specialdevice");
+            Set(device, "type", q.value(0).toString());
+            Set(device, "value", XmlFloat(SafeVarToFloat(q.value(1))));
+            Set(device, "isWMZ", XmlBool(SafeVarToBool(q.value(2))));
+            Set(device, "sebLngID", QString::number(SafeVarToInt(q.value(3))));
+            Set(device, "count", QStringLiteral("1"));
+        }
+    } catch (const environment::EDatabaseError&) {
+        // The circuit travels without its special fittings.
+        for (QDomElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
+             d = own.firstChildElement(A("specialdevice")))
+            own.removeChild(d);
+        SonderEinb = 0.0;
+        Save(false);
+        CalcLog(1, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbKVWert/RUZorov"));
+    }
+    QDomElement ddr = AddChild(doc, own, "ddr");
+    Set(ddr, "hasDDR", XmlBool(HasDDR));
+    Set(ddr, "ddrRangeFrom", XmlFloat(DDRRangeFrom));
+    Set(ddr, "ddrRangeTo", XmlFloat(DDRRangeTo));
+    Set(ddr, "newDDRifNecessary", XmlBool(NewDDRIfNecessary));
+    QDomElement valve = AddChild(doc, own, "overflowValve");
+    Set(valve, "hasOverflowValve", XmlBool(HasOverflowValve));
+    Set(valve, "workingPoint", XmlFloat(WorkingPointOverflowValve));
+    Set(valve, "displayUnit", PressureUnitToText(DisplayUnitOverflowValve));
+    for (TModelVirCore* r : FRooms)
+        for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(r)->Radiators())
+            static_cast<TModelVirRadiator*>(radiator)->ExportXml(doc, e);
+    for (TModelVirCore* r : FRooms) {
+        QDomElement ref = AddChild(doc, e, "roomRef");
+        Set(ref, "refId", QString::number(r->XmlId));
+    }
+}
+
+void TModelVirRadiator::ExportXml(QDomDocument& doc, QDomElement& circuitElement) const
+{
+    QDomElement e = AddChild(doc, circuitElement, "radiator");
+    Set(e, "id", QString::number(XmlId));
+    Set(e, "name", Bezeichnung);
+    Set(e, "guid", GetGuid().ToString());
+    Set(e, "type", GetXmlTypeName());
+    Set(e, "limbsCount", QString::number(Gliedanzahl));
+    Set(e, "panelType", PlattenArt);
+    Set(e, "DistanceToPump", GetPumpDistanceName());
+    Set(e, "accessDimension", Anschlussgroesse);
+    Set(e, "ValveManufacturer", VentilHerstellerTyp);
+    Set(e, "manufacturer", VentilHersteller);
+    Set(e, "fix", XmlBool(Fix));
+    Set(e, "saniert", XmlBool(Saniert));
+    QDomElement geometry = AddChild(doc, e, "geometry");
+    Set(geometry, "nominalLength", XmlFloat(Breite));
+    Set(geometry, "nominalWidth", XmlFloat(Tiefe));
+    Set(geometry, "nominalHeight", XmlFloat(Hoehe));
+    QDomElement thermal = AddChild(doc, e, "thermalProperties");
+    Set(thermal, "exponent", XmlFloat(Exponent));
+    Set(thermal, "inletTremperature", XmlFloat(VorlaufTemperatur));
+    Set(thermal, "outletTremperature", XmlFloat(RuecklaufTemperatur));
+    Set(thermal, "Q_75_65_20", XmlFloat(NormLeistung75_65_20));
+    Set(thermal, "correctionFactor", XmlFloat(Korrekturfaktor));
+}
+
+void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, bool asExisting, const QString& exporter,
+                                 int passed, const QDomElement& buildingElement)
+{
+    if (exporter == ExporterPlanner) {
+        int storeyNumber = 0;
+        for (QDomElement storey = buildingElement.firstChildElement(A("storey")); !storey.isNull();
+             storey = storey.nextSiblingElement(A("storey")), ++storeyNumber) {
+            for (QDomElement r = storey.firstChildElement(A("room")); !r.isNull(); r = r.nextSiblingElement(A("room"))) {
+                const TGuid guid = TModGuid::StringToGuidOrNull(r.attribute(A("guid")).trimmed());
+                auto* room = guid.IsNull() ? nullptr : static_cast<TModelVirRoom*>(Project->Rooms.FindByGuid(guid));
+                const bool found = room != nullptr;
+                if (!found) {
+                    room = new TModelVirRoom(Project);
+                    room->AddToCircuit(this);
+                }
+                room->GeschossNr = storeyNumber;
+                ImportEntry(
+                    Project->Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
+                    [&] { room->ImportXml(doc, r, found, passed, exporter); },
+                    [&] {
+                        if (!found) {
+                            FRooms.Extract(room);
+                            delete Project->Rooms.Extract(room);
+                        }
+                    });
+            }
+        }
+    } else {
+        ReadText(e, "name", Name);
+        if (e.hasAttribute(A("guid")))
+            TakeXmlGuid(*this, e.attribute(A("guid")), Project->Circuits, true);
+        ReadInt(e, "Length", MaxLaenge, 0);
+        ReadBool(e, "isFlowTemperatureControlled", IsTempControlled);
+        ReadBool(e, "hasFlowTemperatureFix", IsVorlTemp);
+        ReadInt(e, "FlowTemperatureFix", VorlTemp, 0);
+        const QDomElement pump = e.firstChildElement(A("pump"));
+        if (!pump.isNull()) {
+            ReadText(pump, "name", PumpName);
+            if (pump.hasAttribute(A("pumpType")))
+                SetPumpTypeFromText(pump.attribute(A("pumpType")));
+            SetPumpControlledFrom(XmlFloatAttr(pump, A("settingRangeFrom")));
+            SetPumpControlledTo(XmlFloatAttr(pump, A("settingRangeTo")));
+            ReadBool(pump, "isRepleacable", IsPumpReplaceable);
+            ReadInt(pump, "stepCount", CountSteps, 3);
+            Foerderhoehe = XmlFloatAttr(pump, A("foerderhoehe"));
+        }
+        const QDomElement own = e.firstChildElement(A("virelto"));
+        std::vector<std::tuple<QString, bool, int, double, int>> devices;
+        if (!own.isNull()) {
+            ReadBool(own, "wmzEinmalig", IsSEBEinmalig);
+            ZusDrVerl = XmlFloatAttr(own, A("wmzDruckverlust"));
+            QString type;
+            bool isWmz = false;
+            double value = 0.0;
+            int languageId = 0;
+            for (QDomElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
+                 d = d.nextSiblingElement(A("specialdevice"))) {
+                int count = XmlIntStrict(d, A("count"));
+                ReadText(d, "type", type);
+                ReadBool(d, "isWMZ", isWmz);
+                if (d.hasAttribute(A("value")))
+                    value = XmlFloatAttr(d, A("value"));
+                if (d.hasAttribute(A("sebLngID")))
+                    languageId = XmlIntStrict(d, A("sebLngID"));
+                if (count > MaxSpecialDeviceCount) {
+                    CalcLog(2, environment::lkWarning,
+                            QStringLiteral("Sondereinbau: Anzahl %1 auf %2 begrenzt").arg(count).arg(MaxSpecialDeviceCount));
+                    count = MaxSpecialDeviceCount;
+                }
+                devices.emplace_back(type, isWmz, languageId, value, count);
+            }
+            const QDomElement ddr = own.firstChildElement(A("ddr"));
+            if (!ddr.isNull()) {
+                ReadBool(ddr, "hasDDR", HasDDR);
+                DDRRangeFrom = XmlFloatAttr(ddr, A("ddrRangeFrom"));
+                DDRRangeTo = XmlFloatAttr(ddr, A("ddrRangeTo"));
+                ReadBool(ddr, "newDDRifNecessary", NewDDRIfNecessary);
+            }
+            const QDomElement valve = own.firstChildElement(A("overflowValve"));
+            if (!valve.isNull()) {
+                ReadBool(valve, "hasOverflowValve", HasOverflowValve);
+                WorkingPointOverflowValve = XmlFloatAttr(valve, A("workingPoint"));
+                if (valve.hasAttribute(A("displayUnit")))
+                    DisplayUnitOverflowValve = PressureUnitFromText(XmlText(valve, A("displayUnit")));
+            }
+        }
+        // The rows are written once the circuit row exists and every attribute was readable.
+        if (asExisting)
+            Save(false);
+        else if (!Insert())
+            throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
+        for (const auto& [type, isWmz, languageId, value, count] : devices)
+            for (int i = 0; i < count; ++i)
+                AddSpecialDevice(type, isWmz, languageId, value);
+
+        if (!buildingElement.firstChildElement(A("storey")).isNull()) {
+            const QDomElement firstStorey = buildingElement.firstChildElement(A("storey"));
+            for (QDomElement ref = e.firstChildElement(A("roomRef")); !ref.isNull();
+                 ref = ref.nextSiblingElement(A("roomRef"))) {
+                if (!ref.hasAttribute(A("refId")))
+                    continue;
+                auto* room = new TModelVirRoom(Project);
+                room->AddToCircuit(this);
+                bool read = false;
+                ImportEntry(
+                    Project->Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
+                    [&] { read = room->ImportReferencedXml(doc, firstStorey, passed, ref.attribute(A("refId")), e); },
+                    {});
+                if (!read) {
+                    // No such room element, or its import failed: the room made for it goes again
+                    // with every radiator it was given.
+                    for (TModelVirCore* radiator : std::vector<TModelVirCore*>(room->Radiators().begin(),
+                                                                              room->Radiators().end())) {
+                        room->Radiators().Extract(radiator);
+                        delete Project->Radiators.Extract(radiator);
+                    }
+                    FRooms.Extract(room);
+                    delete Project->Rooms.Extract(room);
+                }
+            }
+        }
+        return;
+    }
+    if (asExisting)
+        Save(false);
+    else if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
+}
+
+bool TModelVirRadiator::ImportXml(const QDomDocument& doc, const QString& refId)
+{
+    QDomNode node;
+    if (!environment::TKVRXmlUtils::SelectNodeByAttribute(doc, refId, A("radiator"), A("id"), node))
+        return false;
+    const QDomElement e = node.toElement();
+    ReadText(e, "name", Bezeichnung);
+    if (e.hasAttribute(A("guid")))
+        TakeXmlGuid(*this, e.attribute(A("guid")), Project->Radiators, true);
+    if (e.hasAttribute(A("type")))
+        RadiatorType = TypeFromXmlName(e.attribute(A("type")));
+    ReadInt(e, "limbsCount", Gliedanzahl, 0);
+    ReadText(e, "panelType", PlattenArt);
+    ReadText(e, "accessDimension", Anschlussgroesse);
+    if (e.hasAttribute(A("DistanceToPump")))
+        PumpDistance = PumpDistanceFromName(e.attribute(A("DistanceToPump")));
+    ReadText(e, "ValveManufacturer", VentilHerstellerTyp);
+    ReadText(e, "manufacturer", VentilHersteller);
+    ReadBool(e, "fix", Fix);
+    ReadBool(e, "saniert", Saniert);
+    const QDomElement geometry = e.firstChildElement(A("geometry"));
+    if (!geometry.isNull()) {
+        Breite = XmlRoundedIntOr(geometry, A("nominalLength"), 0);
+        Tiefe = XmlRoundedIntOr(geometry, A("nominalWidth"), 0);
+        Hoehe = XmlRoundedIntOr(geometry, A("nominalHeight"), 0);
+    }
+    const QDomElement thermal = e.firstChildElement(A("thermalProperties"));
+    if (!thermal.isNull()) {
+        Exponent = XmlFloatAttr(thermal, A("exponent"));
+        VorlaufTemperatur = XmlFloatAttr(thermal, A("inletTremperature"));
+        RuecklaufTemperatur = XmlFloatAttr(thermal, A("outletTremperature"));
+        NormLeistung75_65_20 = XmlFloatAttr(thermal, A("Q_75_65_20"));
+        Korrekturfaktor = XmlFloatAttr(thermal, A("correctionFactor"));
+    }
+    if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Radiator.Insert"));
+    return true;
+}
+
+} // namespace calc

@@ -1,0 +1,655 @@
+// The project's XML exchange document: the shipped example house exported, read into a new project
+// and exported again; hand-written documents of the program, the planner and the energy consultant
+// read in; damaged and hostile documents left out entry by entry with the file as it was.
+
+#include "HydraulicsTestSupport.h"
+
+#include "../../calcmodel/tests/RoomTestSupport.h"
+
+#include "ProjectXml.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirBauteil.h"
+#include "modVirCircuit.h"
+#include "modVirContact.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "KVRXmlUtils.h"
+
+#include <QRegularExpression>
+
+using namespace calc;
+
+namespace {
+
+class ProjectXml : public hydtest::THydraulicsFixture
+{
+protected:
+    void SetUp() override
+    {
+        THydraulicsFixture::SetUp();
+        calctest::LoadBaseRoomTypes();
+        ASSERT_TRUE(CreateDataModTabellen());
+    }
+
+    void TearDown() override
+    {
+        SetCurrentProject(nullptr);
+        FreeDataModTabellen();
+        THydraulicsFixture::TearDown();
+    }
+
+    // The shipped example house, opened as the current project.
+    TModelVirProject* OpenExampleHouse()
+    {
+        const QString file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
+        EXPECT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto opened = std::make_unique<TModelVirProject>(file);
+        opened->OpenDatabase();
+        EXPECT_TRUE(opened->IsOpen());
+        EXPECT_TRUE(opened->LoadObjectTree());
+        SetCurrentProject(std::move(opened));
+        return CurrentProject();
+    }
+
+    static QDomDocument Export(TModelVirProject& project, TModelVirBuilding* only = nullptr)
+    {
+        QDomDocument doc = NewProjectDocument();
+        ExportProjectXml(project, doc, only);
+        return doc;
+    }
+
+    static QDomDocument Parse(const QString& text)
+    {
+        QDomDocument doc;
+        environment::TXmlParseError error;
+        EXPECT_TRUE(environment::TKVRXmlUtils::LoadXml(doc, text.toUtf8(), error)) << error.Reason.toStdString();
+        return doc;
+    }
+
+    // A new project (the current one) with the document read in.
+    TXmlImportResult ImportIntoNew(const QDomDocument& doc, const QString& name = QStringLiteral("Import"))
+    {
+        TModelVirProject* project = NewProject(name);
+        EXPECT_TRUE(project);
+        return ImportiereXML(project, doc);
+    }
+
+    static int Count(const QSqlDatabase& db, const QString& sql)
+    {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // One document in the program's form: the caller fills in the storey's rooms, components and
+    // the circuit's body.
+    static QString OwnDocument(const QString& buildingBody, const QString& outdoor = QStringLiteral("-12"))
+    {
+        return QStringLiteral("<project id=\"1\" name=\"Haus Test\" exporter=\"Virelto\" externalDesignTemperature=\"%1\" "
+                              "averageDesignTemperature=\"8\"><address lastName=\"Muster\"/>"
+                              "<building id=\"2\" name=\"Haus\" guid=\"{11111111-2222-3333-4444-555555555555}\" idsan=\"0\" "
+                              "sanaltern=\"0\"><plant plantType=\"0\" WMZType=\"1\" maxInletTemperature=\"70\" "
+                              "minInletTemperature=\"45\" outletTremperature=\"50\" inletTemperatureFix=\"0\"/>%2</building>"
+                              "</project>")
+            .arg(outdoor, buildingBody);
+    }
+
+    static QString RoomWithWall(const QString& id, const QString& extraRefs = {}, const QString& extraComponents = {},
+                                const QString& geometry = QStringLiteral("nominalLength=\"5\" nominalWidth=\"4\" "
+                                                                         "nominalHeight=\"2.5\" netFootPrintArea=\"20\" "
+                                                                         "isCubical=\"-1\" netVolume=\"50\""))
+    {
+        return QStringLiteral("<room id=\"%1\" name=\"Raum %1\" roomType=\"1001\" designTemperature=\"20\">"
+                              "<geometry %2/><thermalProperties isManualHeatLoad=\"0\" isHeated=\"-1\"/>"
+                              "<componentRef id=\"9%1\" refId=\"8%1\" orientation=\"180\" compType=\"AW\"/>%3</room>"
+                              "<component id=\"8%1\" compType=\"wall\" adjacency=\"e\" uValue=\"1.234\">"
+                              "<geometry nominalWidth=\"5\" nominalLength=\"2.5\" grossFootPrintArea=\"12.5\" "
+                              "netFootPrintArea=\"12.5\"/></component>%4")
+            .arg(id, geometry, extraRefs, extraComponents);
+    }
+
+    static QString Circuit(const QString& roomRefs, const QString& body = {})
+    {
+        return QStringLiteral("<circuit id=\"50\" name=\"HK\" guid=\"{21111111-2222-3333-4444-555555555555}\" Length=\"30\">%1%2"
+                              "</circuit>")
+            .arg(body, roomRefs);
+    }
+};
+
+// Every attribute of one element as "name=value" lines, sorted, and its children in order, so that
+// two documents can be compared as texts.
+QString Flatten(const QDomElement& e, const QString& indent = {})
+{
+    QStringList attributes;
+    const QDomNamedNodeMap map = e.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+    attributes.sort();
+    QString text = indent + e.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    if (!e.firstChildElement().isNull() || e.text().isEmpty()) {
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            text += Flatten(c, indent + QStringLiteral("  "));
+    } else {
+        text += indent + QStringLiteral("  #") + e.text() + QLatin1Char('\n');
+    }
+    return text;
+}
+
+TEST_F(ProjectXml, EmptyProjectWritesProjectAndOwnerAddressOnly)
+{
+    TModelVirProject* project = NewProject(QStringLiteral("Leer"));
+    ASSERT_TRUE(project);
+    project->SetDesignOutdoorTemperature(-14.5);
+    const QDomDocument doc = Export(*project);
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(root.tagName(), QStringLiteral("project"));
+    EXPECT_EQ(root.attribute(QStringLiteral("id")), QStringLiteral("1"));
+    EXPECT_EQ(root.attribute(QStringLiteral("exporter")), QStringLiteral("Virelto"));
+    EXPECT_EQ(root.attribute(QStringLiteral("fileVersion")), QStringLiteral("1.0.1"));
+    EXPECT_EQ(root.attribute(QStringLiteral("name")), QStringLiteral("Leer"));
+    EXPECT_EQ(root.attribute(QStringLiteral("externalDesignTemperature")), QStringLiteral("-14.5"));
+    EXPECT_EQ(root.attribute(QStringLiteral("guid")), project->GetGuid().ToString());
+    ASSERT_EQ(root.childNodes().count(), 1);
+    const QDomElement address = root.firstChildElement();
+    EXPECT_EQ(address.tagName(), QStringLiteral("address"));
+    QStringList children;
+    for (QDomElement c = address.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        children << c.tagName();
+    EXPECT_EQ(children, (QStringList{"phone", "fax", "email", "note"}));
+}
+
+TEST_F(ProjectXml, ExampleHouseExportHasTheDocumentedShape)
+{
+    TModelVirProject* project = OpenExampleHouse();
+    ASSERT_TRUE(project);
+    const QDomDocument doc = Export(*project);
+    const QDomElement building = doc.documentElement().firstChildElement(QStringLiteral("building"));
+    ASSERT_FALSE(building.isNull());
+    // Ids: project 1, then the building, the circuit, the plant, seven rooms and eight radiators.
+    EXPECT_EQ(building.attribute(QStringLiteral("id")), QStringLiteral("2"));
+    EXPECT_EQ(building.firstChildElement(QStringLiteral("plant")).attribute(QStringLiteral("id")), QStringLiteral("4"));
+    const QDomElement circuit = building.firstChildElement(QStringLiteral("circuit"));
+    EXPECT_EQ(circuit.attribute(QStringLiteral("id")), QStringLiteral("3"));
+    EXPECT_EQ(circuit.elementsByTagName(QStringLiteral("radiator")).count(), 8);
+    EXPECT_EQ(circuit.elementsByTagName(QStringLiteral("roomRef")).count(), 7);
+    EXPECT_EQ(circuit.elementsByTagName(QStringLiteral("roomRef")).at(0).toElement().attribute(QStringLiteral("refId")),
+              QStringLiteral("5"));
+    EXPECT_EQ(circuit.firstChildElement(QStringLiteral("virelto")).isNull(), false);
+    // Child order of the building element.
+    QStringList order;
+    for (QDomElement c = building.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        if (order.isEmpty() || order.last() != c.tagName())
+            order << c.tagName();
+    EXPECT_EQ(order, (QStringList{"geometry", "thermalProperties", "address", "plant", "storey", "circuit"}));
+    // Every componentRef names a component; a deduction stands inside its parent with opening "true".
+    const QDomNodeList refs = doc.elementsByTagName(QStringLiteral("componentRef"));
+    ASSERT_GT(refs.count(), 0);
+    int openings = 0;
+    for (int i = 0; i < refs.count(); ++i) {
+        const QDomElement ref = refs.at(i).toElement();
+        const QDomElement component = TdmTabellen::FindComponentNode(doc, ref.attribute(QStringLiteral("refId")));
+        ASSERT_FALSE(component.isNull()) << i;
+        if (ref.hasAttribute(QStringLiteral("parentId"))) {
+            ++openings;
+            EXPECT_EQ(component.attribute(QStringLiteral("opening")), QStringLiteral("true"));
+            EXPECT_EQ(component.parentNode().toElement().attribute(QStringLiteral("id")), ref.attribute(QStringLiteral("parentId")));
+        } else {
+            EXPECT_FALSE(component.hasAttribute(QStringLiteral("opening")));
+            EXPECT_EQ(component.parentNode().toElement().tagName(), QStringLiteral("storey"));
+        }
+    }
+    EXPECT_GT(openings, 0);
+    // Booleans are -1/0, numbers in US form.
+    const QDomElement room = doc.elementsByTagName(QStringLiteral("room")).at(0).toElement();
+    EXPECT_EQ(room.firstChildElement(QStringLiteral("thermalProperties")).attribute(QStringLiteral("isHeated")), QStringLiteral("-1"));
+    EXPECT_FALSE(doc.toString().contains(QRegularExpression(QStringLiteral("=\"-?\\d+,\\d"))));
+}
+
+TEST_F(ProjectXml, ExampleHouseRoundTripRestoresEveryRowAndGivesTheSameDocument)
+{
+    TModelVirProject* source = OpenExampleHouse();
+    ASSERT_TRUE(source);
+    const QString sourceFile = source->GetFileName();
+    const QDomDocument first = Export(*source);
+    const QString sourceGuid = first.documentElement().attribute(QStringLiteral("guid"));
+
+    const TXmlImportResult result = ImportIntoNew(first);
+    ASSERT_TRUE(result.ProjectRead);
+    EXPECT_EQ(result.Ignored, 0) << LogLines.join(u'\n').toStdString();
+    TModelVirProject* imported = CurrentProject();
+    EXPECT_EQ(imported->Buildings.Count(), 1);
+    EXPECT_EQ(imported->Circuits.Count(), 1);
+    EXPECT_EQ(imported->Rooms.Count(), 7);
+    EXPECT_EQ(imported->Radiators.Count(), 8);
+
+    // The element rows of both files, compared column by column.
+    const QString rows = QStringLiteral(
+        "select R.UUID, B.OrdnungsNummer, B.BauteilTyp, B.Himmelsrichtung, B.AngrenzArt, B.AngrenzTemperatur, B.U_Wert, "
+        "B.Lambda, B.Dicke, B.IstRechteckig, B.Breite, B.Laenge, B.BruttoFlaeche, B.NettoFlaeche, B.AbzugsFlaeche, "
+        "B.IstAbzugsflaeche, B.TransmissionsWaermeVerlust, B.UUID from Bauteil B join Raum R on R.RaumNr = B.RaumNr "
+        "order by R.UUID, B.OrdnungsNummer");
+    auto read = [&](const QSqlDatabase& db) {
+        QStringList lines;
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(rows)) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 18; ++i)
+                cells << (q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 6)
+                                                                   : q.value(i).toString());
+            lines << cells.join(u'|');
+        }
+        return lines;
+    };
+    const QStringList importedRows = read(imported->Database());
+    {
+        auto original = environment::OpenJetDatabase(sourceFile, true);
+        ASSERT_TRUE(original);
+        const QStringList originalRows = read(original->Database());
+        ASSERT_FALSE(originalRows.isEmpty());
+        EXPECT_EQ(importedRows, originalRows);
+    }
+
+    // Exported again: the same document apart from the project GUID (a new project keeps its own),
+    // the owner's GUID and company and the construction year.
+    const QDomDocument second = Export(*imported);
+    EXPECT_NE(second.documentElement().attribute(QStringLiteral("guid")), sourceGuid);
+    QDomDocument a = first.cloneNode(true).toDocument();
+    QDomDocument b = second.cloneNode(true).toDocument();
+    for (QDomDocument* d : {&a, &b}) {
+        QDomElement root = d->documentElement();
+        root.removeAttribute(QStringLiteral("guid"));
+        // The owner's address GUID and company are not carried into a project's owner row.
+        QDomElement owner = root.firstChildElement(QStringLiteral("address"));
+        owner.removeAttribute(QStringLiteral("guid"));
+        owner.removeAttribute(QStringLiteral("company"));
+        // The construction year is written from the picture path and read only from the consultant.
+        root.firstChildElement(QStringLiteral("building")).removeAttribute(QStringLiteral("constructionYear"));
+    }
+    EXPECT_EQ(first.documentElement().firstChildElement(QStringLiteral("building")).attribute(QStringLiteral("constructionYear")),
+              QStringLiteral("1958 - 1968"));
+    EXPECT_TRUE(Flatten(b.documentElement()) == Flatten(a.documentElement()))
+        << Flatten(b.documentElement()).toStdString();
+}
+
+TEST_F(ProjectXml, StoreysDeductionsAndValueFormsOfAHandWrittenDocument)
+{
+    const QString rooms = QStringLiteral("<storey id=\"0\">%1</storey><storey id=\"2\">%2</storey>")
+                              .arg(RoomWithWall(QStringLiteral("10"),
+                                                QStringLiteral("<componentRef id=\"97\" refId=\"87\" orientation=\"180\" "
+                                                               "compType=\"AT\" parentId=\"810\"/>"),
+                                                QStringLiteral("<component id=\"87\" compType=\"door\" adjacency=\"e\" "
+                                                               "uValue=\"2.5\"><geometry nominalWidth=\"1\" "
+                                                               "nominalLength=\"2\" grossFootPrintArea=\"2\" "
+                                                               "netFootPrintArea=\"2\"/></component>")),
+                                   RoomWithWall(QStringLiteral("11")));
+    const TXmlImportResult result = ImportIntoNew(
+        Parse(OwnDocument(rooms + Circuit(QStringLiteral("<roomRef refId=\"10\"/><roomRef refId=\"11\"/>")),
+                          QStringLiteral("-12.34"))));
+    ASSERT_TRUE(result.ProjectRead);
+    EXPECT_EQ(result.Ignored, 0) << LogLines.join(u'\n').toStdString();
+    TModelVirProject* project = CurrentProject();
+    EXPECT_DOUBLE_EQ(project->DesignOutdoorTemperature(), -12.3);
+    ASSERT_EQ(project->Rooms.Count(), 2);
+    EXPECT_EQ(project->Rooms.Item<TModelVirRoom>(0)->GeschossNr, 0);
+    EXPECT_EQ(project->Rooms.Item<TModelVirRoom>(1)->GeschossNr, 2);
+    // The wall's U-value 1.234 is stored with two decimals; its net area loses the door's 2 m2.
+    const QSqlDatabase db = project->Database();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("select U_Wert, NettoFlaeche, AngrenzTemperatur from Bauteil where BauteilTyp = %1 "
+                                      "order by RaumNr")
+                           .arg(BauteilKindToTableType(bkAW))));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1.23);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 10.5);
+    // Without adjacenceTemperature an outside element takes the project's outdoor design temperature.
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), -12.3);
+
+    const QDomDocument doc = Export(*project);
+    const QDomNodeList storeys = doc.elementsByTagName(QStringLiteral("storey"));
+    ASSERT_EQ(storeys.count(), 2);
+    EXPECT_EQ(storeys.at(0).toElement().attribute(QStringLiteral("id")), QStringLiteral("0"));
+    EXPECT_EQ(storeys.at(1).toElement().attribute(QStringLiteral("id")), QStringLiteral("2"));
+    EXPECT_EQ(storeys.at(0).toElement().attribute(QStringLiteral("grossFootPrintArea")), QStringLiteral("20.00"));
+    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("geometry")).at(0).toElement().attribute(QStringLiteral("nrFloors")),
+              QStringLiteral("2"));
+    const QDomElement wall = storeys.at(0).firstChildElement(QStringLiteral("component"));
+    const QDomElement door = wall.firstChildElement(QStringLiteral("component"));
+    ASSERT_FALSE(door.isNull());
+    EXPECT_EQ(door.attribute(QStringLiteral("compType")), QStringLiteral("door"));
+    EXPECT_EQ(door.attribute(QStringLiteral("opening")), QStringLiteral("true"));
+    const QDomElement room = storeys.at(0).firstChildElement(QStringLiteral("room"));
+    const QDomElement doorRef = room.firstChildElement(QStringLiteral("componentRef")).nextSiblingElement(QStringLiteral("componentRef"));
+    EXPECT_EQ(doorRef.attribute(QStringLiteral("parentId")), wall.attribute(QStringLiteral("id")));
+    EXPECT_EQ(doorRef.attribute(QStringLiteral("compType")), QStringLiteral("AT"));
+}
+
+TEST_F(ProjectXml, CircuitAndRadiatorFieldsSurviveTheRoundTrip)
+{
+    TModelVirProject* project = NewProject(QStringLiteral("Kreis"));
+    auto* building = new TModelVirBuilding(project);
+    building->ResetAsNew();
+    ASSERT_TRUE(building->Insert());
+    auto* circuit = new TModelVirCircuit(project);
+    circuit->AddToBuilding(building);
+    circuit->HasPump = false;
+    circuit->MaxLaenge = 42;
+    circuit->IsVorlTemp = true;
+    circuit->VorlTemp = 61;
+    circuit->HasDDR = true;
+    circuit->DDRRangeFrom = 50;
+    circuit->DDRRangeTo = 300.5;
+    circuit->HasOverflowValve = true;
+    circuit->WorkingPointOverflowValve = 120;
+    circuit->DisplayUnitOverflowValve = 3;
+    circuit->ZusDrVerl = 12.5;
+    ASSERT_TRUE(circuit->Insert());
+    ASSERT_TRUE(circuit->AddSpecialDevice(QStringLiteral("WMZ"), true, 7, 2.5));
+    auto* room = new TModelVirRoom(project);
+    room->AddToCircuit(circuit);
+    room->Name = QStringLiteral("Bad");
+    ASSERT_TRUE(room->Insert());
+    auto* radiator = new TModelVirRadiator(project);
+    radiator->AddToRoom(room);
+    radiator->RadiatorType = rtAUK;
+    radiator->Bezeichnung = QStringLiteral("HK Bad");
+    radiator->Breite = 600;
+    radiator->Hoehe = 1800;
+    radiator->Tiefe = 60;
+    radiator->NormLeistung75_65_20 = 812.5;
+    radiator->Exponent = 1.3;
+    radiator->PumpDistance = pdFar;
+    radiator->Fix = true;
+    radiator->VentilHersteller = QStringLiteral("Oventrop");
+    ASSERT_TRUE(radiator->Insert());
+
+    const TGuid circuitGuid = circuit->GetGuid();
+    const QDomDocument doc = Export(*project);
+    const QDomElement c = doc.elementsByTagName(QStringLiteral("circuit")).at(0).toElement();
+    EXPECT_TRUE(c.firstChildElement(QStringLiteral("pump")).isNull());
+    const QDomElement r = c.firstChildElement(QStringLiteral("radiator"));
+    EXPECT_EQ(r.attribute(QStringLiteral("type")), QStringLiteral("AUK"));
+    EXPECT_EQ(r.firstChildElement(QStringLiteral("geometry")).attribute(QStringLiteral("nominalLength")), QStringLiteral("600"));
+    EXPECT_EQ(c.firstChildElement(QStringLiteral("virelto")).firstChildElement(QStringLiteral("overflowValve"))
+                  .attribute(QStringLiteral("displayUnit")),
+              QStringLiteral("kPa"));
+
+    ASSERT_TRUE(ImportIntoNew(doc, QStringLiteral("Kreis2")).ProjectRead);
+    TModelVirProject* imported = CurrentProject();
+    ASSERT_EQ(imported->Circuits.Count(), 1);
+    auto* c2 = imported->Circuits.Item<TModelVirCircuit>(0);
+    EXPECT_EQ(c2->MaxLaenge, 42);
+    EXPECT_TRUE(c2->IsVorlTemp);
+    EXPECT_EQ(c2->VorlTemp, 61);
+    EXPECT_TRUE(c2->HasDDR);
+    EXPECT_DOUBLE_EQ(c2->DDRRangeTo, 300.5);
+    EXPECT_TRUE(c2->HasOverflowValve);
+    EXPECT_DOUBLE_EQ(c2->WorkingPointOverflowValve, 120.0);
+    EXPECT_EQ(c2->DisplayUnitOverflowValve, 3);
+    EXPECT_DOUBLE_EQ(c2->ZusDrVerl, 12.5);
+    EXPECT_EQ(c2->GetGuid(), circuitGuid);
+    EXPECT_EQ(Count(imported->Database(), QStringLiteral("select count(*) from Sondereinbauten where Typ = 'WMZ' and "
+                                                         "WMZ <> 0 and SprachID = 7 and KvWert = 2.5")),
+              1);
+    ASSERT_EQ(imported->Radiators.Count(), 1);
+    auto* r2 = imported->Radiators.Item<TModelVirRadiator>(0);
+    EXPECT_EQ(r2->RadiatorType, rtAUK);
+    EXPECT_EQ(r2->Bezeichnung, QStringLiteral("HK Bad"));
+    EXPECT_EQ(r2->Breite, 600);
+    EXPECT_EQ(r2->Hoehe, 1800);
+    EXPECT_EQ(r2->Tiefe, 60);
+    EXPECT_DOUBLE_EQ(r2->NormLeistung75_65_20, 812.5);
+    EXPECT_DOUBLE_EQ(r2->Exponent, 1.3);
+    EXPECT_EQ(r2->PumpDistance, pdFar);
+    EXPECT_TRUE(r2->Fix);
+    EXPECT_EQ(r2->VentilHersteller, QStringLiteral("Oventrop"));
+    EXPECT_EQ(r2->Room, imported->Rooms.Item<TModelVirRoom>(0));
+}
+
+TEST_F(ProjectXml, SpecialDeviceCountsAndRadiatorGeometryRounding)
+{
+    struct TCase
+    {
+        const char* Count;
+        int Rows;
+    } cases[] = {{"3", 3}, {"0", 0}, {"-2", 0}, {"1000000", MaxSpecialDeviceCount}};
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Count);
+        const QString body = QStringLiteral("<virelto><specialdevice type=\"Ventil\" value=\"1\" isWMZ=\"0\" sebLngID=\"3\" "
+                                            "count=\"%1\"/></virelto><radiator id=\"60\" type=\"panel\"><geometry "
+                                            "nominalLength=\"600.5\" nominalWidth=\"12.5\" nominalHeight=\"abc\"/></radiator>")
+                                 .arg(QLatin1String(c.Count));
+        const QString room = QStringLiteral("<storey id=\"0\"><room id=\"10\" name=\"R\" roomType=\"1001\"><radiatorRef "
+                                            "refId=\"60\"/></room></storey>");
+        ASSERT_TRUE(ImportIntoNew(Parse(OwnDocument(room + Circuit(QStringLiteral("<roomRef refId=\"10\"/>"), body))),
+                                  QStringLiteral("Zahl%1").arg(++n))
+                        .ProjectRead);
+        EXPECT_EQ(Count(CurrentProject()->Database(), QStringLiteral("select count(*) from Sondereinbauten")), c.Rows);
+        ASSERT_EQ(CurrentProject()->Radiators.Count(), 1);
+        auto* radiator = CurrentProject()->Radiators.Item<TModelVirRadiator>(0);
+        EXPECT_EQ(radiator->Breite, 600); // 600.5 half to even
+        EXPECT_EQ(radiator->Tiefe, 12);
+        EXPECT_EQ(radiator->Hoehe, 0);
+    }
+    EXPECT_TRUE(LogContains(QStringLiteral("auf 100 begrenzt")));
+}
+
+TEST_F(ProjectXml, HeatedNeighbourIsLeftOutOnlyWhenTheLossRuleWouldNotCountIt)
+{
+    struct TCase
+    {
+        const char* NeighbourAttribute;
+        int Elements;
+    } cases[] = {{"neighbourTemp=\"18\"", 1}, {"neighbourTemp=\"16\"", 2}, {"neighbourTemp=\"15\"", 2},
+                 {"neighbourTemp=\"24\"", 2}, {"", 2}};
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.NeighbourAttribute);
+        const QString wall = QStringLiteral("<componentRef id=\"95\" refId=\"85\" orientation=\"0\" compType=\"IW\" %1/>")
+                                 .arg(QLatin1String(c.NeighbourAttribute));
+        const QString component = QStringLiteral("<component id=\"85\" compType=\"wall\" adjacency=\"b\" uValue=\"1\">"
+                                                 "<geometry grossFootPrintArea=\"6\" netFootPrintArea=\"6\"/></component>");
+        const QString storey = QStringLiteral("<storey id=\"0\">%1</storey>").arg(RoomWithWall(QStringLiteral("10"), wall, component));
+        ASSERT_TRUE(ImportIntoNew(Parse(OwnDocument(storey + Circuit(QStringLiteral("<roomRef refId=\"10\"/>")))),
+                                  QStringLiteral("Nachbar%1").arg(++n))
+                        .ProjectRead);
+        EXPECT_EQ(Count(CurrentProject()->Database(), QStringLiteral("select count(*) from Bauteil")), c.Elements);
+    }
+}
+
+TEST_F(ProjectXml, DamagedEntriesAreLeftOutAndTheFileKeepsNothingOfThem)
+{
+    struct TCase
+    {
+        const char* Name;
+        QString Building;
+        int Buildings, Circuits, Rooms;
+    } cases[] = {
+        // A room whose geometry is no number fails its room only.
+        {"bad room number",
+         QStringLiteral("<storey id=\"0\">%1</storey>")
+                 .arg(RoomWithWall(QStringLiteral("10"), {}, {}, QStringLiteral("nominalLength=\"12,5\"")) +
+                      RoomWithWall(QStringLiteral("11"))) +
+             Circuit(QStringLiteral("<roomRef refId=\"10\"/><roomRef refId=\"11\"/>")),
+         1, 1, 1},
+        // A circuit GUID that is no GUID fails the circuit with its rooms.
+        {"bad circuit guid",
+         QStringLiteral("<storey id=\"0\">%1</storey><circuit id=\"50\" name=\"HK\" guid=\"kaputt\"><roomRef refId=\"10\"/>"
+                        "</circuit>")
+             .arg(RoomWithWall(QStringLiteral("10"))),
+         1, 0, 0},
+        // A storey id that is no number fails the room that stands in it.
+        {"bad storey",
+         QStringLiteral("<storey id=\"x\">%1</storey>").arg(RoomWithWall(QStringLiteral("10"))) +
+             Circuit(QStringLiteral("<roomRef refId=\"10\"/>")),
+         1, 1, 0},
+        // A reference to a room that does not exist gives no room.
+        {"missing room", Circuit(QStringLiteral("<roomRef refId=\"77\"/>")) + QStringLiteral("<storey id=\"0\"/>"), 1, 1, 0},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TXmlImportResult result = ImportIntoNew(Parse(OwnDocument(c.Building)), QStringLiteral("Defekt%1").arg(++n));
+        ASSERT_TRUE(result.ProjectRead);
+        TModelVirProject* project = CurrentProject();
+        EXPECT_EQ(project->Buildings.Count(), c.Buildings);
+        EXPECT_EQ(project->Circuits.Count(), c.Circuits);
+        EXPECT_EQ(project->Rooms.Count(), c.Rooms);
+        const QSqlDatabase db = project->Database();
+        EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Gebaeude")), c.Buildings);
+        EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Regelgruppe")), c.Circuits);
+        EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Raum")), c.Rooms);
+        EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Bauteil")), c.Rooms);
+        // The file as a reopen sees it: the same objects.
+        const QString file = project->GetFileName();
+        SetCurrentProject(nullptr);
+        TModelVirProject reopened(file);
+        reopened.OpenDatabase();
+        ASSERT_TRUE(reopened.LoadObjectTree());
+        EXPECT_EQ(reopened.Rooms.Count(), c.Rooms);
+        EXPECT_EQ(reopened.Circuits.Count(), c.Circuits);
+    }
+}
+
+TEST_F(ProjectXml, ABuildingThatCannotBeReadIsRolledBackWhole)
+{
+    // The building's idsan is no number: nothing of it stays, the next building is read.
+    const QString doc = QStringLiteral(
+        "<project name=\"P\" exporter=\"Virelto\" externalDesignTemperature=\"-10\" averageDesignTemperature=\"9\">"
+        "<building name=\"Schlecht\" guid=\"{31111111-2222-3333-4444-555555555555}\" idsan=\"x\"/>"
+        "<building name=\"Gut\" guid=\"{41111111-2222-3333-4444-555555555555}\" idsan=\"0\"/></project>");
+    const TXmlImportResult result = ImportIntoNew(Parse(doc));
+    ASSERT_TRUE(result.ProjectRead);
+    EXPECT_EQ(result.Ignored, 1);
+    TModelVirProject* project = CurrentProject();
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    EXPECT_EQ(project->Buildings.Item<TModelVirBuilding>(0)->Name, QStringLiteral("Gut"));
+    EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Gebaeude")), 1);
+    EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Anlage")), 1);
+    EXPECT_TRUE(LogContains(QStringLiteral("Gebäude erzeugte Fehler!")));
+    EXPECT_TRUE(LogContains(QStringLiteral("Eintrag wird ignoriert")));
+}
+
+TEST_F(ProjectXml, ABadProjectElementRaisesAndAMissingOneIsReported)
+{
+    TModelVirProject* project = NewProject(QStringLiteral("Roh"));
+    EXPECT_THROW(ImportiereXML(project, Parse(QStringLiteral("<project externalDesignTemperature=\"kalt\"/>"))),
+                 std::exception);
+    const TXmlImportResult none = ImportiereXML(project, Parse(QStringLiteral("<projekt/>")));
+    EXPECT_FALSE(none.ProjectRead);
+    EXPECT_TRUE(LogContains(QStringLiteral("Project not found")));
+}
+
+TEST_F(ProjectXml, ConsultantAddressSplitsTheHouseNumberAndAddsCatalogueRows)
+{
+    struct TCase
+    {
+        const char* Street;
+        const char* ExpectedStreet;
+        const char* ExpectedHouseNo;
+    } cases[] = {{"Hauptstraße 12a", "Hauptstraße", "12a"}, {"Marktplatz", "Marktplatz", ""}};
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Street);
+        const QString doc = QStringLiteral(
+                                "<project name=\"E\" exporter=\"Tarnwick\" externalDesignTemperature=\"-10\" "
+                                "averageDesignTemperature=\"9\"><address category=\"owner\" lastName=\"Eigner\" "
+                                "street=\"%1\"/><building name=\"B\" idsan=\"0\" constructionYear=\"1968\" category=\"K\">"
+                                "<address category=\"location\" street=\"%1\" city=\"Ort\"/>"
+                                "<component compType=\"AW\" adjacency=\"e\" uValue=\"1.4\" name=\"Altbauwand\"/></building>"
+                                "</project>")
+                                .arg(QString::fromUtf8(c.Street));
+        ASSERT_TRUE(ImportIntoNew(Parse(doc), QStringLiteral("Berater%1").arg(++n)).ProjectRead);
+        TModelVirProject* project = CurrentProject();
+        EXPECT_EQ(project->Owner().Address, QString::fromUtf8(c.ExpectedStreet));
+        EXPECT_EQ(project->Owner().HouseNo, QString::fromUtf8(c.ExpectedHouseNo));
+        ASSERT_EQ(project->Buildings.Count(), 1);
+        auto* building = project->Buildings.Item<TModelVirBuilding>(0);
+        EXPECT_EQ(building->Baujahr, 1968);
+        EXPECT_TRUE(building->GebKatName.isEmpty());
+        EXPECT_EQ(building->Address()->City, QStringLiteral("Ort"));
+        EXPECT_EQ(building->Address()->HouseNo, QString::fromUtf8(c.ExpectedHouseNo));
+        EXPECT_EQ(building->Plants().Count(), 1);
+        EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from BauteilKatalog where ImportAusXML <> 0")), 1);
+    }
+}
+
+TEST_F(ProjectXml, PlannerDocumentPlacesRoomsInStoreysByPosition)
+{
+    const QString doc = QStringLiteral(
+        "<project name=\"Plan\" exporter=\"Pelvaro\" guid=\"{51111111-2222-3333-4444-555555555555}\">"
+        "<building name=\"BuildingName\"><storey id=\"7\"><room name=\"undefiniert\" usage=\"mrtNone\">"
+        "<geometry netFootPrintArea=\"12\" netVolume=\"30\"/><thermalProperties isHeated=\"-1\"/>"
+        "<componentRef id=\"1\" refId=\"81\" orientation=\"89.6\" compType=\"AW\" area=\"9\"/></room>"
+        "<component id=\"81\" compType=\"wall\" adjacency=\"e\" uValue=\"0.5\"><geometry nominalWidth=\"3\" "
+        "nominalLength=\"3\" grossFootPrintArea=\"9\" netFootPrintArea=\"9\"/></component></storey>"
+        "<storey id=\"9\"><room name=\"Bad\" guid=\"{61111111-2222-3333-4444-555555555555}\"/></storey></building></project>");
+    const TXmlImportResult result = ImportIntoNew(Parse(doc));
+    ASSERT_TRUE(result.ProjectRead);
+    TModelVirProject* project = CurrentProject();
+    EXPECT_EQ(project->GetGuid().ToString(), QStringLiteral("{51111111-2222-3333-4444-555555555555}"));
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    EXPECT_EQ(project->Buildings.Item<TModelVirBuilding>(0)->Name, QStringLiteral("Gebäude"));
+    ASSERT_EQ(project->Rooms.Count(), 2);
+    auto* first = project->Rooms.Item<TModelVirRoom>(0);
+    auto* second = project->Rooms.Item<TModelVirRoom>(1);
+    EXPECT_EQ(first->GeschossNr, 0);
+    EXPECT_EQ(second->GeschossNr, 1);
+    EXPECT_EQ(first->Name, QStringLiteral("Raum") + QString::number(first->Number));
+    EXPECT_EQ(first->NormInnenTemperatur, 20);
+    QSqlQuery q(project->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("select Himmelsrichtung, IstRechteckig, BruttoFlaeche from Bauteil")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 90);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 9.0);
+}
+
+TEST(ProjectXmlNames, ProjectNameBecomesASafeFileName)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* File;
+    } cases[] = {{"Haus Meier", "Haus Meier"},
+                 {"../../etc/passwd", "etc passwd"},
+                 {"C:\\Windows\\x", "Windows x"},
+                 {"a\tb\nc", "abc"},
+                 {"..", "Neues Projekt"},
+                 {"", "Neues Projekt"},
+                 {"Haus..alt", "Hausalt"}, {"Haus:Nord", "HausNord"}, {".versteckt", "versteckt"}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(ProjectFileBaseName(QString::fromUtf8(c.Name), QStringLiteral("Neues Projekt")).toStdString(), c.File)
+            << c.Name;
+}
+
+TEST(ProjectXmlValues, BooleanAndIntegerTexts)
+{
+    struct TCase
+    {
+        const char* Text;
+        bool Value;
+    } cases[] = {{"-1", true}, {"0", false}, {"1", true}, {"TRUE", true}, {"False", false}, {"ja", false}, {"", false},
+                 {" 2 ", true}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(XmlTextToBool(QString::fromLatin1(c.Text)), c.Value) << c.Text;
+    EXPECT_EQ(XmlBool(true), QStringLiteral("-1"));
+    EXPECT_EQ(XmlBool(false), QStringLiteral("0"));
+    EXPECT_EQ(XmlFloat(-12.3), QStringLiteral("-12.3"));
+    QDomDocument doc;
+    QDomElement e = doc.createElement(QStringLiteral("x"));
+    e.setAttribute(QStringLiteral("a"), QStringLiteral("12.5"));
+    e.setAttribute(QStringLiteral("b"), QStringLiteral("13.5"));
+    e.setAttribute(QStringLiteral("c"), QStringLiteral("1e300"));
+    EXPECT_EQ(XmlRoundedIntOr(e, QStringLiteral("a"), -1), 12);
+    EXPECT_EQ(XmlRoundedIntOr(e, QStringLiteral("b"), -1), 14);
+    EXPECT_EQ(XmlRoundedIntOr(e, QStringLiteral("c"), -1), -1);
+    EXPECT_THROW(XmlIntStrict(e, QStringLiteral("a")), environment::EConvertError);
+}
+
+} // namespace
