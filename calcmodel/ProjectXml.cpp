@@ -22,12 +22,14 @@
 #include "WriteTransaction.h"
 #include "logger.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <set>
@@ -242,6 +244,45 @@ private:
 
 int gIgnored = 0;
 
+// The elements of the imported document by tag and id, built once per import, so that a large
+// document is not searched from its start for every reference.
+struct TDocumentIndex
+{
+    QDomElement Root;
+    QHash<QString, QHash<QString, QDomElement>> ByTag;
+};
+TDocumentIndex* gIndex = nullptr;
+
+class TIndexScope
+{
+public:
+    explicit TIndexScope(const QDomDocument& doc)
+    {
+        FIndex.Root = doc.documentElement();
+        QDomNode current = FIndex.Root;
+        while (!current.isNull()) {
+            if (current.isElement()) {
+                const QDomElement e = current.toElement();
+                if (e.hasAttribute(QStringLiteral("id"))) {
+                    QHash<QString, QDomElement>& byId = FIndex.ByTag[e.tagName()];
+                    const QString id = e.attribute(QStringLiteral("id"));
+                    if (!byId.contains(id))
+                        byId.insert(id, e);
+                }
+            }
+            current = TKVRXmlUtils::NextInDocumentOrder(current, FIndex.Root);
+        }
+        FPrevious = std::exchange(gIndex, &FIndex);
+    }
+    ~TIndexScope() { gIndex = FPrevious; }
+    TIndexScope(const TIndexScope&) = delete;
+    TIndexScope& operator=(const TIndexScope&) = delete;
+
+private:
+    TDocumentIndex FIndex;
+    TDocumentIndex* FPrevious = nullptr;
+};
+
 // The nearest ordinary element row before the given order position of the room; 0 when none.
 int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int ordnungsNummer)
 {
@@ -249,6 +290,29 @@ int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, in
                                                      "RaumNr = :Raum and OrdnungsNummer < :Ord and IstAbzugsflaeche = 0 "
                                                      "order by OrdnungsNummer desc limit 1"),
                                   {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Ord", ordnungsNummer}}));
+}
+
+// The "geometry" and "thermalProperties" children of a room element; the air change only when asked.
+void ReadRoomValues(TModelVirRoom& room, const QDomElement& e, bool airChange)
+{
+    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        room.Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        room.Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+        room.RaumHoehe = XmlFloatAttr(geometry, QStringLiteral("nominalHeight"));
+        room.GrundFlaeche = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        room.Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
+        ReadBool(geometry, "isCubical", room.IstUeberallGleichHoch);
+    }
+    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
+    if (!thermal.isNull()) {
+        ReadBool(thermal, "isManualHeatLoad", room.ManuelleEingabeHL);
+        ReadBool(thermal, "isHeated", room.Beheizt);
+        room.NormHeizlast = XmlFloatAttr(thermal, QStringLiteral("grossHeatLoad"));
+        room.NettoHeizlast = XmlFloatAttr(thermal, QStringLiteral("netHeatLoad"));
+        if (airChange)
+            room.LuftdurchlaessigkeitswertN50 = XmlFloatAttr(thermal, QStringLiteral("airChangeRate"));
+    }
 }
 
 // The room's transmission loss and, unless entered by hand, its heat load after its element rows
@@ -277,15 +341,7 @@ QDomElement FindConsultantAddress(const QDomElement& start, const QString& categ
             if (e.tagName() == AddressTag && e.attribute(QStringLiteral("category")) == category)
                 return e;
         }
-        if (current.hasChildNodes()) {
-            current = current.firstChild();
-            continue;
-        }
-        while (!current.isNull() && current != start && current.nextSibling().isNull())
-            current = current.parentNode();
-        if (current.isNull() || current == start)
-            break;
-        current = current.nextSibling();
+        current = TKVRXmlUtils::NextInDocumentOrder(current, start);
     }
     return {};
 }
@@ -323,6 +379,15 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
 
 // --- value forms ------------------------------------------------------------------------------------------
 
+QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, const QString& id)
+{
+    if (gIndex && gIndex->Root == doc.documentElement())
+        return gIndex->ByTag.value(tag).value(id);
+    QDomNode node;
+    TKVRXmlUtils::SelectNodeByAttribute(doc, id, tag, QStringLiteral("id"), node);
+    return node.toElement();
+}
+
 void TakeXmlGuid(TModelVirCore& object, const QString& text, const TModelVirCoreList& list, bool strict)
 {
     bool ok = false;
@@ -333,9 +398,14 @@ void TakeXmlGuid(TModelVirCore& object, const QString& text, const TModelVirCore
         return;
     }
     TModelVirCore* holder = nullptr;
-    for (TModelVirCore* o : list)
-        if (o != &object && o->GetGuid() == guid)
-            holder = o;
+    if (list.Indexed())
+        holder = list.FindByGuid(guid);
+    else
+        for (TModelVirCore* o : list)
+            if (o->GetGuid() == guid)
+                holder = o;
+    if (holder == &object)
+        return;
     if (holder) {
         // A document with the same GUID twice would otherwise break the list's index.
         CalcLog(4, environment::lkWarning, QStringLiteral("XML: GUID doppelt, neue GUID vergeben: ") + guid.ToString());
@@ -759,6 +829,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
     }
     const QString exporter = root.attribute(QStringLiteral("exporter")).left(MaxXmlTextLength);
     gIgnored = 0;
+    const TIndexScope index(doc);
     {
         environment::TWriteTransaction transaction(project->Database());
         project->ImportXml(doc, root, exporter);
@@ -1022,10 +1093,9 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
                                         const QDomElement&)
 {
     AddProgress(70.0 / std::max(roomCount, 1));
-    QDomNode node;
-    if (!TKVRXmlUtils::SelectNodeByAttribute(doc, refId, RoomTag, QStringLiteral("id"), node))
+    const QDomElement e = FindXmlElementById(doc, RoomTag, refId);
+    if (e.isNull())
         return false;
-    const QDomElement e = node.toElement();
     const QDomElement storey = e.parentNode().toElement();
     if (storey.tagName() != StoreyTag)
         throw environment::EConvertError(QStringLiteral("Raum %1 steht in keinem Geschoss").arg(refId.left(40)));
@@ -1037,23 +1107,7 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
     TakeGuid(*this, e, Project->Rooms);
     Raumart = XmlIntStrict(e, QStringLiteral("roomType"));
     NormInnenTemperatur = XmlIntOr(e, QStringLiteral("designTemperature"), 20);
-    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
-    if (!geometry.isNull()) {
-        Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
-        Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
-        RaumHoehe = XmlFloatAttr(geometry, QStringLiteral("nominalHeight"));
-        GrundFlaeche = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
-        Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
-        ReadBool(geometry, "isCubical", IstUeberallGleichHoch);
-    }
-    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
-    if (!thermal.isNull()) {
-        ReadBool(thermal, "isManualHeatLoad", ManuelleEingabeHL);
-        ReadBool(thermal, "isHeated", Beheizt);
-        NormHeizlast = XmlFloatAttr(thermal, QStringLiteral("grossHeatLoad"));
-        NettoHeizlast = XmlFloatAttr(thermal, QStringLiteral("netHeatLoad"));
-        LuftdurchlaessigkeitswertN50 = XmlFloatAttr(thermal, QStringLiteral("airChangeRate"));
-    }
+    ReadRoomValues(*this, e, true);
     if (!Insert())
         throw environment::EDatabaseError(QStringLiteral("Room.Insert"));
 
@@ -1064,9 +1118,16 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
         const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
         if (kind == bkNone)
             continue;
-        previous = TdmTabellen::ImportComponent(doc, e, ref, *this, XmlIntOr(ref, QStringLiteral("orientation"), 0),
-                                                ref.attribute(QStringLiteral("refId")), previous,
-                                                XmlIntOr(ref, QStringLiteral("parentId"), 0), kind, QString());
+        // An element that cannot be read (a deduction without an element before it) is left out alone.
+        ImportEntry(
+            Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
+            [&] {
+                previous = TdmTabellen::ImportComponent(doc, e, ref, *this,
+                                                        XmlIntOr(ref, QStringLiteral("orientation"), 0),
+                                                        ref.attribute(QStringLiteral("refId")), previous,
+                                                        XmlIntOr(ref, QStringLiteral("parentId"), 0), kind, QString());
+            },
+            {});
         anyElement = true;
     }
     if (anyElement)
@@ -1112,24 +1173,7 @@ void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, boo
     } else {
         Raumart = 0;
     }
-    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
-    if (!geometry.isNull()) {
-        Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
-        Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
-        RaumHoehe = XmlFloatAttr(geometry, QStringLiteral("nominalHeight"));
-        GrundFlaeche = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
-        Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
-        ReadBool(geometry, "isCubical", IstUeberallGleichHoch);
-    }
-    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
-    if (!thermal.isNull()) {
-        ReadBool(thermal, "isManualHeatLoad", ManuelleEingabeHL);
-        ReadBool(thermal, "isHeated", Beheizt);
-        NormHeizlast = XmlFloatAttr(thermal, QStringLiteral("grossHeatLoad"));
-        NettoHeizlast = XmlFloatAttr(thermal, QStringLiteral("netHeatLoad"));
-        if (Raumart == rtUserDefined)
-            LuftdurchlaessigkeitswertN50 = XmlFloatAttr(thermal, QStringLiteral("airChangeRate"));
-    }
+    ReadRoomValues(*this, e, Raumart == rtUserDefined);
     if (Raumart != rtUserDefined)
         LuftdurchlaessigkeitswertN50 = GetAirChangeRate(Raumart, Volumen);
     if (existing)
@@ -1173,7 +1217,7 @@ int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roo
                                  TModelVirRoom& room, int orientation, const QString& refId, int previousBauteilNr,
                                  int parentId, unsigned char kind, const QString& exporter)
 {
-    const QDomElement component = FindComponentNode(doc, refId);
+    const QDomElement component = FindXmlElementById(doc, ComponentTag, refId);
     if (component.isNull())
         return previousBauteilNr;
     const double roomTemperature = roomElement.hasAttribute(QStringLiteral("designTemperature"))

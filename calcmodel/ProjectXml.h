@@ -76,6 +76,10 @@ struct TXmlImportResult
 bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
                  const std::function<void()>& discard);
 
+// The first element of the tag whose "id" attribute is the id, in document order; a null element
+// when there is none. While an import runs, the lookups of its document use an index built once.
+QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, const QString& id);
+
 // Reads a parsed document into the project: its project element, then every building in one
 // transaction each (a building that fails is rolled back, left out and logged). Raises when the
 // project element itself cannot be read.

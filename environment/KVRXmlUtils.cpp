@@ -329,16 +329,21 @@ bool TKVRXmlUtils::SelectNodeByAttribute(const QDomDocument& doc, const QString&
                 return true;
             }
         }
-        if (current.hasChildNodes()) {
-            current = current.firstChild();
-            continue;
-        }
-        while (!current.isNull() && current.nextSibling().isNull())
-            current = current.parentNode();
-        if (!current.isNull())
-            current = current.nextSibling();
+        current = NextInDocumentOrder(current);
     }
     return false;
+}
+
+QDomNode TKVRXmlUtils::NextInDocumentOrder(const QDomNode& node, const QDomNode& root)
+{
+    if (node.hasChildNodes())
+        return node.firstChild();
+    QDomNode current = node;
+    while (!current.isNull() && current != root && current.nextSibling().isNull())
+        current = current.parentNode();
+    if (current.isNull() || current == root)
+        return {};
+    return current.nextSibling();
 }
 
 } // namespace environment

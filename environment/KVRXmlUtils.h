@@ -60,6 +60,9 @@ public:
     /// the log entry "Attributname not found " + Name (level 5); a text that is no number raises
     /// EConvertError.
     static bool GetAttributeFloat(double& value, const QDomNode& node, const QString& name);
+    /// The node after Node in document order (its first child, else the next sibling of it or of
+    /// its nearest ancestor) without leaving Root; a null node after the last one.
+    static QDomNode NextInDocumentOrder(const QDomNode& node, const QDomNode& root = {});
     /// The first element in document order named ElementName whose attribute AttrName has exactly
     /// the text Value. False (and a null node) when there is none.
     static bool SelectNodeByAttribute(const QDomDocument& doc, const QString& value, const QString& elementName,

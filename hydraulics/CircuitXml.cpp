@@ -155,6 +155,12 @@ void TModelVirRadiator::ExportXml(QDomDocument& doc, QDomElement& circuitElement
 void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, bool asExisting, const QString& exporter,
                                  int passed, const QDomElement& buildingElement)
 {
+    auto store = [this, asExisting] {
+        if (asExisting)
+            Save(false);
+        else if (!Insert())
+            throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
+    };
     if (exporter == ExporterPlanner) {
         int storeyNumber = 0;
         for (QDomElement storey = buildingElement.firstChildElement(A("storey")); !storey.isNull();
@@ -238,11 +244,8 @@ void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, 
                     DisplayUnitOverflowValve = PressureUnitFromText(XmlText(valve, A("displayUnit")));
             }
         }
-        // The rows are written once the circuit row exists and every attribute was readable.
-        if (asExisting)
-            Save(false);
-        else if (!Insert())
-            throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
+        // The rows are written once every attribute was readable.
+        store();
         for (const auto& [type, isWmz, languageId, value, count] : devices)
             for (int i = 0; i < count; ++i)
                 AddSpecialDevice(type, isWmz, languageId, value);
@@ -275,18 +278,14 @@ void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, 
         }
         return;
     }
-    if (asExisting)
-        Save(false);
-    else if (!Insert())
-        throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
+    store();
 }
 
 bool TModelVirRadiator::ImportXml(const QDomDocument& doc, const QString& refId)
 {
-    QDomNode node;
-    if (!environment::TKVRXmlUtils::SelectNodeByAttribute(doc, refId, A("radiator"), A("id"), node))
+    const QDomElement e = FindXmlElementById(doc, A("radiator"), refId);
+    if (e.isNull())
         return false;
-    const QDomElement e = node.toElement();
     ReadText(e, "name", Bezeichnung);
     if (e.hasAttribute(A("guid")))
         TakeXmlGuid(*this, e.attribute(A("guid")), Project->Radiators, true);

@@ -488,6 +488,15 @@ TEST_F(ProjectXml, DamagedEntriesAreLeftOutAndTheFileKeepsNothingOfThem)
          QStringLiteral("<storey id=\"x\">%1</storey>").arg(RoomWithWall(QStringLiteral("10"))) +
              Circuit(QStringLiteral("<roomRef refId=\"10\"/>")),
          1, 1, 0},
+        // A deduction without an element before it and a reference of no known kind are left out;
+        // the room stays with its wall.
+        {"orphan deduction",
+         QStringLiteral("<storey id=\"0\"><room id=\"10\" name=\"R\" roomType=\"1001\"><componentRef id=\"96\" "
+                        "refId=\"86\" compType=\"AF\" parentId=\"5\"/><componentRef id=\"97\" refId=\"87\" "
+                        "compType=\"AW\"/><componentRef id=\"98\" refId=\"87\" compType=\"ZZ\"/></room><component id=\"86\" compType=\"window\" adjacency=\"e\" uValue=\"1\"/>"
+                        "<component id=\"87\" compType=\"wall\" adjacency=\"e\" uValue=\"1\"/></storey>") +
+             Circuit(QStringLiteral("<roomRef refId=\"10\"/>")),
+         1, 1, 1},
         // A reference to a room that does not exist gives no room.
         {"missing room", Circuit(QStringLiteral("<roomRef refId=\"77\"/>")) + QStringLiteral("<storey id=\"0\"/>"), 1, 1, 0},
     };
@@ -533,6 +542,21 @@ TEST_F(ProjectXml, ABuildingThatCannotBeReadIsRolledBackWhole)
     EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Anlage")), 1);
     EXPECT_TRUE(LogContains(QStringLiteral("Gebäude erzeugte Fehler!")));
     EXPECT_TRUE(LogContains(QStringLiteral("Eintrag wird ignoriert")));
+}
+
+TEST_F(ProjectXml, ABuildingWithAKnownGuidIsUpdatedInsteadOfAdded)
+{
+    const QString first = OwnDocument({});
+    QString second = first;
+    second.replace(QStringLiteral("name=\"Haus\""), QStringLiteral("name=\"Haus neu\""));
+    ASSERT_TRUE(ImportIntoNew(Parse(first)).ProjectRead);
+    TModelVirProject* project = CurrentProject();
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    ASSERT_TRUE(ImportiereXML(project, Parse(second)).ProjectRead);
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    EXPECT_EQ(project->Buildings.Item<TModelVirBuilding>(0)->Name, QStringLiteral("Haus neu"));
+    EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Gebaeude")), 1);
+    EXPECT_EQ(Count(project->Database(), QStringLiteral("select KurzBezeichnung = 'Haus neu' from Gebaeude")), 1);
 }
 
 TEST_F(ProjectXml, ABadProjectElementRaisesAndAMissingOneIsReported)
