@@ -30,6 +30,7 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <functional>
 #include <memory>
 #include <set>
@@ -605,67 +606,58 @@ void TModelVirPlant::ExportXml(QDomDocument& doc, QDomElement& parent) const
 
 namespace {
 // The preset fields in the document's order: attribute name and the field.
-struct TPresetFields
+struct TPresetField
 {
-    std::vector<std::pair<const char*, bool*>> Bools;
-    std::vector<std::pair<const char*, double*>> Floats;
-    std::vector<std::pair<const char*, int*>> Ints;
-    std::vector<const char*> Order; // attribute names in writing order
+    const char* Name;
+    std::variant<bool*, double*, int*> Field;
 };
+using TPresetFields = std::vector<TPresetField>;
 
-template <class P> TPresetFields BuildingPresetFields(P& p)
+TPresetFields BuildingPresetFields(const TModelVirSanierung& preset)
 {
-    TPresetFields f;
-    auto b = [&](const char* n, auto* v) { f.Bools.push_back({n, const_cast<bool*>(v)}); f.Order.push_back(n); };
-    auto d = [&](const char* n, auto* v) { f.Floats.push_back({n, const_cast<double*>(v)}); f.Order.push_back(n); };
-    auto i = [&](const char* n, auto* v) { f.Ints.push_back({n, const_cast<int*>(v)}); f.Order.push_back(n); };
-    b("issanieraw", &p.IsSanierAW); d("awdicke", &p.AWDicke); b("awersetz", &p.AWErsetz);
-    b("issanieriw", &p.IsSanierIW); d("iwdicke", &p.IWDicke); b("iwersetz", &p.IWErsetz);
-    b("issanierda", &p.IsSanierDA); d("dadicke", &p.DADicke); b("daersetz", &p.DAErsetz);
-    b("issanierde", &p.IsSanierDE); d("dedicke", &p.DEDicke); b("deersetz", &p.DEErsetz);
-    b("issanierfb", &p.IsSanierFB); d("fbdicke", &p.FBDicke); b("fbersetz", &p.FBErsetz);
-    b("issanieraf", &p.IsSanierAF); d("afuwert", &p.AFUWert); i("afkatalogid", &p.AFKatalogID);
-    b("issanierat", &p.IsSanierAT); d("atuwert", &p.ATUWert); i("atkatalogid", &p.ATKatalogID);
-    return f;
+    auto& p = const_cast<TModelVirSanierung&>(preset);
+    return {{"issanieraw", &p.IsSanierAW}, {"awdicke", &p.AWDicke},       {"awersetz", &p.AWErsetz},
+            {"issanieriw", &p.IsSanierIW}, {"iwdicke", &p.IWDicke},       {"iwersetz", &p.IWErsetz},
+            {"issanierda", &p.IsSanierDA}, {"dadicke", &p.DADicke},       {"daersetz", &p.DAErsetz},
+            {"issanierde", &p.IsSanierDE}, {"dedicke", &p.DEDicke},       {"deersetz", &p.DEErsetz},
+            {"issanierfb", &p.IsSanierFB}, {"fbdicke", &p.FBDicke},       {"fbersetz", &p.FBErsetz},
+            {"issanieraf", &p.IsSanierAF}, {"afuwert", &p.AFUWert},       {"afkatalogid", &p.AFKatalogID},
+            {"issanierat", &p.IsSanierAT}, {"atuwert", &p.ATUWert},       {"atkatalogid", &p.ATKatalogID}};
 }
 
-template <class P> TPresetFields PlantPresetFields(P& p)
+TPresetFields PlantPresetFields(const TModelVirSanierung& preset)
 {
-    TPresetFields f;
-    auto b = [&](const char* n, auto* v) { f.Bools.push_back({n, const_cast<bool*>(v)}); f.Order.push_back(n); };
-    auto d = [&](const char* n, auto* v) { f.Floats.push_back({n, const_cast<double*>(v)}); f.Order.push_back(n); };
-    auto i = [&](const char* n, auto* v) { f.Ints.push_back({n, const_cast<int*>(v)}); f.Order.push_back(n); };
-    d("vorltemp", &p.Vorlauftemperatur); i("hktyp", &p.HKTyp); i("kesselnr", &p.KesselNr);
-    i("kesseltabid", &p.KesselTabID); i("hkhoehemax", &p.HKHoeheMax); i("hkhoehemin", &p.HKHoeheMin);
-    i("hklaengemax", &p.HKLaengeMax); i("hklaengemin", &p.HKLaengeMin); i("hktiefemax", &p.HKTiefeMax);
-    i("hktiefemin", &p.HKTiefeMin); b("isgliedlaenge", &p.IsGliedLaenge); b("ishoehe", &p.IsHoehe);
-    b("istiefetyp", &p.IsTiefeTyp); b("isspreizung", &p.IsSpreizung); d("spreizung", &p.Spreizung);
-    return f;
+    auto& p = const_cast<TModelVirSanierung&>(preset);
+    return {{"vorltemp", &p.Vorlauftemperatur}, {"hktyp", &p.HKTyp},           {"kesselnr", &p.KesselNr},
+            {"kesseltabid", &p.KesselTabID},     {"hkhoehemax", &p.HKHoeheMax}, {"hkhoehemin", &p.HKHoeheMin},
+            {"hklaengemax", &p.HKLaengeMax},     {"hklaengemin", &p.HKLaengeMin}, {"hktiefemax", &p.HKTiefeMax},
+            {"hktiefemin", &p.HKTiefeMin},       {"isgliedlaenge", &p.IsGliedLaenge}, {"ishoehe", &p.IsHoehe},
+            {"istiefetyp", &p.IsTiefeTyp},       {"isspreizung", &p.IsSpreizung}, {"spreizung", &p.Spreizung}};
 }
 
-void WritePresetFields(QDomElement& e, const TPresetFields& f)
+void WritePresetFields(QDomElement& e, const TPresetFields& fields)
 {
-    for (const char* name : f.Order) {
-        for (auto& [n, v] : f.Bools)
-            if (n == name)
-                SetBool(e, name, *v);
-        for (auto& [n, v] : f.Floats)
-            if (n == name)
-                SetNum(e, name, *v);
-        for (auto& [n, v] : f.Ints)
-            if (n == name)
-                SetInt(e, name, *v);
+    for (const TPresetField& f : fields) {
+        if (auto* b = std::get_if<bool*>(&f.Field))
+            SetBool(e, f.Name, **b);
+        else if (auto* d = std::get_if<double*>(&f.Field))
+            SetNum(e, f.Name, **d);
+        else
+            SetInt(e, f.Name, *std::get<int*>(f.Field));
     }
 }
 
-void ReadPresetFields(const QDomElement& e, const TPresetFields& f)
+// Integers 0 and Booleans false when unreadable; floats through the float rule.
+void ReadPresetFields(const QDomElement& e, const TPresetFields& fields)
 {
-    for (auto& [n, v] : f.Bools)
-        *v = XmlTextToBool(e.attribute(A(n)));
-    for (auto& [n, v] : f.Floats)
-        *v = XmlFloatAttr(e, A(n));
-    for (auto& [n, v] : f.Ints)
-        *v = XmlIntOr(e, A(n), 0);
+    for (const TPresetField& f : fields) {
+        if (auto* b = std::get_if<bool*>(&f.Field))
+            **b = XmlTextToBool(e.attribute(A(f.Name)));
+        else if (auto* d = std::get_if<double*>(&f.Field))
+            **d = XmlFloatAttr(e, A(f.Name));
+        else
+            *std::get<int*>(f.Field) = XmlIntOr(e, A(f.Name), 0);
+    }
 }
 } // namespace
 

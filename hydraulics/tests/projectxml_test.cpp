@@ -410,6 +410,71 @@ TEST_F(ProjectXml, CircuitAndRadiatorFieldsSurviveTheRoundTrip)
     EXPECT_EQ(r2->Room, imported->Rooms.Item<TModelVirRoom>(0));
 }
 
+TEST_F(ProjectXml, RenovationPresetsAndPlantsOfAVariantSurviveTheRoundTrip)
+{
+    TModelVirProject* project = NewProject(QStringLiteral("Variante"));
+    auto* building = new TModelVirBuilding(project);
+    building->ResetAsNew();
+    building->Sanierungsalternative = true;
+    building->GebIdSan = 1;
+    ASSERT_TRUE(building->Insert());
+    auto* plant = new TModelVirPlant(project);
+    plant->AddToBuilding(building);
+    plant->MaxTemper = 70;
+    plant->MinTemper = 50;
+    plant->RuckTemper = 55.5;
+    plant->MinTemperGef = true;
+    plant->WarmErzTyp = wetFernwaerme;
+    ASSERT_TRUE(plant->Insert());
+    auto* preset = new TModelVirSanierung(project);
+    preset->Building = building;
+    preset->AddToBuilding();
+    preset->IsSanierAW = true;
+    preset->AWDicke = 14;
+    preset->AFUWert = 0.95;
+    preset->ATKatalogID = 7;
+    preset->Vorlauftemperatur = 48.5;
+    preset->HKTyp = 5;
+    preset->IsHoehe = false;
+    preset->HKLaengeMax = 2000;
+    ASSERT_TRUE(preset->Insert());
+
+    const QDomDocument doc = Export(*project);
+    const QDomElement geb = doc.elementsByTagName(QStringLiteral("sanassistgeb")).at(0).toElement();
+    EXPECT_EQ(geb.attribute(QStringLiteral("issanieraw")), QStringLiteral("-1"));
+    EXPECT_EQ(geb.attribute(QStringLiteral("awdicke")), QStringLiteral("14"));
+    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("sanierungvorgaben")).at(0).toElement().attribute(QStringLiteral("id")),
+              QString::number(building->Number));
+
+    ASSERT_TRUE(ImportIntoNew(doc, QStringLiteral("Variante2")).ProjectRead);
+    TModelVirProject* imported = CurrentProject();
+    ASSERT_EQ(imported->Buildings.Count(), 1);
+    auto* b2 = imported->Buildings.Item<TModelVirBuilding>(0);
+    EXPECT_TRUE(b2->Sanierungsalternative);
+    EXPECT_EQ(b2->GebIdSan, 1);
+    ASSERT_EQ(b2->Plants().Count(), 1);
+    auto* p2 = static_cast<TModelVirPlant*>(b2->Plants().First());
+    EXPECT_DOUBLE_EQ(p2->MaxTemper, 70.0);
+    EXPECT_DOUBLE_EQ(p2->MinTemper, 50.0);
+    EXPECT_DOUBLE_EQ(p2->RuckTemper, 55.5);
+    EXPECT_TRUE(p2->MinTemperGef);
+    EXPECT_EQ(p2->WarmErzTyp, wetFernwaerme);
+    ASSERT_EQ(b2->RenovationPresets().Count(), 1);
+    auto* s2 = static_cast<TModelVirSanierung*>(b2->RenovationPresets().First());
+    EXPECT_TRUE(s2->IsSanierAW);
+    EXPECT_DOUBLE_EQ(s2->AWDicke, 14.0);
+    EXPECT_DOUBLE_EQ(s2->AFUWert, 0.95);
+    EXPECT_EQ(s2->ATKatalogID, 7);
+    EXPECT_DOUBLE_EQ(s2->Vorlauftemperatur, 48.5);
+    EXPECT_EQ(s2->HKTyp, 5);
+    EXPECT_FALSE(s2->IsHoehe);
+    EXPECT_EQ(s2->HKLaengeMax, 2000);
+    // Stored as read: the reopened preset has the same values.
+    EXPECT_EQ(Count(imported->Database(), QStringLiteral("select count(*) from SanierungVorgaben where Vorlauftemperatur = 48.5 "
+                                                         "and HKLaengeMax = 2000 and AWDicke = 14 and IsHoehe = 0")),
+              1);
+}
+
 TEST_F(ProjectXml, SpecialDeviceCountsAndRadiatorGeometryRounding)
 {
     struct TCase
