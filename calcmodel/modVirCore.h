@@ -108,10 +108,11 @@ public:
     auto end() const { return FItems.end(); }
 
 private:
-    static QString Key(const TGuid& guid) { return guid.ToString(); }
+    // The GUID itself: one key per GUID as its text would be, without making the text.
+    static const TGuid& Key(const TGuid& guid) { return guid; }
 
     std::vector<TModelVirCore*> FItems;
-    QHash<QString, TModelVirCore*> FIndex;
+    QHash<TGuid, TModelVirCore*> FIndex;
     bool FOwnsObjects;
     bool FIndexed;
 };
