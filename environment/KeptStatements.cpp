@@ -129,6 +129,12 @@ std::unordered_map<QString, TRowMemo>& RowMemos()
     return memos;
 }
 
+quint64& MemoGeneration()
+{
+    thread_local quint64 generation = 0;
+    return generation;
+}
+
 bool IsReadOnly(const QSqlDatabase& db)
 {
     return db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -171,6 +177,8 @@ std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString&
         return ReadRows(db, sql, values);
     TRowMemo& memo = RowMemos()[db.connectionName()];
     if (memo.Driver != db.driver() || memo.FileName != db.databaseName()) {
+        if (!memo.Rows.isEmpty())
+            ++MemoGeneration();
         memo = TRowMemo{db.driver(), db.databaseName(), FileStamp(db.databaseName()), {}};
     }
     const QString key = MemoKey(sql, values);
@@ -184,21 +192,29 @@ std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString&
 
 void ForgetRowMemos(const QString& connectionName)
 {
-    RowMemos().erase(connectionName);
+    if (RowMemos().erase(connectionName) > 0)
+        ++MemoGeneration();
 }
 
 void ClearRowMemos()
 {
     RowMemos().clear();
+    ++MemoGeneration();
+}
+
+quint64 RowMemoGeneration()
+{
+    return MemoGeneration();
 }
 
 void RevalidateRowMemos()
 {
     auto& memos = RowMemos();
     for (auto it = memos.begin(); it != memos.end();) {
-        if (it->second.Driver.isNull() || FileStamp(it->second.FileName) != it->second.Stamp)
+        if (it->second.Driver.isNull() || FileStamp(it->second.FileName) != it->second.Stamp) {
             it = memos.erase(it);
-        else
+            ++MemoGeneration();
+        } else
             ++it;
     }
 }

@@ -68,5 +68,8 @@ void ClearRowMemos();
 void ForgetRowMemos(const QString& connectionName);
 /// Drops the memo of every connection whose file changed since its rows were read.
 void RevalidateRowMemos();
+/// A number that changes whenever a memo is dropped: a cache built from memoised rows holds while
+/// it stays the same.
+quint64 RowMemoGeneration();
 
 } // namespace environment

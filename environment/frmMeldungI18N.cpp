@@ -148,9 +148,29 @@ TText::TLookup TText::Lookup(int nr, QString& text) const
 
 QString TText::GetText(int nr) const
 {
+    // Texts are looked up again and again (a name per radiator, a line per message): each number
+    // is looked up once while the language and the memo of the text file stay the same.
+    const quint64 generation = RowMemoGeneration();
+    {
+        const std::lock_guard<std::mutex> lock(FLookedUpLock);
+        if (FLookedUpGeneration != generation || FLookedUpLanguage != CurrentLanguage()) {
+            FLookedUp.clear();
+            FLookedUpGeneration = generation;
+            FLookedUpLanguage = CurrentLanguage();
+        }
+        if (const auto found = FLookedUp.constFind(nr); found != FLookedUp.cend())
+            return found.value();
+    }
     QString text;
-    if (Lookup(nr, text) != TLookup::Failed)
+    if (Lookup(nr, text) != TLookup::Failed) {
+        // A lookup that read the file may have dropped a memo of a changed file: keep the text
+        // only when the memo it came from still stands.
+        const std::lock_guard<std::mutex> lock(FLookedUpLock);
+        if (RowMemoGeneration() == generation && FLookedUpGeneration == generation
+            && FLookedUpLanguage == CurrentLanguage())
+            FLookedUp.insert(nr, text);
         return text;
+    }
     // The parts of the error message are read without this handling: no second box.
     QString part10, part11, part16;
     Lookup(10, part10);

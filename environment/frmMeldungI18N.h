@@ -6,12 +6,14 @@
 // implementation once at start, tests plug in TRecordingMessageDialogs, and without either the
 // default one writes the message to the log and gives the cancel answer.
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace environment {
@@ -66,6 +68,11 @@ private:
     QStringList FColumns;
     std::unique_ptr<TDbConnection> FConnection;
     int FHighest = 0;
+    // Texts found by GetText, for the language and memo generation they were read under.
+    mutable std::mutex FLookedUpLock;
+    mutable QHash<int, QString> FLookedUp;
+    mutable QString FLookedUpLanguage;
+    mutable quint64 FLookedUpGeneration = 0;
 };
 
 /// One interface language of the text database.

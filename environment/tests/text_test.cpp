@@ -1,4 +1,5 @@
 #include "frmMeldungI18N.h"
+#include "KeptStatements.h"
 #include "RestoreOnExit.h"
 #include "tempdb.h"
 
@@ -76,6 +77,27 @@ TEST_F(TextTest, LooksUpByNumberWithFallbackToEnglishThenGerman)
         EXPECT_EQ(texts.GetText(2), QStringLiteral("Zwei"));
         EXPECT_EQ(texts.GetText(1), QStringLiteral("One"));
     }
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
+}
+
+TEST_F(TextTest, ATextLooksUpAgainAfterTheLanguageOrTheFileChanged)
+{
+    TRecordingMessageDialogs dialogs;
+    TText texts(QStringLiteral("Texte"), Path);
+    EXPECT_EQ(texts.GetText(1), QStringLiteral("Eins"));
+    SetCurrentLanguage(QStringLiteral("ENG"));
+    EXPECT_EQ(texts.GetText(1), QStringLiteral("One"));
+    SetCurrentLanguage(QStringLiteral("GER"));
+    EXPECT_EQ(texts.GetText(1), QStringLiteral("Eins"));
+
+    // The file is changed behind the program's back; once its change is seen (as at the start of
+    // a calculation) or every memo is dropped, the new texts count.
+    testdb::RunStatements(Path, {QStringLiteral("UPDATE Texte SET GER = 'Eins neu' WHERE nr = 1")});
+    RevalidateRowMemos();
+    EXPECT_EQ(texts.GetText(1), QStringLiteral("Eins neu"));
+    testdb::RunStatements(Path, {QStringLiteral("UPDATE Texte SET GER = 'Eins alt' WHERE nr = 1")});
+    ClearRowMemos();
+    EXPECT_EQ(texts.GetText(1), QStringLiteral("Eins alt"));
     EXPECT_TRUE(dialogs.Requests.isEmpty());
 }
 
