@@ -27,6 +27,7 @@
 
 #include <array>
 #include <exception>
+#include <mutex>
 
 using environment::lkError;
 using environment::lkInfo;
@@ -123,13 +124,33 @@ void TModelVirProject::RefuseFile(const QString& logLine, const QString& message
 
 namespace {
 
+// The template's own triggers and views, kept with the file's stamp so that an open does not open
+// the template again; a changed or unstampable template is read again.
+QStringList TemplateSchemaObjects(const QString& templateFile)
+{
+    static std::mutex lock;
+    static QString keptFile;
+    static environment::TFileStamp keptStamp{};
+    static QStringList kept;
+    const std::lock_guard<std::mutex> guard(lock);
+    const environment::TFileStamp stamp = environment::FileStamp(templateFile);
+    if (stamp != environment::TFileStamp{} && stamp == keptStamp && templateFile == keptFile)
+        return kept;
+    QStringList own;
+    if (auto templ = environment::OpenJetDatabase(templateFile, true)) {
+        own = environment::SchemaObjectsBeyondTables(templ->Database());
+        keptFile = templateFile;
+        keptStamp = stamp;
+        kept = own;
+    }
+    return own;
+}
+
 // Triggers and views of the file that the template does not have: they would run or answer on the
 // program's own statements.
 QStringList ForeignSchemaObjects(const QSqlDatabase& db, const QString& templateFile)
 {
-    QStringList own;
-    if (auto templ = environment::OpenJetDatabase(templateFile, true))
-        own = environment::SchemaObjectsBeyondTables(templ->Database());
+    const QStringList own = TemplateSchemaObjects(templateFile);
     QStringList foreign;
     for (const QString& name : environment::SchemaObjectsBeyondTables(db))
         if (!own.contains(name))
@@ -191,8 +212,7 @@ void TModelVirProject::OpenDatabase()
                 CalcLog(1, lkError, QStringLiteral("Projektdatenbank kann nicht oeffnen"));
                 return;
             }
-        } else if (environment::GetVersionState(Database(), templateFile, environment::DBTypProjekt, false) ==
-                   environment::vsNewer) {
+        } else if (state == environment::vsNewer) {
             RefuseFile(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!"),
                        QStringLiteral("Das Projekt konnte nicht geöffnet werden, da die Projektdatenbank neuer ist "
                                       "als die Musterdatenbank. ") +
@@ -258,20 +278,27 @@ bool TModelVirProject::LoadProjectData()
 
 namespace {
 
-// One step of loading the object tree: runs the join and hands every row's GUIDs on (the first
-// columns), with the row itself for the values that follow them. A failing
-// statement (a table missing from an old file) is logged, and the step is left.
+// Runs the join and hands every row's GUIDs on (the first columns), with the row itself for the
+// values that follow them. Raises EDatabaseError when the statement fails.
+template <class TRowHandler>
+void TryJoin(const QSqlDatabase& db, const QString& sql, int columns, TRowHandler handle)
+{
+    QSqlQuery q = ExecSql(db, sql);
+    std::vector<QVariant> guids(static_cast<size_t>(columns));
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            guids[static_cast<size_t>(i)] = q.value(i);
+        handle(guids, q);
+    }
+}
+
+// One step of loading the object tree: the join of TryJoin. A failing statement (a table missing
+// from an old file) is logged, and the step is left.
 template <class TRowHandler>
 void RunJoin(const QSqlDatabase& db, const char* step, const QString& sql, int columns, TRowHandler handle)
 {
     try {
-        QSqlQuery q = ExecSql(db, sql);
-        std::vector<QVariant> guids(static_cast<size_t>(columns));
-        while (q.next()) {
-            for (int i = 0; i < columns; ++i)
-                guids[static_cast<size_t>(i)] = q.value(i);
-            handle(guids, q);
-        }
+        TryJoin(db, sql, columns, handle);
     } catch (const environment::EDatabaseError& e) {
         CalcLog(1, lkError, QStringLiteral("LoadObjectTree: %1 failed, sqlStr = ").arg(QLatin1String(step)) +
                                 SqlFailureText(e));
@@ -287,6 +314,30 @@ int CountRows(const QSqlDatabase& db, const QString& from)
         CalcLog(1, lkError, QStringLiteral("CountRows: %1: %2").arg(from, QString::fromUtf8(e.what())));
         return 0;
     }
+}
+
+// The rows of each table, counted in one statement; when that fails (a table missing from an old
+// file), each table is counted by itself.
+template <size_t N> std::array<int, N> CountTableRows(const QSqlDatabase& db, const std::array<const char*, N>& tables)
+{
+    std::array<int, N> counts{};
+    QString sql = QStringLiteral("select ");
+    for (size_t i = 0; i < N; ++i)
+        sql += (i ? QStringLiteral(", (select count(*) from ") : QStringLiteral("(select count(*) from "))
+            + QLatin1String(tables[i]) + QLatin1Char(')');
+    try {
+        QSqlQuery q = ExecSql(db, sql);
+        if (q.next()) {
+            for (size_t i = 0; i < N; ++i)
+                counts[i] = SafeVarToInt(q.value(static_cast<int>(i)));
+            return counts;
+        }
+    } catch (const environment::EDatabaseError&) {
+        // counted one by one below, which logs the table that fails
+    }
+    for (size_t i = 0; i < N; ++i)
+        counts[i] = CountRows(db, QLatin1String(tables[i]));
+    return counts;
 }
 
 void LogOrphan(const char* kind, const QVariant& guid)
@@ -318,21 +369,40 @@ T* FindOrLoad(TModelVirProject* project, TModelVirCoreList& list, const QVariant
     return obj;
 }
 
+// True when text is the stored form of guid, letters in either case (the UUID columns compare
+// without case). The stored form is plain ASCII, so only ASCII letters are folded.
+bool IsStoredGuidText(const QString& text, const TGuid& guid)
+{
+    const QString stored = SqlGuid(guid).toString();
+    if (text.size() != stored.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t a = text[i].unicode(), b = stored[i].unicode();
+        if (a >= u'a' && a <= u'z')
+            a = char16_t(a - u'a' + u'A');
+        if (b >= u'a' && b <= u'z')
+            b = char16_t(b - u'a' + u'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 // The object of that GUID from the list, else a new one filled from the row's columns first.. (one
 // read of the whole table instead of a statement per object).
-template <class T>
+template <class T, class... TExtra>
 T* FindOrFill(TModelVirProject* project, TModelVirCoreList& list, const QVariant& guidValue, const QSqlQuery& row,
-              int first, const char* kind)
+              int first, const char* kind, const TExtra&... extra)
 {
     const TGuid guid = TModGuid::StringToGuidOrNull(guidValue.toString());
     if (auto* found = static_cast<T*>(list.FindByGuid(guid)))
         return found;
     // A row whose UUID text is not the stored form of its GUID is left to the read by GUID, which
     // decides on it as an object loaded by itself would be.
-    if (SqlGuid(guid).toString().compare(guidValue.toString(), Qt::CaseInsensitive) != 0)
+    if (!IsStoredGuidText(guidValue.toString(), guid))
         return FindOrLoad<T>(project, list, guidValue, kind);
     auto* obj = new T(project);
-    obj->FillFromRow(guid, row, first);
+    obj->FillFromRow(guid, row, first, extra...);
     return obj;
 }
 
@@ -357,18 +427,20 @@ void AppendOnce(TModelVirCoreList& list, TModelVirCore* obj)
 // GUID): logged per table and told in one message.
 void ReportSkippedRows(TModelVirProject& project)
 {
-    const QSqlDatabase db = project.Database();
-    const std::pair<const char*, const TModelVirCoreList*> tables[] = {
-        {"Gebaeude", &project.Buildings}, {"Regelgruppe", &project.Circuits}, {"Anlage", &project.Plants},
-        {"Sanierungvorgaben", &project.RenovationPresets}, {"Raum", &project.Rooms}, {"Heizkoerper", &project.Radiators}};
+    const std::array<const char*, 6> tables = {"Gebaeude", "Regelgruppe", "Anlage", "Sanierungvorgaben", "Raum",
+                                               "Heizkoerper"};
+    const TModelVirCoreList* lists[] = {&project.Buildings,         &project.Circuits, &project.Plants,
+                                        &project.RenovationPresets, &project.Rooms,    &project.Radiators};
+    const std::array<int, 6> counts = CountTableRows(project.Database(), tables);
     QString lines;
-    for (const auto& [table, list] : tables) {
-        const int skipped = CountRows(db, QLatin1String(table)) - list->Count();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const QLatin1String table(tables[i]);
+        const int skipped = counts[i] - lists[i]->Count();
         if (skipped <= 0)
             continue;
         CalcLog(1, lkError, QStringLiteral("LoadObjectTree: %1 Zeilen der Tabelle %2 nicht gelesen")
-                                .arg(skipped).arg(QLatin1String(table)));
-        lines += QStringLiteral("\n%1: %2").arg(QLatin1String(table)).arg(skipped);
+                                .arg(skipped).arg(table));
+        lines += QStringLiteral("\n%1: %2").arg(table).arg(skipped);
     }
     if (!lines.isEmpty())
         environment::ShowWarningText(environment::FormatText(Txt(txtRowsSkipped), lines, {}, {}));
@@ -394,21 +466,50 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
     RunJoin(db, "Gebaeude", QStringLiteral("select UUID from Gebaeude order by OrdnungsNummer"), 1,
             [this](const std::vector<QVariant>& g, const QSqlQuery&) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
 
-    RunJoin(db, "Regelgruppe",
-            QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
-                           "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
-            2, [this](const std::vector<QVariant>& g, const QSqlQuery&) {
+    // A circuit with its building and installation row from one statement and its pump header from
+    // one read of all headers; when either fails (a table missing from an old file), every circuit is
+    // loaded by itself, which decides on such a file as before.
+    const auto placeCircuit = [this](TModelVirCircuit* circuit, TModelVirBuilding* building) {
+        if (!circuit)
+            return;
+        circuit->Building = building;
+        if (building)
+            AppendOnce(building->Circuits(), circuit);
+    };
+    bool circuitsJoined = false;
+    try {
+        const TPumpHeaders headers(db);
+        TryJoin(
+            db,
+            QStringLiteral("select B.UUID, C.UUID, I.UUID, ") + TModelVirCircuit::LoadColumns(QStringLiteral("C"), QStringLiteral("I")) +
+                QStringLiteral(" from Regelgruppe C left join Gebaeude B on C.GebaeudeNr = B.GebaeudeNr "
+                               "left join CircuitInstallation I on I.UUID = C.UUID order by C.OrdnungsNummer"),
+            3, [&, this](const std::vector<QVariant>& g, const QSqlQuery& row) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
                 if (!ok)
                     return LogOrphan("Regelgruppe", g[1]);
-                auto* circuit = FindOrLoad<TModelVirCircuit>(this, Circuits, g[1], "Regelgruppe");
-                if (!circuit)
-                    return;
-                circuit->Building = building;
-                if (building)
-                    AppendOnce(building->Circuits(), circuit);
+                // Without an installation row the circuit is loaded by itself, which adds the row.
+                placeCircuit(g[2].isNull()
+                                 ? FindOrLoad<TModelVirCircuit>(this, Circuits, g[1], "Regelgruppe")
+                                 : FindOrFill<TModelVirCircuit>(this, Circuits, g[1], row, 3, "Regelgruppe", headers),
+                             building);
             });
+        circuitsJoined = true;
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("LoadObjectTree: Regelgruppe einzeln geladen: ") + SqlFailureText(e));
+    }
+    if (!circuitsJoined)
+        RunJoin(db, "Regelgruppe",
+                QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
+                               "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
+                2, [&, this](const std::vector<QVariant>& g, const QSqlQuery&) {
+                    bool ok = false;
+                    auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                    if (!ok)
+                        return LogOrphan("Regelgruppe", g[1]);
+                    placeCircuit(FindOrLoad<TModelVirCircuit>(this, Circuits, g[1], "Regelgruppe"), building);
+                });
     progress.Set(10);
 
     RunJoin(db, "Anlage",
@@ -443,10 +544,12 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
             });
     progress.Set(15);
 
+    // The progress of the two long steps is sized by the rows of their tables (one statement).
+    const std::array<int, 2> rowCounts = CountTableRows(db, std::array<const char*, 2>{"Raum", "Heizkoerper"});
     const QString roomJoin = QStringLiteral(
         "Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and B.GebaeudeNr = R.GebaeudeNr "
         "and R.RegelgruppeNr = C.RegelgruppeNr");
-    const double roomStep = 50.0 / std::max(CountRows(db, roomJoin), 1);
+    const double roomStep = 50.0 / std::max(rowCounts[0], 1);
     double position = progress.Position();
     RunJoin(db, "Raum",
             QStringLiteral("select B.UUID, C.UUID, R.UUID, ") + TModelVirRoom::LoadColumns(QStringLiteral("R")) +
@@ -471,7 +574,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
         "Gebaeude B, Regelgruppe C, Raum R, Heizkoerper HK where B.GebaeudeNr = C.GebaeudeNr and "
         "B.GebaeudeNr = R.GebaeudeNr and B.GebaeudeNr = HK.GebaeudeNr and C.RegelgruppeNr = HK.RegelgruppenNr and "
         "R.RegelgruppeNr = HK.RegelgruppenNr and R.RaumNr = HK.RaumNr");
-    const double radiatorStep = 40.0 / std::max(CountRows(db, radiatorJoin), 1);
+    const double radiatorStep = 40.0 / std::max(rowCounts[1], 1);
     RunJoin(db, "Heizkoerper",
             QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID, ") + TModelVirRadiator::LoadColumns(QStringLiteral("HK")) +
                 QStringLiteral(" from ") + radiatorJoin + QStringLiteral(" order by HK.OrdnungsNummer"),

@@ -235,95 +235,188 @@ void TModelVirCircuit::MoveRoomsToBuilding(int oldBuildingNumber)
 
 // --- persistence ---------------------------------------------------------------------------------
 
-bool TModelVirCircuit::LoadByGuid(const TGuid& guid)
+namespace {
+
+// Columns of the circuit's own row (Regelgruppe), of its installation row (CircuitInstallation) and of
+// its pump header (KennlinienNamen), each in the order its fill reads them.
+constexpr const char* GroupLoadColumns[] = {"lfdNr", "KurzBezeichnung", "VorlaufTemperatur", "Ruecklauftemperatur",
+                                            "RegelgruppeNr"};
+constexpr const char* InstallationLoadColumns[] = {
+    "MaxLaenge", "HasPump", "HasDDR", "HasOverflowValve", "IsTempControlled", "HasHeatGenerator",
+    "IsPumpReplaceable", "CountSteps", "IsPumpControlled", "PumpControlledFrom", "PumpControlledTo",
+    "DisplayUnitControlledPump", "WorkingPointOverflowValve", "DisplayUnitOverflowValve", "DDRRangeFrom",
+    "DDRRangeTo", "NewDDRIfNecessary", "SonderEinb", "IsProduced", "DBName", "PumpName", "IsVorlTemp", "VorlTemp",
+    "ZusDrVerl", "Volumenstrom", "IsSEBEinmalig", "Foerderhoehe"};
+constexpr const char* PumpHeaderLoadColumns[] = {"HerstellerID", "HerstellerName", "EnergieLabel", "Nennweite",
+                                                 "MaxVolumenstrom", "MinFoerdehoehe", "MaxFoerdehoehe", "ImageName"};
+
+// A GUID text as the UUID columns (COLLATE NOCASE) compare it: ASCII letters folded, nothing else.
+QString NoCaseKey(const QString& text)
 {
-    const QSqlDatabase db = Project->Database();
-    {
-        QSqlQuery q = ExecSql(db,
-                              QStringLiteral("select lfdNr, KurzBezeichnung, VorlaufTemperatur, Ruecklauftemperatur, "
-                                             "RegelgruppeNr from Regelgruppe where UUID = :UUID"),
-                              {{"UUID", SqlGuid(guid)}});
-        // Without its row the circuit stays as it is; no installation row is made up for it.
-        if (!q.next())
-            return true;
-        do {
-            SetGuid(guid);
-            RunningNumber = SafeVarToInt(q.value(0));
-            Name = q.value(1).toString();
-            VorlaufTemperatur = SafeVarToFloat(q.value(2));
-            RuecklaufTemperatur = SafeVarToFloat(q.value(3));
-            Number = SafeVarToInt(q.value(4));
-        } while (q.next());
-    }
-    try {
-        QSqlQuery q = ExecSql(
-            db,
-            QStringLiteral("select MaxLaenge, HasPump, HasDDR, HasOverflowValve, IsTempControlled, HasHeatGenerator, "
-                           "IsPumpReplaceable, CountSteps, IsPumpControlled, PumpControlledFrom, PumpControlledTo, "
-                           "DisplayUnitControlledPump, WorkingPointOverflowValve, DisplayUnitOverflowValve, DDRRangeFrom, "
-                           "DDRRangeTo, NewDDRIfNecessary, SonderEinb, IsProduced, DBName, PumpName, IsVorlTemp, VorlTemp, "
-                           "ZusDrVerl, Volumenstrom, IsSEBEinmalig, Foerderhoehe from CircuitInstallation where UUID = :UUID"),
-            {{"UUID", SqlGuid(GetGuid())}});
-        if (!q.next()) {
-            CalcLog(2, lkError, QStringLiteral("CircuitInstallation Eintrag fehlt für %1 (%2) --> eingefügt")
-                                    .arg(Name, GetGuid().ToString()));
-            InsertInstallation();
-        } else {
-            MaxLaenge = SafeVarToInt(q.value(0));
-            HasPump = SafeVarToBool(q.value(1));
-            HasDDR = SafeVarToBool(q.value(2));
-            HasOverflowValve = SafeVarToBool(q.value(3));
-            IsTempControlled = SafeVarToBool(q.value(4));
-            HasHeatGenerator = SafeVarToBool(q.value(5));
-            IsPumpReplaceable = SafeVarToBool(q.value(6));
-            CountSteps = SafeVarToInt(q.value(7));
-            IsPumpControlled = SafeVarToBool(q.value(8));
-            PumpControlledFrom = SafeVarToFloat(q.value(9));
-            PumpControlledTo = SafeVarToFloat(q.value(10));
-            DisplayUnitControlledPump = PressureUnitFromText(q.value(11).toString());
-            WorkingPointOverflowValve = SafeVarToFloat(q.value(12));
-            DisplayUnitOverflowValve = PressureUnitFromText(q.value(13).toString());
-            DDRRangeFrom = SafeVarToFloat(q.value(14));
-            DDRRangeTo = SafeVarToFloat(q.value(15));
-            NewDDRIfNecessary = SafeVarToBool(q.value(16));
-            SonderEinb = SafeVarToFloat(q.value(17));
-            IsProduced = SafeVarToBool(q.value(18));
-            DBName = q.value(19).toString();
-            PumpName = q.value(20).toString();
-            IsVorlTemp = SafeVarToBool(q.value(21));
-            VorlTemp = SafeVarToInt(q.value(22));
-            ZusDrVerl = SafeVarToFloat(q.value(23));
-            Volumenstrom = SafeVarToFloat(q.value(24));
-            IsSEBEinmalig = SafeVarToBool(q.value(25));
-            Foerderhoehe = SafeVarToFloat(q.value(26));
-        }
-    } catch (const environment::EDatabaseError& e) {
-        CalcLog(1, lkError, SqlFailureText(e));
-    }
-    {
-        QSqlQuery q = ExecSql(db,
-                              QStringLiteral("select HerstellerID, HerstellerName, EnergieLabel, Nennweite, MaxVolumenstrom, "
-                                             "MinFoerdehoehe, MaxFoerdehoehe, ImageName from KennlinienNamen "
-                                             "where (CircuitUUID = :UUID) and (Fest = :Fest)"),
-                              {{"UUID", SqlGuid(guid)}, {"Fest", SqlBool(IsPumpControlled)}});
-        if (q.next()) {
-            HerstellerID = SafeVarToInt(q.value(0));
-            HerstellerName = q.value(1).toString();
-            EnergieLabel = q.value(2).toString();
-            Nennweite = q.value(3).toString();
-            MaxVolumenstrom = SafeVarToFloat(q.value(4));
-            MinFoerdehoehe = SafeVarToFloat(q.value(5));
-            MaxFoerdehoehe = SafeVarToFloat(q.value(6));
-            ImageName = q.value(7).toString();
-        }
-    }
+    QString key = text;
+    for (QChar& c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return key;
+}
+
+} // namespace
+
+QString TModelVirCircuit::LoadColumns(const QString& groupAlias, const QString& installationAlias)
+{
+    return QualifiedColumns(GroupLoadColumns, groupAlias) + QStringLiteral(", ")
+        + QualifiedColumns(InstallationLoadColumns, installationAlias);
+}
+
+void TModelVirCircuit::FillGroup(const TGuid& guid, const TValueAt& v)
+{
+    SetGuid(guid);
+    RunningNumber = SafeVarToInt(v(0));
+    Name = v(1).toString();
+    VorlaufTemperatur = SafeVarToFloat(v(2));
+    RuecklaufTemperatur = SafeVarToFloat(v(3));
+    Number = SafeVarToInt(v(4));
+}
+
+void TModelVirCircuit::FillInstallation(const TValueAt& v)
+{
+    MaxLaenge = SafeVarToInt(v(0));
+    HasPump = SafeVarToBool(v(1));
+    HasDDR = SafeVarToBool(v(2));
+    HasOverflowValve = SafeVarToBool(v(3));
+    IsTempControlled = SafeVarToBool(v(4));
+    HasHeatGenerator = SafeVarToBool(v(5));
+    IsPumpReplaceable = SafeVarToBool(v(6));
+    CountSteps = SafeVarToInt(v(7));
+    IsPumpControlled = SafeVarToBool(v(8));
+    PumpControlledFrom = SafeVarToFloat(v(9));
+    PumpControlledTo = SafeVarToFloat(v(10));
+    DisplayUnitControlledPump = PressureUnitFromText(v(11).toString());
+    WorkingPointOverflowValve = SafeVarToFloat(v(12));
+    DisplayUnitOverflowValve = PressureUnitFromText(v(13).toString());
+    DDRRangeFrom = SafeVarToFloat(v(14));
+    DDRRangeTo = SafeVarToFloat(v(15));
+    NewDDRIfNecessary = SafeVarToBool(v(16));
+    SonderEinb = SafeVarToFloat(v(17));
+    IsProduced = SafeVarToBool(v(18));
+    DBName = v(19).toString();
+    PumpName = v(20).toString();
+    IsVorlTemp = SafeVarToBool(v(21));
+    VorlTemp = SafeVarToInt(v(22));
+    ZusDrVerl = SafeVarToFloat(v(23));
+    Volumenstrom = SafeVarToFloat(v(24));
+    IsSEBEinmalig = SafeVarToBool(v(25));
+    Foerderhoehe = SafeVarToFloat(v(26));
+}
+
+void TModelVirCircuit::FillPumpHeader(const TValueAt& v)
+{
+    HerstellerID = SafeVarToInt(v(0));
+    HerstellerName = v(1).toString();
+    EnergieLabel = v(2).toString();
+    Nennweite = v(3).toString();
+    MaxVolumenstrom = SafeVarToFloat(v(4));
+    MinFoerdehoehe = SafeVarToFloat(v(5));
+    MaxFoerdehoehe = SafeVarToFloat(v(6));
+    ImageName = v(7).toString();
+}
+
+void TModelVirCircuit::FinishLoad()
+{
     if (DisplayUnitControlledPump == puNone)
         DisplayUnitControlledPump = puMbar;
     if (DisplayUnitOverflowValve == puNone)
         DisplayUnitOverflowValve = puMbar;
     HeatMeterWarningArmed = true;
     HeatMeterVolumeFlow = Volumenstrom;
+}
+
+bool TModelVirCircuit::LoadByGuid(const TGuid& guid)
+{
+    const QSqlDatabase db = Project->Database();
+    {
+        QSqlQuery q = ExecSql(db,
+                              QStringLiteral("select ") + QualifiedColumns(GroupLoadColumns, QString())
+                                  + QStringLiteral(" from Regelgruppe where UUID = :UUID"),
+                              {{"UUID", SqlGuid(guid)}});
+        // Without its row the circuit stays as it is; no installation row is made up for it.
+        if (!q.next())
+            return true;
+        do {
+            FillGroup(guid, [&](int i) { return q.value(i); });
+        } while (q.next());
+    }
+    try {
+        QSqlQuery q = ExecSql(db,
+                              QStringLiteral("select ") + QualifiedColumns(InstallationLoadColumns, QString())
+                                  + QStringLiteral(" from CircuitInstallation where UUID = :UUID"),
+                              {{"UUID", SqlGuid(GetGuid())}});
+        if (!q.next()) {
+            CalcLog(2, lkError, QStringLiteral("CircuitInstallation Eintrag fehlt für %1 (%2) --> eingefügt")
+                                    .arg(Name, GetGuid().ToString()));
+            InsertInstallation();
+        } else {
+            FillInstallation([&](int i) { return q.value(i); });
+        }
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(1, lkError, SqlFailureText(e));
+    }
+    {
+        QSqlQuery q = ExecSql(db,
+                              QStringLiteral("select ") + QualifiedColumns(PumpHeaderLoadColumns, QString())
+                                  + QStringLiteral(" from KennlinienNamen where (CircuitUUID = :UUID) and (Fest = :Fest)"),
+                              {{"UUID", SqlGuid(guid)}, {"Fest", SqlBool(IsPumpControlled)}});
+        if (q.next())
+            FillPumpHeader([&](int i) { return q.value(i); });
+    }
+    FinishLoad();
     return true;
+}
+
+void TModelVirCircuit::FillFromRow(const TGuid& guid, const QSqlQuery& row, int first, const TPumpHeaders& headers)
+{
+    FillGroup(guid, [&](int i) { return row.value(first + i); });
+    const int installation = first + static_cast<int>(std::size(GroupLoadColumns));
+    FillInstallation([&](int i) { return row.value(installation + i); });
+    if (const environment::TRow* header = headers.Find(guid, IsPumpControlled))
+        FillPumpHeader([&](int i) { return header->at(static_cast<size_t>(i)); });
+    FinishLoad();
+}
+
+TPumpHeaders::TPumpHeaders(const QSqlDatabase& db)
+{
+    // "Fest = -1" and "Fest = 0" are computed by SQLite, so that a stored value matches exactly when
+    // the lookup by bound value would match it; rows in file order, the first of each key counts.
+    QSqlQuery q = ExecSql(db, QStringLiteral("select CircuitUUID, Fest = -1, Fest = 0, ")
+                                  + QualifiedColumns(PumpHeaderLoadColumns, QString())
+                                  + QStringLiteral(" from KennlinienNamen order by rowid"));
+    const int columns = static_cast<int>(std::size(PumpHeaderLoadColumns));
+    while (q.next()) {
+        const QVariant uuid = q.value(0);
+        // A UUID stored as a number or a blob never equals the GUID text of a circuit.
+        if (uuid.metaType().id() != QMetaType::QString)
+            continue;
+        const QString key = NoCaseKey(uuid.toString());
+        for (const bool fest : {true, false}) {
+            if (SafeVarToInt(q.value(fest ? 1 : 2)) != 1)
+                continue;
+            auto& slot = fest ? FFestTrue : FFestFalse;
+            if (slot.contains(key))
+                continue;
+            environment::TRow values;
+            values.reserve(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                values.push_back(q.value(3 + i));
+            slot.insert(key, std::move(values));
+        }
+    }
+}
+
+const environment::TRow* TPumpHeaders::Find(const TGuid& circuit, bool fest) const
+{
+    const auto& slot = fest ? FFestTrue : FFestFalse;
+    const auto found = slot.constFind(NoCaseKey(SqlGuid(circuit).toString()));
+    return found == slot.cend() ? nullptr : &found.value();
 }
 
 bool TModelVirCircuit::Insert()

@@ -5,7 +5,12 @@
 #include "ToolsCalc.h"
 #include "modVirRadiator.h"
 
+#include "KeptStatements.h"
+
+#include <QHash>
+
 #include <array>
+#include <functional>
 
 class QDomDocument;
 class QDomElement;
@@ -29,6 +34,21 @@ struct TCircuitWorstReturnRecord
     bool Valid = false;
 };
 
+// The pump headers (KennlinienNamen) of every circuit of a file, read in one statement: per circuit
+// and value of Fest, the first row of the file, the row a circuit loaded by itself takes.
+class TPumpHeaders
+{
+public:
+    // Raises EDatabaseError when the table cannot be read.
+    explicit TPumpHeaders(const QSqlDatabase& db);
+    // The header's values in the order of the circuit's fill; nullptr when the circuit has none.
+    const environment::TRow* Find(const TGuid& circuit, bool fest) const;
+
+private:
+    QHash<QString, environment::TRow> FFestTrue;
+    QHash<QString, environment::TRow> FFestFalse;
+};
+
 // One heating circuit of a building (tables Regelgruppe, CircuitInstallation, KennlinienNamen; its
 // pump curve in Kennlinien and its special fittings in Sondereinbauten): installation data, pump,
 // results of the calculation and the rooms it heats. Pressures are held in mbar.
@@ -38,6 +58,12 @@ public:
     explicit TModelVirCircuit(TModelVirProject* project);
 
     bool LoadByGuid(const TGuid& guid) override;
+    // The columns of the circuit's own row and of its installation row, as a select list with the
+    // two table aliases, in the order FillFromRow reads them.
+    static QString LoadColumns(const QString& groupAlias, const QString& installationAlias);
+    // Takes the circuit's values from the row's columns first.. (LoadColumns' order) and its pump
+    // header from headers, as LoadByGuid takes them from the three tables.
+    void FillFromRow(const TGuid& guid, const QSqlQuery& row, int first, const TPumpHeaders& headers);
     bool Delete() override;
     void SaveChildren() override;
     bool Save(bool markBuilding) override;
@@ -157,6 +183,11 @@ public:
     double MixingWeight = 0.0;
 
 private:
+    using TValueAt = std::function<QVariant(int)>;
+    void FillGroup(const TGuid& guid, const TValueAt& v);
+    void FillInstallation(const TValueAt& v);
+    void FillPumpHeader(const TValueAt& v);
+    void FinishLoad();
     // Columns of the circuit's rows, shared by Insert and Save.
     TSqlColumns GroupColumns() const;
     TSqlColumns InstallationColumns(double volumenstrom) const;

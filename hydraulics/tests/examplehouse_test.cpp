@@ -18,6 +18,60 @@ using namespace calc;
 
 namespace {
 
+QString N(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// Every value a load gives a circuit, a room or a radiator, as text, for comparing two loads.
+QStringList Loaded(const TModelVirCircuit& c)
+{
+    return {c.GetGuid().ToString(), QString::number(c.RunningNumber), c.Name, N(c.VorlaufTemperatur),
+            N(c.RuecklaufTemperatur), QString::number(c.Number), QString::number(c.MaxLaenge),
+            QString::number(c.HasPump), QString::number(c.HasDDR), QString::number(c.HasOverflowValve),
+            QString::number(c.IsTempControlled), QString::number(c.HasHeatGenerator),
+            QString::number(c.IsPumpReplaceable), QString::number(c.CountSteps), QString::number(c.IsPumpControlled),
+            N(c.PumpControlledFrom), N(c.PumpControlledTo), QString::number(c.DisplayUnitControlledPump),
+            N(c.WorkingPointOverflowValve), QString::number(c.DisplayUnitOverflowValve), N(c.DDRRangeFrom),
+            N(c.DDRRangeTo), QString::number(c.NewDDRIfNecessary), N(c.SonderEinb), QString::number(c.IsProduced),
+            c.DBName, c.PumpName, QString::number(c.IsVorlTemp), QString::number(c.VorlTemp), N(c.ZusDrVerl),
+            N(c.Volumenstrom), QString::number(c.IsSEBEinmalig), N(c.Foerderhoehe), QString::number(c.HerstellerID),
+            c.HerstellerName, c.EnergieLabel, c.Nennweite, N(c.MaxVolumenstrom), N(c.MinFoerdehoehe),
+            N(c.MaxFoerdehoehe), c.ImageName, QString::number(c.HeatMeterWarningArmed), N(c.HeatMeterVolumeFlow)};
+}
+
+QStringList Loaded(const TModelVirRoom& r)
+{
+    return {r.GetGuid().ToString(), QString::number(r.RunningNumber), r.Name, QString::number(r.Number),
+            r.AnwenderRaumNummer, N(r.Laenge), N(r.Breite), N(r.RaumHoehe), QString::number(r.IstUeberallGleichHoch),
+            N(r.GrundFlaeche), N(r.Volumen), QString::number(r.Raumart), QString::number(r.Beheizt),
+            N(r.NormInnenTemperatur), QString::number(r.ManuelleEingabeHL), N(r.NormHeizlast),
+            N(r.TransmissionsWaermeverlust), N(r.NettoHeizlast), N(r.LuftdurchlaessigkeitswertN50),
+            QString::number(r.GeschossNr), r.Geschoss};
+}
+
+QStringList Loaded(const TModelVirRadiator& r)
+{
+    return {r.GetGuid().ToString(), QString::number(r.RunningNumber), r.Name, QString::number(r.Number),
+            QString::number(r.RadiatorType), QString::number(r.Hoehe), QString::number(r.Breite),
+            QString::number(r.Tiefe), QString::number(r.Gliedanzahl), N(r.Exponent), N(r.Leistung),
+            N(r.MassenStrom), N(r.VorlaufTemperatur), N(r.RuecklaufTemperatur), N(r.NormLeistung75_65_20),
+            QString::number(r.PumpDistance), r.PlattenArt, N(r.Korrekturfaktor), r.Anschlussgroesse,
+            r.VentilHersteller, r.VentilHerstellerTyp, r.Bezeichnung, QString::number(r.Fix),
+            QString::number(r.Saniert)};
+}
+
+// Each object of the opened project against the same object loaded by itself from the file (in a
+// second project on the same file); the opened one must hold the same values.
+template <class T> void ExpectLoadedAlike(const TModelVirCoreList& opened, TModelVirProject& single)
+{
+    for (TModelVirCore* o : opened) {
+        auto* alone = new T(&single);
+        ASSERT_TRUE(alone->LoadByGuid(o->GetGuid()));
+        EXPECT_EQ(Loaded(*static_cast<T*>(o)), Loaded(*alone));
+    }
+}
+
 class ExampleHouse : public hydtest::THydraulicsFixture
 {
 protected:
@@ -95,6 +149,79 @@ TEST_F(ExampleHouse, OpensAndCalculatesEveryCircuitAndRadiator)
             EXPECT_GT(radiator->VolumeFlow, 0.0) << i;
         }
         SetCurrentProject(nullptr);
+    }
+}
+
+TEST_F(ExampleHouse, OpenedObjectsEqualObjectsLoadedOneByOne)
+{
+    // The example houses as shipped, one whose circuit has pump headers of both kinds in odd
+    // spellings (the first matching row counts) and a second circuit without installation row, and
+    // one without the installation table.
+    const char* const crafted[] = {
+        "delete from KennlinienNamen",
+        "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select lower(UUID), -1, 'erste' from Regelgruppe",
+        "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select UUID, -1, 'zweite' from Regelgruppe",
+        "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select UUID, 'x', 'text' from Regelgruppe",
+        "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select UUID, 0, 'fest' from Regelgruppe",
+        "insert into Regelgruppe (UUID, GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung) select "
+        "'{6B0E54A4-5C52-4C0F-9D34-2E1A6C3F7B10}', GebaeudeNr, RegelgruppeNr + 1, 2, 'ohne Anlage' from Regelgruppe"};
+    struct TCase
+    {
+        const char* File;
+        std::vector<const char*> Changes;
+        const char* PumpControlled; // the value given to IsPumpControlled, none when empty
+        const char* Maker;          // the expected maker of the first circuit's pump; none when null
+    } cases[] = {{"Beispielhaus.virelto", {}, "", nullptr},
+                 {"ExampleENG.virelto", {}, "", nullptr},
+                 {"Beispielhaus.virelto", {std::begin(crafted), std::end(crafted)}, "-1", "erste"},
+                 {"Beispielhaus.virelto", {std::begin(crafted), std::end(crafted)}, "0", "fest"},
+                 // An old file without installation table: the circuit keeps its defaults there.
+                 {"Beispielhaus.virelto", {"drop table CircuitInstallation"}, "", nullptr}};
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.PumpControlled);
+        const QString file = Temp.filePath(QStringLiteral("alike%1.virelto").arg(++n));
+        ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + u'/' + QString::fromLatin1(c.File), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            auto rw = environment::OpenJetDatabase(file, false);
+            ASSERT_TRUE(rw);
+            std::vector<QString> changes;
+            for (const char* sql : c.Changes)
+                changes.push_back(QString::fromUtf8(sql));
+            if (*c.PumpControlled)
+                changes.push_back(QStringLiteral("update CircuitInstallation set IsPumpControlled = ")
+                                  + QLatin1String(c.PumpControlled));
+            for (const QString& sql : changes) {
+                QSqlQuery q(rw->Database());
+                ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+            }
+        }
+
+        TModelVirProject opened(file);
+        opened.OpenDatabase();
+        ASSERT_TRUE(opened.IsOpen());
+        ASSERT_TRUE(opened.LoadObjectTree());
+        ASSERT_GE(opened.Circuits.Count(), 1);
+        ASSERT_GE(opened.Rooms.Count(), 7);
+        ASSERT_GE(opened.Radiators.Count(), 8);
+        if (c.Maker) {
+            ASSERT_EQ(opened.Circuits.Count(), 2);
+            EXPECT_EQ(static_cast<TModelVirCircuit*>(opened.Circuits.GetItem(0))->HerstellerName,
+                      QString::fromLatin1(c.Maker));
+            // The circuit without installation row got one, as a circuit loaded by itself does.
+            EXPECT_TRUE(LogContains(QStringLiteral("CircuitInstallation Eintrag fehlt für ohne Anlage")));
+            QSqlQuery q(opened.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from CircuitInstallation")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 2);
+        }
+
+        TModelVirProject single(file);
+        single.OpenDatabase();
+        ASSERT_TRUE(single.IsOpen());
+        ExpectLoadedAlike<TModelVirCircuit>(opened.Circuits, single);
+        ExpectLoadedAlike<TModelVirRoom>(opened.Rooms, single);
+        ExpectLoadedAlike<TModelVirRadiator>(opened.Radiators, single);
     }
 }
 
