@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
+#include "RegisterResults.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -241,6 +242,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     // The subsystems that plug into the start-up register before it runs.
     catalog::InstallCatalogCache();
     catalogdb::InstallHeatPumpCatalogLoader();
+    RegisterResults();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

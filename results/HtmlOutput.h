@@ -1,0 +1,56 @@
+#pragma once
+
+// The lines of one XHTML result page, collected in memory and handed to a browser as one text.
+// The writer appends what it is given verbatim (callers pass markup such as "<br />" of their own);
+// texts that come from a project (names, messages) are escaped by the callers with HtmlEscape.
+
+#include "Guid.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace calc {
+class TMeldung;
+class TMeldungsListe;
+class TModelVirCore;
+} // namespace calc
+
+namespace results {
+
+/// Text as HTML character data and attribute value: "&", "<", ">", double and single quotes
+/// become entities, so that a typed name can neither open markup nor a link.
+QString HtmlEscape(const QString& text);
+
+/// The target of a result link: "virelto:" + the GUID in braces + the page number.
+QString ResultLinkTarget(const environment::TGuid& guid, int page);
+
+class THtmlReport {
+public:
+    THtmlReport() = default;
+
+    const QStringList& Lines() const { return FLines; }
+    /// The page: the lines joined with CR LF.
+    QString Text() const { return FLines.join(QStringLiteral("\r\n")); }
+
+    void Add(const QString& line) { FLines << line; }
+    /// Document type, html, head with an empty title and the style sheet link, body.
+    void BeginPage(const QString& styleSheetPath);
+    void EndPage();
+    void BeginTable();
+    void EndTable();
+    void AddContext(const QString& text);
+    /// One cell; a span of 1 or less gives the fixed-width cell, 2 or more the column span.
+    void AddCell(const QString& cssClass, const QString& content, int span);
+    /// One cell holding every message of the list, each as an anchor line (texts escaped).
+    void AddMessageCell(const QString& cssClass, const calc::TMeldungsListe& messages, int span);
+    /// One table row for a message: an empty kind cell and the text, a link to the message's own
+    /// target (else the default target) when a default target is given (text escaped).
+    void AddMessageRows(const calc::TMeldung& message, const calc::TModelVirCore* defaultTarget);
+
+private:
+    static QString CellStart(const QString& cssClass, int span);
+
+    QStringList FLines;
+};
+
+} // namespace results

@@ -1,0 +1,170 @@
+#include "ResultLinks.h"
+
+#include "QNSettings.h"
+
+#include "modBuilding.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+using namespace calc;
+
+namespace results {
+
+TResultLink ParseResultLink(const QString& url)
+{
+    TResultLink link;
+    if (!url.startsWith(QLatin1String("virelto:")))
+        return link;
+    QString rest = url.mid(8).trimmed();
+    if (rest == QLatin1String("Help")) {
+        link.Help = true;
+        link.Valid = true;
+        return link;
+    }
+    const qsizetype brace = rest.indexOf(QLatin1Char('}'));
+    if (brace < 0 || brace + 1 >= rest.size() || !rest.at(brace + 1).isDigit() || rest.at(brace + 1).unicode() > '9')
+        return link;
+    link.Page = rest.at(brace + 1).unicode() - '0';
+    rest.remove(brace + 1, 1);
+    const auto guid = environment::TGuid::Parse(rest);
+    if (!guid || !rest.startsWith(QLatin1Char('{')))
+        return link;
+    link.Guid = *guid;
+    link.Valid = true;
+    return link;
+}
+
+bool HandleResultLink(const QString& url, TModelVirProject* project, IResultNavigation& navigation)
+{
+    environment::Log().Write(0, environment::lkInfo, QStringLiteral("bevore navigate url=") + url);
+    if (!url.startsWith(QLatin1String("virelto:")))
+        return false;
+    const TResultLink link = ParseResultLink(url);
+    if (!link.Valid)
+        return true;
+    if (link.Help) {
+        navigation.OpenHelp(QStringLiteral("Voreinstellbare_Thermostatventile"));
+        return true;
+    }
+    if (!project)
+        return true;
+    const bool simple = project->SimpleEntry;
+    if (project->GetGuid() == link.Guid) {
+        navigation.SelectObject(project);
+        navigation.ActivateTab(TResultTab::Project);
+    } else if (TModelVirBuilding* building = project->FindBuilding(link.Guid)) {
+        navigation.SelectObject(building);
+        navigation.ActivateTab(TResultTab::Building);
+        static const char* const pages[] = {"tabTypol", "tabAnlage", "tabWP"};
+        if (link.Page >= 1 && link.Page <= 3)
+            navigation.SelectSubPage(TResultTab::Building, QString::fromLatin1(pages[link.Page - 1]));
+    } else if (project->FindRenovationPreset(link.Guid)) {
+        if (navigation.TabVisible(TResultTab::Renovation))
+            navigation.ActivateTab(TResultTab::Renovation);
+    } else if (TModelVirCircuit* circuit = project->FindCircuit(link.Guid)) {
+        navigation.SelectObject(circuit);
+        navigation.ActivateTab(TResultTab::Circuit);
+        static const char* const pages[] = {"TabSheet1", "TabSheet4", "tabKennlinie", "TabSheet4"};
+        if (link.Page >= 1 && link.Page <= 4)
+            navigation.SelectSubPage(TResultTab::Circuit, QString::fromLatin1(pages[link.Page - 1]));
+    } else if (TModelVirRoom* room = project->FindRoom(link.Guid)) {
+        if (!simple) {
+            navigation.SelectObject(room);
+            navigation.ActivateTab(TResultTab::Room);
+        } else {
+            navigation.ShowCircuitTable(room->Circuit, room);
+            navigation.ActivateTab(TResultTab::CircuitTable);
+        }
+    } else if (TModelVirRadiator* radiator = project->FindRadiator(link.Guid)) {
+        if (!simple) {
+            navigation.SelectObject(radiator);
+            navigation.ActivateTab(TResultTab::Radiators);
+        } else {
+            navigation.ShowCircuitTable(radiator->Room ? radiator->Room->Circuit : nullptr, radiator);
+            navigation.ActivateTab(TResultTab::CircuitTable);
+        }
+    }
+    return true;
+}
+
+TModelVirCore* ResultObjectOfSelection(const mainwindow::TNodeObject& selected, TModelVirCore* parent)
+{
+    if (auto* project = selected.As<TModelVirProject>())
+        return project->Buildings.First();
+    if (auto* building = selected.As<TModelVirBuilding>())
+        return building;
+    if (auto* circuit = selected.As<TModelVirCircuit>())
+        return circuit;
+    if (auto* room = selected.As<TModelVirRoom>())
+        return room->Circuit;
+    if (auto* elements = selected.As<mainwindow::TTreeItemBauteil>())
+        return elements->Room ? elements->Room->Circuit : nullptr;
+    if (selected.As<mainwindow::TTreeItemRadiator>())
+        if (auto* room = dynamic_cast<TModelVirRoom*>(parent))
+            return room->Circuit;
+    return nullptr;
+}
+
+namespace {
+
+// One object kind of the rule: its "last calculated" key and its calculation.
+void RunFor(const TModelVirCore& object, const TModelVirBuilding* building, const QString& key,
+            const std::function<void()>& calculate)
+{
+    const QString section = QStringLiteral("Calc");
+    if (object.GetGuid().ToString() != mainwindow::QNReadString(section, key, QStringLiteral("NONE"))) {
+        if (calculate)
+            calculate();
+        return;
+    }
+    if (!building || !building->RecalcNeeded())
+        return;
+    switch (mainwindow::QNReadInteger(section, QStringLiteral("Modis"), 0)) {
+    case 0:
+        if (calculate)
+            calculate();
+        break;
+    case 1: {
+        bool dontAsk = false;
+        const bool yes = environment::ConfirmYesNoDontAsk(environment::GetText(5866), environment::GetText(5867),
+                                                          environment::GetText(5899), dontAsk);
+        if (yes) {
+            if (dontAsk)
+                mainwindow::QNWriteInteger(section, QStringLiteral("Modis"), 0);
+            if (calculate)
+                calculate();
+        } else if (dontAsk) {
+            mainwindow::QNWriteInteger(section, QStringLiteral("Modis"), 2);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void RunResultTabRule(const mainwindow::TNodeObject& selected, TModelVirCore* parent,
+                      const std::function<void()>& calcCircuit, const std::function<void()>& calcBuilding)
+{
+    if (auto* project = selected.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
+        return;
+    TModelVirCore* object = ResultObjectOfSelection(selected, parent);
+    if (auto* circuit = dynamic_cast<TModelVirCircuit*>(object)) {
+        RunFor(*circuit, circuit->Building, QStringLiteral("Lastcircuit"), calcCircuit);
+    } else if (auto* building = dynamic_cast<TModelVirBuilding*>(object)) {
+        RunFor(*building, building, QStringLiteral("Lastbuilding"), calcBuilding);
+    } else {
+        environment::ShowInfoBox(QStringLiteral("Fehler"), QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"),
+                                 environment::TTextAlignment::Center);
+    }
+}
+
+} // namespace results

@@ -1,0 +1,66 @@
+#pragma once
+
+// What a click on a result link does, and which object the result tab shows when it becomes the
+// active page. Both reach the main window only through the small interfaces below, so that they
+// run without a window in tests.
+
+#include "fraTreeView.h"
+
+#include "Guid.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace calc {
+class TModelVirCircuit;
+class TModelVirCore;
+class TModelVirProject;
+} // namespace calc
+
+namespace results {
+
+/// The main tabs a result link can open.
+enum class TResultTab { Project, Building, Circuit, Room, Radiators, CircuitTable, Renovation };
+
+/// What a result link needs of the main window.
+class IResultNavigation {
+public:
+    virtual ~IResultNavigation() = default;
+    /// Selects the object's node in the project tree (the selection shows it on its page).
+    virtual void SelectObject(calc::TModelVirCore* object) = 0;
+    virtual void ActivateTab(TResultTab tab) = 0;
+    virtual bool TabVisible(TResultTab tab) const = 0;
+    /// Makes the sub-page of that name active on the page of the tab (nothing when it has none).
+    virtual void SelectSubPage(TResultTab tab, const QString& pageName) = 0;
+    /// Simple entry: the circuit table shows the circuit, the row of Focus (a room or a radiator).
+    virtual void ShowCircuitTable(calc::TModelVirCircuit* circuit, calc::TModelVirCore* focus) = 0;
+    virtual void OpenHelp(const QString& topic) = 0;
+};
+
+/// A parsed "virelto:" link: the GUID text and the page digit behind its closing brace.
+struct TResultLink {
+    bool Help = false;
+    bool Valid = false;
+    environment::TGuid Guid;
+    int Page = 0;
+};
+/// Parses the link text; Valid is false for any other scheme and for malformed text (no closing
+/// brace, no digit behind it, no valid GUID).
+TResultLink ParseResultLink(const QString& url);
+
+/// Runs a clicked link against the open project. True when it was a "virelto:" link (the browser
+/// never follows a link itself).
+bool HandleResultLink(const QString& url, calc::TModelVirProject* project, IResultNavigation& navigation);
+
+/// The object the result tab shows for a tree selection: a circuit or a building; nullptr for a
+/// selection of no fitting kind. Parent is the object of the selected node's parent.
+calc::TModelVirCore* ResultObjectOfSelection(const mainwindow::TNodeObject& selected, calc::TModelVirCore* parent);
+
+/// The result-tab rule: calculates the selected circuit or building when it differs from the last
+/// one calculated, or when it needs recalculation as the setting "Modis" says; shows an error box
+/// when the selection has no result.
+void RunResultTabRule(const mainwindow::TNodeObject& selected, calc::TModelVirCore* parent,
+                      const std::function<void()>& calcCircuit, const std::function<void()>& calcBuilding);
+
+} // namespace results

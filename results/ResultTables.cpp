@@ -1,0 +1,682 @@
+#include "ResultTables.h"
+
+#include "CalcContext.h"
+#include "CalcEnvironment.h"
+#include "HydraulicBalancing.h"
+#include "CalcDriver.h"
+#include "modBuilding.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ApplData.h"
+#include "Numbers.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QLocale>
+
+using namespace calc;
+using environment::Round;
+
+namespace results {
+
+namespace {
+
+QString Int(std::int64_t value)
+{
+    return QString::number(value);
+}
+
+const QString Bez = QStringLiteral("vr_mld_bezeichnung");
+const QString IdBez = QStringLiteral("vr_mld_id_bezeichnung");
+const QString Desc1 = QStringLiteral("vr_mld_desc1");
+const QString Desc = QStringLiteral("vr_mld_desc");
+const QString Tr = QStringLiteral("<tr class=\"vr\">");
+const QString TrEnd = QStringLiteral("</tr>");
+const QString TableStart = QStringLiteral("<table class=\"vr\">");
+const QString TableEnd = QStringLiteral("</table>");
+const QString Div = QStringLiteral("<div>");
+const QString DivEnd = QStringLiteral("</div>");
+
+QString Heading(const QString& text)
+{
+    return QStringLiteral("<p class=\"vr_beschreibung\">") + text + QStringLiteral("</p>");
+}
+
+// A heading that names an object: the name in double quotes.
+QString HeadingNamed(const QString& text, const QString& name)
+{
+    return QStringLiteral("<p class=\"vr_beschreibung\">") + text + QStringLiteral(" \"") + HtmlEscape(name) +
+           QStringLiteral("\"</p>");
+}
+
+void Row(THtmlReport& report, const QString& labelClass, const QString& label, const QString& valueClass,
+         const QString& value)
+{
+    report.Add(Tr);
+    report.AddCell(labelClass, label, 1);
+    report.AddCell(valueClass, value, 1);
+    report.Add(TrEnd);
+}
+
+void HeaderRow(THtmlReport& report, const QString& cssClass, const QString& text, int span)
+{
+    report.Add(Tr);
+    report.AddCell(cssClass, text, span);
+    report.Add(TrEnd);
+}
+
+QString LitersPerHour(double cubicMetersPerHour)
+{
+    return FormatArgs(QStringLiteral("%d l/h"), {qlonglong(Round(cubicMetersPerHour * 1000.0))});
+}
+
+QString Degrees(double value, const QString& gap)
+{
+    return AsNumber(double(Round(value))) + gap + QStringLiteral("°C");
+}
+
+// "%d mbar  (" + text 5745 + " %2.2f" + unit: the head in mbar and in metres (1 m counted as 100 mbar).
+QString MbarAndMetres(double mbar, const QString& unit)
+{
+    return Int(Round(mbar)) + QStringLiteral(" mbar  (") + Txt(5745) + QLatin1Char(' ') +
+           QLocale().toString(mbar / 100.0, 'f', 2).rightJustified(2) + unit;
+}
+
+const TModelVirRoom* RoomAt(const TModelVirCircuit* circuit, int index)
+{
+    return circuit && index < circuit->Rooms().Count() ? circuit->Rooms().Item<TModelVirRoom>(index) : nullptr;
+}
+
+void AddMessages(THtmlReport& report, TModelVirCore& owner)
+{
+    TMeldungIterator it(&owner.Messages());
+    while (it.Next())
+        report.AddMessageRows(*it.Current(), &owner);
+}
+
+bool HasMessages(const TModelVirCore& object)
+{
+    return object.Messages().Count() > 0;
+}
+
+bool CircuitHasMessages(const TModelVirCircuit& circuit)
+{
+    if (HasMessages(circuit))
+        return true;
+    for (const TModelVirCore* room : circuit.Rooms())
+        if (HasMessages(*room))
+            return true;
+    return false;
+}
+
+bool BuildingHasMessages(const TModelVirBuilding& building, const TModelVirCircuit* circuit)
+{
+    if (HasMessages(building))
+        return true;
+    if (circuit)
+        return CircuitHasMessages(*circuit);
+    for (const TModelVirCore* c : building.Circuits())
+        if (CircuitHasMessages(*static_cast<const TModelVirCircuit*>(c)))
+            return true;
+    return false;
+}
+
+void Log(int level, int kind, const QString& text)
+{
+    environment::Log().Write(level, kind, text);
+}
+
+} // namespace
+
+QString AsNumber(double value)
+{
+    QString text = environment::FloatToStrEnUS(value);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+QString LoadText(double watts)
+{
+    const double kw = watts / 1000.0;
+    const double shown = kw >= 1.0 ? double(Round(kw)) : double(Round(kw * 100.0)) / 100.0;
+    return AsNumber(shown) + QStringLiteral(" kW");
+}
+
+QString PumpText(const TModelVirCircuit& circuit)
+{
+    QString text;
+    if (circuit.IsPumpControlled) {
+        text = FormatArgs(Txt(6046), {qlonglong(Round(circuit.PumpControlledFrom)), qlonglong(Round(circuit.PumpControlledTo))});
+    } else if (circuit.CountSteps == 1) {
+        text = Txt(5622);
+    } else if (circuit.CountSteps >= 2) {
+        text = FormatArgs(Txt(5623), {circuit.CountSteps});
+    } else {
+        Log(1, environment::lkError, Txt(5625));
+    }
+    if (circuit.IsProduced && !circuit.PumpName.trimmed().isEmpty())
+        text = HtmlEscape(circuit.PumpName.trimmed());
+    return text;
+}
+
+QString StageText(const TModelVirCircuit& circuit)
+{
+    if (circuit.IsPumpControlled || circuit.CountSteps < 2)
+        return QStringLiteral("-");
+    const QString stage = HtmlEscape(circuit.PumpStage);
+    if (circuit.PumpStage == QLatin1String("1"))
+        return stage + QStringLiteral(" (min)");
+    if (circuit.PumpStage == QString::number(circuit.CountSteps))
+        return stage + QStringLiteral(" (max)");
+    return stage;
+}
+
+QString HeadText(const TModelVirCircuit& circuit)
+{
+    return MbarAndMetres(circuit.Foerderhoehe, QStringLiteral(" m)"));
+}
+
+QString RoomTypeText(int key)
+{
+    const TVirRoomType* type = FindRoomTypeByKey(key);
+    if (!type)
+        return {};
+    QString name = type->Name;
+    name = name.left(name.indexOf(QLatin1Char('<')) < 0 ? name.size() : name.indexOf(QLatin1Char('<')));
+    name = name.left(name.indexOf(QLatin1Char('>')) < 0 ? name.size() : name.indexOf(QLatin1Char('>')));
+    return HtmlEscape(name);
+}
+
+QString ObjectLink(const TModelVirCore& object)
+{
+    return QStringLiteral("<a href=") + ResultLinkTarget(object.GetGuid(), 0) + QStringLiteral(">") +
+           HtmlEscape(object.Name) + QStringLiteral("</a>");
+}
+
+QString TResultTables::StyleSheetPath()
+{
+    return environment::Path().ResourceDir + QStringLiteral("vr.css");
+}
+
+// --- messages -----------------------------------------------------------------------------------------------------
+
+bool TResultTables::HasMeldungen(const TModelVirProject* project, const TModelVirBuilding* building,
+                                 const TModelVirCircuit* circuit)
+{
+    if (project && HasMessages(*project))
+        return true;
+    if (building)
+        return BuildingHasMessages(*building, circuit);
+    if (project)
+        for (const TModelVirCore* b : project->Buildings)
+            if (BuildingHasMessages(*static_cast<const TModelVirBuilding*>(b), nullptr))
+                return true;
+    return false;
+}
+
+bool TResultTables::addMeldungen(THtmlReport& report, TModelVirCircuit* circuit) const
+{
+    if (!circuit) {
+        Log(2, environment::lkError, QStringLiteral("addMeldungen, circuit = nil"));
+        return true;
+    }
+    report.Add(Div);
+    if (HasMeldungen(circuit->Project, circuit->Building, circuit))
+        report.AddContext(Txt(5811));
+    report.BeginTable();
+    if (circuit->Project)
+        AddMessages(report, *circuit->Project);
+    if (circuit->Building)
+        AddMessages(report, *circuit->Building);
+    AddMessages(report, *circuit);
+    bool ok = circuit->State != stError;
+    for (TModelVirCore* r : circuit->Rooms()) {
+        auto* room = static_cast<TModelVirRoom*>(r);
+        AddMessages(report, *room);
+        ok = ok && room->State != stError;
+        if (!room->Beheizt)
+            continue;
+        for (TModelVirCore* radiator : room->Radiators()) {
+            AddMessages(report, *radiator);
+            ok = ok && radiator->State != stError;
+        }
+    }
+    if (SeveralCircuits)
+        report.AddMessageRows(*TMeldung::Create(Txt(5812), mkHinweis), nullptr);
+    report.EndTable();
+    report.Add(DivEnd);
+    return ok;
+}
+
+bool TResultTables::addBuildMeldungen(THtmlReport& report, TModelVirBuilding* building) const
+{
+    if (!building) {
+        Log(2, environment::lkError, QStringLiteral("addBuildMeldungen, building = nil"));
+        return true;
+    }
+    report.Add(Div);
+    if (HasMeldungen(building->Project, building, nullptr))
+        report.AddContext(Txt(5811));
+    report.BeginTable();
+    if (building->Project)
+        AddMessages(report, *building->Project);
+    AddMessages(report, *building);
+    if (TModelVirCore* presets = building->RenovationPresets().First())
+        AddMessages(report, *presets);
+    bool ok = building->State != stError;
+    for (TModelVirCore* c : building->Circuits()) {
+        auto* circuit = static_cast<TModelVirCircuit*>(c);
+        AddMessages(report, *circuit);
+        ok = ok && circuit->State != stError;
+        for (TModelVirCore* room : circuit->Rooms()) {
+            AddMessages(report, *room);
+            ok = ok && room->State != stError;
+        }
+    }
+    report.EndTable();
+    report.Add(DivEnd);
+    return ok;
+}
+
+// --- heat loads and overview ------------------------------------------------------------------------------------
+
+void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* circuit) const
+{
+    if (!circuit) {
+        Log(2, environment::lkError, QStringLiteral("addRaumTransmission, circuit = nil"));
+        return;
+    }
+    report.Add(Div);
+    report.Add(Heading(QStringLiteral("Tabelle Überschlägige Raumheizlasten ")));
+    report.Add(Heading(QStringLiteral("Diese Berechnung ist vereinfacht und nicht nach DIN 12831 durchgeführt ")));
+    report.Add(TableStart);
+    report.Add(Tr);
+    for (const QString& header :
+         {Txt(6012), Txt(328), Txt(5815), Txt(1565), Txt(4720) + QStringLiteral(" <br /> [m²]"),
+          Txt(1459) + QStringLiteral(" <br /> [m³]"), Txt(714) + QStringLiteral(" <br /> [° C]"),
+          Txt(5585) + QStringLiteral(" [W]"), Txt(5576) + QStringLiteral(" [W]"),
+          QStringLiteral("Überschlägige ") + Txt(2) + QStringLiteral(" <br /> [W]")})
+        report.AddCell(Bez, header, 1);
+    report.Add(TrEnd);
+    int number = 0;
+    for (TModelVirCore* r : circuit->Rooms()) {
+        const auto* room = static_cast<const TModelVirRoom*>(r);
+        const bool manual = room->ManuelleEingabeHL;
+        report.Add(Tr);
+        report.AddCell(IdBez, Int(++number), 1);
+        report.AddCell(IdBez, ObjectLink(*room), 1);
+        report.AddCell(IdBez, RoomTypeText(room->Raumart), 1);
+        report.AddCell(IdBez, HtmlEscape(room->Geschoss), 1);
+        report.AddCell(IdBez, AsNumber(double(Round(room->GrundFlaeche * 10.0)) / 10.0), 1);
+        report.AddCell(IdBez, Int(Round(room->Volumen)), 1);
+        report.AddCell(IdBez, Int(room->NormInnenTemperatur), 1);
+        report.AddCell(IdBez, manual ? QStringLiteral(" ") : Int(Round(room->NettoHeizlast - room->TransmissionsWaermeverlust)), 1);
+        report.AddCell(IdBez, manual ? QStringLiteral(" ") : Int(Round(room->TransmissionsWaermeverlust)), 1);
+        report.AddCell(IdBez,
+                       room->Beheizt ? Int(Round(room->NormHeizlast)) + (manual ? QStringLiteral("  <sup>*1</sup>") : QString())
+                                     : Txt(4920),
+                       1);
+        report.Add(TrEnd);
+    }
+    report.AddCell(QStringLiteral("vr_mld_id_legende"), Txt(5816), 10);
+    report.Add(TableEnd);
+    report.Add(DivEnd);
+}
+
+void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircuit& circuit) const
+{
+    const TModelVirBuilding* original = circuit.Building ? circuit.Building->GetOriginalBuilding() : nullptr;
+    const TModelVirCircuit* originalCircuit = &circuit;
+    if (original) {
+        const int at = circuit.Building->Circuits().IndexOf(&circuit);
+        originalCircuit = at >= 0 && at < original->Circuits().Count() ? original->Circuits().Item<TModelVirCircuit>(at) : nullptr;
+    }
+    report.BeginPage(StyleSheetPath());
+    report.Add(QStringLiteral("<p class=\"vr_beschreibung\">Heizkörperübersicht</p>"));
+    report.Add(TableStart);
+    report.Add(Tr);
+    for (const QString& header : {Txt(6012), Txt(328), Txt(5815), Txt(1565), QStringLiteral("Heizkörper alt")})
+        report.AddCell(Bez, header, 1);
+    if (original)
+        report.AddCell(Bez, QStringLiteral("Heizkörper neu"), 1);
+    report.Add(TrEnd);
+    for (int i = 0; i < circuit.Rooms().Count(); ++i) {
+        const auto* room = circuit.Rooms().Item<TModelVirRoom>(i);
+        // A variant circuit with more rooms than its original shows empty old-radiator cells.
+        const TModelVirRoom* originalRoom = RoomAt(originalCircuit, i);
+        auto roomCells = [&] {
+            report.Add(Tr);
+            report.AddCell(IdBez, Int(i + 1), 1);
+            report.AddCell(IdBez, ObjectLink(*room), 1);
+            report.AddCell(IdBez, RoomTypeText(room->Raumart), 1);
+            report.AddCell(IdBez, HtmlEscape(room->Geschoss), 1);
+        };
+        roomCells();
+        if (room->Beheizt) {
+            for (int k = 0; k < room->Radiators().Count(); ++k) {
+                if (k > 0) {
+                    report.Add(TrEnd);
+                    roomCells();
+                }
+                const TModelVirCore* old =
+                    originalRoom && k < originalRoom->Radiators().Count() ? originalRoom->Radiators().GetItem(k) : nullptr;
+                report.AddCell(IdBez, old ? HtmlEscape(old->Name) : QString(), 1);
+                if (original)
+                    report.AddCell(IdBez, HtmlEscape(room->Radiators().GetItem(k)->Name), 1);
+            }
+        }
+        report.Add(TrEnd);
+    }
+    report.Add(TableEnd);
+    report.EndPage();
+}
+
+// --- valve settings ---------------------------------------------------------------------------------------------
+
+void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit* circuit, bool hasErrors) const
+{
+    if (!circuit) {
+        Log(2, environment::lkError, QStringLiteral("addVentilEinstellungen: circuit = nil"));
+        return;
+    }
+    const bool simple = circuit->Project && circuit->Project->SimpleEntry;
+    const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
+    const int outcome = circuit->BalanceOutcome;
+
+    if (!hasErrors) {
+        // A. pump
+        report.Add(Div);
+        report.Add(HeadingNamed(Txt(5820), circuit->Name));
+        report.Add(TableStart);
+        if (circuit->HasPump) {
+            HeaderRow(report, Desc1, Txt(5743) + QStringLiteral(":"), 2);
+            Row(report, Desc1, Txt(5619), Desc, PumpText(*circuit));
+            Row(report, Desc1, Txt(5620), Desc, StageText(*circuit));
+            Row(report, Desc1, Txt(5621), Desc, HeadText(*circuit));
+            Row(report, Desc1, Txt(2586), Desc, LitersPerHour(circuit->Volumenstrom));
+        } else {
+            HeaderRow(report, Desc1, Txt(5822) + QStringLiteral(":"), 2);
+            Row(report, Desc1, Txt(5646), Desc, MbarAndMetres(circuit->AvailablePressure, QStringLiteral("m)")));
+            Row(report, Desc1, Txt(5651), Desc, LitersPerHour(circuit->Volumenstrom));
+        }
+        report.Add(TableEnd);
+        report.Add(DivEnd);
+
+        // B. temperatures
+        report.Add(Div);
+        report.Add(Heading(Txt(5823)));
+        report.Add(TableStart);
+        HeaderRow(report, Bez, Txt(5824), 2);
+        Row(report, Bez, Txt(2234), IdBez, Degrees(circuit->VorlaufTemperatur, QStringLiteral("  ")));
+        Row(report, Bez, Txt(2235), IdBez, Degrees(circuit->RuecklaufTemperatur, QStringLiteral("  ")));
+        report.Add(TableEnd);
+        report.Add(DivEnd);
+
+        // C. balancing measure: only the pump replacement has a section of its own; the other
+        // measures give an empty table.
+        const QString measure = circuit->BalanceMeasureText.trimmed().remove(QLatin1Char('|'));
+        if (outcome != boNoMeasure && !circuit->BalanceMeasureText.trimmed().isEmpty()) {
+            report.Add(Div);
+            report.Add(TableStart);
+            if (outcome == boReplacePump) {
+                Row(report, Desc1, Txt(5821), Desc, HtmlEscape(measure));
+                if (circuit->HasPump)
+                    Row(report, Desc1, Txt(5646), Desc, Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
+            }
+            report.Add(TableEnd);
+            report.Add(DivEnd);
+        }
+
+        // D. system data
+        report.Add(Div);
+        report.Add(Heading(Txt(369)));
+        report.Add(TableStart);
+        HeaderRow(report, Bez, Txt(5825), 2);
+        Row(report, Bez, QStringLiteral("&Delta;p ") + Txt(5747), IdBez, Int(Round(circuit->SonderEinb)) + QStringLiteral("  mbar"));
+        if (circuit->IsSEBEinmalig && circuit->ZusDrVerl > 0.0)
+            Row(report, Bez, Txt(5045), IdBez, Int(Round(circuit->ZusDrVerl)) + QStringLiteral("  mbar"));
+        if (circuit->HasOverflowValve)
+            Row(report, Bez, Txt(5647), IdBez, Int(Round(circuit->WorkingPointOverflowValve)) + QStringLiteral("  mbar"));
+        Row(report, Bez, Txt(5644), IdBez, Int(circuit->MaxLaenge) + QStringLiteral("  m"));
+        if (outcome != boReplacePump && circuit->HasPump)
+            Row(report, Bez, Txt(5646), IdBez, Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
+        if (circuit->IsTempControlled)
+            Row(report, Bez, Txt(5826), IdBez,
+                Txt(6013) + QLatin1Char(' ') + Int(Round(circuit->VorlaufTemperatur)) + QStringLiteral(" °C"));
+        report.Add(TableEnd);
+        report.Add(DivEnd);
+    }
+
+    // E. radiators
+    report.Add(Div);
+    report.Add(Heading(Txt(5827)));
+    report.Add(TableStart);
+    report.Add(Tr);
+    report.AddCell(Bez, Txt(2582), 2);
+    report.AddCell(Bez, Txt(5573), hasErrors ? 6 : 5);
+    report.AddCell(Bez, Txt(5828), 6);
+    report.Add(TrEnd);
+    report.Add(Tr);
+    QStringList headers{Txt(6012), Txt(1632)};
+    if (!simple)
+        headers << Txt(2225);
+    headers << QStringLiteral("t&nbsp;<sub>") + Txt(6014) + QStringLiteral("</sub> <br /> [°C]")
+            << QStringLiteral("Q&nbsp;<sub>") + Txt(1511) + QStringLiteral("</sub> <br /> 75/65/20")
+            << QStringLiteral("Q&nbsp;<sub>") + Txt(1847) + QStringLiteral("</sub>/Q&nbsp;<sub>R</sub>")
+            << Txt(6015) + QStringLiteral(" <br />") + Txt(6016) + QStringLiteral("<br /> ") + Txt(2344)
+            << Txt(984) + QStringLiteral("  <br /> [m³/h]") << QStringLiteral("&Delta;p <br /> [mbar]")
+            << Txt(6017) + QStringLiteral("  <br /> [l/h]")
+            << QStringLiteral("Ventil <br /> ") + Txt(813) + QStringLiteral(", ") + Txt(107) + QStringLiteral(", ") + Txt(956)
+            << Txt(6047) << Txt(3147);
+    for (const QString& header : headers)
+        report.AddCell(Bez, header, 1);
+    report.Add(TrEnd);
+    int number = 0;
+    for (TModelVirCore* r : circuit->Rooms()) {
+        const auto* room = static_cast<const TModelVirRoom*>(r);
+        if (!room->Beheizt)
+            continue;
+        for (TModelVirCore* o : room->Radiators()) {
+            const auto* radiator = static_cast<const TModelVirRadiator*>(o);
+            const QString cls = radiator->Saniert ? QStringLiteral("vr_mld_id_sanierung") : IdBez;
+            report.Add(Tr);
+            report.AddCell(cls, Int(++number), 1);
+            report.AddCell(cls, ObjectLink(*room), 1);
+            if (!simple)
+                report.AddCell(cls, ObjectLink(*radiator) + (radiator->Saniert ? QStringLiteral("  <sup>*1</sup>") : QString()), 1);
+            report.AddCell(cls, AsNumber(double(Round(radiator->RuecklaufTemperatur))), 1);
+            report.AddCell(cls, AsNumber(double(Round(radiator->NormLeistung75_65_20))), 1);
+            report.AddCell(cls, QLocale().toString(radiator->OutputQuotient, 'f', 1), 1);
+            report.AddCell(cls, radiator->GetPumpDistanceText(), 1);
+            report.AddCell(cls, AsNumber(double(Round(radiator->RequiredKv * 1000.0)) / 1000.0), 1);
+            report.AddCell(cls, AsNumber(double(Round(radiator->ValveDifferentialPressure))), 1);
+            report.AddCell(cls, Int(Round(radiator->VolumeFlow * 1000.0)), 1);
+            report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + HtmlEscape(radiator->ValveTypeUsed), 1);
+            report.AddCell(cls, HtmlEscape(radiator->PresettingText), 1);
+            report.AddMessageCell(cls, radiator->ResultMessages(), 1);
+            report.Add(TrEnd);
+        }
+    }
+    if (variant)
+        report.AddCell(QStringLiteral("vr_mld_id_legende"), QStringLiteral("*1)   ") + Txt(7540), hasErrors ? 7 : 13);
+    report.Add(TableEnd);
+    report.Add(DivEnd);
+}
+
+void TResultTables::addBuildSum(THtmlReport& report, TModelVirBuilding* building) const
+{
+    if (!building) {
+        Log(2, environment::lkError, QStringLiteral("addBuildSum == nil, ausgabe beendet"));
+        return;
+    }
+    report.Add(Div);
+    report.Add(HeadingNamed(Txt(5809), building->Name));
+    report.Add(TableStart);
+    HeaderRow(report, Desc1, Txt(5810) + QStringLiteral(":"), 2);
+    Row(report, Desc1, Txt(5651), Desc, LitersPerHour(building->TotalVolumeFlow));
+    Row(report, Desc1, Txt(2234), Desc, Degrees(building->MaxFlowTemperature, QStringLiteral(" ")));
+    Row(report, Desc1, Txt(2235), Desc, Degrees(building->MixedReturnTemperature, QStringLiteral(" ")));
+    report.Add(TableEnd);
+    report.Add(DivEnd);
+}
+
+// --- renovation evaluation --------------------------------------------------------------------------------------
+
+void TResultTables::RecalculateOriginal(TModelVirCircuit& original)
+{
+    // The original circuit is calculated as the circuit command calculates it (flow temperature,
+    // pump head and balancing, presettings; one write-back), so its values match its own page.
+    TCalcContext context;
+    TCalcDriver driver(context);
+    driver.CalcCircuit(original);
+}
+
+void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const
+{
+    Row(report, Bez, Txt(5619), IdBez, PumpText(circuit));
+    Row(report, Bez, Txt(5620), IdBez, StageText(circuit));
+    Row(report, Bez, Txt(5621), IdBez, HeadText(circuit));
+    Row(report, Bez, Txt(2586), IdBez, LitersPerHour(circuit.Volumenstrom));
+    Row(report, Bez, Txt(2234), IdBez, Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
+    Row(report, Bez, Txt(2235), IdBez,
+        circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ") : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
+}
+
+void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVirCircuit& circuit,
+                                            const TModelVirCircuit& original) const
+{
+    report.Add(Heading(Txt(7545)));
+    report.Add(TableStart);
+    report.Add(Tr);
+    report.AddCell(Bez, QString(), 1);
+    report.AddCell(Bez, QString(), 3);
+    report.Add(TrEnd);
+    report.Add(Tr);
+    for (const QString& header : {Txt(1833), Txt(2225), QStringLiteral("Ventil"), Txt(7546)})
+        report.AddCell(Bez, header, 1);
+    report.Add(TrEnd);
+    const TModelVirRadiator* radiator = circuit.FirstRadiator();
+    const TModelVirRadiator* old = original.FirstRadiator();
+    for (; radiator && old; radiator = circuit.NextRadiator(radiator), old = original.NextRadiator(old)) {
+        if (!radiator->Saniert)
+            continue;
+        report.Add(Tr);
+        report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);
+        report.AddCell(IdBez, HtmlEscape(radiator->Name), 1);
+        report.AddCell(IdBez, HtmlEscape(radiator->VentilHersteller) + QLatin1Char(' ') + HtmlEscape(radiator->ValveTypeUsed), 1);
+        report.AddCell(IdBez, HtmlEscape(radiator->PresettingText), 1);
+        report.Add(TrEnd);
+    }
+    report.Add(TableEnd);
+}
+
+void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircuit& circuit,
+                                             TModelVirCircuit& original) const
+{
+    report.Add(Div);
+    report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit.Name)));
+    report.Add(TableStart);
+    report.Add(Tr);
+    report.AddCell(Bez, QString(), 1);
+    report.AddCell(Bez, QString(), 1);
+    report.Add(TrEnd);
+    Row(report, Bez, Txt(2), IdBez, LoadText(circuit.TotalHeatLoad));
+    Row(report, Bez, Txt(5806), IdBez,
+        (circuit.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(circuit.SpecificHeatLoad))) : QString()) + QStringLiteral(" W/m²"));
+    CircuitRows(report, circuit);
+    report.Add(TableEnd);
+    RenovationRadiatorTable(report, circuit, original);
+    report.Add(DivEnd);
+}
+
+void TResultTables::addSanierungCircuit(THtmlReport& report, TModelVirCircuit* circuit) const
+{
+    if (!circuit || !circuit->Building)
+        return;
+    TModelVirBuilding* original = circuit->Building->GetOriginalBuilding();
+    if (!original)
+        return;
+    circuit->Building->CalcTotals();
+    original->CalcTotals();
+    const int at = circuit->Building->Circuits().IndexOf(circuit);
+    if (at < 0 || at >= original->Circuits().Count())
+        return;
+    addSanierungCircuitTable(report, *circuit, *original->Circuits().Item<TModelVirCircuit>(at));
+}
+
+void TResultTables::addSanierungBuild(THtmlReport& report, TModelVirBuilding& building) const
+{
+    TModelVirBuilding* original = building.GetOriginalBuilding();
+    if (!original)
+        return;
+    building.CalcTotals();
+    original->CalcTotals();
+    addSanierungBuildTable(report, building, *original);
+}
+
+void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuilding& building,
+                                           TModelVirBuilding& original) const
+{
+    report.Add(Div);
+    const int count = building.Circuits().Count();
+    if (count == 0) {
+        report.Add(DivEnd);
+        return;
+    }
+    auto summaryStart = [&] {
+        report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(original.Name)));
+        report.Add(TableStart);
+        report.Add(Tr);
+        report.AddCell(Bez, QString(), 1);
+        report.AddCell(Bez, QString(), 1);
+        report.Add(TrEnd);
+        Row(report, Bez, Txt(2), IdBez, LoadText(building.HeatLoadSum));
+        Row(report, Bez, Txt(5806), IdBez,
+            (building.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(building.SpecificHeatLoad))) : QString()) +
+                QStringLiteral(" W/m²"));
+    };
+    if (count == 1) {
+        summaryStart();
+        auto* circuit = building.Circuits().Item<TModelVirCircuit>(0);
+        auto* originalCircuit = original.Circuits().Count() > 0 ? original.Circuits().Item<TModelVirCircuit>(0) : nullptr;
+        if (circuit && originalCircuit) {
+            RecalculateOriginal(*originalCircuit);
+            CircuitRows(report, *circuit);
+            report.Add(TableEnd);
+            RenovationRadiatorTable(report, *circuit, *originalCircuit);
+        } else {
+            report.Add(TableEnd);
+        }
+        report.Add(DivEnd);
+        return;
+    }
+    summaryStart();
+    Row(report, Bez, Txt(5651), IdBez, LitersPerHour(building.TotalVolumeFlow));
+    Row(report, Bez, Txt(2234), IdBez, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
+    Row(report, Bez, Txt(2235), IdBez, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
+    report.Add(TableEnd);
+    for (int i = 0; i < count && i < original.Circuits().Count(); ++i) {
+        auto* circuit = building.Circuits().Item<TModelVirCircuit>(i);
+        auto* originalCircuit = original.Circuits().Item<TModelVirCircuit>(i);
+        if (!circuit || !originalCircuit)
+            break;
+        RecalculateOriginal(*originalCircuit);
+        report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit->Name)));
+        report.Add(TableStart);
+        report.Add(Tr);
+        report.AddCell(Bez, QString(), 1);
+        report.AddCell(Bez, QString(), 1);
+        report.Add(TrEnd);
+        CircuitRows(report, *circuit);
+        report.Add(TableEnd);
+        RenovationRadiatorTable(report, *circuit, *originalCircuit);
+    }
+    report.Add(DivEnd);
+}
+
+} // namespace results

@@ -1,0 +1,241 @@
+// The result frame as the user sees it: a calculated example house shown as circuit and building
+// results, links clicked in the browser, and a page rendered offscreen against its control image.
+
+#include "ResultsTestSupport.h"
+
+#include "vResult.h"
+
+#include "CalcDriver.h"
+#include "modVirBauteil.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+using namespace results;
+
+namespace {
+
+class TRecordingNavigation : public IResultNavigation {
+public:
+    void SelectObject(calc::TModelVirCore* object) override { Steps << QStringLiteral("select ") + object->Name; }
+    void ActivateTab(TResultTab tab) override { Steps << QStringLiteral("tab %1").arg(int(tab)); }
+    bool TabVisible(TResultTab) const override { return true; }
+    void SelectSubPage(TResultTab, const QString& pageName) override { Steps << QStringLiteral("page ") + pageName; }
+    void ShowCircuitTable(calc::TModelVirCircuit*, calc::TModelVirCore*) override { Steps << QStringLiteral("table"); }
+    void OpenHelp(const QString&) override { Steps << QStringLiteral("help"); }
+    QStringList Steps;
+};
+
+// The links of a browser's document with the text they are drawn on.
+QList<std::pair<QString, QString>> Anchors(const QTextBrowser& browser)
+{
+    QList<std::pair<QString, QString>> anchors;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty())
+                anchors << std::pair{it.fragment().charFormat().anchorHref(), it.fragment().text()};
+    return anchors;
+}
+
+// Clicks the middle of the first fragment drawn with that text.
+bool ClickText(QTextBrowser& browser, const QString& text)
+{
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == text) {
+                QTextCursor cursor(browser.document());
+                cursor.setPosition(it.fragment().position() + 1);
+                const QRect rect = browser.cursorRect(cursor);
+                browser.ensureCursorVisible();
+                QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, rect.center());
+                return true;
+            }
+    return false;
+}
+
+class ResultFrame : public restest::TResultsFixture
+{
+protected:
+    void SetUp() override
+    {
+        TResultsFixture::SetUp();
+        ASSERT_TRUE(CreateDataModTabellen());
+        QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource/vr.css"),
+                    environment::Path().ResourceDir + QStringLiteral("vr.css"));
+    }
+
+    void TearDown() override
+    {
+        calc::SetCurrentProject(nullptr);
+        FreeDataModTabellen();
+        TResultsFixture::TearDown();
+    }
+
+    // The shipped example house, opened as a user opens it and calculated as a whole.
+    calc::TModelVirProject* OpenCalculatedExample()
+    {
+        calc::SetCurrentProject(nullptr);
+        const QString file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
+        EXPECT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto opened = std::make_unique<calc::TModelVirProject>(file);
+        opened->OpenDatabase();
+        EXPECT_TRUE(opened->LoadObjectTree());
+        calc::SetCurrentProject(std::move(opened));
+        calc::TModelVirProject* project = calc::CurrentProject();
+        calc::TCalcContext context;
+        calc::TCalcDriver driver(context);
+        EXPECT_TRUE(driver.CalcBuilding(*project->Buildings.Item<calc::TModelVirBuilding>(0)));
+        return project;
+    }
+};
+
+TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
+{
+    calc::TModelVirProject* project = OpenCalculatedExample();
+    ASSERT_TRUE(project);
+    auto* circuit = project->Circuits.Item<calc::TModelVirCircuit>(0);
+
+    TFrmResult frame;
+    TRecordingNavigation navigation;
+    frame.SetNavigation(&navigation);
+    frame.Initialize();
+    frame.resize(1100, 700);
+    frame.show();
+    frame.ShowCircuitResult(circuit);
+
+    EXPECT_EQ(frame.lbSubTitle->text(), QStringLiteral("Ergebnisse für den Heizkreis \"") + circuit->Name + u'"');
+    EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+    EXPECT_FALSE(frame.PageControl1->isTabVisible(frame.PageControl1->indexOf(frame.tabSanierung)));
+
+    // Every heated room of the heat-load page and every radiator of the valve page is a link that
+    // leads back to its object.
+    int roomLinks = 0;
+    for (const auto& [href, text] : Anchors(*frame.htmlHeizLast)) {
+        const TResultLink link = ParseResultLink(href);
+        ASSERT_TRUE(link.Valid) << href.toStdString();
+        if (calc::TModelVirRoom* room = project->FindRoom(link.Guid)) {
+            EXPECT_EQ(text, room->Name);
+            ++roomLinks;
+        }
+    }
+    EXPECT_EQ(roomLinks, 7);
+    int radiatorLinks = 0;
+    for (const auto& [href, text] : Anchors(*frame.htmlVentile))
+        if (calc::TModelVirRadiator* radiator = project->FindRadiator(ParseResultLink(href).Guid)) {
+            EXPECT_EQ(text, radiator->Name);
+            ++radiatorLinks;
+        }
+    EXPECT_EQ(radiatorLinks, 8);
+    // Each radiator's presetting stands in the valve page.
+    const QString valves = frame.htmlVentile->toPlainText();
+    for (int i = 0; i < project->Radiators.Count(); ++i)
+        EXPECT_TRUE(valves.contains(project->Radiators.Item<calc::TModelVirRadiator>(i)->PresettingText));
+
+    // A click on a room link selects the room and opens its page.
+    auto* living = project->Rooms.Item<calc::TModelVirRoom>(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(ClickText(*frame.htmlHeizLast, living->Name));
+    EXPECT_EQ(navigation.Steps, (QStringList{QStringLiteral("select ") + living->Name,
+                                             QStringLiteral("tab %1").arg(int(TResultTab::Room))}));
+    // The browser's own context menu never appears.
+    EXPECT_EQ(frame.htmlHeizLast->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+TEST_F(ResultFrame, BuildingResultOfAnOrdinaryBuildingHoldsTheMessagesOnly)
+{
+    calc::TModelVirProject* project = OpenCalculatedExample();
+    ASSERT_TRUE(project);
+    auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    TFrmResult frame;
+    frame.Initialize();
+    frame.ShowBuildingResult(building);
+    EXPECT_EQ(frame.lbSubTitle->text(), QStringLiteral("Ergebnisse für das Gebäude \"") + building->Name + u'"');
+    // One circuit: no building sums and, without being a variant, no tables of circuits.
+    EXPECT_FALSE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Summen des Gebäudes")));
+    EXPECT_FALSE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Einstellwerte der Heizkörperventile")));
+    EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raumheizlasten")));
+    EXPECT_TRUE(frame.HTMLRaum->toPlainText().isEmpty());
+
+    frame.ShowBuildingResult(nullptr);
+    EXPECT_TRUE(frame.isHidden());
+}
+
+TEST_F(ResultFrame, SimpleEntryOpensTheValvePage)
+{
+    calc::TModelVirCircuit* circuit = AddCircuit();
+    AddRadiator(AddRoom(circuit));
+    Project->SimpleEntry = true;
+    TFrmResult frame;
+    frame.Initialize();
+    frame.ShowCircuitResult(circuit);
+    EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabEinstellVentile);
+    EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raumheizlasten")));
+}
+
+// The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
+// 2 % of the pixels may differ noticeably (font hinting differs slightly between machines).
+TEST_F(ResultFrame, ValvePageLooksAsItsControlImage)
+{
+    calc::TModelVirCircuit* circuit = AddCircuit();
+    circuit->Name = QStringLiteral("Heizkreis EG");
+    circuit->HasPump = true;
+    circuit->IsPumpControlled = true;
+    circuit->PumpControlledFrom = 50;
+    circuit->PumpControlledTo = 600;
+    circuit->Foerderhoehe = 180;
+    circuit->Volumenstrom = 0.32;
+    circuit->VorlaufTemperatur = 58;
+    circuit->RuecklaufTemperatur = 44;
+    circuit->PumpHeadDesign = 150;
+    circuit->MaxLaenge = 30;
+    circuit->BalanceOutcome = 1;
+    for (const char* name : {"Wohnen", "Küche"}) {
+        calc::TModelVirRoom* room = AddRoom(circuit, 1200.0);
+        room->Name = QString::fromUtf8(name);
+        calc::TModelVirRadiator* radiator = AddRadiator(room);
+        radiator->RuecklaufTemperatur = 45;
+        radiator->OutputQuotient = 1.1;
+        radiator->RequiredKv = 0.15;
+        radiator->ValveDifferentialPressure = 90;
+        radiator->VolumeFlow = 0.16;
+        radiator->VentilHersteller = QStringLiteral("Heimeier");
+        radiator->ValveTypeUsed = QStringLiteral("V-exakt II");
+        radiator->PresettingText = QStringLiteral("3");
+    }
+    for (calc::TModelVirCore* o : std::initializer_list<calc::TModelVirCore*>{Project, Building, circuit})
+        o->State = calc::stOk;
+
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.ShowCircuitResult(circuit);
+    frame.PageControl1->setCurrentWidget(frame.tabEinstellVentile);
+    QApplication::processEvents();
+    const QImage image = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QString control = QStringLiteral(VR_TEST_DATA_DIR "/valvepage.png");
+    if (qEnvironmentVariableIsSet("VR_UPDATE_CONTROL_IMAGES"))
+        image.save(control);
+    QImage expected(control);
+    ASSERT_FALSE(expected.isNull()) << control.toStdString();
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), expected.size());
+    qint64 differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96)
+                ++differing;
+        }
+    EXPECT_LE(differing, qint64(image.width()) * image.height() / 50) << differing;
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+#include "vResult.h"
+
+#include "Main.h"
+#include "PageControl.h"
+
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRoom.h"
+
+#include "ApplData.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <typeinfo>
+
+using namespace calc;
+
+namespace results {
+
+namespace {
+
+QString Txt(int nr, const char* fallback)
+{
+    const QString text = environment::GetText(nr);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+} // namespace
+
+TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmResult"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PanelSubtitel = new QWidget(this);
+    PanelSubtitel->setObjectName(QStringLiteral("PanelSubtitel"));
+    PanelSubtitel->setAutoFillBackground(true);
+    auto* titleLayout = new QHBoxLayout(PanelSubtitel);
+    titleLayout->setContentsMargins(8, 6, 8, 6);
+    lbSubTitle = new QLabel(QStringLiteral("Allgemeine Angaben ...."), PanelSubtitel);
+    lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
+    QFont font = lbSubTitle->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    lbSubTitle->setFont(font);
+    titleLayout->addWidget(lbSubTitle);
+    layout->addWidget(PanelSubtitel);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+    auto page = [this](const char* name, const QString& caption) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString::fromLatin1(name));
+        PageControl1->addTab(sheet, caption);
+        return sheet;
+    };
+    tabHeizlast = page("tabHeizlast", QStringLiteral("Heizlast"));
+    htmlHeizLast = NewBrowser(tabHeizlast, "htmlHeizLast");
+    TabRaum = page("TabRaum", QStringLiteral("Heizkörperübersicht"));
+    HTMLRaum = NewBrowser(TabRaum, "HTMLRaum");
+    tabEinstellVentile = page("tabEinstellVentile", QStringLiteral("Einstellwerte Ventile"));
+    htmlVentile = NewBrowser(tabEinstellVentile, "htmlVentile");
+    tabSanierung = page("tabSanierung", QStringLiteral("Bewertung der Sanierung"));
+    htmlSanierung = NewBrowser(tabSanierung, "htmlSanierung");
+
+    auto* pnlOkCancel = new QWidget(tabSanierung);
+    pnlOkCancel->setObjectName(QStringLiteral("pnlOkCancel"));
+    auto* buttons = new QHBoxLayout(pnlOkCancel);
+    buttons->setContentsMargins(8, 4, 8, 4);
+    buttons->addStretch(1);
+    btnDrucken = new QPushButton(QStringLiteral("Drucken"), pnlOkCancel);
+    btnDrucken->setObjectName(QStringLiteral("btnDrucken"));
+    btnDrucken->setMinimumWidth(100);
+    buttons->addWidget(btnDrucken);
+    tabSanierung->layout()->addWidget(pnlOkCancel);
+    auto* pnlBottom = new QWidget(tabSanierung);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setFixedHeight(4);
+    tabSanierung->layout()->addWidget(pnlBottom);
+    connect(btnDrucken, &QPushButton::clicked, this, [this] {
+        if (FPrint)
+            FPrint();
+    });
+}
+
+QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
+{
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    auto* browser = new QTextBrowser(page);
+    browser->setObjectName(QString::fromLatin1(name));
+    // The pages never navigate themselves: every link goes through LinkClicked, and the browser's
+    // own context menu does not appear.
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
+    browser->setContextMenuPolicy(Qt::NoContextMenu);
+    browser->setSearchPaths({environment::Path().ResourceDir});
+    connect(browser, &QTextBrowser::anchorClicked, this, &TFrmResult::LinkClicked);
+    pageLayout->addWidget(browser, 1);
+    return browser;
+}
+
+void TFrmResult::Initialize()
+{
+    const environment::TApplValues& values = environment::ApplValues();
+    QPalette framePalette = palette();
+    framePalette.setColor(QPalette::Window, environment::ColorFromTColor(values.MainBackgroundColor));
+    setPalette(framePalette);
+    setAutoFillBackground(true);
+    TranslateCaptions();
+    QPalette titlePalette = PanelSubtitel->palette();
+    titlePalette.setColor(QPalette::Window, environment::ColorFromTColor(environment::BlendColors(
+                                                 values.ResultDarkColor, values.MainBackgroundColor, 95)));
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    PanelSubtitel->setPalette(titlePalette);
+    lbSubTitle->setPalette(titlePalette);
+    PageControl1->setCurrentWidget(tabHeizlast);
+    SetRenovationTabVisible(values.RenovationMode);
+}
+
+void TFrmResult::TranslateCaptions()
+{
+    lbSubTitle->setText(Txt(5968, "Allgemeine Angaben ...."));
+    lbSubTitle->setToolTip(environment::GetText(5588));
+    PageControl1->setTabText(PageControl1->indexOf(tabHeizlast), Txt(2, "Heizlast"));
+    PageControl1->setTabText(PageControl1->indexOf(tabEinstellVentile), Txt(6083, "Einstellwerte Ventile"));
+    PageControl1->setTabText(PageControl1->indexOf(tabSanierung), Txt(7541, "Bewertung der Sanierung"));
+}
+
+void TFrmResult::SetRenovationTabVisible(bool visible)
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(tabSanierung), visible);
+}
+
+void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
+{
+    if (!browser) {
+        environment::Log().Write(2, environment::lkError, QStringLiteral("webbrowser = nil"));
+        return;
+    }
+    if (!report) {
+        environment::Log().Write(2, environment::lkError, QStringLiteral("htmlCode = nil"));
+        return;
+    }
+    try {
+        browser->setHtml(report->Text());
+    } catch (const std::exception& e) {
+        environment::Log().Write(1, environment::lkInfo,
+                                 QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
+                                     QString::fromLatin1(typeid(e).name()));
+    }
+}
+
+void TFrmResult::LinkClicked(const QUrl& url)
+{
+    // QUrl would re-encode the braces of the GUID; the link is read as it was written.
+    const QString text = url.scheme() + QLatin1Char(':') + url.path(QUrl::FullyDecoded);
+    if (FNavigation)
+        HandleResultLink(text, CurrentProject(), *FNavigation);
+    else
+        environment::Log().Write(0, environment::lkInfo, QStringLiteral("bevore navigate url=") + text);
+}
+
+void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
+{
+    if (!circuit) {
+        hide();
+        return;
+    }
+    const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : circuit->Building;
+    SetRenovationTabVisible(current && current->Sanierungsalternative);
+    const bool simple = circuit->Project && circuit->Project->SimpleEntry;
+    FTables.SeveralCircuits = circuit->Building && circuit->Building->Circuits().Count() > 1;
+    show();
+    lbSubTitle->setText(Txt(5804, "Ergebnisse für Heizkreis") + QStringLiteral(" \"") + circuit->Name + QLatin1Char('"'));
+    if (simple)
+        PageControl1->setCurrentWidget(tabEinstellVentile);
+
+    if (circuit->Building && circuit->Building->Sanierungsalternative) {
+        THtmlReport overview;
+        FTables.AddHeizkoerperUebersicht(overview, *circuit);
+        LoadHtml(HTMLRaum, &overview);
+    }
+    {
+        THtmlReport report;
+        report.BeginPage(TResultTables::StyleSheetPath());
+        FTables.addMeldungen(report, circuit);
+        circuit->CalcSpecificHeatLoad();
+        if (!simple)
+            FTables.addRaumTransmission(report, circuit);
+        report.EndPage();
+        LoadHtml(htmlHeizLast, &report);
+    }
+    {
+        THtmlReport report;
+        report.BeginPage(TResultTables::StyleSheetPath());
+        const bool ok = FTables.addMeldungen(report, circuit);
+        FTables.addVentilEinstellungen(report, circuit, !ok);
+        report.EndPage();
+        LoadHtml(htmlVentile, &report);
+    }
+    {
+        THtmlReport report;
+        report.BeginPage(TResultTables::StyleSheetPath());
+        FTables.addMeldungen(report, circuit);
+        FTables.addSanierungCircuit(report, circuit);
+        report.EndPage();
+        LoadHtml(htmlSanierung, &report);
+    }
+}
+
+void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
+{
+    if (!building) {
+        hide();
+        return;
+    }
+    const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : building;
+    SetRenovationTabVisible(current && current->Sanierungsalternative);
+    const bool simple = building->Project && building->Project->SimpleEntry;
+    const bool variant = building->Sanierungsalternative;
+    FTables.SeveralCircuits = false;
+    show();
+    lbSubTitle->setText(Txt(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") + building->Name + QLatin1Char('"'));
+    if (simple)
+        PageControl1->setCurrentWidget(tabEinstellVentile);
+
+    {
+        THtmlReport report;
+        report.BeginPage(TResultTables::StyleSheetPath());
+        FTables.addBuildMeldungen(report, building);
+        building->CalcTotals();
+        if (variant) {
+            // One report receives the overview page of every circuit, in circuit order.
+            THtmlReport overview;
+            for (TModelVirCore* c : building->Circuits()) {
+                FTables.AddHeizkoerperUebersicht(overview, *static_cast<TModelVirCircuit*>(c));
+                LoadHtml(HTMLRaum, &overview);
+            }
+        }
+        if (!simple && variant)
+            for (TModelVirCore* c : building->Circuits()) {
+                report.AddContext(Txt(5660, "Heizkreis") + QStringLiteral(": ") + HtmlEscape(c->Name));
+                FTables.addRaumTransmission(report, static_cast<TModelVirCircuit*>(c));
+            }
+        report.EndPage();
+        LoadHtml(htmlHeizLast, &report);
+    }
+    {
+        THtmlReport report;
+        report.BeginPage(TResultTables::StyleSheetPath());
+        const bool ok = FTables.addBuildMeldungen(report, building);
+        if (building->Circuits().Count() > 1 && ok)
+            FTables.addBuildSum(report, building);
+        if (variant)
+            for (TModelVirCore* c : building->Circuits())
+                FTables.addVentilEinstellungen(report, static_cast<TModelVirCircuit*>(c), !ok);
+        report.EndPage();
+        LoadHtml(htmlVentile, &report);
+    }
+    {
+        THtmlReport report;
+        report.BeginPage(TResultTables::StyleSheetPath());
+        FTables.addBuildMeldungen(report, building);
+        FTables.addSanierungBuild(report, *building);
+        report.EndPage();
+        LoadHtml(htmlSanierung, &report);
+    }
+}
+
+// --- the page in the main window ----------------------------------------------------------------------------------
+
+class TResultPage::TNavigation : public IResultNavigation {
+public:
+    explicit TNavigation(mainwindow::TVireltoMainForm& form) : FForm(form) {}
+
+    void SelectObject(TModelVirCore* object) override
+    {
+        if (FForm.TreeFrame())
+            FForm.TreeFrame()->SelectObject(object);
+    }
+
+    mainwindow::TTabSheet* Tab(TResultTab tab) const
+    {
+        switch (tab) {
+        case TResultTab::Project: return FForm.tabAntragsteller;
+        case TResultTab::Building: return FForm.tabGebDaten;
+        case TResultTab::Circuit: return FForm.tabHeizKreis;
+        case TResultTab::Room: return FForm.tabRaum;
+        case TResultTab::Radiators: return FForm.tabHeizkoerper;
+        case TResultTab::CircuitTable: return FForm.tabTable;
+        case TResultTab::Renovation: return FForm.TabSan;
+        }
+        return nullptr;
+    }
+
+    void ActivateTab(TResultTab tab) override
+    {
+        if (mainwindow::TTabSheet* sheet = Tab(tab))
+            FForm.SetActiveTab(sheet);
+    }
+
+    bool TabVisible(TResultTab tab) const override
+    {
+        const mainwindow::TTabSheet* sheet = Tab(tab);
+        return sheet && sheet->TabVisible();
+    }
+
+    void SelectSubPage(TResultTab tab, const QString& pageName) override
+    {
+        const mainwindow::TPageSlot slot =
+            tab == TResultTab::Building ? mainwindow::TPageSlot::Building : mainwindow::TPageSlot::Circuit;
+        mainwindow::IMainPage* page = FForm.Page(slot);
+        QTabWidget* pages = page ? page->SubPageControl() : nullptr;
+        if (!pages)
+            return;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->objectName() == pageName)
+                pages->setCurrentIndex(i); // the page's own change handler follows
+    }
+
+    void ShowCircuitTable(TModelVirCircuit* circuit, TModelVirCore* focus) override
+    {
+        // The circuit's table node shows the circuit table; its row focus is the table's own.
+        mainwindow::TTFraTreeView1* tree = FForm.TreeFrame();
+        mainwindow::TTreeNode* node = tree && circuit ? tree->FindNode(circuit) : nullptr;
+        if (!node)
+            return;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (mainwindow::TreeNodeObject(node->child(i)).As<mainwindow::TTreeItemRadiatorTable>()) {
+                tree->SelectNode(node->child(i));
+                return;
+            }
+        FForm.ShowInPage(mainwindow::TPageSlot::CircuitTable, mainwindow::TNodeObject{circuit, nullptr}, focus);
+    }
+
+    void OpenHelp(const QString&) override { FForm.mbHilfeClick(); }
+
+private:
+    mainwindow::TVireltoMainForm& FForm;
+};
+
+TResultPage::TResultPage(mainwindow::TVireltoMainForm& form)
+    : FForm(form), FFrame(new TFrmResult), FNavigation(std::make_unique<TNavigation>(form))
+{
+    FFrame->SetNavigation(FNavigation.get());
+    FFrame->SetCurrentBuilding([] { return mainwindow::CurrentBuilding(); });
+    FFrame->SetPrintHandler([&form] {
+        if (QAction* print = form.Command(QStringLiteral("FileDruckSanierung")))
+            print->trigger();
+    });
+    FFrame->Initialize();
+}
+
+TResultPage::~TResultPage()
+{
+    FFrame->SetNavigation(nullptr);
+}
+
+QWidget* TResultPage::Widget()
+{
+    return FFrame;
+}
+
+void TResultPage::ShowObject(const mainwindow::TNodeObject& object, TModelVirCore*)
+{
+    if (auto* circuit = object.As<TModelVirCircuit>())
+        FFrame->ShowCircuitResult(circuit);
+    else if (auto* building = object.As<TModelVirBuilding>())
+        FFrame->ShowBuildingResult(building);
+    else
+        FFrame->hide();
+}
+
+void TResultPage::TabActivated()
+{
+    mainwindow::TTFraTreeView1* tree = FForm.TreeFrame();
+    mainwindow::TTreeNode* selected = tree ? tree->Selected() : nullptr;
+    const mainwindow::TNodeObject object = selected ? selected->Object() : mainwindow::TNodeObject{};
+    TModelVirCore* parent = selected ? mainwindow::TreeNodeObject(selected->parent()).Model : nullptr;
+    auto trigger = [this](const char* name) {
+        return [this, name] {
+            if (QAction* action = FForm.Command(QString::fromLatin1(name)); action && action->isEnabled())
+                action->trigger();
+        };
+    };
+    RunResultTabRule(object, parent, trigger("acCalcCircuit"), trigger("acCalcAll"));
+}
+
+void RegisterResultPage()
+{
+    mainwindow::SetPageFactory(mainwindow::TPageSlot::Results, [](mainwindow::TVireltoMainForm& form) {
+        return std::make_unique<TResultPage>(form);
+    });
+}
+
+} // namespace results

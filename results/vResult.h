@@ -1,0 +1,92 @@
+#pragma once
+
+// The result frame on the main window's tab "Ergebnis": four browser pages (heat load, radiator
+// overview, valve settings, renovation evaluation) built from a calculated circuit or building.
+// Links in the pages ("virelto:" + GUID + page) select their object and open its page.
+
+#include "MainPages.h"
+#include "ResultLinks.h"
+#include "ResultTables.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+
+namespace calc {
+class TModelVirBuilding;
+class TModelVirCircuit;
+} // namespace calc
+
+namespace results {
+
+class TFrmResult : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmResult(QWidget* parent = nullptr);
+
+    /// Colours, captions, first page active, the renovation page by the renovation flag.
+    void Initialize();
+    void TranslateCaptions();
+    void ShowCircuitResult(calc::TModelVirCircuit* circuit);
+    void ShowBuildingResult(calc::TModelVirBuilding* building);
+    void LoadHtml(QTextBrowser* browser, const THtmlReport* report);
+
+    /// Where the links of the pages go; not owned (nullptr: links do nothing).
+    void SetNavigation(IResultNavigation* navigation) { FNavigation = navigation; }
+    /// The renovation printout behind "Drucken".
+    void SetPrintHandler(std::function<void()> handler) { FPrint = std::move(handler); }
+    /// The building of the tree selection, for the renovation page's visibility.
+    void SetCurrentBuilding(std::function<calc::TModelVirBuilding*()> provider) { FCurrentBuilding = std::move(provider); }
+
+    QLabel* lbSubTitle = nullptr;
+    QWidget* PanelSubtitel = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* tabHeizlast = nullptr;
+    QWidget* TabRaum = nullptr;
+    QWidget* tabEinstellVentile = nullptr;
+    QWidget* tabSanierung = nullptr;
+    QTextBrowser* htmlHeizLast = nullptr;
+    QTextBrowser* HTMLRaum = nullptr;
+    QTextBrowser* htmlVentile = nullptr;
+    QTextBrowser* htmlSanierung = nullptr;
+    QPushButton* btnDrucken = nullptr;
+
+private:
+    QTextBrowser* NewBrowser(QWidget* page, const char* name);
+    void SetRenovationTabVisible(bool visible);
+    void LinkClicked(const QUrl& url);
+
+    TResultTables FTables;
+    IResultNavigation* FNavigation = nullptr;
+    std::function<void()> FPrint;
+    std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
+};
+
+/// The result frame as the main window's page in the slot "Results".
+class TResultPage : public mainwindow::IMainPage {
+public:
+    explicit TResultPage(mainwindow::TVireltoMainForm& form);
+    ~TResultPage() override;
+    QWidget* Widget() override;
+    /// A circuit or a building shows its results; anything else hides the frame.
+    void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent) override;
+    /// The result-tab rule: calculates the selection's circuit or building when needed.
+    void TabActivated() override;
+    TFrmResult* Frame() const { return FFrame; }
+
+private:
+    class TNavigation;
+    mainwindow::TVireltoMainForm& FForm;
+    TFrmResult* FFrame;
+    std::unique_ptr<TNavigation> FNavigation;
+};
+
+/// Registers the result page for the main window's slot "Results".
+void RegisterResultPage();
+
+} // namespace results
