@@ -22,7 +22,8 @@ protected:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         THydraulicsProject::SetUp();
         calctest::LoadBaseRoomTypes();
-        environment::Path().ResourceDir = Temp.filePath(QStringLiteral("Resource")) + u'/';
+        // The shipped resource folder with the style sheet of the pages.
+        environment::Path().ResourceDir = QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource")) + u'/';
         environment::Path().XmlDir = Temp.filePath(QStringLiteral("XML")) + u'/';
         QDir(Temp.path()).mkpath(QStringLiteral("XML"));
     }

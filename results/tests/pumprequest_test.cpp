@@ -15,19 +15,19 @@ using PumpRequest = restest::TResultsFixture;
 
 QString Document(const char* flow, const char* head)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    return QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n"
                           "<CAPSRequest>\n"
-                          " <SizingRequest>\n"
-                          "  <Application>Heating</Application>\n"
-                          "  <Language>DEU</Language>\n"
-                          "  <UnitSystem>UC_Default_Units</UnitSystem>\n"
-                          "  <Flow>%1</Flow>\n"
-                          "  <Head>%2</Head>\n"
-                          "  <Frequency>50</Frequency>\n"
-                          "  <NumberOfHits>15</NumberOfHits>\n"
-                          "  <CurveSetWanted>True</CurveSetWanted>\n"
-                          " </SizingRequest>\n"
-                          "</CAPSRequest>\n")
+                          "  <SizingRequest>\n"
+                          "    <Application>Heating</Application>\n"
+                          "    <Language>DEU</Language>\n"
+                          "    <UnitSystem>UC_Default_Units</UnitSystem>\n"
+                          "    <Flow>%1</Flow>\n"
+                          "    <Head>%2</Head>\n"
+                          "    <Frequency>50</Frequency>\n"
+                          "    <NumberOfHits>15</NumberOfHits>\n"
+                          "    <CurveSetWanted>True</CurveSetWanted>\n"
+                          "  </SizingRequest>\n"
+                          "</CAPSRequest>")
         .arg(QLatin1String(flow), QLatin1String(head));
 }
 

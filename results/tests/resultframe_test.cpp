@@ -40,7 +40,8 @@ QList<std::pair<QString, QString>> Anchors(const QTextBrowser& browser)
     for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty())
-                anchors << std::pair{it.fragment().charFormat().anchorHref(), it.fragment().text()};
+                anchors << std::pair{it.fragment().charFormat().anchorHref(),
+                                     it.fragment().text().replace(QChar(0xA0), u' ')}; // nowrap cells use no-break spaces
     return anchors;
 }
 
@@ -66,15 +67,13 @@ protected:
     void SetUp() override
     {
         TResultsFixture::SetUp();
-        ASSERT_TRUE(CreateDataModTabellen());
-        QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource/vr.css"),
-                    environment::Path().ResourceDir + QStringLiteral("vr.css"));
+        ASSERT_TRUE(calc::CreateDataModTabellen());
     }
 
     void TearDown() override
     {
         calc::SetCurrentProject(nullptr);
-        FreeDataModTabellen();
+        calc::FreeDataModTabellen();
         TResultsFixture::TearDown();
     }
 

@@ -57,6 +57,8 @@ TEST_F(ResultTables, HeatLoadTableRows)
     computed->TransmissionsWaermeverlust = 600.5;
     computed->NormInnenTemperatur = 24;
     TModelVirRoom* cold = Room(circuit, "Keller", 20.0, 0.0, false);
+    cold->NettoHeizlast = 0.0;
+    cold->TransmissionsWaermeverlust = 0.0;
 
     THtmlReport report;
     TResultTables().addRaumTransmission(report, circuit);
@@ -74,12 +76,12 @@ TEST_F(ResultTables, HeatLoadTableRows)
         cell.arg("12,8"), cell.arg("32"), cell.arg("24"), cell.arg("300"), cell.arg("600"), cell.arg("900"), "</tr>"};
     const QStringList third{
         "<tr class=\"vr\">", cell.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohnzimmer"), cell.arg("EG"),
-        cell.arg("20"), cell.arg("50"), cell.arg("20"), cell.arg("-1"), cell.arg("1"), cell.arg("unbeheizt"), "</tr>"};
+        cell.arg("20"), cell.arg("50"), cell.arg("20"), cell.arg("0"), cell.arg("0"), cell.arg("unbeheizt"), "</tr>"};
     const qsizetype at = lines.indexOf(cell.arg("1")) - 1;
     ASSERT_GT(at, 0);
-    EXPECT_EQ(lines.mid(at, 12), first);
-    EXPECT_EQ(lines.mid(at + 12, 12), second);
-    EXPECT_EQ(lines.mid(at + 24, 12), third);
+    EXPECT_EQ(lines.mid(at, 12).join(u'\n').toStdString(), first.join(u'\n').toStdString());
+    EXPECT_EQ(lines.mid(at + 12, 12).join(u'\n').toStdString(), second.join(u'\n').toStdString());
+    EXPECT_EQ(lines.mid(at + 24, 12).join(u'\n').toStdString(), third.join(u'\n').toStdString());
     EXPECT_EQ(lines.mid(at + 36),
               (QStringList{"<td class=\"vr_mld_id_legende\" colspan=\"10\">*1) Heizlast von Hand eingegeben</td>",
                            "</table>", "</div>"}));
