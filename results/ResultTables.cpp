@@ -203,6 +203,27 @@ QString TResultTables::StyleSheetPath()
     return environment::Path().ResourceDir + QStringLiteral("vr.css");
 }
 
+// The start of a message section: the context line when there is anything to say, the table, and
+// the rows of the project's and the building's messages.
+static void MessageSectionStart(THtmlReport& report, TModelVirProject* project, TModelVirBuilding* building,
+                                const TModelVirCircuit* circuit)
+{
+    report.Add(Div);
+    if (TResultTables::HasMeldungen(project, building, circuit))
+        report.AddContext(Txt(5811));
+    report.BeginTable();
+    if (project)
+        AddMessages(report, *project);
+    if (building)
+        AddMessages(report, *building);
+}
+
+static void MessageSectionEnd(THtmlReport& report)
+{
+    report.EndTable();
+    report.Add(DivEnd);
+}
+
 // --- messages -----------------------------------------------------------------------------------------------------
 
 bool TResultTables::HasMeldungen(const TModelVirProject* project, const TModelVirBuilding* building,
@@ -225,14 +246,7 @@ bool TResultTables::addMeldungen(THtmlReport& report, TModelVirCircuit* circuit)
         Log(2, environment::lkError, QStringLiteral("addMeldungen, circuit = nil"));
         return true;
     }
-    report.Add(Div);
-    if (HasMeldungen(circuit->Project, circuit->Building, circuit))
-        report.AddContext(Txt(5811));
-    report.BeginTable();
-    if (circuit->Project)
-        AddMessages(report, *circuit->Project);
-    if (circuit->Building)
-        AddMessages(report, *circuit->Building);
+    MessageSectionStart(report, circuit->Project, circuit->Building, circuit);
     AddMessages(report, *circuit);
     bool ok = circuit->State != stError;
     for (TModelVirCore* r : circuit->Rooms()) {
@@ -248,8 +262,7 @@ bool TResultTables::addMeldungen(THtmlReport& report, TModelVirCircuit* circuit)
     }
     if (SeveralCircuits)
         report.AddMessageRows(*TMeldung::Create(Txt(5812), mkHinweis), nullptr);
-    report.EndTable();
-    report.Add(DivEnd);
+    MessageSectionEnd(report);
     return ok;
 }
 
@@ -259,13 +272,7 @@ bool TResultTables::addBuildMeldungen(THtmlReport& report, TModelVirBuilding* bu
         Log(2, environment::lkError, QStringLiteral("addBuildMeldungen, building = nil"));
         return true;
     }
-    report.Add(Div);
-    if (HasMeldungen(building->Project, building, nullptr))
-        report.AddContext(Txt(5811));
-    report.BeginTable();
-    if (building->Project)
-        AddMessages(report, *building->Project);
-    AddMessages(report, *building);
+    MessageSectionStart(report, building->Project, building, nullptr);
     if (TModelVirCore* presets = building->RenovationPresets().First())
         AddMessages(report, *presets);
     bool ok = building->State != stError;
@@ -278,8 +285,7 @@ bool TResultTables::addBuildMeldungen(THtmlReport& report, TModelVirBuilding* bu
             ok = ok && room->State != stError;
         }
     }
-    report.EndTable();
-    report.Add(DivEnd);
+    MessageSectionEnd(report);
     return ok;
 }
 

@@ -51,6 +51,7 @@ TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
     titleLayout->setContentsMargins(8, 6, 8, 6);
     lbSubTitle = new QLabel(QStringLiteral("Allgemeine Angaben ...."), PanelSubtitel);
     lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
+    lbSubTitle->setTextFormat(Qt::PlainText); // it carries names typed by the user
     QFont font = lbSubTitle->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.2);
@@ -368,16 +369,19 @@ TResultPage::TResultPage(mainwindow::TVireltoMainForm& form)
 
 TResultPage::~TResultPage()
 {
-    FFrame->SetNavigation(nullptr);
+    if (FFrame)
+        FFrame->SetNavigation(nullptr);
 }
 
 QWidget* TResultPage::Widget()
 {
-    return FFrame;
+    return FFrame.data();
 }
 
 void TResultPage::ShowObject(const mainwindow::TNodeObject& object, TModelVirCore*)
 {
+    if (!FFrame)
+        return;
     if (auto* circuit = object.As<TModelVirCircuit>())
         FFrame->ShowCircuitResult(circuit);
     else if (auto* building = object.As<TModelVirBuilding>())

@@ -8,6 +8,7 @@
 #include "ResultLinks.h"
 #include "ResultTables.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -77,12 +78,12 @@ public:
     void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent) override;
     /// The result-tab rule: calculates the selection's circuit or building when needed.
     void TabActivated() override;
-    TFrmResult* Frame() const { return FFrame; }
+    TFrmResult* Frame() const { return FFrame.data(); }
 
 private:
     class TNavigation;
     mainwindow::TVireltoMainForm& FForm;
-    TFrmResult* FFrame;
+    QPointer<TFrmResult> FFrame; // owned by the window's slot once shown there
     std::unique_ptr<TNavigation> FNavigation;
 };
 

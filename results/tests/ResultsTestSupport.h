@@ -9,10 +9,34 @@
 #include "RestoreOnExit.h"
 
 #include "HtmlOutput.h"
+#include "ResultLinks.h"
 
 #include <QLocale>
 
 namespace restest {
+
+/// Records what result links ask of the main window, one line per step.
+class TRecordingNavigation : public results::IResultNavigation {
+public:
+    void SelectObject(calc::TModelVirCore* object) override { Steps << QStringLiteral("select ") + object->Name; }
+    void ActivateTab(results::TResultTab tab) override { Steps << QStringLiteral("tab %1").arg(int(tab)); }
+    bool TabVisible(results::TResultTab tab) const override
+    {
+        return tab != results::TResultTab::Renovation || RenovationVisible;
+    }
+    void SelectSubPage(results::TResultTab tab, const QString& pageName) override
+    {
+        Steps << QStringLiteral("page %1 ").arg(int(tab)) + pageName;
+    }
+    void ShowCircuitTable(calc::TModelVirCircuit* circuit, calc::TModelVirCore* focus) override
+    {
+        Steps << QStringLiteral("table ") + circuit->Name + QStringLiteral(" ") + focus->Name;
+    }
+    void OpenHelp(const QString& topic) override { Steps << QStringLiteral("help ") + topic; }
+
+    QStringList Steps;
+    bool RenovationVisible = false;
+};
 
 class TResultsFixture : public hydtest::THydraulicsProject
 {

@@ -22,16 +22,7 @@ using namespace results;
 
 namespace {
 
-class TRecordingNavigation : public IResultNavigation {
-public:
-    void SelectObject(calc::TModelVirCore* object) override { Steps << QStringLiteral("select ") + object->Name; }
-    void ActivateTab(TResultTab tab) override { Steps << QStringLiteral("tab %1").arg(int(tab)); }
-    bool TabVisible(TResultTab) const override { return true; }
-    void SelectSubPage(TResultTab, const QString& pageName) override { Steps << QStringLiteral("page ") + pageName; }
-    void ShowCircuitTable(calc::TModelVirCircuit*, calc::TModelVirCore*) override { Steps << QStringLiteral("table"); }
-    void OpenHelp(const QString&) override { Steps << QStringLiteral("help"); }
-    QStringList Steps;
-};
+using restest::TRecordingNavigation;
 
 // The links of a browser's document with the text they are drawn on.
 QList<std::pair<QString, QString>> Anchors(const QTextBrowser& browser)
@@ -177,6 +168,25 @@ TEST_F(ResultFrame, SimpleEntryOpensTheValvePage)
     frame.ShowCircuitResult(circuit);
     EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabEinstellVentile);
     EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raumheizlasten")));
+}
+
+TEST_F(ResultFrame, TypedNamesStayText)
+{
+    calc::TModelVirCircuit* circuit = AddCircuit();
+    circuit->Name = QStringLiteral("<img src=\"/etc/passwd\"><a href=\"virelto:Help\">HK</a>");
+    calc::TModelVirRoom* room = AddRoom(circuit);
+    room->Name = QStringLiteral("<a href=\"virelto:Help\">Bad</a>");
+    TFrmResult frame;
+    frame.Initialize();
+    frame.ShowCircuitResult(circuit);
+    EXPECT_EQ(frame.lbSubTitle->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(frame.lbSubTitle->text().endsWith(u'"' + circuit->Name + u'"'));
+    // The room's name is the text of its own link and nothing else is a link.
+    const auto anchors = Anchors(*frame.htmlHeizLast);
+    ASSERT_EQ(anchors.size(), 1);
+    EXPECT_EQ(ParseResultLink(anchors.at(0).first).Guid, room->GetGuid());
+    EXPECT_EQ(anchors.at(0).second, room->Name);
+    EXPECT_TRUE(frame.htmlVentile->toPlainText().contains(circuit->Name));
 }
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most

@@ -13,24 +13,7 @@ using namespace results;
 
 namespace {
 
-class TRecordingNavigation : public IResultNavigation {
-public:
-    void SelectObject(calc::TModelVirCore* object) override { Steps << QStringLiteral("select ") + object->Name; }
-    void ActivateTab(TResultTab tab) override { Steps << QStringLiteral("tab %1").arg(int(tab)); }
-    bool TabVisible(TResultTab tab) const override { return tab != TResultTab::Renovation || RenovationVisible; }
-    void SelectSubPage(TResultTab tab, const QString& pageName) override
-    {
-        Steps << QStringLiteral("page %1 ").arg(int(tab)) + pageName;
-    }
-    void ShowCircuitTable(calc::TModelVirCircuit* circuit, calc::TModelVirCore* focus) override
-    {
-        Steps << QStringLiteral("table ") + circuit->Name + QStringLiteral(" ") + focus->Name;
-    }
-    void OpenHelp(const QString& topic) override { Steps << QStringLiteral("help ") + topic; }
-
-    QStringList Steps;
-    bool RenovationVisible = false;
-};
+using restest::TRecordingNavigation;
 
 class ResultLinks : public restest::TResultsFixture
 {
