@@ -126,6 +126,16 @@ bool BuildingHasMessages(const TModelVirBuilding& building, const TModelVirCircu
     return false;
 }
 
+// A table of the renovation evaluation: its start and the row of two empty header cells.
+void RenovationTableStart(THtmlReport& report)
+{
+    report.Add(TableStart);
+    report.Add(Tr);
+    report.AddCell(Bez, QString(), 1);
+    report.AddCell(Bez, QString(), 1);
+    report.Add(TrEnd);
+}
+
 void Log(int level, int kind, const QString& text)
 {
     environment::Log().Write(level, kind, text);
@@ -586,11 +596,7 @@ void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircu
 {
     report.Add(Div);
     report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit.Name)));
-    report.Add(TableStart);
-    report.Add(Tr);
-    report.AddCell(Bez, QString(), 1);
-    report.AddCell(Bez, QString(), 1);
-    report.Add(TrEnd);
+    RenovationTableStart(report);
     Row(report, Bez, Txt(2), IdBez, LoadText(circuit.TotalHeatLoad));
     Row(report, Bez, Txt(5806), IdBez,
         (circuit.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(circuit.SpecificHeatLoad))) : QString()) + QStringLiteral(" W/m²"));
@@ -636,11 +642,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
     }
     auto summaryStart = [&] {
         report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(original.Name)));
-        report.Add(TableStart);
-        report.Add(Tr);
-        report.AddCell(Bez, QString(), 1);
-        report.AddCell(Bez, QString(), 1);
-        report.Add(TrEnd);
+        RenovationTableStart(report);
         Row(report, Bez, Txt(2), IdBez, LoadText(building.HeatLoadSum));
         Row(report, Bez, Txt(5806), IdBez,
             (building.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(building.SpecificHeatLoad))) : QString()) +
@@ -673,11 +675,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
             break;
         RecalculateOriginal(*originalCircuit);
         report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit->Name)));
-        report.Add(TableStart);
-        report.Add(Tr);
-        report.AddCell(Bez, QString(), 1);
-        report.AddCell(Bez, QString(), 1);
-        report.Add(TrEnd);
+        RenovationTableStart(report);
         CircuitRows(report, *circuit);
         report.Add(TableEnd);
         RenovationRadiatorTable(report, *circuit, *originalCircuit);
