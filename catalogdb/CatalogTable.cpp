@@ -128,7 +128,8 @@ QString TTableStatements::NewID(const TTableDescription& table)
         return QStringLiteral("SELECT MAX(\"SortNum\") + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
     case nirMaxOIdPlus1:
     case nirCounterOrMax:
-        return QStringLiteral("SELECT MAX(\"OId\") + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
+    case nirLastIdOrMax:
+        return QStringLiteral("SELECT MAX(%1) + 1 AS TC_ID_NUM FROM %2").arg(Quoted(table.IdColumn), Quoted(table.Table));
     case nirNone:
         break;
     }
@@ -253,6 +254,10 @@ int32_t TDalADOCatalogTable::NewID(TModelCore* model)
     }
     if (FTable.NewIdRule == nirCounterOrMax)
         return std::max(model->GetID(), GetNextID());
+    if (FTable.NewIdRule == nirLastIdOrMax) {
+        model->SetID(std::max(model->GetID(), GetLastID()));
+        return model->GetID();
+    }
     return model->GetID();
 }
 
@@ -318,52 +323,23 @@ QString RunQuery(core::TModelLoader& loader, const QString& name, const QString&
 
 } // namespace
 
-TCatalogRowsLoader::TCatalogRowsLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,
-                                       const TRowsLoaderDescription& description)
-    : TModelLoader(root, provider, dal)
-    , FDescription(description)
-{}
-
-bool TCatalogRowsLoader::Initialize()
+bool RunTableRows(core::TModelLoader& loader, const QString& caption, const TTableDescription& table,
+                  const QString& where, const QVariantList& values, const QString& orderBy,
+                  const std::function<void(const QSqlRecord&)>& row)
 {
-    SetCaption(FDescription.Caption);
-    return true;
-}
-
-bool TCatalogRowsLoader::Execute()
-{
-    catalog::TModelTIM& root = RootOfLoader(*this);
-    const TTableDescription& table = *FDescription.Table;
-    const QString sql = TTableStatements::SelectAll(table, FDescription.Where, FDescription.OrderBy);
-    const QString error = RunQuery(
-        *this, QStringLiteral("SelectSingle.") + FDescription.Caption, sql, FDescription.WhereValues,
-        [&](const QSqlRecord& record) {
-            TModelCore* parent = &root;
-            if (FDescription.ParentColumn) {
-                parent = FDescription.FindParent(
-                    root, core::TDalProvider::VarToGUID(record.value(QString::fromLatin1(FDescription.ParentColumn))));
-                if (!parent)
-                    return;
-            }
-            const core::TGuid guid = core::TDalProvider::VarToGUID(record.value(QStringLiteral("UId")));
-            if (FDescription.Find(*parent, guid))
-                return;
-            std::unique_ptr<TModelCore> object = FDescription.Create(*parent, root);
-            object->SetUUID(guid);
-            if (GetDAL())
-                object->SetDAL(GetDAL());
-            ReadRow(table, *object, record, &root);
-            if (!object->InsertObject())
-                return;
-            TModelCore* inserted = object.release();
-            if (FDescription.AfterInsert)
-                FDescription.AfterInsert(*inserted, ConnectionOf(GetProvider()));
-        });
+    const QString sql = TTableStatements::SelectAll(table, where, orderBy);
+    const QString error = RunQuery(loader, QStringLiteral("SelectSingle.") + caption, sql, values, row);
     if (!error.isEmpty()) {
-        RecordLoaderFailure(*this, error);
+        RecordLoaderFailure(loader, error);
         return false;
     }
     return true;
+}
+
+void RaiseLoaderModel(const char* loaderClass, const char* expectedClass)
+{
+    throw core::EModelLoaderException(QStringLiteral("%1.Initialize() Falsche Modelzuweisung oder Model = nil, %2 erwartet!")
+                                          .arg(QString::fromUtf8(loaderClass), QString::fromUtf8(expectedClass)));
 }
 
 TCatalogLinkLoader::TCatalogLinkLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -46,6 +47,7 @@ enum TNewIdRule : std::uint8_t {
     nirRowCountPlus1,    // number of rows + 1
     nirMaxSortNumPlus1,  // highest SortNum + 1
     nirCounterOrMax,     // the larger of highest OId + 1 and the data-access object's counter
+    nirLastIdOrMax,      // the larger of highest OId + 1 and the number the counter handed out last
     nirNone              // the class check only; 0
 };
 
@@ -59,6 +61,10 @@ struct TTableDescription {
     TNewIdRule NewIdRule = nirMaxOIdPlus1;
     /// Runs before the row is deleted (children that go with the object).
     std::function<void(core::TModelCore& model)> DeleteCascade;
+    /// The column that names a row (its GUID) and the one the record numbers come from: the
+    /// catalogue tables use "UId" and "OId", the project tables "UUID" and "Id".
+    const char* KeyColumn = "UId";
+    const char* IdColumn = "OId";
 };
 
 /// Requires a model of class T.
@@ -119,8 +125,10 @@ public:
     TDalCatalogTableList(core::TDalProvider* provider, core::TDalObject* item, const core::TGuid& classGuid);
 };
 
-/// A loader that creates objects from the rows of one table.
-struct TRowsLoaderDescription {
+/// A loader that creates objects from the rows of one table, below a root of class TRoot (the
+/// catalogue root, or a container of the project model).
+template <class TRoot>
+struct TRowsLoaderDescriptionOf {
     QString Caption;
     const TTableDescription* Table = nullptr;
     /// Filter and order of the select; constants with ? for the values.
@@ -129,25 +137,103 @@ struct TRowsLoaderDescription {
     QString OrderBy;
     /// The column that names the parent of a row, and how it is found; none: the root is the parent.
     const char* ParentColumn = nullptr;
-    std::function<core::TModelCore*(catalog::TModelTIM& root, const core::TGuid& guid)> FindParent;
+    std::function<core::TModelCore*(TRoot& root, const core::TGuid& guid)> FindParent;
+    /// Where the parent depends on more than one column: the parent of the row (none: skipped).
+    std::function<core::TModelCore*(TRoot& root, const QSqlRecord& row)> ParentOfRow;
     /// The object of the row already under Parent, or none.
     std::function<core::TModelCore*(core::TModelCore& parent, const core::TGuid& guid)> Find;
-    std::function<std::unique_ptr<core::TModelCore>(core::TModelCore& parent, catalog::TModelTIM& root)> Create;
+    std::function<std::unique_ptr<core::TModelCore>(core::TModelCore& parent, TRoot& root)> Create;
+    /// Where the class of the object depends on the row: used instead of Create.
+    std::function<std::unique_ptr<core::TModelCore>(core::TModelCore& parent, TRoot& root, const QSqlRecord& row)> CreateOfRow;
     /// Runs after a new object has joined its list (points read with it).
     std::function<bool(core::TModelCore& object, const QSqlDatabase& connection)> AfterInsert;
+    /// Set for loaders that refuse a model of another class in Initialize: the loader's and the
+    /// expected class name of the message.
+    const char* LoaderClass = nullptr;
+    const char* ExpectedClass = nullptr;
 };
+using TRowsLoaderDescription = TRowsLoaderDescriptionOf<catalog::TModelTIM>;
 
-class TCatalogRowsLoader : public core::TModelLoader {
+/// The connection of a provider that is an SQLite provider; an invalid handle otherwise.
+QSqlDatabase ConnectionOf(core::TDalProvider* provider);
+
+/// Runs the select of Table on the loader's connection and hands every row to Row; a failing
+/// statement, or a row that raises, becomes a report of code 15 and a log line, and false.
+bool RunTableRows(core::TModelLoader& loader, const QString& caption, const TTableDescription& table,
+                  const QString& where, const QVariantList& values, const QString& orderBy,
+                  const std::function<void(const QSqlRecord&)>& row);
+/// EModelLoaderException "%s.Initialize() Falsche Modelzuweisung oder Model = nil, %s erwartet!".
+[[noreturn]] void RaiseLoaderModel(const char* loaderClass, const char* expectedClass);
+
+template <class TRoot>
+class TRowsLoaderOf : public core::TModelLoader {
 public:
-    TCatalogRowsLoader(catalog::TModelTIM* root, core::TDalProvider* provider, core::TDalObject* dal,
-                       const TRowsLoaderDescription& description);
-    bool Initialize() override;
-    /// Walks the rows; a failing statement becomes a report of code 15 and a log line, and false.
-    bool Execute() override;
+    TRowsLoaderOf(TRoot* root, core::TDalProvider* provider, core::TDalObject* dal,
+                  const TRowsLoaderDescriptionOf<TRoot>& description)
+        : TModelLoader(root, provider, dal)
+        , FDescription(description)
+    {}
+
+    bool Initialize() override
+    {
+        if (FDescription.LoaderClass && !dynamic_cast<TRoot*>(GetModel()))
+            RaiseLoaderModel(FDescription.LoaderClass, FDescription.ExpectedClass);
+        SetCaption(FDescription.Caption);
+        return true;
+    }
+
+    /// Find or create: a row whose object is there already is skipped.
+    bool Execute() override
+    {
+        auto* root = dynamic_cast<TRoot*>(GetModel());
+        if (!root)
+            RaiseLoaderModel(FDescription.Caption.toUtf8().constData(), typeid(TRoot).name());
+        const TTableDescription& table = *FDescription.Table;
+        return RunTableRows(*this, FDescription.Caption, table, FDescription.Where, FDescription.WhereValues,
+                            FDescription.OrderBy, [&](const QSqlRecord& record) {
+                                core::TModelCore* parent = root;
+                                if (FDescription.ParentOfRow) {
+                                    parent = FDescription.ParentOfRow(*root, record);
+                                    if (!parent)
+                                        return;
+                                } else if (FDescription.ParentColumn) {
+                                    parent = FDescription.FindParent(
+                                        *root, core::TDalProvider::VarToGUID(
+                                                   record.value(QString::fromLatin1(FDescription.ParentColumn))));
+                                    if (!parent)
+                                        return;
+                                }
+                                const core::TGuid guid =
+                                    core::TDalProvider::VarToGUID(record.value(QString::fromLatin1(table.KeyColumn)));
+                                if (FDescription.Find(*parent, guid))
+                                    return;
+                                std::unique_ptr<core::TModelCore> object =
+                                    FDescription.CreateOfRow ? FDescription.CreateOfRow(*parent, *root, record)
+                                                             : FDescription.Create(*parent, *root);
+                                object->SetUUID(guid);
+                                if (GetDAL())
+                                    object->SetDAL(GetDAL());
+                                ReadRow(table, *object, record, SetterRoot(root));
+                                if (!object->InsertObject())
+                                    return;
+                                core::TModelCore* inserted = object.release();
+                                if (FDescription.AfterInsert)
+                                    FDescription.AfterInsert(*inserted, ConnectionOf(GetProvider()));
+                            });
+    }
 
 private:
-    TRowsLoaderDescription FDescription;
+    static catalog::TModelTIM* SetterRoot(TRoot* root)
+    {
+        if constexpr (std::is_base_of_v<catalog::TModelTIM, TRoot>)
+            return root;
+        else
+            return nullptr;
+    }
+
+    TRowsLoaderDescriptionOf<TRoot> FDescription;
 };
+using TCatalogRowsLoader = TRowsLoaderOf<catalog::TModelTIM>;
 
 /// A loader that links loaded objects: runs one statement and hands each row to Link.
 struct TLinkLoaderDescription {
@@ -171,8 +257,6 @@ private:
 /// A GUID constant of the code (class GUIDs).
 core::TGuid GuidOf(const char16_t* text);
 
-/// The connection of a provider that is an SQLite provider; an invalid handle otherwise.
-QSqlDatabase ConnectionOf(core::TDalProvider* provider);
 /// Records a loader's failure on its DAL (when it has one) as a report of code 15 and logs it.
 void RecordLoaderFailure(core::TModelLoader& loader, const QString& text);
 

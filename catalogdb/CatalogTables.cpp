@@ -1,5 +1,7 @@
 #include "CatalogTables.h"
 
+#include "TableColumns.h"
+
 #include "dalProvider.h"
 #include "modCatalogFamilies.h"
 
@@ -12,13 +14,7 @@ using core::TModelCore;
 
 namespace {
 
-template <class T>
-T& As(TModelCore& model)
-{
-    return dynamic_cast<T&>(model);
-}
-
-// Column makers. Getters answer the value to write; setters take the row's value.
+using namespace columns;
 
 TTableColumn UIdKey()
 {
@@ -34,63 +30,6 @@ TTableColumn OIdColumn(bool both)
                 if (both)
                     m.SetOId(TDalProvider::VarToInt(v));
             }};
-}
-
-TTableColumn SortNumColumn(std::uint8_t use = cuBoth)
-{
-    return {"SortNum", ckInt, use, [](TModelCore& m) { return QVariant(m.GetSortNum()); },
-            [](TModelCore& m, const QVariant& v, TModelTIM*) { m.SetSortNum(TDalProvider::VarToInt(v)); }};
-}
-
-std::vector<TTableColumn> Descriptions()
-{
-    return {
-        {"ShortDesc", ckText, cuBoth, [](TModelCore& m) { return QVariant(m.GetShortDescription()); },
-         [](TModelCore& m, const QVariant& v, TModelTIM*) { m.SetShortDescription(TDalProvider::VarToStr(v)); }},
-        {"LongDesc", ckText, cuBoth, [](TModelCore& m) { return QVariant(m.GetLongDescription()); },
-         [](TModelCore& m, const QVariant& v, TModelTIM*) { m.SetLongDescription(TDalProvider::VarToStr(v)); }},
-        {"InfoDesc", ckText, cuBoth, [](TModelCore& m) { return QVariant(m.GetInfoDescription()); },
-         [](TModelCore& m, const QVariant& v, TModelTIM*) { m.SetInfoDescription(TDalProvider::VarToStr(v)); }},
-    };
-}
-
-std::vector<TTableColumn> Stamps()
-{
-    return {
-        {"StampCreate", ckDateTime, cuBoth, [](TModelCore& m) { return QVariant(m.GetStampCreate()); },
-         [](TModelCore& m, const QVariant& v, TModelTIM*) { m.SetStampCreate(TDalProvider::VarToDateTime(v)); }},
-        {"StampEdit", ckDateTime, cuBoth, [](TModelCore& m) { return QVariant(m.GetStampEdit()); },
-         [](TModelCore& m, const QVariant& v, TModelTIM*) { m.SetStampEdit(TDalProvider::VarToDateTime(v)); }},
-    };
-}
-
-template <class T, class TGet, class TSet>
-TTableColumn Float(const char* name, TGet get, TSet set)
-{
-    return {name, ckFloat, cuBoth, [get](TModelCore& m) { return QVariant(double(get(As<T>(m)))); },
-            [set](TModelCore& m, const QVariant& v, TModelTIM*) { set(As<T>(m), TDalProvider::VarToFloat(v)); }};
-}
-
-/// A public double member of T.
-template <class T>
-TTableColumn Field(const char* name, double T::*field)
-{
-    return Float<T>(name, [field](T& t) { return t.*field; }, [field](T& t, double v) { t.*field = v; });
-}
-
-template <class T, class TGet, class TSet>
-TTableColumn Text(const char* name, TGet get, TSet set)
-{
-    return {name, ckText, cuBoth, [get](TModelCore& m) { return QVariant(get(As<T>(m))); },
-            [set](TModelCore& m, const QVariant& v, TModelTIM*) { set(As<T>(m), TDalProvider::VarToStr(v)); }};
-}
-
-/// The code of an enumeration object of T (another code reads as the enumeration's none).
-template <class T, class TEnum>
-TTableColumn Enum(const char* name, TEnum (T::*get)() const, std::uint8_t use = cuBoth)
-{
-    return {name, ckInt, use, [get](TModelCore& m) { return QVariant((As<T>(m).*get)()->GetID()); },
-            [get](TModelCore& m, const QVariant& v, TModelTIM*) { (As<T>(m).*get)()->SetID(TDalProvider::VarToInt(v)); }};
 }
 
 /// A link to a root-held object, stored as its UId (the null GUID for none).

@@ -208,9 +208,16 @@ TDalADOCatalogTable* TDalADOCatalogManager::Dal(const TTableDescription& table) 
 void TDalADOCatalogManager::InitLoaderList()
 {
     TModelManager::InitLoaderList();
+    AddCatalogLoaders(*GetLoaders(), FRoot, FProvider, [this](const TTableDescription& table) { return Dal(table); },
+                      true);
+}
+
+void AddCatalogLoaders(core::TModelLoaderList& loaders, TModelTIM* root, core::TDalProvider* provider,
+                       const std::function<core::TDalObject*(const TTableDescription&)>& dal, bool allFamilies)
+{
     using T = TCatalogTables;
-    auto rows = [this](const TTableDescription& dalTable, const TRowsLoaderDescription& d) {
-        GetLoaders()->Add(std::make_unique<TCatalogRowsLoader>(FRoot, FProvider, Dal(dalTable), d));
+    auto rows = [&](const TTableDescription& dalTable, const TRowsLoaderDescription& d) {
+        loaders.Add(std::make_unique<TCatalogRowsLoader>(root, provider, dal(dalTable), d));
     };
 
     // 1-7: catalogues, media, makers, materials, fuels, articles and their prices.
@@ -250,18 +257,20 @@ void TDalADOCatalogManager::InitLoaderList()
     rows(T::Basis(), BasisRows<TModelCatalogFittingBasis>(QStringLiteral("Fittinge"), T::Basis(), cetPlant, cpgFitting));
     rows(T::HeatPumpBasis(),
          BasisRows<TModelCatalogHeatPumpBasis>(QStringLiteral("Wärmepumpen"), T::HeatPumpBasis(), cetPlant, cpgHeatPump));
-    rows(T::BlockTypeThermalPowerStationBasis(),
+    if (allFamilies)
+        rows(T::BlockTypeThermalPowerStationBasis(),
          BasisRows<TModelCatalogBlockTypeThermalPowerStationBasis>(QStringLiteral("Blockheizkraftwerke"),
                                                                    T::BlockTypeThermalPowerStationBasis(), cetPlant,
                                                                    cpgBlockTypeThermalPowerStation));
     rows(T::Basis(),
          BasisRows<TModelCatalogHeatingBoilerBasis>(QStringLiteral("Heizkessel"), T::Basis(), cetPlant, cpgHeatingBoiler));
-    rows(T::StorageBasis(),
+    if (allFamilies)
+        rows(T::StorageBasis(),
          BasisRows<TModelCatalogStorageBasis>(QStringLiteral("Speicher"), T::StorageBasis(), cetPlant, cpgStorage));
 
     // 15: the component types of each catalogue, from its system-content nodes.
-    GetLoaders()->Add(std::make_unique<TCatalogLinkLoader>(
-        FRoot, FProvider, Dal(T::Catalog()),
+    loaders.Add(std::make_unique<TCatalogLinkLoader>(
+        root, provider, dal(T::Catalog()),
         TLinkLoaderDescription{
             QStringLiteral("Basistypen"),
             QStringLiteral("SELECT \"TcCatalogContents\".\"BasisUId\", \"TcCatalog\".\"UId\" AS CatalogUId "
@@ -340,7 +349,8 @@ void TDalADOCatalogManager::InitLoaderList()
         };
         rows(T::HeatPumpTechData(), d);
     }
-    rows(T::BlockTypeThermalPowerStationTechData(),
+    if (allFamilies)
+        rows(T::BlockTypeThermalPowerStationTechData(),
          SizeRows<TModelCatalogBlockTypeThermalPowerStationDimension, TModelCatalogBlockTypeThermalPowerStationTechData>(
              QStringLiteral("Technische Daten Blockheizkraftwerke"), T::BlockTypeThermalPowerStationTechData(),
              &TModelCatalogPlantDimension::GetTechDataList));
@@ -370,7 +380,8 @@ void TDalADOCatalogManager::InitLoaderList()
                                   record.GetPerformanceIndexCurves()->Add(std::move(point));
                               });
         };
-        rows(T::StorageTechData(), d);
+        if (allFamilies)
+            rows(T::StorageTechData(), d);
     }
 
     // 23-26: the content tree.

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace core {
 class TDalADOProvider;
 }
@@ -42,6 +44,12 @@ private:
     catalog::TModelTIM* FRoot;
     core::TDalProvider* FProvider = nullptr;
 };
+
+/// Appends the catalogue loaders in their run order; without AllFamilies the four loaders of the
+/// combined heat-and-power and storage tables are left out (a project's catalogue model has none).
+/// Dal gives the data-access object of a table (none allowed).
+void AddCatalogLoaders(core::TModelLoaderList& loaders, catalog::TModelTIM* root, core::TDalProvider* provider,
+                       const std::function<core::TDalObject*(const TTableDescription&)>& dal, bool allFamilies);
 
 /// Reads the catalogue database File into Root, opened read-only. A missing or unreadable file
 /// raises EDalCoreException; a table that fails leaves its objects out and makes the answer false.

@@ -22,7 +22,7 @@ struct TBaseState {
     std::unique_ptr<TModelAppDomain> Domain;
     std::unique_ptr<TmainBuServ> BaseServices;
     TDalCoreList* Dals = nullptr;
-    TModelCore* PlantDomain = nullptr;
+    TModelDomain* PlantDomain = nullptr;
 };
 
 TBaseState& BaseState()
@@ -215,10 +215,20 @@ void TAppData::Initialize()
     state.BaseServices->LoadCatalog();
 }
 
-void TAppData::SetDomain(TDalCoreList* dals, TModelCore* domain)
+void TAppData::SetDomain(TDalCoreList* dals, TModelDomain* domain)
 {
     BaseState().Dals = dals;
     BaseState().PlantDomain = domain;
+}
+
+TModelDomain* TAppData::GetDomain()
+{
+    return BaseState().PlantDomain;
+}
+
+TDalCoreList* TAppData::GetDals()
+{
+    return BaseState().Dals;
 }
 
 TModelAppDomain* TAppData::Domain()

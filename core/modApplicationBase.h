@@ -20,6 +20,7 @@ namespace core {
 
 class TDalCoreList;
 class TModelCore;
+class TModelDomain;
 
 /// Failures of the application base. Message only.
 class EafxBaseException : public std::runtime_error {
@@ -96,8 +97,10 @@ public:
     TAppData() = delete;
     /// The application domain and the base services with the catalogue cache.
     static void Initialize();
-    /// Stores the data-access list and domain of an opened project (nothing reads them).
-    static void SetDomain(TDalCoreList* dals, TModelCore* domain);
+    /// Stores the data-access list and domain of an opened project (none: no project).
+    static void SetDomain(TDalCoreList* dals, TModelDomain* domain);
+    static TModelDomain* GetDomain();
+    static TDalCoreList* GetDals();
     static TModelAppDomain* Domain();
     static TmainBuServ* BaseServices();
 };

@@ -271,6 +271,9 @@ protected:
     /// List unless an object with its UUID is there; true when appended. An owning list adopts the
     /// object, so its creator releases it then: if (obj->InsertObject()) obj.release();
     bool InsertIntoList(TModelCoreList& list);
+    /// Moves the object under another parent; for a model whose parent goes away while the object
+    /// stays (it must never keep pointing at a freed object).
+    void ReplaceParent(TModelCore* parent) { FParent = parent; }
 
 private:
     void ResetState();

@@ -275,6 +275,7 @@ TVireltoMainForm::~TVireltoMainForm()
         FTree->Initialize();
     FFlow.reset();
     FPages.clear();
+    GenericProjectRelease();
     if (FInitialized)
         calc::FreeDataModTabellen();
     if (gMainForm == this)
@@ -1187,6 +1188,7 @@ void TVireltoMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     ReleaseProject();
+    GenericProjectRelease();
     // The normal rectangle of a maximised window; a hidden window's own, which normalGeometry does
     // not follow.
     QRect placement = geometry();
@@ -1320,16 +1322,19 @@ void TVireltoMainForm::OpenCopiedProject(const QString& fileName)
     opened->Save(true);
 }
 
-void TVireltoMainForm::GenericProjectStart()
+void TVireltoMainForm::GenericProjectOpened()
 {
-    if (FGenericHook)
-        FGenericHook->CreateGenericProject();
+    if (!FGenericHook)
+        return;
+    FGenericHook->ReleaseGenericProject();
+    FGenericHook->CreateGenericProject();
+    FGenericHook->ConnectHeatPumpManager();
 }
 
-void TVireltoMainForm::GenericProjectFinish()
+void TVireltoMainForm::GenericProjectRelease()
 {
     if (FGenericHook)
-        FGenericHook->ConnectHeatPumpManager();
+        FGenericHook->ReleaseGenericProject();
 }
 
 void TVireltoMainForm::OpenProject(const QString& fileName)
@@ -1417,7 +1422,6 @@ void TVireltoMainForm::FileNew1Execute()
     if (IsBusy())
         return;
     TBusyScope busy(*this);
-    GenericProjectStart();
     TFileDialogRequest request;
     request.Save = true;
     request.Title = Text(txtNewProjectTitle, QStringLiteral("Neues Projekt anlegen"));
@@ -1447,13 +1451,11 @@ void TVireltoMainForm::FileNew1Execute()
             }
             return;
         }
-        GenericProjectFinish();
+        GenericProjectOpened();
         TModelVirProject* project = calc::CurrentProject();
         ShowOpenedProject(project);
         if (FTree)
             FTree->EditNode(FTree->RootNode()); // the user names the project
-    } else {
-        GenericProjectFinish();
     }
     if (TModelVirProject* project = calc::CurrentProject(); project && project->IsOpen())
         project->Save(true);
@@ -1464,19 +1466,21 @@ void TVireltoMainForm::FileOpen1Execute()
     if (IsBusy())
         return;
     TBusyScope busy(*this);
-    GenericProjectStart();
     TFileDialogRequest request;
     request.Folder = environment::Path().ProjektdatenDir;
     request.Filter = ProjectFilter;
     const QString fileName = RunFileDialog(request);
     if (!fileName.isEmpty()) {
         TModelVirProject* open = calc::CurrentProject();
-        if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName)))
+        if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName))) {
             ShowFileInUse();
-        else
+        } else {
             OpenProject(fileName);
+            // Only a project that really opened gets its generic model.
+            if (calc::CurrentProject() && calc::CurrentProject() != open)
+                GenericProjectOpened();
+        }
     }
-    GenericProjectFinish();
 }
 
 void TVireltoMainForm::FileSaveAs1Execute()

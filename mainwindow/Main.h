@@ -183,8 +183,9 @@ private:
     void OpenCopiedProject(const QString& fileName);
     QString RunFileDialog(const TFileDialogRequest& request);
     bool FileIsInUse(const QString& fileName);
-    void GenericProjectStart();
-    void GenericProjectFinish();
+    /// The generic model of a project that has just opened: the previous one goes first.
+    void GenericProjectOpened();
+    void GenericProjectRelease();
 
     TMainImages FImages;
     QWidget* FMainArea = nullptr;
@@ -214,7 +215,7 @@ private:
     TQtFileDialogs FQtFileDialogs;
     IFileDialogs* FFileDialogs = &FQtFileDialogs;
     IInsertCommands* FInsertCommands = nullptr;
-    IGenericProjectHook* FGenericHook = nullptr;
+    IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
 };
 
 /// The window rectangle moved aside for one other running instance: 20 px right and down, or to

@@ -12,7 +12,23 @@ std::map<TPageSlot, TPageFactory>& Factories()
     return factories;
 }
 
+IGenericProjectHook*& GenericHook()
+{
+    static IGenericProjectHook* hook = nullptr;
+    return hook;
+}
+
 } // namespace
+
+void RegisterGenericProjectHook(IGenericProjectHook* hook)
+{
+    GenericHook() = hook;
+}
+
+IGenericProjectHook* RegisteredGenericProjectHook()
+{
+    return GenericHook();
+}
 
 void SetPageFactory(TPageSlot slot, TPageFactory factory)
 {

@@ -78,7 +78,8 @@ public:
 };
 
 /// The generic project model and the heat-pump data manager that the new and open commands set up
-/// beside the calculation model. Without a hook nothing happens at these steps.
+/// beside the calculation model, once a project is really opened (a cancelled dialog or a file that
+/// does not open changes nothing). Without a hook nothing happens at these steps.
 class IGenericProjectHook {
 public:
     virtual ~IGenericProjectHook() = default;
@@ -86,6 +87,13 @@ public:
     virtual void CreateGenericProject() = 0;
     /// The heat-pump data manager over the generic project, initialised with its catalogue.
     virtual void ConnectHeatPumpManager() = 0;
+    /// Frees the data manager and the generic project; nothing refers to them afterwards. New and
+    /// open call it before they build the next one, the window when it ends.
+    virtual void ReleaseGenericProject() = 0;
 };
+
+/// The hook every new main window starts with (none removes it); set once at start-up.
+void RegisterGenericProjectHook(IGenericProjectHook* hook);
+IGenericProjectHook* RegisteredGenericProjectHook();
 
 } // namespace mainwindow

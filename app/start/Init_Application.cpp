@@ -6,6 +6,7 @@
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
 #include "RegisterResults.h"
+#include "RegisterGeneric.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -243,6 +244,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     catalog::InstallCatalogCache();
     catalogdb::InstallHeatPumpCatalogLoader();
     RegisterResults();
+    RegisterGenericProject();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -1,0 +1,396 @@
+#include "ProjectTables.h"
+
+#include "TableColumns.h"
+#include "modBIM.h"
+#include "modCIM.h"
+#include "modHeatGenerators.h"
+#include "modPDM.h"
+#include "modPIM.h"
+#include "modProject.h"
+#include "modSIM.h"
+
+namespace projectdb {
+
+using namespace catalogdb;
+using namespace catalogdb::columns;
+using namespace domain;
+using core::TDalProvider;
+using core::TGuid;
+using core::TModelCore;
+
+namespace {
+
+TTableColumn UUIDKey()
+{
+    return {"UUID", ckGuid, cuKey, [](TModelCore& m) { return QVariant(m.GetUUID().ToString()); }, nullptr};
+}
+
+/// Id into the ID and the OId; written from the ID.
+TTableColumn IdColumn()
+{
+    return {"Id", ckInt, cuBoth, [](TModelCore& m) { return QVariant(m.GetID()); },
+            [](TModelCore& m, const QVariant& v, TModelTIM*) {
+                m.SetID(TDalProvider::VarToInt(v));
+                m.SetOId(TDalProvider::VarToInt(v));
+            }};
+}
+
+/// The GUID of the object's parent (the null GUID without one); never read back: the loader
+/// finds the parent itself.
+TTableColumn ParentColumn(const char* name)
+{
+    return {name, ckGuid, cuWrite,
+            [](TModelCore& m) { return QVariant(core::TModGuid::GetModelUUIDOrNull(m.GetParent()).ToString()); },
+            nullptr};
+}
+
+/// The GUID of the object's owner (its container).
+TTableColumn OwnerColumn(const char* name)
+{
+    return {name, ckGuid, cuWrite,
+            [](TModelCore& m) { return QVariant(core::TModGuid::GetModelUUIDOrNull(m.GetOwner()).ToString()); },
+            nullptr};
+}
+
+/// UUID, Id, SortNum, the descriptions and the stamps, around the table's own columns.
+TTableDescription Table(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
+{
+    TTableDescription d;
+    d.Table = name;
+    d.ClassGuid = GuidOf(classGuid);
+    d.KeyColumn = "UUID";
+    d.IdColumn = "Id";
+    d.NewIdRule = nirCounterOrMax;
+    d.Columns = {UUIDKey(), IdColumn(), SortNumColumn()};
+    for (TTableColumn& c : Descriptions())
+        d.Columns.push_back(std::move(c));
+    for (TTableColumn& c : own)
+        d.Columns.push_back(std::move(c));
+    for (TTableColumn& c : Stamps())
+        d.Columns.push_back(std::move(c));
+    return d;
+}
+
+template <class T>
+TTableDescription Of(TTableDescription d)
+{
+    RequireModel<T>(d);
+    return d;
+}
+
+std::vector<TTableColumn> PlantElementColumns()
+{
+    return {ParentColumn("ParentUUID"),
+            EnumBy<TModelPlantElement>("CategoryType", [](TModelPlantElement& e) { return e.GetPlantElementType(); })};
+}
+
+} // namespace
+
+core::TGuid BuildingMediaDalGuid()
+{
+    return GuidOf(u"{A1FCE071-CDC4-4790-92AE-B61EAEA73E6F}");
+}
+
+const TTableDescription& TProjectTables::Project()
+{
+    static const TTableDescription d = Of<core::TModelProject>(Table("PrProject", u"{5E0C5B4E-6B0F-4F4C-9E77-1E1B0B1C0A01}", {}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::ProjectOption()
+{
+    static const TTableDescription d = Of<core::TModelCoreMeta>(Table(
+        "PrProjectOption", u"{5E0C5B4E-6B0F-4F4C-9E77-1E1B0B1C0A02}",
+        {ParentColumn("ProjectUUID"),
+         {"ClassType", ckText, cuWrite, [](TModelCore& m) { return QVariant(core::ClassNameOf(&m)); }, nullptr},
+         {"ClassValue", ckText, cuBoth, [](TModelCore& m) { return QVariant(As<core::TModelCoreMeta>(m).GetAsString()); },
+          [](TModelCore& m, const QVariant& v, TModelTIM*) { As<core::TModelCoreMeta>(m).SetAsString(TDalProvider::VarToStr(v)); }}}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Building()
+{
+    static const TTableDescription d = [] {
+        using B = TModelBuilding;
+        auto props = [](B& b) { return b.GetProperties(); };
+        std::vector<TTableColumn> own = {
+            ParentColumn("BIMUUID"),
+            Field<B>("ElevationOfTerrain", &B::ElevationOfTerrain),
+            Field<B>("ElevationOfRefHeight", &B::ElevationOfRefHeight),
+            Field<B>("YearOfConstruction", &B::YearOfConstruction),
+            Field<B>("HeatableLivingArea", &B::HeatableLivingArea),
+            Field<B>("HeatedVolumeOfBuilding", &B::HeatedVolumeOfBuilding),
+            EnumBy<B>("BuildingType", [](B& b) { return b.GetBuildingType(); }),
+            EnumBy<B>("BuildingLocationType", [](B& b) { return b.GetLocationType(); }),
+            EnumBy<B>("BuildingAdditionType", [](B& b) { return b.GetAdditionType(); }),
+            EnumBy<B>("BuildingSurfaceShapeType", [](B& b) { return b.GetSurfaceShapeType(); }),
+            EnumBy<B>("BuildingRoofType", [](B& b) { return b.GetRoofType(); }),
+            EnumBy<B>("BuildingFacadeType", [](B& b) { return b.GetFacadeType(); }),
+            {"HasSkylight", ckBool, cuBoth, [props](TModelCore& m) { return QVariant(props(As<B>(m))->HasSkylight); },
+             [props](TModelCore& m, const QVariant& v, TModelTIM*) { props(As<B>(m))->HasSkylight = TDalProvider::VarToBool(v); }},
+            EnumBy<B>("RoofHeatingType", [](B& b) { return b.GetProperties()->GetRoofHeatingType(); }),
+            {"BasementIsHeated", ckBool, cuBoth, [props](TModelCore& m) { return QVariant(props(As<B>(m))->BasementIsHeated); },
+             [props](TModelCore& m, const QVariant& v, TModelTIM*) { props(As<B>(m))->BasementIsHeated = TDalProvider::VarToBool(v); }},
+            {"HasBasement", ckBool, cuBoth, [props](TModelCore& m) { return QVariant(props(As<B>(m))->HasBasement); },
+             [props](TModelCore& m, const QVariant& v, TModelTIM*) { props(As<B>(m))->HasBasement = TDalProvider::VarToBool(v); }},
+            EnumBy<B>("WindowIsoType", [](B& b) { return b.GetProperties()->GetWindowIsoType(); }),
+            EnumBy<B>("SkylightIsoType", [](B& b) { return b.GetProperties()->GetSkylightIsoType(); }),
+            Field<B>("UsefulFloorArea", &B::UsefulFloorArea),
+            Float<B>("Length", [](B& b) { return b.GetGeometry()->GetLength(); }, [](B& b, double v) { b.GetGeometry()->SetLength(v); }),
+            Float<B>("Width", [](B& b) { return b.GetGeometry()->GetWidth(); }, [](B& b, double v) { b.GetGeometry()->SetWidth(v); }),
+            Float<B>("Height", [](B& b) { return b.GetGeometry()->GetHeight(); }, [](B& b, double v) { b.GetGeometry()->SetHeight(v); }),
+            Float<B>("Perimeter", [](B& b) { return b.GetGeometry()->GetPerimeter(); },
+                     [](B& b, double v) { b.GetGeometry()->SetPerimeter(v); }),
+            EnumBy<B>("BuildingConstructionType", [](B& b) { return b.GetConstructionType(); }),
+            EnumBy<B>("BuildingHeatingType", [](B& b) { return b.GetHeatingType(); }),
+            Field<B>("InsideTemperature", &B::InsideTemperature),
+            Field<B>("AmbientTemperature", &B::AmbientTemperature),
+            Float<B>("PartOfUnheatedArea", [](B& b) { return b.GetPartOfUnheatedArea(); },
+                     [](B& b, double v) { b.SetPartOfUnheatedArea(v); }),
+        };
+        static const char* const lengths[] = {"CharacteristicLength03", "CharacteristicLength04", "CharacteristicLength05",
+                                              "CharacteristicLength06", "CharacteristicLength07", "CharacteristicLength08"};
+        for (int i = 0; i < 6; ++i)
+            own.push_back(Float<B>(lengths[i], [i](B& b) { return b.GetCharacteristicLength(3 + i); },
+                                   [i](B& b, double v) { b.SetCharacteristicLength(3 + i, v); }));
+        // The property block's members are reached through the building: one column each.
+        struct TPropertyFloat {
+            const char* Name;
+            double TModelBuildingProperties::*Field;
+        };
+        static const TPropertyFloat floats[] = {
+            {"FloorHeight", &TModelBuildingProperties::FloorHeight},
+            {"BuildingBasicFloorArea", &TModelBuildingProperties::BuildingBasicFloorArea},
+            {"AtticHeight", &TModelBuildingProperties::AtticHeight},
+            {"BasementHeight", &TModelBuildingProperties::BasementHeight},
+            {"JambWallHeight", &TModelBuildingProperties::JambWallHeight},
+            {"RoofSlope", &TModelBuildingProperties::RoofSlope},
+            {"RoofGableSlope", &TModelBuildingProperties::RoofGableSlope},
+            {"H1", &TModelBuildingProperties::H1},
+            {"H2", &TModelBuildingProperties::H2},
+            {"S1", &TModelBuildingProperties::S1}};
+        for (const TPropertyFloat& f : floats)
+            own.push_back(Float<B>(f.Name, [f](B& b) { return b.GetProperties()->*f.Field; },
+                                   [f](B& b, double v) { b.GetProperties()->*f.Field = v; }));
+        struct TPropertyInt {
+            const char* Name;
+            int TModelBuildingProperties::*Field;
+        };
+        static const TPropertyInt ints[] = {
+            {"NumberOfCompleteStoreys", &TModelBuildingProperties::NumberOfCompleteStoreys},
+            {"NumberOfApartments", &TModelBuildingProperties::NumberOfApartments},
+            {"NumberOfRoofStoreys", &TModelBuildingProperties::NumberOfRoofStoreys}};
+        for (const TPropertyInt& f : ints)
+            own.push_back({f.Name, ckInt, cuBoth, [f](TModelCore& m) { return QVariant(As<B>(m).GetProperties()->*f.Field); },
+                           [f](TModelCore& m, const QVariant& v, TModelTIM*) {
+                               As<B>(m).GetProperties()->*f.Field = TDalProvider::VarToInt(v);
+                           }});
+        TTableDescription table = Of<B>(Table("BmBuilding", u"{B1B8A5E2-2D8C-4E43-9C53-3A3D8F0C1B01}", std::move(own)));
+        table.NewIdRule = nirLastIdOrMax;
+        // A building's zones and storeys go with it.
+        table.DeleteCascade = [](TModelCore& m) {
+            auto& building = As<B>(m);
+            for (int i = 0; i < building.GetZones()->Count(); ++i)
+                if (TModelCore* zone = building.GetZones()->GetItem(i); zone->HasDAL())
+                    zone->Delete();
+            for (int i = 0; i < building.GetFloors()->Count(); ++i)
+                if (TModelCore* floor = building.GetFloors()->GetItem(i); floor->HasDAL())
+                    floor->Delete();
+        };
+        return table;
+    }();
+    return d;
+}
+
+const TTableDescription& TProjectTables::BuildingMedia()
+{
+    static const TTableDescription d = [] {
+        using M = TModelBuildingMedia;
+        TTableDescription table = Of<M>(Table(
+            "BmMedia", u"{A1FCE071-CDC4-4790-92AE-B61EAEA73E6F}",
+            {Text<M>("MediaName", [](M& m) { return m.GetMediaName(); }, [](M& m, const QString& v) { m.SetMediaName(v); }),
+             Text<M>("MediaLink", [](M& m) { return m.GetMediaLink(); }, [](M& m, const QString& v) { m.SetMediaLink(v); }),
+             EnumBy<M>("MediaType", [](M& m) { return m.GetMediaType(); }),
+             EnumBy<M>("BuildingMediaType", [](M& m) { return m.GetBuildingMediaType(); })}));
+        return table;
+    }();
+    return d;
+}
+
+const TTableDescription& TProjectTables::Zone()
+{
+    static const TTableDescription d = [] {
+        using Z = TModelZone;
+        TTableDescription table = Of<Z>(Table(
+            "BmZone", u"{B1B8A5E2-2D8C-4E43-9C53-3A3D8F0C1B02}",
+            {OwnerColumn("BIMUUID"), ParentColumn("ParentUUID"), EnumBy<Z>("ZoneType", [](Z& z) { return z.GetZoneType(); }),
+             EnumBy<Z>("HeatingType", [](Z& z) { return z.GetHeatingType(); }),
+             Field<Z>("InsideTemperature", &Z::InsideTemperature), Field<Z>("Length", &Z::Length),
+             Field<Z>("Width", &Z::Width), Field<Z>("Area", &Z::Area), Field<Z>("Height", &Z::Height),
+             Field<Z>("Volume", &Z::Volume), EnumBy<Z>("AreaType", [](Z& z) { return z.GetSurfaceShapeType(); }),
+             EnumBy<Z>("VolumeType", [](Z& z) { return z.GetVolumeShapeType(); })}));
+        table.NewIdRule = nirNone;
+        return table;
+    }();
+    return d;
+}
+
+const TTableDescription& TProjectTables::Element()
+{
+    static const TTableDescription d = Of<TModelBuildingElement>(
+        Table("BmElement", u"{B1B8A5E2-2D8C-4E43-9C53-3A3D8F0C1B03}",
+              {OwnerColumn("BIMUUID"), ParentColumn("ReferenceUUID"),
+               EnumBy<TModelBuildingElement>("ElementType", [](TModelBuildingElement& e) { return e.GetElementType(); })}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Contact()
+{
+    static const TTableDescription d = Of<TModelContact>(
+        Table("CmContact", u"{C1C8A5E2-2D8C-4E43-9C53-3A3D8F0C1C01}", {OwnerColumn("CIMUUID")}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Connect()
+{
+    static const TTableDescription d = Of<TModelConnect>(
+        Table("CmConnect", u"{C1C8A5E2-2D8C-4E43-9C53-3A3D8F0C1C02}", {ParentColumn("ContactUUID")}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Address()
+{
+    static const TTableDescription d = Of<TModelAddress>(
+        Table("CmAddress", u"{C1C8A5E2-2D8C-4E43-9C53-3A3D8F0C1C03}", {ParentColumn("ContactUUID")}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Site()
+{
+    static const TTableDescription d = Of<TModelSite>(
+        Table("SmSite", u"{D1D8A5E2-2D8C-4E43-9C53-3A3D8F0C1D01}",
+              {OwnerColumn("SIMUUID"), EnumBy<TModelSite>("SiteType", [](TModelSite& s) { return s.GetSiteType(); })}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Plant()
+{
+    static const TTableDescription d = Of<TModelPlant>(
+        Table("PmPlant", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E01}",
+              {OwnerColumn("PIMUUID"), EnumBy<TModelPlant>("GroupType", [](TModelPlant& p) { return p.GetPlantType(); })}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Environment()
+{
+    static const TTableDescription d = Of<TModelPlantEnvironment>(
+        Table("PmEnvironment", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E02}",
+              {OwnerColumn("PIMUUID"), EnumBy<TModelPlantEnvironment>("HeatingType", [](TModelPlantEnvironment& e) {
+                   return e.GetEnvironmentData()->GetHeatingType();
+               })}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Control()
+{
+    static const TTableDescription d = Of<TModelControl>(
+        Table("PmControl", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E03}",
+              {OwnerColumn("PIMUUID"), EnumBy<TModelControl>("GroupType", [](TModelControl& c) { return c.GetControlType(); }),
+               EnumBy<TModelControl>("SubType", [](TModelControl& c) { return c.GetControlOperation(); })}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Pipeline()
+{
+    static const TTableDescription d = [] {
+        std::vector<TTableColumn> own = PlantElementColumns();
+        own.push_back(EnumBy<TModelPipeline>("GroupType", [](TModelPipeline& p) { return p.GetPipelineType(); }));
+        own.push_back(EnumBy<TModelPipeline>("SubType", [](TModelPipeline& p) { return p.GetPipelineDesign(); }));
+        return Of<TModelPipeline>(Table("PmPipeline", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E04}", std::move(own)));
+    }();
+    return d;
+}
+
+const TTableDescription& TProjectTables::Device()
+{
+    static const TTableDescription d = [] {
+        std::vector<TTableColumn> own = PlantElementColumns();
+        own.push_back(EnumBy<TModelDevice>("GroupType", [](TModelDevice& e) { return e.GetDeviceType(); }));
+        return Of<TModelDevice>(Table("PmDevice", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E05}", std::move(own)));
+    }();
+    return d;
+}
+
+const TTableDescription& TProjectTables::DeviceUnit()
+{
+    static const TTableDescription d = Of<TModelDeviceUnit>(
+        Table("PmDeviceUnit", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E06}",
+              {ParentColumn("PlantUUID"),
+               EnumBy<TModelDeviceUnit>("GroupType", [](TModelDeviceUnit& u) { return u.GetDeviceUnitType(); })}));
+    return d;
+}
+
+/// The links of a unit (UUID) or a profile (UUID) to a device (ReferenceToUUID).
+TTableDescription LinkTable(const char* name, const char16_t* guid)
+{
+    TTableDescription d;
+    d.Table = name;
+    d.ClassGuid = GuidOf(guid);
+    d.KeyColumn = "UUID";
+    d.IdColumn = "Id";
+    d.NewIdRule = nirNone;
+    d.Accepts = [](const core::TModelBase*) { return false; };
+    d.ModelType = &typeid(TModelCore);
+    d.Columns = {UUIDKey(), {"ReferenceToUUID", ckGuid, cuRead, nullptr, nullptr}};
+    return d;
+}
+
+const TTableDescription& TProjectTables::DeviceUnitReference()
+{
+    static const TTableDescription d = LinkTable("PmDeviceUnitReference", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E08}");
+    return d;
+}
+
+const TTableDescription& TProjectTables::ProfileReference()
+{
+    static const TTableDescription d = LinkTable("PdProfileReference", u"{F1F8A5E2-2D8C-4E43-9C53-3A3D8F0C1F03}");
+    return d;
+}
+
+const TTableDescription& TProjectTables::Connection()
+{
+    using C = TModelPlantElementConnection;
+    static const TTableDescription d = Of<C>(
+        Table("PmConnection", u"{E1E8A5E2-2D8C-4E43-9C53-3A3D8F0C1E07}",
+              {OwnerColumn("PIMUUID"), ParentColumn("ElementUUID"),
+               EnumBy<C>("ConnectionType", [](C& c) { return c.GetConnectionType(); }),
+               EnumBy<C>("FlowType", [](C& c) { return c.GetFlowType(); }),
+               EnumBy<C>("FlowDirectionType", [](C& c) { return c.GetFlowDirection(); }),
+               {"ConnectedToUUID", ckGuid, cuWrite,
+                [](TModelCore& m) { return QVariant(core::TModGuid::GetModelUUIDOrNull(As<C>(m).GetConnectedTo()).ToString()); },
+                nullptr}}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::Profile()
+{
+    static const TTableDescription d = Of<TModelProfile>(
+        Table("PdProfile", u"{F1F8A5E2-2D8C-4E43-9C53-3A3D8F0C1F01}",
+              {OwnerColumn("PDMUUID"), EnumBy<TModelProfile>("ProfileType", [](TModelProfile& p) { return p.GetProfileType(); },
+                                                             cuWrite)}));
+    return d;
+}
+
+const TTableDescription& TProjectTables::ContractRateTariff()
+{
+    using R = TModelProfileContractRateTariff;
+    static const TTableDescription d = Of<R>(
+        Table("PdProfileContractRateTariff", u"{F1F8A5E2-2D8C-4E43-9C53-3A3D8F0C1F02}",
+              {ParentColumn("TariffUUID"),
+               Float<R>("TimeRateFrom", [](R& r) { return r.GetTimeRateFrom(); }, [](R& r, double v) { r.SetTimeRateFrom(v); }),
+               Float<R>("TimeRateTo", [](R& r) { return r.GetTimeRateTo(); }, [](R& r, double v) { r.SetTimeRateTo(v); }),
+               EnumBy<R>("ProfileContractRateTariffType", [](R& r) { return r.GetRateType(); })}));
+    return d;
+}
+
+} // namespace projectdb

@@ -1,0 +1,461 @@
+#include "dalADOWPManager.h"
+
+#include "ProjectTables.h"
+#include "TableColumns.h"
+#include "dalADOBuildingMedia.h"
+#include "dalADOCatalogManager.h"
+#include "dalADOProvider.h"
+#include "modCatalogBasis.h"
+#include "modHeatGenerators.h"
+
+#include <QSqlRecord>
+
+namespace projectdb {
+
+using namespace catalogdb;
+using namespace domain;
+using core::TDalProvider;
+using core::TGuid;
+using core::TModelCore;
+
+namespace {
+
+TGuid RowGuid(const QSqlRecord& row, const char* column)
+{
+    return TDalProvider::VarToGUID(row.value(QString::fromLatin1(column)));
+}
+
+/// The project row: its values go into the project itself; nothing is created.
+class TModelProjectLoader : public core::TModelLoader {
+public:
+    using TModelLoader::TModelLoader;
+
+    bool Initialize() override
+    {
+        if (!dynamic_cast<core::TModelProject*>(GetModel()))
+            RaiseLoaderModel(" TModelProjectLoader", "TModelProject");
+        SetCaption(QStringLiteral("Projekt"));
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto& project = dynamic_cast<core::TModelProject&>(*GetModel());
+        if (GetDAL())
+            project.SetDAL(GetDAL());
+        bool first = true;
+        return RunTableRows(*this, QStringLiteral("TModelProject"), TProjectTables::Project(), {}, {}, {},
+                            [&](const QSqlRecord& row) {
+                                if (!first)
+                                    return;
+                                first = false;
+                                project.SetUUID(RowGuid(row, "UUID"));
+                                project.SetOId(TDalProvider::VarToInt(row.value(QStringLiteral("Id"))));
+                                project.SetSortNum(TDalProvider::VarToInt(row.value(QStringLiteral("SortNum"))));
+                                project.SetShortDescription(TDalProvider::VarToStr(row.value(QStringLiteral("ShortDesc"))));
+                                project.SetLongDescription(TDalProvider::VarToStr(row.value(QStringLiteral("LongDesc"))));
+                                // No data-access class of the project exists: its own load runs only with one.
+                                if (project.HasDAL())
+                                    project.Load();
+                            });
+    }
+};
+
+/// The typed options of the project: every row becomes a new property of its class.
+class TModelProjectOptionLoader : public core::TModelLoader {
+public:
+    using TModelLoader::TModelLoader;
+
+    bool Initialize() override
+    {
+        if (!dynamic_cast<core::TModelProject*>(GetModel()))
+            RaiseLoaderModel(" TModelProjectOptionLoader", "TModelProject");
+        SetCaption(QStringLiteral("Projektoptionen"));
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto& project = dynamic_cast<core::TModelProject&>(*GetModel());
+        return RunTableRows(*this, QStringLiteral("TModelProjectOption"), TProjectTables::ProjectOption(),
+                            QStringLiteral("\"ProjectUUID\" = ?"), {core::TDalADOProvider::GUIDToParam(project.GetUUID())},
+                            QStringLiteral("\"SortNum\""), [&](const QSqlRecord& row) {
+                                auto option = core::TModelCoreMetaHelperClass::CreatePropertyByClassName(
+                                    TDalProvider::VarToStr(row.value(QStringLiteral("ClassType"))), &project, &project);
+                                if (GetDAL())
+                                    option->SetDAL(GetDAL());
+                                option->SetUUID(RowGuid(row, "UUID"));
+                                ReadRow(TProjectTables::ProjectOption(), *option, row, nullptr);
+                                project.GetOptions()->Add(std::move(option));
+                            });
+    }
+};
+
+/// A loader that needs the whole domain: it finds its container there and its data-access object
+/// in the manager's list by the table's class GUID (none when the list lacks it).
+template <class TContainer>
+class TDomainRowsLoader : public core::TModelDomainLoader {
+public:
+    TDomainRowsLoader(TModelPlantDomain* domain, core::TDalProvider* provider, core::TDalCoreList* dals,
+                      TRowsLoaderDescriptionOf<TContainer> description, TContainer* (TModelPlantDomain::*container)() const)
+        : TModelDomainLoader(domain, provider, dals)
+        , FDescription(std::move(description))
+        , FContainer(container)
+    {}
+
+    bool Initialize() override
+    {
+        if (!dynamic_cast<TModelPlantDomain*>(GetDomain()))
+            RaiseLoaderModel(FDescription.LoaderClass, "TModelPlantDomain");
+        SetCaption(FDescription.Caption);
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto* domain = static_cast<TModelPlantDomain*>(GetDomain());
+        TContainer* container = (domain->*FContainer)();
+        if (!container)
+            return false;
+        core::TDalObject* dal = nullptr;
+        if (GetDALList())
+            for (int i = 0; i < GetDALList()->Count(); ++i)
+                if (GetDALList()->Items(i)->GetUUID() == FDescription.Table->ClassGuid)
+                    dal = dynamic_cast<core::TDalObject*>(GetDALList()->Items(i));
+        TRowsLoaderOf<TContainer> rows(container, GetProvider(), dal, FDescription);
+        return rows.Execute();
+    }
+
+private:
+    TRowsLoaderDescriptionOf<TContainer> FDescription;
+    TContainer* (TModelPlantDomain::*FContainer)() const;
+};
+
+/// A loader that links objects already loaded: every row of its table goes to Link. Over a
+/// container (Model) or, as a domain loader, over the whole domain.
+class TLinkRowsLoader : public core::TModelDomainLoader {
+public:
+    using TLink = std::function<void(TModelPlantDomain& domain, const QSqlRecord& row)>;
+
+    TLinkRowsLoader(TModelPlantDomain* domain, core::TDalProvider* provider, core::TDalCoreList* dals, const char* loaderClass,
+                    QString caption, const TTableDescription& table, TLink link)
+        : TModelDomainLoader(domain, provider, dals)
+        , FLoaderClass(loaderClass)
+        , FCaption(std::move(caption))
+        , FTable(table)
+        , FLink(std::move(link))
+    {}
+
+    bool Initialize() override
+    {
+        if (!dynamic_cast<TModelPlantDomain*>(GetDomain()))
+            RaiseLoaderModel(FLoaderClass, "TModelPlantDomain");
+        SetCaption(FCaption);
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto& domain = static_cast<TModelPlantDomain&>(*GetDomain());
+        return RunTableRows(*this, QString::fromLatin1(FLoaderClass), FTable, {}, {}, {},
+                            [&](const QSqlRecord& row) { FLink(domain, row); });
+    }
+
+private:
+    const char* FLoaderClass;
+    QString FCaption;
+    const TTableDescription& FTable;
+    TLink FLink;
+};
+
+template <class TContainer, class TObject, class TList>
+TRowsLoaderDescriptionOf<TContainer> Rows(const char* loaderClass, const char* expected, const QString& caption,
+                                          const TTableDescription& table, TList* (TContainer::*list)())
+{
+    TRowsLoaderDescriptionOf<TContainer> d;
+    d.Caption = caption;
+    d.Table = &table;
+    d.OrderBy = QStringLiteral("\"SortNum\"");
+    d.LoaderClass = loaderClass;
+    d.ExpectedClass = expected;
+    d.Find = [list](TModelCore& parent, const TGuid& guid) -> TModelCore* {
+        // The container is the parent of a row, or its owner.
+        auto* container = dynamic_cast<TContainer*>(&parent);
+        if (!container)
+            container = dynamic_cast<TContainer*>(parent.GetOwner());
+        return container ? (container->*list)()->FindByGUID(guid) : nullptr;
+    };
+    d.Create = [](TModelCore& parent, TContainer& root) -> std::unique_ptr<TModelCore> {
+        return std::make_unique<TObject>(&parent, &root);
+    };
+    return d;
+}
+
+/// Devices of one stored device kind (GroupType), or every device with Group -1; the parent is the
+/// parent device when the row names one that is loaded, else the plant.
+template <class TObject>
+TRowsLoaderDescriptionOf<TModelPIM> Devices(const char* loaderClass, const QString& caption, int group, int subType = -1)
+{
+    auto d = Rows<TModelPIM, TObject>(loaderClass, "TModelPIM", caption, TProjectTables::Device(), &TModelPIM::GetDevices);
+    if (group >= 0) {
+        d.Where = QStringLiteral("\"GroupType\" = ?");
+        d.WhereValues = {group};
+        if (subType >= 0) {
+            d.Where += QStringLiteral(" AND \"SubType\" = ?");
+            d.WhereValues << subType;
+        }
+    } else {
+        d.Where = QStringLiteral("\"GroupType\" <> -1");
+    }
+    d.OrderBy = QStringLiteral("\"PlantUUID\", \"ParentUUID\", \"SortNum\"");
+    d.ParentOfRow = [](TModelPIM& pim, const QSqlRecord& row) -> TModelCore* {
+        if (TModelDevice* device = pim.GetDevices()->FindByGUID(RowGuid(row, "ParentUUID")))
+            return device;
+        return pim.GetPlants()->FindByGUID(RowGuid(row, "PlantUUID"));
+    };
+    return d;
+}
+
+} // namespace
+
+void TDalADOWPManager::InitLoaderList()
+{
+    TDalWPManager::InitLoaderList();
+    core::TModelLoaderList& loaders = *GetLoaders();
+    TModelPlantDomain* domain = GetDomain();
+    core::TDalProvider* provider = GetProvider();
+    auto raise = [this](const char* container) {
+        throw core::EDalCoreInitializeException(
+            QStringLiteral("%1.InitLoaderList() %2 = nil!").arg(core::ClassNameOf(this), QString::fromLatin1(container)));
+    };
+
+    // 1, 2: the project row before its options.
+    loaders.Add(std::make_unique<TModelProjectLoader>(GetProject(), provider, nullptr));
+    loaders.Add(std::make_unique<TModelProjectOptionLoader>(GetProject(), provider, nullptr));
+
+    // 3-24: the project's catalogue tables, without the storage and combined heat-and-power ones.
+    if (domain->HasTIM())
+        AddCatalogLoaders(loaders, domain->GetTypedTIM(), provider, [](const TTableDescription&) { return nullptr; }, false);
+
+    // 25-27: profiles; the tariffs before their rate periods.
+    if (!domain->HasPDM())
+        raise("PDM");
+    {
+        TModelPDM* pdm = domain->GetTypedPDM();
+        auto usage = Rows<TModelPDM, TModelProfileUsage>("TModelProfileUsageLoader", "TModelPDM", QStringLiteral("Nutzerprofile"),
+                                                         TProjectTables::Profile(), &TModelPDM::GetProfiles);
+        usage.Where = QStringLiteral("\"ProfileType\" = ?");
+        usage.WhereValues = {int(pitUsage)};
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelPDM>>(pdm, provider, nullptr, usage));
+        auto tariff = Rows<TModelPDM, TModelProfileTariff>("TModelProfileTariffLoader", "TModelPDM", QStringLiteral("Tarifprofile"),
+                                                           TProjectTables::Profile(), &TModelPDM::GetProfiles);
+        tariff.Where = QStringLiteral("\"ProfileType\" = ?");
+        tariff.WhereValues = {int(pitTariff)};
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelPDM>>(pdm, provider, nullptr, tariff));
+        TRowsLoaderDescriptionOf<TModelPDM> rates;
+        rates.Caption = QStringLiteral("Tarifzeiten");
+        rates.Table = &TProjectTables::ContractRateTariff();
+        rates.OrderBy = QStringLiteral("\"SortNum\"");
+        rates.LoaderClass = "TModelProfileContractRateTariffLoader";
+        rates.ParentColumn = "TariffUUID";
+        rates.FindParent = [](TModelPDM& root, const TGuid& guid) -> TModelCore* { return root.GetTariffProfiles()->FindByGUID(guid); };
+        rates.Find = [](TModelCore& parent, const TGuid& guid) -> TModelCore* {
+            return static_cast<TModelProfileTariff&>(parent).GetContractRateTariffs()->FindByGUID(guid);
+        };
+        rates.Create = [](TModelCore& parent, TModelPDM& root) -> std::unique_ptr<TModelCore> {
+            return std::make_unique<TModelProfileContractRateTariff>(&parent, &root);
+        };
+        loaders.Add(std::make_unique<TDomainRowsLoader<TModelPDM>>(domain, provider, GetDALs(), rates,
+                                                                   &TModelPlantDomain::GetTypedPDM));
+    }
+
+    // 28-30: buildings, zones, then the elements that link to them.
+    if (!domain->HasBIM())
+        raise("BIM");
+    {
+        TModelBIM* bim = domain->GetTypedBIM();
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelBIM>>(
+            bim, provider, nullptr,
+            Rows<TModelBIM, TModelBuilding>(" TModelBuildingLoader", "TModelBIM", QStringLiteral("Gebäude"),
+                                            TProjectTables::Building(), &TModelBIM::GetBuildings)));
+        auto zones = Rows<TModelBIM, TModelZone>("TModelZoneLoader", "TModelBIM", QStringLiteral("Zonen"), TProjectTables::Zone(),
+                                                 &TModelBIM::GetZones);
+        zones.OrderBy = QStringLiteral("\"BIMUUID\", \"ParentUUID\", \"SortNum\"");
+        zones.ParentOfRow = [](TModelBIM& root, const QSqlRecord& row) -> TModelCore* {
+            const TGuid parent = RowGuid(row, "ParentUUID");
+            if (TModelCore* building = root.GetBuildings()->FindByGUID(parent))
+                return building;
+            if (TModelCore* floor = root.GetFloors()->FindByGUID(parent))
+                return floor;
+            return &root;
+        };
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelBIM>>(bim, provider, nullptr, zones));
+        TRowsLoaderDescriptionOf<TModelBIM> elements;
+        elements.Caption = QStringLiteral("Bauteile");
+        elements.Table = &TProjectTables::Element();
+        elements.OrderBy = QStringLiteral("\"SortNum\"");
+        elements.LoaderClass = "TModelBuildingElementLoader";
+        // An element comes through the reference of a loaded zone or room; others are skipped.
+        elements.ParentOfRow = [](TModelBIM& root, const QSqlRecord& row) -> TModelCore* {
+            const TGuid reference = RowGuid(row, "ReferenceUUID");
+            for (core::TModelCoreList* spaces : {static_cast<core::TModelCoreList*>(root.GetZones()), static_cast<core::TModelCoreList*>(root.GetRooms())})
+                for (int i = 0; i < spaces->Count(); ++i)
+                    if (TModelCore* found = static_cast<TModelSpace*>(spaces->GetItem(i))->GetElementReferences()->FindByGUID(reference))
+                        return found;
+            return nullptr;
+        };
+        elements.Find = [](TModelCore& parent, const TGuid& guid) -> TModelCore* {
+            return static_cast<TModelBIM*>(parent.GetOwner())->GetBuildingElements()->FindByGUID(guid);
+        };
+        elements.Create = [](TModelCore& parent, TModelBIM& root) -> std::unique_ptr<TModelCore> {
+            return std::make_unique<TModelBuildingElement>(&parent, &root);
+        };
+        loaders.Add(std::make_unique<TDomainRowsLoader<TModelBIM>>(domain, provider, GetDALs(), elements,
+                                                                   &TModelPlantDomain::GetTypedBIM));
+    }
+
+    // 31-33: contacts, their connections and addresses.
+    if (!domain->HasCIM())
+        raise("CIM");
+    {
+        TModelCIM* cim = domain->GetTypedCIM();
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelCIM>>(
+            cim, provider, nullptr,
+            Rows<TModelCIM, TModelContact>("TModelContactLoader", "TModelCIM", QStringLiteral("Kontakte"),
+                                           TProjectTables::Contact(), &TModelCIM::GetContacts)));
+        auto child = [&](const char* loaderClass, const QString& caption, const TTableDescription& table, auto make, auto list) {
+            TRowsLoaderDescriptionOf<TModelCIM> d;
+            d.Caption = caption;
+            d.Table = &table;
+            d.OrderBy = QStringLiteral("\"SortNum\"");
+            d.LoaderClass = loaderClass;
+            d.ExpectedClass = "TModelCIM";
+            d.ParentColumn = "ContactUUID";
+            d.FindParent = [](TModelCIM& root, const TGuid& guid) -> TModelCore* { return root.GetContacts()->FindByGUID(guid); };
+            d.Find = [list](TModelCore& parent, const TGuid& guid) -> TModelCore* {
+                return (static_cast<TModelContact&>(parent).*list)()->FindByGUID(guid);
+            };
+            d.Create = make;
+            loaders.Add(std::make_unique<TRowsLoaderOf<TModelCIM>>(cim, provider, nullptr, d));
+        };
+        child("TModelConnectLoader", QStringLiteral("Verbindungen"), TProjectTables::Connect(),
+              [](TModelCore& parent, TModelCIM& root) -> std::unique_ptr<TModelCore> {
+                  return std::make_unique<TModelConnect>(&parent, &root);
+              },
+              &TModelContact::GetConnects);
+        child("TModelAddressLoader", QStringLiteral("Adressen"), TProjectTables::Address(),
+              [](TModelCore& parent, TModelCIM& root) -> std::unique_ptr<TModelCore> {
+                  return std::make_unique<TModelAddress>(&parent, &root);
+              },
+              &TModelContact::GetAddresses);
+    }
+
+    // 34: sites.
+    if (!domain->HasSIM())
+        raise("SIM");
+    loaders.Add(std::make_unique<TRowsLoaderOf<TModelSIM>>(
+        domain->GetTypedSIM(), provider, nullptr,
+        Rows<TModelSIM, TModelSite>("TModelSiteLoader", "TModelSIM", QStringLiteral("Standorte"), TProjectTables::Site(),
+                                    &TModelSIM::GetSites)));
+
+    // 35-53: plants and environments first, then what refers to them, connections last.
+    if (!domain->HasPIM())
+        raise("PIM");
+    TModelPIM* pim = domain->GetTypedPIM();
+    auto add = [&](const TRowsLoaderDescriptionOf<TModelPIM>& d) {
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelPIM>>(pim, provider, nullptr, d));
+    };
+    add(Rows<TModelPIM, TModelPlant>("TModelPlantLoader", "TModelPIM", QStringLiteral("Anlagen"), TProjectTables::Plant(),
+                                     &TModelPIM::GetPlants));
+    add(Rows<TModelPIM, TModelPlantEnvironment>("TModelPlantEnvironmentLoader", "TModelPIM", QStringLiteral("Aufstellorte"),
+                                                TProjectTables::Environment(), &TModelPIM::GetPlantEnvironments));
+    {
+        auto control = Rows<TModelPIM, TModelHeatPumpControl>("TModelHeatPumpControlLoader", "TModelPIM",
+                                                               QStringLiteral("Wärmepumpenregelung"), TProjectTables::Control(),
+                                                               &TModelPIM::GetControls);
+        control.Where = QStringLiteral("\"GroupType\" = ?");
+        control.WhereValues = {int(pccHeatPump)};
+        add(control);
+    }
+    {
+        auto pipelines = Rows<TModelPIM, TModelPipeline>("TModelPipelineLoader", "TModelPIM", QStringLiteral("Teilstrecken"),
+                                                         TProjectTables::Pipeline(), &TModelPIM::GetPipelines);
+        pipelines.ParentOfRow = [](TModelPIM& root, const QSqlRecord& row) -> TModelCore* {
+            return root.GetPlants()->FindByGUID(RowGuid(row, "PlantUUID"));
+        };
+        add(pipelines);
+    }
+    add(Devices<TModelCircuit>("TModelCircuitLoader", QStringLiteral("Heizkreise"), pdtCircuit));
+    add(Devices<TModelGroundCollector>("TModelGroundCollectorLoader", QStringLiteral("Erdkollektoren"), pdtCollector));
+    add(Devices<TModelHeatPump>("TModelHeatPumpLoader", QStringLiteral("Wärmepumpen"), pdtHeatGenerator, phgHeatPump));
+    add(Devices<TModelRadiator>("TModelRadiatorLoader", QStringLiteral("Heizkörper"), pdtRadiator));
+    add(Devices<TModelHeatingBoiler>("TModelHeatingBoilerLoader", QStringLiteral("Heizkessel"), pdtHeatGenerator, phgHeatingBoiler));
+    add(Devices<TModelBlockTypeThermalPowerStation>("TModelBlockTypeThermalPowerStationLoader", QStringLiteral("Blockheizkraftwerke"),
+                                                    pdtHeatGenerator, phgBlockTypeThermalPowerStation));
+    add(Devices<TModelStorage>("TModelStorageLoader", QStringLiteral("Speicher"), pdtStorage));
+    add(Devices<TModelWell>("TModelWellLoader", QStringLiteral("Brunnenanlagen"), pdtWell));
+    add(Devices<TModelHeatingGenerator>("TModelHeatingGeneratorLoader", QStringLiteral("Wärmeerzeuger"), pdtHeatGenerator));
+    add(Devices<TModelDevice>("TModelDeviceLoader", QStringLiteral("Apparate"), -1));
+    {
+        auto units = Rows<TModelPIM, TModelDeviceUnit>("TModelDeviceUnitLoader", "TModelPIM", QStringLiteral("Baugruppen"),
+                                                       TProjectTables::DeviceUnit(), &TModelPIM::GetDeviceUnits);
+        units.Where = QStringLiteral("\"GroupType\" <> -1");
+        units.ParentOfRow = [](TModelPIM& root, const QSqlRecord& row) -> TModelCore* {
+            return root.GetPlants()->FindByGUID(RowGuid(row, "PlantUUID"));
+        };
+        // The stored kind decides the class of the unit.
+        units.CreateOfRow = [](TModelCore& parent, TModelPIM& root, const QSqlRecord& row) -> std::unique_ptr<TModelCore> {
+            return TModelDeviceUnitHelperClass::CreateDeviceUnit(
+                TDeviceUnitEnum::CodeToValue(TDalProvider::VarToInt(row.value(QStringLiteral("GroupType")))), &parent, &root);
+        };
+        add(units);
+    }
+    // Memberships of devices in units, recorded on both sides once each.
+    loaders.Add(std::make_unique<TLinkRowsLoader>(
+        domain, provider, GetDALs(), "TModelDeviceUnitReferenceLoader", QStringLiteral("Baugruppenzuordnung"),
+        TProjectTables::DeviceUnitReference(), [](TModelPlantDomain& d, const QSqlRecord& row) {
+            TModelPIM* plant = d.GetTypedPIM();
+            TModelDeviceUnit* unit = plant->GetDeviceUnits()->FindByGUID(RowGuid(row, "UUID"));
+            TModelDevice* device = plant->GetDevices()->FindByGUID(RowGuid(row, "ReferenceToUUID"));
+            if (unit && device)
+                unit->AddElement(device);
+        }));
+    loaders.Add(std::make_unique<TLinkRowsLoader>(
+        domain, provider, GetDALs(), "TModelDeviceProfileReferenceLoader", QStringLiteral("Zuordnung der Profile"),
+        TProjectTables::ProfileReference(), [](TModelPlantDomain& d, const QSqlRecord& row) {
+            TModelProfile* profile = d.GetTypedPDM() ? d.GetTypedPDM()->GetProfiles()->FindByGUID(RowGuid(row, "UUID")) : nullptr;
+            TModelDevice* device = d.GetTypedPIM()->GetDevices()->FindByGUID(RowGuid(row, "ReferenceToUUID"));
+            if (profile && device && !device->GetProfiles()->FindByGUID(profile->GetUUID()))
+                device->GetProfiles()->Add(profile);
+        }));
+    loaders.Add(std::make_unique<TLinkRowsLoader>(
+        domain, provider, GetDALs(), "TModelDeviceCatalogReferenceLoader", QStringLiteral("Zuordung der Katalogdaten"),
+        TProjectTables::Device(), [](TModelPlantDomain& d, const QSqlRecord& row) {
+            TModelDevice* device = d.GetTypedPIM()->GetDevices()->FindByGUID(RowGuid(row, "UUID"));
+            catalog::TModelTIM* tim = d.GetTypedTIM();
+            if (!device || !tim)
+                return;
+            catalog::TModelCatalogBasis* basis = tim->GetBases()->FindByGUID(RowGuid(row, "CatalogBasisUUID"));
+            if (!basis)
+                return;
+            device->GetCatalogReference()->SetBasis(basis);
+            if (TModelCore* size = basis->GetDimensions()->FindByGUID(RowGuid(row, "CatalogDimensionUUID")))
+                device->GetCatalogReference()->SetDimension(size);
+        }));
+    {
+        auto connections = Rows<TModelPIM, TModelPlantElementConnection>(
+            "TModelPlantElementConnectionLoader", "TModelPIM", QStringLiteral("Verbindungen"), TProjectTables::Connection(),
+            &TModelPIM::GetPlantElementConnections);
+        connections.ParentOfRow = [](TModelPIM& root, const QSqlRecord& row) -> TModelCore* {
+            const TGuid element = RowGuid(row, "ElementUUID");
+            if (TModelCore* device = root.GetDevices()->FindByGUID(element))
+                return device;
+            if (TModelCore* pipeline = root.GetPipelines()->FindByGUID(element))
+                return pipeline;
+            return root.GetFittings()->FindByGUID(element);
+        };
+        add(connections);
+    }
+}
+
+} // namespace projectdb
