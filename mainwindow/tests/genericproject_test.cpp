@@ -26,7 +26,12 @@ TEST_F(MainGenericProject, OnlyAProjectThatReallyOpenedGetsItsGenericModel)
 {
     TRecordingGenericHook hook;
     RegisterGenericProjectHook(&hook);
-    testsupport::TRestoreOnExit restoreHook([] { RegisterGenericProjectHook(nullptr); });
+    testsupport::TRestoreOnExit restoreHook([this] {
+        RegisterGenericProjectHook(nullptr);
+        // The window outlives the test body: it must not call the hook that goes with it.
+        if (Form)
+            Form->SetGenericProjectHook(nullptr);
+    });
     const QString good = MakeProjectFile(QStringLiteral("Gut"), {{1}});
     StartForm();
 
