@@ -332,10 +332,26 @@ bool TModelPlantElement::Copy(const TModelBase* source)
         FEnvironment = o.FEnvironment;
         FElementKind.SetType(o.FElementKind.GetType());
         Values = o.Values;
-        if (o.HasConnections())
-            FConnections.CloneFrom(&o.FConnections, ModelClassOf<TModelPlantElementConnection>, this, GetOwner());
-        if (o.HasSensors())
-            FSensors.CloneFrom(&o.FSensors, ModelClassOf<TModelPlantSensor>, this, GetOwner());
+        // New points and sensors, registered at once: the plant model's lists own them, so none
+        // is left without an owner.
+        if (o.HasConnections()) {
+            FConnections.Clear();
+            for (int i = 0; i < o.FConnections.Count(); ++i) {
+                auto point = std::make_unique<TModelPlantElementConnection>(this, GetOwner());
+                point->Copy(o.FConnections.GetItem(i));
+                if (point->InsertObject())
+                    point.release();
+            }
+        }
+        if (o.HasSensors()) {
+            FSensors.Clear();
+            for (int i = 0; i < o.FSensors.Count(); ++i) {
+                auto sensor = std::make_unique<TModelPlantSensor>(this, GetOwner());
+                sensor->Copy(o.FSensors.GetItem(i));
+                if (sensor->InsertObject())
+                    sensor.release();
+            }
+        }
         if (o.HasProfiles())
             GetProfiles()->CopyFrom(o.FProfiles.get());
     });

@@ -8,6 +8,8 @@
 #include "modCatalogBasis.h"
 #include "modHeatGenerators.h"
 
+#include "IniFile.h"
+
 #include <QSqlRecord>
 
 namespace projectdb {
@@ -456,6 +458,17 @@ void TDalADOWPManager::InitLoaderList()
         };
         add(connections);
     }
+}
+
+QString ReadIniShortString(const QString& section, const QString& ident, const QString& defaultValue,
+                           const QString& fileName)
+{
+    constexpr int ShortStringLength = 255;
+    const QString fallback = defaultValue.left(ShortStringLength);
+    const QString value = environment::TIniFile(fileName)
+                              .ReadString(section.left(ShortStringLength), ident.left(ShortStringLength), fallback)
+                              .left(ShortStringLength);
+    return value.trimmed().isEmpty() ? fallback : value;
 }
 
 } // namespace projectdb

@@ -21,4 +21,9 @@ public:
     void InitLoaderList() override;
 };
 
+/// One value of an INI file, at most 255 characters; a missing file or key, or a value of blanks
+/// only, gives Default. Section, key and default are cut to 255 characters as well.
+QString ReadIniShortString(const QString& section, const QString& ident, const QString& defaultValue,
+                           const QString& fileName);
+
 } // namespace projectdb

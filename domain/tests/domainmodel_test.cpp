@@ -151,6 +151,28 @@ TEST_F(TPlantFixture, DeletingAConnectionPointClearsEveryPartnerLinkToIt)
     EXPECT_FALSE(a->HasConnections());
 }
 
+TEST_F(TPlantFixture, CopyGivesTheTargetNewUnjoinedConnectionPoints)
+{
+    TModelPlant* plant = NewPlant();
+    auto* source = NewDevice<TModelDevice>(plant);
+    auto* target = NewDevice<TModelDevice>(plant);
+    TModelPlantElementConnection* a = NewConnection(source);
+    TModelPlantElementConnection* b = NewConnection(source);
+    a->SetConnectedTo(b);
+    a->GetConnectionType()->SetType(cotHeatingSupply);
+    EXPECT_TRUE(target->Copy(source));
+    ASSERT_EQ(target->GetConnections()->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TModelPlantElementConnection* copy = target->GetConnections()->GetItem(i);
+        EXPECT_EQ(copy->GetParent(), target);
+        EXPECT_EQ(copy->GetConnectedTo(), nullptr);
+        EXPECT_NE(copy, a);
+        EXPECT_NE(copy, b);
+    }
+    EXPECT_EQ(target->GetConnections()->GetItem(0)->GetConnectionType()->GetType(), cotHeatingSupply);
+    EXPECT_EQ(Pim.GetPlantElementConnections()->Count(), 4);
+}
+
 TEST_F(TPlantFixture, DeviceUnitRemovesAnElementOnce)
 {
     TModelPlant* plant = NewPlant();

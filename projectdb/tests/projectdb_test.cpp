@@ -231,6 +231,24 @@ TEST_F(ProjectMedia, AMediumWithoutParentOrOfAnotherClassIsRefused)
     EXPECT_THROW(Dal->Load(&building), EDalCoreCastException);
 }
 
+TEST(ProjectManager, ShortIniStringsFallBackToTheDefaultAndAreCutTo255)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Pfade.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Globale_Informationen]\nProjekte=   \nPDF=/daten/pdf\nBackup=" + QByteArray(300, 'b') + "\n");
+    }
+    const QString section = QStringLiteral("Globale_Informationen");
+    const QString fallback = QStringLiteral("/home/x/Projekte/");
+    EXPECT_EQ(ReadIniShortString(section, QStringLiteral("Projekte"), fallback, ini), fallback);
+    EXPECT_EQ(ReadIniShortString(section, QStringLiteral("Massen"), fallback, ini), fallback);
+    EXPECT_EQ(ReadIniShortString(section, QStringLiteral("PDF"), fallback, ini), QStringLiteral("/daten/pdf"));
+    EXPECT_EQ(ReadIniShortString(section, QStringLiteral("Backup"), fallback, ini), QString(255, QLatin1Char('b')));
+    EXPECT_EQ(ReadIniShortString(section, QStringLiteral("PDF"), fallback, dir.filePath(QStringLiteral("fehlt.ini"))), fallback);
+}
+
 TEST(GenericProject, NewAndOpenBuildTheModelAndReleaseLeavesNothingBehind)
 {
     TModelApplication::Acquire();
