@@ -127,55 +127,53 @@ bool TDalADOBuildingMedia::LoadReference(TModelBuildingMedia*, TModelBuildingCom
     return true;
 }
 
-bool TDalADOBuildingMedia::InsertReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
+bool TDalADOBuildingMedia::RunReference(const QString& sql, const QVariantList& values, int reportCode)
+{
+    QString error;
+    const bool ok = RunStatement(Connection(), sql, values, &error);
+    if (!ok)
+        GetReports()->Add(error, 1, reportCode);
+    return ok;
+}
+
+void TDalADOBuildingMedia::CheckReference(TModelBuildingMedia* media, TModelBuildingComponent* component) const
 {
     Media(media, false);
     if (!component)
         throw core::EDalCoreCastException(typeid(*this), typeid(void), typeid(TModelBuildingComponent));
-    QString error;
-    const bool ok = RunStatement(
-        Connection(),
+}
+
+bool TDalADOBuildingMedia::InsertReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
+{
+    CheckReference(media, component);
+    return RunReference(
         QStringLiteral("INSERT INTO \"BmMediaReference\" (\"UUID\", \"MediaUUID\", \"Id\", \"ShortDesc\", \"LongDesc\", "
                        "\"InfoDesc\", \"StampCreate\", \"StampEdit\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {GuidParam(component->GetUUID()), GuidParam(media->GetUUID()), component->GetID(), component->GetShortDescription(),
-         component->GetLongDescription(), media->GetInfoDescription(), catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampCreate()),
+         component->GetLongDescription(), media->GetInfoDescription(),
+         catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampCreate()),
          catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampEdit())},
-        &error);
-    if (!ok)
-        GetReports()->Add(error, 1, 13);
-    return ok;
+        13);
 }
 
 bool TDalADOBuildingMedia::SaveReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
 {
-    Media(media, false);
-    if (!component)
-        throw core::EDalCoreCastException(typeid(*this), typeid(void), typeid(TModelBuildingComponent));
-    QString error;
-    const bool ok = RunStatement(
-        Connection(),
-        QStringLiteral("UPDATE \"BmMediaReference\" SET \"StampCreate\" = ?, \"StampEdit\" = ? WHERE \"UUID\" = ? AND \"MediaUUID\" = ?"),
-        {catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampCreate()),
-         catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampEdit()), GuidParam(component->GetUUID()),
-         GuidParam(media->GetUUID())},
-        &error);
-    if (!ok)
-        GetReports()->Add(error, 1, 14);
-    return ok;
+    CheckReference(media, component);
+    return RunReference(
+                        QStringLiteral("UPDATE \"BmMediaReference\" SET \"StampCreate\" = ?, \"StampEdit\" = ? "
+                                       "WHERE \"UUID\" = ? AND \"MediaUUID\" = ?"),
+                        {catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampCreate()),
+                         catalogdb::ToParam(catalogdb::ckDateTime, media->GetStampEdit()), GuidParam(component->GetUUID()),
+                         GuidParam(media->GetUUID())},
+                        14);
 }
 
 bool TDalADOBuildingMedia::DeleteReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
 {
-    Media(media, false);
-    if (!component)
-        throw core::EDalCoreCastException(typeid(*this), typeid(void), typeid(TModelBuildingComponent));
-    QString error;
-    const bool ok = RunStatement(Connection(),
-                                 QStringLiteral("DELETE FROM \"BmMediaReference\" WHERE \"UUID\" = ? AND \"MediaUUID\" = ?"),
-                                 {GuidParam(component->GetUUID()), GuidParam(media->GetUUID())}, &error);
-    if (!ok)
-        GetReports()->Add(error, 1, 12);
-    return ok;
+    CheckReference(media, component);
+    return RunReference(
+                        QStringLiteral("DELETE FROM \"BmMediaReference\" WHERE \"UUID\" = ? AND \"MediaUUID\" = ?"),
+                        {GuidParam(component->GetUUID()), GuidParam(media->GetUUID())}, 12);
 }
 
 QString TDalADOBuildingMedia::WorkFolder()

@@ -47,6 +47,10 @@ public:
 
 private:
     domain::TModelBuildingMedia& Media(core::TModelCore* model, bool needsParent) const;
+    /// A reference operation's test: a building medium and a component.
+    void CheckReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component) const;
+    /// Runs one statement on the links; a failure becomes a report of Code and false.
+    bool RunReference(const QString& sql, const QVariantList& values, int reportCode);
 };
 
 /// The loader of every media row into a building container ("Projektdateien").
