@@ -1,6 +1,7 @@
 #include "CalcDriver.h"
 
 #include "CalcEnvironment.h"
+#include "CircuitPreparation.h"
 #include "FlowTemperature.h"
 #include "HydraulicBalancing.h"
 #include "ValvePresetting.h"
@@ -121,7 +122,11 @@ void TCalcDriver::PumpHeadAndStages(TModelVirCircuit& circuit)
     CalcPumpHead(circuit);
     if (circuit.HasPump && FContext.PumpStages) {
         FContext.PumpStageHeads.fill(0.0);
+        const unsigned char before = circuit.State;
         FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
+        // A pump that cannot serve the circuit shows in the tree at once.
+        if (circuit.State != before)
+            FContext.ShowState(&circuit);
     }
 }
 
@@ -143,6 +148,7 @@ bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
 {
     if (!BuildingReady(circuit.Building))
         return false;
+    PrepareCircuit(circuit);
     OptimizeFlowTemperature(circuit, FContext, ftmNormal);
     if (circuit.State != stError)
         BalanceAndPreset(circuit, false);
@@ -234,6 +240,8 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
     if (!BuildingReady(&building))
         return false;
     const std::vector<TModelVirCircuit*> circuits = CircuitsOf(building);
+    for (TModelVirCircuit* circuit : circuits)
+        PrepareCircuit(*circuit);
     FContext.BuildingMaxFlowTemperature = 0.0;
     FContext.BuildingMaxReturnTemperature = 0.0;
 
