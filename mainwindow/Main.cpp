@@ -6,7 +6,9 @@
 #include "QNSettings.h"
 #include "UFlowControll.h"
 
+#include "CalcContext.h"
 #include "CalcEnvironment.h"
+#include "CircuitPreparation.h"
 #include "modBuilding.h"
 #include "modSanierung.h"
 #include "modVirCircuit.h"
@@ -70,6 +72,7 @@ TVireltoMainForm* gMainForm = nullptr;
 // Texts of the window and the file commands.
 constexpr int txtNextFinish = 2622;
 constexpr int txtNext = 6261;
+constexpr int txtFittingsConverted = 5785;
 constexpr int txtDefaultProjectName = 3623;
 constexpr int txtNewProjectTitle = 5587;
 constexpr int txtNewNoConnection = 5589;
@@ -200,9 +203,15 @@ QScrollArea* MakeSlotArea(const char* name, QWidget* parent)
 
 // --- the model's calls into the window -------------------------------------------------------------
 
-class TVireltoMainForm::TCalcBridge : public calc::ICalcTreeSync, public calc::ICalcProgress {
+class TVireltoMainForm::TCalcBridge : public calc::ICalcTreeSync, public calc::ICalcProgress, public calc::ICalcObserver {
 public:
     explicit TCalcBridge(TVireltoMainForm& form) : FForm(form) {}
+    void AddProgress(double step) override { FForm.AddProgress(step); }
+    void ShowState(TModelVirCore* object) override
+    {
+        if (FForm.FTree)
+            FForm.FTree->ShowState(object);
+    }
     void RecheckState(TModelVirCore* object) override
     {
         if (FForm.FTree)
@@ -247,6 +256,11 @@ private:
 TVireltoMainForm* MainForm()
 {
     return gMainForm;
+}
+
+calc::ICalcObserver* TVireltoMainForm::CalcObserver() const
+{
+    return FCalcBridge.get();
 }
 
 // --- construction ------------------------------------------------------------------------------------
@@ -950,7 +964,9 @@ TModelVirCircuit* CircuitOfRoom(TModelVirCore* room)
     return r ? r->Circuit : nullptr;
 }
 
-// The circuit the selected node belongs to; for a building its first circuit.
+
+} // namespace
+
 TModelVirCircuit* CircuitOfNode(QTreeWidgetItem* node, bool buildingGivesFirst)
 {
     const TNodeObject object = TreeNodeObject(node);
@@ -967,8 +983,6 @@ TModelVirCircuit* CircuitOfNode(QTreeWidgetItem* node, bool buildingGivesFirst)
         return CircuitOfRoom(TreeNodeObject(node->parent()).Model);
     return nullptr;
 }
-
-} // namespace
 
 TModelVirBuilding* CurrentBuilding()
 {
@@ -1161,6 +1175,8 @@ void TVireltoMainForm::MainPageControlChange(QObject* sender)
         if (FPageControl->ActivePage() == tab)
             if (IMainPage* page = Page(slot))
                 page->TabActivated();
+    if (FPageControl->ActivePage() == tabResults)
+        ResultTabActivated();
 }
 
 void TVireltoMainForm::TreeSelectionChanged(QTreeWidgetItem* node)
@@ -1290,6 +1306,10 @@ void TVireltoMainForm::ReleaseProject()
 
 void TVireltoMainForm::ShowOpenedProject(TModelVirProject* project)
 {
+    // Rows of older versions are brought to the form the pages and the calculation read; the user
+    // hears once per opened project that special fittings were converted.
+    if (calc::PrepareProjectCircuits(*project))
+        environment::ShowInfoBox(QString::fromLatin1(environment::ProductWord), Text(txtFittingsConverted));
     if (FTree) {
         FTree->Initialize();
         SetCaptionFromFile(project->GetFileName());

@@ -28,6 +28,7 @@ class QScrollArea;
 class QToolBar;
 
 namespace calc {
+class ICalcObserver;
 class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirProject;
@@ -101,6 +102,21 @@ public:
     calc::TModelVirCircuit* SelectedCircuit() const;
     /// True while a load, a calculation or a file command runs: the commands are disabled.
     bool IsBusy() const { return FBusy > 0; }
+
+    // --- calculation commands --------------------------------------------------------------------------
+    /// Calculates every circuit of the building of the tree selection (the project's first building
+    /// without one). Sets CalcError when no complete result was reached; shows the result pages
+    /// while ShowResults is set.
+    void acCalcAllExecute();
+    /// Calculates the selected circuit (the first circuit of the first building without one).
+    void acCalcCircuitExecute();
+    /// True while a calculation command runs; a second one does not start then.
+    bool IsCalculating() const { return FCalculating; }
+    /// The result tab became the active page: calculates what the selection shows when it was not
+    /// calculated last or has changed since ([Calc] Modis).
+    void ResultTabActivated();
+    /// The window's receiver of a calculation's progress and tree states.
+    calc::ICalcObserver* CalcObserver() const;
 
     // --- flow and tabs --------------------------------------------------------------------------------
     void SetActiveTab(TTabSheet* tab);
@@ -216,6 +232,7 @@ private:
     IFileDialogs* FFileDialogs = &FQtFileDialogs;
     IInsertCommands* FInsertCommands = nullptr;
     IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
+    bool FCalculating = false;
 };
 
 /// The window rectangle moved aside for one other running instance: 20 px right and down, or to
@@ -240,6 +257,10 @@ TVireltoMainForm* MainForm();
 
 /// The building of the tree selection (the project's first building without a fitting selection).
 calc::TModelVirBuilding* CurrentBuilding();
+
+/// The circuit a tree node belongs to (room, element list, radiator group); for a building node its
+/// first circuit when buildingGivesFirst.
+calc::TModelVirCircuit* CircuitOfNode(QTreeWidgetItem* node, bool buildingGivesFirst);
 
 /// Moves a file; with RenameOnCollision an existing target makes a free name " (2)", " (3)", ...
 /// instead; without it an existing target is never replaced and the move fails.

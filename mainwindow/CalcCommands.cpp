@@ -1,0 +1,226 @@
+// The two calculation commands of the main window and the result tab's rule of when to calculate.
+
+#include "Main.h"
+
+#include "PageControl.h"
+#include "QNSettings.h"
+
+#include "CalcContext.h"
+#include "CalcDriver.h"
+#include "CalcEnvironment.h"
+#include "PumpStages.h"
+#include "RadiatorResizing.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include "ApplData.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QApplication>
+
+#include <functional>
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirProject;
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int txtCalcAllStatus = 5874;
+constexpr int txtCalcCircuitStatus = 5875;
+constexpr int txtAskRecalc = 5866;
+constexpr int txtAskRecalcCaption = 5867;
+constexpr int txtDontAskAgain = 5899;
+
+const QString CalcSection = QStringLiteral("Calc");
+const QString LastBuildingKey = QStringLiteral("Lastbuilding");
+const QString LastCircuitKey = QStringLiteral("Lastcircuit");
+const QString ModisKey = QStringLiteral("Modis");
+
+void LogInfo(int level, const QString& text)
+{
+    environment::Log().Write(level, environment::lkInfo, text);
+}
+
+// Everything a command sets up for its run and undoes on every way out: the re-entry mark, the
+// progress display (which keeps the commands disabled), the hourglass, the renovation mode and the
+// building's needs-recalculation mark.
+class TCalcRun {
+public:
+    TCalcRun(bool& calculating, calc::ICalcProgress* progress, const QString& status)
+        : FCalculating(calculating), FProgress(progress)
+    {
+        FCalculating = true;
+        if (FProgress)
+            FProgress->ShowProgress(status);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TCalcRun()
+    {
+        QApplication::restoreOverrideCursor();
+        environment::ApplValues().RenovationMode = false;
+        if (FProgress)
+            FProgress->HideProgress();
+        if (Calculated)
+            Calculated->SetRecalcNeeded(0);
+        FCalculating = false;
+    }
+    TCalcRun(const TCalcRun&) = delete;
+    TCalcRun& operator=(const TCalcRun&) = delete;
+
+    // The building marked as calculated at the end (its last result stands until the next edit).
+    TModelVirBuilding* Calculated = nullptr;
+
+private:
+    bool& FCalculating;
+    calc::ICalcProgress* FProgress;
+};
+
+// One run of the driver with the window's observer, the pump evaluation and the renovation
+// resizing; the renovation passes run on the assistant's request (building calculation only).
+bool RunDriver(calc::ICalcObserver* observer, bool renovation, const std::function<bool(calc::TCalcDriver&)>& run)
+{
+    calc::TPumpStageEvaluator stages;
+    calc::TRadiatorResizing resizing;
+    calc::TCalcContext context;
+    context.Observer = observer;
+    context.PumpStages = &stages;
+    context.Resizing = &resizing;
+    context.RenovationMode = renovation;
+    calc::TCalcDriver driver(context);
+    return run(driver);
+}
+
+} // namespace
+
+void TVireltoMainForm::acCalcAllExecute()
+{
+    if (FCalculating) {
+        LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
+        return;
+    }
+    TModelVirProject* project = calc::CurrentProject();
+    if (!project) {
+        LogInfo(3, QStringLiteral("Berechnung: kein aktives Projekt --> exit"));
+        CalcError = true;
+        environment::ApplValues().RenovationMode = false;
+        return;
+    }
+    CommitPendingEdits();
+    TModelVirBuilding* building = CurrentBuilding();
+    if (!building) {
+        LogInfo(3, QStringLiteral("Berechnung: building = nil --> exit"));
+        CalcError = true;
+        environment::ApplValues().RenovationMode = false;
+        return;
+    }
+    TCalcRun run(FCalculating, calc::CalcProgress(), environment::GetText(txtCalcAllStatus));
+    SetProgress(5);
+    if (building->Circuits().Count() > 0)
+        run.Calculated = building;
+    const bool complete = RunDriver(CalcObserver(), environment::ApplValues().RenovationMode, [building](calc::TCalcDriver& d) { return d.CalcBuilding(*building); });
+    if (!complete) {
+        // The building, its plant or one of its circuits is in error: its messages say why.
+        ShowInPage(TPageSlot::Results, TNodeObject{building, nullptr});
+        SetActiveTab(tabResults);
+        LogInfo(5, QStringLiteral("Berechnung ende --> State true"));
+        CalcError = true;
+        return;
+    }
+    if (ShowResults)
+        ShowInPage(TPageSlot::Results, TNodeObject{building, nullptr});
+    QNWriteString(CalcSection, LastBuildingKey, building->GetGuid().ToString());
+}
+
+void TVireltoMainForm::acCalcCircuitExecute()
+{
+    if (FCalculating) {
+        LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
+        return;
+    }
+    TModelVirProject* project = calc::CurrentProject();
+    TModelVirBuilding* current = CurrentBuilding();
+    if (!project || project->Buildings.Count() == 0 || !current || current->Circuits().Count() == 0)
+        return;
+    CommitPendingEdits();
+    TModelVirCircuit* circuit = SelectedCircuit();
+    if (!circuit) {
+        auto* first = project->Buildings.Item<TModelVirBuilding>(0);
+        if (first->Circuits().Count() == 0)
+            return;
+        circuit = first->Circuits().Item<TModelVirCircuit>(0);
+    }
+    TCalcRun run(FCalculating, calc::CalcProgress(), environment::GetText(txtCalcCircuitStatus));
+    run.Calculated = circuit->Building;
+    SetProgress(5);
+    const bool complete = RunDriver(CalcObserver(), false, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); });
+    if (!complete) {
+        ShowInPage(TPageSlot::Results, TNodeObject{circuit->Building, nullptr});
+        SetActiveTab(tabResults);
+        LogInfo(5, QStringLiteral("Berechnung ende --> Statebuilding true"));
+        return;
+    }
+    SetProgress(98);
+    ShowInPage(TPageSlot::Results, TNodeObject{circuit, nullptr});
+    SetActiveTab(tabResults);
+    SetProgress(100);
+    QNWriteString(CalcSection, LastCircuitKey, circuit->GetGuid().ToString());
+}
+
+void TVireltoMainForm::ResultTabActivated()
+{
+    if (FCalculating || !FTree)
+        return; // a command shows its own result
+    TModelVirProject* project = calc::CurrentProject();
+    QTreeWidgetItem* node = FTree->Selected();
+    const TNodeObject object = TreeNodeObject(node);
+    TModelVirBuilding* building = nullptr;
+    TModelVirCircuit* circuit = nullptr;
+    if (object.As<TModelVirProject>()) {
+        if (!project || project->Buildings.Count() == 0)
+            return;
+        building = project->Buildings.Item<TModelVirBuilding>(0);
+    } else if (auto* b = object.As<TModelVirBuilding>()) {
+        building = b;
+    } else {
+        circuit = CircuitOfNode(node, false);
+    }
+    if (!building && !circuit) {
+        environment::ShowInfoBox(QStringLiteral("Fehler"), QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"),
+                                 environment::TTextAlignment::Center);
+        return;
+    }
+    const QString guid = building ? building->GetGuid().ToString() : circuit->GetGuid().ToString();
+    const QString last = QNReadString(CalcSection, building ? LastBuildingKey : LastCircuitKey, QStringLiteral("NONE"));
+    TModelVirBuilding* owner = building ? building : circuit->Building;
+    bool calculate = guid != last;
+    if (!calculate && owner && owner->RecalcNeeded()) {
+        switch (QNReadInteger(CalcSection, ModisKey, 0)) {
+        case 0:
+            calculate = true;
+            break;
+        case 1: {
+            bool dontAsk = false;
+            calculate = environment::ConfirmYesNoDontAsk(environment::GetText(txtAskRecalc), environment::GetText(txtAskRecalcCaption),
+                                                         environment::GetText(txtDontAskAgain), dontAsk);
+            if (dontAsk)
+                QNWriteInteger(CalcSection, ModisKey, calculate ? 0 : 2);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!calculate)
+        return;
+    if (building)
+        acCalcAllExecute();
+    else
+        acCalcCircuitExecute();
+}
+
+} // namespace mainwindow

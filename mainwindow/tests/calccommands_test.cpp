@@ -1,0 +1,273 @@
+#include "MainTestSupport.h"
+
+#include "QNSettings.h"
+
+#include "modPlant.h"
+
+using namespace mainwindow;
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+
+namespace {
+
+// A result page that records what it is given and lets a test act while the window shows it.
+class TResultPage : public IMainPage {
+public:
+    TResultPage() : FWidget(std::make_unique<QWidget>()) {}
+    QWidget* Widget() override { return FWidget.release(); }
+    void ShowObject(const TNodeObject& object, calc::TModelVirCore*) override
+    {
+        Shown.push_back(object.Model);
+        if (OnShow)
+            OnShow();
+    }
+    std::vector<calc::TModelVirCore*> Shown;
+    std::function<void()> OnShow;
+
+private:
+    std::unique_ptr<QWidget> FWidget;
+};
+
+class CalcCommands : public maintest::TMainFixture {
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        SetPageFactory(TPageSlot::Results, [this](TVireltoMainForm&) {
+            auto page = std::make_unique<TResultPage>();
+            Results = page.get();
+            return page;
+        });
+    }
+    void TearDown() override
+    {
+        environment::ApplValues().RenovationMode = false;
+        TMainFixture::TearDown();
+    }
+
+    // A renovation variant with the given circuits of one room and one radiator each, every one
+    // calculable (a plant up to 90 degC, radiators of 1000 W that need 40 K), opened in the window.
+    void OpenVariant(int circuits, double plantMax = 90.0)
+    {
+        const QString file = Temp.filePath(QStringLiteral("Projekte/Variante.virelto"));
+        ASSERT_TRUE(calc::CreateProjectFile(file));
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* building = new TModelVirBuilding(project);
+        building->ResetAsNew();
+        building->Name = QStringLiteral("Variante");
+        building->Sanierungsalternative = true;
+        ASSERT_TRUE(building->Insert());
+        auto* plant = new calc::TModelVirPlant(project);
+        plant->AddToBuilding(building);
+        plant->AnlageTyp = 1;
+        plant->MaxTemper = plantMax;
+        ASSERT_TRUE(plant->Insert());
+        for (int c = 0; c < circuits; ++c) {
+            auto* circuit = new TModelVirCircuit(project);
+            circuit->AddToBuilding(building);
+            circuit->MaxLaenge = 30;
+            circuit->HasPump = false;
+            ASSERT_TRUE(circuit->Insert());
+            auto* room = new calc::TModelVirRoom(project);
+            room->AddToCircuit(circuit);
+            room->Name = QStringLiteral("Raum %1").arg(c + 1);
+            room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
+            room->GrundFlaeche = 20.0;
+            room->NormInnenTemperatur = 20;
+            room->Beheizt = true;
+            ASSERT_TRUE(room->Insert());
+            auto* r = new calc::TModelVirRadiator(project);
+            r->AddToRoom(room);
+            r->RadiatorType = calc::rtOther;
+            ASSERT_TRUE(r->Insert());
+            r->NormLeistung75_65_20 = 1000.0;
+            r->Exponent = 1.0;
+            r->Korrekturfaktor = 1.0;
+            r->Anschlussgroesse = QStringLiteral("1/2");
+            r->VentilHersteller = QStringLiteral("Heimeier");
+            r->Save(false);
+        }
+        calc::SetCurrentProject(nullptr);
+        StartForm();
+        // bound as the program binds them
+        Form->SetCommandHandler(QStringLiteral("acCalcAll"), [this] { Form->acCalcAllExecute(); });
+        Form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [this] { Form->acCalcCircuitExecute(); });
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+    }
+
+    TModelVirBuilding* Building() const { return calc::CurrentProject()->Buildings.Item<TModelVirBuilding>(0); }
+    TModelVirCircuit* Circuit(int i) const { return Building()->Circuits().Item<TModelVirCircuit>(i); }
+    // Read through a connection of its own, as another reader of the file would.
+    static QVariant Stored(const QString& sql)
+    {
+        auto conn = environment::OpenJetDatabase(calc::CurrentProject()->GetFileName(), true);
+        if (!conn)
+            return QStringLiteral("<no connection>");
+        QSqlQuery q(conn->Database());
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+    static QString Setting(const char* key)
+    {
+        return QNReadString(QStringLiteral("Calc"), QString::fromLatin1(key), QStringLiteral("<none>"));
+    }
+
+    TResultPage* Results = nullptr;
+};
+
+TEST_F(CalcCommands, CalculateCircuitWithNothingSelectedTakesTheFirstCircuitAndOpensItsResult)
+{
+    OpenVariant(2);
+    Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))->setCurrentItem(nullptr);
+    ResetLastCalculated();
+    const double untouched = Circuit(1)->VorlaufTemperatur;
+    ASSERT_NE(untouched, 67.0);
+
+    Form->acCalcCircuitExecute();
+
+    TModelVirCircuit* first = Circuit(0);
+    EXPECT_EQ(first->VorlaufTemperatur, 67.0); // by hand for 40 K at exponent 1, see the circuit tests
+    EXPECT_EQ(Circuit(1)->VorlaufTemperatur, untouched);
+    EXPECT_EQ(Stored(QStringLiteral("select VorlaufTemperatur from Regelgruppe where UUID = '%1'")
+                         .arg(first->GetGuid().ToString()))
+                  .toDouble(),
+              67.0);
+    ASSERT_FALSE(Results->Shown.empty());
+    EXPECT_EQ(Results->Shown.back(), first);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+    EXPECT_EQ(Setting("Lastcircuit"), first->GetGuid().ToString());
+    EXPECT_EQ(Setting("Lastbuilding"), QStringLiteral("NONE"));
+    EXPECT_EQ(Building()->RecalcNeeded(), 0);
+    EXPECT_FALSE(Form->IsCalculating());
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Form->StatusText().isEmpty());
+}
+
+TEST_F(CalcCommands, CalculateAllShowsTheResultWithoutSwitchingTabAndRemembersTheBuilding)
+{
+    OpenVariant(2);
+    ResetLastCalculated();
+    Form->TreeFrame()->SelectObject(Circuit(1));
+    const QString before = ActiveTabName();
+    environment::ApplValues().RenovationMode = false;
+
+    Form->acCalcAllExecute();
+
+    EXPECT_FALSE(Form->CalcError);
+    EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
+    EXPECT_EQ(Circuit(1)->VorlaufTemperatur, 67.0);
+    ASSERT_FALSE(Results->Shown.empty());
+    EXPECT_EQ(Results->Shown.back(), Building());
+    EXPECT_EQ(ActiveTabName(), before);
+    EXPECT_EQ(Setting("Lastbuilding"), Building()->GetGuid().ToString());
+    EXPECT_EQ(Building()->RecalcNeeded(), 0);
+}
+
+TEST_F(CalcCommands, ABuildingWhosePlantIsInErrorCalculatesNoCircuitAndOpensTheResultTab)
+{
+    OpenVariant(1, 95.0); // a boiler above 90 degC
+    ResetLastCalculated();
+    Form->CalcError = false;
+    environment::ApplValues().RenovationMode = true;
+    const double untouched = Circuit(0)->VorlaufTemperatur;
+
+    Form->acCalcAllExecute();
+
+    EXPECT_TRUE(Form->CalcError);
+    EXPECT_EQ(Circuit(0)->VorlaufTemperatur, untouched);
+    EXPECT_EQ(Circuit(0)->Volumenstrom, 0.0);
+    ASSERT_FALSE(Results->Shown.empty());
+    EXPECT_EQ(Results->Shown.back(), Building());
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+    EXPECT_EQ(Setting("Lastbuilding"), QStringLiteral("NONE"));
+    EXPECT_FALSE(environment::ApplValues().RenovationMode); // cleared on every way out
+    EXPECT_FALSE(Form->IsBusy());
+}
+
+TEST_F(CalcCommands, PrintersSuppressTheResultPages)
+{
+    OpenVariant(1);
+    Form->ShowResults = false;
+    Form->CalcError = false;
+    Form->acCalcAllExecute();
+    Form->ShowResults = true;
+    EXPECT_FALSE(Form->CalcError);
+    EXPECT_TRUE(Results->Shown.empty() || Results->Shown.back() != Building());
+    EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
+}
+
+TEST_F(CalcCommands, CommandsAreDisabledWhileACalculationRunsAndASecondOneDoesNotStart)
+{
+    OpenVariant(2);
+    ResetLastCalculated();
+    ASSERT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    bool sawDisabled = false;
+    int shownInside = -1;
+    Results->OnShow = [&] {
+        if (!Form->IsCalculating())
+            return;
+        sawDisabled = !Form->Command(QStringLiteral("acCalcAll"))->isEnabled() &&
+                      !Form->Command(QStringLiteral("acCalcCircuit"))->isEnabled();
+        const size_t before = Results->Shown.size();
+        Form->acCalcCircuitExecute(); // as a click that arrived through the progress would
+        shownInside = int(Results->Shown.size() - before);
+    };
+    Form->acCalcAllExecute();
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_EQ(shownInside, 0);
+    EXPECT_EQ(Setting("Lastcircuit"), QStringLiteral("NONE"));
+    EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+}
+
+TEST_F(CalcCommands, ResultTabCalculatesOnlyWhatChangedOrWasNotCalculatedLast)
+{
+    OpenVariant(1);
+    ResetLastCalculated();
+    TModelVirCircuit* circuit = Circuit(0);
+    Form->TreeFrame()->SelectObject(circuit);
+
+    // not calculated yet: the visit calculates
+    Form->ResultTabActivated();
+    EXPECT_EQ(Setting("Lastcircuit"), circuit->GetGuid().ToString());
+    const size_t afterFirst = Results->Shown.size();
+
+    // calculated last and unchanged: the result pages stay
+    Form->ResultTabActivated();
+    EXPECT_EQ(Results->Shown.size(), afterFirst);
+
+    // changed, Modis 2: left as it is
+    Building()->SetRecalcNeeded(1);
+    QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 2);
+    Form->ResultTabActivated();
+    EXPECT_EQ(Results->Shown.size(), afterFirst);
+
+    // changed, Modis 1: asked; "yes" with the box ticked calculates and stores Modis 0
+    QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 1);
+    environment::TMessageAnswer yes;
+    yes.Result = environment::TModalResult::Yes;
+    yes.DontShowChecked = true;
+    Dialogs.Answers << yes;
+    Form->ResultTabActivated();
+    EXPECT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_GT(Results->Shown.size(), afterFirst);
+    EXPECT_EQ(QNReadInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), -1), 0);
+}
+
+TEST_F(CalcCommands, ResultTabWithTheRadiatorTableSelectedTellsOfAnError)
+{
+    OpenVariant(1);
+    QTreeWidget* tree = Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    // the node simple entry shows under a circuit
+    TTreeNode* circuitNode = Form->TreeFrame()->FindNode(Circuit(0));
+    ASSERT_NE(circuitNode, nullptr);
+    QTreeWidgetItem* tableNode = Form->TreeFrame()->AddRadiatorTableNode(circuitNode, Circuit(0), false);
+    ASSERT_NE(tableNode, nullptr);
+    tree->setCurrentItem(tableNode);
+    Dialogs.Requests.clear();
+    Form->ResultTabActivated();
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Fehler"));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"));
+}
+
+} // namespace
