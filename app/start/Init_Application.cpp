@@ -7,6 +7,7 @@
 #include "PrintEngineSetup.h"
 #include "RegisterResults.h"
 #include "RegisterGeneric.h"
+#include "RegisterCircuitViews.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -245,6 +246,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     catalogdb::InstallHeatPumpCatalogLoader();
     RegisterResults();
     RegisterGenericProject();
+    RegisterCircuitViews();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -1,0 +1,537 @@
+#include "HKFrame.h"
+
+#include "ViewTexts.h"
+
+#include "Main.h"
+#include "fraTreeView.h"
+
+#include "CalcEnvironment.h"
+#include "RadiatorBaseData.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "NumEdit.h"
+
+#include "logger.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using calc::TModelVirRadiator;
+
+namespace views_circuit {
+
+namespace {
+
+constexpr int MaxMembers = 90;
+constexpr double NormFactors[] = {1.0, 1.25, 1.96};
+const char* const ConnectionSizes[] = {"3/8", "1/2", "3/4"};
+
+struct TAukSize
+{
+    const char* Name;
+    int Length;
+    int Output;
+};
+const TAukSize AukSizes[] = {{"AUK 7", 690, 650},
+                             {"AUK 14", 890, 1650},
+                             {"AUK 21", 1090, 2000},
+                             {"AUK 28", 1290, 2300},
+                             {"AUK 35", 1490, 2900}};
+
+const QColor LockedColour(0xDC, 0xE8, 0xE8);
+
+QString HKArt(int kind)
+{
+    switch (kind) {
+    case TfrmSingleHK::kvCast: return QStringLiteral("Guss-Radiator");
+    case TfrmSingleHK::kvPanel: return QStringLiteral("Platten-HK");
+    case TfrmSingleHK::kvSteel: return QStringLiteral("Stahl-Radiator");
+    default: return QString();
+    }
+}
+
+void SetLocked(QWidget* w, bool locked)
+{
+    w->setEnabled(!locked);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, locked ? LockedColour : QApplication::palette().color(QPalette::Base));
+    w->setPalette(pal);
+}
+
+// Replaces a list's entries by the values found; no values leave the list as it is.
+void Fill(QComboBox* combo, const QStringList& values)
+{
+    if (values.isEmpty())
+        return;
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(values);
+    combo->setCurrentText(text);
+}
+
+QComboBox* SizeCombo(const char* name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setFixedWidth(90);
+    return combo;
+}
+
+} // namespace
+
+TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
+{
+    setFixedWidth(114);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 2);
+    layout->setSpacing(RowSpacing);
+    Label1 = new QLabel(Tx(3, "Heizkörper") + QStringLiteral(" 1"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    layout->addWidget(Label1);
+
+    HKImageComboBox = new QComboBox(this);
+    HKImageComboBox->setObjectName(QStringLiteral("HKImageComboBox"));
+    HKImageComboBox->setFixedWidth(90);
+    layout->addWidget(HKImageComboBox);
+    CmBHKTyp = SizeCombo("CmBHKTyp", this);
+    CmBHoehe = SizeCombo("CmBHoehe", this);
+    CmBLaenge = SizeCombo("CmBLaenge", this);
+    CmBTiefe = SizeCombo("CmBTiefe", this);
+    // Sizes are whole millimetres.
+    for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe})
+        combo->setValidator(new QIntValidator(0, 32767, combo));
+    EdGliederzahl = new QLineEdit(this);
+    EdGliederzahl->setObjectName(QStringLiteral("EdGliederzahl"));
+    EdGliederzahl->setValidator(new QIntValidator(0, 32767, EdGliederzahl));
+    EdGliederzahl->setFixedWidth(90);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe, EdGliederzahl})
+        layout->addWidget(w);
+
+    lbl756520 = new QLabel(Tx(5930, "Leistung") + QStringLiteral(" 75/65/20 °C"), this);
+    lbl756520->setObjectName(QStringLiteral("lbl756520"));
+    QFont small = lbl756520->font();
+    small.setPixelSize(10);
+    lbl756520->setFont(small);
+    lbl756520->setFixedHeight(RowHeight);
+    layout->addWidget(lbl756520);
+    EdLeistung = new controls::TNumEdit(this);
+    EdLeistung->setObjectName(QStringLiteral("EdLeistung"));
+    EdLeistung->SetDecimals(0);
+    EdLeistung->SetIntegers(5);
+    EdLeistung->SetAllowNegative(false);
+    EdLeistung->SetBlankWhenZero(true);
+    EdLeistung->SetThousandSeparate(false);
+    EdLeistung->setFixedWidth(90);
+    layout->addWidget(EdLeistung);
+
+    CmBPumpe = new QComboBox(this);
+    CmBPumpe->setObjectName(QStringLiteral("CmBPumpe"));
+    CmBPumpe->addItems({Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")});
+    CmBPumpe->setFixedWidth(90);
+    layout->addWidget(CmBPumpe);
+
+    RgAnschluss = new QGroupBox(Tx(5931, "Anschluss"), this);
+    RgAnschluss->setObjectName(QStringLiteral("RgAnschluss"));
+    FAnschluss = new QButtonGroup(this);
+    auto* connLayout = new QVBoxLayout(RgAnschluss);
+    connLayout->setContentsMargins(4, 4, 4, 4);
+    const char* const connectionTexts[] = {"DN 10 (3/8\")", "DN 15 (1/2\")", "DN 20 (3/4\")"};
+    for (int i = 0; i < 3; ++i) {
+        auto* rb = new QRadioButton(QString::fromLatin1(connectionTexts[i]), RgAnschluss);
+        rb->setObjectName(QStringLiteral("RgAnschluss%1").arg(i));
+        FAnschluss->addButton(rb, i);
+        connLayout->addWidget(rb);
+    }
+    layout->addWidget(RgAnschluss);
+
+    GBSonderbauform = new QGroupBox(Tx(328, "Sonderbauform"), this);
+    GBSonderbauform->setObjectName(QStringLiteral("GBSonderbauform"));
+    auto* specialLayout = new QVBoxLayout(GBSonderbauform);
+    specialLayout->setContentsMargins(4, 4, 4, 4);
+    eSonderName = new QLineEdit(GBSonderbauform);
+    eSonderName->setObjectName(QStringLiteral("eSonderName"));
+    specialLayout->addWidget(eSonderName);
+    layout->addWidget(GBSonderbauform);
+    rgNormTemp = new QGroupBox(Tx(5932, "Normtemperatur"), this);
+    rgNormTemp->setObjectName(QStringLiteral("rgNormTemp"));
+    FNormTemp = new QButtonGroup(this);
+    auto* normLayout = new QVBoxLayout(rgNormTemp);
+    normLayout->setContentsMargins(4, 4, 4, 4);
+    const char* const normTexts[] = {"75/65/20°C", "70/55/20°C", "55/45/20°C"};
+    for (int i = 0; i < 3; ++i) {
+        auto* rb = new QRadioButton(QString::fromUtf8(normTexts[i]), rgNormTemp);
+        rb->setObjectName(QStringLiteral("rgNormTemp%1").arg(i));
+        FNormTemp->addButton(rb, i);
+        normLayout->addWidget(rb);
+    }
+    layout->addWidget(rgNormTemp);
+    layout->addStretch(1);
+    // Every row has the height of its caption on the page, so that the columns line up.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, HKImageComboBox, CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe,
+                                                      EdGliederzahl, EdLeistung, CmBPumpe})
+        w->setFixedHeight(RowHeight);
+
+    connect(HKImageComboBox, &QComboBox::activated, this, [this] { KindChanged(); });
+    connect(CmBHKTyp, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->PlattenArt = text;
+        if (FRadiator->RadiatorType == calc::rtAUK) {
+            // The AUK type fixes length and output; the height is always 600 mm.
+            for (const TAukSize& size : AukSizes)
+                if (text == QString::fromLatin1(size.Name)) {
+                    FLoaded = false;
+                    CmBLaenge->setCurrentText(QString::number(size.Length));
+                    FLoaded = true;
+                    FRadiator->Breite = size.Length;
+                    FRadiator->Hoehe = calc::AukHoehe;
+                    FRadiator->NormLeistung75_65_20 = size.Output;
+                }
+        } else {
+            FillLists();
+        }
+        CalcEdLeistung();
+        Save();
+    });
+    connect(CmBHoehe, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->Hoehe = SizeValue(text);
+        FillLists();
+        CalcEdLeistung();
+        Save();
+    });
+    connect(CmBLaenge, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->Breite = SizeValue(text);
+        CalcEdLeistung();
+        Save();
+    });
+    connect(CmBTiefe, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->Tiefe = SizeValue(text);
+        CalcEdLeistung();
+        Save();
+    });
+    connect(EdGliederzahl, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        int members = SizeValue(text);
+        if (members > MaxMembers) {
+            members = MaxMembers;
+            FLoaded = false;
+            EdGliederzahl->setText(QString::number(MaxMembers));
+            FLoaded = true;
+        }
+        FRadiator->Gliedanzahl = members;
+        CalcEdLeistung();
+        Save();
+    });
+    connect(EdLeistung, &controls::TNumEdit::Changed, this, [this] {
+        if (!FLoaded || !FRadiator)
+            return;
+        const double shown = EdLeistung->text().trimmed().isEmpty() ? 0.0 : std::round(EdLeistung->Value());
+        FRadiator->NormLeistung75_65_20 =
+            FRadiator->RadiatorType == calc::rtOther ? shown * FRadiator->Korrekturfaktor : shown;
+        Save();
+    });
+    connect(FNormTemp, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!FLoaded || !FRadiator || id < 0 || id > 2)
+            return;
+        FRadiator->Korrekturfaktor = NormFactors[id];
+        if (!EdLeistung->text().trimmed().isEmpty())
+            FRadiator->NormLeistung75_65_20 = std::round(EdLeistung->Value()) * NormFactors[id];
+        FRadiator->Save(true);
+    });
+    connect(FAnschluss, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->Anschlussgroesse = QString::fromLatin1(ConnectionSizes[id >= 0 && id <= 2 ? id : 1]);
+        FRadiator->Save(true);
+    });
+    connect(CmBPumpe, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ColorPumpDistance();
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->PumpDistance = index == 0 ? calc::pdNear : index == 2 ? calc::pdFar : calc::pdMiddle;
+        Save();
+    });
+    connect(eSonderName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->Bezeichnung = text;
+        Save();
+    });
+}
+
+int TfrmSingleHK::SizeValue(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void TfrmSingleHK::Save()
+{
+    FRadiator->Save(true);
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame() && FGroup)
+        form->TreeFrame()->RecheckState(FGroup);
+}
+
+QString TfrmSingleHK::Caption() const
+{
+    return Label1->text();
+}
+
+void TfrmSingleHK::ColorPumpDistance()
+{
+    static const QColor colours[] = {QColor(0x9A, 0xCC, 0xFF), QColor(0xFF, 0xCC, 0x00), QColor(0xFF, 0x65, 0x00)};
+    const int index = CmBPumpe->currentIndex();
+    QPalette pal = CmBPumpe->palette();
+    pal.setColor(QPalette::Button, index >= 0 && index <= 2 ? colours[index] : QApplication::palette().color(QPalette::Button));
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    CmBPumpe->setPalette(pal);
+    CmBPumpe->setAutoFillBackground(true);
+}
+
+void TfrmSingleHK::RebuildKindList(bool variant)
+{
+    HKImageComboBox->clear();
+    HKImageComboBox->addItem(QStringLiteral("Platte"), int(kvPanel));
+    HKImageComboBox->addItem(QStringLiteral("Stahl"), int(kvSteel));
+    HKImageComboBox->addItem(QStringLiteral("Guss"), int(kvCast));
+    if (variant)
+        HKImageComboBox->addItem(QStringLiteral("AUK"), int(kvAuk));
+    HKImageComboBox->addItem(QStringLiteral("Löschen"), int(kvDelete));
+}
+
+void TfrmSingleHK::SelectKindItem()
+{
+    const int kind = FRadiator ? FRadiator->RadiatorType : -1;
+    int index = HKImageComboBox->findData(kind);
+    if (index < 0 && kind == kvOther) {
+        // Special designs are not offered, but a radiator of that kind is still shown.
+        HKImageComboBox->insertItem(0, Tx(5801, "Sonderbauform"), int(kvOther));
+        index = 0;
+    }
+    HKImageComboBox->setCurrentIndex(index);
+    const QString text = index >= 0 ? HKImageComboBox->itemText(index) : QString();
+    Label1->setText(text == Tx(5800, "Sonder") ? Tx(5801, "Sonderbauform") : text);
+}
+
+void TfrmSingleHK::SetFieldStates()
+{
+    const int kind = FRadiator ? FRadiator->RadiatorType : -1;
+    //                         panel type, height, length, depth, pump, members, output
+    bool open[7] = {false, false, false, false, false, false, false};
+    switch (kind) {
+    case kvCast:
+    case kvSteel: open[1] = open[3] = open[4] = open[5] = true; break;
+    case kvPanel: open[0] = open[1] = open[2] = open[4] = true; break;
+    case kvOther: open[4] = open[6] = true; break;
+    case kvAuk: open[0] = true; break;
+    default: break;
+    }
+    QWidget* fields[7] = {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe, CmBPumpe, EdGliederzahl, EdLeistung};
+    for (int i = 0; i < 7; ++i)
+        SetLocked(fields[i], !open[i]);
+    if (kind == kvAuk)
+        CmBPumpe->setEnabled(true); // enabled, but drawn as a fixed field
+    const bool special = kind == kvOther;
+    for (QWidget* w : std::initializer_list<QWidget*>{CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe})
+        w->setVisible(!special);
+    GBSonderbauform->setVisible(special);
+    rgNormTemp->setVisible(special);
+    lbl756520->setVisible(!special);
+    RgAnschluss->setEnabled(kind != kvAuk);
+}
+
+void TfrmSingleHK::FillLists()
+{
+    using calc::THeizkoerperDatenColumn;
+    const int kind = FRadiator->RadiatorType;
+    const bool was = FLoaded;
+    FLoaded = false;
+    if (kind == kvCast || kind == kvSteel) {
+        Fill(CmBHoehe, calc::DistinctColumnValues(THeizkoerperDatenColumn::HKHoehe, {{THeizkoerperDatenColumn::HKArt, HKArt(kind)}}));
+        if (!CmBHoehe->currentText().isEmpty())
+            Fill(CmBTiefe, calc::DistinctColumnValues(THeizkoerperDatenColumn::HKTiefe,
+                                                      {{THeizkoerperDatenColumn::HKArt, HKArt(kind)},
+                                                       {THeizkoerperDatenColumn::HKHoehe, SizeValue(CmBHoehe->currentText())}}));
+    } else if (kind == kvPanel) {
+        Fill(CmBHKTyp, calc::DistinctColumnValues(THeizkoerperDatenColumn::PlattenTyp, {{THeizkoerperDatenColumn::HKArt, HKArt(kind)}}));
+        if (!CmBHKTyp->currentText().isEmpty())
+            Fill(CmBHoehe, calc::DistinctColumnValues(THeizkoerperDatenColumn::HKHoehe,
+                                                      {{THeizkoerperDatenColumn::HKArt, HKArt(kind)},
+                                                       {THeizkoerperDatenColumn::PlattenTyp, CmBHKTyp->currentText()}}));
+        if (!CmBHKTyp->currentText().isEmpty() && !CmBHoehe->currentText().isEmpty())
+            Fill(CmBLaenge, calc::DistinctColumnValues(THeizkoerperDatenColumn::HKLaenge,
+                                                       {{THeizkoerperDatenColumn::HKArt, HKArt(kind)},
+                                                        {THeizkoerperDatenColumn::HKHoehe, SizeValue(CmBHoehe->currentText())},
+                                                        {THeizkoerperDatenColumn::PlattenTyp, CmBHKTyp->currentText()}}));
+    } else if (kind == kvAuk) {
+        if (CmBHKTyp->count() != 5) {
+            const QString text = CmBHKTyp->currentText();
+            CmBHKTyp->clear();
+            for (const TAukSize& size : AukSizes)
+                CmBHKTyp->addItem(QString::fromLatin1(size.Name));
+            CmBHKTyp->setCurrentText(text);
+        }
+        CmBHoehe->clear();
+        CmBHoehe->addItem(QString::number(calc::AukHoehe));
+        CmBHoehe->setCurrentIndex(0);
+        CmBLaenge->clear();
+        for (const TAukSize& size : AukSizes)
+            CmBLaenge->addItem(QString::number(size.Length));
+    }
+    FLoaded = was;
+}
+
+void TfrmSingleHK::CalcEdLeistung()
+{
+    if (FRadiator->RadiatorType == kvAuk) {
+        // AUK outputs come from the fixed table.
+        EdLeistung->SetValue(std::round(FRadiator->NormLeistung75_65_20));
+        return;
+    }
+    if (FRadiator->LookupRatedOutput(false))
+        EdLeistung->SetValue(std::round(FRadiator->NormLeistung75_65_20));
+    else
+        EdLeistung->setText(QString());
+}
+
+void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirRadiator* radiator, int)
+{
+    FLoaded = false;
+    FGroup = group;
+    FRadiator = radiator;
+    const calc::TModelVirBuilding* building =
+        radiator && radiator->Room && radiator->Room->Circuit ? radiator->Room->Circuit->Building : nullptr;
+    FVariant = building && building->Sanierungsalternative;
+    RebuildKindList(FVariant);
+    if (!radiator) {
+        hide();
+        return;
+    }
+    SelectKindItem();
+    SetFieldStates();
+    // Connection size: an unknown one becomes 1/2".
+    int connection = -1;
+    for (int i = 0; i < 3; ++i)
+        if (radiator->Anschlussgroesse == QString::fromLatin1(ConnectionSizes[i]))
+            connection = i;
+    if (connection < 0) {
+        connection = 1;
+        radiator->Anschlussgroesse = QStringLiteral("1/2");
+        radiator->Save(false);
+    }
+    FAnschluss->button(connection)->setChecked(true);
+    RgAnschluss->setVisible(FVariant);
+    eSonderName->setText(radiator->Bezeichnung);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(radiator->Korrekturfaktor - NormFactors[i]) < 0.0001)
+            FNormTemp->button(i)->setChecked(true);
+
+    CmBHKTyp->clear();
+    CmBHoehe->clear();
+    CmBLaenge->clear();
+    CmBTiefe->clear();
+    CmBHKTyp->setCurrentText(radiator->PlattenArt);
+    CmBHoehe->setCurrentText(radiator->Hoehe ? QString::number(radiator->Hoehe) : QString());
+    FillLists();
+    CmBHKTyp->setCurrentText(radiator->PlattenArt);
+    CmBHoehe->setCurrentText(radiator->Hoehe ? QString::number(radiator->Hoehe) : QString());
+    CmBLaenge->setCurrentText(radiator->Breite ? QString::number(radiator->Breite) : QString());
+    CmBTiefe->setCurrentText(radiator->Tiefe ? QString::number(radiator->Tiefe) : QString());
+    EdGliederzahl->setText(radiator->Gliedanzahl ? QString::number(radiator->Gliedanzahl) : QString());
+    const double factor = radiator->RadiatorType == kvOther && radiator->Korrekturfaktor > 0.0 ? radiator->Korrekturfaktor : 1.0;
+    EdLeistung->SetValue(std::round(radiator->NormLeistung75_65_20 / factor));
+    CmBPumpe->setCurrentIndex(radiator->PumpDistance <= 2 ? radiator->PumpDistance : 1);
+    ColorPumpDistance();
+    show();
+    FLoaded = true;
+}
+
+void TfrmSingleHK::ClearFields()
+{
+    eSonderName->setText(Tx(5801, "Sonderbauform"));
+    for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe}) {
+        combo->clear();
+        combo->setCurrentText(QString());
+    }
+    EdGliederzahl->setText(QString());
+    EdLeistung->setText(QString());
+    FRadiator->PlattenArt.clear();
+    FRadiator->Hoehe = FRadiator->Breite = FRadiator->Tiefe = FRadiator->Gliedanzahl = 0;
+    FRadiator->NormLeistung75_65_20 = 0.0;
+}
+
+void TfrmSingleHK::KindChanged()
+{
+    if (!FLoaded || !FRadiator)
+        return;
+    const int kind = HKImageComboBox->currentData().toInt();
+    if (kind == kvDelete) {
+        DeleteRadiator();
+        return;
+    }
+    if (kind == FRadiator->RadiatorType)
+        return;
+    FLoaded = false;
+    FRadiator->RadiatorType = static_cast<unsigned char>(kind);
+    ClearFields();
+    SetFieldStates();
+    SelectKindItem();
+    FillLists();
+    FRadiator->VentilHersteller = kind == kvAuk ? QStringLiteral("Rossweiner") : QStringLiteral("Heimeier");
+    if (kind == kvAuk)
+        FRadiator->Hoehe = calc::AukHoehe;
+    FLoaded = true;
+    CalcEdLeistung();
+    Save();
+    ColorPumpDistance();
+}
+
+void TfrmSingleHK::DeleteRadiator()
+{
+    environment::Log().Write(4, environment::lkInfo, QStringLiteral("Radiator Löschen"));
+    calc::TModelVirRoom* room = FRadiator->Room;
+    TModelVirRadiator* radiator = FRadiator;
+    FRadiator = nullptr;
+    FLoaded = false;
+    if (!room) {
+        radiator->Delete();
+        return;
+    }
+    int position = room->Radiators().IndexOf(radiator);
+    if (position == room->Radiators().Count() - 1)
+        --position;
+    radiator->Delete();
+    calc::TModelVirCore* next =
+        position >= 0 && position < room->Radiators().Count() ? room->Radiators().GetItem(position) : nullptr;
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame()) {
+        form->TreeFrame()->RebuildRadiatorNodes(room);
+        form->TreeFrame()->SelectObjectOrFirstChild(room, next);
+    }
+}
+
+} // namespace views_circuit

@@ -1,0 +1,81 @@
+#pragma once
+
+// One column of the radiator page: kind, sizes, rated output, distance to the pump, connection
+// size and, for a special design, its name and norm temperature. Every change is written into
+// the radiator at once and saved with its building marked for recalculation.
+
+#include <QWidget>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace calc {
+class TModelVirRadiator;
+}
+namespace controls {
+class TNumEdit;
+}
+namespace mainwindow {
+class TTreeItemRadiator;
+}
+
+namespace views_circuit {
+
+class TfrmSingleHK : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmSingleHK(QWidget* parent = nullptr);
+
+    void ShowRadiator(mainwindow::TTreeItemRadiator* group, calc::TModelVirRadiator* radiator, int index);
+    calc::TModelVirRadiator* Radiator() const { return FRadiator; }
+    /// Colours the pump-distance list by its selection (near, middle, far).
+    void ColorPumpDistance();
+    /// The caption shown over the column (the kind's text).
+    QString Caption() const;
+
+    // Height of a row and the space between rows; the page's row captions use the same.
+    static constexpr int RowHeight = 24;
+    static constexpr int RowSpacing = 4;
+
+    // Values of the kind list.
+    enum { kvCast = 0, kvPanel = 1, kvSteel = 2, kvOther = 3, kvAuk = 4, kvDelete = 5 };
+
+    QLabel* Label1 = nullptr;
+    QComboBox* HKImageComboBox = nullptr;
+    QComboBox* CmBHKTyp = nullptr;
+    QComboBox* CmBHoehe = nullptr;
+    QComboBox* CmBLaenge = nullptr;
+    QComboBox* CmBTiefe = nullptr;
+    QLineEdit* EdGliederzahl = nullptr;
+    QLabel* lbl756520 = nullptr;
+    controls::TNumEdit* EdLeistung = nullptr;
+    QComboBox* CmBPumpe = nullptr;
+    QGroupBox* RgAnschluss = nullptr;
+    QButtonGroup* FAnschluss = nullptr;
+    QGroupBox* GBSonderbauform = nullptr;
+    QLineEdit* eSonderName = nullptr;
+    QGroupBox* rgNormTemp = nullptr;
+    QButtonGroup* FNormTemp = nullptr;
+
+private:
+    void Save();
+    void RebuildKindList(bool variant);
+    void SelectKindItem();
+    void SetFieldStates();
+    void FillLists();
+    void CalcEdLeistung();
+    void ClearFields();
+    void KindChanged();
+    void DeleteRadiator();
+    static int SizeValue(const QString& text);
+
+    calc::TModelVirRadiator* FRadiator = nullptr;
+    mainwindow::TTreeItemRadiator* FGroup = nullptr;
+    bool FLoaded = false;
+    bool FVariant = false;
+};
+
+} // namespace views_circuit

@@ -1,0 +1,103 @@
+#include "ViewTestSupport.h"
+
+#include "vTable.h"
+
+#include "modVirRoomType.h"
+
+#include <QTableWidget>
+
+using namespace calc;
+using views_circuit::TCircuitTable;
+
+namespace {
+
+class CircuitTable : public viewtest::TViewFixture {
+protected:
+    void SetUp() override
+    {
+        TViewFixture::SetUp();
+        ASSERT_TRUE(LoadRoomTypes(BaseData->Database()));
+        Circuit = AddCircuit();
+        Table = std::make_unique<TCircuitTable>(nullptr);
+        Table->resize(900, 400);
+        Table->show();
+    }
+    void TearDown() override
+    {
+        Table.reset();
+        TViewFixture::TearDown();
+    }
+
+    void TypeCell(int row, int column, const QString& text) { TViewFixture::TypeCell(Table->cxVireltoGrid, row, column, text); }
+
+    TModelVirCircuit* Circuit = nullptr;
+    std::unique_ptr<TCircuitTable> Table;
+};
+
+TEST_F(CircuitTable, TypingARoomNameInTheAppendRowCreatesARoomWithAnOtherRadiator)
+{
+    Table->ShowCircuit(Circuit);
+    ASSERT_EQ(Table->cxVireltoGrid->rowCount(), 1); // only the append row
+    TypeCell(0, TCircuitTable::colRoom, QStringLiteral("Wohnen"));
+
+    ASSERT_EQ(Circuit->Rooms().Count(), 1);
+    auto* room = Circuit->Rooms().Item<TModelVirRoom>(0);
+    EXPECT_EQ(room->Name, QStringLiteral("Wohnen"));
+    EXPECT_TRUE(room->ManuelleEingabeHL);
+    EXPECT_EQ(room->GrundFlaeche, 20.0);
+    EXPECT_EQ(room->RaumHoehe, 2.5);
+    EXPECT_EQ(room->Volumen, 50.0);
+    ASSERT_EQ(room->Radiators().Count(), 1);
+    auto* r = room->Radiators().Item<TModelVirRadiator>(0);
+    EXPECT_EQ(r->RadiatorType, rtOther);
+    EXPECT_EQ(r->Exponent, 1.3);
+    EXPECT_EQ(Column(QStringLiteral("select KurzBezeichnung from Raum where UUID = '%1'").arg(room->GetGuid().ToString()))
+                  .toString(),
+              QStringLiteral("Wohnen"));
+    EXPECT_EQ(Table->cxVireltoGrid->rowCount(), 2);
+    Picture(Table.get(), QStringLiteral("circuit_table"));
+
+    // the second new row copies the radiator before it
+    r->Anschlussgroesse = QStringLiteral("3/4");
+    r->Save(false);
+    TypeCell(1, TCircuitTable::colRoom, QStringLiteral("Bad"));
+    ASSERT_EQ(Circuit->Rooms().Count(), 2);
+    auto* second = Circuit->Rooms().Item<TModelVirRoom>(1)->Radiators().Item<TModelVirRadiator>(0);
+    EXPECT_EQ(second->Anschlussgroesse, QStringLiteral("3/4"));
+    EXPECT_EQ(second->RadiatorType, rtOther);
+}
+
+TEST_F(CircuitTable, RatedOutputDerivesTheRoomLoadAndOtherMakersShowAsHeimeier)
+{
+    TModelVirRoom* room = AddRoom(Circuit, 0.0);
+    room->ManuelleEingabeHL = true;
+    room->Save(false);
+    TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
+    r->VentilHersteller = QStringLiteral("Danfoss");
+    r->VentilHerstellerTyp.clear();
+    r->Save(false);
+    Project->PowerFactor = 100;
+    Table->ShowCircuit(Circuit);
+    EXPECT_EQ(Table->cxVireltoGrid->item(0, TCircuitTable::colValveMaker)->text(), QStringLiteral("Heimeier"));
+    EXPECT_EQ(Table->cxVireltoGrid->item(0, TCircuitTable::colValveType)->text(), QStringLiteral("auto"));
+
+    TypeCell(0, TCircuitTable::colOutput, QStringLiteral("1500"));
+    EXPECT_EQ(r->NormLeistung75_65_20, 1500.0);
+    EXPECT_EQ(room->NormHeizlast, 1500.0);
+}
+
+TEST_F(CircuitTable, DeletingTheOnlyRadiatorOfARoomDeletesTheRoom)
+{
+    TModelVirRoom* room = AddRoom(Circuit);
+    AddRadiator(room);
+    Table->ShowCircuit(Circuit);
+    ASSERT_EQ(Table->cxVireltoGrid->rowCount(), 2);
+    Table->cxVireltoGrid->setFocus();
+    Table->cxVireltoGrid->setCurrentCell(0, TCircuitTable::colRoom);
+    QTest::keyClick(Table->cxVireltoGrid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Circuit->Rooms().Count(), 0);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Raum")).toInt(), 0);
+    EXPECT_EQ(Table->cxVireltoGrid->rowCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ViewTestSupport.h"
+
+#include "HKFrame.h"
+#include "vRadiator.h"
+
+#include "fraTreeView.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace calc;
+using views_circuit::TfrmHKEingabe;
+using views_circuit::TfrmSingleHK;
+
+namespace {
+
+class RadiatorPage : public viewtest::TViewFixture {
+protected:
+    void SetUp() override
+    {
+        TViewFixture::SetUp();
+        Circuit = AddCircuit();
+        Room = AddRoom(Circuit, 1234.4);
+        Page = std::make_unique<TfrmHKEingabe>(nullptr);
+        Page->resize(760, 560);
+    }
+    void TearDown() override
+    {
+        Page.reset();
+        Group.reset();
+        TViewFixture::TearDown();
+    }
+
+    void ShowGroup(int firstIndex)
+    {
+        Group = std::make_unique<mainwindow::TTreeItemRadiator>(firstIndex, &Room->Radiators());
+        Page->ShowRadiators(Group.get(), Room);
+        Page->show();
+    }
+
+    TModelVirCircuit* Circuit = nullptr;
+    TModelVirRoom* Room = nullptr;
+    std::unique_ptr<mainwindow::TTreeItemRadiator> Group;
+    std::unique_ptr<TfrmHKEingabe> Page;
+};
+
+TEST_F(RadiatorPage, TypingMoreThanNinetyMembersStoresNinety)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 0, 0, "", 10, 0);
+    ShowGroup(0);
+    auto* members = Find<QLineEdit>(Page->Frame(0), "EdGliederzahl");
+    ASSERT_TRUE(members->isEnabled()); // open for cast radiators
+    Type(members, QStringLiteral("95"));
+    EXPECT_EQ(members->text(), QStringLiteral("90"));
+    EXPECT_EQ(r->Gliedanzahl, 90);
+    EXPECT_EQ(RadiatorColumn(r, "Gliedanzahl").toInt(), 90);
+    Picture(Page.get(), QStringLiteral("radiators_cast"));
+}
+
+TEST_F(RadiatorPage, AGroupShowsItsRadiatorsFromItsFirstIndexAndTheRoomsOutput)
+{
+    for (int i = 0; i < 4; ++i)
+        AddRadiator(Room);
+    ShowGroup(3);
+    EXPECT_TRUE(Page->Frame(0)->isVisible());
+    EXPECT_EQ(Page->Frame(0)->Radiator(), Room->Radiators().GetItem(3));
+    EXPECT_FALSE(Page->Frame(1)->isVisible());
+    EXPECT_FALSE(Page->Frame(2)->isVisible());
+    EXPECT_TRUE(Find<QLabel>(Page.get(), "lbRoomHeatLoad")->text().endsWith(QStringLiteral(" 1234 W")));
+
+    ShowGroup(4); // an empty group: the page with its captions, no radiator
+    EXPECT_TRUE(Page->isVisible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Page->Frame(i)->isVisible()) << i;
+}
+
+TEST_F(RadiatorPage, DoubleClickingFarSetsTheDistanceOfEveryShownRadiator)
+{
+    TModelVirRadiator* a = AddRadiator(Room);
+    TModelVirRadiator* b = AddRadiator(Room);
+    ShowGroup(0);
+    QTest::mouseDClick(Find<QLabel>(Page.get(), "lWeit"), Qt::LeftButton);
+    EXPECT_EQ(a->PumpDistance, pdFar);
+    EXPECT_EQ(b->PumpDistance, pdFar);
+    EXPECT_EQ(RadiatorColumn(a, "EntfernungZurPumpe").toInt(), a->GetDbPumpDistance());
+    EXPECT_EQ(Page->Frame(0)->CmBPumpe->palette().color(QPalette::Button), QColor(0xFF, 0x65, 0x00));
+}
+
+TEST_F(RadiatorPage, ChoosingPanelForACastRadiatorClearsItsSizes)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 12, 160);
+    ShowGroup(0);
+    TfrmSingleHK* frame = Page->Frame(0);
+    frame->HKImageComboBox->setCurrentIndex(frame->HKImageComboBox->findText(QStringLiteral("Platte")));
+    emit frame->HKImageComboBox->activated(frame->HKImageComboBox->currentIndex());
+    EXPECT_EQ(r->RadiatorType, rtPanel);
+    EXPECT_EQ(r->Hoehe, 0);
+    EXPECT_EQ(r->Gliedanzahl, 0);
+    EXPECT_EQ(r->Tiefe, 0);
+    EXPECT_EQ(RadiatorColumn(r, "Gliedanzahl").toInt(), 0);
+    EXPECT_GT(frame->CmBHKTyp->count(), 0); // the panel types of the base data
+    EXPECT_TRUE(frame->CmBHKTyp->isEnabled());
+    EXPECT_FALSE(frame->EdGliederzahl->isEnabled());
+    Picture(Page.get(), QStringLiteral("radiators_panel"));
+}
+
+TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    Circuit = AddCircuit(variant);
+    Room = AddRoom(Circuit, 900.0);
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 10, 160);
+    ShowGroup(0);
+    TfrmSingleHK* frame = Page->Frame(0);
+    const int auk = frame->HKImageComboBox->findText(QStringLiteral("AUK"));
+    ASSERT_GE(auk, 0);
+    frame->HKImageComboBox->setCurrentIndex(auk);
+    emit frame->HKImageComboBox->activated(auk);
+    frame->CmBHKTyp->setCurrentText(QStringLiteral("AUK 21"));
+    EXPECT_EQ(r->RadiatorType, rtAUK);
+    EXPECT_EQ(r->Hoehe, 600);
+    EXPECT_EQ(r->Breite, 1090);
+    EXPECT_EQ(r->NormLeistung75_65_20, 2000.0);
+    EXPECT_EQ(r->VentilHersteller, QStringLiteral("Rossweiner"));
+    EXPECT_EQ(RadiatorColumn(r, "Breite").toInt(), 1090);
+}
+
+TEST_F(RadiatorPage, TheKindListOffersAukOnlyInARenovationVariant)
+{
+    AddRadiator(Room);
+    ShowGroup(0);
+    EXPECT_LT(Page->Frame(0)->HKImageComboBox->findText(QStringLiteral("AUK")), 0);
+    EXPECT_GE(Page->Frame(0)->HKImageComboBox->findText(QStringLiteral("Löschen")), 0);
+}
+
+TEST_F(RadiatorPage, ASpecialDesignShowsItsOutputAtTheChosenNormTemperature)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtOther, 0, 0, "", 0, 0);
+    r->Korrekturfaktor = 1.25;
+    r->NormLeistung75_65_20 = 1250.0;
+    r->Save(false);
+    ShowGroup(0);
+    auto* output = Find<QLineEdit>(Page->Frame(0), "EdLeistung");
+    EXPECT_EQ(output->text(), QStringLiteral("1000"));
+    Type(output, QStringLiteral("800"));
+    EXPECT_EQ(r->NormLeistung75_65_20, 1000.0);
+}
+
+} // namespace

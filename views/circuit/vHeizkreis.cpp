@@ -1,0 +1,867 @@
+#include "vHeizkreis.h"
+
+#include "ViewTexts.h"
+
+#include "Main.h"
+#include "fraTreeView.h"
+
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "CircuitPreparation.h"
+#include "ToolsCalc.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include "FormatLabelQD.h"
+#include "NumEdit.h"
+
+#include "ADOHelper.h"
+#include "logger.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using calc::TModelVirCircuit;
+
+namespace views_circuit {
+
+namespace {
+
+const char* const MakerNames[] = {"Unbekannt", "Wilo", "Grundfos", "Biral", "Vogel", "Speck", "Dab-Pumpen", "Halm"};
+// Stage colours by the stored stage number: red, black, green, blue, purple, lime, aqua, maroon.
+const QColor StageColours[] = {QColor(255, 0, 0),   QColor(0, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),
+                               QColor(128, 0, 128), QColor(0, 255, 0), QColor(0, 255, 255), QColor(128, 0, 0)};
+
+void LogError(const QString& text)
+{
+    environment::Log().Write(2, environment::lkError, text);
+}
+
+void RecheckState(calc::TModelVirCore* object)
+{
+    if (calc::ICalcTreeSync* tree = calc::CalcTreeSync())
+        tree->RecheckState(object);
+}
+
+QString CellText(double value)
+{
+    return value < 0.0 ? QString() : QLocale().toString(value, 'f', 2);
+}
+
+double CellValue(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *ok = true;
+        return -0.001; // an empty cell is no point
+    }
+    double v = QLocale().toDouble(t, ok);
+    if (!*ok)
+        v = t.toDouble(ok);
+    return v;
+}
+
+QWidget* NamedPage(const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    return page;
+}
+
+QPushButton* Button(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QTableWidget* Grid(const char* name)
+{
+    auto* grid = new QTableWidget;
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    return grid;
+}
+
+} // namespace
+
+// --- construction ------------------------------------------------------------------------------------------
+
+TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) : QWidget(parent), FForm(form)
+{
+    setObjectName(QStringLiteral("frHeizKreis"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QWidget;
+    title->setObjectName(QStringLiteral("PanelSubtitel"));
+    title->setFixedHeight(28);
+    title->setAutoFillBackground(true);
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::Window, QColor(0x4A, 0x6F, 0x9C));
+    title->setPalette(pal);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(8, 0, 8, 0);
+    lbSubTitle = new QLabel;
+    lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
+    lbSubTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+    lbSubTitle->setToolTip(Tx(6042, "Eingaben zum Heizkreis"));
+    titleLayout->addWidget(lbSubTitle);
+    layout->addWidget(title);
+
+    pcHeizkreis = new QTabWidget;
+    pcHeizkreis->setObjectName(QStringLiteral("pcHeizkreis"));
+    TabSheet1 = NamedPage("TabSheet1");
+    TabSheet4 = NamedPage("TabSheet4");
+    tabKennlinie = NamedPage("tabKennlinie");
+    TabSheet3 = NamedPage("TabSheet3");
+    pcHeizkreis->addTab(TabSheet1, Tx(5660, "Heizkreis"));
+    pcHeizkreis->addTab(TabSheet4, QStringLiteral("Pumpenauswahl"));
+    pcHeizkreis->addTab(tabKennlinie, Tx(6031, "Kennlinie"));
+    pcHeizkreis->addTab(TabSheet3, Tx(6028, "Sondereinbauten"));
+    pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
+    layout->addWidget(pcHeizkreis, 1);
+
+    BuildCircuitData();
+    BuildPumpPage();
+    BuildCurvePage();
+    BuildFittingsPage();
+    connect(pcHeizkreis, &QTabWidget::currentChanged, this, [this] {
+        if (pcHeizkreis->currentWidget() == tabKennlinie)
+            LoadCurve();
+    });
+    pcHeizkreis->setCurrentWidget(TabSheet1);
+}
+
+void TfrHeizKreis::BuildCircuitData()
+{
+    auto* layout = new QVBoxLayout(TabSheet1);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* explanation = new controls::TFormatLabelQD;
+    explanation->setObjectName(QStringLiteral("lblKreis"));
+    explanation->SetCaption(Tx(5777, "Geben Sie hier die Daten des Heizkreises ein."));
+    explanation->setMinimumHeight(60);
+    layout->addWidget(explanation);
+
+    auto* grid = new QGridLayout;
+    auto* label26 = new QLabel(Tx(5981, "Länge des längsten Heizungs-Strangs"));
+    label26->setObjectName(QStringLiteral("Label26"));
+    auto* label27 = new QLabel(Tx(5982, "in diesem Heizkreis (Vor- u. Rücklauf)") + QLatin1Char(':'));
+    label27->setObjectName(QStringLiteral("Label27"));
+    EditMaxLength = new controls::TNumEdit;
+    EditMaxLength->setObjectName(QStringLiteral("EditMaxLength"));
+    EditMaxLength->SetAllowNegative(false);
+    EditMaxLength->SetDecimals(0);
+    EditMaxLength->SetIntegers(3);
+    EditMaxLength->SetBlankWhenZero(true);
+    EditMaxLength->setFixedWidth(70);
+    auto* label28 = new QLabel(QStringLiteral("m"));
+    label28->setObjectName(QStringLiteral("Label28"));
+    grid->addWidget(label26, 0, 0, 1, 3);
+    grid->addWidget(label27, 1, 0);
+    grid->addWidget(EditMaxLength, 1, 1);
+    grid->addWidget(label28, 1, 2);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+
+    cbCircuitTemperatureControlled = new QCheckBox(Tx(5985, "Temperatur wird über einen Mischer geregelt"));
+    cbCircuitTemperatureControlled->setObjectName(QStringLiteral("cbCircuitTemperatureControlled"));
+    cbCircuitTemperatureControlled->setToolTip(Tx(5986, "Der Heizkreis hat einen Mischer"));
+    layout->addWidget(cbCircuitTemperatureControlled);
+
+    btNewCircuit = Button("btNewCircuit", Tx(5987, "neu"));
+    btNewCircuit->setFixedWidth(90);
+    layout->addWidget(btNewCircuit);
+    layout->addStretch(1);
+
+    connect(EditMaxLength, &controls::TNumEdit::Changed, this, [this] {
+        if (!FLoaded || !FCircuit)
+            return;
+        FCircuit->MaxLaenge = EditMaxLength->text().trimmed().isEmpty() ? 0 : qRound(EditMaxLength->Value());
+        RecheckState(FCircuit);
+        SaveCircuit();
+    });
+    connect(cbCircuitTemperatureControlled, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoaded || !FCircuit)
+            return;
+        FCircuit->IsTempControlled = on;
+        SaveCircuit();
+    });
+    connect(btNewCircuit, &QPushButton::clicked, this, [this] {
+        if (FForm)
+            if (QAction* action = FForm->Command(QStringLiteral("acRegelgruppeEinfuegen")); action && action->isEnabled())
+                action->trigger();
+    });
+}
+
+void TfrHeizKreis::SaveCircuit(bool markBuilding)
+{
+    if (!FCircuit)
+        return;
+    FCircuit->Save(markBuilding && FLoaded);
+    RecheckState(FCircuit);
+}
+
+// --- showing a circuit -------------------------------------------------------------------------------------------
+
+void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
+{
+    FLoaded = false;
+    pcHeizkreis->setCurrentWidget(TabSheet1);
+    if (!circuit) {
+        FCircuit = nullptr;
+        hide();
+        return;
+    }
+    FCircuit = circuit;
+    // What older versions did to the rows on showing a circuit is part of the model now.
+    calc::PrepareCircuit(*circuit);
+    lbSubTitle->setText(Tx(5784, "Heizkreis") + QStringLiteral(" \"") + circuit->Name + QStringLiteral("\":"));
+    EditMaxLength->SetValue(circuit->MaxLaenge);
+    cbCircuitTemperatureControlled->setChecked(circuit->IsTempControlled);
+    const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
+    pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(TabSheet4), variant);
+    pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
+    ShowPumpData();
+    LoadFittings();
+    ShowHeatMeterMode();
+    show();
+    FLoaded = true;
+}
+
+void TfrHeizKreis::SetActivePage(QWidget* page)
+{
+    if (page == tabKennlinie)
+        pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), true);
+    pcHeizkreis->setCurrentWidget(page);
+}
+
+void TfrHeizKreis::CommitEdits()
+{
+    // A cell being typed into is taken as if the user had left it.
+    QWidget* editor = QApplication::focusWidget();
+    for (QTableWidget* grid : {dbGrKenn, dbGridSondereinbauten, dbGrOhneWMZ})
+        if (editor && editor != grid && grid->isAncestorOf(editor)) {
+            emit grid->itemDelegate()->commitData(editor);
+            emit grid->itemDelegate()->closeEditor(editor);
+        }
+}
+
+// --- pump page ------------------------------------------------------------------------------------------------
+
+void TfrHeizKreis::BuildPumpPage()
+{
+    auto* layout = new QVBoxLayout(TabSheet4);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* group = new QGroupBox(QStringLiteral("Pumpen-Daten"));
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    auto* form = new QFormLayout(group);
+    form->setLabelAlignment(Qt::AlignLeft);
+    vgPumpName = new QLineEdit;
+    vgPumpName->setObjectName(QStringLiteral("vgPumpName"));
+    vgPumpName->setToolTip(QStringLiteral("Pumpen-Name"));
+    vgPumpHersteller = new QComboBox;
+    vgPumpHersteller->setObjectName(QStringLiteral("vgPumpHersteller"));
+    vgPumpHersteller->setEditable(true);
+    for (const char* name : MakerNames)
+        vgPumpHersteller->addItem(QString::fromUtf8(name));
+    vgPumpTyp = new QComboBox;
+    vgPumpTyp->setObjectName(QStringLiteral("vgPumpTyp"));
+    vgPumpTyp->addItems({QStringLiteral("geregelt"), QStringLiteral("einstellbar")});
+    vgPumpStufen = new QComboBox;
+    vgPumpStufen->setObjectName(QStringLiteral("vgPumpStufen"));
+    for (int i = 1; i <= 8; ++i)
+        vgPumpStufen->addItem(QString::number(i));
+    vgPumpNennweite = new QLineEdit;
+    vgPumpNennweite->setObjectName(QStringLiteral("vgPumpNennweite"));
+    vgPumpLabel = new QComboBox;
+    vgPumpLabel->setObjectName(QStringLiteral("vgPumpLabel"));
+    vgPumpLabel->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                           QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
+    form->addRow(QStringLiteral("Name"), vgPumpName);
+    form->addRow(QStringLiteral("Hersteller"), vgPumpHersteller);
+    form->addRow(QStringLiteral("Typ"), vgPumpTyp);
+    form->addRow(QStringLiteral("Stufenanzahl"), vgPumpStufen);
+    form->addRow(QStringLiteral("Nennweite"), vgPumpNennweite);
+    form->addRow(QStringLiteral("Energie-Label"), vgPumpLabel);
+    group->setMaximumWidth(420);
+    layout->addWidget(group);
+    btnTabKennlinie = Button("btnTabKennlinie", Tx(6031, "Kennlinie"));
+    btnTabKennlinie->setToolTip(QStringLiteral("Kennlinie definieren"));
+    btnTabKennlinie->setFixedWidth(140);
+    layout->addWidget(btnTabKennlinie);
+    layout->addStretch(1);
+
+    connect(vgPumpName, &QLineEdit::editingFinished, this, [this] { PumpDataChanged(vgPumpName); });
+    connect(vgPumpNennweite, &QLineEdit::editingFinished, this, [this] { PumpDataChanged(vgPumpNennweite); });
+    connect(vgPumpHersteller, &QComboBox::currentTextChanged, this, [this] { PumpDataChanged(vgPumpHersteller); });
+    for (QComboBox* combo : {vgPumpTyp, vgPumpStufen, vgPumpLabel})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { PumpDataChanged(combo); });
+    connect(btnTabKennlinie, &QPushButton::clicked, this, [this] { SetActivePage(tabKennlinie); });
+}
+
+void TfrHeizKreis::ShowPumpData()
+{
+    const bool was = FLoaded;
+    FLoaded = false;
+    TModelVirCircuit* c = FCircuit;
+    vgPumpName->setText(c->PumpName);
+    const QString maker = c->HerstellerID == 0 && !c->HerstellerName.trimmed().isEmpty()
+                              ? c->HerstellerName
+                              : (c->HerstellerID >= 0 && c->HerstellerID < 8 ? QString::fromUtf8(MakerNames[c->HerstellerID])
+                                                                             : QString());
+    vgPumpHersteller->setCurrentText(maker);
+    vgPumpTyp->setCurrentIndex(c->IsPumpControlled ? 0 : 1);
+    vgPumpStufen->setCurrentIndex(std::clamp(c->CountSteps, 1, 8) - 1);
+    vgPumpStufen->setEnabled(!c->IsPumpControlled && !c->IsProduced);
+    if (c->IsPumpControlled) {
+        vgPumpStufen->setEditable(true);
+        vgPumpStufen->setEditText(QStringLiteral("-"));
+    } else {
+        vgPumpStufen->setEditable(false);
+    }
+    vgPumpNennweite->setText(c->Nennweite);
+    vgPumpLabel->setCurrentIndex(vgPumpLabel->findText(c->EnergieLabel));
+    // A catalogue pump brings its data along; only a pump of the user's own is typed.
+    for (QWidget* w : std::initializer_list<QWidget*>{vgPumpName, vgPumpHersteller, vgPumpTyp, vgPumpNennweite, vgPumpLabel})
+        w->setEnabled(!c->IsProduced);
+    FLoaded = was;
+}
+
+void TfrHeizKreis::PumpDataChanged(QObject* sender)
+{
+    if (!FLoaded || !FCircuit)
+        return;
+    TModelVirCircuit* c = FCircuit;
+    if (sender == vgPumpName) {
+        c->PumpName = vgPumpName->text();
+    } else if (sender == vgPumpHersteller) {
+        const int index = vgPumpHersteller->findText(vgPumpHersteller->currentText());
+        c->HerstellerID = std::max(index, 0);
+        c->HerstellerName = index < 0 ? vgPumpHersteller->currentText() : QString();
+    } else if (sender == vgPumpTyp) {
+        c->IsPumpControlled = vgPumpTyp->currentIndex() == 0;
+        ShowPumpData();
+    } else if (sender == vgPumpStufen) {
+        if (!c->IsPumpControlled)
+            c->CountSteps = vgPumpStufen->currentIndex() + 1;
+    } else if (sender == vgPumpNennweite) {
+        c->Nennweite = vgPumpNennweite->text();
+    } else if (sender == vgPumpLabel) {
+        c->EnergieLabel = vgPumpLabel->currentText();
+    }
+    SaveCircuit(false);
+}
+
+// --- curve page ------------------------------------------------------------------------------------------------
+
+void TfrHeizKreis::BuildCurvePage()
+{
+    auto* layout = new QVBoxLayout(tabKennlinie);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    chartDia = new QChartView;
+    chartDia->setObjectName(QStringLiteral("chartDia"));
+    chartDia->setRenderHint(QPainter::Antialiasing);
+    chartDia->setMinimumHeight(220);
+    splitter->addWidget(chartDia);
+
+    auto* lower = new QWidget;
+    lower->setObjectName(QStringLiteral("pnlUnten"));
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new controls::TFormatLabelQD;
+    label->setObjectName(QStringLiteral("lblKennl"));
+    label->SetCaption(Tx(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
+    label->setMinimumHeight(36);
+    lowerLayout->addWidget(label);
+    dbGrKenn = Grid("dbGrKenn");
+    dbGrKenn->setMinimumHeight(140);
+    lowerLayout->addWidget(dbGrKenn);
+    auto* buttons = new QHBoxLayout;
+    btnIns = Button("btnIns", Tx(6032, "Neues anhängen"));
+    btnDel = Button("btnDel", Tx(6033, "Löschen"));
+    btnDelAll = Button("btnDelAll", Tx(6034, "Alle Werte Löschen"));
+    for (QPushButton* b : {btnIns, btnDel, btnDelAll})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    lowerLayout->addLayout(buttons);
+    splitter->addWidget(lower);
+    layout->addWidget(splitter);
+
+    connect(dbGrKenn, &QTableWidget::cellChanged, this, [this](int row, int column) { CurveCellChanged(row, column); });
+    connect(btnIns, &QPushButton::clicked, this, [this] { AddCurvePoint(); });
+    connect(btnDel, &QPushButton::clicked, this, [this] { DeleteCurvePoint(); });
+    connect(btnDelAll, &QPushButton::clicked, this, [this] { DeleteAllCurvePoints(); });
+}
+
+int TfrHeizKreis::CurveField(int column) const
+{
+    if (column <= 0 || !FCircuit)
+        return 0;
+    // The stages are shown weakest first: grid column k holds the field of stage CountSteps + 1 - k.
+    if (FCircuit->IsPumpControlled)
+        return column;
+    return std::clamp(FCircuit->CountSteps, 1, 8) + 1 - column;
+}
+
+void TfrHeizKreis::LoadCurve()
+{
+    if (!FCircuit)
+        return;
+    const bool was = FLoaded;
+    FLoaded = false;
+    const bool controlled = FCircuit->IsPumpControlled;
+    const int stages = controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
+    QStringList titles{Tx(6196, "Volumenstrom") + QStringLiteral(" [m³/h]")};
+    for (int k = 1; k <= stages; ++k)
+        titles << (controlled ? (k == 1 ? QStringLiteral("Min [m]") : QStringLiteral("Max [m]"))
+                              : QStringLiteral("Stufe %1 [m]").arg(k));
+    dbGrKenn->clear();
+    dbGrKenn->setColumnCount(stages + 1);
+    dbGrKenn->setHorizontalHeaderLabels(titles);
+    FCurveRows.clear();
+    try {
+        QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
+                                    QStringLiteral("SELECT rowid, Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, "
+                                                   "Stufe6, Stufe7, Stufe8 FROM Kennlinien WHERE CircuitUUID = :UUID "
+                                                   "AND (Fest <> 0) = :Fest ORDER BY rowid"),
+                                    {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}, {"Fest", controlled ? 1 : 0}});
+        std::vector<std::array<double, 9>> rows;
+        while (q.next()) {
+            FCurveRows.push_back(q.value(0).toLongLong());
+            std::array<double, 9> values{};
+            for (int i = 0; i < 9; ++i)
+                values[size_t(i)] = environment::SafeVarToFloat(q.value(i + 1));
+            rows.push_back(values);
+        }
+        dbGrKenn->setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int column = 0; column <= stages; ++column) {
+                const int field = CurveField(column);
+                auto* item = new QTableWidgetItem(CellText(rows[size_t(r)][size_t(field)]));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                dbGrKenn->setItem(r, column, item);
+            }
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+    }
+    dbGrKenn->resizeColumnsToContents();
+    for (const bool catalogue = FCircuit->IsProduced; QPushButton* b : {btnIns, btnDel, btnDelAll})
+        b->setEnabled(!catalogue);
+    dbGrKenn->setEditTriggers(FCircuit->IsProduced ? QAbstractItemView::NoEditTriggers
+                                                   : QAbstractItemView::AllEditTriggers);
+    FLoaded = was;
+    DrawChart();
+}
+
+void TfrHeizKreis::DrawChart()
+{
+    auto* chart = new QChart;
+    const QString name = FCircuit ? FCircuit->PumpName : QString();
+    chart->setTitle(name.isEmpty() || name == QStringLiteral("Bitte Pumpe auswählen") ||
+                            name == QStringLiteral("Benutzerdefiniert")
+                        ? Tx(6031, "Kennlinie")
+                        : name);
+    double maxFlow = 0.0, maxHead = 0.0;
+    const bool controlled = FCircuit && FCircuit->IsPumpControlled;
+    const int stages = !FCircuit ? 0 : controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
+    auto* axisX = new QValueAxis;
+    auto* axisY = new QValueAxis;
+    axisX->setTitleText(Tx(2586, "Volumenstrom") + QStringLiteral(" V [m³/h]"));
+    axisY->setTitleText(Tx(5621, "Förderhöhe") + QStringLiteral(" H [m]"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    int title = 0;
+    for (int field = stages; field >= 1; --field) {
+        auto* series = new QLineSeries;
+        for (int r = 0; r < dbGrKenn->rowCount(); ++r) {
+            int column = 0;
+            for (int c = 1; c < dbGrKenn->columnCount(); ++c)
+                if (CurveField(c) == field)
+                    column = c;
+            bool ok1 = false, ok2 = false;
+            const double flow = CellValue(dbGrKenn->item(r, 0) ? dbGrKenn->item(r, 0)->text() : QString(), &ok1);
+            const double head = CellValue(dbGrKenn->item(r, column) ? dbGrKenn->item(r, column)->text() : QString(), &ok2);
+            if (ok1 && ok2 && head >= 0.0 && flow >= 0.0) {
+                series->append(flow, head);
+                maxFlow = std::max(maxFlow, flow);
+                maxHead = std::max(maxHead, head);
+            }
+        }
+        if (series->count() == 0) {
+            delete series;
+            continue;
+        }
+        ++title;
+        series->setName(controlled ? (field == 1 ? QStringLiteral("Min") : QStringLiteral("Max"))
+                                   : QStringLiteral("Stufe %1").arg(title));
+        QPen pen(StageColours[field - 1]);
+        pen.setWidth(3);
+        series->setPen(pen);
+        chart->addSeries(series);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+    axisX->setRange(0, std::round(maxFlow) + 1);
+    axisY->setRange(0, std::round(maxHead) + 1);
+    QChart* old = chartDia->chart();
+    chartDia->setChart(chart);
+    delete old;
+}
+
+void TfrHeizKreis::CurveCellChanged(int row, int column)
+{
+    if (!FLoaded || !FCircuit || row < 0 || row >= int(FCurveRows.size()))
+        return;
+    QTableWidgetItem* item = dbGrKenn->item(row, column);
+    bool ok = false;
+    const double value = CellValue(item ? item->text() : QString(), &ok);
+    if (!ok || (column == 0 && value < 0.0)) {
+        LoadCurve(); // a text that is no number is not taken
+        return;
+    }
+    const int field = CurveField(column);
+    // The column is one of nine constants of the code.
+    const QString columnName = field == 0 ? QStringLiteral("Volumenstrom") : QStringLiteral("Stufe%1").arg(field);
+    try {
+        calc::ExecSql(FCircuit->Project->Database(),
+                      QStringLiteral("UPDATE Kennlinien SET %1 = :Value WHERE rowid = :Id").arg(columnName),
+                      {{"Value", value}, {"Id", FCurveRows[size_t(row)]}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+        return;
+    }
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    DrawChart();
+}
+
+void TfrHeizKreis::AddCurvePoint()
+{
+    if (!FCircuit || FCircuit->IsProduced)
+        return;
+    environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neue Wert\""));
+    try {
+        // New points hold no head yet: every stage column starts as "no point".
+        calc::ExecSql(FCircuit->Project->Database(),
+                      QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
+                                     "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, 0, -0.001, -0.001, "
+                                     "-0.001, -0.001, -0.001, -0.001, -0.001, -0.001)"),
+                      {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}, {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie: ") + calc::SqlFailureText(e));
+        return;
+    }
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadCurve();
+    dbGrKenn->setCurrentCell(dbGrKenn->rowCount() - 1, 0);
+}
+
+void TfrHeizKreis::DeleteCurvePoint()
+{
+    if (!FCircuit || FCircuit->IsProduced)
+        return;
+    int row = dbGrKenn->currentRow();
+    if (FCurveRows.size() == 1)
+        row = 0;
+    if (row < 0 || row >= int(FCurveRows.size()))
+        return;
+    try {
+        calc::ExecSql(FCircuit->Project->Database(), QStringLiteral("DELETE FROM Kennlinien WHERE rowid = :Id"),
+                      {{"Id", FCurveRows[size_t(row)]}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+        return;
+    }
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadCurve();
+}
+
+void TfrHeizKreis::DeleteAllCurvePoints()
+{
+    if (!FCircuit || FCircuit->IsProduced)
+        return;
+    try {
+        calc::ExecSql(FCircuit->Project->Database(), QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
+                      {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+        return;
+    }
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadCurve();
+}
+
+// --- special fittings ------------------------------------------------------------------------------------------
+
+void TfrHeizKreis::BuildFittingsPage()
+{
+    auto* layout = new QVBoxLayout(TabSheet3);
+    layout->setContentsMargins(12, 10, 12, 10);
+    auto* meters = new QGroupBox(QLatin1Char(' ') + Tx(5045, "Wärmemengenzähler") + QLatin1Char(' '));
+    meters->setObjectName(QStringLiteral("gbWMZ"));
+    auto* metersLayout = new QGridLayout(meters);
+    rbEinmal = new QRadioButton(Tx(5778, "Druckverlust einmal für alle Wärmemengenzähler"));
+    rbEinmal->setObjectName(QStringLiteral("rbEinmal"));
+    rbEinzel = new QRadioButton(Tx(5779, "Wärmemengenzähler einzeln angeben"));
+    rbEinzel->setObjectName(QStringLiteral("rbEinzel"));
+    auto* mode = new QButtonGroup(this);
+    mode->addButton(rbEinmal);
+    mode->addButton(rbEinzel);
+    auto* lossLabel = new QLabel(Tx(4070, "Druckverlust") + QStringLiteral(" [mbar]"));
+    lossLabel->setObjectName(QStringLiteral("lblZusDrVerl"));
+    nedZusDrVerl = new controls::TNumEdit;
+    nedZusDrVerl->setObjectName(QStringLiteral("nedZusDrVerl"));
+    nedZusDrVerl->SetDecimals(1);
+    nedZusDrVerl->SetAllowNegative(false);
+    nedZusDrVerl->setFixedWidth(80);
+    dbGridSondereinbauten = Grid("dbGridSondereinbauten");
+    xbtnNewSEB = Button("xbtnNewSEB", Tx(6029, "Neu"));
+    xbtnDelSEB = Button("xbtnDelSEB", Tx(6030, "Löschen"));
+    metersLayout->addWidget(rbEinmal, 0, 0, 1, 2);
+    metersLayout->addWidget(lossLabel, 1, 0);
+    metersLayout->addWidget(nedZusDrVerl, 1, 1, Qt::AlignLeft);
+    metersLayout->addWidget(rbEinzel, 2, 0, 1, 2);
+    metersLayout->addWidget(dbGridSondereinbauten, 3, 0, 1, 3);
+    auto* meterButtons = new QHBoxLayout;
+    meterButtons->addWidget(xbtnNewSEB);
+    meterButtons->addWidget(xbtnDelSEB);
+    meterButtons->addStretch(1);
+    metersLayout->addLayout(meterButtons, 4, 0, 1, 3);
+    metersLayout->setColumnStretch(2, 1);
+    layout->addWidget(meters);
+
+    auto* others = new QGroupBox(QLatin1Char(' ') + Tx(6272, "Sondereinbauten ohne Wärmemengenzähler") + QLatin1Char(' '));
+    others->setObjectName(QStringLiteral("gbOhneWMZ"));
+    auto* othersLayout = new QVBoxLayout(others);
+    dbGrOhneWMZ = Grid("dbGrOhneWMZ");
+    btnOhneWMZNeu = Button("btnOhneWMZNeu", Tx(6029, "Neu"));
+    btnOhneWMZDel = Button("btnOhneWMZDel", Tx(6030, "Löschen"));
+    othersLayout->addWidget(dbGrOhneWMZ);
+    auto* otherButtons = new QHBoxLayout;
+    otherButtons->addWidget(btnOhneWMZNeu);
+    otherButtons->addWidget(btnOhneWMZDel);
+    otherButtons->addStretch(1);
+    othersLayout->addLayout(otherButtons);
+    layout->addWidget(others);
+
+    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
+        grid->setColumnCount(2);
+        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("kvs")});
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        grid->setColumnWidth(1, 65);
+        grid->setMinimumHeight(110);
+        connect(grid, &QTableWidget::cellChanged, this,
+                [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });
+    }
+    connect(xbtnNewSEB, &QPushButton::clicked, this, [this] { AddFitting(true); });
+    connect(btnOhneWMZNeu, &QPushButton::clicked, this, [this] { AddFitting(false); });
+    connect(xbtnDelSEB, &QPushButton::clicked, this, [this] { DeleteFitting(dbGridSondereinbauten); });
+    connect(btnOhneWMZDel, &QPushButton::clicked, this, [this] { DeleteFitting(dbGrOhneWMZ); });
+    connect(rbEinmal, &QRadioButton::toggled, this, [this](bool on) {
+        if (!FLoaded || !FCircuit)
+            return;
+        FCircuit->IsSEBEinmalig = on;
+        SaveCircuit();
+        ShowHeatMeterMode();
+    });
+    connect(nedZusDrVerl, &controls::TNumEdit::Changed, this, [this] {
+        if (!FLoaded || !FCircuit)
+            return;
+        FCircuit->ZusDrVerl = nedZusDrVerl->Value();
+        FCircuit->HeatMeterVolumeFlow = std::round(FCircuit->Volumenstrom * 1000.0) / 1000.0;
+        SaveCircuit();
+    });
+}
+
+void TfrHeizKreis::ShowHeatMeterMode()
+{
+    if (!FCircuit)
+        return;
+    const bool was = FLoaded;
+    FLoaded = false;
+    const bool once = FCircuit->IsSEBEinmalig;
+    rbEinmal->setChecked(once);
+    rbEinzel->setChecked(!once);
+    nedZusDrVerl->SetValue(FCircuit->ZusDrVerl);
+    nedZusDrVerl->setEnabled(once);
+    dbGridSondereinbauten->setEnabled(!once);
+    xbtnNewSEB->setEnabled(!once);
+    xbtnDelSEB->setEnabled(!once);
+    FLoaded = was;
+}
+
+void TfrHeizKreis::LoadFittings()
+{
+    if (!FCircuit)
+        return;
+    const bool was = FLoaded;
+    FLoaded = false;
+    const int building = FCircuit->Building ? FCircuit->Building->Number : 0;
+    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
+        grid->setRowCount(0);
+        try {
+            QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
+                                        QStringLiteral("SELECT LfdNr, Typ, KvWert, SprachID FROM Sondereinbauten WHERE "
+                                                       "GebID = :GebID AND CircuitID = :CircuitID AND (WMZ <> 0) = :WMZ "
+                                                       "ORDER BY LfdNr"),
+                                        {{"GebID", building},
+                                         {"CircuitID", FCircuit->Number},
+                                         {"WMZ", grid == dbGridSondereinbauten ? 1 : 0}});
+            while (q.next()) {
+                const int row = grid->rowCount();
+                grid->insertRow(row);
+                auto* kind = new QTableWidgetItem(q.value(1).toString());
+                kind->setData(Qt::UserRole, q.value(0));
+                const int number = environment::SafeVarToInt(q.value(3));
+                auto* kv = new QTableWidgetItem(QLocale().toString(environment::SafeVarToFloat(q.value(2)), 'f', 2));
+                kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                // Only a kind of the user's own takes a typed kv value.
+                if (number != calc::UserFittingKind)
+                    kv->setFlags(kv->flags() & ~Qt::ItemIsEditable);
+                grid->setItem(row, 0, kind);
+                grid->setItem(row, 1, kv);
+            }
+        } catch (const environment::EDatabaseError& e) {
+            LogError(QStringLiteral("Fehler beim Öffnen der Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
+        }
+    }
+    FLoaded = was;
+}
+
+void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
+{
+    if (!FLoaded || !FCircuit)
+        return;
+    QTableWidgetItem* kindItem = grid->item(row, 0);
+    QTableWidgetItem* kvItem = grid->item(row, 1);
+    if (!kindItem || !kvItem)
+        return;
+    const QString kind = kindItem->text().trimmed();
+    const int number = calc::FittingKindNumber(kind);
+    bool ok = false;
+    double kv = QLocale().toDouble(kvItem->text(), &ok);
+    if (!ok)
+        kv = 0.0;
+    // The row check: a catalogued kind takes the catalogue's kv value; a kind of the user's own
+    // keeps a typed one and starts from 0 when its name was changed.
+    if (number != calc::UserFittingKind) {
+        const double catalogue = calc::SpecialFittingKvValue(kind, number, true, FCircuit->Volumenstrom);
+        if (catalogue > 0.0)
+            kv = catalogue;
+    } else if (column == 0) {
+        kv = 0.0;
+    }
+    try {
+        calc::ExecSql(FCircuit->Project->Database(),
+                      QStringLiteral("UPDATE Sondereinbauten SET Typ = :Typ, KvWert = :KvWert, SprachID = :SprachID "
+                                     "WHERE LfdNr = :LfdNr"),
+                      {{"Typ", kind}, {"KvWert", kv}, {"SprachID", number}, {"LfdNr", kindItem->data(Qt::UserRole)}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
+    }
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadFittings();
+}
+
+void TfrHeizKreis::AddFitting(bool heatMeter)
+{
+    if (!FCircuit)
+        return;
+    environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neuen Sondereinbau\""));
+    const int text = heatMeter ? 5921 : 5922;
+    FCircuit->AddSpecialDevice(Tx(text, heatMeter ? "Wärmemengenzähler" : "Filter"), heatMeter, text,
+                               heatMeter ? 1.36 : 5.0);
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadFittings();
+    QTableWidget* grid = heatMeter ? dbGridSondereinbauten : dbGrOhneWMZ;
+    if (grid->rowCount() > 0) {
+        grid->setFocus();
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        grid->editItem(grid->item(grid->rowCount() - 1, 0));
+    }
+}
+
+void TfrHeizKreis::DeleteFitting(QTableWidget* grid)
+{
+    if (!FCircuit)
+        return;
+    const int row = grid->currentRow();
+    if (row < 0 || !grid->item(row, 0))
+        return;
+    try {
+        calc::ExecSql(FCircuit->Project->Database(), QStringLiteral("DELETE FROM Sondereinbauten WHERE LfdNr = :LfdNr"),
+                      {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
+        return;
+    }
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadFittings();
+}
+
+// --- the page of the slot ------------------------------------------------------------------------------------------------
+
+TCircuitPage::TCircuitPage(mainwindow::TVireltoMainForm* form)
+    : TFramePage<TfrHeizKreis>(std::make_unique<TfrHeizKreis>(form))
+{
+}
+
+void TCircuitPage::ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore*)
+{
+    if (FFrame)
+        FFrame->ShowCircuit(object.As<TModelVirCircuit>());
+}
+
+void TCircuitPage::CommitEdits()
+{
+    if (FFrame)
+        FFrame->CommitEdits();
+}
+
+QTabWidget* TCircuitPage::SubPageControl()
+{
+    return FFrame ? FFrame->pcHeizkreis : nullptr;
+}
+
+QList<QWidget*> TCircuitPage::WizardSubTabs()
+{
+    if (!FFrame)
+        return {};
+    return {FFrame->TabSheet1, FFrame->TabSheet4, FFrame->tabKennlinie, FFrame->TabSheet3};
+}
+
+} // namespace views_circuit

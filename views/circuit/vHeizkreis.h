@@ -1,0 +1,126 @@
+#pragma once
+
+// The circuit page: one heating circuit with its data, its pump (renovation variants), its pump
+// curve with the chart and its special fittings. Every edit is written into the circuit at once,
+// saved and shown in the tree's state icon.
+
+#include "FramePage.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTabWidget;
+
+class QChartView;
+
+namespace calc {
+class TModelVirCircuit;
+}
+namespace controls {
+class TNumEdit;
+class TFormatLabelQD;
+} // namespace controls
+namespace mainwindow {
+class TVireltoMainForm;
+}
+
+namespace views_circuit {
+
+class TfrHeizKreis : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent = nullptr);
+
+    /// Shows a circuit; nullptr hides the page.
+    void ShowCircuit(calc::TModelVirCircuit* circuit);
+    calc::TModelVirCircuit* Circuit() const { return FCircuit; }
+    /// Activates one of the sub-pages, also the curve page whose tab is hidden.
+    void SetActivePage(QWidget* page);
+    /// Takes a half-finished cell edit of the grids.
+    void CommitEdits();
+
+    QTabWidget* pcHeizkreis = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* tabKennlinie = nullptr;
+    QWidget* TabSheet3 = nullptr;
+
+private:
+    void BuildCircuitData();
+    void BuildPumpPage();
+    void BuildCurvePage();
+    void BuildFittingsPage();
+    void SaveCircuit(bool markBuilding = true);
+
+    void ShowPumpData();
+    void PumpDataChanged(QObject* sender);
+    void ApplyUserPump();
+
+    void LoadCurve();
+    void DrawChart();
+    void CurveCellChanged(int row, int column);
+    void AddCurvePoint();
+    void DeleteCurvePoint();
+    void DeleteAllCurvePoints();
+    /// The stored column of a grid column (1..8); 0 for the flow column.
+    int CurveField(int column) const;
+
+    void LoadFittings();
+    void FittingCellChanged(QTableWidget* grid, int row, int column);
+    void AddFitting(bool heatMeter);
+    void DeleteFitting(QTableWidget* grid);
+    void ShowHeatMeterMode();
+
+    mainwindow::TVireltoMainForm* FForm;
+    calc::TModelVirCircuit* FCircuit = nullptr;
+    bool FLoaded = false;
+
+    QLabel* lbSubTitle = nullptr;
+    controls::TNumEdit* EditMaxLength = nullptr;
+    QCheckBox* cbCircuitTemperatureControlled = nullptr;
+    QPushButton* btNewCircuit = nullptr;
+
+    QLineEdit* vgPumpName = nullptr;
+    QComboBox* vgPumpHersteller = nullptr;
+    QComboBox* vgPumpTyp = nullptr;
+    QComboBox* vgPumpStufen = nullptr;
+    QLineEdit* vgPumpNennweite = nullptr;
+    QComboBox* vgPumpLabel = nullptr;
+    QPushButton* btnTabKennlinie = nullptr;
+
+    QTableWidget* dbGrKenn = nullptr;
+    QChartView* chartDia = nullptr;
+    QPushButton* btnIns = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnDelAll = nullptr;
+    std::vector<qint64> FCurveRows;
+
+    QTableWidget* dbGridSondereinbauten = nullptr;
+    QTableWidget* dbGrOhneWMZ = nullptr;
+    QRadioButton* rbEinmal = nullptr;
+    QRadioButton* rbEinzel = nullptr;
+    controls::TNumEdit* nedZusDrVerl = nullptr;
+    QPushButton* xbtnNewSEB = nullptr;
+    QPushButton* xbtnDelSEB = nullptr;
+    QPushButton* btnOhneWMZNeu = nullptr;
+    QPushButton* btnOhneWMZDel = nullptr;
+};
+
+/// The page of the slot Circuit.
+class TCircuitPage : public TFramePage<TfrHeizKreis> {
+public:
+    explicit TCircuitPage(mainwindow::TVireltoMainForm* form);
+    void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent) override;
+    void CommitEdits() override;
+    QTabWidget* SubPageControl() override;
+    QList<QWidget*> WizardSubTabs() override;
+};
+
+} // namespace views_circuit

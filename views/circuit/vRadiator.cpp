@@ -1,0 +1,206 @@
+#include "vRadiator.h"
+
+#include "HKFrame.h"
+#include "ViewTexts.h"
+
+#include "Main.h"
+#include "fraTreeView.h"
+
+#include "modBuilding.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "logger.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace views_circuit {
+
+namespace {
+
+// A distance label that acts on a double click.
+class TDistanceLabel : public QLabel {
+public:
+    TDistanceLabel(const QString& text, std::function<void()> onDoubleClick)
+        : QLabel(text), FOnDoubleClick(std::move(onDoubleClick))
+    {
+        QFont f = font();
+        f.setPixelSize(19);
+        setFont(f);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { FOnDoubleClick(); }
+
+private:
+    std::function<void()> FOnDoubleClick;
+};
+
+} // namespace
+
+TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent) : QWidget(parent), FForm(form)
+{
+    setObjectName(QStringLiteral("frmHKEingabe"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QWidget;
+    title->setObjectName(QStringLiteral("PanelSubtitel"));
+    title->setFixedHeight(28);
+    title->setAutoFillBackground(true);
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::Window, QColor(0x4A, 0x6F, 0x9C));
+    title->setPalette(pal);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(8, 0, 8, 0);
+    lbSubTitle = new QLabel(Tx(5799, "Heizkörper"));
+    lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
+    lbSubTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+    lbSubTitle->setToolTip(Tx(6078, "Eingaben zu den Heizkörpern des Raums"));
+    titleLayout->addWidget(lbSubTitle);
+    layout->addWidget(title);
+
+    lbRoomHeatLoad = new QLabel;
+    lbRoomHeatLoad->setObjectName(QStringLiteral("lbRoomHeatLoad"));
+    lblSan = new QLabel;
+    lblSan->setObjectName(QStringLiteral("lblSan"));
+    auto* info = new QHBoxLayout;
+    info->setContentsMargins(12, 6, 12, 0);
+    info->addWidget(lbRoomHeatLoad);
+    info->addStretch(1);
+    info->addWidget(lblSan);
+    layout->addLayout(info);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(12, 6, 12, 6);
+    // Row captions at the left, in the order of the frame's fields.
+    auto* captions = new QVBoxLayout;
+    captions->setContentsMargins(0, 0, 0, 2);
+    captions->setSpacing(TfrmSingleHK::RowSpacing);
+    // One caption per row of the frames; an empty name is the row of the column caption or of the
+    // output's norm temperature.
+    const std::pair<const char*, QString> rows[] = {
+        {"", QString()},
+        {"Label2", Tx(6074, "Typ")},
+        {"LabelPlattentyp", QStringLiteral("Plattentyp")},
+        {"Label8", Tx(940, "Höhe") + QStringLiteral(" mm")},
+        {"Label7", Tx(943, "Länge") + QStringLiteral(" mm")},
+        {"Label6", Tx(941, "Tiefe") + QStringLiteral(" mm")},
+        {"Label3", Tx(6075, "Gliederzahl")},
+        {"", QString()},
+        {"Label5", Tx(944, "Leistung") + QStringLiteral(" W")},
+        {"Label4", Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe")},
+    };
+    for (const auto& [name, text] : rows) {
+        auto* label = new QLabel(text);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFixedHeight(TfrmSingleHK::RowHeight);
+        captions->addWidget(label);
+    }
+    captions->addStretch(1);
+    body->addLayout(captions);
+    for (int i = 0; i < 3; ++i) {
+        auto* frame = new TfrmSingleHK;
+        frame->setObjectName(QStringLiteral("fraHK%1").arg(i));
+        frame->hide();
+        FFrames[size_t(i)] = frame;
+        body->addWidget(frame, 0, Qt::AlignTop);
+    }
+    body->addStretch(1);
+
+    auto* distances = new QVBoxLayout;
+    auto* distanceCaption = new QLabel(Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe"));
+    distances->addWidget(distanceCaption);
+    const std::pair<const char*, int> labels[] = {{"lNah", 0}, {"lMittel", 1}, {"lWeit", 2}};
+    const QString texts[] = {Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")};
+    for (const auto& [name, distance] : labels) {
+        auto* label = new TDistanceLabel(texts[distance], [this, d = distance] { SetPumpDistance(d); });
+        label->setObjectName(QString::fromLatin1(name));
+        label->setToolTip(QStringLiteral("Doppelklick: für alle Heizkörper übernehmen"));
+        distances->addWidget(label);
+    }
+    distances->addStretch(1);
+    body->addLayout(distances);
+    layout->addLayout(body, 1);
+
+    btNewRadiator = new QPushButton(Tx(5838, "Neuer Heizkörper"));
+    btNewRadiator->setObjectName(QStringLiteral("btNewRadiator"));
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(12, 0, 12, 12);
+    bottom->addWidget(btNewRadiator);
+    bottom->addStretch(1);
+    layout->addLayout(bottom);
+    connect(btNewRadiator, &QPushButton::clicked, this, [this] {
+        if (FForm)
+            if (QAction* action = FForm->Command(QStringLiteral("acNeuerRadiator")); action && action->isEnabled())
+                action->trigger();
+    });
+}
+
+void TfrmHKEingabe::ShowRadiators(mainwindow::TTreeItemRadiator* group, calc::TModelVirRoom* room)
+{
+    FGroup = group;
+    FRoom = room;
+    if (!group || !room) {
+        hide();
+        return;
+    }
+    const calc::TModelVirBuilding* building = room->Building();
+    const bool variant = building && building->Sanierungsalternative;
+    lblSan->setText(variant ? Tx(7522, "") : QStringLiteral(" "));
+    const calc::TModelVirBuilding* current = mainwindow::CurrentBuilding();
+    lblSan->setVisible(current && !current->Sanierungsalternative);
+    lbSubTitle->setText(Tx(5799, "Heizkörper"));
+    lbRoomHeatLoad->setText(Tx(5918, "Erforderliche Heizleistung des Raums:") +
+                            QStringLiteral(" %1 W").arg(qRound64(room->NormHeizlast)));
+    show();
+    if (!group->List) {
+        hide();
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int index = group->FirstIndex + i;
+        TfrmSingleHK* frame = FFrames[size_t(i)];
+        if (index < group->List->Count())
+            frame->ShowRadiator(group, group->List->Item<calc::TModelVirRadiator>(index), index);
+        else
+            frame->ShowRadiator(group, nullptr, index);
+    }
+}
+
+void TfrmHKEingabe::SetPumpDistance(int distance)
+{
+    if (!FGroup || !FGroup->List)
+        return;
+    for (TfrmSingleHK* frame : FFrames) {
+        if (!frame->isVisibleTo(this))
+            continue;
+        // The list's own handler writes the distance into the frame's radiator and saves it.
+        frame->CmBPumpe->setCurrentIndex(distance);
+        frame->ColorPumpDistance();
+        if (!frame->Radiator())
+            environment::Log().Write(3, environment::lkError, QStringLiteral("vRadiator: radiator = nil)"));
+    }
+}
+
+TRadiatorPage::TRadiatorPage(mainwindow::TVireltoMainForm* form)
+    : TFramePage<TfrmHKEingabe>(std::make_unique<TfrmHKEingabe>(form))
+{
+}
+
+void TRadiatorPage::ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent)
+{
+    if (FFrame)
+        FFrame->ShowRadiators(object.As<mainwindow::TTreeItemRadiator>(), dynamic_cast<calc::TModelVirRoom*>(parent));
+}
+
+} // namespace views_circuit

@@ -1,0 +1,338 @@
+#include "vTable.h"
+
+#include "ViewTexts.h"
+
+#include "Main.h"
+#include "fraTreeView.h"
+
+#include "CalcEnvironment.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ADOHelper.h"
+#include "KeptStatements.h"
+#include "logger.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using calc::TModelVirRadiator;
+using calc::TModelVirRoom;
+
+namespace views_circuit {
+
+namespace {
+
+const QString AutoValveType = QStringLiteral("auto");
+const QString DefaultValveMaker = QStringLiteral("Heimeier");
+
+// A fixed list as the cell editor.
+class TListDelegate : public QStyledItemDelegate {
+public:
+    TListDelegate(QStringList items, QObject* parent) : QStyledItemDelegate(parent), FItems(std::move(items)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(FItems);
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentIndex(std::max(0, combo->findText(index.data().toString().trimmed(), Qt::MatchStartsWith)));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    QStringList FItems;
+};
+
+QStringList ValveTypes()
+{
+    QStringList types;
+    const QSqlDatabase db = calc::BaseDataDatabase();
+    if (db.isValid() && db.isOpen()) {
+        try {
+            const auto rows = environment::MemoisedRows(
+                db, QStringLiteral("select Typ FROM VentilDaten WHERE Hersteller = :Hersteller"),
+                {{QStringLiteral(":Hersteller"), DefaultValveMaker}});
+            for (const environment::TRow& row : *rows)
+                if (const QString t = row[0].toString(); !t.isEmpty() && !types.contains(t))
+                    types << t;
+        } catch (const environment::EDatabaseError& e) {
+            environment::Log().Write(2, environment::lkError, QStringLiteral("VentilDaten: ") + e.what());
+        }
+    }
+    return types << AutoValveType;
+}
+
+QStringList RoomTypeNames()
+{
+    QStringList names;
+    for (const auto& type : calc::RoomTypes())
+        if (type->Verwenden && type->Key != calc::rtUserDefined && type->Key != 1032)
+            names << type->DisplayName();
+    return names;
+}
+
+} // namespace
+
+TCircuitTable::TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent) : QWidget(parent), FForm(form)
+{
+    setObjectName(QStringLiteral("CircuitTable"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    cxVireltoGrid = new QTableWidget(this);
+    cxVireltoGrid->setObjectName(QStringLiteral("cxVireltoGrid"));
+    cxVireltoGrid->setColumnCount(colCount);
+    cxVireltoGrid->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("Raum"), QStringLiteral("Raumtyp"),
+                                              QStringLiteral("Normwärmeleistung\ndes Heizkörpers"),
+                                              QStringLiteral("Entfernung\nzur Pumpe"), QStringLiteral("Anschlussgröße\nVentil"),
+                                              QStringLiteral("Ventilhersteller"), QStringLiteral("Ventiltyp")});
+    const int widths[] = {50, 160, 124, 150, 90, 110, 109, 90};
+    for (int c = 0; c < colCount; ++c)
+        cxVireltoGrid->setColumnWidth(c, widths[c]);
+    cxVireltoGrid->verticalHeader()->hide();
+    cxVireltoGrid->setAlternatingRowColors(true);
+    cxVireltoGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    cxVireltoGrid->setItemDelegateForColumn(colRoomType, new TListDelegate(RoomTypeNames(), cxVireltoGrid));
+    cxVireltoGrid->setItemDelegateForColumn(colDistance, new TListDelegate({Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")},
+                                                                            cxVireltoGrid));
+    cxVireltoGrid->setItemDelegateForColumn(colConnection, new TListDelegate({QStringLiteral("3/8"), QStringLiteral("1/2"),
+                                                                               QStringLiteral("3/4")},
+                                                                              cxVireltoGrid));
+    cxVireltoGrid->setItemDelegateForColumn(colValveType, new TListDelegate(ValveTypes(), cxVireltoGrid));
+    cxVireltoGrid->installEventFilter(this);
+    layout->addWidget(cxVireltoGrid);
+    connect(cxVireltoGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (FFilling)
+            return;
+        QTableWidgetItem* item = cxVireltoGrid->item(row, column);
+        SetValue(row, column, item ? item->text() : QString());
+    });
+}
+
+void TCircuitTable::ShowCircuit(calc::TModelVirCircuit* circuit)
+{
+    FCircuit = circuit;
+    if (!circuit) {
+        hide();
+        return;
+    }
+    FPowerFactor = 0.0;
+    if (circuit->Project && std::fabs(double(circuit->Project->PowerFactor)) > 0.0001)
+        FPowerFactor = circuit->Project->PowerFactor / 100.0;
+    circuit->DeriveLoadsFromRadiators();
+    Refresh();
+    show();
+}
+
+QString TCircuitTable::Value(TModelVirRadiator* r, int column)
+{
+    TModelVirRoom* room = r->Room;
+    switch (column) {
+    case colRoom: return room ? room->Name : QString();
+    case colRoomType: {
+        const calc::TVirRoomType* type = room ? calc::FindRoomTypeByKey(room->Raumart) : nullptr;
+        return type ? type->DisplayName() : QString();
+    }
+    case colOutput:
+        if (room && room->NormHeizlast == 0.0)
+            room->NormHeizlast = r->NormLeistung75_65_20 * FPowerFactor;
+        return QString::number(qRound64(r->NormLeistung75_65_20));
+    case colDistance: return r->GetPumpDistanceText();
+    case colConnection: return r->Anschlussgroesse + QStringLiteral(" \" ");
+    case colValveMaker:
+        if (r->VentilHersteller != DefaultValveMaker)
+            r->VentilHersteller = DefaultValveMaker; // the table offers this maker's valves only
+        return DefaultValveMaker;
+    case colValveType: return r->VentilHerstellerTyp.isEmpty() ? AutoValveType : r->VentilHerstellerTyp;
+    default: return QString();
+    }
+}
+
+void TCircuitTable::Refresh()
+{
+    FFilling = true;
+    FRecords.clear();
+    if (FCircuit)
+        for (TModelVirRadiator* r = FCircuit->FirstRadiator(); r; r = FCircuit->NextRadiator(r))
+            FRecords.push_back(r);
+    cxVireltoGrid->clearContents();
+    cxVireltoGrid->setRowCount(int(FRecords.size()) + 1);
+    for (int row = 0; row <= int(FRecords.size()); ++row) {
+        TModelVirRadiator* r = row < int(FRecords.size()) ? FRecords[size_t(row)] : nullptr;
+        for (int c = 0; c < colCount; ++c) {
+            auto* item = new QTableWidgetItem(r ? Value(r, c) : QString());
+            if (c == colStatus || c == colValveMaker)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c == colOutput || c == colConnection)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == colStatus && r) {
+                const int index = mainwindow::StateImageIndex(r->Check());
+                item->setData(Qt::UserRole, index);
+                if (FForm && index < FForm->Images().StateImages.size())
+                    item->setIcon(QIcon(FForm->Images().StateImages[index]));
+            }
+            cxVireltoGrid->setItem(row, c, item);
+        }
+    }
+    FFilling = false;
+}
+
+TModelVirRadiator* TCircuitTable::NewRecord()
+{
+    try {
+        auto* room = new TModelVirRoom(FCircuit->Project);
+        room->AddToCircuit(FCircuit);
+        room->ManuelleEingabeHL = true;
+        room->GrundFlaeche = 20.0;
+        if (room->RaumHoehe <= 0.0)
+            room->RaumHoehe = 2.5;
+        room->Volumen = room->GrundFlaeche * room->RaumHoehe;
+        room->Insert();
+        auto* radiator = new TModelVirRadiator(FCircuit->Project);
+        radiator->AddToRoom(room);
+        if (TModelVirRadiator* previous = FCircuit->PreviousRadiator(radiator)) {
+            radiator->AssignRadiator(*previous);
+        } else {
+            radiator->Exponent = 1.3;
+            radiator->RadiatorType = calc::rtOther;
+            radiator->Name = Tx(5801, "Sonderbauform");
+        }
+        radiator->Insert();
+        radiator->SaveChildren();
+        return radiator;
+    } catch (const std::exception& e) {
+        environment::Log().Write(4, environment::lkError,
+                                 QStringLiteral("Tabellarische Erfassung: NewRecord ") + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+void TCircuitTable::SetValue(int record, int column, const QString& value)
+{
+    if (!FCircuit || record < 0)
+        return;
+    TModelVirRadiator* r = record < int(FRecords.size()) ? FRecords[size_t(record)] : NewRecord();
+    if (!r)
+        return;
+    TModelVirRoom* room = r->Room;
+    switch (column) {
+    case colRoom:
+        if (room)
+            room->Name = value;
+        break;
+    case colRoomType:
+        if (const calc::TVirRoomType* type = calc::FindRoomTypeByName(value); type && room) {
+            room->Raumart = type->Key;
+            if (type->Key == calc::rtUserDefined || type->Key == 1032) {
+                room->NormInnenTemperatur = 20;
+                room->LuftdurchlaessigkeitswertN50 = 0.5;
+            } else {
+                room->NormInnenTemperatur = type->NormInnenTemp;
+            }
+        }
+        break;
+    case colOutput: {
+        bool ok = false;
+        const double output = QLocale().toDouble(value, &ok);
+        r->NormLeistung75_65_20 = ok ? output : value.toDouble();
+        FCircuit->DeriveLoadsFromRadiators();
+        break;
+    }
+    case colDistance: r->PumpDistance = TModelVirRadiator::PumpDistanceFromName(value); break;
+    case colConnection: r->Anschlussgroesse = value.trimmed().remove(QLatin1Char('"')).trimmed(); break;
+    case colValveType: r->VentilHerstellerTyp = value == AutoValveType ? QString() : value; break;
+    default: break;
+    }
+    r->Save(true);
+    if (room)
+        room->Save(true);
+    if (calc::ICalcTreeSync* tree = calc::CalcTreeSync())
+        tree->RecheckState(room);
+    Refresh();
+    cxVireltoGrid->setCurrentCell(std::min(record, cxVireltoGrid->rowCount() - 1), column);
+}
+
+void TCircuitTable::DeleteRow(int record)
+{
+    if (!FCircuit || record < 0 || record >= int(FRecords.size()))
+        return;
+    TModelVirRadiator* r = FRecords[size_t(record)];
+    TModelVirRoom* room = r->Room;
+    try {
+        r->Delete();
+        if (room && room->Radiators().Count() == 0)
+            room->Delete();
+    } catch (const std::exception& e) {
+        environment::Log().Write(4, environment::lkError,
+                                 QStringLiteral("Tabellarische Erfassung: BeforeDelete ") + QString::fromUtf8(e.what()));
+    }
+    Refresh();
+}
+
+bool TCircuitTable::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys reach the grid itself only while no cell editor is open.
+    if (watched == cxVireltoGrid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() & Qt::ControlModifier) {
+            DeleteRow(cxVireltoGrid->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCircuitTable::FocusRadiator(const TModelVirRadiator* radiator)
+{
+    int row = FRecords.empty() ? -1 : int(FRecords.size());
+    for (size_t i = 0; i < FRecords.size(); ++i)
+        if (FRecords[i] == radiator) {
+            row = int(i);
+            break;
+        }
+    cxVireltoGrid->setCurrentCell(row, colRoom);
+}
+
+void TCircuitTable::FocusRoom(const TModelVirRoom* room)
+{
+    int row = FRecords.empty() ? -1 : int(FRecords.size());
+    for (size_t i = 0; i < FRecords.size(); ++i)
+        if (FRecords[i]->Room == room) {
+            row = int(i);
+            break;
+        }
+    cxVireltoGrid->setCurrentCell(row, colRoom);
+}
+
+TCircuitTablePage::TCircuitTablePage(mainwindow::TVireltoMainForm* form)
+    : TFramePage<TCircuitTable>(std::make_unique<TCircuitTable>(form))
+{
+}
+
+void TCircuitTablePage::ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore*)
+{
+    if (!FFrame)
+        return;
+    if (auto* table = object.As<mainwindow::TTreeItemRadiatorTable>())
+        FFrame->ShowCircuit(table->Circuit);
+    else
+        FFrame->ShowCircuit(object.As<calc::TModelVirCircuit>());
+}
+
+} // namespace views_circuit

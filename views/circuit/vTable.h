@@ -1,0 +1,63 @@
+#pragma once
+
+// The circuit table of simple entry: one row per radiator of a circuit (room, room type, rated
+// output, distance to the pump, valve connection and type) and an empty last row in which typing
+// creates a new room with a radiator. Every cell is written into the model at once.
+
+#include "FramePage.h"
+
+#include <QWidget>
+
+class QTableWidget;
+
+namespace calc {
+class TModelVirCircuit;
+class TModelVirRadiator;
+class TModelVirRoom;
+} // namespace calc
+namespace mainwindow {
+class TVireltoMainForm;
+}
+
+namespace views_circuit {
+
+class TCircuitTable : public QWidget {
+    Q_OBJECT
+public:
+    // The shown columns.
+    enum { colStatus, colRoom, colRoomType, colOutput, colDistance, colConnection, colValveMaker, colValveType, colCount };
+
+    explicit TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent = nullptr);
+
+    void ShowCircuit(calc::TModelVirCircuit* circuit);
+    void FocusRadiator(const calc::TModelVirRadiator* radiator);
+    void FocusRoom(const calc::TModelVirRoom* room);
+    /// Deletes the radiator of a row, and its room when it has no radiator left.
+    void DeleteRow(int record);
+
+    QTableWidget* cxVireltoGrid = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refresh();
+    QString Value(calc::TModelVirRadiator* radiator, int column);
+    void SetValue(int record, int column, const QString& value);
+    calc::TModelVirRadiator* NewRecord();
+
+    mainwindow::TVireltoMainForm* FForm;
+    calc::TModelVirCircuit* FCircuit = nullptr;
+    double FPowerFactor = 0.0;
+    std::vector<calc::TModelVirRadiator*> FRecords;
+    bool FFilling = false;
+};
+
+/// The page of the slot CircuitTable.
+class TCircuitTablePage : public TFramePage<TCircuitTable> {
+public:
+    explicit TCircuitTablePage(mainwindow::TVireltoMainForm* form);
+    void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent) override;
+};
+
+} // namespace views_circuit
