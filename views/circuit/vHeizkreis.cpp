@@ -1,5 +1,6 @@
 #include "vHeizkreis.h"
 
+#include "PageTitle.h"
 #include "ViewTexts.h"
 
 #include "Main.h"
@@ -118,21 +119,7 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
     setObjectName(QStringLiteral("frHeizKreis"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QWidget;
-    title->setObjectName(QStringLiteral("PanelSubtitel"));
-    title->setFixedHeight(28);
-    title->setAutoFillBackground(true);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::Window, QColor(0x4A, 0x6F, 0x9C));
-    title->setPalette(pal);
-    auto* titleLayout = new QHBoxLayout(title);
-    titleLayout->setContentsMargins(8, 0, 8, 0);
-    lbSubTitle = new QLabel;
-    lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
-    lbSubTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
-    lbSubTitle->setToolTip(Tx(6042, "Eingaben zum Heizkreis"));
-    titleLayout->addWidget(lbSubTitle);
-    layout->addWidget(title);
+    layout->addWidget(MakeTitlePanel(lbSubTitle, Tx(6042, "Eingaben zum Heizkreis")));
 
     pcHeizkreis = new QTabWidget;
     pcHeizkreis->setObjectName(QStringLiteral("pcHeizkreis"));
@@ -217,6 +204,20 @@ void TfrHeizKreis::BuildCircuitData()
             if (QAction* action = FForm->Command(QStringLiteral("acRegelgruppeEinfuegen")); action && action->isEnabled())
                 action->trigger();
     });
+}
+
+bool TfrHeizKreis::WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params)
+{
+    try {
+        calc::ExecSql(FCircuit->Project->Database(), sql, params);
+    } catch (const environment::EDatabaseError& e) {
+        LogError(failure + calc::SqlFailureText(e));
+        return false;
+    }
+    // Curve points and fittings are part of what the calculation reads.
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    return true;
 }
 
 void TfrHeizKreis::SaveCircuit(bool markBuilding)
@@ -550,16 +551,9 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
     const int field = CurveField(column);
     // The column is one of nine constants of the code.
     const QString columnName = field == 0 ? QStringLiteral("Volumenstrom") : QStringLiteral("Stufe%1").arg(field);
-    try {
-        calc::ExecSql(FCircuit->Project->Database(),
-                      QStringLiteral("UPDATE Kennlinien SET %1 = :Value WHERE rowid = :Id").arg(columnName),
-                      {{"Value", value}, {"Id", FCurveRows[size_t(row)]}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+    if (!WriteRows(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: "), QStringLiteral("UPDATE Kennlinien SET %1 = :Value WHERE rowid = :Id").arg(columnName),
+                      {{"Value", value}, {"Id", FCurveRows[size_t(row)]}}))
         return;
-    }
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
     DrawChart();
 }
 
@@ -568,19 +562,13 @@ void TfrHeizKreis::AddCurvePoint()
     if (!FCircuit || FCircuit->IsProduced)
         return;
     environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neue Wert\""));
-    try {
-        // New points hold no head yet: every stage column starts as "no point".
-        calc::ExecSql(FCircuit->Project->Database(),
-                      QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
-                                     "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, 0, -0.001, -0.001, "
-                                     "-0.001, -0.001, -0.001, -0.001, -0.001, -0.001)"),
-                      {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}, {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie: ") + calc::SqlFailureText(e));
+    // New points hold no head yet: every stage column starts as "no point".
+    if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie: "),
+                   QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
+                                  "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, 0, -0.001, -0.001, "
+                                  "-0.001, -0.001, -0.001, -0.001, -0.001, -0.001)"),
+                   {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}, {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)}}))
         return;
-    }
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
     LoadCurve();
     dbGrKenn->setCurrentCell(dbGrKenn->rowCount() - 1, 0);
 }
@@ -594,15 +582,9 @@ void TfrHeizKreis::DeleteCurvePoint()
         row = 0;
     if (row < 0 || row >= int(FCurveRows.size()))
         return;
-    try {
-        calc::ExecSql(FCircuit->Project->Database(), QStringLiteral("DELETE FROM Kennlinien WHERE rowid = :Id"),
-                      {{"Id", FCurveRows[size_t(row)]}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "), QStringLiteral("DELETE FROM Kennlinien WHERE rowid = :Id"),
+                      {{"Id", FCurveRows[size_t(row)]}}))
         return;
-    }
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
     LoadCurve();
 }
 
@@ -610,15 +592,9 @@ void TfrHeizKreis::DeleteAllCurvePoints()
 {
     if (!FCircuit || FCircuit->IsProduced)
         return;
-    try {
-        calc::ExecSql(FCircuit->Project->Database(), QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
-                      {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "), QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
+                      {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}}))
         return;
-    }
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
     LoadCurve();
 }
 
@@ -782,16 +758,9 @@ void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
     } else if (column == 0) {
         kv = 0.0;
     }
-    try {
-        calc::ExecSql(FCircuit->Project->Database(),
-                      QStringLiteral("UPDATE Sondereinbauten SET Typ = :Typ, KvWert = :KvWert, SprachID = :SprachID "
+    WriteRows(QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: "), QStringLiteral("UPDATE Sondereinbauten SET Typ = :Typ, KvWert = :KvWert, SprachID = :SprachID "
                                      "WHERE LfdNr = :LfdNr"),
                       {{"Typ", kind}, {"KvWert", kv}, {"SprachID", number}, {"LfdNr", kindItem->data(Qt::UserRole)}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
-    }
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
     LoadFittings();
 }
 
@@ -821,15 +790,9 @@ void TfrHeizKreis::DeleteFitting(QTableWidget* grid)
     const int row = grid->currentRow();
     if (row < 0 || !grid->item(row, 0))
         return;
-    try {
-        calc::ExecSql(FCircuit->Project->Database(), QStringLiteral("DELETE FROM Sondereinbauten WHERE LfdNr = :LfdNr"),
-                      {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
+    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Sondereinbauten: "), QStringLiteral("DELETE FROM Sondereinbauten WHERE LfdNr = :LfdNr"),
+                      {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}}))
         return;
-    }
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
     LoadFittings();
 }
 

@@ -6,7 +6,11 @@
 
 #include "FramePage.h"
 
+#include "CalcSql.h"
+
 #include <QWidget>
+
+#include <initializer_list>
 
 class QButtonGroup;
 class QCheckBox;
@@ -58,6 +62,9 @@ private:
     void BuildCurvePage();
     void BuildFittingsPage();
     void SaveCircuit(bool markBuilding = true);
+    /// Runs a statement that changes the circuit's curve or fitting rows and marks the building;
+    /// false (logged with the failure text) when it fails.
+    bool WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params);
 
     void ShowPumpData();
     void PumpDataChanged(QObject* sender);

@@ -1,6 +1,7 @@
 #include "vRadiator.h"
 
 #include "HKFrame.h"
+#include "PageTitle.h"
 #include "ViewTexts.h"
 
 #include "Main.h"
@@ -53,21 +54,8 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     setObjectName(QStringLiteral("frmHKEingabe"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QWidget;
-    title->setObjectName(QStringLiteral("PanelSubtitel"));
-    title->setFixedHeight(28);
-    title->setAutoFillBackground(true);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::Window, QColor(0x4A, 0x6F, 0x9C));
-    title->setPalette(pal);
-    auto* titleLayout = new QHBoxLayout(title);
-    titleLayout->setContentsMargins(8, 0, 8, 0);
-    lbSubTitle = new QLabel(Tx(5799, "Heizkörper"));
-    lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
-    lbSubTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
-    lbSubTitle->setToolTip(Tx(6078, "Eingaben zu den Heizkörpern des Raums"));
-    titleLayout->addWidget(lbSubTitle);
-    layout->addWidget(title);
+    layout->addWidget(MakeTitlePanel(lbSubTitle, Tx(6078, "Eingaben zu den Heizkörpern des Raums")));
+    lbSubTitle->setText(Tx(5799, "Heizkörper"));
 
     lbRoomHeatLoad = new QLabel;
     lbRoomHeatLoad->setObjectName(QStringLiteral("lbRoomHeatLoad"));
