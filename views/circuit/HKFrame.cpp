@@ -40,15 +40,15 @@ const char* const ConnectionSizes[] = {"3/8", "1/2", "3/4"};
 
 struct TAukSize
 {
+    int Length; // mm
+    int Output; // W at 75/65/20 degC
     const char* Name;
-    int Length;
-    int Output;
 };
-const TAukSize AukSizes[] = {{"AUK 7", 690, 650},
-                             {"AUK 14", 890, 1650},
-                             {"AUK 21", 1090, 2000},
-                             {"AUK 28", 1290, 2300},
-                             {"AUK 35", 1490, 2900}};
+const TAukSize AukSizes[] = {{690, 650, "AUK 7"},
+                             {890, 1650, "AUK 14"},
+                             {1090, 2000, "AUK 21"},
+                             {1290, 2300, "AUK 28"},
+                             {1490, 2900, "AUK 35"}};
 
 const QColor LockedColour(0xDC, 0xE8, 0xE8);
 

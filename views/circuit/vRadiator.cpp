@@ -108,11 +108,12 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     auto* distances = new QVBoxLayout;
     auto* distanceCaption = new QLabel(Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe"));
     distances->addWidget(distanceCaption);
-    const std::pair<const char*, int> labels[] = {{"lNah", 0}, {"lMittel", 1}, {"lWeit", 2}};
+    // near, middle, far: the label's position is the distance it sets
+    const char* const names[] = {"lNah", "lMittel", "lWeit"};
     const QString texts[] = {Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")};
-    for (const auto& [name, distance] : labels) {
-        auto* label = new TDistanceLabel(texts[distance], [this, d = distance] { SetPumpDistance(d); });
-        label->setObjectName(QString::fromLatin1(name));
+    for (int distance = 0; distance < 3; ++distance) {
+        auto* label = new TDistanceLabel(texts[distance], [this, distance] { SetPumpDistance(distance); });
+        label->setObjectName(QString::fromLatin1(names[distance]));
         label->setToolTip(QStringLiteral("Doppelklick: für alle Heizkörper übernehmen"));
         distances->addWidget(label);
     }
