@@ -1175,7 +1175,8 @@ void TVireltoMainForm::MainPageControlChange(QObject* sender)
         if (FPageControl->ActivePage() == tab)
             if (IMainPage* page = Page(slot))
                 page->TabActivated();
-    if (FPageControl->ActivePage() == tabResults)
+    // The result page runs the result-tab rule when one is registered; the window's own rule stands in without it.
+    if (FPageControl->ActivePage() == tabResults && !Page(TPageSlot::Results))
         ResultTabActivated();
 }
 
