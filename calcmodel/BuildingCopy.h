@@ -3,6 +3,10 @@
 namespace calc {
 
 class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirPlant;
+class TModelVirRadiator;
+class TModelVirRoom;
 
 // The model's copy of a whole building inside its project, as a paste of a building and a
 // renovation variant make it: the building with its element catalogue, its plants, and its circuits
@@ -10,5 +14,13 @@ class TModelVirBuilding;
 // identity and numbers of its own and is written as it is made; renovation presets are not copied.
 // Errors of the statements reach the caller.
 TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source);
+
+// The parts of that copy, each appended to its new parent and written with everything below it:
+// a plant, a circuit with its fittings, pump curves and rooms, a room with its radiators and
+// element rows (it takes the next room number of the target's building), a radiator.
+TModelVirPlant* CopyPlantInto(const TModelVirPlant& source, TModelVirBuilding& target);
+TModelVirCircuit* CopyCircuitInto(const TModelVirCircuit& source, TModelVirBuilding& target);
+TModelVirRoom* CopyRoomInto(const TModelVirRoom& source, TModelVirCircuit& target);
+TModelVirRadiator* CopyRadiatorInto(const TModelVirRadiator& source, TModelVirRoom& target);
 
 } // namespace calc

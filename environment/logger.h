@@ -79,6 +79,7 @@ public:
     int LogLevel() const;
     /// Attaches (or with nullptr detaches) the echo memo. The log does not own it.
     void SetLogWindow(ILogMemo* memo);
+    ILogMemo* LogWindow() const { return FMemo; }
     void SetOnLog(TOnLog handler);
     void SetOnLogEntry(TOnLogEntry handler);
     /// Replaces the clock (nullptr: the system's local time).

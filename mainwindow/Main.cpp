@@ -5,6 +5,9 @@
 #include "PageControl.h"
 #include "QNSettings.h"
 #include "UFlowControll.h"
+#include "vPreferences.h"
+
+#include "FormLog.h"
 
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
@@ -461,8 +464,12 @@ QAction* TVireltoMainForm::AddCommand(const QString& name, const QString& captio
     FCommands.insert(action, TCommandState{true, std::move(handler)});
     connect(action, &QAction::triggered, this, [this, action] {
         const auto it = FCommands.constFind(action);
-        if (it != FCommands.cend() && it->Handler && !IsBusy())
-            it->Handler();
+        if (it != FCommands.cend() && it->Handler && !IsBusy()) {
+            QObject* previous = std::exchange(FCommandSender, action);
+            const std::function<void()> handler = it->Handler; // the handler may rebind its command
+            handler();
+            FCommandSender = previous;
+        }
     });
     connect(action, &QAction::hovered, this, [this, action] {
         FStatusText->setText(QString(action->statusTip()).remove(QStringLiteral("\n\r")));
@@ -526,8 +533,12 @@ void TVireltoMainForm::BuildMenusAndToolBar()
         a->setShortcut(QKeySequence(Qt::CTRL | key));
         edit->addAction(a);
     }
-    for (const char* name : {"acLoeschen", "acRaumEinfuegen", "acGebaeudeEinfuegen", "acRegelgruppeEinfuegen",
-                             "acNeuerRadiator", "acPaste", "acCopy", "acCut", "acCutPaste", "acCalcAll",
+    edit->addSeparator();
+    for (const char* name : {"acGebaeudeEinfuegen", "acRegelgruppeEinfuegen", "acRaumEinfuegen", "acNeuerRadiator"})
+        edit->addAction(cmd(name, name));
+    edit->addSeparator();
+    edit->addAction(cmd("acLoeschen", "acLoeschen"));
+    for (const char* name : {"acPaste", "acCopy", "acCut", "acCutPaste", "acCalcAll",
                              "acCalcCircuit", "acSanierung", "acDaemmung", "acSanierLoad", "FileDruckSanierung",
                              "acVarianteExport", "acRaumplaner", "acRaumplanerImport", "acRaumplanerExport",
                              "subRaumplaner", "FileDruck3", "FileDruck4", "FileDruck5"})
@@ -537,6 +548,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
 
     QMenu* extras = menu("Extras1", "E&xtras");
     extras->addAction(cmd("mbPreferences", "Einstellungen"));
+    extras->addAction(cmd("mbLogWindow", "Protokollfenster"));
 
     QMenu* help = menu("Help1", "&Hilfe");
     QAction* helpItem = cmd("mbHilfe", "Hilfe", [this] { mbHilfeClick(); });
@@ -695,6 +707,7 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     calc::SetCalcProgress(FCalcBridge.get());
 
     CreatePages();
+    BindEditCommands();
 
     FWorkArea->hide();
     ShowInPage(TPageSlot::Start, {});

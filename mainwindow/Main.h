@@ -32,13 +32,31 @@ class ICalcObserver;
 class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirProject;
+class TModelVirRoom;
 } // namespace calc
+
+namespace environment {
+class TLogWindow;
+}
 
 namespace mainwindow {
 
 class TFlowController;
 class TPageControl;
 class TTabSheet;
+class TVireltoMainForm;
+class TvPreferenves;
+
+/// The window's own new-circuit and new-room commands as the wizard asks for them.
+class TOwnInsertCommands : public IInsertCommands {
+public:
+    explicit TOwnInsertCommands(TVireltoMainForm& form) : FForm(form) {}
+    calc::TModelVirCore* CreateInsertAndInitCircuit(calc::TModelVirCore* building) override;
+    calc::TModelVirCore* CreateInsertAndInitRoom(calc::TModelVirCore* circuit) override;
+
+private:
+    TVireltoMainForm& FForm;
+};
 
 class TVireltoMainForm : public QMainWindow, public ITreeHost {
     Q_OBJECT
@@ -78,6 +96,10 @@ public:
     /// Binds a command that another subsystem carries out; a command without one stays disabled.
     void SetCommandHandler(const QString& name, std::function<void()> handler);
     QMenu* Menu(const QString& name) const;
+    /// What started the command that runs now: the window's action, or the item of the tree's
+    /// popup menu (the tree then applies the command to the node under the popup); nullptr outside
+    /// a command.
+    QObject* CommandSender() const { return FCommandSender; }
 
     // --- flags read by other subsystems ---------------------------------------------------------------
     bool ShowResults = true;
@@ -145,11 +167,43 @@ public:
     void SetFileDialogs(IFileDialogs* dialogs) { FFileDialogs = dialogs; }
     /// The file dialogs the commands show (commands of other subsystems show theirs through it).
     IFileDialogs* FileDialogs() const { return FFileDialogs; }
+    /// Runs the window's file dialog; empty when the user cancels.
+    QString ChooseFile(const TFileDialogRequest& request) { return RunFileDialog(request); }
+    /// Creates a project file in place of the open project, lets Fill add its objects and shows it;
+    /// false (the project file could not be made or opened; the user has been told) shows the start page.
+    bool CreateProjectWith(const QString& fileName, const std::function<void(calc::TModelVirProject&)>& fill);
     void SetGenericProjectHook(IGenericProjectHook* hook) { FGenericHook = hook; }
     /// Counts the other running instances of the program (the placement moves aside for each).
     void SetInstanceCounter(std::function<int()> counter) { FCountInstances = std::move(counter); }
     /// Runs once when the window is first shown (the program's splash closes there).
     void SetOnShown(std::function<void()> handler) { FOnShown = std::move(handler); }
+
+    // --- edit and insert commands ---------------------------------------------------------------------
+    calc::TModelVirCircuit* FindParentCircuit(QObject* sender);
+    calc::TModelVirBuilding* FindParentBuilding(QObject* sender);
+    calc::TModelVirRoom* CreateInsertAndInitRoom(calc::TModelVirCircuit* circuit);
+    calc::TModelVirCircuit* CreateInsertAndInitCircuit(calc::TModelVirBuilding* building);
+    void acRaumEinfuegenExecute(QObject* sender);
+    void acRegelgruppeEinfuegenExecute(QObject* sender);
+    void acGebaeudeEinfuegenExecute(QObject* sender);
+    void acNeuerRadiatorExecute(QObject* sender);
+    void acLoeschenExecute(QObject* sender);
+    void acCopyExecute(QObject* sender);
+    void acCutExecute(QObject* sender);
+    void acPasteExecute(QObject* sender);
+    void acCutPasteExecute(QObject* sender);
+    /// Cut, copy and paste of the edit menu: the focused text field's, else the tree's.
+    void EditClipboardExecute(const QString& what);
+    /// A name typed into a node: the object takes it and is saved.
+    void TreeView1Edited(TTreeNode* node, const QString& text);
+
+    // --- extras and help ----------------------------------------------------------------------------
+    void mbPreferencesClick();
+    TvPreferenves* Preferences();
+    void dxbarbtnReleaseInfoClick();
+    /// Shows the log window, or hides it when it is shown.
+    void mbLogWindowClick();
+    environment::TLogWindow* LogWindow() const { return FLogWindow.get(); }
 
     // --- help menu --------------------------------------------------------------------------------------
     void mbHilfeClick();
@@ -159,6 +213,9 @@ public:
     // --- tree host ----------------------------------------------------------------------------------------
     void TreeSelectionChanged(QTreeWidgetItem* node) override;
     void ShowRadiatorGroup(TTreeItemRadiator* group, calc::TModelVirRoom* room) override;
+    void RunTreeCommand(const QString& name, QObject* sender) override;
+    bool TreeCommandEnabled(const QString& name) const override;
+    void CommitTreeEdits() override { CommitPendingEdits(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -202,6 +259,7 @@ private:
     /// The generic model of a project that has just opened: the previous one goes first.
     void GenericProjectOpened();
     void GenericProjectRelease();
+    void BindEditCommands();
 
     TMainImages FImages;
     QWidget* FMainArea = nullptr;
@@ -233,6 +291,10 @@ private:
     IInsertCommands* FInsertCommands = nullptr;
     IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
     bool FCalculating = false;
+    QObject* FCommandSender = nullptr;
+    TOwnInsertCommands FOwnInsertCommands{*this};
+    std::unique_ptr<TvPreferenves> FPreferences;
+    std::unique_ptr<environment::TLogWindow> FLogWindow;
 };
 
 /// The window rectangle moved aside for one other running instance: 20 px right and down, or to

@@ -14,7 +14,11 @@
 #include "QNSettings.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -68,6 +72,27 @@ public:
     }
 };
 
+// The tree view; a drag of a node tells the frame first, which object it carries.
+class TTreeWidget : public QTreeWidget {
+public:
+    TTreeWidget(TTFraTreeView1* frame) : QTreeWidget(frame), FFrame(frame) {}
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override
+    {
+        FFrame->TreeView1StartDrag();
+        // Copy only: the frame moves the objects and rebuilds the nodes, the view removes none.
+        QTreeWidget::startDrag(supportedActions & Qt::CopyAction);
+        TreeDragObject = nullptr;
+    }
+
+private:
+    TTFraTreeView1* FFrame;
+};
+
+// The drag format of the tree's own nodes.
+const QString NodeDragFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
+
 } // namespace
 
 QString TTFraTreeView1::DisplayName(const QString& name)
@@ -83,9 +108,10 @@ unsigned char TTreeItemRadiator::CheckState() const
 {
     if (!List || FirstIndex >= List->Count())
         return calc::stWarning;
+    // The group shows its worst radiator: a warning is not hidden by an ok radiator after it.
     unsigned char state = calc::stOk;
     for (int i = FirstIndex; i < FirstIndex + 3 && i < List->Count(); ++i) {
-        state = List->GetItem(i)->Check();
+        state = std::max(state, List->GetItem(i)->Check());
         if (state == calc::stError)
             break;
     }
@@ -141,7 +167,7 @@ bool RoomHasManualHeatLoad(const TModelVirRoom& room)
 // --- frame -----------------------------------------------------------------------------------------
 
 TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidget* parent)
-    : QWidget(parent), FHost(host), FImages(images), FTree(new QTreeWidget(this))
+    : QWidget(parent), FHost(host), FImages(images), FTree(new TTreeWidget(this))
 {
     setObjectName(QStringLiteral("TTFraTreeView1"));
     FTree->setObjectName(QStringLiteral("TreeView1"));
@@ -161,6 +187,12 @@ TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FTree);
     FTree->viewport()->installEventFilter(this);
+    FTree->setDragEnabled(true);
+    FTree->setAcceptDrops(true);
+    FTree->viewport()->setAcceptDrops(true); // the drag events go to the viewport's filter
+    FTree->setDragDropMode(QAbstractItemView::DragDrop);
+    FTree->setDefaultDropAction(Qt::CopyAction);
+    BuildPopupTree();
 
     // Unselected items on the light panel colour; the selection blue while the tree has the focus.
     QPalette pal = FTree->palette();
@@ -535,7 +567,9 @@ TTreeNode* TTFraTreeView1::AffectedNode(QObject* sender) const
     if (sender)
         LogLine(4, environment::lkInfo,
                 QStringLiteral("AffectedNode called for ") + QString::fromLatin1(sender->metaObject()->className()));
-    if (qobject_cast<QMenu*>(sender) || (qobject_cast<QAction*>(sender) && FPopupPoint.x() >= 0)) {
+    // A popup menu or one of its items: the node under the point where the menu opened.
+    auto* action = qobject_cast<QAction*>(sender);
+    if (qobject_cast<QMenu*>(sender) || (action && qobject_cast<QMenu*>(action->parent()))) {
         LogLine(4, environment::lkInfo, QStringLiteral("Mausklick in den Baum."));
         TTreeNode* node = NodeAtPoint(FPopupPoint.x(), FPopupPoint.y());
         return node && !node->Object().IsNull() ? node : nullptr;
@@ -609,8 +643,40 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
     return {};
 }
 
+bool TTFraTreeView1::DragEvent(QDropEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const bool ours = drag->mimeData() && drag->mimeData()->hasFormat(NodeDragFormat) && TreeDragObject;
+        if (ours && (event->type() == QEvent::DragEnter || TreeView1DragOver(drag->position().toPoint()))) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept(); // an enter is taken; each move over a node that does not fit is refused
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop:
+        if (event->mimeData() && event->mimeData()->hasFormat(NodeDragFormat) && TreeDragObject) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            TreeView1DragDrop(event->position().toPoint(), QStringLiteral("TcxDragControlObject"));
+        } else {
+            event->ignore();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FTree->viewport()
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
+        return DragEvent(static_cast<QDropEvent*>(event));
     if (watched == FTree->viewport() && event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString hint = HintText(NodeAtPoint(help->pos().x(), help->pos().y()));

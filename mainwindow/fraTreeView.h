@@ -7,6 +7,8 @@
 
 #include "MainImages.h"
 
+#include "Guid.h"
+
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QWidget>
@@ -14,7 +16,11 @@
 #include <functional>
 #include <memory>
 
+class QDropEvent;
+class QMenu;
+
 namespace calc {
+class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirCore;
 class TModelVirCoreList;
@@ -34,7 +40,7 @@ public:
 class TTreeItemRadiator : public TTreeItem {
 public:
     TTreeItemRadiator(int firstIndex, const calc::TModelVirCoreList* list) : FirstIndex(firstIndex), List(list) {}
-    /// 2 for an empty group; else the check of each radiator in order, ended by the first error.
+    /// 2 for an empty group; else the worst check of its radiators (1 ok, 2 warning, 3 error).
     unsigned char CheckState() const;
     /// Text 5860 for an empty group, the last messages of its radiators that are not ok otherwise.
     QString GetHintText() const;
@@ -108,7 +114,45 @@ public:
     virtual void TreeSelectionChanged(QTreeWidgetItem* node) = 0;
     /// Shows a radiator group in the radiator page.
     virtual void ShowRadiatorGroup(TTreeItemRadiator* group, calc::TModelVirRoom* room) = 0;
+    /// Runs a command of the window for an item of the tree's popup menu (Sender: that item).
+    virtual void RunTreeCommand(const QString& name, QObject* sender) { Q_UNUSED(name); Q_UNUSED(sender); }
+    /// True when the window's command can run now.
+    virtual bool TreeCommandEnabled(const QString& name) const { Q_UNUSED(name); return false; }
+    /// Posts the pages' half-finished input before objects are deleted or moved.
+    virtual void CommitTreeEdits() {}
 };
+
+/// Set by the delete commands when they delete a building, circuit or room, so that the element
+/// grid does not write back a room that no longer exists.
+extern bool ObjectsDeletedFlag;
+/// Set by the renovation assistant while it runs: its building deletions ask no question.
+extern bool RenovationFlag;
+
+/// The tree's copy buffer: a copied or cut building, circuit, room, radiator or element list. It
+/// keeps the object's identity, never a pointer, so that an object a delete, a rebuild or a change
+/// of project has freed is simply no longer found in it.
+class TTreeClipboard {
+public:
+    void Clear();
+    void SetObject(const calc::TModelVirCore* object);
+    void SetElementList(const calc::TModelVirRoom* room);
+    /// The copied model object in the open project; nullptr when empty or gone.
+    calc::TModelVirCore* Object() const;
+    /// The room whose element list was copied; nullptr when the buffer holds no element list.
+    calc::TModelVirRoom* ElementListRoom() const;
+    bool IsEmpty() const { return !Object() && !ElementListRoom(); }
+
+private:
+    enum class TKind { None, Building, Circuit, Room, Radiator, ElementList };
+    const calc::TModelVirProject* Project() const;
+    TKind FKind = TKind::None;
+    environment::TGuid FGuid;
+    QString FProjectFile;
+};
+TTreeClipboard& TreeClipboard();
+
+/// The building, circuit or room whose node is being dragged inside the tree; nullptr between drags.
+extern calc::TModelVirCore* TreeDragObject;
 
 class TTFraTreeView1 : public QWidget {
     Q_OBJECT
@@ -172,6 +216,42 @@ public:
     /// The hint the tree shows for a node (empty: no hint).
     QString HintText(QTreeWidgetItem* node) const;
 
+    // --- commands of the tree (popup menu, delete, copy, cut, paste, rename) ---------------------
+    QMenu* PopupTree() const { return FPopup; }
+    /// Prepares the popup menu for the node under the point (viewport coordinates): remembers and
+    /// selects it and shows the items that fit its object; no node hides every item.
+    void PopupTreePopup(const QPoint& viewportPoint);
+    void mbRenameClick(QObject* sender);
+    /// Adds the standard dwelling circuit to the building of the affected node.
+    void mb3ZKDBClick(QObject* sender);
+    void DeleteAffected(QObject* sender);
+    /// Deletes the building of the node (or of the circuit's node) without a question.
+    void DeleteBuildingOfNode(TTreeNode* node);
+    /// Deletes what the node stands for, and the node.
+    void DeleteNode(const TNodeObject& object, TTreeNode* node);
+    void CopyAffected(QObject* sender);
+    void CutAffected(QObject* sender);
+    /// True after a cut: the paste item then moves instead of copying.
+    bool PasteMoves() const { return FPasteMoves; }
+    void SetPasteMoves(bool moves) { FPasteMoves = moves; }
+    /// Copies Source (or the element rows of ElementListOf) under Target; the new top object or nullptr.
+    calc::TModelVirCore* PasteObject(calc::TModelVirCore* source, calc::TModelVirRoom* elementListOf,
+                                     calc::TModelVirCore* target);
+    /// Rebuilds the tree and gives a pasted building, circuit or room its copy name.
+    bool MakePastedNameUnique(calc::TModelVirCore* object);
+    void PasteCut(QObject* sender);
+
+    // --- drag and drop inside the tree --------------------------------------------------------------
+    /// A drag of the selected node starts: a building, circuit or room becomes TreeDragObject.
+    void TreeView1StartDrag();
+    /// True when the node under the point takes the dragged object.
+    bool TreeView1DragOver(const QPoint& viewportPoint) const;
+    /// Moves the dragged room or circuit before the node under the point (or first into it).
+    void TreeView1DragDrop(const QPoint& viewportPoint, const QString& sourceClass);
+    /// A drag enter, drag move or drop event the tree view's viewport received (viewport
+    /// coordinates): accepted when it carries a node of this tree that may go there.
+    bool DragEvent(QDropEvent* event);
+
     /// A node's text may be edited only once a rename handler takes the new name.
     using TRenameHandler = std::function<void(TTreeNode* node, const QString& text)>;
     void SetRenameHandler(TRenameHandler handler) { FRenameHandler = std::move(handler); }
@@ -188,6 +268,9 @@ private:
     TTreeNode* AddObjectNode(QTreeWidgetItem* parent, calc::TModelVirCore* object, int objImage, bool edit);
     void SetState(TTreeNode* node, int stateIndex);
     void DeleteNode(QTreeWidgetItem* node);
+    void BuildPopupTree();
+    void RunPopupItem(QAction* item);
+    bool DragFits(const QPoint& viewportPoint) const;
     void RemoveRadiatorGroupNodes(TTreeNode* roomNode);
 
     ITreeHost& FHost;
@@ -198,6 +281,8 @@ private:
     double FProgressStep = 1.0;
     QPoint FPopupPoint{-1, -1};
     TRenameHandler FRenameHandler;
+    QMenu* FPopup = nullptr;
+    bool FPasteMoves = false;
 };
 
 } // namespace mainwindow

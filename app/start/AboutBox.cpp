@@ -72,7 +72,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
     version->addWidget(lbVersionNr);
     version->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setContentsMargins(0, 0, 12, 10);
     layout->addWidget(Image1);
     layout->addWidget(ProductName);
     layout->addLayout(version);
@@ -105,6 +105,35 @@ void TAboutBox::ShowAsSplash()
         move(screen->availableGeometry().center() - rect().center());
     show();
     QCoreApplication::processEvents();
+}
+
+void TAboutBox::PrepareInfo()
+{
+    FDisplayMode = 2;
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    Image1->setVisible(true);
+    OKButton->setVisible(true);
+    lbComments->setVisible(true);
+    TranslateCaptions();
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TAboutBox::ShowInfo()
+{
+    PrepareInfo();
+    show();
+    // OK and the title bar's close button both end the wait.
+    while (isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ShowAboutInfo(QWidget* parent)
+{
+    TAboutBox box(parent);
+    box.ShowInfo();
 }
 
 bool ShowSplash()

@@ -1,6 +1,7 @@
 #pragma once
 
-// The about box as far as the start needs it: shown as the splash while the main window is built.
+// The about box: shown as the splash while the main window is built, and as the modal information
+// box of the help menu's Info command.
 
 #include <QWidget>
 
@@ -16,6 +17,10 @@ public:
 
     /// Display mode 1: no border, no OK button, shown at once in the screen's centre.
     void ShowAsSplash();
+    /// Display mode 2: framed, with the comments line and the OK button, centred on the screen.
+    void PrepareInfo();
+    /// PrepareInfo, then shown modally until OK or closing.
+    void ShowInfo();
     int DisplayMode() const { return FDisplayMode; }
 
 private:
@@ -37,5 +42,7 @@ bool ShowSplash();
 TAboutBox* AboutBox();
 /// Closes and frees the splash.
 void CloseSplash();
+/// Shows a new about box as the modal information box over Parent.
+void ShowAboutInfo(QWidget* parent);
 
 } // namespace app

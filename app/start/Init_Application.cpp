@@ -8,6 +8,7 @@
 #include "RegisterResults.h"
 #include "RegisterGeneric.h"
 #include "RegisterCircuitViews.h"
+#include "RegisterMainWindowParts.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 
 namespace app {
@@ -247,6 +250,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     RegisterResults();
     RegisterGenericProject();
     RegisterCircuitViews();
+    RegisterMainWindowPages();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -275,6 +279,8 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     result.Terminated = ApplicationTerminated();
     if (result.Window.Form)
         RegisterXmlExchange(*result.Window.Form);
+    if (result.Window.StartedOk && result.Window.Form)
+        BindMainWindowCommands(*result.Window.Form);
     if (!result.Terminated && !result.Window.StartedOk) {
         // A database that exists but cannot be opened, or base data the window cannot read: the
         // program cannot work, so the start ends here and says where the details are.
@@ -299,6 +305,11 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
 int ProgramMain(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Qt's own dialogs (file chooser, print dialog, message buttons) speak German like the rest.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslations);
     environment::SetOpenUrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     environment::SetScreenInfoProvider(ScreenInfo);
     environment::TMessageDialogPresenter dialogs;

@@ -1,0 +1,424 @@
+// The edit and insert commands of the main window: new building, circuit, room and radiator, delete,
+// copy, cut and paste of tree nodes, renaming in the tree, and the small commands of the extras menu.
+
+#include "Main.h"
+
+#include "UFlowControll.h"
+#include "vPreferences.h"
+
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "FormLog.h"
+#include "GlobalQN.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QUrl>
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirCore;
+using calc::TModelVirProject;
+using calc::TModelVirRadiator;
+using calc::TModelVirRoom;
+
+namespace mainwindow {
+
+namespace {
+
+void LogInfo(const QString& text, int level = 4)
+{
+    environment::Log().Write(level, environment::lkInfo, text);
+}
+
+} // namespace
+
+TModelVirCore* TOwnInsertCommands::CreateInsertAndInitCircuit(TModelVirCore* building)
+{
+    return FForm.CreateInsertAndInitCircuit(dynamic_cast<TModelVirBuilding*>(building));
+}
+
+TModelVirCore* TOwnInsertCommands::CreateInsertAndInitRoom(TModelVirCore* circuit)
+{
+    return FForm.CreateInsertAndInitRoom(dynamic_cast<TModelVirCircuit*>(circuit));
+}
+
+void TVireltoMainForm::BindEditCommands()
+{
+    if (!FInsertCommands)
+        FInsertCommands = &FOwnInsertCommands;
+    const std::pair<const char*, void (TVireltoMainForm::*)(QObject*)> senderCommands[] = {
+        {"acRaumEinfuegen", &TVireltoMainForm::acRaumEinfuegenExecute},
+        {"acRegelgruppeEinfuegen", &TVireltoMainForm::acRegelgruppeEinfuegenExecute},
+        {"acGebaeudeEinfuegen", &TVireltoMainForm::acGebaeudeEinfuegenExecute},
+        {"acNeuerRadiator", &TVireltoMainForm::acNeuerRadiatorExecute},
+        {"acLoeschen", &TVireltoMainForm::acLoeschenExecute},
+        {"acCopy", &TVireltoMainForm::acCopyExecute},
+        {"acCut", &TVireltoMainForm::acCutExecute},
+        {"acPaste", &TVireltoMainForm::acPasteExecute},
+        {"acCutPaste", &TVireltoMainForm::acCutPasteExecute},
+    };
+    for (const auto& [name, method] : senderCommands)
+        SetCommandHandler(QString::fromLatin1(name), [this, method = method] { (this->*method)(FCommandSender); });
+    SetCommandHandler(QStringLiteral("EditCut1"), [this] { EditClipboardExecute(QStringLiteral("cut")); });
+    SetCommandHandler(QStringLiteral("EditCopy1"), [this] { EditClipboardExecute(QStringLiteral("copy")); });
+    SetCommandHandler(QStringLiteral("EditPaste1"), [this] { EditClipboardExecute(QStringLiteral("paste")); });
+    SetCommandHandler(QStringLiteral("mbPreferences"), [this] { mbPreferencesClick(); });
+    SetCommandHandler(QStringLiteral("mbLogWindow"), [this] { mbLogWindowClick(); });
+    SetCommandHandler(QStringLiteral("dxbarbtnReleaseInfo"), [this] { dxbarbtnReleaseInfoClick(); });
+    if (FTree)
+        FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
+}
+
+void TVireltoMainForm::RunTreeCommand(const QString& name, QObject* sender)
+{
+    QAction* action = Command(name);
+    if (!action || !action->isEnabled() || IsBusy())
+        return;
+    const auto it = FCommands.constFind(action);
+    if (it == FCommands.cend() || !it->Handler)
+        return;
+    QObject* previous = std::exchange(FCommandSender, sender);
+    const std::function<void()> handler = it->Handler;
+    handler();
+    FCommandSender = previous;
+}
+
+bool TVireltoMainForm::TreeCommandEnabled(const QString& name) const
+{
+    const QAction* action = Command(name);
+    return action && action->isEnabled();
+}
+
+// --- finding the parent --------------------------------------------------------------------------------
+
+TModelVirCircuit* TVireltoMainForm::FindParentCircuit(QObject* sender)
+{
+    if (!FTree || !FTree->RootNode()) {
+        LogInfo(QStringLiteral("Baum ist leer"));
+        return nullptr;
+    }
+    TTreeNode* node = FTree->AffectedNode(sender);
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return nullptr;
+    }
+    const TTabSheet* tab = TabOfObject(node->Object());
+    if (tab == tabRaum)
+        node = dynamic_cast<TTreeNode*>(node->parent());
+    else if (tab != tabHeizKreis)
+        node = nullptr;
+    if (!node) {
+        LogInfo(QStringLiteral("circuit in tree not found"));
+        return nullptr;
+    }
+    if (auto* circuit = node->Object().As<TModelVirCircuit>())
+        return circuit;
+    LogInfo(QStringLiteral("circuit object not found"));
+    return nullptr;
+}
+
+TModelVirBuilding* TVireltoMainForm::FindParentBuilding(QObject* sender)
+{
+    if (!FTree || !FTree->RootNode()) {
+        LogInfo(QStringLiteral("Baum ist leer"));
+        return nullptr;
+    }
+    TTreeNode* node = FTree->AffectedNode(sender);
+    if (!node) {
+        LogInfo(QStringLiteral("Nichts selectiert --> wo Heizkreis anhaengen ?"));
+        return nullptr;
+    }
+    const TTabSheet* tab = TabOfObject(node->Object());
+    if (tab == tabHeizKreis)
+        node = dynamic_cast<TTreeNode*>(node->parent());
+    else if (tab != tabGebDaten)
+        node = nullptr;
+    if (!node) {
+        LogInfo(QStringLiteral("building in tree not found"));
+        return nullptr;
+    }
+    if (auto* building = node->Object().As<TModelVirBuilding>())
+        return building;
+    LogInfo(QStringLiteral("building object not found"));
+    return nullptr;
+}
+
+// --- new objects ---------------------------------------------------------------------------------------
+
+TModelVirRoom* TVireltoMainForm::CreateInsertAndInitRoom(TModelVirCircuit* circuit)
+{
+    TTreeNode* circuitNode = circuit && FTree ? FTree->FindNode(circuit) : nullptr;
+    if (!circuitNode)
+        return nullptr;
+    CommitPendingEdits();
+    auto* room = new TModelVirRoom(circuit->Project);
+    room->AddToCircuit(circuit);
+    room->Insert();
+    FTree->AddRoomNode(circuitNode, room, true);
+    ShowInPage(TPageSlot::Room, TNodeObject{room, nullptr});
+    return room;
+}
+
+TModelVirCircuit* TVireltoMainForm::CreateInsertAndInitCircuit(TModelVirBuilding* building)
+{
+    TTreeNode* buildingNode = building && FTree ? FTree->FindNode(building) : nullptr;
+    if (!buildingNode)
+        return nullptr;
+    CommitPendingEdits();
+    auto* circuit = new TModelVirCircuit(building->Project);
+    circuit->AddToBuilding(building);
+    circuit->Insert();
+    TTreeNode* node = FTree->AddCircuitNode(buildingNode, circuit, true);
+    if (node && building->Project && building->Project->SimpleEntry)
+        FTree->AddRadiatorTableNode(node, circuit, false);
+    ShowInPage(TPageSlot::Circuit, TNodeObject{circuit, nullptr});
+    return circuit;
+}
+
+void TVireltoMainForm::acRaumEinfuegenExecute(QObject* sender)
+{
+    LogInfo(QStringLiteral("Button: neuer Raum"));
+    CreateInsertAndInitRoom(FindParentCircuit(sender));
+}
+
+void TVireltoMainForm::acRegelgruppeEinfuegenExecute(QObject* sender)
+{
+    LogInfo(QStringLiteral("Aktion: neuer Heizkreis"));
+    if (TModelVirBuilding* building = FindParentBuilding(sender))
+        CreateInsertAndInitCircuit(building);
+}
+
+void TVireltoMainForm::acGebaeudeEinfuegenExecute(QObject* sender)
+{
+    Q_UNUSED(sender);
+    LogInfo(QStringLiteral("Action: neues Gebaude"));
+    TModelVirProject* project = calc::CurrentProject();
+    TTreeNode* projectNode = project && FTree ? FTree->FindNode(project) : nullptr;
+    if (!projectNode)
+        return;
+    CommitPendingEdits();
+    auto* building = new TModelVirBuilding(project);
+    building->ResetAsNew();
+    building->Insert();
+    auto* plant = new calc::TModelVirPlant(project);
+    plant->AddToBuilding(building);
+    plant->Insert();
+    FTree->AddBuildingNode(projectNode, building, true);
+    ShowInPage(TPageSlot::Building, TNodeObject{building, nullptr});
+    LogInfo(QStringLiteral("Treeview aktualisiert"));
+}
+
+void TVireltoMainForm::acNeuerRadiatorExecute(QObject* sender)
+{
+    LogInfo(QStringLiteral("Button: neuer Radiator"));
+    if (!FTree || !FTree->RootNode()) {
+        LogInfo(QStringLiteral("Baum ist leer"));
+        return;
+    }
+    TTreeNode* node = FTree->AffectedNode(sender);
+    if (!node) {
+        LogInfo(QStringLiteral("Nichts selectiert --> wo Radiator anhaengen ?"));
+        return;
+    }
+    const TTabSheet* tab = TabOfObject(node->Object());
+    if (tab == tabHeizkoerper)
+        node = dynamic_cast<TTreeNode*>(node->parent());
+    else if (tab != tabRaum)
+        node = nullptr;
+    if (!node) {
+        LogInfo(QStringLiteral("room in tree not found"));
+        return;
+    }
+    auto* room = node->Object().As<TModelVirRoom>();
+    if (!room) {
+        LogInfo(QStringLiteral("room object not found"));
+        return;
+    }
+    CommitPendingEdits();
+    auto* radiator = new TModelVirRadiator(room->Project);
+    radiator->AddToRoom(room);
+    radiator->Insert();
+    TTreeNode* group = FTree->AddRadiatorGroupNode(node, room->Radiators().Count() - 1, true, room->Radiators());
+    if (auto* item = group ? group->Object().As<TTreeItemRadiator>() : nullptr)
+        ShowInPage(TPageSlot::Radiators, TNodeObject{nullptr, item}, room);
+}
+
+// --- delete, copy, cut, paste ------------------------------------------------------------------------------
+
+void TVireltoMainForm::acLoeschenExecute(QObject* sender)
+{
+    LogInfo(QStringLiteral("Objekt löschen: %1")
+                .arg(sender ? QString::fromLatin1(sender->metaObject()->className()) : QStringLiteral("nil")),
+            4);
+    if (FTree)
+        FTree->DeleteAffected(sender);
+}
+
+void TVireltoMainForm::acCopyExecute(QObject* sender)
+{
+    if (FTree)
+        FTree->CopyAffected(sender);
+}
+
+void TVireltoMainForm::acCutExecute(QObject* sender)
+{
+    if (FTree)
+        FTree->CutAffected(sender);
+}
+
+void TVireltoMainForm::acPasteExecute(QObject* sender)
+{
+    if (!FTree)
+        return;
+    const TTreeClipboard& clip = TreeClipboard();
+    TModelVirCore* source = clip.Object();
+    TModelVirRoom* elementListOf = clip.ElementListRoom();
+    if (!source && !elementListOf) {
+        LogInfo(QStringLiteral("BufferCore leer --> exit"));
+        return;
+    }
+    TTreeNode* node = FTree->AffectedNode(sender);
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return;
+    }
+    TModelVirCore* copy = FTree->PasteObject(source, elementListOf, node->Model);
+    if (copy)
+        FTree->MakePastedNameUnique(copy); // rebuilds the tree first
+    else
+        FTree->BuildTree(calc::CurrentProject());
+    if (copy)
+        FTree->SelectObject(copy);
+    LogInfo(QStringLiteral("TreeView aktualisieren"));
+}
+
+void TVireltoMainForm::acCutPasteExecute(QObject* sender)
+{
+    if (!FTree)
+        return;
+    FTree->PasteCut(sender);
+    TreeClipboard().Clear();
+}
+
+void TVireltoMainForm::EditClipboardExecute(const QString& what)
+{
+    QWidget* focus = QApplication::focusWidget();
+    auto run = [&what](auto* edit) {
+        if (what == QLatin1String("cut"))
+            edit->cut();
+        else if (what == QLatin1String("copy"))
+            edit->copy();
+        else
+            edit->paste();
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        run(line);
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        run(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        run(plain);
+    else if (FTree && focus == FTree->TreeView1()) {
+        // In the tree the edit menu copies and pastes nodes.
+        if (what == QLatin1String("cut"))
+            acCutExecute(FCommandSender);
+        else if (what == QLatin1String("copy"))
+            acCopyExecute(FCommandSender);
+        else if (FTree->PasteMoves())
+            acCutPasteExecute(FCommandSender);
+        else
+            acPasteExecute(FCommandSender);
+    }
+}
+
+void TVireltoMainForm::TreeView1Edited(TTreeNode* node, const QString& text)
+{
+    LogInfo(QStringLiteral("OnEdited TreeView, neuer Name: ") + text, 4);
+    TModelVirCore* model = node ? node->Model : nullptr;
+    if (!model)
+        return;
+    model->Name = text.left(TTFraTreeView1::MaxNameLength);
+    model->Save(false);
+    if (dynamic_cast<TModelVirRoom*>(model))
+        ShowInPage(TPageSlot::Room, TNodeObject{model, nullptr});
+}
+
+// --- a project made by the start page --------------------------------------------------------------------
+
+bool TVireltoMainForm::CreateProjectWith(const QString& fileName, const std::function<void(TModelVirProject&)>& fill)
+{
+    if (fileName.isEmpty() || IsBusy())
+        return false;
+    TBusyScope busy(*this);
+    CommitPendingEdits();
+    DetachViews();
+    const bool created = calc::CreateProjectFile(fileName);
+    TModelVirProject* project = calc::CurrentProject();
+    if (!created || !project || !project->IsOpen()) {
+        // Without a project the model has told the user why; a file without connection is told here.
+        if (project) {
+            ReleaseProject();
+            environment::ShowErrorBox(environment::GetText(5834));
+        }
+        ShowStartPageFrame();
+        return false;
+    }
+    GenericProjectStart();
+    GenericProjectFinish();
+    if (fill)
+        fill(*project);
+    ShowOpenedProject(project);
+    project->Save(true);
+    return true;
+}
+
+// --- extras and help ----------------------------------------------------------------------------------------
+
+TvPreferenves* TVireltoMainForm::Preferences()
+{
+    if (!FPreferences)
+        FPreferences = std::make_unique<TvPreferenves>(this);
+    return FPreferences.get();
+}
+
+void TVireltoMainForm::mbPreferencesClick()
+{
+    TvPreferenves* dialog = Preferences();
+    if (dialog->exec() == QDialog::Accepted)
+        if (TModelVirCircuit* circuit = SelectedCircuit())
+            ShowInPage(TPageSlot::Circuit, TNodeObject{circuit, nullptr});
+}
+
+void TVireltoMainForm::dxbarbtnReleaseInfoClick()
+{
+    // The release notes are a topic of the help file.
+    QString helpFile;
+    environment::GetLanguageFilePath(QStringLiteral("VireltoTervona.chm"), QString(), helpFile);
+    QUrl topic = QUrl::fromLocalFile(helpFile);
+    topic.setFragment(QStringLiteral("ReleaseNotes"));
+    LogInfo(QStringLiteral("Hilfedatei: ") + helpFile, 4);
+    if (QFileInfo::exists(helpFile))
+        QDesktopServices::openUrl(topic);
+}
+
+void TVireltoMainForm::mbLogWindowClick()
+{
+    if (!FLogWindow)
+        FLogWindow = std::make_unique<environment::TLogWindow>();
+    FLogWindow->setVisible(!FLogWindow->isVisible());
+}
+
+} // namespace mainwindow

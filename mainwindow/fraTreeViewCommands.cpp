@@ -1,0 +1,720 @@
+// The project tree's commands: its popup menu, renaming, the standard dwelling, deleting, copying,
+// cutting and pasting nodes with everything below them, and moving rooms and circuits by drag and drop.
+
+#include "fraTreeView.h"
+
+#include "BuildingCopy.h"
+#include "StandardDwelling.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include "QNSettings.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirCore;
+using calc::TModelVirCoreList;
+using calc::TModelVirPlant;
+using calc::TModelVirProject;
+using calc::TModelVirRadiator;
+using calc::TModelVirRoom;
+
+namespace mainwindow {
+
+bool ObjectsDeletedFlag = false;
+bool RenovationFlag = false;
+TModelVirCore* TreeDragObject = nullptr;
+
+namespace {
+
+constexpr int txtDeleteQuestion = 6132;
+constexpr int txtDeleteCaption = 274;
+constexpr int txtDontAskAgain = 6133;
+constexpr int txtDontAskNotice = 6134;
+constexpr int txtCopyOf = 1058;
+constexpr int txtCopyNOf = 1249;
+constexpr int txtVariantCopy = 6355;
+constexpr int txtVariantOf = 6094;
+constexpr int MaxBuildingNameLength = 40;
+
+void LogLine(int level, int kind, const QString& text)
+{
+    environment::Log().Write(level, kind, text);
+}
+
+void LogInfo(const QString& text, int level = 4)
+{
+    LogLine(level, environment::lkInfo, text);
+}
+
+QString ClassName(const TModelVirCore* object)
+{
+    if (dynamic_cast<const TModelVirBuilding*>(object))
+        return QStringLiteral("TModelVirBuilding");
+    if (dynamic_cast<const TModelVirCircuit*>(object))
+        return QStringLiteral("TModelVirCircuit");
+    if (dynamic_cast<const TModelVirRoom*>(object))
+        return QStringLiteral("TModelVirRoom");
+    if (dynamic_cast<const TModelVirRadiator*>(object))
+        return QStringLiteral("TModelVirRadiator");
+    if (dynamic_cast<const TModelVirProject*>(object))
+        return QStringLiteral("TModelVirProject");
+    return QStringLiteral("TModelVirCore");
+}
+
+TModelVirBuilding* BuildingOf(TModelVirCore* object)
+{
+    if (auto* building = dynamic_cast<TModelVirBuilding*>(object))
+        return building;
+    if (auto* circuit = dynamic_cast<TModelVirCircuit*>(object))
+        return circuit->Building;
+    if (auto* room = dynamic_cast<TModelVirRoom*>(object))
+        return room->Building();
+    if (auto* radiator = dynamic_cast<TModelVirRadiator*>(object))
+        return radiator->Room ? radiator->Room->Building() : nullptr;
+    return nullptr;
+}
+
+// The items of the popup menu: name, caption text and the window command behind it (empty: the
+// tree's own handler).
+struct TPopupItem {
+    const char* Name;
+    int Text;
+    const char* Command;
+};
+const TPopupItem PopupItems[] = {
+    {"mbAddBuilding", 5835, "acGebaeudeEinfuegen"}, {"mbAddCircuit", 5836, "acRegelgruppeEinfuegen"},
+    {"mbAddRoom", 5837, "acRaumEinfuegen"},         {"mbAddRadiator", 5838, "acNeuerRadiator"},
+    {"mb3ZKDB", 5843, ""},                          {"mbRename", 275, ""},
+    {"mbCopy", 272, "acCopy"},                      {"mbCut", 5840, "acCut"},
+    {"mbPaste", 273, "acPaste"},                    {"mbDelete", 5839, "acLoeschen"},
+    {"mbCalcCircuit", 5841, "acCalcCircuit"},       {"mbCalcAll", 5842, "acCalcAll"},
+    {"mbDaemmung", 7518, "acDaemmung"},             {"mbSanierung", 0, "acSanierung"},
+    {"mbSanierLoad", 7516, "acSanierLoad"},         {"mbExport", 7519, "acVarianteExport"},
+};
+const TPopupItem PlannerItems[] = {
+    {"mbStartRaumplaner", 7513, "acRaumplaner"},
+    {"mbImportRaumplaner", 7520, "acRaumplanerImport"},
+    {"mbExportRaumplaner", 7521, "acRaumplanerExport"},
+};
+
+} // namespace
+
+// --- copy buffer -------------------------------------------------------------------------------------
+
+TTreeClipboard& TreeClipboard()
+{
+    static TTreeClipboard clipboard;
+    return clipboard;
+}
+
+void TTreeClipboard::Clear()
+{
+    FKind = TKind::None;
+    FGuid = environment::TGuid();
+    FProjectFile.clear();
+}
+
+void TTreeClipboard::SetObject(const TModelVirCore* object)
+{
+    Clear();
+    if (!object)
+        return;
+    if (dynamic_cast<const TModelVirBuilding*>(object))
+        FKind = TKind::Building;
+    else if (dynamic_cast<const TModelVirCircuit*>(object))
+        FKind = TKind::Circuit;
+    else if (dynamic_cast<const TModelVirRoom*>(object))
+        FKind = TKind::Room;
+    else if (dynamic_cast<const TModelVirRadiator*>(object))
+        FKind = TKind::Radiator;
+    else
+        return;
+    FGuid = object->GetGuid();
+    FProjectFile = object->Project ? object->Project->GetFileName() : QString();
+}
+
+void TTreeClipboard::SetElementList(const TModelVirRoom* room)
+{
+    Clear();
+    if (!room)
+        return;
+    FKind = TKind::ElementList;
+    FGuid = room->GetGuid();
+    FProjectFile = room->Project ? room->Project->GetFileName() : QString();
+}
+
+const TModelVirProject* TTreeClipboard::Project() const
+{
+    // Copies of a project file carry the same identities: only the project it was copied in counts.
+    const TModelVirProject* project = calc::CurrentProject();
+    return project && project->GetFileName() == FProjectFile ? project : nullptr;
+}
+
+TModelVirCore* TTreeClipboard::Object() const
+{
+    const TModelVirProject* project = Project();
+    if (!project)
+        return nullptr;
+    switch (FKind) {
+    case TKind::Building:
+        return project->FindBuilding(FGuid);
+    case TKind::Circuit:
+        return project->FindCircuit(FGuid);
+    case TKind::Room:
+        return project->FindRoom(FGuid);
+    case TKind::Radiator:
+        return project->FindRadiator(FGuid);
+    default:
+        return nullptr;
+    }
+}
+
+TModelVirRoom* TTreeClipboard::ElementListRoom() const
+{
+    const TModelVirProject* project = Project();
+    return FKind == TKind::ElementList && project ? project->FindRoom(FGuid) : nullptr;
+}
+
+// --- popup menu -------------------------------------------------------------------------------------
+
+void TTFraTreeView1::BuildPopupTree()
+{
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("PopupTree"));
+    auto add = [this](QMenu* menu, const TPopupItem& item) {
+        QString caption = item.Text ? environment::GetText(item.Text) : QString();
+        if (caption.isEmpty())
+            caption = QString::fromLatin1(item.Name);
+        auto* action = new QAction(caption, menu);
+        action->setObjectName(QString::fromLatin1(item.Name));
+        action->setData(QString::fromLatin1(item.Command));
+        menu->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { RunPopupItem(action); });
+        return action;
+    };
+    for (const TPopupItem& item : PopupItems) {
+        QAction* action = add(FPopup, item);
+        if (qstrcmp(item.Name, "mbDelete") == 0)
+            action->setIcon(QIcon(FImages.ObjIcons.value(oiRadiator)));
+        if (qstrcmp(item.Name, "mbSanierung") == 0)
+            action->setText(QStringLiteral("Sanierungsassistent starten"));
+    }
+    QMenu* planner = FPopup->addMenu(environment::GetText(7422));
+    planner->setObjectName(QStringLiteral("mbRaumplaner"));
+    planner->menuAction()->setObjectName(QStringLiteral("mbRaumplaner"));
+    for (const TPopupItem& item : PlannerItems)
+        add(planner, item);
+
+    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupTreePopup(pos);
+        FPopup->exec(FTree->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TTFraTreeView1::RunPopupItem(QAction* item)
+{
+    const QString name = item->objectName();
+    if (name == QLatin1String("mbRename"))
+        mbRenameClick(item);
+    else if (name == QLatin1String("mb3ZKDB"))
+        mb3ZKDBClick(item);
+    else if (name == QLatin1String("mbPaste"))
+        FHost.RunTreeCommand(FPasteMoves ? QStringLiteral("acCutPaste") : QStringLiteral("acPaste"), item);
+    else
+        FHost.RunTreeCommand(item->data().toString(), item);
+}
+
+void TTFraTreeView1::PopupTreePopup(const QPoint& viewportPoint)
+{
+    LogInfo(QStringLiteral("bevore popup Tree: QMenu"));
+    FPopupPoint = viewportPoint;
+    TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());
+    const QList<QAction*> items = FPopup->findChildren<QAction*>();
+    if (!node) {
+        for (QAction* item : items)
+            item->setVisible(false);
+        return;
+    }
+    SelectNode(node);
+    const TNodeObject object = node->Object();
+    auto* project = object.As<TModelVirProject>();
+    auto* building = object.As<TModelVirBuilding>();
+    auto* circuit = object.As<TModelVirCircuit>();
+    auto* room = object.As<TModelVirRoom>();
+    auto* group = object.As<TTreeItemRadiator>();
+    auto* elements = object.As<TTreeItemBauteil>();
+    const TTreeClipboard& clip = TreeClipboard();
+    TModelVirCore* copied = clip.Object();
+    const bool copyable = building || circuit || room || group || elements;
+    bool paste = false;
+    if (project)
+        paste = dynamic_cast<TModelVirBuilding*>(copied);
+    else if (building)
+        paste = dynamic_cast<TModelVirCircuit*>(copied);
+    else if (circuit)
+        paste = dynamic_cast<TModelVirRoom*>(copied);
+    else if (room)
+        paste = dynamic_cast<TModelVirRadiator*>(copied) || clip.ElementListRoom();
+    const bool variantCircuit = circuit && circuit->Building && circuit->Building->Sanierungsalternative;
+    const QHash<QString, bool> visible = {
+        {QStringLiteral("mbRaumplaner"), project != nullptr},
+        {QStringLiteral("mbAddBuilding"), project != nullptr},
+        {QStringLiteral("mbAddCircuit"), building != nullptr},
+        {QStringLiteral("mbAddRoom"), circuit != nullptr},
+        {QStringLiteral("mbAddRadiator"), room || group},
+        {QStringLiteral("mbCalcCircuit"), variantCircuit},
+        {QStringLiteral("mbCalcAll"), false},
+        {QStringLiteral("mbExport"), false},
+        {QStringLiteral("mbSanierLoad"), false},
+        {QStringLiteral("mbDaemmung"), false},
+        {QStringLiteral("mbSanierung"), building && !building->Sanierungsalternative},
+        {QStringLiteral("mb3ZKDB"), building != nullptr},
+        {QStringLiteral("mbDelete"), !project},
+        {QStringLiteral("mbCopy"), copyable},
+        {QStringLiteral("mbCut"), copyable},
+        {QStringLiteral("mbRename"), project || building || circuit || room},
+        {QStringLiteral("mbPaste"), paste},
+    };
+    for (QAction* item : items) {
+        const QString name = item->objectName();
+        if (const auto it = visible.constFind(name); it != visible.cend())
+            item->setVisible(*it);
+        else // the planner's items go with their submenu
+            item->setVisible(project != nullptr);
+        // An item whose command cannot run now (none bound yet, or a calculation running) is greyed.
+        QString command = item->data().toString();
+        if (name == QLatin1String("mbPaste"))
+            command = FPasteMoves ? QStringLiteral("acCutPaste") : QStringLiteral("acPaste");
+        item->setEnabled(command.isEmpty() || FHost.TreeCommandEnabled(command));
+    }
+    if (QAction* item = FPopup->findChild<QAction*>(QStringLiteral("mbSanierung")))
+        item->setText(QStringLiteral("Sanierungsassistent starten"));
+}
+
+// --- rename and standard dwelling ---------------------------------------------------------------------
+
+void TTFraTreeView1::mbRenameClick(QObject* sender)
+{
+    LogInfo(QStringLiteral("renameTreeItem"));
+    TTreeNode* node = AffectedNode(sender);
+    const TNodeObject object = node ? node->Object() : TNodeObject{};
+    if (object.As<TModelVirProject>() || object.As<TModelVirBuilding>() || object.As<TModelVirCircuit>()
+        || object.As<TModelVirRoom>())
+        EditNode(node);
+}
+
+void TTFraTreeView1::mb3ZKDBClick(QObject* sender)
+{
+    TTreeNode* node = AffectedNode(sender);
+    auto* building = node ? node->Object().As<TModelVirBuilding>() : nullptr;
+    if (!building) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return;
+    }
+    FHost.CommitTreeEdits();
+    TModelVirCircuit* circuit = calc::CreateStandardDwelling(building);
+    BuildTree(FProject);
+    if (TTreeNode* circuitNode = FindNode(circuit))
+        EditNode(circuitNode);
+}
+
+// --- delete ---------------------------------------------------------------------------------------
+
+void TTFraTreeView1::DeleteNode(const TNodeObject& object, TTreeNode* node)
+{
+    if (!node)
+        return;
+    FHost.CommitTreeEdits();
+    if (TModelVirCore* model = object.Model) {
+        if (dynamic_cast<TModelVirProject*>(model))
+            return;
+        // The node goes first: the selection moves on and no page keeps showing the object.
+        DeleteNode(static_cast<QTreeWidgetItem*>(node));
+        model->Delete();
+        return;
+    }
+    auto* roomNode = dynamic_cast<TTreeNode*>(node->parent());
+    auto* room = roomNode ? roomNode->Object().As<TModelVirRoom>() : nullptr;
+    if (auto* group = object.As<TTreeItemRadiator>()) {
+        const int first = group->FirstIndex;
+        DeleteNode(static_cast<QTreeWidgetItem*>(node));
+        if (!room)
+            return;
+        for (int i = 0; i < 3; ++i)
+            if (first < room->Radiators().Count())
+                room->Radiators().GetItem(first)->Delete();
+        RebuildRadiatorNodesAt(room, roomNode);
+        return;
+    }
+    if (object.As<TTreeItemBauteil>()) {
+        DeleteNode(static_cast<QTreeWidgetItem*>(node));
+        if (!room)
+            return;
+        room->DeleteBauteile();
+        UpdateElementListNode(room, roomNode);
+        if (roomNode->childCount() > 0 && TreeNodeObject(roomNode->child(0)).As<TTreeItemBauteil>())
+            SelectNode(roomNode->child(0));
+    }
+}
+
+void TTFraTreeView1::DeleteAffected(QObject* sender)
+{
+    TreeClipboard().Clear();
+    TTreeNode* node = AffectedNode(sender);
+    if (!node)
+        return;
+    const TNodeObject object = node->Object();
+    const QString caption = environment::GetText(txtDeleteCaption) + QLatin1Char('?');
+    if (object.As<TModelVirBuilding>()) {
+        if (RenovationFlag || environment::ConfirmYesNo(environment::GetText(txtDeleteQuestion), caption)) {
+            DeleteNode(object, node);
+            ObjectsDeletedFlag = true;
+        }
+        return;
+    }
+    if (object.As<TModelVirProject>() || object.As<TTreeItemRadiatorTable>() || object.IsNull())
+        return;
+    const bool circuitOrRoom = object.As<TModelVirCircuit>() || object.As<TModelVirRoom>();
+    if (QNReadInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 1) != 0) {
+        bool dontAsk = false;
+        const bool yes = environment::ConfirmYesNoDontAsk(environment::GetText(txtDeleteQuestion), caption,
+                                                          environment::GetText(txtDontAskAgain), dontAsk);
+        if (dontAsk) {
+            environment::ShowInfoBox(QStringLiteral("Virelto"), environment::GetText(txtDontAskNotice));
+            QNWriteInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 0);
+        }
+        if (!yes)
+            return;
+    }
+    if (circuitOrRoom)
+        ObjectsDeletedFlag = true;
+    DeleteNode(object, node);
+}
+
+void TTFraTreeView1::DeleteBuildingOfNode(TTreeNode* node)
+{
+    TreeClipboard().Clear();
+    if (!node)
+        return;
+    const TNodeObject object = node->Object();
+    TModelVirBuilding* building = object.As<TModelVirBuilding>();
+    if (!building)
+        if (auto* circuit = object.As<TModelVirCircuit>())
+            building = circuit->Building;
+    if (!building) {
+        DeleteAffected(nullptr);
+        return;
+    }
+    DeleteNode(TNodeObject{building, nullptr}, FindNode(building));
+    ObjectsDeletedFlag = true;
+}
+
+// --- copy, cut and paste ----------------------------------------------------------------------------
+
+void TTFraTreeView1::CopyAffected(QObject* sender)
+{
+    FPasteMoves = false;
+    if (!FRoot) {
+        LogInfo(QStringLiteral("Baum ist leer"));
+        return;
+    }
+    TTreeNode* node = AffectedNode(sender);
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return;
+    }
+    const TNodeObject object = node->Object();
+    if (object.Model) {
+        TreeClipboard().SetObject(object.Model);
+    } else if (auto* elements = object.As<TTreeItemBauteil>()) {
+        LogInfo(QStringLiteral("Bauteil Knoten Kopieren"));
+        TreeClipboard().SetElementList(elements->Room);
+    }
+    LogInfo(QStringLiteral("Action: TreeNode Kopieren"));
+}
+
+void TTFraTreeView1::CutAffected(QObject* sender)
+{
+    CopyAffected(sender);
+    FPasteMoves = true;
+}
+
+TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom* elementListOf, TModelVirCore* target)
+{
+    if (!source && !elementListOf) {
+        LogInfo(QStringLiteral("BufferCore leer"));
+        return nullptr;
+    }
+    if (!target) {
+        LogInfo(QStringLiteral("Destination nicht vom Typ TModelVirCore"));
+        return nullptr;
+    }
+    FHost.CommitTreeEdits();
+    TModelVirCore* copy = nullptr;
+    bool copied = false;
+    auto* targetBuilding = dynamic_cast<TModelVirBuilding*>(target);
+    auto* targetCircuit = dynamic_cast<TModelVirCircuit*>(target);
+    auto* targetRoom = dynamic_cast<TModelVirRoom*>(target);
+    if (elementListOf) {
+        if (targetRoom) {
+            LogInfo(QStringLiteral("Bauteilliste einfügen"));
+            targetRoom->CopyBauteile(*elementListOf);
+            copied = true;
+        }
+    } else if (auto* building = dynamic_cast<TModelVirBuilding*>(source)) {
+        if (dynamic_cast<TModelVirProject*>(target)) {
+            LogInfo(QStringLiteral("Gebäude einfügen"));
+            copy = calc::CopyBuilding(*building);
+        }
+    } else if (auto* plant = dynamic_cast<TModelVirPlant*>(source)) {
+        if (targetBuilding) {
+            LogInfo(QStringLiteral("Heizkreis einfügen"));
+            copy = calc::CopyPlantInto(*plant, *targetBuilding);
+        }
+    } else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(source)) {
+        if (targetBuilding) {
+            LogInfo(QStringLiteral("Heizkreis einfügen"));
+            copy = calc::CopyCircuitInto(*circuit, *targetBuilding);
+        }
+    } else if (auto* room = dynamic_cast<TModelVirRoom*>(source)) {
+        if (targetCircuit) {
+            LogInfo(QStringLiteral("Raum einfügen"));
+            copy = calc::CopyRoomInto(*room, *targetCircuit);
+        }
+    } else if (auto* radiator = dynamic_cast<TModelVirRadiator*>(source)) {
+        if (targetRoom) {
+            LogInfo(QStringLiteral("Radiator einfügen"));
+            copy = calc::CopyRadiatorInto(*radiator, *targetRoom);
+        }
+    }
+    if (!copy && !copied) {
+        LogInfo(QStringLiteral("Destination falsch ---> exit"));
+        return nullptr;
+    }
+    if (TModelVirProject* project = target->Project)
+        project->Save(true);
+    if (TModelVirBuilding* building = BuildingOf(copy ? copy : target))
+        building->SetRecalcNeeded(1);
+    return copy;
+}
+
+bool TTFraTreeView1::MakePastedNameUnique(TModelVirCore* object)
+{
+    BuildTree(FProject);
+    if (!object) {
+        LogInfo(QStringLiteral("CoreObj is no TModelVirCore"));
+        return false;
+    }
+    const TModelVirCoreList* siblings = nullptr;
+    auto* building = dynamic_cast<TModelVirBuilding*>(object);
+    if (building && object->Project)
+        siblings = &object->Project->Buildings;
+    else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(object); circuit && circuit->Building)
+        siblings = &circuit->Building->Circuits();
+    else if (auto* room = dynamic_cast<TModelVirRoom*>(object); room && room->Circuit)
+        siblings = &room->Circuit->Rooms();
+    if (!siblings) {
+        LogInfo(QStringLiteral("CoreObj is TModelVirRadiator or TTreeItemBauteil"));
+        return true;
+    }
+    const QString name = object->Name;
+    const bool variant = building && building->Sanierungsalternative;
+    QString candidate = name;
+    int n = 0;
+    for (const TModelVirCore* sibling : *siblings) {
+        if (sibling->Name != candidate)
+            continue;
+        ++n;
+        if (variant)
+            candidate = n == 1 ? environment::GetText(txtVariantCopy) + QLatin1Char(' ') + environment::GetText(txtVariantOf)
+                                     + QLatin1Char(' ') + name
+                               : environment::GetText(txtVariantCopy) + QStringLiteral("(%1) ").arg(n)
+                                     + environment::GetText(txtVariantOf) + QLatin1Char(' ') + name;
+        else
+            candidate = n == 1 ? environment::GetText(txtCopyOf) + QLatin1Char(' ') + name
+                               : environment::GetText(txtCopyNOf) + QStringLiteral("(%1) von ").arg(n) + name;
+    }
+    if (building)
+        candidate = candidate.left(MaxBuildingNameLength);
+    object->Name = candidate;
+    object->Save(false);
+    if (TTreeNode* node = FindNode(object))
+        node->setText(0, DisplayName(candidate));
+    LogInfo(QStringLiteral("Changed Displaystring in ") + candidate);
+    return true;
+}
+
+void TTFraTreeView1::PasteCut(QObject* sender)
+{
+    TTreeClipboard& clip = TreeClipboard();
+    TModelVirCore* source = clip.Object();
+    TModelVirRoom* elementListOf = clip.ElementListRoom();
+    if (!source && !elementListOf) {
+        LogInfo(QStringLiteral("BufferCore leer --> exit"));
+        return;
+    }
+    TTreeNode* node = AffectedNode(sender);
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return;
+    }
+    TModelVirCore* target = node->Model;
+    // A building, circuit or room cannot move into what lies below itself.
+    for (TModelVirCore* up = target; source && up; ) {
+        if (up == source) {
+            LogInfo(QStringLiteral("Destination falsch ---> exit"));
+            return;
+        }
+        if (auto* room = dynamic_cast<TModelVirRoom*>(up))
+            up = room->Circuit;
+        else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(up))
+            up = circuit->Building;
+        else
+            up = nullptr;
+    }
+    TModelVirCore* copy = PasteObject(source, elementListOf, target);
+    if (!copy && !(elementListOf && dynamic_cast<TModelVirRoom*>(target)))
+        return; // nothing was pasted: the source stays where it is
+    if (copy)
+        MakePastedNameUnique(copy);
+    if (source) {
+        auto* radiator = dynamic_cast<TModelVirRadiator*>(source);
+        TModelVirRoom* radiatorRoom = radiator ? radiator->Room : nullptr;
+        if (TTreeNode* sourceNode = FindNode(source); sourceNode && sourceNode->Model == source)
+            DeleteNode(TNodeObject{source, nullptr}, sourceNode);
+        else
+            source->Delete();
+        if (radiatorRoom)
+            RebuildRadiatorNodes(radiatorRoom);
+    }
+    BuildTree(FProject);
+    if (copy)
+        SelectObject(copy);
+    FPasteMoves = false;
+}
+
+// --- drag and drop ---------------------------------------------------------------------------------
+
+void TTFraTreeView1::TreeView1StartDrag()
+{
+    LogInfo(QStringLiteral("TreeView OnStartDrag"), 5);
+    TreeDragObject = nullptr;
+    TTreeNode* node = Selected();
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return;
+    }
+    TModelVirCore* model = node->Model;
+    // The project's own drag out of the program belongs to the planner link; inside the tree
+    // buildings, circuits and rooms are dragged.
+    if (!model || dynamic_cast<TModelVirProject*>(model))
+        return;
+    TreeDragObject = model;
+}
+
+bool TTFraTreeView1::DragFits(const QPoint& viewportPoint) const
+{
+    TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return false;
+    }
+    if (!TreeDragObject || node->Model == TreeDragObject)
+        return false;
+    const TNodeObject object = node->Object();
+    if (dynamic_cast<TModelVirRoom*>(TreeDragObject))
+        return object.As<TModelVirRoom>() || object.As<TModelVirCircuit>();
+    if (dynamic_cast<TModelVirCircuit*>(TreeDragObject))
+        return object.As<TModelVirCircuit>() || object.As<TModelVirBuilding>();
+    return false;
+}
+
+bool TTFraTreeView1::TreeView1DragOver(const QPoint& viewportPoint) const
+{
+    return DragFits(viewportPoint);
+}
+
+namespace {
+
+// Takes Object out of its list and puts it into Target before Before (first when Before is none);
+// one place less when it stood before Before in the same list.
+void MoveInList(TModelVirCoreList& from, TModelVirCoreList& to, TModelVirCore* object, TModelVirCore* before)
+{
+    int position = before ? to.IndexOf(before) : 0;
+    if (before && &from == &to && from.IndexOf(object) < position)
+        --position;
+    from.Extract(object);
+    to.InsertAt(std::max(position, 0), object);
+}
+
+} // namespace
+
+void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QString& sourceClass)
+{
+    LogInfo(QStringLiteral("OnDragDrop ") + sourceClass);
+    TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());
+    if (!node) {
+        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        return;
+    }
+    TModelVirCore* dragged = TreeDragObject;
+    if (!dragged || !DragFits(viewportPoint)) {
+        if (dragged && !dynamic_cast<TModelVirRoom*>(dragged) && !dynamic_cast<TModelVirCircuit*>(dragged))
+            LogLine(3, environment::lkError, QStringLiteral("OnDragDrop: Objectliste enthält ") + ClassName(dragged));
+        TreeDragObject = nullptr;
+        return;
+    }
+    FHost.CommitTreeEdits();
+    const TNodeObject object = node->Object();
+    if (auto* room = dynamic_cast<TModelVirRoom*>(dragged)) {
+        TModelVirCircuit* oldCircuit = room->Circuit;
+        const int oldRoomNumber = room->Number;
+        const int oldBuildingNumber = room->BuildingNumber();
+        auto* beforeRoom = object.As<TModelVirRoom>();
+        TModelVirCircuit* circuit = beforeRoom ? beforeRoom->Circuit : object.As<TModelVirCircuit>();
+        if (!oldCircuit || !circuit)
+            return;
+        MoveInList(oldCircuit->Rooms(), circuit->Rooms(), room, beforeRoom);
+        room->Circuit = circuit;
+        if (room->BuildingNumber() != oldBuildingNumber && circuit->Building) {
+            room->NextRoomNumber(*circuit->Building);
+            room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
+        }
+        room->SaveRadiators();
+        room->Save(true);
+        if (oldCircuit != circuit)
+            oldCircuit->SaveChildren();
+        circuit->SaveChildren();
+    } else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(dragged)) {
+        TModelVirBuilding* oldBuilding = circuit->Building;
+        auto* beforeCircuit = object.As<TModelVirCircuit>();
+        TModelVirBuilding* building = beforeCircuit ? beforeCircuit->Building : object.As<TModelVirBuilding>();
+        if (!oldBuilding || !building)
+            return;
+        const int oldBuildingNumber = oldBuilding->Number;
+        MoveInList(oldBuilding->Circuits(), building->Circuits(), circuit, beforeCircuit);
+        circuit->Building = building;
+        circuit->MoveRoomsToBuilding(oldBuildingNumber);
+        circuit->Save(true);
+        if (oldBuilding != building)
+            oldBuilding->SaveChildren();
+        building->SaveChildren();
+    }
+    BuildTree(FProject);
+    SelectObject(dragged);
+    TreeDragObject = nullptr;
+}
+
+} // namespace mainwindow
