@@ -105,7 +105,8 @@ bool TVireltoMainForm::TreeCommandEnabled(const QString& name) const
 
 // --- finding the parent --------------------------------------------------------------------------------
 
-TModelVirCircuit* TVireltoMainForm::FindParentCircuit(QObject* sender)
+TTreeNode* TVireltoMainForm::ParentNodeFor(QObject* sender, const TTabSheet* childTab, const TTabSheet* ownTab,
+                                           const QString& noNode, int noNodeLevel, const QString& notFound)
 {
     if (!FTree || !FTree->RootNode()) {
         LogInfo(QStringLiteral("Baum ist leer"));
@@ -113,18 +114,26 @@ TModelVirCircuit* TVireltoMainForm::FindParentCircuit(QObject* sender)
     }
     TTreeNode* node = FTree->AffectedNode(sender);
     if (!node) {
-        LogInfo(QStringLiteral("Kein passender Knoten gefunden --> exit"), 5);
+        LogInfo(noNode, noNodeLevel);
         return nullptr;
     }
+    // A child's node stands for its parent; the parent's own node for itself.
     const TTabSheet* tab = TabOfObject(node->Object());
-    if (tab == tabRaum)
+    if (tab == childTab)
         node = dynamic_cast<TTreeNode*>(node->parent());
-    else if (tab != tabHeizKreis)
+    else if (tab != ownTab)
         node = nullptr;
-    if (!node) {
-        LogInfo(QStringLiteral("circuit in tree not found"));
+    if (!node)
+        LogInfo(notFound);
+    return node;
+}
+
+TModelVirCircuit* TVireltoMainForm::FindParentCircuit(QObject* sender)
+{
+    TTreeNode* node = ParentNodeFor(sender, tabRaum, tabHeizKreis, QStringLiteral("Kein passender Knoten gefunden --> exit"),
+                                    5, QStringLiteral("circuit in tree not found"));
+    if (!node)
         return nullptr;
-    }
     if (auto* circuit = node->Object().As<TModelVirCircuit>())
         return circuit;
     LogInfo(QStringLiteral("circuit object not found"));
@@ -133,24 +142,11 @@ TModelVirCircuit* TVireltoMainForm::FindParentCircuit(QObject* sender)
 
 TModelVirBuilding* TVireltoMainForm::FindParentBuilding(QObject* sender)
 {
-    if (!FTree || !FTree->RootNode()) {
-        LogInfo(QStringLiteral("Baum ist leer"));
+    TTreeNode* node = ParentNodeFor(sender, tabHeizKreis, tabGebDaten,
+                                    QStringLiteral("Nichts selectiert --> wo Heizkreis anhaengen ?"), 4,
+                                    QStringLiteral("building in tree not found"));
+    if (!node)
         return nullptr;
-    }
-    TTreeNode* node = FTree->AffectedNode(sender);
-    if (!node) {
-        LogInfo(QStringLiteral("Nichts selectiert --> wo Heizkreis anhaengen ?"));
-        return nullptr;
-    }
-    const TTabSheet* tab = TabOfObject(node->Object());
-    if (tab == tabHeizKreis)
-        node = dynamic_cast<TTreeNode*>(node->parent());
-    else if (tab != tabGebDaten)
-        node = nullptr;
-    if (!node) {
-        LogInfo(QStringLiteral("building in tree not found"));
-        return nullptr;
-    }
     if (auto* building = node->Object().As<TModelVirBuilding>())
         return building;
     LogInfo(QStringLiteral("building object not found"));
@@ -225,24 +221,11 @@ void TVireltoMainForm::acGebaeudeEinfuegenExecute(QObject* sender)
 void TVireltoMainForm::acNeuerRadiatorExecute(QObject* sender)
 {
     LogInfo(QStringLiteral("Button: neuer Radiator"));
-    if (!FTree || !FTree->RootNode()) {
-        LogInfo(QStringLiteral("Baum ist leer"));
+    TTreeNode* node = ParentNodeFor(sender, tabHeizkoerper, tabRaum,
+                                    QStringLiteral("Nichts selectiert --> wo Radiator anhaengen ?"), 4,
+                                    QStringLiteral("room in tree not found"));
+    if (!node)
         return;
-    }
-    TTreeNode* node = FTree->AffectedNode(sender);
-    if (!node) {
-        LogInfo(QStringLiteral("Nichts selectiert --> wo Radiator anhaengen ?"));
-        return;
-    }
-    const TTabSheet* tab = TabOfObject(node->Object());
-    if (tab == tabHeizkoerper)
-        node = dynamic_cast<TTreeNode*>(node->parent());
-    else if (tab != tabRaum)
-        node = nullptr;
-    if (!node) {
-        LogInfo(QStringLiteral("room in tree not found"));
-        return;
-    }
     auto* room = node->Object().As<TModelVirRoom>();
     if (!room) {
         LogInfo(QStringLiteral("room object not found"));

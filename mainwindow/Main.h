@@ -260,6 +260,10 @@ private:
     void GenericProjectOpened();
     void GenericProjectRelease();
     void BindEditCommands();
+    /// The node under which a command inserts: the affected node when it is of OwnTab's kind, its
+    /// parent when it is of ChildTab's kind; nullptr (logged) otherwise.
+    TTreeNode* ParentNodeFor(QObject* sender, const TTabSheet* childTab, const TTabSheet* ownTab, const QString& noNode,
+                             int noNodeLevel, const QString& notFound);
 
     TMainImages FImages;
     QWidget* FMainArea = nullptr;

@@ -302,14 +302,24 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     return result;
 }
 
+bool InstallQtTranslations()
+{
+    // Qt's own dialogs (file chooser, print dialog, message buttons) speak German like the rest.
+    static QTranslator translations;
+    if (!translations.isEmpty())
+        return true;
+    if (!translations.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        environment::Log().Write(2, environment::lkWarning, QStringLiteral("Qt-Übersetzungen nicht gefunden"));
+        return false;
+    }
+    return QCoreApplication::installTranslator(&translations);
+}
+
 int ProgramMain(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    // Qt's own dialogs (file chooser, print dialog, message buttons) speak German like the rest.
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslations);
+    InstallQtTranslations();
     environment::SetOpenUrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     environment::SetScreenInfoProvider(ScreenInfo);
     environment::TMessageDialogPresenter dialogs;

@@ -59,6 +59,8 @@ struct TStartResult {
 TStartResult RunStart(const QString& exeName, const QStringList& arguments, const QString& lockFolder = {});
 
 /// The program's entry point: runs the start sequence, then the main window until it closes.
+/// Loads Qt's German translations for Qt's own dialogs; false when they are not installed.
+bool InstallQtTranslations();
 int ProgramMain(int argc, char** argv);
 
 } // namespace app
