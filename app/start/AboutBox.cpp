@@ -72,14 +72,18 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
     version->addWidget(lbVersionNr);
     version->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 12, 10);
+    layout->setContentsMargins(0, 0, 0, 10);
     layout->addWidget(Image1);
     layout->addWidget(ProductName);
     layout->addLayout(version);
     layout->addWidget(lbComments);
     layout->addWidget(lbMaker);
     layout->addStretch();
-    layout->addWidget(OKButton, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(0, 0, 12, 0);
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    layout->addLayout(buttons);
     for (QLabel* label : {ProductName, lbVersion, lbVersionNr, lbComments, lbMaker})
         label->setContentsMargins(16, 0, 16, 0);
     TranslateCaptions();
@@ -90,7 +94,9 @@ void TAboutBox::TranslateCaptions()
     lbMaker->setText(environment::GetText(5938));
     lbComments->setText(environment::GetText(5939));
     lbVersion->setText(environment::GetText(80) + u':');
-    OKButton->setText(environment::GetText(149));
+    const QString ok = environment::GetText(149);
+    OKButton->setText(ok.isEmpty() ? QStringLiteral("OK") : ok);
+    OKButton->setMinimumWidth(80);
 }
 
 void TAboutBox::ShowAsSplash()
