@@ -273,12 +273,22 @@ TEST_F(ShippedDatabases, StatementsAreJudgedByWhatTheyName)
     EXPECT_EQ(s.Literals, (QStringList{QStringLiteral("select a from b"), QStringLiteral("x\"y")}));
 }
 
+// Statements on files the program reads but does not ship: the VDI 3805 pump catalogues that the
+// user installs (their header table T010).
+bool OnOutsideFile(const QString& statement)
+{
+    static const QRegularExpression outside(QStringLiteral("\\bfrom\\s+T010\\b"), QRegularExpression::CaseInsensitiveOption);
+    return outside.match(statement).hasMatch();
+}
+
 TEST_F(ShippedDatabases, EveryStatementOfTheCodeFindsItsTablesAndColumns)
 {
     ASSERT_FALSE(Dbs.Names.isEmpty());
     int compiled = 0;
     for (const QString& file : ProgramSources()) {
         for (const QString& statement : Statements(Scan(ReadText(file)).Literals)) {
+            if (OnOutsideFile(statement))
+                continue;
             QString errors;
             const TVerdict verdict = Check(statement, Dbs, errors);
             EXPECT_NE(verdict, TVerdict::Missing)
