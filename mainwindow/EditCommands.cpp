@@ -359,8 +359,7 @@ bool TVireltoMainForm::CreateProjectWith(const QString& fileName, const std::fun
         ShowStartPageFrame();
         return false;
     }
-    GenericProjectStart();
-    GenericProjectFinish();
+    GenericProjectOpened();
     if (fill)
         fill(*project);
     ShowOpenedProject(project);
