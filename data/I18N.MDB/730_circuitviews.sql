@@ -9,7 +9,6 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (5788, 'Die Förderhöhe der Minimalkennlinie liegt über der Förderhöhe der Maximalkennlinie. ',
          'The head of the minimum curve lies above the head of the maximum curve. '),
   (5789, 'Bitte prüfen Sie die Kennlinien der Pumpe.', 'Please check the pump curves.'),
-  (5791, 'Bitte wählen Sie eine andere Pumpe.', 'Please choose another pump.'),
   (5866, 'Das Objekt wurde seit der letzten Berechnung geändert. Soll neu berechnet werden?',
          'The object was changed since the last calculation. Calculate again?'),
   (5867, 'Neu berechnen', 'Recalculate'),
