@@ -9,6 +9,10 @@
 class QDomDocument;
 class QDomElement;
 
+namespace catalog {
+class TCatalogHeatPumpModel;
+}
+
 namespace calc {
 
 class TModelVirCircuit;
@@ -73,6 +77,9 @@ public:
     QString EigenesBildPfad;
     int Baujahr = 0;
     TGuid hpGUID = TGuid::Zero();
+    // The heat pump the renovation assistant chose for this variant; in memory only, not owned, and
+    // not taken over by a copy of the building.
+    catalog::TCatalogHeatPumpModel* HeatPump = nullptr;
 
 private:
     // Columns of the building's row, shared by Insert and Save.

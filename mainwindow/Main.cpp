@@ -901,6 +901,14 @@ void TVireltoMainForm::ShowWorkArea()
         print->setEnabled(true);
 }
 
+void TVireltoMainForm::ShowContactPanel()
+{
+    FPnlStart->hide();
+    FPnlAssist->hide();
+    FWorkArea->hide();
+    FPnlContact->show();
+}
+
 void TVireltoMainForm::ShowStartPage()
 {
     FPnlStart->show();

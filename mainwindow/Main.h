@@ -113,6 +113,8 @@ public:
     void EnableFileCommands(bool enabled);
     void ShowWorkArea();
     void ShowStartPage();
+    /// The address book in the contact panel in place of the work area, start page and assistant.
+    void ShowContactPanel();
     bool IsWorkAreaShown() const;
     void SetProgress(double position);
     void AddProgress(double step) override;

@@ -9,6 +9,7 @@
 #include "RegisterGeneric.h"
 #include "RegisterCircuitViews.h"
 #include "RegisterMainWindowParts.h"
+#include "RegisterBuildingViews.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -251,6 +252,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     RegisterGenericProject();
     RegisterCircuitViews();
     RegisterMainWindowPages();
+    RegisterBuildingViews();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -226,7 +226,7 @@ TEST_F(ApplDataTest, UserDatabaseIsMadeWritableUpgradedOrKeptWhenDamaged)
     {
         QSqlQuery q(UserDataConnection()->Database());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT Version FROM KVRSystem")) && q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("1.049"));
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("1.050"));
     }
 
     // Damaged: the start fails without ending the program and the file is left as it was.

@@ -1,0 +1,183 @@
+#include "FormPickList.h"
+
+#include "SqlDataSet.h"
+
+#include "Main.h"
+#include "frmMeldungI18N.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace views {
+
+namespace {
+QPointer<TfoPickList> LastPickList;
+}
+
+QString FormatPickListEntry(int number, const QString& text)
+{
+    return QString::number(number) + QLatin1Char('=') + text;
+}
+
+bool PickListValuesEqual(double a, double b)
+{
+    return std::fabs(b - a) / std::max(std::fabs(a + b), 1.0) < 0.000001;
+}
+
+TfoPickList::TfoPickList(calc::TSqlDataSet& dataSet, const QString& field, TMode mode, const QStringList& entries)
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), FDataSet(dataSet), FField(field), FMode(mode)
+{
+    setObjectName(QStringLiteral("foPickList"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    lbAuswahl = new QListWidget(this);
+    lbAuswahl->setObjectName(QStringLiteral("lbAuswahl"));
+    lbAuswahl->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbAuswahl->setFrameShape(QFrame::Box);
+    lbAuswahl->viewport()->installEventFilter(this);
+    lbAuswahl->installEventFilter(this);
+    layout->addWidget(lbAuswahl);
+
+    const QVariant current = dataSet.Active() && dataSet.RecNo() >= 0 ? dataSet.Value(field) : QVariant();
+    FValueAtOpening = mode == pmText ? -1 : current.toDouble();
+    FTextAtOpening = current.toString();
+    int selected = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries[i];
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        QString shown = entry.trimmed();
+        double value = -1;
+        if (mode == pmText) {
+            value = i;
+            shown = entry;
+            if (entry == FTextAtOpening)
+                selected = i;
+        } else {
+            if (eq >= 0) {
+                bool ok = false;
+                const QString number = entry.left(eq).trimmed();
+                const double v = mode == pmInteger ? number.toInt(&ok) : number.toDouble(&ok);
+                value = ok ? v : -1;
+                shown = entry.mid(eq + 1).trimmed();
+            }
+            const bool match = mode == pmInteger ? value >= 0 && static_cast<int>(value) == static_cast<int>(std::lround(FValueAtOpening))
+                                                 : value != -1 && PickListValuesEqual(value, FValueAtOpening);
+            if (match)
+                selected = i;
+        }
+        FValues.push_back(value);
+        lbAuswahl->addItem(shown);
+    }
+    if (selected >= 0)
+        lbAuswahl->setCurrentRow(selected);
+}
+
+void TfoPickList::PositionAt(const QRect& anchor, int bottomLimit)
+{
+    const QFontMetrics fm(lbAuswahl->font());
+    int widest = 0;
+    for (int i = 0; i < lbAuswahl->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(lbAuswahl->item(i)->text()));
+    const int border = lbAuswahl->frameWidth() * 2;
+    const int rowHeight = std::max(16, fm.height() + 2);
+    const int rows = lbAuswahl->count() >= 16 ? 10 : std::max(1, lbAuswahl->count());
+    const int scroll = lbAuswahl->count() >= 16 ? lbAuswahl->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int w = std::max(widest + border + 4 + scroll + 8, anchor.width());
+    const int h = rows * rowHeight + border;
+    resize(w + 2, h + 2);
+    const int y = anchor.bottom() + height() < bottomLimit ? anchor.bottom() + 1 : anchor.top() - height();
+    move(anchor.left(), y);
+}
+
+void TfoPickList::Choose()
+{
+    WriteChoice();
+    close();
+}
+
+void TfoPickList::WriteChoice()
+{
+    if (FWritten)
+        return;
+    FWritten = true;
+    const int row = lbAuswahl->currentRow();
+    if (row < 0 || !FDataSet.Active())
+        return;
+    const double value = FValues[static_cast<size_t>(row)];
+    QString text;
+    if (FMode == pmFloat) {
+        if (PickListValuesEqual(value, FValueAtOpening))
+            return;
+        text = QLocale().toString(value, 'g', 15);
+    } else {
+        if (FMode == pmText ? lbAuswahl->item(row)->text() == FTextAtOpening
+                            : static_cast<int>(value) == static_cast<int>(std::lround(FValueAtOpening)))
+            return;
+        text = FMode == pmText ? lbAuswahl->item(row)->text() : QString::number(static_cast<int>(value));
+    }
+    try {
+        FDataSet.Edit();
+        FDataSet.SetText(FField, text);
+        FDataSet.Post();
+    } catch (const std::exception& e) {
+        FDataSet.Cancel();
+        environment::ShowErrorBox(QStringLiteral("Fehler in Prozedur TfoPickList.Close:\n") + QString::fromStdString(e.what()));
+    }
+}
+
+void TfoPickList::closeEvent(QCloseEvent* event)
+{
+    // A popup closed by a click elsewhere writes the selection shown at that moment.
+    WriteChoice();
+    QWidget::closeEvent(event);
+}
+
+bool TfoPickList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbAuswahl->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QListWidgetItem* item = lbAuswahl->itemAt(mouse->position().toPoint()))
+            lbAuswahl->setCurrentItem(item);
+        Choose();
+        return true;
+    }
+    if (watched == lbAuswahl && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Choose();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TfoPickList* CurrentPickList()
+{
+    return LastPickList.data();
+}
+
+TfoPickList* ShowPickList(calc::TSqlDataSet& dataSet, const QString& field, TfoPickList::TMode mode,
+                          const QStringList& entries, const QRect& anchor)
+{
+    if (entries.isEmpty())
+        return nullptr;
+    auto* list = new TfoPickList(dataSet, field, mode, entries);
+    int limit = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().height() : 100000;
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm())
+        limit = std::min(limit, form->frameGeometry().bottom());
+    list->PositionAt(anchor, limit);
+    LastPickList = list;
+    list->show();
+    list->lbAuswahl->setFocus();
+    return list;
+}
+
+} // namespace views

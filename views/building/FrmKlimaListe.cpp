@@ -1,0 +1,238 @@
+#include "FrmKlimaListe.h"
+
+#include "ViewHelpers.h"
+
+#include "CalcEnvironment.h"
+
+#include "GlobalQN.h"
+#include "Main.h"
+#include "frmMeldungI18N.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace views {
+
+namespace {
+TClimatePrompt& Prompt()
+{
+    static TClimatePrompt prompt;
+    return prompt;
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setToolTip(Tx(1076, QString()));
+    return e;
+}
+} // namespace
+
+TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormKlimaListe"));
+    setWindowTitle(Tx(1066, QStringLiteral("Klimareferenzorte")));
+    resize(502, 324);
+    auto* outer = new QVBoxLayout(this);
+    auto* splitter = new QSplitter(this);
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    EditQDSuch = new QLineEdit(left);
+    EditQDSuch->setObjectName(QStringLiteral("EditQDSuch"));
+    EditQDSuch->setToolTip(Tx(4820, QStringLiteral("Ort oder PLZ suchen")));
+    EditQDSuch->setPlaceholderText(QStringLiteral("🔍"));
+    lstOrte = new QListWidget(left);
+    lstOrte->setObjectName(QStringLiteral("lstOrte"));
+    leftLayout->addWidget(EditQDSuch);
+    leftLayout->addWidget(new QLabel(Tx(1067, QStringLiteral("Ort")), left));
+    leftLayout->addWidget(lstOrte, 1);
+    left->setMinimumWidth(148);
+
+    auto* right = new QWidget(splitter);
+    auto* form = new QFormLayout(right);
+    edOrt = ReadOnlyEdit(right, "edORT");
+    edPLZ = ReadOnlyEdit(right, "edPLZ");
+    edATemp = ReadOnlyEdit(right, "edATEMP");
+    edMTemp = ReadOnlyEdit(right, "edMTEMP");
+    cbLand = new QComboBox(right);
+    cbLand->setObjectName(QStringLiteral("cbLand"));
+    cbLand->addItems({Tx(5601, QStringLiteral("Deutschland")), Tx(6158, QStringLiteral("Österreich")),
+                      Tx(6159, QStringLiteral("Schweiz"))});
+    form->addRow(Tx(1068, QStringLiteral("Klimareferenzort")), edOrt);
+    form->addRow(Tx(289, QStringLiteral("PLZ")), edPLZ);
+    form->addRow(Tx(1885, QStringLiteral("Normaußentemperatur")), edATemp);
+    form->addRow(Tx(1105, QStringLiteral("Mittlere Außentemperatur")), edMTemp);
+    form->addRow(Tx(58, QStringLiteral("Land")), cbLand);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    outer->addWidget(splitter, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new QPushButton(Tx(149, QStringLiteral("OK")), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(Tx(67, QStringLiteral("Abbrechen")), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    outer->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    cbLand->setCurrentIndex(countryIndex == 1 || countryIndex == 2 ? countryIndex : 0);
+    connect(cbLand, &QComboBox::activated, this, [this] {
+        EditQDSuch->blockSignals(true);
+        EditQDSuch->clear();
+        EditQDSuch->blockSignals(false);
+        Refill(QString());
+        SelectItem(0);
+    });
+    connect(EditQDSuch, &QLineEdit::textChanged, this, [this](const QString& text) { Refill(text); });
+    connect(lstOrte, &QListWidget::currentRowChanged, this, [this](int row) { SelectItem(row); });
+    Refill(QString());
+}
+
+QString TFormKlimaListe::CountryCode() const
+{
+    switch (cbLand->currentIndex()) {
+    case 0: return QStringLiteral("D");
+    case 1: return QStringLiteral("A");
+    case 2: return QStringLiteral("CH");
+    default: return QString();
+    }
+}
+
+void TFormKlimaListe::Refill(const QString& search)
+{
+    FFilling = true;
+    lstOrte->blockSignals(true);
+    lstOrte->clear();
+    FRows.clear();
+    FCurrent = -1;
+    // The typed text is a bound value: a quote or a wildcard in it is searched for as it stands.
+    bool isNumber = false;
+    const int number = search.toInt(&isNumber);
+    const bool byZip = !search.isEmpty() && isNumber && number > 0;
+    QString escaped = search;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    QString sql = QStringLiteral("SELECT ID, Ort, PLZ, ATemp, MTemp FROM Orte12831 WHERE MTemp IS NOT NULL");
+    const QString code = CountryCode();
+    if (!code.isEmpty())
+        sql += QStringLiteral(" AND Land = :Land");
+    sql += byZip ? QStringLiteral(" AND PLZ LIKE :Search ESCAPE '\\'") : QStringLiteral(" AND Ort LIKE :Search ESCAPE '\\'");
+    sql += QStringLiteral(" ORDER BY Ort");
+    QSqlQuery q(calc::BaseDataDatabase());
+    if (q.prepare(sql)) {
+        if (!code.isEmpty())
+            q.bindValue(QStringLiteral(":Land"), code);
+        q.bindValue(QStringLiteral(":Search"), escaped + QLatin1Char('%'));
+        if (q.exec()) {
+            while (q.next()) {
+                TClimateLocation l;
+                l.Id = q.value(0).toInt();
+                l.Name = q.value(1).toString();
+                l.Zip = q.value(2).toString();
+                l.DesignTemperature = q.value(3).toDouble();
+                l.MeanTemperature = q.value(4).toDouble();
+                FRows.push_back(l);
+                lstOrte->addItem(l.Name);
+            }
+        }
+    }
+    if (q.lastError().isValid())
+        environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName),
+                                 QStringLiteral("Error Number: %1\nDescription : %2")
+                                     .arg(q.lastError().nativeErrorCode(), q.lastError().text()));
+    lstOrte->blockSignals(false);
+    FFilling = false;
+    if (!FRows.empty())
+        FCurrent = 0;
+    ShowCurrent();
+}
+
+void TFormKlimaListe::SelectItem(int row)
+{
+    if (row < 0 || row >= lstOrte->count())
+        return;
+    const QString text = lstOrte->item(row)->text();
+    for (size_t i = 0; i < FRows.size(); ++i)
+        if (FRows[i].Name.compare(text, Qt::CaseInsensitive) == 0) {
+            FCurrent = static_cast<int>(i);
+            break;
+        }
+    if (!FFilling)
+        FRemembered = text.toUpper();
+    if (lstOrte->currentRow() != row) {
+        lstOrte->blockSignals(true);
+        lstOrte->setCurrentRow(row);
+        lstOrte->blockSignals(false);
+    }
+    ShowCurrent();
+}
+
+void TFormKlimaListe::ShowCurrent()
+{
+    const TClimateLocation* l = Current();
+    edOrt->setText(l ? l->Name : QString());
+    edPLZ->setText(l ? l->Zip : QString());
+    edATemp->setText(l ? QLocale().toString(l->DesignTemperature) : QString());
+    edMTemp->setText(l ? QLocale().toString(l->MeanTemperature) : QString());
+}
+
+const TClimateLocation* TFormKlimaListe::Current() const
+{
+    return FCurrent >= 0 && FCurrent < static_cast<int>(FRows.size()) ? &FRows[static_cast<size_t>(FCurrent)] : nullptr;
+}
+
+void TFormKlimaListe::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const QString name = !FRemembered.isEmpty() ? FRemembered : Current() ? Current()->Name.toUpper() : QString();
+    Refill(EditQDSuch->text());
+    int row = 0;
+    for (int i = 0; i < lstOrte->count(); ++i)
+        if (lstOrte->item(i)->text().toUpper() == name)
+            row = i;
+    if (lstOrte->count() == 0)
+        lstOrte->addItem(Tx(1635, QStringLiteral("Keine Orte vorhanden")));
+    else
+        SelectItem(row);
+}
+
+void TFormKlimaListe::done(int result)
+{
+    environment::SharedIniWriteString(QStringLiteral("Klima"), QStringLiteral("KlimaOrtKatalog"), QStringLiteral("Standard"),
+                                      environment::QNIniPath());
+    QDialog::done(result);
+}
+
+void SetClimatePrompt(TClimatePrompt prompt)
+{
+    Prompt() = std::move(prompt);
+}
+
+TClimateLocation ShowClimateLocationPicker(int countryIndex)
+{
+    if (Prompt())
+        return Prompt()(countryIndex);
+    TFormKlimaListe dialog(countryIndex, mainwindow::MainForm());
+    TClimateLocation chosen;
+    if (dialog.exec() == QDialog::Accepted && dialog.Current())
+        chosen = *dialog.Current();
+    return chosen;
+}
+
+} // namespace views

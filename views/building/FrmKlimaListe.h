@@ -1,0 +1,67 @@
+#pragma once
+// The climate location picker: the reference locations of one country from the base data, searched
+// by town or postcode, with the data of the selected one; OK hands key, name and both temperatures
+// back.
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace views {
+
+struct TClimateLocation {
+    int Id = 0;
+    QString Name;
+    QString Zip;
+    double DesignTemperature = 0;
+    double MeanTemperature = 0;
+};
+
+class TFormKlimaListe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormKlimaListe(int countryIndex, QWidget* parent = nullptr);
+    /// Refills the list with the locations of the chosen country whose town (or, for a number, whose
+    /// postcode) begins with the search text.
+    void Refill(const QString& search);
+    /// The location shown on the right; nullptr for none.
+    const TClimateLocation* Current() const;
+    /// The country code of the list: "D", "A", "CH" or empty.
+    QString CountryCode() const;
+
+    QLineEdit* EditQDSuch = nullptr;
+    QListWidget* lstOrte = nullptr;
+    QComboBox* cbLand = nullptr;
+    QLineEdit* edOrt = nullptr;
+    QLineEdit* edPLZ = nullptr;
+    QLineEdit* edATemp = nullptr;
+    QLineEdit* edMTemp = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void SelectItem(int row);
+    void ShowCurrent();
+    std::vector<TClimateLocation> FRows;
+    int FCurrent = -1;
+    QString FRemembered;
+    bool FFilling = false;
+};
+
+/// What the picker hands back; Name is empty when it was cancelled.
+using TClimatePrompt = std::function<TClimateLocation(int countryIndex)>;
+/// Tests answer the picker themselves; an empty prompt shows the dialog.
+void SetClimatePrompt(TClimatePrompt prompt);
+TClimateLocation ShowClimateLocationPicker(int countryIndex);
+
+} // namespace views

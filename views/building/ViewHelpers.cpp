@@ -1,0 +1,108 @@
+#include "ViewHelpers.h"
+
+#include "Main.h"
+#include "fraTreeView.h"
+
+#include "ApplData.h"
+#include "ToolsQN.h"
+#include "frmMeldungI18N.h"
+
+#include "FarbPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace views {
+
+QString Tx(int nr, const QString& fallback)
+{
+    const QString text = environment::GetText(nr);
+    return text.isEmpty() ? fallback : text;
+}
+
+QString SubtitleText(int nr, const QString& fallback, const QString& name)
+{
+    return Tx(nr, fallback) + QStringLiteral(" \"%1\":").arg(name);
+}
+
+int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength)
+{
+    if (!db.isValid() || !db.isOpen())
+        return defaultLength;
+    QSqlQuery q(db);
+    // The table name is a constant of the caller; quoted all the same.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")))))
+        return defaultLength;
+    static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
+    while (q.next()) {
+        if (q.value(1).toString().compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QRegularExpressionMatch m = length.match(q.value(2).toString());
+        return m.hasMatch() ? m.captured(1).toInt() : defaultLength;
+    }
+    return defaultLength;
+}
+
+controls::TFarbPanel* MakeSubtitleBar(QWidget* parent, QLabel*& label)
+{
+    auto* bar = new controls::TFarbPanel(parent);
+    bar->setObjectName(QStringLiteral("PanelSubtitel"));
+    const environment::TColor colour =
+        environment::BlendColors(environment::ApplValues().AccentColor, environment::ApplValues().MainBackgroundColor, 95);
+    bar->SetFarbeAnfang(colour);
+    bar->SetFarbeEnde(colour);
+    bar->setMinimumHeight(26);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 2, 8, 2);
+    label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("lbSubTitle"));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    layout->addWidget(label);
+    return bar;
+}
+
+namespace {
+mainwindow::TTFraTreeView1* Tree()
+{
+    mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
+    return form ? form->TreeFrame() : nullptr;
+}
+} // namespace
+
+void RecheckState(calc::TModelVirCore* object)
+{
+    if (auto* tree = Tree(); tree && object)
+        tree->RecheckState(object);
+}
+
+void SyncElementListNode(calc::TModelVirRoom* room)
+{
+    if (auto* tree = Tree(); tree && room)
+        tree->SyncElementListNode(room);
+}
+
+void RebuildRadiatorNodes(calc::TModelVirRoom* room)
+{
+    if (auto* tree = Tree(); tree && room)
+        tree->RebuildRadiatorNodes(room);
+}
+
+void RenameTreeNode(calc::TModelVirCore* object, const QString& text)
+{
+    if (auto* tree = Tree(); tree && object)
+        if (mainwindow::TTreeNode* node = tree->FindNode(object))
+            node->setText(0, mainwindow::TTFraTreeView1::DisplayName(text));
+}
+
+void SetStatusText(const QString& text)
+{
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm())
+        form->ShowProgress(false, text);
+}
+
+} // namespace views

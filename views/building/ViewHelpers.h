@@ -1,0 +1,46 @@
+#pragma once
+// Small pieces every input page of this folder shares: texts by number with their German
+// fallbacks, the subtitle bar, the field width a text column of the file allows, and the bridge
+// to the main window's tree (absent in tests that show a page on its own).
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace calc {
+class TModelVirCore;
+class TModelVirRoom;
+}
+namespace controls {
+class TFarbPanel;
+}
+namespace mainwindow {
+class TVireltoMainForm;
+}
+
+namespace views {
+
+/// The translated text of Nr; Fallback when the text database has none.
+QString Tx(int nr, const QString& fallback);
+/// A page subtitle: the text followed by " \"<name>\":".
+QString SubtitleText(int nr, const QString& fallback, const QString& name);
+
+/// The declared length of a text column (VARCHAR(n)) of the connection's table; Default when the
+/// column has none or the table is unknown. Table and column are constants of the calling code.
+int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength = 255);
+
+/// The heading bar of a page: a coloured panel named PanelSubtitel holding the bold white label
+/// lbSubTitle, which Label receives.
+controls::TFarbPanel* MakeSubtitleBar(QWidget* parent, QLabel*& label);
+
+/// What the pages ask of the main window; each does nothing without a window.
+void RecheckState(calc::TModelVirCore* object);
+void SyncElementListNode(calc::TModelVirRoom* room);
+void RebuildRadiatorNodes(calc::TModelVirRoom* room);
+/// Renames the object's tree node.
+void RenameTreeNode(calc::TModelVirCore* object, const QString& text);
+void SetStatusText(const QString& text);
+
+} // namespace views

@@ -1,0 +1,111 @@
+#include "BuildingViewsTestSupport.h"
+
+#include "FarbPanel.h"
+#include "NumEdit.h"
+#include "modBuilding.h"
+
+#include <QDate>
+#include <QTabWidget>
+
+using namespace buildingtest;
+
+namespace {
+
+TEST(ConstructionYearTest, TypedYearsAreBroughtIntoRange)
+{
+    const std::pair<int, int> cases[] = {{58, 1958}, {0, 1900}, {-5, 1900}, {99, 1999}, {100, 100},
+                                         {1958, 1958}, {2031, 2026}, {2026, 2026}};
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(views::NormalizeConstructionYear(typed, 2026), expected) << typed;
+}
+
+TEST(ConstructionYearTest, ButtonsStepThroughTheClassLimits)
+{
+    struct TCase {
+        int Year;
+        bool Up;
+        int Expected;
+    };
+    const TCase cases[] = {{1958, true, 1963},  {1963, true, 1973}, {1800, true, 1900}, {1985, true, 2026},
+                           {2026, true, 2026},  {1958, false, 1953}, {1953, false, 1933}, {1990, false, 1985},
+                           {1851, false, 1850}, {1850, false, 1850}, {1700, false, 1700}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(views::ConstructionYearStep(c.Year, c.Up, 2026), c.Expected) << c.Year << (c.Up ? " up" : " down");
+}
+
+TEST(ConstructionYearTest, RowOfAYear)
+{
+    const std::vector<views::TTypologyRow> rows = {{"A", 1800, "bis 1859", "A"}, {"B", 1860, "1860 - 1918", "B"},
+                                                   {"C", 1919, "1919 - 1948", "C"}};
+    const std::pair<int, int> cases[] = {{1700, 0}, {1800, 0}, {1859, 0}, {1860, 1}, {1900, 1}, {1919, 2}, {2020, 2}};
+    for (const auto& [year, expected] : cases)
+        EXPECT_EQ(views::RowIndexByYear(rows, year), expected) << year;
+    EXPECT_EQ(views::RowIndexByYear({}, 1950), -1);
+}
+
+class BuildingPageTest : public TBuildingViewsFixture {
+protected:
+    calc::TModelVirBuilding* ShowBuilding()
+    {
+        OpenHouse();
+        auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+        ClickNode(Form->TreeFrame()->FindNode(building));
+        EXPECT_EQ(BuildingPage()->Building(), building);
+        return building;
+    }
+
+    QVariant BuildingColumn(const calc::TModelVirBuilding* building, const QString& column) const
+    {
+        return ReadBack(File, QStringLiteral("select %1 from Gebaeude where UUID = '%2'").arg(column, building->GetGuid().ToString()));
+    }
+};
+
+TEST_F(BuildingPageTest, TwoDigitYearBecomesTheNineteenFiftiesAndTakesItsTypologyRow)
+{
+    calc::TModelVirBuilding* building = ShowBuilding();
+    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
+    controls::TNumEdit* year = Find<controls::TNumEdit>(BuildingPage(), "NumEditBaujahr");
+    TypeInto(year, QStringLiteral("58"));
+    Find<QLineEdit>(BuildingPage(), "EditBuildingStreet")->setFocus(); // leaving the edit applies it
+    BuildingPage()->NumEditBaujahrExit();
+    EXPECT_EQ(year->GetAsInteger(), 1958);
+    EXPECT_EQ(BuildingColumn(building, QStringLiteral("Baujahr")).toInt(), 1958);
+    EXPECT_TRUE(building->GebKatName.contains(QStringLiteral("ID=EFH_E | 0"))) << building->GebKatName.toStdString();
+    EXPECT_EQ(BuildingColumn(building, QStringLiteral("BildPfad")).toString(),
+              QStringLiteral("Typologie\\DNA\\EFH_E|||1958 - 1968|||EFH_E"));
+}
+
+TEST_F(BuildingPageTest, AYearBeforeEveryRowTakesTheFirstRow)
+{
+    calc::TModelVirBuilding* building = ShowBuilding();
+    controls::TNumEdit* year = Find<controls::TNumEdit>(BuildingPage(), "NumEditBaujahr");
+    TypeInto(year, QStringLiteral("1700"));
+    BuildingPage()->NumEditBaujahrExit();
+    EXPECT_EQ(BuildingColumn(building, QStringLiteral("Baujahr")).toInt(), 1700);
+    EXPECT_TRUE(building->BildPfad.endsWith(QStringLiteral("|||EFH_A"))) << building->BildPfad.toStdString();
+    // The plus button steps to the next class limit.
+    QTest::mouseClick(Find<controls::TSpeedButtonQD>(BuildingPage(), "SBtnPlus"), Qt::LeftButton);
+    EXPECT_EQ(BuildingColumn(building, QStringLiteral("Baujahr")).toInt(), 1900);
+}
+
+TEST_F(BuildingPageTest, AddressIsWrittenAtOnceAndAPostcodeFillsTheCity)
+{
+    calc::TModelVirBuilding* building = ShowBuilding();
+    ASSERT_NE(building->Address(), nullptr);
+    TypeInto(Find<QLineEdit>(BuildingPage(), "EditBuildingStreet"), QStringLiteral("Hauptstraße"));
+    TypeInto(Find<QLineEdit>(BuildingPage(), "EditBuildingZip"), QStringLiteral("52062"));
+    EXPECT_EQ(Find<QLineEdit>(BuildingPage(), "EditBuildingCity")->text(), QStringLiteral("Aachen"));
+    const int id = building->Address()->Number;
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select Address from Contacts where RecordID = %1").arg(id)).toString(),
+              QStringLiteral("Hauptstraße"));
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select City from Contacts where RecordID = %1").arg(id)).toString(),
+              QStringLiteral("Aachen"));
+    EXPECT_EQ(Find<QLineEdit>(BuildingPage(), "EditBuildingZip")->maxLength(), 10);
+    BuildingPage()->resize(900, 560);
+    const QImage image = BuildingPage()->grab().toImage();
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building.png"));
+    EXPECT_FALSE(image.isNull());
+}
+
+} // namespace

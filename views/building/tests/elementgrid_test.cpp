@@ -1,0 +1,257 @@
+#include "BuildingViewsTestSupport.h"
+
+#include "Compass.h"
+#include "FormAusrichtung.h"
+#include "FormPickList.h"
+
+#include "Bauteil.h"
+#include "CodeMappings.h"
+#include "DBGridQD.h"
+
+#include <QListWidget>
+
+using namespace buildingtest;
+using calc::TModelVirRoom;
+using views::TfraTabellen;
+
+namespace {
+
+class ElementGridTest : public TBuildingViewsFixture {
+protected:
+    void SetUp() override
+    {
+        TBuildingViewsFixture::SetUp();
+        views::SetElementTypePrompt([this](int) { return NextKind; });
+    }
+
+    // Opens the house and shows the element list of the room at Index as a click on its node does.
+    void ShowElements(int index = 0)
+    {
+        if (!calc::CurrentProject()) {
+            OpenHouse({0, 0});
+            calc::CurrentProject()->SetDesignOutdoorTemperature(-12.0);
+            calc::CurrentProject()->Save(false);
+            for (int i = 0; i < 2; ++i) {
+                RoomAt(i)->Raumart = 1001;
+                RoomAt(i)->NormInnenTemperatur = 20;
+                RoomAt(i)->Save(false);
+            }
+        }
+        Room = RoomAt(index);
+        mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(Room);
+        ASSERT_NE(roomNode, nullptr);
+        for (int i = 0; i < roomNode->childCount(); ++i)
+            if (mainwindow::TreeNodeObject(roomNode->child(i)).As<mainwindow::TTreeItemBauteil>())
+                ClickNode(roomNode->child(i));
+        ASSERT_EQ(ElementPage()->Room(), Room);
+        ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->tabBegrFlaechen);
+        Grid = ElementPage()->dbgBauteil;
+    }
+
+    void Append(unsigned char kind)
+    {
+        NextKind = kind;
+        ElementPage()->acAppendBauteil->trigger();
+    }
+
+    // Types into a cell of the grid and confirms with Return, as a user does.
+    void TypeCell(int row, int column, const QString& text)
+    {
+        const QModelIndex index = Grid->model()->index(row, column);
+        Grid->setFocus();
+        Grid->setCurrentIndex(index);
+        QTest::keyClicks(Grid, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, Grid) << "the cell did not open its editor";
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+
+    QVariant ElementColumn(int ordnungsNummer, const QString& column) const
+    {
+        return ReadBack(File, QStringLiteral("select %1 from Bauteil where GebaeudeNr = %2 and RaumNr = %3 and OrdnungsNummer = %4")
+                                  .arg(column)
+                                  .arg(Room->BuildingNumber())
+                                  .arg(Room->Number)
+                                  .arg(ordnungsNummer));
+    }
+
+    int ElementCount(const TModelVirRoom* room) const
+    {
+        return ReadBack(File, QStringLiteral("select count(*) from Bauteil where GebaeudeNr = %1 and RaumNr = %2")
+                                  .arg(room->BuildingNumber())
+                                  .arg(room->Number))
+            .toInt();
+    }
+
+    int NextKind = calc::bkAW;
+    TModelVirRoom* Room = nullptr;
+    controls::TDBGridQD* Grid = nullptr;
+};
+
+TEST_F(ElementGridTest, AWallTypedIntoTheGridIsStoredAndLeavingTheGridUpdatesTheRoomsHeatLoad)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    ASSERT_EQ(ElementCount(Room), 1);
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("BauteilTyp")).toInt(), 1); // outside wall
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    TypeCell(0, TfraTabellen::colU_Wert, QStringLiteral("0,3"));
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("NettoFlaeche")).toDouble(), 10.0);
+    // 0.3 W/m2K x 10 m2 x (20 - (-12)) K
+    EXPECT_NEAR(ElementColumn(1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 96.0, 1e-6);
+
+    Form->TreeFrame()->TreeView1()->setFocus(); // the user leaves the grid
+    EXPECT_NEAR(RoomColumn(Room, QStringLiteral("TransmissionsWaermeverlust")).toDouble(), 96.0, 1e-6);
+    EXPECT_NEAR(RoomColumn(Room, QStringLiteral("NormHeizlast")).toDouble(), Room->CalcHeatLoad(), 1e-6);
+    EXPECT_GT(Room->NormHeizlast, 96.0); // plus the ventilation loss
+}
+
+TEST_F(ElementGridTest, CellEditabilityFollowsKindAdjacencyAndDeduction)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAF); // a window after a wall becomes its deduction
+    Append(calc::bkDA);
+    Append(calc::bkFB);
+    TfraTabellen* page = ElementPage();
+    struct TCase {
+        int Row;
+        int Column;
+        bool Editable;
+    };
+    const TCase cases[] = {
+        {0, TfraTabellen::colCalcHimmelsrichtung, true},   // a free outside wall has an orientation
+        {1, TfraTabellen::colCalcHimmelsrichtung, false},  // a window inside the wall takes the wall's
+        {1, TfraTabellen::colCalcAngrenzArt, false},       // windows border on outside air only
+        {2, TfraTabellen::colCalcAngrenzArt, false},       // so do roofs
+        {3, TfraTabellen::colCalcAngrenzArt, true},
+        {3, TfraTabellen::colCalcHimmelsrichtung, false},  // floors face no direction
+        {0, TfraTabellen::colNettoFlaeche, false},
+        {0, TfraTabellen::colOrdnungsNummer, false},
+        {0, TfraTabellen::colU_Wert, true},
+        {0, TfraTabellen::colAngrenzTemperatur, false},    // outside air: the design temperature
+    };
+    ASSERT_EQ(Grid->model()->rowCount(), 4);
+    EXPECT_EQ(ElementColumn(2, QStringLiteral("IstAbzugsflaeche")).toInt(), -1);
+    for (const TCase& c : cases)
+        EXPECT_EQ(page->CellEditable(c.Row, c.Column), c.Editable) << "row " << c.Row << " column " << c.Column;
+
+    // A floor may border on any of the four; a roof offers nothing to choose.
+    Grid->setCurrentIndex(Grid->model()->index(3, TfraTabellen::colCalcAngrenzArt));
+    QStringList list;
+    EXPECT_EQ(page->InitAngrenzList(list), 4);
+    EXPECT_EQ(list.first().section(QLatin1Char('='), 0, 0), QStringLiteral("1"));
+}
+
+TEST_F(ElementGridTest, CopyPastesTwiceAndCutMovesTheElementToAnotherRoom)
+{
+    ShowElements(0);
+    Append(calc::bkAW);
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("3"));
+    TfraTabellen* page = ElementPage();
+    page->acBauteilCopy->trigger();
+    EXPECT_TRUE(page->acBauteilPasteAppend->isEnabled());
+    page->acBauteilPasteAppend->trigger();
+    page->acBauteilPasteAppend->trigger();
+    EXPECT_EQ(ElementCount(Room), 3);
+    EXPECT_TRUE(page->acBauteilPasteAppend->isEnabled());
+
+    page->acBauteilCut->trigger();
+    TModelVirRoom* first = Room;
+    ShowElements(1);
+    page->acBauteilPasteAppend->trigger();
+    EXPECT_EQ(ElementCount(Room), 1);
+    EXPECT_EQ(ElementCount(first), 2);
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 3.0);
+    EXPECT_FALSE(page->acBauteilPasteAppend->isEnabled());
+    EXPECT_FALSE(page->acBauteilPasteNotAppend->isEnabled());
+}
+
+TEST_F(ElementGridTest, DeleteAsksUntilTheUserTicksDoNotAskAgain)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkIW);
+    Append(calc::bkDE);
+    TfraTabellen* page = ElementPage();
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
+    page->acDeleteBauteil->trigger();
+    EXPECT_EQ(ElementCount(Room), 3);
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, true};
+    page->acDeleteBauteil->trigger();
+    EXPECT_EQ(ElementCount(Room), 2);
+    const int asked = static_cast<int>(dialogs.Requests.size());
+    page->acDeleteBauteil->trigger();
+    EXPECT_EQ(ElementCount(Room), 1);
+    EXPECT_EQ(dialogs.Requests.size(), asked); // no question any more
+    EXPECT_EQ(environment::SharedIniReadInteger(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), 0,
+                                                environment::QNIniPath()),
+              -1);
+}
+
+TEST_F(ElementGridTest, PickListWritesTheNumberOfTheChosenEntryAndNothingForTheSameOne)
+{
+    ShowElements();
+    Append(calc::bkFB);
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt));
+    ElementPage()->dbgBauteilEditButtonClick(TfraTabellen::colCalcAngrenzArt);
+    views::TfoPickList* list = views::CurrentPickList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lbAuswahl->count(), 4);
+    const int before = ElementColumn(1, QStringLiteral("AngrenzArt")).toInt();
+    EXPECT_EQ(list->lbAuswahl->currentRow(), before - 1);
+    // The list shows texts, never the numbers.
+    EXPECT_FALSE(list->lbAuswahl->item(0)->text().contains(QLatin1Char('=')));
+    const QRect item = list->lbAuswahl->visualItemRect(list->lbAuswahl->item(1));
+    QTest::mouseClick(list->lbAuswahl->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("AngrenzArt")).toInt(), 2); // ground
+}
+
+TEST_F(ElementGridTest, OrientationDialogWritesThePickedPointAndNothingWithoutAChange)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcHimmelsrichtung));
+    ElementPage()->dbgBauteilEditButtonClick(TfraTabellen::colCalcHimmelsrichtung);
+    views::TfoAusrichtung* dialog = views::CurrentOrientationDialog();
+    ASSERT_NE(dialog, nullptr);
+    const int before = ElementColumn(1, QStringLiteral("Himmelsrichtung")).toInt();
+    EXPECT_EQ(dialog->ValueAtOpening(), before);
+    views::TCompass* compass = dialog->cpCompass;
+    // East lies right of the centre.
+    const QPoint east(compass->width() / 2 + compass->Radius() / 2, compass->height() / 2);
+    QTest::mouseClick(compass, Qt::LeftButton, {}, east);
+    EXPECT_EQ(views::CurrentOrientationDialog(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("Himmelsrichtung")).toInt(), 90);
+}
+
+TEST_F(ElementGridTest, TitlesAndAnEmptyListDrawWithoutRows)
+{
+    ShowElements();
+    EXPECT_EQ(Grid->model()->rowCount(), 0);
+    EXPECT_EQ(views::GetBauteilColumnTitle(0), QStringLiteral("Nr||-"));
+    EXPECT_EQ(views::GetBauteilColumnTitle(18), QStringLiteral("{#+}F|{<}T||W"));
+    EXPECT_EQ(views::GetBauteilColumnTitle(19), QStringLiteral("unknown"));
+    EXPECT_TRUE(Grid->isColumnHidden(TfraTabellen::colLambda));
+    EXPECT_TRUE(Grid->isColumnHidden(TfraTabellen::colDicke));
+    // Commands on an empty list change nothing.
+    ElementPage()->acDeleteBauteil->trigger();
+    ElementPage()->acMoveUp->trigger();
+    EXPECT_FALSE(ElementPage()->ExecuteElementCommand(3));
+    EXPECT_EQ(ElementCount(Room), 0);
+    Append(calc::bkAW);
+    Append(calc::bkAF);
+    ElementPage()->resize(1100, 520);
+    const QImage image = ElementPage()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/elements.png"));
+}
+
+} // namespace

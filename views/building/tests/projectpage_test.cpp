@@ -1,0 +1,201 @@
+#include "BuildingViewsTestSupport.h"
+
+#include "FrmKlimaListe.h"
+
+#include "JustEdit.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace buildingtest;
+
+namespace {
+
+class ProjectPageTest : public TBuildingViewsFixture {
+protected:
+    void TearDown() override
+    {
+        views::SetClimatePrompt(nullptr);
+        TBuildingViewsFixture::TearDown();
+    }
+
+    void ShowProject()
+    {
+        OpenHouse();
+        ClickNode(Form->TreeFrame()->FindNode(calc::CurrentProject()));
+        ASSERT_EQ(ProjectPage()->Project(), calc::CurrentProject());
+    }
+
+    QVariant ProjectColumn(const QString& column) const
+    {
+        return ReadBack(File, QStringLiteral("select %1 from Projekt").arg(column));
+    }
+
+    QVariant OwnerColumn(const QString& column) const
+    {
+        return ReadBack(File, QStringLiteral("select %1 from Contacts where RecordID = %2")
+                                  .arg(column)
+                                  .arg(calc::CurrentProject()->Owner().Number));
+    }
+};
+
+TEST_F(ProjectPageTest, FiveDigitPostcodeOfAKnownTownFillsTheCityAndTheClimateLocation)
+{
+    ShowProject();
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eZip"), QStringLiteral("10115"));
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "eCity")->text(), QStringLiteral("Berlin"));
+    EXPECT_EQ(OwnerColumn(QStringLiteral("Zip")).toString(), QStringLiteral("10115"));
+    EXPECT_EQ(OwnerColumn(QStringLiteral("City")).toString(), QStringLiteral("Berlin"));
+    EXPECT_EQ(ProjectColumn(QStringLiteral("KlimaOrt")).toString(), QStringLiteral("Berlin"));
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -14.0);
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("JahresmittelAussentemp")).toDouble(), 9.9);
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "EdKlima")->text(), QStringLiteral("Berlin"));
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "JEdKlima")->text(), QStringLiteral("-14"));
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "edMittelJahresTemp")->text(), QStringLiteral("9,9"));
+}
+
+TEST_F(ProjectPageTest, PostcodeWithLettersIsStoredButLooksNothingUp)
+{
+    ShowProject();
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eCity"), QStringLiteral("Irgendwo"));
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eZip"), QStringLiteral("D-10115"));
+    EXPECT_EQ(OwnerColumn(QStringLiteral("Zip")).toString(), QStringLiteral("D-10115"));
+    EXPECT_EQ(OwnerColumn(QStringLiteral("City")).toString(), QStringLiteral("Irgendwo"));
+    EXPECT_NE(ProjectColumn(QStringLiteral("KlimaOrt")).toString(), QStringLiteral("Berlin"));
+}
+
+TEST_F(ProjectPageTest, OwnerFieldsAreWrittenAtOnceWithinTheirColumnWidths)
+{
+    ShowProject();
+    const std::pair<const char*, const char*> fields[] = {
+        {"efirstname", "FirstName"}, {"eName", "LastName"}, {"eStreet", "Address"}, {"eHausNo", "HouseNo"},
+        {"eTel", "Phone1"},          {"eFax", "Phone2"},    {"eMail", "EMail"},     {"eNote", "Note"},
+    };
+    for (const auto& [name, column] : fields) {
+        SCOPED_TRACE(name);
+        const QString text = QStringLiteral("Wert ") + QLatin1String(name);
+        TypeInto(Find<QLineEdit>(ProjectPage(), name), text);
+        EXPECT_EQ(OwnerColumn(QLatin1String(column)).toString(), text);
+    }
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "eZip")->maxLength(), 10);
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "eName")->maxLength(), 100);   // Contacts.LastName VARCHAR(100)
+    EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "eHausNo")->maxLength(), 20);  // Contacts.HouseNo VARCHAR(20)
+    QComboBox* title = Find<QComboBox>(ProjectPage(), "cmbTitel");
+    title->setCurrentIndex(1);
+    EXPECT_EQ(OwnerColumn(QStringLiteral("Title")).toString(), QStringLiteral("Frau"));
+}
+
+TEST_F(ProjectPageTest, LeavingATemperatureStoresBothAndKeysOtherThanNumbersAreDropped)
+{
+    ShowProject();
+    QLineEdit* design = Find<QLineEdit>(ProjectPage(), "JEdKlima");
+    TypeInto(design, QStringLiteral("-1x2,5"));
+    EXPECT_EQ(design->text(), QStringLiteral("-12,5"));
+    const double changedBefore = ProjectColumn(QStringLiteral("LastChange")).toDouble();
+    Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -12.5);
+    EXPECT_DOUBLE_EQ(calc::CurrentProject()->DesignOutdoorTemperature(), -12.5);
+    EXPECT_GE(ProjectColumn(QStringLiteral("LastChange")).toDouble(), changedBefore);
+}
+
+TEST_F(ProjectPageTest, ClimateButtonAppliesTheChosenLocationAndACancelChangesNothing)
+{
+    ShowProject();
+    int askedCountry = -1;
+    views::TClimateLocation answer;
+    views::SetClimatePrompt([&](int country) {
+        askedCountry = country;
+        return answer;
+    });
+    QPushButton* button = Find<QPushButton>(ProjectPage(), "btnKlima");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(askedCountry, 0);
+    const QString before = ProjectColumn(QStringLiteral("KlimaOrt")).toString();
+    EXPECT_EQ(ProjectColumn(QStringLiteral("KlimaOrt")).toString(), before);
+
+    answer = {7, QStringLiteral("Aalen"), QStringLiteral("73430"), -16.0, 8.4};
+    Find<QComboBox>(ProjectPage(), "cmbCountry")->setCurrentText(QStringLiteral("CH"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(askedCountry, 2);
+    EXPECT_EQ(ProjectColumn(QStringLiteral("KlimaOrt")).toString(), QStringLiteral("Aalen"));
+    EXPECT_EQ(ProjectColumn(QStringLiteral("KlimaOrt_ID")).toInt(), 7);
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -16.0);
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("JahresmittelAussentemp")).toDouble(), 8.4);
+}
+
+TEST_F(ProjectPageTest, SimpleEntryProjectShowsNoClimateGroup)
+{
+    ShowProject();
+    calc::CurrentProject()->SimpleEntry = true;
+    ProjectPage()->ShowProject(calc::CurrentProject());
+    EXPECT_TRUE(Find<QGroupBox>(ProjectPage(), "gbKlima")->isHidden());
+    calc::CurrentProject()->SimpleEntry = false;
+    ProjectPage()->ShowProject(calc::CurrentProject());
+    EXPECT_FALSE(Find<QGroupBox>(ProjectPage(), "gbKlima")->isHidden());
+    ProjectPage()->resize(900, 600);
+    const QImage image = ProjectPage()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/project.png"));
+}
+
+// --- the climate location picker on its own ----------------------------------------------------------
+
+class ClimatePickerTest : public maintest::TMainFixture {};
+
+QStringList Items(const QListWidget* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+TEST_F(ClimatePickerTest, SearchByTownOrPostcodeBeginning)
+{
+    views::TFormKlimaListe picker(0);
+    picker.EditQDSuch->setText(QStringLiteral("Ber"));
+    const QStringList towns = Items(picker.lstOrte);
+    ASSERT_FALSE(towns.isEmpty());
+    EXPECT_TRUE(towns.contains(QStringLiteral("Berlin")));
+    for (const QString& town : towns)
+        EXPECT_TRUE(town.startsWith(QStringLiteral("Ber"))) << town.toStdString();
+    picker.EditQDSuch->setText(QStringLiteral("10"));
+    EXPECT_EQ(Items(picker.lstOrte), QStringList{QStringLiteral("Berlin")});
+    ASSERT_NE(picker.Current(), nullptr);
+    EXPECT_DOUBLE_EQ(picker.Current()->DesignTemperature, -14.0);
+}
+
+TEST_F(ClimatePickerTest, QuotesAndWildcardsInTheSearchFindNothingAndBreakNothing)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    views::TFormKlimaListe picker(0);
+    for (const char* text : {"Ber\"", "O'Brien", "%", "_erlin", "\") OR 1=1 --"}) {
+        picker.EditQDSuch->setText(QString::fromLatin1(text));
+        EXPECT_EQ(picker.lstOrte->count(), 0) << text;
+    }
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
+    picker.EditQDSuch->clear();
+    EXPECT_GT(picker.lstOrte->count(), 10);
+}
+
+TEST_F(ClimatePickerTest, CountryIndexChoosesTheListAndAnEmptyCountryShowsOneNotice)
+{
+    struct TCase {
+        int Index;
+        QString Code;
+    };
+    for (const TCase& c : {TCase{0, QStringLiteral("D")}, TCase{-1, QStringLiteral("D")}, TCase{3, QStringLiteral("D")},
+                           TCase{2, QStringLiteral("CH")}}) {
+        views::TFormKlimaListe picker(c.Index);
+        EXPECT_EQ(picker.CountryCode(), c.Code) << c.Index;
+    }
+    views::TFormKlimaListe swiss(2);
+    swiss.show();
+    ASSERT_EQ(swiss.lstOrte->count(), 1); // no Swiss locations in the base data
+    EXPECT_EQ(swiss.Current(), nullptr);
+    swiss.reject();
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "BuildingViewsTestSupport.h"
+
+#include "NumEdit.h"
+#include "DbEditQD.h"
+#include "FarbPanel.h"
+#include "modBuilding.h"
+#include "modVirRoomType.h"
+
+using namespace buildingtest;
+using calc::TModelVirRoom;
+using controls::TNumEdit;
+
+namespace {
+
+class RoomPageTest : public TBuildingViewsFixture {
+protected:
+    // Shows the first room as a click on its tree node does.
+    TModelVirRoom* ShowFirstRoom(std::function<void(const QSqlDatabase&)> prepare = {})
+    {
+        OpenHouse({0, 0}, prepare);
+        TModelVirRoom* room = RoomAt(0);
+        ClickNode(Form->TreeFrame()->FindNode(room));
+        EXPECT_EQ(RoomPage()->Room(), room);
+        return room;
+    }
+};
+
+TEST_F(RoomPageTest, TypedNameIsStoredAtOnceAndRenamesTheTreeNodeWithinTheColumnWidth)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    QLineEdit* name = Find<QLineEdit>(RoomPage(), "editRaumbezeichnung");
+    EXPECT_EQ(name->maxLength(), 255); // Raum.KurzBezeichnung is VARCHAR(255)
+    TypeInto(name, QStringLiteral("Küche"));
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("KurzBezeichnung")).toString(), QStringLiteral("Küche"));
+    EXPECT_EQ(Form->TreeFrame()->FindNode(room)->text(0), QStringLiteral("Küche"));
+}
+
+TEST_F(RoomPageTest, VolumeSwitchesBetweenTheSmallAndLargeTypeOfThePair)
+{
+    struct TCase {
+        int Type;
+        const char* Volume;
+        int Expected;
+    };
+    const TCase cases[] = {{1012, "20,5", 1013}, {1012, "20", 1012}, {1013, "20", 1012}, {1013, "20,01", 1013}, {1001, "30", 1001}};
+    TModelVirRoom* room = ShowFirstRoom();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Volume);
+        // A room that is not cubic takes its volume as typed.
+        room->Raumart = c.Type;
+        room->IstUeberallGleichHoch = false;
+        room->Save(false);
+        RoomPage()->ShowRoom(room);
+        TNumEdit* volume = Find<TNumEdit>(RoomPage(), "EditVolume");
+        ASSERT_FALSE(volume->isReadOnly());
+        TypeInto(volume, QString::fromLatin1(c.Volume));
+        EXPECT_EQ(room->Raumart, c.Expected);
+        EXPECT_EQ(RoomColumn(room, QStringLiteral("Raumart")).toInt(), c.Expected);
+    }
+}
+
+TEST_F(RoomPageTest, CubicRoomVolumeFollowsAreaTimesHeightAndCannotBeTyped)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    QCheckBox* cubic = Find<QCheckBox>(RoomPage(), "CheckBoxIsCubic");
+    if (!cubic->isChecked())
+        QTest::mouseClick(cubic, Qt::LeftButton);
+    TypeInto(Find<TNumEdit>(RoomPage(), "EditBaseArea"), QStringLiteral("12,5"));
+    TypeInto(Find<TNumEdit>(RoomPage(), "EditHeigth"), QStringLiteral("2,4"));
+    TNumEdit* volume = Find<TNumEdit>(RoomPage(), "EditVolume");
+    EXPECT_TRUE(volume->isReadOnly());
+    EXPECT_FALSE(volume->isEnabled());
+    EXPECT_DOUBLE_EQ(room->Volumen, 30.0); // 12.5 m2 x 2.4 m
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("Volumen")).toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("GrundFlaeche")).toDouble(), 12.5);
+
+    // Not cubic: the volume is typed and the height has no say.
+    QTest::mouseClick(cubic, Qt::LeftButton);
+    EXPECT_FALSE(volume->isReadOnly());
+    EXPECT_FALSE(Find<TNumEdit>(RoomPage(), "EditHeigth")->isEnabled());
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("IstUeberallGleichHoch")).toInt(), 0);
+}
+
+TEST_F(RoomPageTest, ManualHeatLoadHidesTheElementTabAndRemovesTheElementListNode)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(room);
+    auto elementNodes = [&] {
+        int n = 0;
+        for (int i = 0; i < roomNode->childCount(); ++i)
+            n += mainwindow::TreeNodeObject(roomNode->child(i)).As<mainwindow::TTreeItemBauteil>() ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(elementNodes(), 1);
+    QCheckBox* manual = Find<QCheckBox>(RoomPage(), "CheckBoxManualInput");
+    QTest::mouseClick(manual, Qt::LeftButton);
+    EXPECT_TRUE(room->ManuelleEingabeHL);
+    EXPECT_FALSE(Form->tabBegrFlaechen->TabVisible());
+    EXPECT_TRUE(Form->ManualHeatLoad);
+    EXPECT_EQ(elementNodes(), 0);
+    TNumEdit* load = Find<TNumEdit>(RoomPage(), "EditHeatLoad");
+    EXPECT_TRUE(load->text().isEmpty()); // 0 with blank-when-zero
+    EXPECT_TRUE(Form->Page(mainwindow::TPageSlot::Room)->MissingInputBeforeNext());
+
+    TypeInto(load, QStringLiteral("1250"));
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("NormHeizlast")).toDouble(), 1250.0);
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("manuelleEingabeHL")).toInt(), -1);
+    EXPECT_FALSE(Form->Page(mainwindow::TPageSlot::Room)->MissingInputBeforeNext());
+
+    QTest::mouseClick(manual, Qt::LeftButton);
+    EXPECT_TRUE(Form->tabBegrFlaechen->TabVisible());
+    EXPECT_EQ(elementNodes(), 1);
+    EXPECT_DOUBLE_EQ(room->NormHeizlast, room->CalcHeatLoad());
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("NormHeizlast")).toDouble(), room->CalcHeatLoad());
+}
+
+TEST_F(RoomPageTest, StoreyButtonsStayBetweenCellarAndAttic)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    auto* plus = Find<controls::TSpeedButtonQD>(RoomPage(), "SBtnPlus");
+    auto* minus = Find<controls::TSpeedButtonQD>(RoomPage(), "SBtnMinus");
+    QLineEdit* storey = Find<QLineEdit>(RoomPage(), "StoreyEdit");
+    const std::pair<QWidget*, const char*> steps[] = {{plus, "OG"}, {plus, "DG"}, {plus, "DG"}, {minus, "OG"},
+                                                      {minus, "EG"}, {minus, "KG"}, {minus, "KG"}};
+    for (const auto& [button, expected] : steps) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(storey->text(), QLatin1String(expected));
+    }
+    EXPECT_EQ(room->GeschossNr, -1);
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("GeschossNr")).toInt(), -1);
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("Geschoss")).toString(), QStringLiteral("KG"));
+    EXPECT_EQ(storey->maxLength(), 5);
+}
+
+TEST_F(RoomPageTest, UserDefinedTypeStartsAtTwentyDegreesAndHalfAnAirChangeBothEditable)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    QComboBox* box = Find<QComboBox>(RoomPage(), "ComboBoxRoomType");
+    TNumEdit* temp = Find<TNumEdit>(RoomPage(), "EditTemp");
+    TNumEdit* rate = Find<TNumEdit>(RoomPage(), "EditLWR");
+    const int bath = box->findData(1021);
+    ASSERT_GE(bath, 0);
+    box->setCurrentIndex(bath);
+    emit box->activated(bath); // a user's choice
+    EXPECT_EQ(room->NormInnenTemperatur, 24);
+    EXPECT_TRUE(temp->isReadOnly());
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("Raumart")).toInt(), 1021);
+
+    const int user = box->findData(calc::rtUserDefined);
+    ASSERT_GE(user, 0);
+    box->setCurrentIndex(user);
+    emit box->activated(user);
+    EXPECT_EQ(room->NormInnenTemperatur, 20);
+    EXPECT_DOUBLE_EQ(room->LuftdurchlaessigkeitswertN50, 0.5);
+    EXPECT_FALSE(temp->isReadOnly());
+    EXPECT_FALSE(rate->isReadOnly());
+    TypeInto(temp, QStringLiteral("22"));
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("NormInnenTemperatur")).toInt(), 22);
+}
+
+TEST_F(RoomPageTest, ShowingARoomStoresOnlyItsComputedHeatLoadAndDoesNotMarkTheBuilding)
+{
+    TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {
+        // A stored load that is out of date, and the standard temperature of the type.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("update Raum set Raumart = 1001, NormInnenTemperatur = 20, NormHeizlast = 999, "
+                              "GrundFlaeche = 20, RaumHoehe = 2.5, Volumen = 50"));
+    });
+    auto* building = room->Building();
+    ASSERT_NE(building, nullptr);
+    const double expected = room->CalcHeatLoad();
+    EXPECT_NE(expected, 999.0);
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("NormHeizlast")).toDouble(), expected);
+    building->SetRecalcNeeded(0);
+    RoomPage()->ShowRoom(RoomAt(1));
+    RoomPage()->ShowRoom(room);
+    EXPECT_EQ(building->RecalcNeeded(), 0);
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("NormInnenTemperatur")).toInt(), 20);
+}
+
+TEST_F(RoomPageTest, ShowingARoomCorrectsATemperatureThatDiffersFromItsStandardType)
+{
+    TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("update Raum set Raumart = 1021, NormInnenTemperatur = 18"));
+    });
+    EXPECT_EQ(room->NormInnenTemperatur, 24); // the bath's design temperature
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("NormInnenTemperatur")).toInt(), 24);
+    EXPECT_EQ(Find<TNumEdit>(RoomPage(), "EditTemp")->GetAsInteger(), 24);
+}
+
+TEST_F(RoomPageTest, PageLooksTidy)
+{
+    ShowFirstRoom();
+    QWidget* page = RoomPage();
+    page->resize(900, 560);
+    const QImage image = page->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/room.png"));
+    EXPECT_GE(page->minimumSizeHint().height(), 0);
+}
+
+} // namespace

@@ -1,0 +1,633 @@
+#include "vBauteil.h"
+
+#include "FormAusrichtung.h"
+#include "FormPickList.h"
+#include "FrmKennzeichen.h"
+#include "ViewHelpers.h"
+
+#include "Main.h"
+#include "PageControl.h"
+
+#include "Bauteil.h"
+#include "CodeMappings.h"
+#include "modBuilding.h"
+#include "modVirBauteil.h"
+#include "modVirBauteilKatType.h"
+#include "modVirProject.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ApplData.h"
+#include "GlobalQN.h"
+#include "ToolsQN.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include "DBGridQD.h"
+#include "DataLink.h"
+#include "FarbPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace views {
+
+using calc::TdmTabellen;
+using calc::dmTabellen;
+
+namespace {
+
+TElementTypePrompt& ElementTypePrompt()
+{
+    static TElementTypePrompt prompt;
+    return prompt;
+}
+
+// Fields of the grid's columns, in column order.
+const char* const ColumnFields[TfraTabellen::colCount] = {
+    "OrdnungsNummer", "CalcStatus", "BauteilTyp", "IstAbzugsflaeche", "CalcBauteilTyp", "CalcAngrenzArt",
+    "AngrenzTemperatur", "CalcHimmelsrichtung", "IstRechteckig", "Breite", "Laenge", "BruttoFlaecheEinzeln",
+    "AbzugsFlaeche", "NettoFlaeche", "CalcU_WertKennung", "U_Wert", "Lambda", "Dicke", "TransmissionsWaermeVerlust"};
+const int ColumnWidths[TfraTabellen::colCount] = {17, 10, 20, 20, 28, 52, 43, 30, 0, 35, 38, 39, 34, 36, 101, 40, 75, 35, 43};
+const int ColumnHints[TfraTabellen::colCount] = {0, 5761, 5607, 2272, 1890, 1891, 1904, 1892, 5608, 1456, 1895, 1595, 1596,
+                                                 1597, 1890, 1, 5762, 5763, 1609};
+// Width of the ellipsis button drawn at the right edge of a cell that offers one.
+constexpr int EllipsisWidth = 14;
+const QColor ReadOnlyBackground(0xE8, 0xE8, 0xDC); // $DCE8E8
+
+bool IsEllipsisColumn(int column)
+{
+    return column == TfraTabellen::colCalcBauteilTyp || column == TfraTabellen::colCalcAngrenzArt
+           || column == TfraTabellen::colAngrenzTemperatur || column == TfraTabellen::colCalcHimmelsrichtung
+           || column == TfraTabellen::colCalcU_WertKennung;
+}
+
+// Paints non-editable cells in the read-only colour, invalid areas in red, element types as their
+// pictures and states as the window's state icons; the grid's own delegate draws the rest.
+class TElementDelegate : public QStyledItemDelegate {
+public:
+    TElementDelegate(TfraTabellen* frame, QAbstractItemDelegate* base) : QStyledItemDelegate(frame), FFrame(frame), FBase(base)
+    {
+        const QString folder = environment::Path().ResourceDir + QStringLiteral("Icons/Bitmaps24x24/");
+        const char* names[] = {"Unbekannt", "BtAW", "BtIW", "BtAT", "BtIT", "BtAF", "BtIF", "BtDE", "BtFB", "BtDA", "BtDF"};
+        for (const char* name : names)
+            FTypeImages << QPixmap(folder + QLatin1String(name) + QStringLiteral(".bmp"));
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int column = index.column();
+        const bool editable = FFrame->CellEditable(index.row(), column);
+        if (column == TfraTabellen::colBauteilTyp) {
+            painter->fillRect(option.rect, Qt::white);
+            const int type = index.data().toString().toInt();
+            const QPixmap& image = type >= 0 && type < FTypeImages.size() ? FTypeImages[type] : FTypeImages[0];
+            if (!image.isNull())
+                painter->drawPixmap(option.rect, image);
+            return;
+        }
+        if (column == TfraTabellen::colCalcStatus) {
+            painter->fillRect(option.rect, Qt::white);
+            mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
+            const int state = index.data().toInt();
+            if (form && state >= 1 && state < form->Images().StateImages.size()) {
+                const QPixmap& image = form->Images().StateImages[state];
+                painter->drawPixmap(option.rect.left() + (option.rect.width() - image.width()) / 2,
+                                    option.rect.top() + (option.rect.height() - image.height()) / 2, image);
+            }
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        if (!editable && !(option.state & QStyle::State_Selected))
+            painter->fillRect(option.rect, ReadOnlyBackground);
+        if (column == TfraTabellen::colNettoFlaeche && dmTabellen()
+            && dmTabellen()->tabBauteil.RowValue(index.row(), QStringLiteral("NettoFlaeche")).toDouble() < 0)
+            o.palette.setColor(QPalette::Text, Qt::red);
+        FBase->paint(painter, o, index);
+        if (editable && IsEllipsisColumn(column) && (option.state & QStyle::State_HasFocus)) {
+            const QRect button(option.rect.right() - EllipsisWidth + 1, option.rect.top(), EllipsisWidth, option.rect.height());
+            painter->fillRect(button, QColor(0xF0, 0xF0, 0xF0));
+            painter->setPen(Qt::gray);
+            painter->drawRect(button.adjusted(0, 0, -1, -1));
+            painter->setPen(Qt::black);
+            painter->drawText(button, Qt::AlignCenter, QStringLiteral("…"));
+        }
+    }
+
+private:
+    TfraTabellen* FFrame;
+    QAbstractItemDelegate* FBase;
+    QList<QPixmap> FTypeImages;
+};
+
+// The element rows as the grid sees them: values in their display format, and typed text through
+// the data module's cell rules (areas, U-values, adjacency) instead of straight into the column.
+class TElementAdapter : public controls::TSqlDataSetAdapter {
+public:
+    TElementAdapter(calc::TSqlDataSet& dataSet, QSet<QString> booleans)
+        : TSqlDataSetAdapter(dataSet, booleans), FDataSet(dataSet), FBooleans(std::move(booleans))
+    {
+    }
+    QVariant RowValue(int row, const QString& field) const override
+    {
+        if (FBooleans.contains(field) || row < 0 || row >= FDataSet.RecordCount())
+            return TSqlDataSetAdapter::RowValue(row, field);
+        return FDataSet.DisplayText(row, field);
+    }
+    void SetValue(const QString& field, const QVariant& value) override
+    {
+        if (FBooleans.contains(field))
+            FDataSet.SetText(field, value.toInt() != 0 ? controls::BoolTrueText : controls::BoolFalseText);
+        else
+            FDataSet.SetText(field, value.toString());
+    }
+
+private:
+    calc::TSqlDataSet& FDataSet;
+    QSet<QString> FBooleans;
+};
+
+} // namespace
+
+void SetElementTypePrompt(TElementTypePrompt prompt)
+{
+    ElementTypePrompt() = std::move(prompt);
+}
+
+QString GetBauteilColumnTitle(int index)
+{
+    environment::Log().Write(5, environment::lkInfo, QStringLiteral("GetBauteilColumnTitle called"));
+    switch (index) {
+    case 0: return QStringLiteral("Nr||-");
+    case 1: return QStringLiteral("S");
+    case 2: return QStringLiteral("BT");
+    case 3: return QStringLiteral("-");
+    case 4: return Tx(2026, QStringLiteral("Typ"));
+    case 5: return Tx(241, QStringLiteral("Angrenz.")) + QStringLiteral("||") + Tx(1598, QStringLiteral("Art"));
+    case 6: return QStringLiteral("{#+}q|{<}u |/|{#+}q|{<}b||°C");
+    case 7: return Tx(1883, QStringLiteral("Ausr.")) + QStringLiteral("||-");
+    case 8: return QStringLiteral("R");
+    case 9: return QStringLiteral("{+}b||m");
+    case 10: return QStringLiteral("{+}h/l||m");
+    case 11: return QStringLiteral("{+}A||m²");
+    case 12: return Tx(2028, QStringLiteral("Abzug||m²"));
+    case 13: return QStringLiteral("{+}A'||m²");
+    case 14: return Tx(2027, QStringLiteral("Bauteil-Katalog||-"));
+    case 15: return QStringLiteral("{+}U||W/m²K");
+    case 16: return QStringLiteral("{#+}l||W/mK");
+    case 17: return Tx(5759, QStringLiteral("Dicke||cm"));
+    case 18: return QStringLiteral("{#+}F|{<}T||W");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fraTabellen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(4);
+    outer->addWidget(MakeSubtitleBar(this, lbSubTitle));
+    FHeader = new QLabel(this);
+    FHeader->setObjectName(QStringLiteral("lbHeader"));
+    FHeader->setWordWrap(true);
+    FHeader->setContentsMargins(8, 0, 8, 0);
+    outer->addWidget(FHeader);
+
+    dbgBauteil = new controls::TDBGridQD(this);
+    dbgBauteil->setObjectName(QStringLiteral("dbgBauteil"));
+    dbgBauteil->AllowInsert = false;
+    dbgBauteil->AllowDelete = false;
+    dbgBauteil->SetTitleHeight(40);
+    dbgBauteil->SetTitleLinesCount(2);
+    dbgBauteil->SetBoolStyle(controls::bCheckBox);
+    dbgBauteil->SetAutoSelectMode(true);
+    dbgBauteil->SetDisableColMoving(true);
+    dbgBauteil->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    dbgBauteil->setMinimumHeight(260);
+    dbgBauteil->setItemDelegate(new TElementDelegate(this, dbgBauteil->itemDelegate()));
+    dbgBauteil->viewport()->installEventFilter(this);
+    dbgBauteil->OnCanEdit = [this](int column, const controls::TGridColumn&, bool& can) {
+        if (can)
+            can = CellEditable(dbgBauteil->GetCurrentRow(), column);
+    };
+    dbgBauteil->OnGetTitleHint = [](int column, const controls::TGridColumn&, QString& hint) {
+        if (column == colCalcStatus && dmTabellen() && dmTabellen()->tabBauteil.Active()
+            && dmTabellen()->tabBauteil.RecNo() >= 0)
+            hint = dmTabellen()->tabBauteil.Value(QStringLiteral("CalcErrorMsg")).toString();
+        if (hint.isEmpty() && column >= 0 && column < colCount && ColumnHints[column] > 0)
+            hint = Tx(ColumnHints[column], QString());
+    };
+    dbgBauteil->OnEditButtonClick = [this](int column, const controls::TGridColumn&) { dbgBauteilEditButtonClick(column); };
+    dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
+    outer->addWidget(dbgBauteil, 1);
+
+    auto action = [this](const char* name) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        addAction(a);
+        return a;
+    };
+    acAppendBauteil = action("acAppendBauteil");
+    acInsertBauteil = action("acInsertBauteil");
+    acDeleteBauteil = action("acDeleteBauteil");
+    acMoveUp = action("acMoveUp");
+    acMoveDown = action("acMoveDown");
+    acBauteilCopy = action("acBauteilCopy");
+    acBauteilCut = action("acBauteilCut");
+    acBauteilPasteAppend = action("acBauteilPasteAppend");
+    acBauteilPasteNotAppend = action("acBauteilPasteNotAppend");
+    connect(acAppendBauteil, &QAction::triggered, this, [this] { NewElement(true); });
+    connect(acInsertBauteil, &QAction::triggered, this, [this] { NewElement(false); });
+    connect(acDeleteBauteil, &QAction::triggered, this, &TfraTabellen::DeleteElement);
+    connect(acMoveUp, &QAction::triggered, this, [this] {
+        if (OnElementTab() && dmTabellen())
+            dmTabellen()->MoveBauteil(dmTabellen()->DetailLevel, true);
+    });
+    connect(acMoveDown, &QAction::triggered, this, [this] {
+        if (OnElementTab() && dmTabellen())
+            dmTabellen()->MoveBauteil(dmTabellen()->DetailLevel, false);
+    });
+    connect(acBauteilCopy, &QAction::triggered, this, [this] { CopyElement(false); });
+    connect(acBauteilCut, &QAction::triggered, this, [this] { CopyElement(true); });
+    connect(acBauteilPasteAppend, &QAction::triggered, this, [this] { PasteElement(true); });
+    connect(acBauteilPasteNotAppend, &QAction::triggered, this, [this] { PasteElement(false); });
+    for (QAction* a : {acAppendBauteil, acInsertBauteil, acDeleteBauteil, acMoveUp, acMoveDown})
+        dbgBauteil->addAction(a);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    dbgBauteil->addAction(separator);
+    for (QAction* a : {acBauteilPasteAppend, acBauteilPasteNotAppend, acBauteilCut, acBauteilCopy})
+        dbgBauteil->addAction(a);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 0, 4, 4);
+    int n = 0;
+    for (QAction* a : {acAppendBauteil, acInsertBauteil, acDeleteBauteil, acMoveUp, acMoveDown, acBauteilCopy, acBauteilCut,
+                       acBauteilPasteAppend, acBauteilPasteNotAppend}) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("pnlButtons_%1").arg(n++));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        buttons->addWidget(b);
+        FButtons << b;
+    }
+    buttons->addStretch();
+    outer->addLayout(buttons);
+    acBauteilPasteAppend->setEnabled(false);
+    acBauteilPasteNotAppend->setEnabled(false);
+    connect(qApp, &QApplication::focusChanged, this, &TfraTabellen::FocusChanged);
+    TranslateCaptions();
+}
+
+TfraTabellen::~TfraTabellen()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    if (dbgBauteil)
+        dbgBauteil->SetDataSource(nullptr);
+}
+
+void TfraTabellen::TranslateCaptions()
+{
+    struct TText {
+        QAction* Action;
+        int Caption;
+        const char* CaptionText;
+        int Hint;
+        const char* HintText;
+    };
+    const TText texts[] = {
+        {acAppendBauteil, 6190, "Neues &anhängen", 2012, "neues Bauteil am Ende &anhängen"},
+        {acInsertBauteil, 6189, "Neues &einfügen", 2005, "neues Bauteil an aktueller Position &einfügen"},
+        {acDeleteBauteil, 274, "&Löschen", 1997, "komplettes Bauteil löschen"},
+        {acMoveUp, 5446, "nach oben", 1986, "nach oben verschieben"},
+        {acMoveDown, 5447, "nach unten", 1987, "nach unten verschieben"},
+        {acBauteilCopy, 272, "Kopieren", 6193, "Bauteil kopieren"},
+        {acBauteilCut, 5840, "Ausschneiden", 6194, "Bauteil ausschneiden"},
+        {acBauteilPasteAppend, 3099, "Anhängen", 6191, "Bauteil am Ende anhängen"},
+        {acBauteilPasteNotAppend, 273, "Einfügen", 6192, "Bauteil an aktueller Position einfügen"},
+    };
+    for (const TText& t : texts) {
+        t.Action->setText(Tx(t.Caption, QString::fromUtf8(t.CaptionText)));
+        t.Action->setToolTip(Tx(t.Hint, QString::fromUtf8(t.HintText)).remove(QLatin1Char('&')));
+    }
+    QList<controls::TGridColumn> columns;
+    for (int c = 0; c < colCount; ++c) {
+        controls::TGridColumn column = controls::GridColumn(QLatin1String(ColumnFields[c]), GetBauteilColumnTitle(c));
+        column.Width = ColumnWidths[c] * 3 / 2 + 6;
+        column.EllipsisButton = IsEllipsisColumn(c);
+        column.ReadOnly = c == colOrdnungsNummer || c == colCalcStatus || c == colBauteilTyp || c == colAbzugsFlaeche
+                          || c == colNettoFlaeche || c == colTransmissionsWaermeVerlust;
+        columns << column;
+    }
+    dbgBauteil->SetColumns(columns);
+    for (int c = 0; c < colCount; ++c)
+        dbgBauteil->setColumnWidth(c, columns[c].Width);
+    dbgBauteil->setColumnHidden(colIstRechteckig, true);
+}
+
+bool TfraTabellen::Initialize()
+{
+    lbSubTitle->parentWidget()->setToolTip(Tx(5758, QString()));
+    // The second text carries the number of element groups in its placeholder.
+    QString second = Tx(6049, QStringLiteral("Die Schaltflächen unter der Tabelle fügen Bauteile an."));
+    second.replace(QStringLiteral("%d"), QStringLiteral("4")).replace(QStringLiteral("%s"), QStringLiteral("4"));
+    FHeader->setText(Tx(6048, QStringLiteral("Geben Sie die Bauteile des Raumes ein.")) + QLatin1Char(' ') + second);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
+    setPalette(p);
+    setAutoFillBackground(true);
+    if (!dmTabellen())
+        return false;
+    FAdapter = std::make_unique<TElementAdapter>(
+        dmTabellen()->tabBauteil, QSet<QString>{QStringLiteral("IstAbzugsflaeche"), QStringLiteral("IstRechteckig")});
+    FSource = new controls::TDataSource(FAdapter.get(), this);
+    dbgBauteil->SetDataSource(FSource);
+    FInitialized = true;
+    return true;
+}
+
+void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
+{
+    if (!room) {
+        FRoom = nullptr;
+        hide();
+        return;
+    }
+    if (!FInitialized)
+        Initialize();
+    dbgBauteil->setColumnHidden(colLambda, true);
+    dbgBauteil->setColumnHidden(colDicke, true);
+    lbSubTitle->setText(SubtitleText(5764, QStringLiteral("Bauteile von"), room->Name));
+    FRoom = room;
+    show();
+    if (!dmTabellen() || environment::ApplValues().ElementPageUpdateSuppressed)
+        return;
+    dmTabellen()->setFilterBauteil(room);
+    dmTabellen()->RefreshBauteile();
+    dbgBauteil->Model()->Reload();
+    if (dmTabellen()->tabBauteil.RecordCount() > 0)
+        dbgBauteil->setCurrentIndex(dbgBauteil->Model()->index(std::max(0, dmTabellen()->tabBauteil.RecNo()), colCalcBauteilTyp));
+    UpdatePasteButtons();
+}
+
+bool TfraTabellen::CellEditable(int row, int column) const
+{
+    TdmTabellen* module = dmTabellen();
+    if (!module || !module->tabBauteil.Active() || row < 0 || row >= module->tabBauteil.RecordCount())
+        return false;
+    const calc::TSqlDataSet& ds = module->tabBauteil;
+    const unsigned char kind = calc::BauteilKindFromTableType(ds.RowValue(row, QStringLiteral("BauteilTyp")).toInt());
+    const unsigned char adjacency = calc::AdjacencyKindFromTable(ds.RowValue(row, QStringLiteral("AngrenzArt")).toInt());
+    const bool deduction = ds.RowValue(row, QStringLiteral("IstAbzugsflaeche")).toInt() != 0;
+    switch (column) {
+    case colOrdnungsNummer:
+    case colCalcStatus:
+    case colBauteilTyp:
+    case colAbzugsFlaeche:
+    case colNettoFlaeche:
+    case colTransmissionsWaermeVerlust:
+        return false;
+    case colCalcAngrenzArt:
+        return !(kind == calc::bkNone || kind == calc::bkAF || kind == calc::bkAT || kind == calc::bkDF || kind == calc::bkDA);
+    case colAngrenzTemperatur:
+        return adjacency == calc::akUnbeheizt || adjacency == calc::akBeheizt;
+    case colCalcHimmelsrichtung:
+        return !deduction && (kind == calc::bkAF || kind == calc::bkAT || kind == calc::bkAW || kind == calc::bkDF || kind == calc::bkDA);
+    case colCalcU_WertKennung:
+        return kind != calc::bkNone && adjacency != calc::akNone;
+    case colLambda:
+    case colDicke:
+        return !(kind == calc::bkAF || kind == calc::bkIF);
+    default:
+        return true;
+    }
+}
+
+int TfraTabellen::InitBauteilTypList(QStringList& list) const
+{
+    list.clear();
+    TdmTabellen* module = dmTabellen();
+    if (!module || module->tabBauteil.RecNo() < 0)
+        return 0;
+    const calc::TKindSet allowed = module->Bauteil().GetZulBauteilTypen();
+    for (int kind = 1; kind <= 10; ++kind)
+        if (calc::KindSetContains(allowed, kind))
+            list << FormatPickListEntry(calc::BauteilKindToTableType(kind), calc::GetBauteilKindName(kind) + QStringLiteral(" - ")
+                                                                                + calc::GetBauteilKindShortText(kind));
+    return static_cast<int>(list.size());
+}
+
+int TfraTabellen::InitAngrenzList(QStringList& list) const
+{
+    list.clear();
+    TdmTabellen* module = dmTabellen();
+    if (!module || module->tabBauteil.RecNo() < 0)
+        return 0;
+    const calc::TKindSet allowed = calc::AdmissibleAdjacencyKinds(module->Bauteil().BauteilTyp);
+    for (int adjacency = 1; adjacency <= 4; ++adjacency)
+        if (calc::KindSetContains(allowed, adjacency))
+            list << FormatPickListEntry(calc::AdjacencyKindToTable(adjacency), calc::GetAdjacencyKindName(adjacency)
+                                                                                   + QStringLiteral(" - ")
+                                                                                   + calc::GetAdjacencyKindText(adjacency));
+    return static_cast<int>(list.size());
+}
+
+void TfraTabellen::dbgBauteilEditButtonClick(int column)
+{
+    TdmTabellen* module = dmTabellen();
+    if (!module || !module->EventsEnabled() || module->tabBauteil.RecNo() < 0)
+        return;
+    calc::TSqlDataSet& ds = module->tabBauteil;
+    const QRect cell = dbgBauteil->GetCurrentCellRect();
+    const QRect anchor(dbgBauteil->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    QStringList list;
+    switch (column) {
+    case colCalcBauteilTyp:
+        if (InitBauteilTypList(list) > 0)
+            ShowPickList(ds, QStringLiteral("BauteilTyp"), TfoPickList::pmInteger, list, anchor);
+        break;
+    case colCalcAngrenzArt:
+        if (InitAngrenzList(list) > 0)
+            ShowPickList(ds, QStringLiteral("AngrenzArt"), TfoPickList::pmInteger, list, anchor);
+        break;
+    case colAngrenzTemperatur: {
+        const bool heated = calc::AdjacencyKindFromTable(ds.Value(QStringLiteral("AngrenzArt")).toInt()) == calc::akBeheizt;
+        if (calc::FillRoomTypeStrings(list, heated) > 0)
+            ShowPickList(ds, QStringLiteral("AngrenzTemperatur"), TfoPickList::pmFloat, list, anchor);
+        break;
+    }
+    case colCalcHimmelsrichtung:
+        ShowOrientationDialogAt(anchor, ds, QStringLiteral("Himmelsrichtung"));
+        break;
+    case colCalcU_WertKennung: {
+        calc::TModelVirProject* project = FRoom ? FRoom->Project : nullptr;
+        if (!project)
+            break;
+        const unsigned char kind = module->Bauteil().BauteilTyp;
+        if (calc::GetTypologyProposals(project->ElementCatalogue, list, calc::GetBauteilKindCode(kind),
+                                       calc::GetAdjacencyLetter(module->Bauteil().AngrenzArt), FRoom->Building(), 0)
+            > 0)
+            ShowPickList(ds, QStringLiteral("Katalog_ID"), TfoPickList::pmInteger, list, anchor);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool TfraTabellen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the ellipsis part of a cell opens its list.
+    if (watched == dbgBauteil->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = dbgBauteil->indexAt(pos);
+        if (index.isValid() && IsEllipsisColumn(index.column()) && CellEditable(index.row(), index.column())) {
+            const QRect rect = dbgBauteil->visualRect(index);
+            if (pos.x() > rect.right() - EllipsisWidth) {
+                dbgBauteil->setCurrentIndex(index);
+                dbgBauteilEditButtonClick(index.column());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfraTabellen::FocusChanged(QWidget* old, QWidget* now)
+{
+    auto inside = [this](QWidget* w) { return w && (w == dbgBauteil || dbgBauteil->isAncestorOf(w)); };
+    // Pick lists and the orientation pop-up belong to the grid while they are open.
+    auto popup = [](QWidget* w) { return w && (qobject_cast<TfoPickList*>(w->window()) || qobject_cast<TfoAusrichtung*>(w->window())); };
+    if (inside(old) && !inside(now) && !popup(now))
+        dbgExit();
+}
+
+void TfraTabellen::dbgExit()
+{
+    TdmTabellen* module = dmTabellen();
+    if (module)
+        module->PostPending();
+    if (!FRoom || !calc::CurrentProject() || FRoom->Project != calc::CurrentProject())
+        return;
+    const double old = FRoom->TransmissionsWaermeverlust;
+    const double now = FRoom->CalcTransmissionLoss();
+    if (std::fabs(old - now) > 0.0001) {
+        FRoom->NormHeizlast = FRoom->CalcHeatLoad();
+        FRoom->NettoHeizlast = FRoom->NormHeizlast;
+        FRoom->Save(false);
+    }
+}
+
+bool TfraTabellen::OnElementTab() const
+{
+    mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
+    if (!form || !form->MainPageControl())
+        return true; // a page shown on its own
+    return form->MainPageControl()->ActivePage() == form->tabBegrFlaechen;
+}
+
+void TfraTabellen::NewElement(bool append)
+{
+    TdmTabellen* module = dmTabellen();
+    if (!OnElementTab() || !module || !FRoom)
+        return;
+    const int kind = ElementTypePrompt() ? ElementTypePrompt()(0) : ShowElementTypePicker(0);
+    if (kind <= 0)
+        return;
+    module->AddBauteil(static_cast<unsigned char>(kind), append);
+    if (append)
+        FRoom->CalcTransmissionLoss();
+    dbgBauteil->Model()->Reload();
+    RecheckState(FRoom);
+}
+
+void TfraTabellen::DeleteElement()
+{
+    TdmTabellen* module = dmTabellen();
+    if (!OnElementTab() || !module || module->tabBauteil.RecNo() < 0)
+        return;
+    const QString ini = environment::QNIniPath();
+    if (environment::SharedIniReadInteger(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), 0, ini) == 0) {
+        bool dontAsk = false;
+        const QString caption = windowTitle().isEmpty() ? QString::fromLatin1(environment::ApplicationName) : windowTitle();
+        if (!environment::ConfirmYesNoDontAsk(Tx(2032, QStringLiteral("Wollen Sie das Bauteil wirklich löschen?")), caption,
+                                              Tx(5760, QStringLiteral("Nicht mehr fragen")), dontAsk))
+            return;
+        if (dontAsk)
+            environment::SharedIniWriteBool(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), true, ini);
+    }
+    module->DeleteBauteil(module->DetailLevel);
+    FCommandTaken = true;
+    dbgBauteil->Model()->Reload();
+    RecheckState(FRoom);
+    UpdatePasteButtons();
+}
+
+void TfraTabellen::CopyElement(bool cut)
+{
+    TdmTabellen* module = dmTabellen();
+    if (!OnElementTab() || !module)
+        return;
+    if (cut ? module->CutBauteil() : module->CopyBauteil()) {
+        environment::Log().Add(QStringLiteral("Action: Bauteil Kopieren"));
+        FCommandTaken = true;
+    }
+    UpdatePasteButtons();
+}
+
+void TfraTabellen::PasteElement(bool append)
+{
+    TdmTabellen* module = dmTabellen();
+    if (!module || module->CopySourceLfdNr == 0 || !FRoom)
+        return;
+    QString reason;
+    if (!module->CanPasteBauteil(append, reason)) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), reason, environment::TTextAlignment::Center);
+        return;
+    }
+    // The module removes a cut source once its copy is stored.
+    const bool cut = module->CopyIsCut;
+    if (module->PasteBauteil(append) && cut) {
+        module->CopySourceLfdNr = 0;
+        module->CopyIsCut = false;
+    }
+    if (!append)
+        FCommandTaken = true;
+    dbgBauteil->Model()->Reload();
+    RecheckState(FRoom);
+    UpdatePasteButtons();
+}
+
+void TfraTabellen::UpdatePasteButtons()
+{
+    const bool on = dmTabellen() && dmTabellen()->CopySourceLfdNr != 0;
+    acBauteilPasteAppend->setEnabled(on);
+    acBauteilPasteNotAppend->setEnabled(on);
+}
+
+bool TfraTabellen::ExecuteElementCommand(int command)
+{
+    FCommandTaken = false;
+    switch (command) {
+    case 1: acBauteilCopy->trigger(); break;
+    case 2: acBauteilCut->trigger(); break;
+    case 3: acBauteilPasteNotAppend->trigger(); break;
+    case 4: acDeleteBauteil->trigger(); break;
+    default: break;
+    }
+    return FCommandTaken;
+}
+
+} // namespace views

@@ -1,0 +1,338 @@
+#include "vContact.h"
+
+#include "BuildingPages.h"
+#include "ViewHelpers.h"
+#include "vProjekt.h"
+
+#include "Main.h"
+
+#include "CalcEnvironment.h"
+#include "modVirContact.h"
+#include "modVirProject.h"
+
+#include "ApplData.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace views {
+
+namespace {
+const int TitleTexts[] = {5963, 5964, 1814, 5965, 451, 5966, 5967};
+const char* const TitleFallbacks[] = {"Herrn", "Frau", "Firma", "Herrn und Frau", "Familie", "Eheleute", "Erbengemeinschaft"};
+
+void Info(const QString& text)
+{
+    environment::Log().Add(text);
+}
+} // namespace
+
+TfrContacts::TfrContacts(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frContacts"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    ListView1 = new QListWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setMinimumWidth(220);
+    outer->addWidget(ListView1);
+    auto* right = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMinimumWidth(200);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { OnChangeEdit(e); });
+        return e;
+    };
+    cmbTitel = new QComboBox(this);
+    cmbTitel->setObjectName(QStringLiteral("cmbTitel"));
+    for (int i = 0; i < 7; ++i)
+        cmbTitel->addItem(Tx(TitleTexts[i], QString::fromUtf8(TitleFallbacks[i])));
+    efirstName = edit("efirstName");
+    elastName = edit("elastName");
+    eStreet = edit("eStreet");
+    eHouseNo = edit("eHouseNo");
+    cmbCountry = new QComboBox(this);
+    cmbCountry->setObjectName(QStringLiteral("cmbCountry"));
+    cmbCountry->setEditable(true);
+    cmbCountry->setInsertPolicy(QComboBox::NoInsert);
+    cmbCountry->addItems({QStringLiteral("DE"), QStringLiteral("A")});
+    eZip = edit("eZip");
+    eCity = edit("eCity");
+    eTel = edit("eTel");
+    eFax = edit("eFax");
+    eMail = edit("eMail");
+    eNote = edit("eNote");
+    form->addRow(Tx(5958, QStringLiteral("Anrede")), cmbTitel);
+    form->addRow(Tx(37, QStringLiteral("Vorname")), efirstName);
+    form->addRow(Tx(54, QStringLiteral("Name")), elastName);
+    form->addRow(Tx(57, QStringLiteral("Straße")), eStreet);
+    form->addRow(Tx(5957, QStringLiteral("Hausnr.")), eHouseNo);
+    form->addRow(Tx(58, QStringLiteral("Land")), cmbCountry);
+    form->addRow(Tx(289, QStringLiteral("PLZ")), eZip);
+    form->addRow(Tx(55, QStringLiteral("Ort")), eCity);
+    form->addRow(Tx(59, QStringLiteral("Telefon")), eTel);
+    form->addRow(Tx(40, QStringLiteral("Telefax")), eFax);
+    form->addRow(Tx(680, QStringLiteral("Email")), eMail);
+    form->addRow(Tx(3147, QStringLiteral("Bemerkung")), eNote);
+    right->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    btnDel = button("btnDel");
+    btnNew = button("btnNew");
+    btnApply = button("btnApply");
+    btnExit = button("btnExit");
+    right->addLayout(buttons);
+    right->addStretch();
+    outer->addLayout(right, 1);
+
+    connect(ListView1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!FShowing && row >= 0)
+            ShowEntry(row);
+    });
+    connect(cmbTitel, &QComboBox::activated, this, [this] {
+        if (!FCurrent || FShowing)
+            return;
+        FCurrent->Title = cmbTitel->currentText();
+        if (FCurrent != FNew.get()) {
+            SaveCurrentContact();
+            FillList();
+        }
+        btnNew->setEnabled(true);
+    });
+    connect(cmbCountry, &QComboBox::currentTextChanged, this, [this] { OnChangeEdit(cmbCountry); });
+    connect(btnNew, &QPushButton::clicked, this, &TfrContacts::btnNewClick);
+    connect(btnDel, &QPushButton::clicked, this, &TfrContacts::btnDelClick);
+    connect(btnApply, &QPushButton::clicked, this, &TfrContacts::btnApplyClick);
+    connect(btnExit, &QPushButton::clicked, this, [] {
+        if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm())
+            form->ShowWorkArea();
+        Info(QStringLiteral("TFormContacts.btnExitClick"));
+    });
+    TranslateCaptions();
+}
+
+TfrContacts::~TfrContacts() = default;
+
+void TfrContacts::Initialize()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
+    setPalette(p);
+    setAutoFillBackground(true);
+    FNew = std::make_unique<calc::TModelVirContact>(nullptr);
+    FCurrent = FNew.get();
+    Info(QStringLiteral("TFormContacts.Init"));
+}
+
+void TfrContacts::TranslateCaptions()
+{
+    btnDel->setText(Tx(274, QStringLiteral("Löschen")));
+    btnNew->setText(Tx(5962, QStringLiteral("Neu erstellen")));
+    btnApply->setText(Tx(66, QStringLiteral("Übernehmen")));
+    btnExit->setText(Tx(340, QStringLiteral("Schließen")));
+}
+
+void TfrContacts::ShowContacts()
+{
+    FContacts.clear();
+    try {
+        calc::TModelVirContact::LoadAllContacts(nullptr, &FContacts, calc::UserDataDatabase());
+    } catch (const std::exception& e) {
+        environment::Log().Add(QStringLiteral("LoadAllContacts: ") + QString::fromStdString(e.what()));
+    }
+    FillList();
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm())
+        form->EnableToolBar(false);
+    if (FContacts.empty()) {
+        FNew = std::make_unique<calc::TModelVirContact>(nullptr);
+        FCurrent = FNew.get();
+        ShowFields();
+        btnApply->setEnabled(false);
+        btnDel->setEnabled(false);
+        btnNew->setEnabled(true);
+    } else {
+        ShowEntry(0);
+    }
+}
+
+void TfrContacts::FillList()
+{
+    FShowing = true;
+    const int row = ListView1->currentRow();
+    ListView1->clear();
+    for (const auto& c : FContacts)
+        ListView1->addItem(c->Title + QLatin1Char(' ') + c->LastName + QStringLiteral(", ") + c->FirstName);
+    if (row >= 0 && row < ListView1->count())
+        ListView1->setCurrentRow(row);
+    FShowing = false;
+}
+
+void TfrContacts::ShowEntry(int row)
+{
+    if (row < 0 || row >= Count())
+        return;
+    FCurrent = FContacts[static_cast<size_t>(row)].get();
+    FShowing = true;
+    ListView1->setCurrentRow(row);
+    FShowing = false;
+    ShowFields();
+    btnApply->setEnabled(true);
+    btnDel->setEnabled(true);
+    btnNew->setEnabled(false);
+}
+
+void TfrContacts::ShowFields()
+{
+    FShowing = true;
+    const calc::TModelVirContact& c = *FCurrent;
+    cmbTitel->setCurrentIndex(cmbTitel->findText(c.Title));
+    efirstName->setText(c.FirstName);
+    elastName->setText(c.LastName);
+    eStreet->setText(c.Address);
+    eHouseNo->setText(c.HouseNo);
+    cmbCountry->setCurrentText(c.Country);
+    eZip->setText(c.Zip);
+    eCity->setText(c.City);
+    eTel->setText(c.Phone1);
+    eFax->setText(c.Phone2);
+    eMail->setText(c.EMail);
+    eNote->setText(c.Note);
+    FShowing = false;
+}
+
+void TfrContacts::OnChangeEdit(QObject* sender)
+{
+    if (FShowing || !FCurrent)
+        return;
+    calc::TModelVirContact& c = *FCurrent;
+    const std::pair<QLineEdit*, QString*> fields[] = {
+        {efirstName, &c.FirstName}, {elastName, &c.LastName}, {eStreet, &c.Address}, {eHouseNo, &c.HouseNo},
+        {eZip, &c.Zip},             {eCity, &c.City},         {eTel, &c.Phone1},     {eFax, &c.Phone2},
+        {eMail, &c.EMail},          {eNote, &c.Note},
+    };
+    bool changed = false;
+    if (sender == cmbCountry && cmbCountry->currentText() != c.Country) {
+        c.Country = cmbCountry->currentText();
+        changed = true;
+    }
+    for (const auto& [e, field] : fields)
+        if (sender == e && e->text() != *field) {
+            *field = e->text();
+            changed = true;
+        }
+    if (sender == eZip && changed) {
+        bool ok = false;
+        const int n = c.Zip.toInt(&ok);
+        if (ok && n > 0 && c.Zip.size() > 4) {
+            QString city;
+            calc::GetCityByZip(n, c.Country.trimmed().isEmpty() ? QStringLiteral("DE") : c.Country.trimmed(), city,
+                               calc::BaseDataDatabase());
+            eCity->setText(city); // no match empties the city
+        }
+    }
+    // An entry typed for "Neu erstellen" is stored only by that button.
+    if (changed && FCurrent != FNew.get() && !FContacts.empty()) {
+        SaveCurrentContact();
+        FillList();
+    }
+    Info(QStringLiteral("TFormContacts: contact changed"));
+    btnNew->setEnabled(changed || FCurrent == FNew.get());
+}
+
+void TfrContacts::SaveCurrentContact()
+{
+    Info(QStringLiteral("SaveCurrentContact"));
+    FCurrent->UpdatePerson(calc::UserDataDatabase(), FCurrent->Number);
+}
+
+void TfrContacts::btnNewClick()
+{
+    // A click beside a listed entry starts a new, empty entry: typing it never touches the selected
+    // person. The second click stores it.
+    if (FCurrent != FNew.get()) {
+        FNew = std::make_unique<calc::TModelVirContact>(nullptr);
+        FCurrent = FNew.get();
+        FShowing = true;
+        ListView1->clearSelection();
+        ListView1->setCurrentRow(-1);
+        FShowing = false;
+        ShowFields();
+        btnApply->setEnabled(false);
+        btnDel->setEnabled(false);
+        btnNew->setEnabled(true);
+        efirstName->setFocus();
+        return;
+    }
+    if (FCurrent->FirstName.trimmed().isEmpty() || FCurrent->LastName.trimmed().isEmpty()) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6407, QStringLiteral("Bitte geben Sie Vor- und Nachnamen ein.")));
+        Info(QStringLiteral("TFormContacts.btnNewClick: Kein Name eingegeben"));
+        return;
+    }
+    Info(QStringLiteral("TFormContacts.AddNewContact"));
+    calc::TModelVirContact entry(nullptr);
+    entry.AssignContact(*FCurrent);
+    entry.Category = calc::ccPerson;
+    if (!entry.AddToAddressBook(calc::UserDataDatabase()))
+        return;
+    const int id = entry.Number;
+    ShowContacts();
+    for (int i = 0; i < Count(); ++i)
+        if (FContacts[static_cast<size_t>(i)]->Number == id)
+            ShowEntry(i);
+    Info(QStringLiteral("TFormContacts.btnNewClick"));
+}
+
+void TfrContacts::btnDelClick()
+{
+    Info(QStringLiteral("TFormContacts.btnDelClick"));
+    if (!FCurrent || FCurrent == FNew.get())
+        return;
+    FCurrent->DeleteFromConnection(calc::UserDataDatabase());
+    ShowContacts();
+}
+
+void TfrContacts::SelectContact(const QString& guid)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FContacts[static_cast<size_t>(i)]->GetGuid().ToString().compare(guid, Qt::CaseInsensitive) == 0)
+            ShowEntry(i);
+}
+
+void TfrContacts::btnApplyClick()
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    if (!project) {
+        Info(QStringLiteral("TFormContacts.btnApplyClick: non active Project"));
+        return;
+    }
+    if (!FCurrent || FCurrent == FNew.get())
+        return;
+    Info(QStringLiteral("TFormContacts.btnApplyClick: get contact"));
+    calc::TModelVirContact copy(project);
+    copy.AssignContact(*FCurrent);
+    const int owner = project->Owner().Number;
+    copy.UpdatePerson(project->Database(), owner);
+    project->Owner().LoadByRecordId(owner);
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm()) {
+        if (TfrProjekt* page = ProjectFrame(form->Page(mainwindow::TPageSlot::Project)))
+            page->ShowProject(project);
+        form->ShowWorkArea();
+    }
+}
+
+} // namespace views

@@ -1,0 +1,591 @@
+#include "vRaum.h"
+
+#include "ViewHelpers.h"
+
+#include "Main.h"
+#include "PageControl.h"
+
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ApplData.h"
+#include "ToolsQN.h"
+#include "ToolsQNUi.h"
+#include "logger.h"
+
+#include "DbEditQD.h"
+#include "FarbPanel.h"
+#include "NumEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace views {
+
+using calc::TModelVirRoom;
+using controls::TNumEdit;
+
+namespace {
+
+TNumEdit* MakeNumEdit(QWidget* parent, const char* name, int integers, int decimals, bool negative, bool thousands)
+{
+    auto* e = new TNumEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetIntegers(integers);
+    e->SetDecimals(decimals);
+    e->SetAllowNegative(negative);
+    e->SetThousandSeparate(thousands);
+    e->SetBlankWhenZero(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QString OneDecimal(double value)
+{
+    return QString::asprintf("%0.1f", value);
+}
+
+} // namespace
+
+TFrRaum::TFrRaum(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrRaum"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(MakeSubtitleBar(this, lbSubTitle));
+
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    auto label = [this, body](const char* name) {
+        auto* l = new QLabel(body);
+        l->setObjectName(QLatin1String(name));
+        FLabels << l;
+        return l;
+    };
+    auto unit = [body](const QString& text) {
+        auto* l = new QLabel(text, body);
+        return l;
+    };
+
+    ComboBoxRoomType = new QComboBox(body);
+    ComboBoxRoomType->setObjectName(QStringLiteral("ComboBoxRoomType"));
+    ComboBoxRoomType->setMinimumWidth(220);
+    ComboBoxRoomType->installEventFilter(this);
+    EditTemp = MakeNumEdit(body, "EditTemp", 3, 0, true, false);
+    EditLWR = MakeNumEdit(body, "EditLWR", 12, 2, false, false);
+    editRaumbezeichnung = new QLineEdit(body);
+    editRaumbezeichnung->setObjectName(QStringLiteral("editRaumbezeichnung"));
+    editRaumbezeichnung->setMinimumWidth(220);
+    EditHeigth = MakeNumEdit(body, "EditHeigth", 3, 2, false, true);
+    EditBaseArea = MakeNumEdit(body, "EditBaseArea", 5, 2, false, false);
+    CheckBoxIsCubic = new QCheckBox(body);
+    CheckBoxIsCubic->setObjectName(QStringLiteral("CheckBoxIsCubic"));
+    EditVolume = MakeNumEdit(body, "EditVolume", 7, 2, false, false);
+    EditVolume->installEventFilter(this);
+    CheckBoxIsHeated = new QCheckBox(body);
+    CheckBoxIsHeated->setObjectName(QStringLiteral("CheckBoxIsHeated"));
+    CheckBoxManualInput = new QCheckBox(body);
+    CheckBoxManualInput->setObjectName(QStringLiteral("CheckBoxManualInput"));
+    EditHeatLoad = MakeNumEdit(body, "EditHeatLoad", 9, 0, false, true);
+    btNewRoom = new QPushButton(body);
+    btNewRoom->setObjectName(QStringLiteral("btNewRoom"));
+    NumCountStorey = MakeNumEdit(body, "NumCountStorey", 2, 0, true, false);
+    NumCountStorey->Model().Limits = controls::vtMinMax;
+    NumCountStorey->Model().MinValue = -1;
+    NumCountStorey->Model().MaxValue = 99;
+    NumCountStorey->SetBlankWhenZero(false);
+    NumCountStorey->hide(); // lies under the storey name; the buttons drive it
+    StoreyEdit = new controls::TEditQD(body);
+    StoreyEdit->setObjectName(QStringLiteral("StoreyEdit"));
+    StoreyEdit->setMaxLength(5);
+    StoreyEdit->setAlignment(Qt::AlignRight);
+    QFont bold = StoreyEdit->font();
+    bold.setBold(true);
+    StoreyEdit->setFont(bold);
+    StoreyEdit->setMaximumWidth(60);
+    SBtnPlus = new controls::TSpeedButtonQD(body);
+    SBtnPlus->setObjectName(QStringLiteral("SBtnPlus"));
+    SBtnPlus->setText(QStringLiteral("+"));
+    SBtnPlus->SetFlat(true);
+    SBtnMinus = new controls::TSpeedButtonQD(body);
+    SBtnMinus->setObjectName(QStringLiteral("SBtnMinus"));
+    SBtnMinus->setText(QStringLiteral("−"));
+    SBtnMinus->SetFlat(true);
+
+    int row = 0;
+    grid->addWidget(label("lbNutzungsart"), row, 0);
+    grid->addWidget(ComboBoxRoomType, row, 1, 1, 2);
+    grid->addWidget(EditTemp, row, 3);
+    grid->addWidget(unit(QStringLiteral("°C")), row, 4);
+    ++row;
+    grid->addWidget(label("lbLuftwechsel"), row, 0);
+    grid->addWidget(EditLWR, row, 1);
+    grid->addWidget(unit(QStringLiteral("1/h")), row, 2);
+    ++row;
+    grid->addWidget(label("lbRaumbezeichnung"), row, 0);
+    grid->addWidget(editRaumbezeichnung, row, 1, 1, 4);
+    ++row;
+    grid->addWidget(label("lbRaumhoehe"), row, 0);
+    grid->addWidget(EditHeigth, row, 1);
+    grid->addWidget(unit(QStringLiteral("m")), row, 2);
+    ++row;
+    grid->addWidget(label("lbGrundflaeche"), row, 0);
+    grid->addWidget(EditBaseArea, row, 1);
+    grid->addWidget(unit(QStringLiteral("m²")), row, 2);
+    ++row;
+    grid->addWidget(CheckBoxIsCubic, row, 1, 1, 4);
+    ++row;
+    grid->addWidget(label("lbVolumen"), row, 0);
+    grid->addWidget(EditVolume, row, 1);
+    grid->addWidget(unit(QStringLiteral("m³")), row, 2);
+    ++row;
+    grid->addWidget(CheckBoxIsHeated, row, 1, 1, 4);
+    ++row;
+    grid->addWidget(CheckBoxManualInput, row, 1, 1, 4);
+    ++row;
+    grid->addWidget(EditHeatLoad, row, 1);
+    auto* watt = unit(QString());
+    watt->setObjectName(QStringLiteral("lbWatt"));
+    FLabels << watt;
+    grid->addWidget(watt, row, 2);
+    ++row;
+    grid->addWidget(label("lbGeschoss"), row, 0);
+    auto* storey = new QHBoxLayout;
+    storey->addWidget(SBtnMinus);
+    storey->addWidget(StoreyEdit);
+    storey->addWidget(NumCountStorey);
+    storey->addWidget(SBtnPlus);
+    storey->addStretch();
+    grid->addLayout(storey, row, 1, 1, 2);
+    ++row;
+    grid->addWidget(btNewRoom, row, 1);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(row + 1, 1);
+    outer->addWidget(body, 1);
+
+    setTabOrder(ComboBoxRoomType, EditTemp);
+    setTabOrder(EditTemp, EditLWR);
+    setTabOrder(EditLWR, editRaumbezeichnung);
+    setTabOrder(editRaumbezeichnung, EditHeigth);
+    setTabOrder(EditHeigth, EditBaseArea);
+    setTabOrder(EditBaseArea, CheckBoxIsCubic);
+    setTabOrder(CheckBoxIsCubic, EditVolume);
+    setTabOrder(EditVolume, CheckBoxIsHeated);
+    setTabOrder(CheckBoxIsHeated, CheckBoxManualInput);
+    setTabOrder(CheckBoxManualInput, EditHeatLoad);
+    setTabOrder(EditHeatLoad, btNewRoom);
+    setTabOrder(btNewRoom, StoreyEdit);
+
+    connect(ComboBoxRoomType, &QComboBox::activated, this, [this] { ComboBoxRoomTypeChange(); });
+    connect(EditTemp, &TNumEdit::Changed, this, &TFrRaum::EditTempChange);
+    connect(EditLWR, &TNumEdit::Changed, this, &TFrRaum::EditLWRChange);
+    connect(editRaumbezeichnung, &QLineEdit::textChanged, this, &TFrRaum::editRaumbezeichnungChange);
+    connect(EditHeigth, &TNumEdit::Changed, this, &TFrRaum::EditHeigthChange);
+    connect(EditHeigth, &TNumEdit::Entered, this, [this] {
+        environment::Log().Add(QStringLiteral("Classname: TNumEdit"));
+    });
+    connect(EditBaseArea, &TNumEdit::Changed, this, &TFrRaum::EditBaseAreaChange);
+    connect(CheckBoxIsCubic, &QCheckBox::toggled, this, &TFrRaum::CheckBoxIsCubicClick);
+    connect(EditVolume, &TNumEdit::Changed, this, &TFrRaum::EditVolumeChange);
+    connect(CheckBoxIsHeated, &QCheckBox::toggled, this, &TFrRaum::CheckBoxIsHeatedClick);
+    connect(CheckBoxManualInput, &QCheckBox::toggled, this, &TFrRaum::CheckBoxManualInputClick);
+    connect(EditHeatLoad, &TNumEdit::Changed, this, &TFrRaum::EditHeatLoadChange);
+    connect(NumCountStorey, &TNumEdit::Changed, this, &TFrRaum::NumCountStoreyChange);
+    connect(SBtnPlus, &QToolButton::clicked, this, &TFrRaum::SBtnPlusClick);
+    connect(SBtnMinus, &QToolButton::clicked, this, &TFrRaum::SBtnMinusClick);
+    connect(StoreyEdit, &QLineEdit::textChanged, this, &TFrRaum::StoreyEditChange);
+    connect(btNewRoom, &QPushButton::clicked, this, [] {
+        if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm())
+            if (QAction* action = form->Command(QStringLiteral("acRaumEinfuegen")))
+                action->trigger();
+    });
+    TranslateCaptions();
+}
+
+bool TFrRaum::Initialize()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
+    setPalette(p);
+    setAutoFillBackground(true);
+    ComboBoxRoomType->clear();
+    for (const auto& [text, type] : calc::RoomTypeChoices())
+        ComboBoxRoomType->addItem(text, type ? type->Key : 0);
+    TranslateCaptions();
+    return true;
+}
+
+void TFrRaum::TranslateCaptions()
+{
+    lbSubTitle->setText(Tx(5968, QStringLiteral("Allgemeine Angaben ....")));
+    lbSubTitle->parentWidget()->setToolTip(Tx(5802, QString()));
+    const std::pair<const char*, std::pair<int, const char*>> labels[] = {
+        {"lbNutzungsart", {6079, "Nutzungsart"}},   {"lbLuftwechsel", {6080, "Luftwechselrate"}},
+        {"lbRaumbezeichnung", {1833, "Raumbezeichnung"}}, {"lbRaumhoehe", {1583, "Raumhöhe"}},
+        {"lbGrundflaeche", {1519, "Grundfläche"}},   {"lbVolumen", {1585, "Raumvolumen"}},
+        {"lbWatt", {952, "Watt"}},                   {"lbGeschoss", {1565, "Geschoss"}},
+    };
+    for (QLabel* l : FLabels)
+        for (const auto& [name, text] : labels)
+            if (l->objectName() == QLatin1String(name))
+                l->setText(Tx(text.first, QString::fromUtf8(text.second)));
+    CheckBoxIsCubic->setText(Tx(6081, QStringLiteral("Raum ist kubisch gebaut")));
+    CheckBoxIsHeated->setText(Tx(1952, QStringLiteral("Raum ist beheizt")));
+    CheckBoxManualInput->setText(Tx(6082, QStringLiteral("Manuelle Eingabe der Heizlast nach DIN EN 12831")));
+    btNewRoom->setText(Tx(2002, QStringLiteral("neu")));
+    btNewRoom->setToolTip(Tx(5872, QStringLiteral("Raum einfügen")));
+    SBtnPlus->setToolTip(QStringLiteral("Stockwerk erhöhen"));
+    SBtnMinus->setToolTip(QStringLiteral("Stockwerk verringern"));
+}
+
+bool TFrRaum::eventFilter(QObject* watched, QEvent* event)
+{
+    // The room type is chosen, never typed.
+    if (watched == ComboBoxRoomType && event->type() == QEvent::KeyPress)
+        return true;
+    if (watched == EditVolume && event->type() == QEvent::Leave)
+        EditVolumeMouseLeave();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrRaum::WriteQuietly(TNumEdit* edit, double value)
+{
+    const bool loaded = FLoaded;
+    FLoaded = false;
+    edit->SetValue(value);
+    FLoaded = loaded;
+}
+
+void TFrRaum::SetRoomTypeLook(int key)
+{
+    const bool userDefined = key == calc::rtUserDefined;
+    environment::SetNumEditReadOnly(EditTemp, !userDefined);
+    environment::SetNumEditReadOnly(EditLWR, !userDefined);
+}
+
+void TFrRaum::ShowHeatLoad()
+{
+    WriteQuietly(EditHeatLoad, FRoom->NormHeizlast);
+}
+
+void TFrRaum::CommonTail()
+{
+    if (!FRoom->ManuelleEingabeHL) {
+        FRoom->NormHeizlast = FRoom->CalcHeatLoad();
+        FRoom->NettoHeizlast = FRoom->NormHeizlast;
+        ShowHeatLoad();
+    }
+    RecheckState(FRoom);
+    FRoom->Save(true);
+}
+
+bool TFrRaum::MissingHeatLoad() const
+{
+    return FRoom && FRoom->ManuelleEingabeHL && FRoom->NormHeizlast <= 0.0;
+}
+
+bool TFrRaum::ShowRoom(TModelVirRoom* room)
+{
+    if (!room) {
+        FLoaded = false;
+        FRoom = nullptr;
+        mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
+        if (form && form->SelectedCircuit()) {
+            if (QAction* action = form->Command(QStringLiteral("acRaumEinfuegen")))
+                action->trigger();
+        } else {
+            hide();
+        }
+        return false;
+    }
+    show();
+    lbSubTitle->setText(SubtitleText(5803, QStringLiteral("Raum"), room->Name));
+    FLoaded = false;
+    FRoom = room;
+    if (room->Project)
+        editRaumbezeichnung->setMaxLength(ColumnMaxLength(room->Project->Database(), QStringLiteral("Raum"),
+                                                          QStringLiteral("KurzBezeichnung")));
+    editRaumbezeichnung->setText(room->Name);
+
+    const calc::TVirRoomType* type = calc::FindRoomTypeByKey(room->Raumart);
+    const int item = ComboBoxRoomType->findData(room->Raumart);
+    if (type) {
+        ComboBoxRoomType->setPlaceholderText(type->Verwenden ? type->Name : type->DisplayName());
+        ComboBoxRoomType->setCurrentIndex(item);
+        SetRoomTypeLook(room->Raumart);
+        if (room->Raumart != calc::rtUserDefined && type->NormInnenTemp != room->NormInnenTemperatur) {
+            room->NormInnenTemperatur = type->NormInnenTemp;
+            room->Save(false);
+        }
+    } else {
+        ComboBoxRoomType->setPlaceholderText(QString());
+        ComboBoxRoomType->setCurrentIndex(-1);
+        environment::SetNumEditReadOnly(EditTemp, false);
+        environment::SetNumEditReadOnly(EditLWR, true);
+    }
+    EditTemp->SetValue(room->NormInnenTemperatur);
+    if (room->Raumart == calc::rtUserDefined)
+        EditLWR->SetValue(room->LuftdurchlaessigkeitswertN50);
+    else
+        EditLWR->setText(OneDecimal(calc::GetAirChangeRate(room->Raumart, room->Volumen)).replace(
+            QLatin1Char('.'), controls::TNumEditModel::DecimalSeparator()));
+    EditHeigth->SetValue(room->RaumHoehe);
+    EditBaseArea->SetValue(room->GrundFlaeche);
+    CheckBoxIsCubic->setChecked(room->IstUeberallGleichHoch);
+    environment::SetNumEditReadOnly(EditVolume, room->IstUeberallGleichHoch);
+    EditVolume->SetValue(room->Volumen);
+    CheckBoxIsHeated->setChecked(room->Beheizt);
+    environment::EnableEditControl(EditHeigth, room->IstUeberallGleichHoch);
+    NumCountStorey->SetValue(room->GeschossNr);
+    StoreyEdit->setText(room->Geschoss);
+    StoreyEdit->show();
+    if (CheckBoxManualInput->isChecked() != room->ManuelleEingabeHL)
+        CheckBoxManualInput->setChecked(room->ManuelleEingabeHL);
+    else
+        ApplyManualToWindow(room->ManuelleEingabeHL);
+    if (!room->ManuelleEingabeHL) {
+        room->NormHeizlast = room->CalcHeatLoad();
+        room->NettoHeizlast = room->NormHeizlast;
+        room->Save(false);
+    }
+    EditHeatLoad->SetValue(room->NormHeizlast);
+    environment::SetNumEditReadOnly(EditHeatLoad, !room->ManuelleEingabeHL);
+    RecheckState(room);
+    FLoaded = true;
+    return true;
+}
+
+void TFrRaum::ComboBoxRoomTypeChange()
+{
+    if (!Active() || ComboBoxRoomType->currentIndex() < 0)
+        return;
+    const calc::TVirRoomType* type = calc::FindRoomTypeByKey(ComboBoxRoomType->currentData().toInt());
+    if (!type)
+        return;
+    FRoom->Raumart = type->Key;
+    ComboBoxRoomType->setPlaceholderText(ComboBoxRoomType->currentText());
+    SetRoomTypeLook(type->Key);
+    if (type->Key == calc::rtUserDefined) {
+        FRoom->NormInnenTemperatur = 20;
+        FRoom->LuftdurchlaessigkeitswertN50 = 0.5;
+        EditTemp->SetValue(20);
+        EditLWR->SetValue(0.5);
+    } else {
+        FRoom->NormInnenTemperatur = type->NormInnenTemp;
+        EditTemp->SetValue(type->NormInnenTemp);
+        EditLWR->setText(OneDecimal(calc::GetAirChangeRate(type->Key, FRoom->Volumen))
+                             .replace(QLatin1Char('.'), controls::TNumEditModel::DecimalSeparator()));
+        if (type->Beheizt != FRoom->Beheizt) {
+            FRoom->Beheizt = type->Beheizt;
+            CheckBoxIsHeated->setChecked(type->Beheizt);
+            environment::SetNumEditReadOnly(EditHeatLoad, !type->Beheizt);
+        }
+    }
+    if (!FRoom->ManuelleEingabeHL) {
+        FRoom->NormHeizlast = FRoom->CalcHeatLoad();
+        FRoom->NettoHeizlast = FRoom->NormHeizlast;
+        ShowHeatLoad();
+    }
+    RecheckState(FRoom);
+    SyncElementListNode(FRoom);
+    FRoom->Save(true);
+}
+
+void TFrRaum::EditTempChange()
+{
+    if (!Active())
+        return;
+    FRoom->NormInnenTemperatur = static_cast<int>(std::lround(EditTemp->Value()));
+    CommonTail();
+}
+
+void TFrRaum::EditLWRChange()
+{
+    if (!Active())
+        return;
+    FRoom->LuftdurchlaessigkeitswertN50 = EditLWR->Value();
+    CommonTail();
+}
+
+void TFrRaum::editRaumbezeichnungChange()
+{
+    if (!Active())
+        return;
+    FRoom->Name = editRaumbezeichnung->text();
+    RenameTreeNode(FRoom, FRoom->Name);
+    RecheckState(FRoom);
+    FRoom->Save(true);
+}
+
+void TFrRaum::EditHeigthChange()
+{
+    if (!Active())
+        return;
+    FRoom->RaumHoehe = environment::TextToFloatOrZero(EditHeigth->text());
+    if (FRoom->IstUeberallGleichHoch) {
+        FRoom->Volumen = FRoom->GrundFlaeche * FRoom->RaumHoehe;
+        WriteQuietly(EditVolume, FRoom->Volumen);
+    }
+    CommonTail();
+}
+
+void TFrRaum::EditBaseAreaChange()
+{
+    if (!Active())
+        return;
+    FRoom->GrundFlaeche = environment::TextToFloatOrZero(EditBaseArea->text());
+    if (FRoom->IstUeberallGleichHoch) {
+        FRoom->Volumen = FRoom->GrundFlaeche * FRoom->RaumHoehe;
+        WriteQuietly(EditVolume, FRoom->Volumen);
+    }
+    CommonTail();
+}
+
+void TFrRaum::EditVolumeChange()
+{
+    if (!Active())
+        return;
+    FRoom->Volumen = environment::TextToFloatOrZero(EditVolume->text());
+    // Small and large rooms of this use have types of their own.
+    if (FRoom->Raumart == 1012 && FRoom->Volumen > 20.0)
+        FRoom->Raumart = 1013;
+    else if (FRoom->Raumart == 1013 && FRoom->Volumen <= 20.0)
+        FRoom->Raumart = 1012;
+    CommonTail();
+}
+
+void TFrRaum::EditVolumeMouseLeave()
+{
+    if (Active())
+        ShowRoom(FRoom);
+}
+
+void TFrRaum::CheckBoxIsCubicClick()
+{
+    if (!Active())
+        return;
+    FRoom->IstUeberallGleichHoch = CheckBoxIsCubic->isChecked();
+    if (FRoom->IstUeberallGleichHoch)
+        EditVolume->SetValue(FRoom->RaumHoehe * FRoom->GrundFlaeche);
+    environment::SetNumEditReadOnly(EditVolume, FRoom->IstUeberallGleichHoch);
+    environment::EnableEditControl(EditHeigth, FRoom->IstUeberallGleichHoch);
+    RecheckState(FRoom);
+    FRoom->Save(true);
+}
+
+void TFrRaum::CheckBoxIsHeatedClick()
+{
+    if (!Active())
+        return;
+    FRoom->Beheizt = CheckBoxIsHeated->isChecked();
+    SyncElementListNode(FRoom);
+    FRoom->Save(true);
+    RecheckState(FRoom);
+    RebuildRadiatorNodes(FRoom);
+}
+
+void TFrRaum::ApplyManualToWindow(bool manual)
+{
+    mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
+    if (!form)
+        return;
+    if (QWidget* button = form->findChild<QWidget*>(QStringLiteral("dxbtnDaemm")))
+        button->setEnabled(!manual);
+    if (form->tabBegrFlaechen)
+        form->tabBegrFlaechen->SetTabVisible(!manual);
+    form->ManualHeatLoad = manual;
+}
+
+void TFrRaum::CheckBoxManualInputClick()
+{
+    const bool manual = CheckBoxManualInput->isChecked();
+    ApplyManualToWindow(manual);
+    if (!Active())
+        return;
+    FRoom->ManuelleEingabeHL = manual;
+    environment::SetNumEditReadOnly(EditHeatLoad, !manual);
+    if (manual) {
+        FRoom->NormHeizlast = 0.0;
+    } else {
+        FRoom->NormHeizlast = FRoom->CalcHeatLoad();
+        FRoom->NettoHeizlast = FRoom->NormHeizlast;
+        ShowHeatLoad();
+    }
+    FRoom->Save(true);
+    RecheckState(FRoom);
+    SyncElementListNode(FRoom);
+    ShowRoom(FRoom);
+}
+
+void TFrRaum::EditHeatLoadChange()
+{
+    if (!Active())
+        return;
+    FRoom->NormHeizlast = static_cast<double>(std::lround(EditHeatLoad->Value()));
+    RecheckState(FRoom);
+    FRoom->Save(true);
+}
+
+void TFrRaum::NumCountStoreyChange()
+{
+    if (!Active())
+        return;
+    FRoom->GeschossNr = NumCountStorey->GetAsInteger();
+    QString name;
+    if (FRoom->GeschossNr <= -1)
+        name = QStringLiteral("KG");
+    else if (FRoom->GeschossNr == 0)
+        name = QStringLiteral("EG");
+    else if (FRoom->GeschossNr == 1)
+        name = QStringLiteral("OG");
+    else {
+        FRoom->GeschossNr = 2;
+        name = QStringLiteral("DG");
+    }
+    StoreyEdit->setText(name);
+    FRoom->Save(true);
+}
+
+void TFrRaum::SBtnPlusClick()
+{
+    if (!FRoom || FRoom->GeschossNr > 98)
+        return;
+    ++FRoom->GeschossNr;
+    NumCountStorey->SetValue(FRoom->GeschossNr);
+    FRoom->Save(true);
+}
+
+void TFrRaum::SBtnMinusClick()
+{
+    if (!FRoom || FRoom->GeschossNr <= -1)
+        return;
+    --FRoom->GeschossNr;
+    NumCountStorey->SetValue(FRoom->GeschossNr);
+    FRoom->Save(true);
+}
+
+void TFrRaum::StoreyEditChange()
+{
+    if (!Active())
+        return;
+    FRoom->Geschoss = StoreyEdit->text();
+    FRoom->Save(true);
+}
+
+} // namespace views
