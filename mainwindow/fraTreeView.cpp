@@ -159,9 +159,7 @@ int StateImageIndex(int state)
 
 bool RoomHasManualHeatLoad(const TModelVirRoom& room)
 {
-    // The room model carries no manual heat-load mark yet; every room's load is calculated.
-    Q_UNUSED(room);
-    return false;
+    return room.ManuelleEingabeHL;
 }
 
 // --- frame -----------------------------------------------------------------------------------------

@@ -52,6 +52,12 @@ public:
 class TElementPage : public TFramePage<TfraTabellen> {
 public:
     using TFramePage::TFramePage;
+    // The window frees its pages before the data module and the module before the widgets.
+    ~TElementPage() override
+    {
+        if (Frame)
+            Frame->Detach();
+    }
     void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore*) override
     {
         if (!Frame)

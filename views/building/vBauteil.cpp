@@ -298,6 +298,13 @@ TfraTabellen::~TfraTabellen()
         dbgBauteil->SetDataSource(nullptr);
 }
 
+void TfraTabellen::Detach()
+{
+    dbgBauteil->SetDataSource(nullptr);
+    FRoom = nullptr;
+    FInitialized = false;
+}
+
 void TfraTabellen::TranslateCaptions()
 {
     struct TText {

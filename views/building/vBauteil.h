@@ -52,6 +52,8 @@ public:
     /// The main window's copy (1), cut (2), paste (3) and delete (4); true when the page took it.
     bool ExecuteElementCommand(int command);
     void UpdatePasteButtons();
+    /// Lets go of the element dataset; the window frees the data module before its widgets.
+    void Detach();
     /// Posts a pending row and recomputes the room's heat load when its loss changed.
     void dbgExit();
     /// Whether the cell of a row may be edited (also how it is drawn).

@@ -193,7 +193,8 @@ void TfrContacts::ShowEntry(int row)
     ShowFields();
     btnApply->setEnabled(true);
     btnDel->setEnabled(true);
-    btnNew->setEnabled(false);
+    // Always offered: it starts an empty form, so a new person is never typed over a listed one.
+    btnNew->setEnabled(true);
 }
 
 void TfrContacts::ShowFields()
@@ -251,7 +252,6 @@ void TfrContacts::OnChangeEdit(QObject* sender)
         FillList();
     }
     Info(QStringLiteral("TFormContacts: contact changed"));
-    btnNew->setEnabled(changed || FCurrent == FNew.get());
 }
 
 void TfrContacts::SaveCurrentContact()

@@ -88,6 +88,12 @@ protected:
             }
     }
 
+    /// Clicks a check box on its box, as a user does (its label may be shorter than the widget).
+    static void ClickCheckBox(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+
     /// A column of the room's row as another reader of the file sees it.
     QVariant RoomColumn(const calc::TModelVirRoom* room, const QString& column) const
     {

@@ -64,7 +64,7 @@ TEST_F(RoomPageTest, CubicRoomVolumeFollowsAreaTimesHeightAndCannotBeTyped)
     TModelVirRoom* room = ShowFirstRoom();
     QCheckBox* cubic = Find<QCheckBox>(RoomPage(), "CheckBoxIsCubic");
     if (!cubic->isChecked())
-        QTest::mouseClick(cubic, Qt::LeftButton);
+        ClickCheckBox(cubic);
     TypeInto(Find<TNumEdit>(RoomPage(), "EditBaseArea"), QStringLiteral("12,5"));
     TypeInto(Find<TNumEdit>(RoomPage(), "EditHeigth"), QStringLiteral("2,4"));
     TNumEdit* volume = Find<TNumEdit>(RoomPage(), "EditVolume");
@@ -75,7 +75,7 @@ TEST_F(RoomPageTest, CubicRoomVolumeFollowsAreaTimesHeightAndCannotBeTyped)
     EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("GrundFlaeche")).toDouble(), 12.5);
 
     // Not cubic: the volume is typed and the height has no say.
-    QTest::mouseClick(cubic, Qt::LeftButton);
+    ClickCheckBox(cubic);
     EXPECT_FALSE(volume->isReadOnly());
     EXPECT_FALSE(Find<TNumEdit>(RoomPage(), "EditHeigth")->isEnabled());
     EXPECT_EQ(RoomColumn(room, QStringLiteral("IstUeberallGleichHoch")).toInt(), 0);
@@ -93,7 +93,7 @@ TEST_F(RoomPageTest, ManualHeatLoadHidesTheElementTabAndRemovesTheElementListNod
     };
     ASSERT_EQ(elementNodes(), 1);
     QCheckBox* manual = Find<QCheckBox>(RoomPage(), "CheckBoxManualInput");
-    QTest::mouseClick(manual, Qt::LeftButton);
+    ClickCheckBox(manual);
     EXPECT_TRUE(room->ManuelleEingabeHL);
     EXPECT_FALSE(Form->tabBegrFlaechen->TabVisible());
     EXPECT_TRUE(Form->ManualHeatLoad);
@@ -107,7 +107,7 @@ TEST_F(RoomPageTest, ManualHeatLoadHidesTheElementTabAndRemovesTheElementListNod
     EXPECT_EQ(RoomColumn(room, QStringLiteral("manuelleEingabeHL")).toInt(), -1);
     EXPECT_FALSE(Form->Page(mainwindow::TPageSlot::Room)->MissingInputBeforeNext());
 
-    QTest::mouseClick(manual, Qt::LeftButton);
+    ClickCheckBox(manual);
     EXPECT_TRUE(Form->tabBegrFlaechen->TabVisible());
     EXPECT_EQ(elementNodes(), 1);
     EXPECT_DOUBLE_EQ(room->NormHeizlast, room->CalcHeatLoad());
