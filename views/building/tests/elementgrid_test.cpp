@@ -54,19 +54,19 @@ protected:
         ElementPage()->acAppendBauteil->trigger();
     }
 
-    // Types into a cell of the grid and confirms with Return, as a user does.
+    // Types into a cell of the grid and moves on with Tab, as a user does.
     void TypeCell(int row, int column, const QString& text)
     {
         const QModelIndex index = Grid->model()->index(row, column);
         Grid->setFocus();
         Grid->setCurrentIndex(index);
-        QTest::keyClicks(Grid, text.left(1));
+        QTest::keyClick(Grid, Qt::Key_F2); // opens the cell's editor
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, Grid) << "the cell did not open its editor";
         auto* line = qobject_cast<QLineEdit*>(editor);
         ASSERT_NE(line, nullptr);
         line->setText(text);
-        QTest::keyClick(line, Qt::Key_Return);
+        QTest::keyClick(line, Qt::Key_Tab); // on to the next cell, which posts the row
     }
 
     QVariant ElementColumn(int ordnungsNummer, const QString& column) const
@@ -151,7 +151,7 @@ TEST_F(ElementGridTest, CopyPastesTwiceAndCutMovesTheElementToAnotherRoom)
     ShowElements(0);
     Append(calc::bkAW);
     TypeCell(0, TfraTabellen::colBreite, QStringLiteral("3"));
-    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2"));
+    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
     TfraTabellen* page = ElementPage();
     page->acBauteilCopy->trigger();
     EXPECT_TRUE(page->acBauteilPasteAppend->isEnabled());
@@ -159,6 +159,9 @@ TEST_F(ElementGridTest, CopyPastesTwiceAndCutMovesTheElementToAnotherRoom)
     page->acBauteilPasteAppend->trigger();
     EXPECT_EQ(ElementCount(Room), 3);
     EXPECT_TRUE(page->acBauteilPasteAppend->isEnabled());
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select count(*) from Bauteil where RaumNr = %1 and Breite * Laenge = 7.5").arg(Room->Number))
+                  .toInt(),
+              3);
 
     page->acBauteilCut->trigger();
     TModelVirRoom* first = Room;
@@ -171,7 +174,7 @@ TEST_F(ElementGridTest, CopyPastesTwiceAndCutMovesTheElementToAnotherRoom)
                                         .arg(Room->BuildingNumber())
                                         .arg(Room->Number))
                          .toDouble(),
-                     6.0);
+                     7.5);
     EXPECT_FALSE(page->acBauteilPasteAppend->isEnabled());
     EXPECT_FALSE(page->acBauteilPasteNotAppend->isEnabled());
 }
