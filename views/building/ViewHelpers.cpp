@@ -1,6 +1,9 @@
 #include "ViewHelpers.h"
 
 #include "Main.h"
+
+#include "CalcEnvironment.h"
+#include "modVirContact.h"
 #include "fraTreeView.h"
 
 #include "ApplData.h"
@@ -43,6 +46,29 @@ int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString&
         return m.hasMatch() ? m.captured(1).toInt() : defaultLength;
     }
     return defaultLength;
+}
+
+QStringList TitleItems()
+{
+    static const std::pair<int, const char*> titles[] = {{5963, "Herrn"},          {5964, "Frau"},    {1814, "Firma"},
+                                                         {5965, "Herrn und Frau"}, {451, "Familie"},  {5966, "Eheleute"},
+                                                         {5967, "Erbengemeinschaft"}};
+    QStringList items;
+    for (const auto& [nr, text] : titles)
+        items << Tx(nr, QString::fromUtf8(text));
+    return items;
+}
+
+QString CityOfZip(const QString& zip, const QString& country, bool& looked)
+{
+    bool ok = false;
+    const int n = zip.trimmed().toInt(&ok);
+    looked = ok && n > 0 && zip.size() > 4;
+    if (!looked)
+        return {};
+    QString city;
+    calc::GetCityByZip(n, country.trimmed().isEmpty() ? QStringLiteral("DE") : country.trimmed(), city, calc::BaseDataDatabase());
+    return city.trimmed();
 }
 
 controls::TFarbPanel* MakeSubtitleBar(QWidget* parent, QLabel*& label)

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QWidget;
@@ -30,6 +31,13 @@ QString SubtitleText(int nr, const QString& fallback, const QString& name);
 /// The declared length of a text column (VARCHAR(n)) of the connection's table; Default when the
 /// column has none or the table is unknown. Table and column are constants of the calling code.
 int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength = 255);
+
+/// The salutations of an address in their order ("Herrn", "Frau", ...), translated.
+QStringList TitleItems();
+/// The city of a postcode typed into an address: looked up when the text is a positive number of
+/// five or more characters (the country "DE" when none is given). Looked is false when no lookup
+/// ran; City is empty when the postcode is unknown.
+QString CityOfZip(const QString& zip, const QString& country, bool& looked);
 
 /// The heading bar of a page: a coloured panel named PanelSubtitel holding the bold white label
 /// lbSubTitle, which Label receives.

@@ -26,9 +26,6 @@
 namespace views {
 
 namespace {
-const int TitleTexts[] = {5963, 5964, 1814, 5965, 451, 5966, 5967};
-const char* const TitleFallbacks[] = {"Herrn", "Frau", "Firma", "Herrn und Frau", "Familie", "Eheleute", "Erbengemeinschaft"};
-
 void Info(const QString& text)
 {
     environment::Log().Add(text);
@@ -55,8 +52,7 @@ TfrContacts::TfrContacts(QWidget* parent) : QWidget(parent)
     };
     cmbTitel = new QComboBox(this);
     cmbTitel->setObjectName(QStringLiteral("cmbTitel"));
-    for (int i = 0; i < 7; ++i)
-        cmbTitel->addItem(Tx(TitleTexts[i], QString::fromUtf8(TitleFallbacks[i])));
+    cmbTitel->addItems(TitleItems());
     efirstName = edit("efirstName");
     elastName = edit("elastName");
     eStreet = edit("eStreet");
@@ -237,14 +233,10 @@ void TfrContacts::OnChangeEdit(QObject* sender)
             changed = true;
         }
     if (sender == eZip && changed) {
-        bool ok = false;
-        const int n = c.Zip.toInt(&ok);
-        if (ok && n > 0 && c.Zip.size() > 4) {
-            QString city;
-            calc::GetCityByZip(n, c.Country.trimmed().isEmpty() ? QStringLiteral("DE") : c.Country.trimmed(), city,
-                               calc::BaseDataDatabase());
+        bool looked = false;
+        const QString city = CityOfZip(c.Zip, c.Country, looked);
+        if (looked)
             eCity->setText(city); // no match empties the city
-        }
     }
     // An entry typed for "Neu erstellen" is stored only by that button.
     if (changed && FCurrent != FNew.get() && !FContacts.empty()) {

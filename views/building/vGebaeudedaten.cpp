@@ -405,15 +405,10 @@ void TfrGebDaten::EditBuildingAdressChange(QObject* sender)
         a.City = EditBuildingCity->text();
     else if (sender == EditBuildingZip) {
         a.Zip = EditBuildingZip->text();
-        bool ok = false;
-        const int n = a.Zip.trimmed().toInt(&ok);
-        if (ok && n > 0 && a.Zip.size() > 4) {
-            QString city;
-            calc::GetCityByZip(n, a.Country.trimmed().isEmpty() ? QStringLiteral("DE") : a.Country.trimmed(), city,
-                               calc::BaseDataDatabase());
-            if (!city.trimmed().isEmpty())
-                EditBuildingCity->setText(city.trimmed());
-        }
+        bool looked = false;
+        const QString city = CityOfZip(a.Zip, a.Country, looked);
+        if (!city.isEmpty())
+            EditBuildingCity->setText(city);
     }
     a.Save(true);
     RecheckState(FBuilding);

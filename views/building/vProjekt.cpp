@@ -29,9 +29,6 @@
 namespace views {
 
 namespace {
-const int TitleTexts[] = {5963, 5964, 1814, 5965, 451, 5966, 5967};
-const char* const TitleFallbacks[] = {"Herrn", "Frau", "Firma", "Herrn und Frau", "Familie", "Eheleute", "Erbengemeinschaft"};
-
 QString LocalFloat(double value)
 {
     return QLocale().toString(value, 'g', 15);
@@ -69,8 +66,7 @@ TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
     cmbTitel->setObjectName(QStringLiteral("cmbTitel"));
     cmbTitel->setEditable(true);
     cmbTitel->setInsertPolicy(QComboBox::NoInsert);
-    for (int i = 0; i < 7; ++i)
-        cmbTitel->addItem(QString::fromUtf8(TitleFallbacks[i]));
+    cmbTitel->addItems(TitleItems());
     efirstname = edit(gbBuildingAddress, "efirstname");
     eName = edit(gbBuildingAddress, "eName");
     eStreet = edit(gbBuildingAddress, "eStreet");
@@ -207,8 +203,9 @@ void TfrProjekt::TranslateCaptions()
     const QString current = cmbTitel->currentText();
     const bool loaded = FLoaded;
     FLoaded = false;
-    for (int i = 0; i < 7; ++i)
-        cmbTitel->setItemText(i, Tx(TitleTexts[i], QString::fromUtf8(TitleFallbacks[i])));
+    const QStringList titles = TitleItems();
+    for (int i = 0; i < titles.size(); ++i)
+        cmbTitel->setItemText(i, titles[i]);
     cmbTitel->setCurrentText(current);
     FLoaded = loaded;
     btnKlima->setText(Tx(6044, QStringLiteral("Klimareferenzort wählen")));
@@ -294,14 +291,10 @@ void TfrProjekt::ZipChanged()
     if (!ok)
         n = 0;
     calc::TModelVirContact& owner = FProject->Owner();
-    if (n > 0 && zip.size() > 4) {
-        // An empty country is an address in Germany, as in the address book.
-        const QString country = owner.Country.trimmed().isEmpty() ? QStringLiteral("DE") : owner.Country.trimmed();
-        QString city;
-        calc::GetCityByZip(n, country, city, calc::BaseDataDatabase());
-        if (!city.trimmed().isEmpty())
-            eCity->setText(city.trimmed());
-    }
+    bool looked = false;
+    const QString city = CityOfZip(zip, owner.Country, looked);
+    if (!city.isEmpty())
+        eCity->setText(city);
     if (n > 0 && zip.size() > 3) {
         const QString country = owner.Country.trimmed();
         const QString code = country == QLatin1String("A") ? QStringLiteral("A")
