@@ -1,4 +1,5 @@
 #include "FileChecker.h"
+#include "WriteTransaction.h"
 #include "RestoreOnExit.h"
 
 #include "logger.h"
@@ -230,6 +231,46 @@ TEST_F(FileCheckerTest, FailureRollsBackAndReportsTheEntries)
         EXPECT_EQ(FileHash(target), before);
         EXPECT_FALSE(QFile::exists(target + "-journal"));
     }
+}
+
+// SQLite may end the transaction on its own in the middle of a run (a full disk): the statements
+// after that would each commit by themselves. Here the run's own connection is rolled back when the
+// rebuild of Raum begins.
+TEST_F(FileCheckerTest, RunStopsOnceSQLiteEndedTheTransaction)
+{
+    Build(TemplateSchema(), TargetSchema(QStringLiteral("1.047")));
+    const QByteArray before = FileHash(Target);
+    bool ended = false;
+    Log().SetOnLog([&](const QString& line, int) {
+        if (ended || !line.contains(QStringLiteral("\"Raum\" wird neu aufgebaut")))
+            return;
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen() && db.databaseName() == Target && TransactionActive(db)) {
+                QSqlQuery query(db);
+                ended = query.exec(QStringLiteral("ROLLBACK"));
+            }
+        }
+    });
+    testsupport::TRestoreOnExit restoreOnLog([] { Log().SetOnLog(nullptr); });
+    QStringList entries;
+    EXPECT_THROW(
+        {
+            try {
+                (void)EqualizeDatabase(Template, Target);
+            } catch (const EDatabaseCheckError& e) {
+                entries = e.Errors();
+                throw;
+            }
+        },
+        EDatabaseCheckError);
+    ASSERT_TRUE(ended);
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_TRUE(entries.first().contains(QStringLiteral("die Transaktion ist beendet"))) << entries.join('\n').toStdString();
+    // Nothing after the end reached the file on its own.
+    EXPECT_EQ(FileHash(Target), before);
+    EXPECT_EQ(Value(Target, "SELECT Version FROM KVRSystem"), "1.047");
+    EXPECT_FALSE(QFile::exists(Target + "-journal"));
 }
 
 TEST_F(FileCheckerTest, FileThatCannotBeOpenedOrReadRaises)
