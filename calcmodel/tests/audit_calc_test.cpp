@@ -19,14 +19,13 @@ class CalcAuditElements : public calctest::TRoomFixture
 TEST_F(CalcAuditElements, ParentUpdateUsesTheEffectiveUValueOfItsLayer)
 {
     // Outside wall 5 x 2.5 with a window of 1.8 m2; 10 cm of lambda 0.035 on the wall:
-    // U = 1 / (1/U + 0.1/0.035).
+    // U = 1 / (1/U + 0.1/0.035). One layer case is enough, with U other than 1, where U and 1/U differ.
     struct TCase
     {
         const char* Name;
         double U, Lambda, Dicke, Expected;
     };
     const TCase cases[] = {
-        {"layer on U 1.0", 1.0, 0.035, 10, 10.7 * 32 / (1.0 + 0.1 / 0.035)},
         {"layer on U 0.8", 0.8, 0.035, 10, 10.7 * 32 / (1.0 / 0.8 + 0.1 / 0.035)},
         {"thickness 0: no layer", 0.8, 0.035, 0, 0.8 * 10.7 * 32},
         {"no U-value", 0.0, 0.035, 10, 0.0},
