@@ -415,7 +415,8 @@ TEST_F(CircuitCalc, NoPressureLeftForTheValves)
     c->Save(false);
     ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.005));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
-    EXPECT_GT(c->SonderEinb, 100.0);
+    // 1000 * (0.0518557 / 0.005)^2 mbar
+    EXPECT_NEAR(c->SonderEinb, 107560.5, 1.0);
     r->RequiredKv = 0.3; // from an earlier calculation
     CalcPumpHead(*c);
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
@@ -471,15 +472,22 @@ TEST_F(CircuitCalc, TinyValvesLowerTheFlowTemperature)
         ++passes;
     }
     ASSERT_TRUE(done);
-    EXPECT_GT(passes, 1);
+    // 90.3 W (30 K of 150 W at 49.83 K) with 150 mbar from the first stage, less two thirds of the
+    // pipe loss at its least gradient (0.2 mbar/m * 30 m * 1.5 = 9 mbar): 144 mbar at the valve.
+    // kv = sqrt(1000 / 144) * V with V = 90.3 W * 3600 / (4.2e6 * spread): 58 degC (spread 14.790 K)
+    // 0.0138, 57 (13.056 K) 0.0156, 56 (11.293 K) 0.0181, 55 (9.499 K) 0.0215 >= 0.02: four passes,
+    // from 58 down to 55
+    EXPECT_EQ(optimum, 58.0);
+    EXPECT_EQ(passes, 4);
     EXPECT_EQ(c->VorlaufTemperatur, optimum - (passes - 1));
     EXPECT_EQ(r->VorlaufTemperatur, c->VorlaufTemperatur);
     EXPECT_EQ(c->BalancedVorlaufTemperatur, c->VorlaufTemperatur);
     EXPECT_EQ(c->State, stWarning); // an uncontrolled pump is told to check its stage
     EXPECT_EQ(c->LastMessageText, Txt(6000) + QLatin1Char(' ') + Txt(6001) + QLatin1Char(' ') + Txt(6002));
-    // it stopped because the valve opened or the next degree is no longer workable
-    const int next = int(c->VorlaufTemperatur) - 1;
-    EXPECT_TRUE(r->RequiredKv >= 0.02 || !r->ReturnTable[FlowTableIndex(next)].Valid);
+    // it stopped because the valve opened far enough: 54 degC (spread ratio 7.673 / 34 = 0.226) was
+    // still workable
+    EXPECT_NEAR(r->RequiredKv, 0.02147, 1e-4);
+    EXPECT_TRUE(r->ReturnTable[FlowTableIndex(54)].Valid);
 }
 
 TEST_F(CircuitCalc, ValvePresettingOfRadiators)
@@ -721,7 +729,9 @@ TEST_F(CalcDriverTest, HighFlowTemperatureWarnedByOptimisationAndDriver)
         return n;
     };
     ASSERT_TRUE(driver.CalcCircuit(*c));
-    ASSERT_GT(c->VorlaufTemperatur, 90.0);
+    // RequiredLmtd 75 K: the spread ratio first reaches 0.2 at 104 degC (17.333 / 84 = 0.206; 103:
+    // 0.186), so 104 with the tolerance grown to 18 K; the valves need no lower temperature
+    ASSERT_EQ(c->VorlaufTemperatur, 104.0);
     EXPECT_EQ(count(), 1);
     ASSERT_TRUE(driver.CalcCircuit(*c));
     EXPECT_EQ(count(), 2);
@@ -742,7 +752,7 @@ TEST_F(CalcDriverTest, BuildingPassesBringCircuitsToTheCommonFlowTemperature)
     TCalcDriver driver(Context);
     ASSERT_TRUE(driver.CalcCircuit(*mild));
     const double mildAlone = mild->VorlaufTemperatur;
-    ASSERT_LT(mildAlone, 69.0);
+    ASSERT_EQ(mildAlone, 58.0); // RequiredLmtd 30 K: spread 14.790 K at 58 degC, 16.496 K at 59
 
     ASSERT_TRUE(driver.CalcBuilding(*Building));
     EXPECT_EQ(Context.BuildingMaxFlowTemperature, 69.0);
@@ -827,12 +837,15 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     ASSERT_GE(resizing.Calls.size(), 2);
     EXPECT_EQ(resizing.Calls.first(), QStringLiteral("init"));
     EXPECT_EQ(resizing.Calls.at(1), QStringLiteral("resize"));
-    EXPECT_GT(r->NormLeistung75_65_20, 1000.0);
+    // one resize is enough: 1500 W need 40 / 1.5 = 26.667 K, workable at 54 degC with a spread of
+    // 13.53 K (return 40.472), at or below the target of 55
+    EXPECT_EQ(r->NormLeistung75_65_20, 1500.0);
+    EXPECT_EQ(resizing.Calls.count(QStringLiteral("resize")), 1);
     // the plant's limits became the renovation target
     EXPECT_EQ(plant->MaxTemper, 55.0);
     EXPECT_EQ(plant->RuckTemper, 0.0);
     EXPECT_FALSE(plant->MinTemperGef);
-    EXPECT_LE(c->VorlaufTemperatur, 55.0);
+    EXPECT_EQ(c->VorlaufTemperatur, 54.0);
     EXPECT_NE(c->State, stError);
     EXPECT_FALSE(r->PresettingText.isEmpty());
 

@@ -32,6 +32,9 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
                                   QStringLiteral("        Bauteile"), QStringLiteral("        Heizkörper")}));
 
     // Every icon shows the state its object's check left; the radiator groups show their radiators'.
+    // The file holds bare rows: the building's check finds nothing (no plant to check, no
+    // recalculation pending), so it is OK (icon 1); the circuit has no strand length, the rooms no
+    // room type and the radiators no rated output, so these end in an error (icon 3).
     calc::TModelVirProject* project = calc::CurrentProject();
     TTFraTreeView1* tree = Form->TreeFrame();
     TTreeNode* root = tree->RootNode();
@@ -42,14 +45,17 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
     TTreeNode* circuit = Child(building, 0);
     ASSERT_NE(circuit, nullptr);
     EXPECT_EQ(building->Model, project->Buildings.GetItem(0));
-    EXPECT_EQ(building->StateIndex(), StateImageIndex(building->Model->State));
-    EXPECT_EQ(circuit->StateIndex(), StateImageIndex(circuit->Model->State));
+    EXPECT_EQ(building->Model->State, calc::stOk);
+    EXPECT_EQ(building->StateIndex(), 1);
+    EXPECT_EQ(circuit->Model->State, calc::stError);
+    EXPECT_EQ(circuit->StateIndex(), 3);
     ASSERT_EQ(circuit->childCount(), 2);
     for (int r = 0; r < 2; ++r) {
         TTreeNode* room = Child(circuit, r);
         auto* roomObject = room->Object().As<calc::TModelVirRoom>();
         ASSERT_NE(roomObject, nullptr);
-        EXPECT_EQ(room->StateIndex(), StateImageIndex(roomObject->State));
+        EXPECT_EQ(roomObject->State, calc::stError);
+        EXPECT_EQ(room->StateIndex(), 3);
         ASSERT_EQ(room->childCount(), 2) << "element list and one radiator group";
         EXPECT_NE(Child(room, 0)->Object().As<TTreeItemBauteil>(), nullptr);
         EXPECT_EQ(Child(room, 0)->StateIndex(), -1);
@@ -57,8 +63,8 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->FirstIndex, 0);
         EXPECT_EQ(group->List->Count(), r == 0 ? 2 : 1);
-        EXPECT_EQ(Child(room, 1)->StateIndex(), StateImageIndex(group->CheckState()));
-        EXPECT_NE(Child(room, 1)->StateIndex(), 2) << "a group with radiators is not the empty warning";
+        EXPECT_EQ(group->CheckState(), calc::stError);
+        EXPECT_EQ(Child(room, 1)->StateIndex(), 3) << "a group with radiators is not the empty warning (2)";
     }
     // Circuits expanded, rooms collapsed; the build ends on the project.
     EXPECT_TRUE(circuit->isExpanded());
