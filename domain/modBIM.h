@@ -151,7 +151,7 @@ public:
     bool HasBuildingElements() const { return FBuildingElements.Count() > 0; }
 
 private:
-    // Freed in reverse order of declaration: media last, as the spec of the container wants it
+    // Freed in reverse order of declaration, so the media go last: components still point at them until then
     // (buildings first); every owning list frees its objects.
     TModelBuildingMediaList FBuildingMedia{true, false};
     TModelBuildingElementList FBuildingElements{true, false};
