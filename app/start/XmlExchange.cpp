@@ -52,23 +52,6 @@ void Log(int level, int kind, const QString& line)
     environment::Log().Write(level, kind, line);
 }
 
-// The progress for a scope: shown with a status text, hidden on every way out.
-class TProgressShown
-{
-public:
-    TProgressShown(mainwindow::TVireltoMainForm& form, const QString& text) : FForm(form)
-    {
-        FForm.SetProgress(0);
-        FForm.ShowProgress(true, text);
-    }
-    ~TProgressShown() { FForm.ShowProgress(false, {}); }
-    TProgressShown(const TProgressShown&) = delete;
-    TProgressShown& operator=(const TProgressShown&) = delete;
-
-private:
-    mainwindow::TVireltoMainForm& FForm;
-};
-
 // Binds the element data to a project for a scope and gives them back to the open one after.
 class TElementDataOn
 {
@@ -131,6 +114,17 @@ bool BuildImportedProject(const QString& path, const QDomDocument& doc, calc::TX
 }
 
 } // namespace
+
+TProgressShown::TProgressShown(mainwindow::TVireltoMainForm& form, const QString& text) : FForm(form)
+{
+    FForm.SetProgress(0);
+    FForm.ShowProgress(true, text);
+}
+
+TProgressShown::~TProgressShown()
+{
+    FForm.ShowProgress(false, {});
+}
 
 void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
 {

@@ -8,7 +8,22 @@ namespace mainwindow {
 class TVireltoMainForm;
 }
 
+class QString;
+
 namespace app {
+
+// The window's progress for a scope: shown with a status text, hidden on every way out.
+class TProgressShown
+{
+public:
+    TProgressShown(mainwindow::TVireltoMainForm& form, const QString& text);
+    ~TProgressShown();
+    TProgressShown(const TProgressShown&) = delete;
+    TProgressShown& operator=(const TProgressShown&) = delete;
+
+private:
+    mainwindow::TVireltoMainForm& FForm;
+};
 
 void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding);
 void ImportXmlFile(mainwindow::TVireltoMainForm& form);

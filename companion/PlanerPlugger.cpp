@@ -1,0 +1,172 @@
+#include "PlanerPlugger.h"
+
+#include "PlanerAdapter.h"
+
+#include "dalADOBuildingMedia.h"
+#include "dalADOProvider.h"
+#include "modBIM.h"
+#include "modLoader.h"
+
+#include "FileDialogs.h"
+
+#include "frmMeldungI18N.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace companion {
+
+namespace {
+
+constexpr int txtReplaceFile = 4753;
+constexpr int txtExported = 4154;
+constexpr int txtNothingToExport = 7561;
+constexpr int txtImportFailed = 8288;
+constexpr int txtImported1 = 8289;
+constexpr int txtImported2 = 8290;
+constexpr int txtImported3 = 8291;
+
+QString WithSlash(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString PlannerFileFilter()
+{
+    return QStringLiteral("2D/3D Projektdateien (") + QStringLiteral(".xml") + QStringLiteral(")|*")
+           + QStringLiteral(".xml");
+}
+
+TPlanerPlugger::TPlanerPlugger(const QSqlDatabase& connection, const QString& workFolder, const QString& dialogFolder,
+                               mainwindow::IFileDialogs* dialogs, QWidget* owner)
+    : FWorkFolder(WithSlash(workFolder)), FDialogFolder(WithSlash(dialogFolder)), FDialogs(dialogs), FOwner(owner)
+{
+    FProvider = core::TDalADOProvider::CreateWithConnection(connection);
+    FProvider->SetConnected(true);
+    FDal = std::make_unique<projectdb::TDalADOBuildingMedia>(FProvider.get());
+    FBim = std::make_unique<domain::TModelBIM>();
+}
+
+TPlanerPlugger::~TPlanerPlugger()
+{
+    FreeModel();
+}
+
+bool TPlanerPlugger::LoadBuildingMedia()
+{
+    if (!FBim)
+        return false;
+    {
+        std::unique_ptr<core::TModelLoader> loader =
+            projectdb::CreateBuildingMediaLoader(FBim.get(), FProvider.get(), FDal.get());
+        loader->Initialize();
+        loader->Execute();
+        loader->Finish();
+    }
+    return FDal->Initialize();
+}
+
+void TPlanerPlugger::FreeModel()
+{
+    FBim.reset();
+}
+
+domain::TModelBuildingMedia* TPlanerPlugger::PlannerMedia() const
+{
+    return FindPlannerRecord(FBim.get());
+}
+
+QString TPlanerPlugger::ChooseFile(bool save, const QString& fileName) const
+{
+    if (!FDialogs)
+        return {};
+    mainwindow::TFileDialogRequest request;
+    request.Save = save;
+    request.Folder = FDialogFolder;
+    request.FileName = fileName;
+    request.Filter = PlannerFileFilter();
+    QString chosen = FDialogs->Execute(FOwner, request);
+    // The dialog's default extension.
+    if (!chosen.isEmpty() && save && QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".xml");
+    return chosen;
+}
+
+bool TPlanerPlugger::ExportPlannerFile()
+{
+    if (!FBim)
+        return false;
+    domain::TModelBuildingMedia* media = PlannerMedia();
+    const QString chosen = ChooseFile(true, FDialogFolder + (media ? media->GetMediaName() : QString()) + QStringLiteral(".xml"));
+    if (chosen.isEmpty())
+        return false;
+    if (QFileInfo::exists(chosen) && !environment::ConfirmYesNo(environment::GetText(txtReplaceFile)))
+        return false;
+    if (media) {
+        const QFileInfo target(chosen);
+        const QString folder = WithSlash(target.absolutePath());
+        const QString name = PlannerBaseName(target.fileName());
+        TModelPlanerAdapter adapter(media, false, QString(), QString(), false, false, true);
+        if (!name.isEmpty() && adapter.LoadMediaFile(folder + name + QStringLiteral(".xml"), true)) {
+            // The record now names the exported file.
+            media->SetMediaLink(folder);
+            media->SetMediaName(name);
+            adapter.SaveMediaRecord();
+            adapter.Cleanup();
+            environment::ShowTextInfoBox(txtExported);
+            return true;
+        }
+        adapter.Cleanup();
+    }
+    // Nothing stored: no empty file that would pass for an export.
+    environment::ShowTextErrorBox(txtNothingToExport);
+    return false;
+}
+
+bool TPlanerPlugger::ImportPlannerFile()
+{
+    if (!FBim)
+        return false;
+    const QString chosen = ChooseFile(false, QString());
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return false;
+    const QFileInfo source(chosen);
+    const QString copy = FWorkFolder + source.fileName();
+    QDir().mkpath(FWorkFolder);
+    bool copied = true;
+    if (QFileInfo(copy).absoluteFilePath() != source.absoluteFilePath()) {
+        QFile::remove(copy);
+        copied = QFile::copy(chosen, copy);
+    }
+
+    domain::TModelBuildingMedia* media = PlannerMedia();
+    const bool stored = media != nullptr;
+    if (!media) {
+        auto made = std::make_unique<domain::TModelBuildingMedia>(FBim.get(), FBim.get());
+        made->Reinitialize();
+        made->SetDAL(FDal.get());
+        made->InsertObject();
+        media = made.release(); // the container's list owns it now
+    }
+    media->SetLongDescription(source.fileName());
+    media->SetMediaLink(FWorkFolder);
+    media->SetMediaName(PlannerBaseName(source.fileName()));
+    TModelPlanerAdapter adapter(media, false, QString(), QString(), false, false, stored);
+    adapter.SaveMediaRecord();
+    // Only the copy just made is stored: a file of another extension must not let an older
+    // planner file of the same name in the work folder slip in.
+    const bool ok = copied && copy == adapter.GetFileName() && adapter.StoreMediaFile();
+    adapter.Cleanup();
+    if (ok)
+        environment::ShowProgramInfoBox(environment::GetText(txtImported1) + QStringLiteral("\r\n")
+                                        + environment::GetText(txtImported2) + QStringLiteral("\r\n")
+                                        + environment::GetText(txtImported3));
+    else
+        environment::ShowProgramInfoBox(environment::GetText(txtImportFailed));
+    return ok;
+}
+
+} // namespace companion

@@ -1,0 +1,114 @@
+#pragma once
+
+// Starting the 2D/3D planner and talking to it. The planner gets the port of a loopback listener
+// on its command line, logs in there with the port it listens on itself, and the program answers
+// over a second connection to that port. Commands in both directions are short XML texts, each
+// ending with "</KVR_CMD>". Everything runs on the GUI thread, driven by socket and process events.
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class QWidget;
+
+namespace companion {
+
+// Texts of the protocol.
+inline constexpr const char* CommandEnd = "</KVR_CMD>";
+inline constexpr const char* ReadyCommand = "<KVR_CMD><ready/></KVR_CMD>";
+inline constexpr const char* LoginPrefix = "<KVR_CMD><login replyport=";
+inline constexpr const char* SetParentPrefix = "<KVR_CMD><setparent hwnd=";
+inline constexpr const char* CloseApplicationCommand = "<KVR_CMD><closeapplication/></KVR_CMD>";
+inline constexpr const char* ResultPrefix = "<KVR_CMD><result_kvrxml=";
+inline constexpr const char* ExportVersion = "1.2.1";
+// The command-line switches that tell the planner where to log in, and with which token.
+inline constexpr const char* ReplyPortSwitch = "-replyport";
+inline constexpr const char* ReplyTokenSwitch = "-replytoken";
+// Most bytes a connection may send without closing a command; a peer that goes beyond is dropped.
+inline constexpr int MaxCommandLength = 64 * 1024;
+
+// The program's side of one planner conversation: the listener, the framing and handling of the
+// planner's commands, and the connection back to the planner. Only a login that carries the token
+// handed to the planner on its command line is taken; every other connection is ignored, and once
+// the planner has logged in, further connections are refused.
+class TPlanerLink : public QObject {
+    Q_OBJECT
+public:
+    TPlanerLink(const QString& userId, const QStringList& moduleIds, const QString& fileToOpen, quint64 parentHandle,
+                QObject* parent = nullptr);
+    ~TPlanerLink() override;
+
+    // Listens on 127.0.0.1 at a port the system chooses; false when that fails.
+    bool Listen();
+    quint16 ListeningPort() const { return FPort; }
+    QString Token() const { return FToken; }
+    // Stops listening and drops every connection (the planner has ended).
+    void Close();
+
+    // The five answers to ready, in the order they are sent.
+    QByteArray ModulesCommand() const;
+    QByteArray LoginCommand() const;
+    QByteArray SetParentCommand() const;
+    QByteArray OpenCommand() const;
+    static QByteArray ShowCommand();
+
+signals:
+    // One complete command was received and handled (also when it was not recognised).
+    void CommandHandled(const QByteArray& command);
+
+private:
+    void AcceptConnections();
+    void ReadFrom(QTcpSocket* socket);
+    void DispatchCommand(QTcpSocket* socket, const QByteArray& command);
+    void HandleLogin(QTcpSocket* socket, const QByteArray& command);
+    void ConnectReplyPort(quint16 port);
+    void SendCommand(const QByteArray& command);
+    void DropConnection(QTcpSocket* socket, const QString& reason);
+
+    QString FUserId;
+    QStringList FModuleIds;
+    QString FFileToOpen;
+    quint64 FParentHandle = 0;
+    QString FToken;
+    quint16 FPort = 0;
+    QTcpServer* FServer = nullptr;
+    QHash<QTcpSocket*, QByteArray> FBuffers; // each connection frames its own commands
+    QPointer<QTcpSocket> FPlanner;           // the connection that logged in with the token
+    QPointer<QTcpSocket> FReply;             // the connection back to the planner
+};
+
+// One planner run: starts the planner process with the link's port and token and returns when
+// the process has ended. The program's main window is hidden meanwhile.
+class TStartPlanerAppl : public QObject {
+    Q_OBJECT
+public:
+    enum TState { StateIdle = 1, StateReceived = 2, StateStarted = 3 };
+
+    explicit TStartPlanerAppl(QObject* parent = nullptr);
+    ~TStartPlanerAppl() override;
+
+    // True when the planner was started; returns once it has ended. ProgramPath names the
+    // planner's program file; its folder is the working folder. Switches follow the link's own
+    // arguments on the command line.
+    bool Run(const QString& programPath, const QString& fileToOpen, const QStringList& switches,
+             const QStringList& moduleIds, const QString& userId, QWidget* parentForm);
+
+    int State() const { return FState; }
+    // The link of the current run (tests); null before a run and after it.
+    TPlanerLink* Link() const { return FLink.get(); }
+
+private:
+    void SetIdle();
+
+    int FState = StateIdle;
+    std::unique_ptr<TPlanerLink> FLink;
+};
+
+} // namespace companion
