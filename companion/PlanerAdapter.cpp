@@ -6,6 +6,7 @@
 #include "modLoader.h"
 
 #include "ApplData.h"
+#include "FileUtils.h"
 #include "GlobalQN.h"
 #include "logger.h"
 
@@ -25,11 +26,6 @@ void RemoveFile(const QString& fileName)
 {
     if (!fileName.isEmpty() && QFileInfo::exists(fileName))
         QFile::remove(fileName); // a file that stays is no reason to stop
-}
-
-QString WithSlash(const QString& folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 } // namespace
@@ -75,6 +71,29 @@ TModelBuildingMedia* FindPlannerRecord(domain::TModelBIM* bim)
             return media;
     }
     return nullptr;
+}
+
+TModelBuildingMedia* NewBuildingMedia(domain::TModelBIM* bim, projectdb::TDalADOBuildingMedia* dal)
+{
+    auto media = std::make_unique<TModelBuildingMedia>(bim, bim);
+    media->Reinitialize();
+    media->SetDAL(dal);
+    media->InsertObject();
+    return media.release(); // the container's list owns it now
+}
+
+bool LoadBuildingMediaInto(domain::TModelBIM* bim, core::TDalADOProvider* provider,
+                           projectdb::TDalADOBuildingMedia* dal)
+{
+    if (!bim || !dal)
+        return false;
+    {
+        std::unique_ptr<core::TModelLoader> loader = projectdb::CreateBuildingMediaLoader(bim, provider, dal);
+        loader->Initialize();
+        loader->Execute();
+        loader->Finish();
+    }
+    return dal->Initialize();
 }
 
 // --- TModelPlanerAdapter ----------------------------------------------------------------------
@@ -210,7 +229,7 @@ void TModelPlanerAdapter::Cleanup()
 TPlanerInvoker::TPlanerInvoker(const QString& projectFileName, bool ground, const QString& calcRule,
                                const QString& workFolder, const QSqlDatabase& connection, TModelBuildingMedia* media,
                                domain::TModelBIM* bim)
-    : FProjectFileName(projectFileName), FGround(ground), FCalcRule(calcRule), FWorkFolder(WithSlash(workFolder)),
+    : FProjectFileName(projectFileName), FGround(ground), FCalcRule(calcRule), FWorkFolder(environment::WithSlash(workFolder)),
       FMedia(media)
 {
     FProvider = core::TDalADOProvider::CreateWithConnection(connection);
@@ -232,14 +251,7 @@ TPlanerInvoker::~TPlanerInvoker()
 
 bool TPlanerInvoker::LoadBuildingMedia()
 {
-    {
-        std::unique_ptr<core::TModelLoader> loader =
-            projectdb::CreateBuildingMediaLoader(FBim, FProvider.get(), FDal.get());
-        loader->Initialize();
-        loader->Execute();
-        loader->Finish();
-    }
-    return FDal->Initialize();
+    return LoadBuildingMediaInto(FBim, FProvider.get(), FDal.get());
 }
 
 bool TPlanerInvoker::FindPlannerMedia()
@@ -261,12 +273,8 @@ bool TPlanerInvoker::Prepare()
         if (const QString kept = PlannerBaseName(FMedia->GetLongDescription()); !kept.isEmpty())
             name = kept;
     } else {
-        auto media = std::make_unique<TModelBuildingMedia>(FBim, FBim);
-        media->Reinitialize();
-        media->SetLongDescription(FProjectFileName);
-        media->SetDAL(FDal.get());
-        media->InsertObject();
-        FMedia = media.release(); // the container's list owns it now
+        FMedia = NewBuildingMedia(FBim, FDal.get());
+        FMedia->SetLongDescription(FProjectFileName);
     }
     if (name.isEmpty())
         name = QStringLiteral("Planer");

@@ -51,6 +51,13 @@ QString PlannerBaseName(const QString& name);
 // The planner's record among the building media: the first XML file of the 3D building planner;
 // null when there is none. Records of other kinds are never taken over.
 domain::TModelBuildingMedia* FindPlannerRecord(domain::TModelBIM* bim);
+// A new record with a new GUID in the container's list (which owns it), bound to the data access;
+// not yet in the project file.
+domain::TModelBuildingMedia* NewBuildingMedia(domain::TModelBIM* bim, projectdb::TDalADOBuildingMedia* dal);
+// Reads every building-media record of the project into the container, then initialises the
+// data access.
+bool LoadBuildingMediaInto(domain::TModelBIM* bim, core::TDalADOProvider* provider,
+                           projectdb::TDalADOBuildingMedia* dal);
 
 class TModelPlanerAdapter {
 public:

@@ -5,10 +5,10 @@
 #include "dalADOBuildingMedia.h"
 #include "dalADOProvider.h"
 #include "modBIM.h"
-#include "modLoader.h"
 
 #include "FileDialogs.h"
 
+#include "FileUtils.h"
 #include "frmMeldungI18N.h"
 
 #include <QDir>
@@ -27,11 +27,6 @@ constexpr int txtImported1 = 8289;
 constexpr int txtImported2 = 8290;
 constexpr int txtImported3 = 8291;
 
-QString WithSlash(const QString& folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 } // namespace
 
 QString PlannerFileFilter()
@@ -42,7 +37,7 @@ QString PlannerFileFilter()
 
 TPlanerPlugger::TPlanerPlugger(const QSqlDatabase& connection, const QString& workFolder, const QString& dialogFolder,
                                mainwindow::IFileDialogs* dialogs, QWidget* owner)
-    : FWorkFolder(WithSlash(workFolder)), FDialogFolder(WithSlash(dialogFolder)), FDialogs(dialogs), FOwner(owner)
+    : FWorkFolder(environment::WithSlash(workFolder)), FDialogFolder(environment::WithSlash(dialogFolder)), FDialogs(dialogs), FOwner(owner)
 {
     FProvider = core::TDalADOProvider::CreateWithConnection(connection);
     FProvider->SetConnected(true);
@@ -57,16 +52,7 @@ TPlanerPlugger::~TPlanerPlugger()
 
 bool TPlanerPlugger::LoadBuildingMedia()
 {
-    if (!FBim)
-        return false;
-    {
-        std::unique_ptr<core::TModelLoader> loader =
-            projectdb::CreateBuildingMediaLoader(FBim.get(), FProvider.get(), FDal.get());
-        loader->Initialize();
-        loader->Execute();
-        loader->Finish();
-    }
-    return FDal->Initialize();
+    return LoadBuildingMediaInto(FBim.get(), FProvider.get(), FDal.get());
 }
 
 void TPlanerPlugger::FreeModel()
@@ -107,7 +93,7 @@ bool TPlanerPlugger::ExportPlannerFile()
         return false;
     if (media) {
         const QFileInfo target(chosen);
-        const QString folder = WithSlash(target.absolutePath());
+        const QString folder = environment::WithSlash(target.absolutePath());
         const QString name = PlannerBaseName(target.fileName());
         TModelPlanerAdapter adapter(media, false, QString(), QString(), false, false, true);
         if (!name.isEmpty() && adapter.LoadMediaFile(folder + name + QStringLiteral(".xml"), true)) {
@@ -144,13 +130,8 @@ bool TPlanerPlugger::ImportPlannerFile()
 
     domain::TModelBuildingMedia* media = PlannerMedia();
     const bool stored = media != nullptr;
-    if (!media) {
-        auto made = std::make_unique<domain::TModelBuildingMedia>(FBim.get(), FBim.get());
-        made->Reinitialize();
-        made->SetDAL(FDal.get());
-        made->InsertObject();
-        media = made.release(); // the container's list owns it now
-    }
+    if (!media)
+        media = NewBuildingMedia(FBim.get(), FDal.get());
     media->SetLongDescription(source.fileName());
     media->SetMediaLink(FWorkFolder);
     media->SetMediaName(PlannerBaseName(source.fileName()));

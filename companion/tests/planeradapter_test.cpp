@@ -5,7 +5,7 @@
 #include "PlanerAdapter.h"
 #include "PlanerPlugger.h"
 
-#include "CalcTestSupport.h"
+#include "MainTestSupport.h"
 
 #include "FileDialogs.h"
 #include "dalADOBuildingMedia.h"
@@ -28,16 +28,7 @@ namespace {
 using companion::TPlanerInvoker;
 using companion::TPlanerPlugger;
 
-class TAnswers : public mainwindow::IFileDialogs {
-public:
-    QString Execute(QWidget*, const mainwindow::TFileDialogRequest& request) override
-    {
-        Requests << request;
-        return Answers.isEmpty() ? QString() : Answers.takeFirst();
-    }
-    QList<mainwindow::TFileDialogRequest> Requests;
-    QStringList Answers;
-};
+using TAnswers = maintest::TQueuedFileDialogs;
 
 class PlannerFiles : public calctest::TModelTestBase {
 protected:
