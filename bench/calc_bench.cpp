@@ -80,39 +80,45 @@ struct TBenchProject
         if (!CreateProjectFile(UniqueProjectFileName(QStringLiteral("Bench"))))
             return;
         TModelVirProject* project = CurrentProject();
-        Building = new TModelVirBuilding(project);
+        Building = project->NewOwned<TModelVirBuilding>();
         Building->ResetAsNew();
-        Building->Insert();
-        auto* plant = new TModelVirPlant(project);
+        if (!Building->Insert())
+            return; // not Ready: the benchmarks skip
+        auto* plant = project->NewOwned<TModelVirPlant>();
         plant->AddToBuilding(Building);
         plant->MaxTemper = 90.0;
-        plant->Insert();
+        if (!plant->Insert())
+            return; // not Ready: the benchmarks skip
         int roomNumber = 0;
         for (int c = 0; c < circuitCount; ++c) {
-            auto* circuit = new TModelVirCircuit(project);
+            auto* circuit = project->NewOwned<TModelVirCircuit>();
             circuit->AddToBuilding(Building);
-            circuit->Insert();
+            if (!circuit->Insert())
+                return; // not Ready: the benchmarks skip
             circuit->MaxLaenge = 40 + 5 * c;
             circuit->IsTempControlled = c % 3 == 0;
-            circuit->Save(false);
+            if (!circuit->Save(false))
+                return; // not Ready: the benchmarks skip
             for (int r = 0; r < roomsPerCircuit; ++r) {
-                auto* room = new TModelVirRoom(project);
+                auto* room = project->NewOwned<TModelVirRoom>();
                 room->Circuit = circuit;
                 circuit->Rooms().Add(room);
                 room->Number = ++roomNumber;
                 room->Name = QStringLiteral("Raum %1").arg(roomNumber);
                 room->GrundFlaeche = 12.0 + r;
                 room->NormHeizlast = 600.0 + 40.0 * r + 25.0 * c;
-                room->Insert();
+                if (!room->Insert())
+                    return; // not Ready: the benchmarks skip
                 for (int k = 0; k < radiatorsPerRoom; ++k) {
-                    auto* radiator = new TModelVirRadiator(project);
+                    auto* radiator = project->NewOwned<TModelVirRadiator>();
                     radiator->AddToRoom(room);
                     radiator->RadiatorType = rtPanel;
                     radiator->Hoehe = 600;
                     radiator->Breite = 800 + 200 * ((r + k) % 3);
                     radiator->PlattenArt = QStringLiteral("22");
                     radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
-                    radiator->Insert();
+                    if (!radiator->Insert())
+                        return; // not Ready: the benchmarks skip
                     radiator->LookupRatedOutput(true);
                 }
             }
@@ -339,7 +345,7 @@ void BM_CalcBuilding(benchmark::State& state)
         state.PauseTiming();
         bench.ResetTemperatures();
         state.ResumeTiming();
-        if (!driver.CalcBuilding(*bench.Building)) {
+        if (driver.CalcBuilding(*bench.Building) != TCalcOutcome::Done) {
             state.SkipWithError("calculation stopped");
             return;
         }

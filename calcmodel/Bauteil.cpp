@@ -9,6 +9,7 @@
 #include "modVirRoom.h"
 
 #include "Numbers.h"
+#include "WriteTransaction.h"
 
 #include <cmath>
 #include <vector>
@@ -35,18 +36,27 @@ inline constexpr int txtKindNotADeduction = 2052;
 inline constexpr int txtKindNotForParent = 2053;
 
 int gElementErrors = 0;
+int gElementErrorBoxes = 0;
 
 } // namespace
 
 void ShowElementError(const QString& label, const std::exception& e, const QString& marker)
 {
     ++gElementErrors;
+    if (dynamic_cast<const environment::EWriteSkipped*>(&e))
+        return;
+    ++gElementErrorBoxes;
     environment::ShowTextErrorBoxFmt(txtElementDbError, marker, label + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
 }
 
 int ElementErrorCount()
 {
     return gElementErrors;
+}
+
+int ElementErrorBoxCount()
+{
+    return gElementErrorBoxes;
 }
 
 double EffectiveUValue(double uValue, double lambda, double dickeCm)

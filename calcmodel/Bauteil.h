@@ -10,11 +10,15 @@ namespace calc {
 
 class TModelVirRoom;
 
-// Database errors shown with the element error box since the start of the run; an element command
-// compares the count before and after to learn that one of its steps failed.
+// Database errors of element operations since the start of the run; an element command compares
+// the count before and after to learn that one of its steps failed.
 int ElementErrorCount();
+// Element error boxes shown since the start of the run.
+int ElementErrorBoxCount();
 // Shows a database error of an element operation in the element error box (text 2040) with the
-// operation's label and, where given, its step marker; counted for ElementErrorCount.
+// operation's label and, where given, its step marker; counted for ElementErrorCount. A write that
+// was skipped because the command's transaction had failed before is counted but not shown: the
+// failure itself is told.
 void ShowElementError(const QString& label, const std::exception& e, const QString& marker = {});
 
 // The nearest ordinary element before an element (all zero when there is none).

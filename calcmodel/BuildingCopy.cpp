@@ -8,64 +8,110 @@
 
 namespace calc {
 
-TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source)
-{
-    TModelVirBuilding* building = TModelVirBuilding::CreateCopy(source);
-    building->Insert();
-    TModelVirBuilding::CopyBauteilKatalog(source, *building);
-    for (const TModelVirCore* o : source.Plants())
-        CopyPlantInto(*static_cast<const TModelVirPlant*>(o), *building);
-    for (const TModelVirCore* o : source.Circuits())
-        CopyCircuitInto(*static_cast<const TModelVirCircuit*>(o), *building);
-    return building;
-}
+namespace {
 
-TModelVirPlant* CopyPlantInto(const TModelVirPlant& source, TModelVirBuilding& target)
+// One copy stops at the first row that could not be written: rows below it would hang on a parent
+// the file does not hold, and later siblings would make a half copy look whole.
+struct TCopyRun {
+    bool ok = true;
+    bool Insert(TModelVirCore& object)
+    {
+        if (ok)
+            ok = InsertOrStop(object, "Gebäudekopie");
+        return ok;
+    }
+};
+
+TModelVirPlant* CopyPlant(TCopyRun& run, const TModelVirPlant& source, TModelVirBuilding& target)
 {
     TModelVirPlant* plant = TModelVirPlant::CreateCopy(source);
     plant->Building = &target;
     target.Plants().Add(plant);
-    plant->Insert();
+    run.Insert(*plant);
     return plant;
 }
 
-TModelVirCircuit* CopyCircuitInto(const TModelVirCircuit& source, TModelVirBuilding& target)
+TModelVirRadiator* CopyRadiator(TCopyRun& run, const TModelVirRadiator& source, TModelVirRoom& target)
 {
-    TModelVirCircuit* circuit = TModelVirCircuit::CreateCopy(source);
-    circuit->Building = &target;
-    target.Circuits().Add(circuit);
-    circuit->Insert();
-    TModelVirCircuit::CopySpecialFittings(source, *circuit);
-    TModelVirCircuit::CopyPumpCurves(source, *circuit);
-    // The counts are taken first, so that a paste onto the source's own parent copies only what was there.
-    const int rooms = source.Rooms().Count();
-    for (int i = 0; i < rooms; ++i)
-        CopyRoomInto(*source.Rooms().Item<TModelVirRoom>(i), *circuit);
-    return circuit;
+    TModelVirRadiator* radiator = TModelVirRadiator::CreateCopy(source);
+    radiator->Room = &target;
+    target.Radiators().Add(radiator);
+    run.Insert(*radiator);
+    return radiator;
 }
 
-TModelVirRoom* CopyRoomInto(const TModelVirRoom& source, TModelVirCircuit& target)
+TModelVirRoom* CopyRoom(TCopyRun& run, const TModelVirRoom& source, TModelVirCircuit& target)
 {
     TModelVirRoom* room = TModelVirRoom::CreateCopy(source);
     room->Circuit = &target;
     target.Rooms().Add(room);
     if (target.Building)
         room->NextRoomNumber(*target.Building);
-    room->Insert();
+    if (!run.Insert(*room))
+        return room;
     room->CopyBauteile(source);
     const int radiators = source.Radiators().Count();
-    for (int i = 0; i < radiators; ++i)
-        CopyRadiatorInto(*source.Radiators().Item<TModelVirRadiator>(i), *room);
+    for (int i = 0; i < radiators && run.ok; ++i)
+        CopyRadiator(run, *source.Radiators().Item<TModelVirRadiator>(i), *room);
     return room;
+}
+
+TModelVirCircuit* CopyCircuit(TCopyRun& run, const TModelVirCircuit& source, TModelVirBuilding& target)
+{
+    TModelVirCircuit* circuit = TModelVirCircuit::CreateCopy(source);
+    circuit->Building = &target;
+    target.Circuits().Add(circuit);
+    if (!run.Insert(*circuit))
+        return circuit;
+    TModelVirCircuit::CopySpecialFittings(source, *circuit);
+    TModelVirCircuit::CopyPumpCurves(source, *circuit);
+    // The counts are taken first, so that a paste onto the source's own parent copies only what was there.
+    const int rooms = source.Rooms().Count();
+    for (int i = 0; i < rooms && run.ok; ++i)
+        CopyRoom(run, *source.Rooms().Item<TModelVirRoom>(i), *circuit);
+    return circuit;
+}
+
+} // namespace
+
+TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source)
+{
+    TCopyRun run;
+    TModelVirBuilding* building = TModelVirBuilding::CreateCopy(source);
+    if (!run.Insert(*building))
+        return building;
+    TModelVirBuilding::CopyBauteilKatalog(source, *building);
+    for (const TModelVirCore* o : source.Plants())
+        if (run.ok)
+            CopyPlant(run, *static_cast<const TModelVirPlant*>(o), *building);
+    for (const TModelVirCore* o : source.Circuits())
+        if (run.ok)
+            CopyCircuit(run, *static_cast<const TModelVirCircuit*>(o), *building);
+    return building;
+}
+
+TModelVirPlant* CopyPlantInto(const TModelVirPlant& source, TModelVirBuilding& target)
+{
+    TCopyRun run;
+    return CopyPlant(run, source, target);
+}
+
+TModelVirCircuit* CopyCircuitInto(const TModelVirCircuit& source, TModelVirBuilding& target)
+{
+    TCopyRun run;
+    return CopyCircuit(run, source, target);
+}
+
+TModelVirRoom* CopyRoomInto(const TModelVirRoom& source, TModelVirCircuit& target)
+{
+    TCopyRun run;
+    return CopyRoom(run, source, target);
 }
 
 TModelVirRadiator* CopyRadiatorInto(const TModelVirRadiator& source, TModelVirRoom& target)
 {
-    TModelVirRadiator* radiator = TModelVirRadiator::CreateCopy(source);
-    radiator->Room = &target;
-    target.Radiators().Add(radiator);
-    radiator->Insert();
-    return radiator;
+    TCopyRun run;
+    return CopyRadiator(run, source, target);
 }
 
 } // namespace calc

@@ -47,9 +47,9 @@ void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
 
 // InsertRow and UpdateRow for edits: a failure is logged and reported (LogWriteFailure with the
 // operation) instead of raised; the answer says whether the row was written.
-bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+[[nodiscard]] bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
                   const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
-bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+[[nodiscard]] bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
                   const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
 
 // A select list of column names (constants of the code), each with "<alias>." in front unless

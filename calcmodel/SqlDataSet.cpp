@@ -1,6 +1,7 @@
 #include "SqlDataSet.h"
 
 #include "CalcSql.h"
+#include "WriteTransaction.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -330,8 +331,7 @@ void TSqlDataSet::PostInsert()
         throw EDatabaseError(q.lastError().text(), sql);
     for (size_t i = 0; i < values.size(); ++i)
         q.bindValue(QStringLiteral(":v%1").arg(i), values[i]);
-    if (!q.exec())
-        throw EDatabaseError(q.lastError().text(), sql);
+    environment::ExecWrite(q, db); // joins the connection's multi-row write when one is open
     const QVariant key = FEditBuffer.isNull(FKeyColumn) ? q.lastInsertId() : FEditBuffer.value(FKeyColumn);
     // The stored row, with the key and the defaults the table gave it.
     FRows.push_back(ReadRowByKey(key));
@@ -363,8 +363,7 @@ void TSqlDataSet::PostEdit()
         for (size_t i = 0; i < values.size(); ++i)
             q.bindValue(QStringLiteral(":v%1").arg(i), values[i]);
         q.bindValue(QStringLiteral(":key"), stored.value(FKeyColumn));
-        if (!q.exec())
-            throw EDatabaseError(q.lastError().text(), sql);
+        environment::ExecWrite(q, db);
     }
     FRows[static_cast<size_t>(FIndex)] = FEditBuffer;
 }
@@ -417,8 +416,7 @@ void TSqlDataSet::Delete()
     if (!q.prepare(sql))
         throw EDatabaseError(q.lastError().text(), sql);
     q.bindValue(QStringLiteral(":key"), FRows[static_cast<size_t>(FIndex)].value(FKeyColumn));
-    if (!q.exec())
-        throw EDatabaseError(q.lastError().text(), sql);
+    environment::ExecWrite(q, db);
     FRows.erase(FRows.begin() + FIndex);
     FCalcValues.erase(FCalcValues.begin() + FIndex);
     FIndex = std::min(FIndex, std::max(RecordCount() - 1, 0));

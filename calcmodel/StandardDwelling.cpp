@@ -4,6 +4,7 @@
 #include "modBuilding.h"
 #include "modPlant.h"
 #include "modVirCircuit.h"
+#include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 #include "modVirRoomType.h"
@@ -53,16 +54,18 @@ TModelVirCircuit* CreateStandardDwelling(TModelVirBuilding* building)
         return nullptr;
     TModelVirProject* project = building->Project;
 
-    auto* plant = new TModelVirPlant(project);
+    auto* plant = project->NewOwned<TModelVirPlant>();
     plant->AddToBuilding(building);
-    plant->Insert();
+    if (!InsertOrStop(*plant, "Standardwohnung"))
+        return nullptr;
 
-    auto* circuit = new TModelVirCircuit(project);
+    auto* circuit = project->NewOwned<TModelVirCircuit>();
     circuit->AddToBuilding(building);
-    circuit->Insert();
+    if (!InsertOrStop(*circuit, "Standardwohnung"))
+        return nullptr;
 
     for (const TTemplateRoom& row : TemplateRooms()) {
-        auto* room = new TModelVirRoom(project);
+        auto* room = project->NewOwned<TModelVirRoom>();
         room->AddToCircuit(circuit);
         room->Name = Txt(row.NameText);
         room->GrundFlaeche = row.Area;
@@ -78,10 +81,11 @@ TModelVirCircuit* CreateStandardDwelling(TModelVirBuilding* building)
         // No elements yet: the ventilation loss is the whole load.
         room->NormHeizlast = room->CalcVentilationLoss();
         room->NettoHeizlast = room->NormHeizlast;
-        room->Insert();
+        if (!InsertOrStop(*room, "Standardwohnung"))
+            return circuit;
 
         for (const TTemplateRadiator& r : row.Radiators) {
-            auto* radiator = new TModelVirRadiator(project);
+            auto* radiator = project->NewOwned<TModelVirRadiator>();
             radiator->AddToRoom(room);
             radiator->RadiatorType = rtPanel;
             radiator->PlattenArt = QString::fromLatin1(r.PanelType);
@@ -89,7 +93,8 @@ TModelVirCircuit* CreateStandardDwelling(TModelVirBuilding* building)
             radiator->Breite = r.Length;
             radiator->PumpDistance = pdMiddle;
             radiator->LookupRatedOutput(true);
-            radiator->Insert();
+            if (!InsertOrStop(*radiator, "Standardwohnung"))
+                return circuit;
         }
     }
     return circuit;

@@ -120,7 +120,8 @@ bool TModelVirBuilding::LoadByGuid(const TGuid& guid)
         FAddress->NewIdentity();
         if (FAddress->Insert()) {
             addressId = FAddress->Number;
-            Save(false);
+            // Told where it failed; the next open tries again.
+            static_cast<void>(Save(false));
         }
     }
     if (addressId > 0)
@@ -159,13 +160,15 @@ bool TModelVirBuilding::Delete()
 
 void TModelVirBuilding::SaveChildren()
 {
+    // The first row that was not written ends it (told once, where it failed).
     for (TModelVirCore* circuit : FCircuits)
-        circuit->Save(true);
+        if (!circuit->Save(true))
+            return;
 }
 
 TModelVirBuilding* TModelVirBuilding::CreateCopy(const TModelVirBuilding& source)
 {
-    auto* copy = new TModelVirBuilding(source.Project);
+    auto* copy = source.Project->NewOwned<TModelVirBuilding>();
     copy->AssignBuilding(source);
     copy->NextBuildingNumber();
     return copy;
@@ -200,7 +203,8 @@ void TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
     const int ownRecord = FAddress->Number;
     FAddress->LoadFromConnection(Project->Database(), contact->Number);
     FAddress->Number = ownRecord;
-    FAddress->Save(false);
+    // A row that was not written is told where it failed; the address in memory is the copy.
+    static_cast<void>(FAddress->Save(false));
 }
 
 void TModelVirBuilding::CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target)

@@ -29,8 +29,8 @@ public:
     bool LoadByGuid(const TGuid& guid) override;
     bool Delete() override;
     void SaveChildren() override;
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
     unsigned char Check() override;
 
     // A copy over the source's project with a new building number; not inserted.

@@ -91,7 +91,7 @@ void TModelVirPlant::AddToBuilding(TModelVirBuilding* building)
 
 TModelVirPlant* TModelVirPlant::CreateCopy(const TModelVirPlant& source)
 {
-    auto* copy = new TModelVirPlant(source.Project);
+    auto* copy = source.Project->NewOwned<TModelVirPlant>();
     copy->AssignPlant(source);
     copy->NextPlantNumber();
     return copy;

@@ -23,8 +23,8 @@ public:
     bool LoadByGuid(const TGuid& guid) override;
     bool Delete() override;
     void SaveChildren() override {}
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
 
     void AddToBuilding(TModelVirBuilding* building);
     // A copy over the source's project, neither attached nor inserted.

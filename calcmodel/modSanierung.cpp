@@ -110,21 +110,22 @@ TSqlColumns TModelVirSanierung::RowColumns() const
 
 bool TModelVirSanierung::Insert()
 {
+    bool ok = true;
     try {
         InsertRow(Project->Database(), "SanierungVorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, environment::lkError, QStringLiteral("Sanierung.Insert failed, sqlStr = ") + SqlFailureText(e));
         environment::ShowErrorBox(Txt(txtError) + QStringLiteral(":") + QString::fromUtf8(e.what()));
+        ok = false;
     }
     LoadByGuid(GetGuid());
-    return true;
+    return ok;
 }
 
 bool TModelVirSanierung::Save(bool /*markBuilding*/)
 {
-    TryUpdateRow("Sanierung.Save", Project->Database(), "SanierungVorgaben", RowColumns(),
-                 {"UUID", SqlGuid(GetGuid())});
-    return true;
+    return TryUpdateRow("Sanierung.Save", Project->Database(), "SanierungVorgaben", RowColumns(),
+                        {"UUID", SqlGuid(GetGuid())});
 }
 
 bool TModelVirSanierung::Delete()
@@ -214,7 +215,8 @@ TModelVirBuilding* TModelVirSanierung::CreateVariantBuilding(TModelVirCore* sele
     variant->Sanierungsalternative = true;
     variant->GebIdSan = source->Number;
     Number = variant->Number;
-    variant->Save(false);
+    // A row that was not written is told where it failed; the variant in memory stays as made.
+    static_cast<void>(variant->Save(false));
     if (ICalcTreeSync* sync = CalcTreeSync()) {
         sync->SelectObject(variant);
         sync->RenameNode(variant);

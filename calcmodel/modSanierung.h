@@ -22,8 +22,8 @@ public:
     bool Delete() override;
     void SaveChildren() override {}
     // UPDATE of the row; the building is never marked for recalculation by its presets.
-    bool Save(bool markBuilding = false) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding = false) override;
+    [[nodiscard]] bool Insert() override;
 
     // For presets whose building is set: a new identity, joined to the building's preset list.
     void AddToBuilding();

@@ -77,8 +77,10 @@ void StoreRoomHeatLoad(TModelVirRoom& room, bool markBuilding)
             changed = true;
         }
     }
+    // A row that was not written is told where it failed; inside an element command the
+    // transaction sees the failed write and takes the whole command back.
     if (changed)
-        room.Save(markBuilding);
+        static_cast<void>(room.Save(markBuilding));
 }
 
 // Deduction area, net area and loss of every ordinary element of a room from the rows that
@@ -103,11 +105,10 @@ TdmTabellen* dmTabellen()
     return gModule.get();
 }
 
-bool CreateDataModTabellen()
+void CreateDataModTabellen()
 {
     gModule = std::make_unique<TdmTabellen>();
     SetElementDataBinding(gModule.get());
-    return true;
 }
 
 void FreeDataModTabellen()
@@ -132,15 +133,14 @@ double LambdaFromText(const QString& text)
 // --- transaction of a command -------------------------------------------------------------------
 
 TElementTransaction::TElementTransaction(TdmTabellen& module)
-    : FModule(module), FDb(module.Connection()), FErrors(ElementErrorCount()), FLfdNr(module.Bauteil().LfdNr),
-      FRoom(module.Bauteil().Room())
+    : FModule(module), FWrite(module.Connection()), FOwn(FWrite.Started()), FErrors(ElementErrorCount()),
+      FBoxes(ElementErrorBoxCount()), FLfdNr(module.Bauteil().LfdNr), FRoom(module.Bauteil().Room())
 {
     if (FRoom) {
         FTransmission = FRoom->TransmissionsWaermeverlust;
         FHeatLoad = FRoom->NormHeizlast;
         FNetHeatLoad = FRoom->NettoHeizlast;
     }
-    FOwn = FDb.isValid() && FDb.isOpen() && FDb.transaction();
 }
 
 TElementTransaction::~TElementTransaction()
@@ -160,8 +160,9 @@ bool TElementTransaction::Commit()
         Rollback();
         return false;
     }
-    if (FOwn && !FDb.commit()) {
-        CalcLog(2, environment::lkError, QStringLiteral("Bauteile: Transaktion konnte nicht abgeschlossen werden"));
+    if (FOwn && !FWrite.Finish()) {
+        CalcLog(2, environment::lkError,
+                QStringLiteral("Bauteile: Transaktion konnte nicht abgeschlossen werden: ") + FWrite.FailureText());
         Rollback();
         return false;
     }
@@ -172,7 +173,12 @@ void TElementTransaction::Rollback()
 {
     if (!FOwn)
         return;
-    FDb.rollback();
+    // SQLite ended the transaction under the command (a full disk): no statement failed on its own,
+    // so nothing has told the user yet.
+    if (FWrite.Failed() && ElementErrorBoxCount() == FBoxes)
+        ShowElementError(QStringLiteral(" Bauteile"), environment::EDatabaseError(FWrite.FailureText()));
+    FWrite.Fail(QStringLiteral("zurückgenommen"));
+    FWrite.Finish(); // rolls back (a second call after a failed commit changes nothing)
     CalcLog(2, environment::lkError, QStringLiteral("Bauteile: Änderung zurückgenommen"));
     if (FRoom && FRoom == FModule.Bauteil().Room()) {
         FRoom->TransmissionsWaermeverlust = FTransmission;
@@ -512,7 +518,8 @@ void TdmTabellen::SetAngrenzTemperaturen(TModelVirProject& project, double desig
             room->NormHeizlast = room->CalcHeatLoad();
             room->NettoHeizlast = room->NormHeizlast;
         }
-        room->Save(false);
+        if (!room->Save(false))
+            break; // the transaction takes the whole pass back
     }
     transaction.Commit();
 }

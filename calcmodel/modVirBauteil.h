@@ -3,6 +3,7 @@
 #include "Bauteil.h"
 #include "CalcEnvironment.h"
 #include "SqlDataSet.h"
+#include "WriteTransaction.h"
 
 #include <QDomElement>
 #include <QHash>
@@ -146,11 +147,13 @@ private:
     bool FWasEnabled;
 };
 
-// One transaction around an element command or pass on the module's connection. Commit() keeps the
-// work when no step failed (no exception and no element error box since the start); otherwise, and
-// when the scope ends without Commit(), everything is rolled back and the rows, the cursor and the
-// room's heat-load values are read back as they were. Inside a transaction of a caller it only
-// watches: the caller's transaction decides.
+// One transaction around an element command or pass on the module's connection: a multi-row write
+// (environment::TWriteTransaction), so that the first failed statement, or SQLite ending the
+// transaction itself, skips every later write. Commit() keeps the work when no step failed (no
+// failed write, no exception and no element error box since the start); otherwise, and when the
+// scope ends without Commit(), everything is rolled back and the rows, the cursor and the room's
+// heat-load values are read back as they were. Inside a transaction of a caller it only watches:
+// the caller's transaction decides.
 class TElementTransaction
 {
 public:
@@ -158,7 +161,7 @@ public:
     ~TElementTransaction();
     // True when the work was kept.
     bool Commit();
-    bool StepFailed() const { return ElementErrorCount() != FErrors; }
+    bool StepFailed() const { return ElementErrorCount() != FErrors || (FOwn && FWrite.Failed()); }
     TElementTransaction(const TElementTransaction&) = delete;
     TElementTransaction& operator=(const TElementTransaction&) = delete;
 
@@ -166,10 +169,11 @@ private:
     void Rollback();
 
     TdmTabellen& FModule;
-    QSqlDatabase FDb;
+    environment::TWriteTransaction FWrite;
     bool FOwn = false;
     bool FDone = false;
     int FErrors = 0;
+    int FBoxes = 0;
     int FLfdNr = 0;
     TModelVirRoom* FRoom = nullptr;
     double FTransmission = 0.0;
@@ -179,8 +183,9 @@ private:
 
 // The process-wide module; nullptr before CreateDataModTabellen and after FreeDataModTabellen.
 TdmTabellen* dmTabellen();
-// Creates the module and makes it the project's element binding.
-bool CreateDataModTabellen();
+// Creates the module and makes it the project's element binding (nothing in it can fail short of
+// memory, so there is nothing to answer).
+void CreateDataModTabellen();
 void FreeDataModTabellen();
 
 // Thermal conductivity from a typed text: "WLG 035" is a conductivity group (0.035 W/(m K)); any

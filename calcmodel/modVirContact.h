@@ -25,8 +25,8 @@ public:
 
     bool Delete() override;
     void SaveChildren() override {}
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
     void NewIdentity() override;
 
     bool LoadByRecordId(int recordId);

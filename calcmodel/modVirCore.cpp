@@ -1,6 +1,9 @@
 #include "modVirCore.h"
 
+#include "CalcEnvironment.h"
 #include "modVirProject.h"
+
+#include "logger.h"
 
 #include <algorithm>
 
@@ -12,6 +15,20 @@ TModelVirCore::TModelVirCore(TModelVirProject* project) : Project(project), FGui
 }
 
 TModelVirCore::~TModelVirCore() = default;
+
+void SaveCalculated(TModelVirCore& object)
+{
+    if (!object.Save(false))
+        throw ERowNotSaved("Zeile nicht gespeichert: " + object.Name.toStdString());
+}
+
+bool InsertOrStop(TModelVirCore& object, const char* sequence)
+{
+    if (object.Insert())
+        return true;
+    CalcLog(2, environment::lkError, QString::fromUtf8(sequence) + QStringLiteral(" abgebrochen bei ") + object.Name);
+    return false;
+}
 
 void TModelVirCore::SetGuid(const TGuid& guid)
 {

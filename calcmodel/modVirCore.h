@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <stdexcept>
 #include <vector>
 
 namespace calc {
@@ -40,8 +41,10 @@ public:
     virtual bool LoadByGuid(const TGuid& guid);
     virtual bool Delete() = 0;
     virtual void SaveChildren() = 0;
-    virtual bool Save(bool markBuilding) = 0;
-    virtual bool Insert() = 0;
+    // Both answer whether the row was written; a failure is logged (and, outside a multi-row write,
+    // told) where it happens.
+    [[nodiscard]] virtual bool Save(bool markBuilding) = 0;
+    [[nodiscard]] virtual bool Insert() = 0;
     virtual unsigned char Check();
     virtual void Assign(const TModelVirCore& source);
     virtual void NewIdentity();
@@ -74,6 +77,18 @@ private:
     TMeldungsListe FMessages;
     TModelVirCoreList TModelVirProject::*FProjectList = nullptr;
 };
+
+// A row a calculation changed: saved, and when that fails the calculation ends here (ERowNotSaved),
+// so that its write-back rolls back as a whole and the user is told once.
+class ERowNotSaved : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+void SaveCalculated(TModelVirCore& object);
+// Insert as a step of a sequence of new rows (a copy, a ready-made circuit): false, and logged as the
+// end of that sequence, when the row was not written (the failure itself is told where it happened).
+bool InsertOrStop(TModelVirCore& object, const char* sequence);
 
 // Ordered list of model objects; owning or referring, optionally indexed by GUID.
 class TModelVirCoreList

@@ -255,8 +255,8 @@ bool TModelVirProject::LoadProjectData()
             ownerNumber = SafeVarToInt(q.value(2));
             if (ownerNumber == 0) {
                 FOwner->NewIdentity();
-                FOwner->Insert();
-                ownerNumber = FOwner->Number;
+                if (FOwner->Insert()) // else the project stays without owner row, as before (told where it failed)
+                    ownerNumber = FOwner->Number;
             }
             FDesignOutdoorTemperature = SafeVarToFloat(q.value(3));
             FAnnualMeanTemperature = SafeVarToFloat(q.value(4));
@@ -354,7 +354,7 @@ T* FindOrLoad(TModelVirProject* project, TModelVirCoreList& list, const QVariant
     const TGuid guid = TModGuid::StringToGuidOrNull(guidValue.toString());
     if (auto* found = static_cast<T*>(list.FindByGuid(guid)))
         return found;
-    auto* obj = new T(project);
+    auto* obj = project->NewOwned<T>();
     bool loaded = false;
     try {
         loaded = obj->LoadByGuid(guid);
@@ -401,7 +401,7 @@ T* FindOrFill(TModelVirProject* project, TModelVirCoreList& list, const QVariant
     // decides on it as an object loaded by itself would be.
     if (!IsStoredGuidText(guidValue.toString(), guid))
         return FindOrLoad<T>(project, list, guidValue, kind);
-    auto* obj = new T(project);
+    auto* obj = project->NewOwned<T>();
     obj->FillFromRow(guid, row, first, extra...);
     return obj;
 }
@@ -723,8 +723,11 @@ TModelVirSanierung* TModelVirProject::FindRenovationPreset(const TGuid& guid) co
 
 void TModelVirProject::SaveChildren()
 {
+    // The first row that was not written ends it: it was told where it failed, and every further
+    // one would be told again.
     for (TModelVirCore* building : Buildings)
-        building->Save(true);
+        if (!building->Save(true))
+            return;
 }
 
 TSqlColumns TModelVirProject::RowColumns() const

@@ -67,8 +67,8 @@ public:
 
     bool Delete() override { return true; }
     void SaveChildren() override;
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
     unsigned char Check() override;
     void NewIdentity() override;
 
@@ -82,6 +82,11 @@ public:
     TModelVirCoreList Rooms{true, true};
     TModelVirCoreList Radiators{true, true};
     TModelVirCoreList RenovationPresets{true, false};
+
+    // The one way to make an object of the calculation model that belongs to this project: the
+    // project's list of its kind owns it from the start (the constructor joins it) and frees it with
+    // the project, or when it is removed from that list. The answer is for use, never for delete.
+    template <class T> T* NewOwned() { return new T(this); }
 
     TModelVirContact& Owner() { return *FOwner; }
     const TModelVirContact& Owner() const { return *FOwner; }

@@ -141,8 +141,10 @@ bool TModelVirRoom::Save(bool markBuilding)
 
 void TModelVirRoom::SaveChildren()
 {
+    // The first row that was not written ends it (told once, where it failed).
     for (TModelVirCore* radiator : FRadiators)
-        radiator->Save(true);
+        if (!radiator->Save(true))
+            return;
 }
 
 bool TModelVirRoom::Delete()
@@ -274,7 +276,7 @@ void TModelVirRoom::AssignFrom(const TModelVirRoom& source)
 
 TModelVirRoom* TModelVirRoom::CreateCopy(const TModelVirRoom& source)
 {
-    auto* room = new TModelVirRoom(source.Project);
+    auto* room = source.Project->NewOwned<TModelVirRoom>();
     room->AssignFrom(source);
     return room;
 }

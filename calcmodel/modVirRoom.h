@@ -32,8 +32,8 @@ public:
     // project's list): the caller must not use it afterwards.
     bool Delete() override;
     void SaveChildren() override;
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
     unsigned char Check() override;
 
     void AddToCircuit(TModelVirCircuit* circuit);

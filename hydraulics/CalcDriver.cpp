@@ -45,50 +45,58 @@ struct TRenovationModeReset
 
 } // namespace
 
-bool TCalcDriver::CalcCircuit(TModelVirCircuit& circuit)
+TCalcOutcome TCalcDriver::CalcCircuit(TModelVirCircuit& circuit)
 {
     return Enqueue({circuit.Project, circuit.GetGuid(), false});
 }
 
-bool TCalcDriver::CalcBuilding(TModelVirBuilding& building)
+TCalcOutcome TCalcDriver::CalcBuilding(TModelVirBuilding& building)
 {
     return Enqueue({building.Project, building.GetGuid(), true});
 }
 
-bool TCalcDriver::Enqueue(const TRequest& request)
+TCalcOutcome TCalcDriver::Enqueue(const TRequest& request)
 {
     if (FRunning) {
         // Progress lets events through; a command that arrives now runs after this calculation.
         FPending.push_back(request);
-        return false;
+        return TCalcOutcome::Queued;
     }
     FRunning = true;
-    bool result = Run(request);
+    const TCalcOutcome result = Run(request);
     while (!FPending.empty()) {
         const TRequest next = FPending.front();
         FPending.pop_front();
-        Run(next);
+        // Whoever queued it sees the outcome in the circuits' states and messages.
+        (void)Run(next);
     }
     FRunning = false;
     return result;
 }
 
-bool TCalcDriver::Run(const TRequest& request)
+TCalcOutcome TCalcDriver::Run(const TRequest& request)
 {
     TRenovationModeReset reset{FContext};
     TModelVirProject* project = request.Project;
     if (!project)
-        return false;
+        return TCalcOutcome::Failed;
     TModelVirCircuit* circuit = request.Building ? nullptr : project->FindCircuit(request.Guid);
     TModelVirBuilding* building = request.Building ? project->FindBuilding(request.Guid) : nullptr;
     if (!circuit && !building)
-        return false;
+        return TCalcOutcome::Failed;
 
     // Base data read into memory by an earlier run is read again when its file changed since.
     environment::RevalidateRowMemos();
     // One transaction for the whole write-back: a crash leaves the file as before or after. The
     // first failed write ends it (later ones are skipped), and the user is told once.
     environment::TWriteTransaction transaction(project->Database());
+    if (!transaction.Started()) {
+        // Without a transaction every row would commit on its own: nothing is calculated.
+        CalcLog(1, lkError, QStringLiteral("Berechnung nicht gestartet, keine Transaktion: ") +
+                                environment::ADOErrorsToText(project->Database()));
+        ReportWriteFailure();
+        return TCalcOutcome::Failed;
+    }
     bool result = false;
     try {
         result = building ? RunBuilding(*building) : RunCircuit(*circuit);
@@ -99,9 +107,9 @@ bool TCalcDriver::Run(const TRequest& request)
     if (!transaction.Finish()) {
         CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
         ReportWriteFailure();
-        return false;
+        return TCalcOutcome::Failed;
     }
-    return result;
+    return result ? TCalcOutcome::Done : TCalcOutcome::Failed;
 }
 
 bool TCalcDriver::BuildingReady(TModelVirBuilding* building)
@@ -162,7 +170,7 @@ void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
 {
     // The variant's own optimum first, then the renovation target.
     circuit.IsVorlTemp = false;
-    circuit.Save(false);
+    SaveCalculated(circuit);
     FContext.RenovationMode = false;
     OptimizeFlowTemperature(circuit, FContext, ftmNormal);
     if (circuit.State != stError)

@@ -12,6 +12,13 @@ class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirProject;
 
+// What became of a calculation request.
+enum class TCalcOutcome {
+    Done,   // ran to its end and was written back; circuits that ended in their error state say so in their state and messages
+    Queued, // a calculation was running: the request runs when it ends
+    Failed, // building or plant in error, a building pass stopped at a circuit in error, or nothing was written back
+};
+
 // Runs the calculation of one circuit or of all circuits of a building in the order the main
 // window's commands, the printouts and the pump-sizing page share: flow temperature, pump head and
 // balancing until done, valve presetting; for a building in three passes (each circuit alone, all
@@ -23,11 +30,8 @@ class TCalcDriver
 public:
     explicit TCalcDriver(TCalcContext& context) : FContext(context) {}
 
-    // True when the calculation ran to its end (also when circuits end in an error state, which
-    // their messages tell); false when the building or its plant is in error, when a building pass
-    // stopped at a circuit in error, when the write-back failed, or when the request was queued.
-    bool CalcCircuit(TModelVirCircuit& circuit);
-    bool CalcBuilding(TModelVirBuilding& building);
+    [[nodiscard]] TCalcOutcome CalcCircuit(TModelVirCircuit& circuit);
+    [[nodiscard]] TCalcOutcome CalcBuilding(TModelVirBuilding& building);
 
     bool IsRunning() const { return FRunning; }
     // Requests queued while a calculation ran; they run when it ends.
@@ -45,7 +49,7 @@ private:
         bool Building = false;
     };
 
-    bool Run(const TRequest& request);
+    TCalcOutcome Run(const TRequest& request);
     bool RunCircuit(TModelVirCircuit& circuit);
     bool RunBuilding(TModelVirBuilding& building);
     bool BuildingReady(TModelVirBuilding* building);
@@ -55,7 +59,7 @@ private:
     void RenovationPass1(TModelVirCircuit& circuit);
     void RenovationPass2(TModelVirCircuit& circuit);
     void ReportResizing(TModelVirCircuit& circuit, bool gaveUp);
-    bool Enqueue(const TRequest& request);
+    TCalcOutcome Enqueue(const TRequest& request);
 
     TCalcContext& FContext;
     bool FRunning = false;

@@ -442,7 +442,7 @@ void ApplyFlowTemperature(TModelVirCircuit& circuit, int t)
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
         r->VorlaufTemperatur = t;
         r->RuecklaufTemperatur = r->ReturnTable[FlowTableIndex(t)].Tr;
-        r->Save(false);
+        SaveCalculated(*r);
         if (t != r->RuecklaufTemperatur)
             r->VolumeFlow = RadiatorVolumeFlow(r->Leistung, t, r->RuecklaufTemperatur);
         else
@@ -456,26 +456,32 @@ void ApplyFlowTemperature(TModelVirCircuit& circuit, int t)
             r->ResultMessages().Add(TMeldung::Create(Txt(txtWorstRadiator), mkHinweis));
     }
     circuit.Volumenstrom = sum;
-    circuit.Save(false);
+    SaveCalculated(circuit);
 }
 
-bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, int mode)
-{
-    if (circuit.CheckAll() == stError)
-        return false;
-    const double step = mode == ftmRenovation ? renovationStageProgress : stageProgress;
-    TModelVirSanierung* preset = context.RenovationMode ? RenovationPresetOf(circuit) : nullptr;
-    if (mode == ftmRenovation && preset && preset->Vorlauftemperatur > 0.0) {
-        if (TModelVirPlant* plant = FirstPlantOf(circuit)) {
-            plant->MaxTemper = preset->Vorlauftemperatur;
-            plant->RuckTemper = 0.0;
-            plant->MinTemperGef = false;
-            plant->Save(false);
-        }
-    }
-    AddCircuitWarnings(circuit, CountRadiators(circuit));
-    bool result = true;
+namespace {
 
+// --- the phases of OptimizeFlowTemperature ------------------------------------------------------
+
+// A renovation aims at the preset's flow temperature, not at what the old plant allowed: the preset's
+// temperature becomes the plant's maximum, and the plant's return limit and minimum no longer apply.
+void ApplyRenovationPlantLimits(TModelVirCircuit& circuit, const TModelVirSanierung* preset)
+{
+    if (!preset || preset->Vorlauftemperatur <= 0.0)
+        return;
+    if (TModelVirPlant* plant = FirstPlantOf(circuit)) {
+        plant->MaxTemper = preset->Vorlauftemperatur;
+        plant->RuckTemper = 0.0;
+        plant->MinTemperGef = false;
+        SaveCalculated(*plant);
+    }
+}
+
+// The radiator that needs the highest flow temperature; during the resizing of a renovation the
+// reference radiator is resized first where the last balanced flow temperature missed the target.
+TModelVirRadiator* ChooseWorstRadiator(TModelVirCircuit& circuit, TCalcContext& context, int mode,
+                                       const TModelVirSanierung* preset)
+{
     FindWorstRadiator(circuit, &context);
     if (mode != ftmRenovation)
         LogRadiatorQuotients(circuit);
@@ -488,18 +494,14 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
             circuit.ResizeRadiators = false;
         }
     }
+    return circuit.WorstRadiator;
+}
 
-    TModelVirRadiator* worst = circuit.WorstRadiator;
-    if (!worst) {
-        StopWithoutWorstRadiator(circuit, context);
-        return false;
-    }
-
-    if (!ScanRadiators(circuit, context, *worst, mode, true, RadiatorsOf(circuit)))
-        return false;
-    const std::vector<TModelVirRadiator*> radiators = LoadedRadiatorsOf(circuit);
-
-    const bool strict = mode != ftmRenovation;
+// The circuit's return at every flow temperature still valid, mixed by volume flow, and the worst
+// radiator's spread ratio at each.
+void MixCircuitReturns(TModelVirCircuit& circuit, TCalcContext& context, const TModelVirRadiator& worst,
+                       const std::vector<TModelVirRadiator*>& radiators, bool strict, double step)
+{
     CalcFlowRatios(radiators, strict);
     for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
         if (!circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
@@ -515,13 +517,18 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
 
     for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t)
         if (circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
-            ApplySpreadRatio(circuit, *worst, t);
+            ApplySpreadRatio(circuit, worst, t);
     Trace(TraceLevel, QString());
     Trace(TraceLevel, QStringLiteral("Nach WueTa"));
     context.AddProgress(step);
     if (strict)
         TraceTable(circuit, true);
+}
 
+// The four filters: above the plant's maximum, a spread ratio below 0.2, a return not below the
+// flow, below the plant's minimum.
+void FilterFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context, double step)
+{
     const TModelVirPlant* plant = FirstPlantOf(circuit);
     TraceCount(circuit, "Ergebnis 1: Es sind noch %d moeglichkeiten vorhanden");
     for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t)
@@ -538,75 +545,100 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
     TraceCount(circuit, "Ergebnis 4: Es sind noch %d Moeglichkeiten vorhanden");
     RemoveBelowPlantMinimum(circuit.MixedReturnTable, plant);
     context.AddProgress(step);
+}
 
-    // Selection: the highest flow temperature whose spread stays within a tolerance that starts at
-    // 15 K and grows until one qualifies.
-    bool found = false;
-    int t = FlowTableMaxTemperature;
-    int candidate = FlowTableMaxTemperature;
+// The outcome of the selection: the flow temperature t the circuit is set to and the candidate the
+// radiators get (they differ where nothing was found).
+struct TFlowSelection
+{
+    bool Found = false;
+    int T = FlowTableMaxTemperature;
+    int Candidate = FlowTableMaxTemperature;
+};
+
+// A variant's fixed flow temperature, when it is valid and its spread below 100 K.
+TFlowSelection SelectFixedFlowTemperature(const TModelVirCircuit& circuit)
+{
+    TFlowSelection selection;
+    selection.T = circuit.VorlTemp;
+    if (circuit.VorlTemp <= FlowTableMaxTemperature)
+        selection.Candidate = circuit.VorlTemp;
+    if (circuit.VorlTemp >= FlowTableMinTemperature && circuit.VorlTemp <= FlowTableMaxTemperature) {
+        const auto& rec = circuit.MixedReturnTable[FlowTableIndex(circuit.VorlTemp)];
+        selection.Found = rec.Valid && circuit.VorlTemp - rec.Tr < 100.0;
+    }
+    return selection;
+}
+
+// From the top down, the first flow temperature whose spread is within tolerance. For the common
+// flow temperature of a building, a circuit without mixer does not go below the building's, and
+// only where it can run one degree higher.
+TFlowSelection SelectWithinTolerance(const TModelVirCircuit& circuit, const TCalcContext& context, int mode,
+                                     double tolerance)
+{
+    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
+        if (mode == ftmCommon && !circuit.IsTempControlled && t < context.BuildingMaxFlowTemperature &&
+            t + 1 <= FlowTableMaxTemperature && circuit.MixedReturnTable[FlowTableIndex(t + 1)].Valid)
+            return {true, t + 1, t + 1};
+        const auto& rec = circuit.MixedReturnTable[FlowTableIndex(t)];
+        if (t - rec.Tr <= tolerance && rec.Valid)
+            return {true, t, t};
+    }
+    return {false, FlowTableMinTemperature - 1, FlowTableMaxTemperature}; // below the table: nothing qualified
+}
+
+// The highest flow temperature whose spread stays within a tolerance that starts at 15 K and grows
+// by 1 K until one qualifies (a variant with a fixed flow temperature takes that one).
+TFlowSelection SelectFlowTemperature(const TModelVirCircuit& circuit, const TCalcContext& context, int mode)
+{
     const bool variant = circuit.Building && circuit.Building->GetOriginalBuilding() != nullptr;
+    TFlowSelection selection;
     if (variant && circuit.IsVorlTemp) {
-        t = circuit.VorlTemp;
-        if (circuit.VorlTemp <= FlowTableMaxTemperature)
-            candidate = circuit.VorlTemp;
-        if (circuit.VorlTemp >= FlowTableMinTemperature && circuit.VorlTemp <= FlowTableMaxTemperature) {
-            const auto& rec = circuit.MixedReturnTable[FlowTableIndex(circuit.VorlTemp)];
-            found = rec.Valid && circuit.VorlTemp - rec.Tr < 100.0;
-        }
+        selection = SelectFixedFlowTemperature(circuit);
     } else {
-        double tolerance = startTolerance;
-        while (!found && tolerance < lastTolerance) {
-            t = FlowTableMaxTemperature;
-            while (!found && t >= FlowTableMinTemperature) {
-                if (mode == ftmCommon && !circuit.IsTempControlled && t < context.BuildingMaxFlowTemperature &&
-                    t + 1 <= FlowTableMaxTemperature && circuit.MixedReturnTable[FlowTableIndex(t + 1)].Valid) {
-                    // Not below the building's common flow temperature, and only where the circuit can run.
-                    ++t;
-                    candidate = t;
-                    found = true;
-                } else {
-                    const auto& rec = circuit.MixedReturnTable[FlowTableIndex(t)];
-                    if (t - rec.Tr <= tolerance && rec.Valid) {
-                        candidate = t;
-                        found = true;
-                    } else {
-                        --t;
-                    }
-                }
-            }
-            if (!found)
-                tolerance += 1.0;
-        }
+        for (double tolerance = startTolerance; !selection.Found && tolerance < lastTolerance; tolerance += 1.0)
+            selection = SelectWithinTolerance(circuit, context, mode, tolerance);
     }
-    if (t < FlowTableMinTemperature)
-        t = FlowTableMinTemperature;
+    if (selection.T < FlowTableMinTemperature)
+        selection.T = FlowTableMinTemperature;
+    return selection;
+}
+
+// The selected flow temperature to the circuit and (except in ftmSpread) its radiators; false when
+// then nothing flows.
+bool ApplySelection(TModelVirCircuit& circuit, TCalcContext& context, int mode, const TModelVirSanierung* preset,
+                    const TFlowSelection& selection, double step)
+{
+    const int t = selection.T;
+    const int candidate = selection.Candidate;
+    const int tableT = std::clamp(t, FlowTableMinTemperature, FlowTableMaxTemperature);
+    const double mixedReturn = circuit.MixedReturnTable[FlowTableIndex(tableT)].Tr;
+    Trace(TraceLevel, FormatArgs(QStringLiteral("Das Optimum liegt bei vl=%d, rl=%f"), {t, mixedReturn}));
+    circuit.VorlaufTemperatur = t;
+    circuit.RuecklaufTemperatur = mixedReturn;
+    if (mode != ftmSpread)
+        ApplyFlowTemperature(circuit, candidate);
+    if (context.RenovationMode && circuit.ResizeRadiators && preset && candidate <= preset->Vorlauftemperatur &&
+        circuit.MixedReturnTable[FlowTableIndex(candidate)].Valid)
+        circuit.ResizeRadiators = false;
+    bool result = true;
+    if (circuit.Volumenstrom == 0.0) {
+        // Nothing flows: balancing and presetting would work on nothing.
+        circuit.Messages().Add(TMeldung::Create(Txt(txtZeroVolumeFlow), mkFehler));
+        circuit.State = stError;
+        circuit.LastMessageText = Txt(txtZeroVolumeFlow);
+        context.ShowState(&circuit);
+        result = false;
+    }
+    CalcSpecialFittingsLoss(circuit);
     context.AddProgress(step);
+    return result;
+}
 
-    if (found || mode == ftmSpread || (circuit.ResizeRadiators && context.RenovationMode)) {
-        const int tableT = std::clamp(t, FlowTableMinTemperature, FlowTableMaxTemperature);
-        const double mixedReturn = circuit.MixedReturnTable[FlowTableIndex(tableT)].Tr;
-        Trace(TraceLevel, FormatArgs(QStringLiteral("Das Optimum liegt bei vl=%d, rl=%f"), {t, mixedReturn}));
-        circuit.VorlaufTemperatur = t;
-        circuit.RuecklaufTemperatur = mixedReturn;
-        if (mode != ftmSpread)
-            ApplyFlowTemperature(circuit, candidate);
-        if (context.RenovationMode && circuit.ResizeRadiators && preset && candidate <= preset->Vorlauftemperatur &&
-            circuit.MixedReturnTable[FlowTableIndex(candidate)].Valid)
-            circuit.ResizeRadiators = false;
-        if (circuit.Volumenstrom == 0.0) {
-            // Nothing flows: balancing and presetting would work on nothing.
-            circuit.Messages().Add(TMeldung::Create(Txt(txtZeroVolumeFlow), mkFehler));
-            circuit.State = stError;
-            circuit.LastMessageText = Txt(txtZeroVolumeFlow);
-            context.ShowState(&circuit);
-            result = false;
-        }
-        CalcSpecialFittingsLoss(circuit);
-        context.AddProgress(step);
-        return result;
-    }
-
-    // No flow temperature: tell which radiators keep the circuit from the wanted one.
+// No flow temperature: tell which radiators keep the circuit from the wanted one; the circuit ends in
+// its error state.
+void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
+{
     CalcMinFlowTemperatures(circuit, context);
     const TModelVirPlant* limitPlant = FirstPlantOf(circuit);
     const qint64 limit = circuit.IsVorlTemp ? circuit.VorlTemp : (limitPlant ? Round(limitPlant->MaxTemper) : 0);
@@ -649,6 +681,35 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
     // The circuit must not go on with its old flow temperature.
     circuit.State = stError;
     context.ShowState(&circuit);
+}
+
+} // namespace
+
+bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, int mode)
+{
+    if (circuit.CheckAll() == stError)
+        return false;
+    TModelVirSanierung* preset = context.RenovationMode ? RenovationPresetOf(circuit) : nullptr;
+    if (mode == ftmRenovation)
+        ApplyRenovationPlantLimits(circuit, preset);
+    AddCircuitWarnings(circuit, CountRadiators(circuit));
+
+    TModelVirRadiator* worst = ChooseWorstRadiator(circuit, context, mode, preset);
+    if (!worst) {
+        StopWithoutWorstRadiator(circuit, context);
+        return false;
+    }
+    if (!ScanRadiators(circuit, context, *worst, mode, true, RadiatorsOf(circuit)))
+        return false;
+    const double step = mode == ftmRenovation ? renovationStageProgress : stageProgress;
+    MixCircuitReturns(circuit, context, *worst, LoadedRadiatorsOf(circuit), mode != ftmRenovation, step);
+    FilterFlowTemperatures(circuit, context, step);
+
+    const TFlowSelection selection = SelectFlowTemperature(circuit, context, mode);
+    context.AddProgress(step);
+    if (selection.Found || mode == ftmSpread || (circuit.ResizeRadiators && context.RenovationMode))
+        return ApplySelection(circuit, context, mode, preset, selection, step);
+    ReportNoFlowTemperature(circuit, context);
     return false;
 }
 

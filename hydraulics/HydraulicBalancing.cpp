@@ -336,7 +336,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         const double valveDp = distance == 1 ? dp.Near : distance == 2 ? dp.Middle : dp.Far;
         r->RequiredKv = RequiredKvAt(valveDp, r->VolumeFlow);
         r->ValveDifferentialPressure = valveDp;
-        r->Save(false);
+        SaveCalculated(*r);
         kvMin = std::min(kvMin, r->RequiredKv);
     }
 
@@ -378,7 +378,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
     circuit.BalancedVorlaufTemperatur = circuit.VorlaufTemperatur;
 
     if (done) {
-        circuit.Save(false);
+        SaveCalculated(circuit);
         if (!CheckPlantLimits(circuit))
             return true;
     }
@@ -413,12 +413,12 @@ void CalcSpecialFittingsLoss(TModelVirCircuit& circuit)
         }
     } catch (const environment::EDatabaseError& e) {
         circuit.SonderEinb = 0.0;
-        circuit.Save(false);
+        SaveCalculated(circuit);
         CalcLog(2, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbauten: ") + SqlFailureText(e));
         return;
     }
     circuit.SonderEinb = RoundToDecimals(2, sum);
-    circuit.Save(false);
+    SaveCalculated(circuit);
 }
 
 } // namespace calc

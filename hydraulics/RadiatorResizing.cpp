@@ -188,7 +188,7 @@ void TRadiatorResizing::ResetWorstRadiator(TModelVirCircuit& circuit)
     worst->AssignRadiator(*worst);
     worst->LastMessageText.clear();
     worst->Saniert = false;
-    worst->Save(false);
+    SaveCalculated(*worst);
 }
 
 void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
@@ -231,7 +231,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
             StepDimension(*r, p, dims, true);
         }
         firstRound = false;
-        r->Save(false);
+        SaveCalculated(*r);
         r->OutputQuotient = RoomQuotient(*r);
         if (dims.AllClosed()) {
             if (closedOnce) {
@@ -244,7 +244,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
         }
     }
     MarkRenovated(*r);
-    r->Save(false);
+    SaveCalculated(*r);
 }
 
 void TRadiatorResizing::ReduceSpreadByResizing(TModelVirCircuit& circuit)
@@ -311,7 +311,7 @@ void TRadiatorResizing::ReduceSpreadByResizing(TModelVirCircuit& circuit)
             r->VentilHerstellerTyp.clear();
         }
         if (keep)
-            r->Save(false);
+            SaveCalculated(*r);
     }
 }
 

@@ -85,7 +85,7 @@ void TModelVirCircuit::AddToBuilding(TModelVirBuilding* building)
 
 TModelVirCircuit* TModelVirCircuit::CreateCopy(const TModelVirCircuit& source)
 {
-    auto* copy = new TModelVirCircuit(source.Project);
+    auto* copy = source.Project->NewOwned<TModelVirCircuit>();
     copy->AssignCircuit(source);
     copy->NextCircuitNumber();
     return copy;
@@ -229,7 +229,8 @@ void TModelVirCircuit::MoveRoomsToBuilding(int oldBuildingNumber)
             room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
         }
         room->SaveChildren();
-        room->Save(true);
+        if (!room->Save(true))
+            return; // told once, where it failed
     }
 }
 
@@ -504,19 +505,22 @@ bool TModelVirCircuit::Save(bool markBuilding)
     TSqlColumns group = GroupColumns();
     group.push_back({"VorlaufTemperatur", VorlaufTemperatur});
     group.push_back({"RuecklaufTemperatur", RuecklaufTemperatur});
-    // Each row is written on its own; a failure of one is logged and does not stop the others.
-    TryUpdateRow("Circuit.Save", db, "Regelgruppe", group, key);
-    TryUpdateRow("Circuit.Save", db, "CircuitInstallation", InstallationColumns(RoundToDecimals(3, Volumenstrom)), key);
-    TryUpdateRow("Circuit.Save", db, "KennlinienNamen", PumpCurveHeaderColumns(), {"CircuitUUID", key.second});
+    // Each row is written on its own; a failure of one is logged and does not stop the others (inside
+    // a multi-row write the later ones are skipped), but the answer tells it.
+    bool ok = TryUpdateRow("Circuit.Save", db, "Regelgruppe", group, key);
+    ok &= TryUpdateRow("Circuit.Save", db, "CircuitInstallation", InstallationColumns(RoundToDecimals(3, Volumenstrom)), key);
+    ok &= TryUpdateRow("Circuit.Save", db, "KennlinienNamen", PumpCurveHeaderColumns(), {"CircuitUUID", key.second});
     if (markBuilding && Building)
         Building->SetRecalcNeeded(1);
-    return true;
+    return ok;
 }
 
 void TModelVirCircuit::SaveChildren()
 {
+    // The first row that was not written ends it (told once, where it failed).
     for (TModelVirCore* room : FRooms)
-        room->Save(true);
+        if (!room->Save(true))
+            return;
 }
 
 bool TModelVirCircuit::Delete()
@@ -728,7 +732,8 @@ void TModelVirCircuit::DeriveLoadsFromRadiators()
         const double target = radiator->SimpleEntryLoad();
         if (environment::FloatsDiffer(radiator->Leistung, target)) {
             radiator->Leistung = target;
-            radiator->Save(true);
+            if (!radiator->Save(true))
+                return; // told once, where it failed; the grid derives again when it shows the circuit
         }
     }
     // The radiators of an unheated room are not in circuit order and keep their shares.
@@ -740,7 +745,8 @@ void TModelVirCircuit::DeriveLoadsFromRadiators()
                 sum += static_cast<TModelVirRadiator*>(h)->Leistung;
         if (environment::FloatsDiffer(room->NormHeizlast, sum)) {
             room->NormHeizlast = sum;
-            room->Save(true);
+            if (!room->Save(true))
+                return; // told once, where it failed
         }
     }
 }

@@ -66,8 +66,8 @@ public:
     void FillFromRow(const TGuid& guid, const QSqlQuery& row, int first, const TPumpHeaders& headers);
     bool Delete() override;
     void SaveChildren() override;
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
     unsigned char Check() override;
     // The circuit's check, then those of its rooms and of the radiators of its heated rooms; the
     // circuit's own state.

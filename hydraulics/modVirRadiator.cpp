@@ -128,7 +128,7 @@ void TModelVirRadiator::AddToRoom(TModelVirRoom* room)
 
 TModelVirRadiator* TModelVirRadiator::CreateCopy(const TModelVirRadiator& source)
 {
-    auto* copy = new TModelVirRadiator(source.Project);
+    auto* copy = source.Project->NewOwned<TModelVirRadiator>();
     copy->AssignRadiator(source);
     copy->NextRadiatorNumber();
     return copy;
@@ -367,14 +367,14 @@ TSqlColumns TModelVirRadiator::RowColumns(const QVariant& leistung) const
 bool TModelVirRadiator::Save(bool markBuilding)
 {
     // Only Save stores the output as a whole number; a new row keeps the fraction.
-    TryUpdateRow("Radiator.Save", Project->Database(), "Heizkoerper",
-                 RowColumns(static_cast<qint64>(environment::Round(Leistung))), {"UUID", SqlGuid(GetGuid())});
+    const bool ok = TryUpdateRow("Radiator.Save", Project->Database(), "Heizkoerper",
+                                 RowColumns(static_cast<qint64>(environment::Round(Leistung))), {"UUID", SqlGuid(GetGuid())});
     TModelVirCircuit* const circuit = Circuit();
     TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
     UpdateDisplayName();
     if (markBuilding && building)
         building->SetRecalcNeeded(1);
-    return true;
+    return ok;
 }
 
 bool TModelVirRadiator::Delete()

@@ -49,8 +49,8 @@ public:
     void FillFromRow(const TGuid& guid, const QSqlQuery& q, int first);
     bool Delete() override;
     void SaveChildren() override {}
-    bool Save(bool markBuilding) override;
-    bool Insert() override;
+    [[nodiscard]] bool Save(bool markBuilding) override;
+    [[nodiscard]] bool Insert() override;
     unsigned char Check() override;
 
     // Makes a fresh radiator a member of the room, with the data of a model radiator.

@@ -694,10 +694,7 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
                                  QStringLiteral("Raumarten nicht geladen: ") + QString::fromUtf8(e.what()));
         return false;
     }
-    if (!calc::CreateDataModTabellen()) {
-        environment::Log().Write(2, environment::lkError, QStringLiteral("unable to create datamodule tabellen"));
-        return false;
-    }
+    calc::CreateDataModTabellen();
 
     FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
     FPanelTreeView->layout()->addWidget(FTree);
@@ -1361,7 +1358,8 @@ void TVireltoMainForm::OpenCopiedProject(const QString& fileName)
     TModelVirProject* opened = calc::CurrentProject();
     opened->LoadObjectTree();
     ShowOpenedProject(opened);
-    opened->Save(true);
+    // Stamps program version and change time; a row that was not written is told where it failed.
+    static_cast<void>(opened->Save(true));
 }
 
 void TVireltoMainForm::GenericProjectOpened()
@@ -1456,7 +1454,8 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     for (TModelVirCore* b : opened->Buildings)
         for (TModelVirCore* c : static_cast<TModelVirBuilding*>(b)->Circuits())
             ShowInPage(TPageSlot::Circuit, TNodeObject{c, nullptr});
-    opened->Save(true);
+    // Stamps program version and change time; a row that was not written is told where it failed.
+    static_cast<void>(opened->Save(true));
 }
 
 void TVireltoMainForm::FileNew1Execute()
@@ -1500,7 +1499,7 @@ void TVireltoMainForm::FileNew1Execute()
             FTree->EditNode(FTree->RootNode()); // the user names the project
     }
     if (TModelVirProject* project = calc::CurrentProject(); project && project->IsOpen())
-        project->Save(true);
+        static_cast<void>(project->Save(true)); // told where it failed
 }
 
 void TVireltoMainForm::FileOpen1Execute()

@@ -73,7 +73,7 @@ protected:
     {
         TCalcFixture::SetUp();
         LoadBaseRoomTypes();
-        ASSERT_TRUE(calc::CreateDataModTabellen());
+        calc::CreateDataModTabellen();
         Project = NewProject();
         ASSERT_TRUE(Project);
         Project->SetAnnualMeanTemperature(9.0);
@@ -91,7 +91,7 @@ protected:
 
     calc::TModelVirBuilding* AddBuilding()
     {
-        auto* building = new calc::TModelVirBuilding(Project);
+        auto* building = Project->NewOwned<calc::TModelVirBuilding>();
         building->ResetAsNew();
         EXPECT_TRUE(building->Insert());
         return building;
@@ -99,7 +99,7 @@ protected:
 
     calc::TModelVirCircuit* AddCircuit(calc::TModelVirBuilding* building)
     {
-        auto* circuit = new calc::TModelVirCircuit(Project);
+        auto* circuit = Project->NewOwned<calc::TModelVirCircuit>();
         circuit->Building = building;
         circuit->Number = building->Circuits().Count() + 1;
         building->Circuits().Add(circuit);
@@ -109,7 +109,7 @@ protected:
     // A stored room of the circuit: 4 m x 5 m x 2.5 m, 50 m3, living room at 20 degC.
     calc::TModelVirRoom* AddRoom(calc::TModelVirCircuit* circuit = nullptr)
     {
-        auto* room = new calc::TModelVirRoom(Project);
+        auto* room = Project->NewOwned<calc::TModelVirRoom>();
         room->AddToCircuit(circuit ? circuit : Circuit);
         room->Laenge = 4.0;
         room->Breite = 5.0;

@@ -19,7 +19,7 @@ protected:
     // A new building of the open project, written like the main window's new-building command.
     TModelVirBuilding* AddBuilding(TModelVirProject* project)
     {
-        auto* building = new TModelVirBuilding(project);
+        auto* building = project->NewOwned<TModelVirBuilding>();
         building->ResetAsNew();
         EXPECT_TRUE(building->Insert());
         return building;
@@ -27,7 +27,7 @@ protected:
 
     TModelVirPlant* AddPlant(TModelVirBuilding* building)
     {
-        auto* plant = new TModelVirPlant(building->Project);
+        auto* plant = building->Project->NewOwned<TModelVirPlant>();
         plant->AddToBuilding(building);
         EXPECT_TRUE(plant->Insert());
         return plant;
@@ -41,7 +41,7 @@ protected:
     TModelVirCircuit* AddCircuit(double flow, double ret, double volume, bool mixer, double load = 0.0,
                                  double area = 0.0)
     {
-        auto* c = new TModelVirCircuit(&Project);
+        auto* c = Project.NewOwned<TModelVirCircuit>();
         c->Building = Building;
         c->VorlaufTemperatur = flow;
         c->RuecklaufTemperatur = ret;
@@ -49,7 +49,7 @@ protected:
         c->IsTempControlled = mixer;
         Building->Circuits().Add(c);
         if (area > 0.0 || load > 0.0) {
-            auto* room = new TModelVirRoom(&Project);
+            auto* room = Project.NewOwned<TModelVirRoom>();
             room->Circuit = c;
             room->NormHeizlast = load;
             room->GrundFlaeche = area;
@@ -59,7 +59,7 @@ protected:
     }
 
     TModelVirProject Project{QStringLiteral("mem.virelto")};
-    TModelVirBuilding* Building = new TModelVirBuilding(&Project);
+    TModelVirBuilding* Building = Project.NewOwned<TModelVirBuilding>();
 };
 
 TEST_F(CalcBuildingTotals, WithoutCircuitsEverythingStaysZero)
@@ -127,7 +127,7 @@ TEST_F(CalcBuildingTotals, TwoEqualCircuitsKeepTheSpread)
 TEST_F(CalcBuildingTotals, UnheatedRoomsDoNotCount)
 {
     TModelVirCircuit* c = AddCircuit(70, 55, 0.5, false, 2000, 80);
-    auto* cold = new TModelVirRoom(&Project);
+    auto* cold = Project.NewOwned<TModelVirRoom>();
     cold->Beheizt = false;
     cold->NormHeizlast = 500;
     cold->GrundFlaeche = 20;
@@ -162,7 +162,7 @@ TEST_F(CalcBuildingTotals, PlantRulesOfTheCheck)
         {"bound 130", 3, 130, 45, 0, false, stWarning, 0, 0, {}},
     };
     Building->Name = QStringLiteral("Haus");
-    auto* plant = new TModelVirPlant(&Project);
+    auto* plant = Project.NewOwned<TModelVirPlant>();
     plant->Building = Building;
     Building->Plants().Add(plant);
     for (const TCase& c : cases) {
@@ -190,7 +190,7 @@ TEST_F(CalcBuildingTotals, PlantRulesOfTheCheck)
 
 TEST_F(CalcBuildingTotals, RecalcFlagTurnsAnOkStateIntoAWarningButKeepsAnError)
 {
-    auto* plant = new TModelVirPlant(&Project);
+    auto* plant = Project.NewOwned<TModelVirPlant>();
     Building->Plants().Add(plant);
     Building->SetRecalcNeeded(1);
     EXPECT_EQ(Tree.Rechecked.back(), Building);
@@ -318,7 +318,7 @@ TEST_F(CalcBuilding, DeleteRemovesPlantsAndPresetsOfVariantsOnly)
         building->Sanierungsalternative = variant;
         ASSERT_TRUE(building->Save(false));
         AddPlant(building);
-        auto* preset = new TModelVirSanierung(project);
+        auto* preset = project->NewOwned<TModelVirSanierung>();
         preset->SetGuid(TGuid::NewGuid());
         preset->Building = building;
         building->RenovationPresets().Add(preset);
@@ -382,7 +382,7 @@ TEST_F(CalcBuilding, NewPlantDefaultsAndNumbers)
     EXPECT_EQ(plantOnly.AnlageTyp, 0);
     EXPECT_FALSE(plantOnly.MinTemperGef);
 
-    auto* lonely = new TModelVirPlant(project);
+    auto* lonely = project->NewOwned<TModelVirPlant>();
     EXPECT_EQ(lonely->NextPlantNumber(), 1);
     EXPECT_FALSE(lonely->Insert()); // no building
     EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select count(*) from Anlage")).toInt(), 0);

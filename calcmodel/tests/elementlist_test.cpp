@@ -4,6 +4,8 @@
 #include "RoomTestSupport.h"
 
 #include "Bauteil.h"
+#include "RestoreOnExit.h"
+#include "WriteTransaction.h"
 
 using namespace calc;
 using calctest::TElementRow;
@@ -154,6 +156,39 @@ TEST_F(CalcElementList, AFailingStepRollsTheWholeCommandBack)
     EXPECT_EQ(Layout(Room), (QStringList{"1:1:IW", "2:2:IW", "3:3:IW"}));
     EXPECT_EQ(Module->tabBauteil.RecordCount(), 3);
     EXPECT_EQ(Module->Bauteil().BauteilNr, 2);
+}
+
+TEST_F(CalcElementList, ACommandWhoseTransactionSQLiteEndedWritesNothingAndIsToldOnce)
+{
+    for (int nr = 1; nr <= 3; ++nr)
+        AddElement(Room, {nr, nr, bkIW, akBeheizt, 20, 2.5, 4, 1.5});
+    Show(Room, 2);
+    // SQLite ends the transaction as the delete begins (as on a full disk): every statement after it
+    // would commit on its own.
+    bool ended = false;
+    Module->StatusText = [&](const QString& text) {
+        if (ended || text.isEmpty())
+            return;
+        QSqlQuery q(Project->Database());
+        ended = q.exec(QStringLiteral("ROLLBACK"));
+    };
+    testsupport::TRestoreOnExit restoreStatus([this] { Module->StatusText = nullptr; });
+    Dialogs.Requests.clear();
+    Module->DeleteBauteil(4);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Layout(Room), (QStringList{"1:1:IW", "2:2:IW", "3:3:IW"}));
+    EXPECT_EQ(Module->tabBauteil.RecordCount(), 3);
+    EXPECT_EQ(Module->Bauteil().BauteilNr, 2);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("Die Transaktion wurde von der Datenbank beendet"))) << LastMessage().toStdString();
+    EXPECT_FALSE(environment::TransactionActive(Project->Database()));
+
+    // The next command writes again.
+    Module->StatusText = nullptr;
+    Show(Room, 2);
+    Module->DeleteBauteil(4);
+    EXPECT_EQ(Layout(Room), (QStringList{"1:1:IW", "2:3:IW"}));
+    EXPECT_EQ(Dialogs.Requests.size(), 1);
 }
 
 struct TDeductionCase

@@ -210,7 +210,7 @@ TEST_F(CalcElementModule, NewOutdoorTemperatureKeepsManualLoadsAndRecomputesTheO
     TModelVirRoom* manual = AddRoom();
     manual->ManuelleEingabeHL = true;
     manual->NormHeizlast = 1500.0;
-    manual->Save(false);
+    EXPECT_TRUE(manual->Save(false));
     AddElement(manual, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
     TModelVirRoom* bare = AddRoom(); // no elements: its load is all ventilation
     Project->SetDesignOutdoorTemperature(-16.0);

@@ -406,7 +406,7 @@ TEST_F(CalcProject, RoomsAndRadiatorsTakeEveryValueOfTheirRowsWhenTheTreeLoads)
 TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
 {
     TModelVirProject* project = NewProject();
-    auto* building = new TModelVirBuilding(project);
+    auto* building = project->NewOwned<TModelVirBuilding>();
     building->ResetAsNew();
     ASSERT_TRUE(building->Insert());
     // A file written before circuits, rooms and radiators were kept in it.

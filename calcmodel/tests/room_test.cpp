@@ -48,7 +48,7 @@ TEST_F(CalcRooms, NewRoomStartsFromTheDefaultTypeAndIsStoredWithAllValues)
     room->Geschoss = QStringLiteral("EG");
     ASSERT_TRUE(room->Save(false));
 
-    auto* copy = new TModelVirRoom(Project);
+    auto* copy = Project->NewOwned<TModelVirRoom>();
     TModelVirRoom& loaded = *copy;
     ASSERT_TRUE(loaded.LoadByGuid(room->GetGuid()));
     EXPECT_EQ(loaded.GetGuid(), room->GetGuid());
@@ -65,7 +65,7 @@ TEST_F(CalcRooms, NewRoomStartsFromTheDefaultTypeAndIsStoredWithAllValues)
 
 TEST_F(CalcRooms, InsertNeedsACircuitWithABuilding)
 {
-    auto* room = new TModelVirRoom(Project);
+    auto* room = Project->NewOwned<TModelVirRoom>();
     EXPECT_FALSE(room->Insert());
     TModelVirCircuit* orphan = AddCircuit(Building);
     orphan->Building = nullptr;
@@ -91,12 +91,12 @@ TEST_F(CalcRooms, NewRoomTakesTheHeightOfTheRoomBefore)
 {
     TModelVirRoom* first = AddRoom();
     first->RaumHoehe = 2.75;
-    auto* second = new TModelVirRoom(Project);
+    auto* second = Project->NewOwned<TModelVirRoom>();
     second->AddToCircuit(Circuit);
     EXPECT_EQ(second->RaumHoehe, 2.75);
     EXPECT_NE(second->Name, first->Name);
     // An empty circuit: the room created before it in the project.
-    auto* third = new TModelVirRoom(Project);
+    auto* third = Project->NewOwned<TModelVirRoom>();
     second->RaumHoehe = 3.1;
     third->AddToCircuit(AddCircuit(Building));
     EXPECT_EQ(third->RaumHoehe, 3.1);
@@ -187,7 +187,7 @@ TEST_F(CalcRooms, HeatedRoomWithoutRadiatorsIsWarnedButAnErrorStays)
     EXPECT_EQ(room->Check(), stError);
     EXPECT_EQ(room->Messages().Count(), 2);
 
-    auto* radiator = new TModelVirRadiator(Project);
+    auto* radiator = Project->NewOwned<TModelVirRadiator>();
     room->Radiators().Add(radiator);
     room->NormInnenTemperatur = 20;
     EXPECT_EQ(room->Check(), stOk);
@@ -248,7 +248,7 @@ TEST_F(CalcRooms, DeletingARoomTakesItsElementsAndRenumbersTheCircuit)
     AddElement(b, {1, 1, bkAW, akAussenluft, -12, 2.5, 5, 0.8});
     AddElement(b, {2, 2, bkAF, akAussenluft, -12, 1, 1, 1.3, 1});
     AddElement(c, {1, 1, bkAW, akAussenluft, -12, 2.5, 5, 0.8});
-    auto* radiator = new TModelVirRadiator(Project);
+    auto* radiator = Project->NewOwned<TModelVirRadiator>();
     radiator->Room = b;
     b->Radiators().Add(radiator);
     const TGuid radiatorGuid = radiator->GetGuid();
@@ -310,9 +310,9 @@ TEST_F(CalcRooms, MovedRoomTakesItsElementsAlong)
 TEST_F(CalcRooms, RadiatorNavigationOnlyInHeatedRooms)
 {
     TModelVirRoom* room = AddRoom();
-    auto* r1 = new TModelVirRadiator(Project);
-    auto* r2 = new TModelVirRadiator(Project);
-    auto* stranger = new TModelVirRadiator(Project);
+    auto* r1 = Project->NewOwned<TModelVirRadiator>();
+    auto* r2 = Project->NewOwned<TModelVirRadiator>();
+    auto* stranger = Project->NewOwned<TModelVirRadiator>();
     room->Radiators().Add(r1);
     room->Radiators().Add(r2);
     EXPECT_EQ(room->FirstHeatedRadiator(), r1);
@@ -339,7 +339,7 @@ TEST_F(CalcRooms, SimpleEntrySetsStandardGeometryAndLoadsFromTheRadiators)
     room->RaumHoehe = 3.2;
     room->Volumen = 112;
     for (double rated : {1000.0, 500.0}) {
-        auto* radiator = new TModelVirRadiator(Project);
+        auto* radiator = Project->NewOwned<TModelVirRadiator>();
         radiator->Room = room;
         radiator->NormLeistung75_65_20 = rated;
         room->Radiators().Add(radiator);

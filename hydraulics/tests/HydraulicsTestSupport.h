@@ -99,7 +99,7 @@ protected:
 
     calc::TModelVirBuilding* AddBuilding()
     {
-        auto* building = new calc::TModelVirBuilding(Project);
+        auto* building = Project->NewOwned<calc::TModelVirBuilding>();
         building->ResetAsNew();
         EXPECT_TRUE(building->Insert());
         return building;
@@ -107,7 +107,7 @@ protected:
 
     calc::TModelVirPlant* AddPlant(calc::TModelVirBuilding* building, unsigned char anlageTyp, double maxTemper = 0.0)
     {
-        auto* plant = new calc::TModelVirPlant(Project);
+        auto* plant = Project->NewOwned<calc::TModelVirPlant>();
         plant->AddToBuilding(building);
         plant->AnlageTyp = anlageTyp;
         plant->MaxTemper = maxTemper;
@@ -117,15 +117,15 @@ protected:
 
     calc::TModelVirCircuit* AddCircuit(calc::TModelVirBuilding* building = nullptr)
     {
-        auto* circuit = new calc::TModelVirCircuit(Project);
+        auto* circuit = Project->NewOwned<calc::TModelVirCircuit>();
         circuit->AddToBuilding(building ? building : Building);
-        circuit->Insert();
+        EXPECT_TRUE(circuit->Insert());
         return circuit;
     }
 
     calc::TModelVirRoom* AddRoom(calc::TModelVirCircuit* circuit, double heatLoad = 1000.0, bool heated = true)
     {
-        auto* room = new calc::TModelVirRoom(Project);
+        auto* room = Project->NewOwned<calc::TModelVirRoom>();
         room->AddToCircuit(circuit);
         room->Name = QStringLiteral("Raum %1").arg(room->Number);
         room->NormHeizlast = heatLoad;
@@ -138,7 +138,7 @@ protected:
     calc::TModelVirRadiator* AddRadiator(calc::TModelVirRoom* room, unsigned char type = calc::rtPanel, int hoehe = 600,
                                          int breite = 1000, const char* platten = "22", int glieder = 0, int tiefe = 0)
     {
-        auto* radiator = new calc::TModelVirRadiator(Project);
+        auto* radiator = Project->NewOwned<calc::TModelVirRadiator>();
         radiator->AddToRoom(room);
         radiator->RadiatorType = type;
         radiator->Hoehe = hoehe;

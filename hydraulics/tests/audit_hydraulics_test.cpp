@@ -179,14 +179,14 @@ TEST_F(PumpStepAudit, OnlyCircuitsOutsideTheFirstBuildingGetThePumpStep)
         c->MaxLaenge = 30;
         c->HasPump = true;
         c->IsPumpControlled = false;
-        c->Save(false);
+        EXPECT_TRUE(c->Save(false));
         TModelVirRoom* room = AddRoom(c, 800.0);
         room->GrundFlaeche = 20.0;
-        room->Save(false);
+        EXPECT_TRUE(room->Save(false));
         TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
         r->NormLeistung75_65_20 = 1000.0;
         r->Exponent = 1.3;
-        r->Save(false);
+        EXPECT_TRUE(r->Save(false));
         TCalcContext context; // stage heads all 0
         ASSERT_TRUE(OptimizeFlowTemperature(*c, context, ftmNormal));
         c->Messages().Clear();

@@ -45,13 +45,13 @@ TEST_F(Circuit, NewCircuitsAreNamedNumberedAndTakeThePumpKindOfThePlant)
 
 TEST_F(Circuit, InsertWritesThreeRowsAndReadsBackTheTemperatureDefaults)
 {
-    auto* c = new TModelVirCircuit(Project);
+    auto* c = Project->NewOwned<TModelVirCircuit>();
     c->AddToBuilding(Building);
     c->VorlaufTemperatur = 33;
     c->MaxLaenge = 42;
     c->Volumenstrom = 0.12345;
     c->PumpName = QStringLiteral("Pumpe 'A'");
-    c->Insert();
+    EXPECT_TRUE(c->Insert());
     EXPECT_EQ(c->VorlaufTemperatur, 70.0);
     EXPECT_EQ(c->RuecklaufTemperatur, 55.0);
     EXPECT_GT(c->RunningNumber, 0);
@@ -60,11 +60,11 @@ TEST_F(Circuit, InsertWritesThreeRowsAndReadsBackTheTemperatureDefaults)
     EXPECT_DOUBLE_EQ(Column(QStringLiteral("select Volumenstrom from CircuitInstallation") + Where(c)).toDouble(), 0.12345);
     EXPECT_EQ(Column(QStringLiteral("select KennName from KennlinienNamen") + Where(c, "CircuitUUID")).toString(),
               QStringLiteral("Pumpe 'A'"));
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     EXPECT_DOUBLE_EQ(Column(QStringLiteral("select Volumenstrom from CircuitInstallation") + Where(c)).toDouble(), 0.123);
 
     // Without a building nothing is written.
-    auto* loose = new TModelVirCircuit(Project);
+    auto* loose = Project->NewOwned<TModelVirCircuit>();
     EXPECT_FALSE(loose->Insert());
     EXPECT_EQ(Count(QStringLiteral("Regelgruppe") + Where(loose)), 0);
 }
@@ -98,10 +98,10 @@ TEST_F(Circuit, SavedFieldsLoadBack)
     c->Volumenstrom = 0.4567;
     c->HerstellerName = QStringLiteral("Hersteller");
     c->MaxFoerdehoehe = 600;
-    c->Save(true);
+    EXPECT_TRUE(c->Save(true));
     EXPECT_EQ(Building->RecalcNeeded(), 1);
 
-    auto* loaded = new TModelVirCircuit(Project);
+    auto* loaded = Project->NewOwned<TModelVirCircuit>();
     loaded->HeatMeterWarningArmed = false;
     ASSERT_TRUE(loaded->LoadByGuid(c->GetGuid()));
     EXPECT_EQ(loaded->Name, QStringLiteral("HK Nord"));
@@ -125,7 +125,7 @@ TEST_F(Circuit, SavedFieldsLoadBack)
 
     // Saved without its building, the row stays with the building.
     c->Building = nullptr;
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     EXPECT_EQ(Column(QStringLiteral("select GebaeudeNr from Regelgruppe") + Where(c)).toInt(), Building->Number);
     EXPECT_EQ(Column(QStringLiteral("select OrdnungsNummer from Regelgruppe") + Where(c)).toInt(), 1);
     c->Building = Building;
@@ -142,7 +142,7 @@ TEST_F(Circuit, UnknownDisplayUnitsAndAMissingInstallationRowAreRepaired)
         EXPECT_EQ(c->DisplayUnitOverflowValve, puMeter);
     }
     // A circuit whose row is gone is left as it is.
-    auto* ghost = new TModelVirCircuit(Project);
+    auto* ghost = Project->NewOwned<TModelVirCircuit>();
     ghost->LoadByGuid(TGuid::NewGuid());
     EXPECT_EQ(Count(QStringLiteral("CircuitInstallation") + Where(ghost)), 0);
     EXPECT_EQ(Count(QStringLiteral("CircuitInstallation")), 1);
@@ -176,7 +176,7 @@ TEST_F(Circuit, CopyBringsSpecialFittingsAndPumpCurves)
     TModelVirCircuit* source = AddCircuit();
     source->MaxLaenge = 60;
     source->PumpName = QStringLiteral("Alpha");
-    source->Save(false);
+    EXPECT_TRUE(source->Save(false));
     ASSERT_TRUE(source->AddSpecialDevice(QStringLiteral("Schmutzfänger"), false, 1, 6.3));
     ASSERT_TRUE(source->AddSpecialDevice(QStringLiteral("WMZ"), true, 10, 3.0));
     Exec(Project->Database(), QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Stufe1, Volumenstrom) values "
@@ -189,7 +189,7 @@ TEST_F(Circuit, CopyBringsSpecialFittingsAndPumpCurves)
     EXPECT_EQ(copy->MaxLaenge, 60);
     copy->Building = Building;
     Building->Circuits().Add(copy);
-    copy->Insert();
+    EXPECT_TRUE(copy->Insert());
     TModelVirCircuit::CopySpecialFittings(*source, *copy);
     TModelVirCircuit::CopyPumpCurves(*source, *copy);
     EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where CircuitID = %1").arg(copy->Number)), 2);
@@ -235,7 +235,7 @@ TEST_F(Circuit, MovedCircuitTakesItsRoomsElementsAndFittingsAlong)
     target->Circuits().Add(c);
     c->Building = target;
     c->MoveRoomsToBuilding(oldNumber);
-    c->Save(true);
+    EXPECT_TRUE(c->Save(true));
 
     EXPECT_EQ(first->Number, 2);
     EXPECT_EQ(second->Number, 3);

@@ -76,7 +76,7 @@ protected:
     {
         TModelVirCircuit* c = AddCircuit(building);
         c->MaxLaenge = length;
-        c->Save(false);
+        EXPECT_TRUE(c->Save(false));
         return c;
     }
 
@@ -86,7 +86,7 @@ protected:
         TModelVirRoom* room = AddRoom(c, LoadFor(requiredLmtd, rated));
         room->GrundFlaeche = 20.0;
         room->NormInnenTemperatur = 20;
-        room->Save(false);
+        EXPECT_TRUE(room->Save(false));
         return AddPlainRadiator(room, rated);
     }
 
@@ -99,7 +99,7 @@ protected:
         r->Anschlussgroesse = QStringLiteral("1/2");
         r->VentilHersteller = QStringLiteral("Heimeier");
         r->VentilHerstellerTyp.clear();
-        r->Save(false);
+        EXPECT_TRUE(r->Save(false));
         return r;
     }
 
@@ -196,18 +196,25 @@ TEST_F(CircuitCalc, PlantLimitsRemoveFlowTemperatures)
     TModelVirCircuit* c = NewCircuit();
     AddRoomWithRadiator(c, 15.0);
     Plant->MaxTemper = 70.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     EXPECT_EQ(ValidAbove(c, 70), 0);
-    EXPECT_LE(c->VorlaufTemperatur, 70.0);
+    // RequiredLmtd 15 K: the spread grows with the flow temperature and is smallest at 45 degC,
+    // 16.894 K (return 28.106), 18.349 K at 46: no temperature within 15 or 16 K, and at 17 K only 45
+    EXPECT_EQ(c->VorlaufTemperatur, 45.0);
+    EXPECT_NEAR(c->RuecklaufTemperatur, 28.10608, 1e-3);
 
     Plant->MaxTemper = 0.0; // no limit
     Plant->MinTemperGef = true;
     Plant->MinTemper = 55.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     environment::Log().SetLogLevel(10);
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
-    EXPECT_GT(ValidAbove(c, 70), 0);
+    // without maximum every temperature from 71 to 130 degC is workable (15 K below each, the spread
+    // ratio above 0.2)
+    EXPECT_EQ(ValidAbove(c, 70), 60);
+    // the minimum leaves 55 degC, spread 30.383 K (return 24.617): the lowest and so the one chosen
+    EXPECT_EQ(c->VorlaufTemperatur, 55.0);
     for (int t = FlowTableMinTemperature; t < 55; ++t) {
         EXPECT_FALSE(c->MixedReturnTable[FlowTableIndex(t)].Valid) << t;
         EXPECT_FALSE(c->WorstReturnTable[FlowTableIndex(t)].Valid) << t;
@@ -222,20 +229,22 @@ TEST_F(CircuitCalc, CommonFlowTemperatureOnlyWhereTheCircuitCanRun)
     TModelVirRadiator* r = AddRoomWithRadiator(c, 30.0);
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     const double own = c->VorlaufTemperatur;
+    // RequiredLmtd 30 K: spread 14.790 K at 58 degC, 16.496 K at 59
+    EXPECT_EQ(own, 58.0);
     // the building runs at 64.3: the circuit without mixer follows, rounded up to a whole degree
     Context.BuildingMaxFlowTemperature = 64.3;
-    ASSERT_GT(64.3, own);
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmCommon));
     EXPECT_EQ(c->VorlaufTemperatur, 65.0);
     EXPECT_EQ(r->VorlaufTemperatur, 65.0);
     // above the plant's maximum there is no valid record: the circuit keeps what it can run at
     Plant->MaxTemper = 62.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmCommon));
-    EXPECT_LE(c->VorlaufTemperatur, 62.0);
+    // 63 and 64 are invalid, 62 (spread 21.46 K) is not within 15 K, so the step up from 61 lands on 62
+    EXPECT_EQ(c->VorlaufTemperatur, 62.0);
     // a mixer keeps its own flow temperature
     Plant->MaxTemper = 90.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     c->IsTempControlled = true;
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmCommon));
     EXPECT_EQ(c->VorlaufTemperatur, own);
@@ -258,7 +267,8 @@ TEST_F(CircuitCalc, WideSpreadIsWarnedAtTheRadiator)
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     EXPECT_FALSE(HasMessage(r->ResultMessages(), Txt(2552)));
     ApplyFlowTemperature(*c, 130);
-    EXPECT_GT(r->VorlaufTemperatur - r->RuecklaufTemperatur, 30.0);
+    // RequiredLmtd 40 K at 130 degC: return 28.752, a spread of 101.248 K
+    EXPECT_NEAR(r->VorlaufTemperatur - r->RuecklaufTemperatur, 101.248, 1e-3);
     EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(2552) + QStringLiteral(" &gt; 30 K"), mkWarnung));
     EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(5700), mkHinweis));
     Project->SimpleEntry = true; // no hint about the worst radiator in simple entry
@@ -271,7 +281,7 @@ TEST_F(CircuitCalc, MoreThanHundredRadiatorsWarnButAreCalculated)
     TModelVirCircuit* c = NewCircuit();
     TModelVirRoom* room = AddRoom(c, 101 * LoadFor(40.0, 1000.0));
     room->GrundFlaeche = 400.0;
-    room->Save(false);
+    EXPECT_TRUE(room->Save(false));
     for (int i = 0; i < 101; ++i)
         AddPlainRadiator(room, 1000.0);
     EXPECT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
@@ -289,9 +299,9 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     TModelVirCircuit* c = NewCircuit();
     TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
     c->VorlaufTemperatur = 70.0;
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     Plant->MaxTemper = 60.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     EXPECT_FALSE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     EXPECT_EQ(c->State, stError);
     EXPECT_EQ(c->LastMessageText, Txt(5687));
@@ -361,7 +371,7 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
         c->HasDDR = k.Ddr;
         c->DDRRangeFrom = k.DdrFrom;
         c->DDRRangeTo = k.DdrTo;
-        c->Save(false);
+        EXPECT_TRUE(c->Save(false));
         ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
         c->State = stOk;
         c->Messages().Clear();
@@ -384,18 +394,20 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
         EXPECT_EQ(c->AvailablePressure, k.Available);
         EXPECT_EQ(c->PumpStage, QString::fromLatin1(k.Stage));
         EXPECT_NEAR(r->ValveDifferentialPressure, k.Available - c->PipePressureLoss * 2.0 / 3.0, 1e-9);
-        EXPECT_GT(r->RequiredKv, 0.0);
+        // kv = V / sqrt(dp in bar): 0.0518557 m3/h through what is left of the available pressure
+        // after two thirds of the 16.360942 mbar pipe loss (120 mbar: 0.157000, 60 mbar: 0.234039)
+        EXPECT_NEAR(r->RequiredKv, 0.0518557 / std::sqrt((k.Available - 16.360942 * 2.0 / 3.0) / 1000.0), 1e-5);
     }
 
     // an overflow valve that opens below the available pressure limits the valves
     TModelVirCircuit* c = NewCircuit(second);
     TModelVirRadiator* far = AddRoomWithRadiator(c, 40.0);
     far->PumpDistance = pdFar;
-    far->Save(false);
+    EXPECT_TRUE(far->Save(false));
     c->IsPumpControlled = false;
     c->HasOverflowValve = true;
     c->WorkingPointOverflowValve = 120.0;
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     CalcPumpHead(*c);
     Context.PumpStageHeads = {80, 200, 260};
@@ -412,7 +424,7 @@ TEST_F(CircuitCalc, NoPressureLeftForTheValves)
     c->HasDDR = true;
     c->DDRRangeFrom = 30.0;
     c->DDRRangeTo = 60.0;
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.005));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     // 1000 * (0.0518557 / 0.005)^2 mbar
@@ -460,7 +472,7 @@ TEST_F(CircuitCalc, TinyValvesLowerTheFlowTemperature)
     TModelVirCircuit* c = NewCircuit(second);
     TModelVirRadiator* r = AddRoomWithRadiator(c, 30.0, 150.0);
     c->IsPumpControlled = false;
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     const double optimum = c->VorlaufTemperatur;
     Context.PumpStageHeads = {150, 200, 250};
@@ -535,13 +547,13 @@ TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
     // district heating that takes returns up to 40 degC; the circuit returns at 53.7
     Plant->WarmErzTyp = wetFernwaerme;
     Plant->RuckTemper = 40.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     TModelVirCircuit* c = NewCircuit();
     AddRoomWithRadiator(c, 40.0);
     c->IsSEBEinmalig = true;
     c->ZusDrVerl = 20.0;
     c->HeatMeterVolumeFlow = 0.08; // the heat meter's loss was entered for another flow
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     CalcPumpHead(*c);
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
@@ -553,7 +565,7 @@ TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
     EXPECT_TRUE(c->HeatMeterWarningArmed); // the pass ended before the hint
 
     Plant->RuckTemper = 0.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     c->State = stOk;
     c->LastMessageText.clear();
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
@@ -608,7 +620,7 @@ TEST_F(CalcDriverTest, CircuitWrittenBackInOneTransaction)
     };
     TCalcDriver driver(Context);
     Context.RenovationMode = true;
-    ASSERT_TRUE(driver.CalcCircuit(*c));
+    ASSERT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Done);
     EXPECT_FALSE(Context.RenovationMode);
     EXPECT_FALSE(driver.IsRunning());
     EXPECT_EQ(c->VorlaufTemperatur, 67.0);
@@ -653,7 +665,7 @@ TEST_F(CalcDriverTest, AFailedWriteBackLeavesTheFileAsBeforeAndIsToldOnce)
         };
         Dialogs.Requests.clear();
         TCalcDriver driver(Context);
-        EXPECT_FALSE(driver.CalcCircuit(*circuit));
+        EXPECT_EQ(driver.CalcCircuit(*circuit), TCalcOutcome::Failed);
         Observer.OnProgress = nullptr;
         ASSERT_TRUE(injected);
         {
@@ -661,6 +673,8 @@ TEST_F(CalcDriverTest, AFailedWriteBackLeavesTheFileAsBeforeAndIsToldOnce)
             ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = 0")));
         }
         EXPECT_EQ(circuit->VorlaufTemperatur, 67.0); // calculated in memory
+        // the calculation ended at the first row that was not written
+        EXPECT_TRUE(LogContains(QStringLiteral("Berechnung abgebrochen: Zeile nicht gespeichert: ") + r->Name));
         // nothing of the calculation reached the file, and the user was told so once
         EXPECT_DOUBLE_EQ(CircuitColumn(circuit, "Regelgruppe", "VorlaufTemperatur").toDouble(), 70.0);
         EXPECT_EQ(Column(radiatorReturn), returnBefore);
@@ -668,10 +682,31 @@ TEST_F(CalcDriverTest, AFailedWriteBackLeavesTheFileAsBeforeAndIsToldOnce)
         ASSERT_EQ(Dialogs.Requests.size(), 1);
         EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtWriteFailed));
         // the next calculation writes again
-        ASSERT_TRUE(driver.CalcCircuit(*circuit));
+        ASSERT_EQ(driver.CalcCircuit(*circuit), TCalcOutcome::Done);
         EXPECT_DOUBLE_EQ(CircuitColumn(circuit, "Regelgruppe", "VorlaufTemperatur").toDouble(), 67.0);
         EXPECT_EQ(Dialogs.Requests.size(), 1);
     }
+}
+
+TEST_F(CalcDriverTest, NoTransactionNoCalculation)
+{
+    TModelVirCircuit* circuit = NewCircuit();
+    AddRoomWithRadiator(circuit, 40.0);
+    // A transaction someone else holds on the connection: the calculation could not begin its own.
+    QSqlQuery outer(Project->Database());
+    ASSERT_TRUE(outer.exec(QStringLiteral("BEGIN")));
+    Dialogs.Requests.clear();
+    TCalcDriver driver(Context);
+    EXPECT_EQ(driver.CalcCircuit(*circuit), TCalcOutcome::Failed);
+    EXPECT_TRUE(LogContains(QStringLiteral("Berechnung nicht gestartet, keine Transaktion")));
+    EXPECT_EQ(circuit->VorlaufTemperatur, 70.0) << "nothing was calculated";
+    EXPECT_EQ(Observer.Progress, 0.0);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtWriteFailed));
+    EXPECT_FALSE(driver.IsRunning());
+    ASSERT_TRUE(outer.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(driver.CalcCircuit(*circuit), TCalcOutcome::Done);
+    EXPECT_EQ(circuit->VorlaufTemperatur, 67.0);
 }
 
 TEST_F(CalcDriverTest, BuildingOrPlantInErrorStopsBeforeTheCircuit)
@@ -681,10 +716,10 @@ TEST_F(CalcDriverTest, BuildingOrPlantInErrorStopsBeforeTheCircuit)
     Plant->MinTemperGef = true;
     Plant->MinTemper = 80.0;
     Plant->MaxTemper = 70.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     Building->SetRecalcNeeded(0); // the building's check reports a pending recalculation over an error
     TCalcDriver driver(Context);
-    EXPECT_FALSE(driver.CalcCircuit(*c));
+    EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
     EXPECT_EQ(c->VorlaufTemperatur, 70.0);
     EXPECT_EQ(Building->State, stError);
 }
@@ -696,7 +731,7 @@ TEST_F(CalcDriverTest, SecondCommandWaitsForTheFirst)
     TModelVirCircuit* second = NewCircuit();
     AddRoomWithRadiator(second, 42.0);
     TCalcDriver driver(Context);
-    bool queuedAnswer = true;
+    TCalcOutcome queuedAnswer = TCalcOutcome::Done;
     int pendingDuring = 0;
     double secondDuring = 0.0;
     Observer.OnProgress = [&] {
@@ -706,8 +741,8 @@ TEST_F(CalcDriverTest, SecondCommandWaitsForTheFirst)
             secondDuring = second->VorlaufTemperatur;
         }
     };
-    ASSERT_TRUE(driver.CalcCircuit(*first));
-    EXPECT_FALSE(queuedAnswer);
+    ASSERT_EQ(driver.CalcCircuit(*first), TCalcOutcome::Done);
+    EXPECT_EQ(queuedAnswer, TCalcOutcome::Queued);
     EXPECT_EQ(pendingDuring, 1);
     EXPECT_EQ(secondDuring, 70.0); // not started inside the first
     EXPECT_EQ(driver.Pending(), 0);
@@ -717,7 +752,7 @@ TEST_F(CalcDriverTest, SecondCommandWaitsForTheFirst)
 TEST_F(CalcDriverTest, HighFlowTemperatureWarnedByOptimisationAndDriver)
 {
     Plant->MaxTemper = 0.0;
-    Plant->Save(false);
+    EXPECT_TRUE(Plant->Save(false));
     TModelVirCircuit* c = NewCircuit();
     AddRoomWithRadiator(c, 75.0);
     TCalcDriver driver(Context);
@@ -728,12 +763,12 @@ TEST_F(CalcDriverTest, HighFlowTemperatureWarnedByOptimisationAndDriver)
             n += c->Messages().GetItem(i)->GetText().endsWith(warning);
         return n;
     };
-    ASSERT_TRUE(driver.CalcCircuit(*c));
+    ASSERT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Done);
     // RequiredLmtd 75 K: the spread ratio first reaches 0.2 at 104 degC (17.333 / 84 = 0.206; 103:
     // 0.186), so 104 with the tolerance grown to 18 K; the valves need no lower temperature
     ASSERT_EQ(c->VorlaufTemperatur, 104.0);
     EXPECT_EQ(count(), 1);
-    ASSERT_TRUE(driver.CalcCircuit(*c));
+    ASSERT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Done);
     EXPECT_EQ(count(), 2);
 }
 
@@ -746,15 +781,15 @@ TEST_F(CalcDriverTest, BuildingPassesBringCircuitsToTheCommonFlowTemperature)
     TModelVirCircuit* mixer = NewCircuit();
     AddRoomWithRadiator(mixer, 30.0);
     mixer->IsTempControlled = true;
-    mixer->Save(false);
+    EXPECT_TRUE(mixer->Save(false));
 
     // each circuit alone first
     TCalcDriver driver(Context);
-    ASSERT_TRUE(driver.CalcCircuit(*mild));
+    ASSERT_EQ(driver.CalcCircuit(*mild), TCalcOutcome::Done);
     const double mildAlone = mild->VorlaufTemperatur;
     ASSERT_EQ(mildAlone, 58.0); // RequiredLmtd 30 K: spread 14.790 K at 58 degC, 16.496 K at 59
 
-    ASSERT_TRUE(driver.CalcBuilding(*Building));
+    ASSERT_EQ(driver.CalcBuilding(*Building), TCalcOutcome::Done);
     EXPECT_EQ(Context.BuildingMaxFlowTemperature, 69.0);
     EXPECT_EQ(warm->VorlaufTemperatur, 69.0);
     EXPECT_EQ(mild->VorlaufTemperatur, 69.0); // no mixer: runs at the building's flow temperature
@@ -772,7 +807,7 @@ TEST_F(CalcDriverTest, CircuitInErrorEndsTheBuildingCalculation)
     AddRoomWithRadiator(fine, 40.0);
     TCalcDriver driver(Context);
     Context.RenovationMode = true;
-    EXPECT_FALSE(driver.CalcBuilding(*Building));
+    EXPECT_EQ(driver.CalcBuilding(*Building), TCalcOutcome::Failed);
     EXPECT_FALSE(Context.RenovationMode);
     EXPECT_TRUE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + broken->Name +
                             QStringLiteral(" exit Berechnung")));
@@ -793,7 +828,7 @@ public:
         Calls << QStringLiteral("resize");
         if (TModelVirRadiator* r = circuit.ReferenceRadiator) {
             r->NormLeistung75_65_20 *= 1.5;
-            r->Save(false);
+            EXPECT_TRUE(r->Save(false));
         }
     }
     void ReduceSpreadByResizing(TModelVirCircuit&) override { Calls << QStringLiteral("spread"); }
@@ -805,13 +840,13 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->GebIdSan = Building->Number;
-    variant->Save(false);
+    EXPECT_TRUE(variant->Save(false));
     TModelVirPlant* plant = AddPlant(variant, 1, 90.0);
     plant->MinTemperGef = true;
     plant->MinTemper = 50.0;
     plant->RuckTemper = 60.0;
-    plant->Save(false);
-    auto* preset = new TModelVirSanierung(Project);
+    EXPECT_TRUE(plant->Save(false));
+    auto* preset = Project->NewOwned<TModelVirSanierung>();
     preset->Building = variant;
     preset->Vorlauftemperatur = 55.0;
     variant->RenovationPresets().Add(preset);
@@ -821,7 +856,7 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     c->IsPumpControlled = true;
     c->PumpControlledFrom = 50.0;
     c->PumpControlledTo = 400.0;
-    c->Save(false);
+    EXPECT_TRUE(c->Save(false));
     TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0); // 67 degC as it is
     variant->SetRecalcNeeded(0);
     ASSERT_EQ(variant->GetOriginalBuilding(), Building);
@@ -830,7 +865,7 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     Context.Resizing = &resizing;
     Context.RenovationMode = true;
     TCalcDriver driver(Context);
-    ASSERT_TRUE(driver.CalcBuilding(*variant));
+    ASSERT_EQ(driver.CalcBuilding(*variant), TCalcOutcome::Done);
     EXPECT_FALSE(Context.RenovationMode);
     EXPECT_FALSE(c->IsVorlTemp); // the variant finds its own flow temperature
     EXPECT_FALSE(c->ResizeRadiators);
@@ -852,9 +887,9 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     // without the resizing the same variant cannot reach the target and says so
     Context.Resizing = nullptr;
     r->NormLeistung75_65_20 = 1000.0;
-    r->Save(false);
+    EXPECT_TRUE(r->Save(false));
     Context.RenovationMode = true;
-    driver.CalcBuilding(*variant);
+    EXPECT_EQ(driver.CalcBuilding(*variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
     EXPECT_FALSE(Context.RenovationMode);
     EXPECT_FALSE(c->ResizeRadiators);
     // 1000 W needing a mean difference of 40 K works from 63 degC and the spread ratio asks for 65, as in
@@ -878,17 +913,17 @@ protected:
         Variant = AddBuilding();
         Variant->GebIdSan = Building->Number;
         Variant->Sanierungsalternative = true;
-        Variant->Save(false);
+        EXPECT_TRUE(Variant->Save(false));
         VariantPlant = AddPlant(Variant, 1, 90.0);
-        Preset = new TModelVirSanierung(Project);
+        Preset = Project->NewOwned<TModelVirSanierung>();
         Preset->Building = Variant;
         Preset->AddToBuilding();
-        Preset->Insert();
+        EXPECT_TRUE(Preset->Insert());
         Circuit = NewCircuit(Variant);
         Circuit->IsPumpControlled = true;
         Circuit->PumpControlledFrom = 50.0;
         Circuit->PumpControlledTo = 400.0;
-        Circuit->Save(false);
+        EXPECT_TRUE(Circuit->Save(false));
         Radiator = AddRoomWithRadiator(Circuit, 40.0);
         Variant->SetRecalcNeeded(0);
         Context.Resizing = &Resizing;
@@ -914,9 +949,9 @@ TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
     Preset->HKLaengeMax = 3000;
     Preset->IsTiefeTyp = false;
     Preset->IsHoehe = false;
-    Preset->Save();
+    EXPECT_TRUE(Preset->Save());
     TCalcDriver driver(Context);
-    ASSERT_TRUE(driver.CalcBuilding(*Variant));
+    ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
     EXPECT_NE(Circuit->State, stError);
     EXPECT_LE(Circuit->VorlaufTemperatur, 55.0);
     EXPECT_EQ(Radiator->RadiatorType, rtPanel);
@@ -933,9 +968,9 @@ TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
 TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizingsMessage)
 {
     Preset->HKTyp = 4; // other: nothing the resizing can change
-    Preset->Save();
+    EXPECT_TRUE(Preset->Save());
     TCalcDriver driver(Context);
-    driver.CalcBuilding(*Variant);
+    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
     EXPECT_EQ(Circuit->State, stError);
     EXPECT_TRUE(CircuitHas(Txt(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);
@@ -946,9 +981,9 @@ TEST_F(RenovationRun, OrdinaryRunKeepsTheErrorOfAnUnreachableLimit)
 {
     Context.RenovationMode = false;
     VariantPlant->MaxTemper = 55.0;
-    VariantPlant->Save(false);
+    EXPECT_TRUE(VariantPlant->Save(false));
     TCalcDriver driver(Context);
-    EXPECT_FALSE(driver.CalcBuilding(*Variant));
+    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Failed);
     EXPECT_EQ(Circuit->State, stError);
     EXPECT_TRUE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + Circuit->Name));
 }

@@ -94,7 +94,7 @@ protected:
     {
         THydraulicsFixture::SetUp();
         calctest::LoadBaseRoomTypes();
-        ASSERT_TRUE(CreateDataModTabellen());
+        CreateDataModTabellen();
         // The project comes from the generated template as it is: no table is added by the test.
         Project = NewProject();
         ASSERT_TRUE(Project);
@@ -112,11 +112,11 @@ protected:
 
     TModelVirBuilding* AddBuilding(const QString& name)
     {
-        auto* building = new TModelVirBuilding(Project);
+        auto* building = Project->NewOwned<TModelVirBuilding>();
         building->ResetAsNew();
         building->Name = name;
         EXPECT_TRUE(building->Insert());
-        auto* plant = new TModelVirPlant(Project);
+        auto* plant = Project->NewOwned<TModelVirPlant>();
         plant->AddToBuilding(building);
         EXPECT_TRUE(plant->Insert());
         return building;
@@ -125,7 +125,7 @@ protected:
     TModelVirRoom* AddRoom(TModelVirCircuit* circuit, const char* name, int type, int temperature, double length,
                            double width)
     {
-        auto* room = new TModelVirRoom(Project);
+        auto* room = Project->NewOwned<TModelVirRoom>();
         room->AddToCircuit(circuit);
         room->Name = QString::fromLatin1(name);
         room->Laenge = length;
@@ -155,7 +155,7 @@ protected:
     TModelVirRadiator* AddRadiator(TModelVirRoom* room, unsigned char type, int height, int depth, int length,
                                    const char* panel, int sections, unsigned char distance)
     {
-        auto* r = new TModelVirRadiator(Project);
+        auto* r = Project->NewOwned<TModelVirRadiator>();
         r->AddToRoom(room);
         r->RadiatorType = type;
         r->Hoehe = height;
@@ -237,7 +237,7 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
     // calculated as the second building, so that its pump head is worked out and stored.
     AddBuilding(QStringLiteral("Bestand"));
     TModelVirBuilding* house = AddBuilding(QStringLiteral("Haus"));
-    auto* circuit = new TModelVirCircuit(Project);
+    auto* circuit = Project->NewOwned<TModelVirCircuit>();
     circuit->AddToBuilding(house);
     ASSERT_TRUE(circuit->Insert());
     circuit->MaxLaenge = 100;
@@ -245,7 +245,7 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
     circuit->IsPumpControlled = true;
     circuit->SetPumpControlledFrom(50.0);
     circuit->SetPumpControlledTo(400.0);
-    circuit->Save(false);
+    EXPECT_TRUE(circuit->Save(false));
     ASSERT_TRUE(circuit->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.5));
 
     TModelVirRoom* living = AddRoom(circuit, "Wohnen", 1001, 20, 5.0, 4.0);
@@ -275,7 +275,7 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
 
     TCalcContext context;
     TCalcDriver driver(context);
-    ASSERT_TRUE(driver.CalcBuilding(*house));
+    ASSERT_EQ(driver.CalcBuilding(*house), TCalcOutcome::Done);
     ExpectCalculated(*circuit, radiators);
     EXPECT_NEAR(radiators[2]->OutputQuotient, 1.2005220, 1e-6);
     EXPECT_EQ(circuit->WorstRadiator, radiators[2]);
@@ -355,7 +355,7 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
 
     TCalcContext again;
     TCalcDriver driver2(again);
-    ASSERT_TRUE(driver2.CalcBuilding(*house2));
+    ASSERT_EQ(driver2.CalcBuilding(*house2), TCalcOutcome::Done);
     ExpectCalculated(*circuit2, radiators2);
 }
 

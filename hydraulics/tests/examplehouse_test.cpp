@@ -79,7 +79,7 @@ protected:
     {
         THydraulicsFixture::SetUp();
         calctest::LoadBaseRoomTypes();
-        ASSERT_TRUE(CreateDataModTabellen());
+        CreateDataModTabellen();
     }
 
     void TearDown() override
@@ -136,7 +136,7 @@ TEST_F(ExampleHouse, OpensAndCalculatesEveryCircuitAndRadiator)
         TCalcContext context;
         TCalcDriver driver(context);
         auto* building = static_cast<TModelVirBuilding*>(project->Buildings.GetItem(0));
-        ASSERT_TRUE(driver.CalcBuilding(*building));
+        ASSERT_EQ(driver.CalcBuilding(*building), TCalcOutcome::Done);
         for (int i = 0; i < project->Circuits.Count(); ++i) {
             auto* circuit = static_cast<TModelVirCircuit*>(project->Circuits.GetItem(i));
             EXPECT_NE(circuit->State, stError);

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(Radiator, FirstRadiatorGetsDefaultsAndTheNextCopiesItsNeighbour)
 {
-    auto* first = new TModelVirRadiator(Project);
+    auto* first = Project->NewOwned<TModelVirRadiator>();
     first->AddToRoom(Room);
     EXPECT_EQ(first->RadiatorType, rtCast);
     EXPECT_EQ(first->Gliedanzahl, 0);
@@ -47,7 +47,7 @@ TEST_F(Radiator, FirstRadiatorGetsDefaultsAndTheNextCopiesItsNeighbour)
     first->VentilHersteller = QStringLiteral("Danfoss");
     ASSERT_TRUE(first->LookupRatedOutput(true));
 
-    auto* second = new TModelVirRadiator(Project);
+    auto* second = Project->NewOwned<TModelVirRadiator>();
     second->AddToRoom(Room);
     ASSERT_TRUE(second->Insert());
     EXPECT_EQ(second->RadiatorType, rtPanel);
@@ -61,21 +61,21 @@ TEST_F(Radiator, FirstRadiatorGetsDefaultsAndTheNextCopiesItsNeighbour)
 
     // A room without radiators takes the radiator made last in this process as its model ...
     TModelVirRoom* other = AddRoom(Circuit);
-    auto* third = new TModelVirRadiator(Project);
+    auto* third = Project->NewOwned<TModelVirRadiator>();
     third->AddToRoom(other);
     EXPECT_EQ(third->RadiatorType, rtPanel);
     EXPECT_EQ(TModelVirRadiator::LastAddedRadiator(), third);
     // ... but never one that is gone.
     third->Delete();
     EXPECT_EQ(TModelVirRadiator::LastAddedRadiator(), nullptr);
-    auto* fourth = new TModelVirRadiator(Project);
+    auto* fourth = Project->NewOwned<TModelVirRadiator>();
     fourth->AddToRoom(other);
     EXPECT_EQ(fourth->RadiatorType, rtCast);
 }
 
 TEST_F(Radiator, ClosingTheProjectForgetsTheLastRadiator)
 {
-    auto* radiator = new TModelVirRadiator(Project);
+    auto* radiator = Project->NewOwned<TModelVirRadiator>();
     radiator->AddToRoom(Room);
     ASSERT_EQ(TModelVirRadiator::LastAddedRadiator(), radiator);
     SetCurrentProject(nullptr);
@@ -86,7 +86,7 @@ TEST_F(Radiator, DefaultValveMakerComesFromTheSettings)
 {
     ASSERT_TRUE(environment::TIniFile(environment::QNIniPath())
                     .WriteString(QStringLiteral("Valve"), QStringLiteral("Valve_Producer"), QStringLiteral("Oventrop")));
-    auto* radiator = new TModelVirRadiator(Project);
+    auto* radiator = Project->NewOwned<TModelVirRadiator>();
     radiator->AddToRoom(Room);
     EXPECT_EQ(radiator->VentilHersteller, QStringLiteral("Oventrop"));
 }
@@ -103,14 +103,14 @@ TEST_F(Radiator, RowRoundTripWithOutputRoundedOnlyBySave)
     r->Saniert = true;
     r->VorlaufTemperatur = 70.5;
     r->RuecklaufTemperatur = 55.25;
-    r->Save(false);
+    EXPECT_TRUE(r->Save(false));
     const QString where = QStringLiteral(" from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString());
     EXPECT_EQ(Column(QStringLiteral("select Leistung") + where).toDouble(), 1234.0);
     r->Leistung = 1235.5;
-    r->Save(false);
+    EXPECT_TRUE(r->Save(false));
     EXPECT_EQ(Column(QStringLiteral("select Leistung") + where).toDouble(), 1236.0);
 
-    auto* loaded = new TModelVirRadiator(Project);
+    auto* loaded = Project->NewOwned<TModelVirRadiator>();
     loaded->LoadByGuid(r->GetGuid());
     EXPECT_EQ(loaded->GetGuid(), r->GetGuid());
     EXPECT_EQ(loaded->RadiatorType, rtCast);
@@ -127,7 +127,7 @@ TEST_F(Radiator, RowRoundTripWithOutputRoundedOnlyBySave)
     EXPECT_EQ(loaded->Name, Txt(5933) + QStringLiteral(" 600/160/10"));
 
     // Insert keeps the fraction.
-    auto* fresh = new TModelVirRadiator(Project);
+    auto* fresh = Project->NewOwned<TModelVirRadiator>();
     fresh->AddToRoom(Room);
     fresh->Leistung = 1234.5;
     ASSERT_TRUE(fresh->Insert());
@@ -175,7 +175,7 @@ TEST_F(Radiator, SavedWithoutCircuitKeepsItsNumbers)
 
 TEST_F(Radiator, InsertRefusesAMissingLink)
 {
-    auto* r = new TModelVirRadiator(Project);
+    auto* r = Project->NewOwned<TModelVirRadiator>();
     EXPECT_FALSE(r->Insert());
     EXPECT_TRUE(LogContains(QStringLiteral("TModelVirRadiator.Insert room = nil")));
     r->Room = Room;

@@ -38,7 +38,7 @@ TEST_F(Renovation, SimpleEntryLoadsFollowThePowerFactor)
         TModelVirRoom* room = AddRoom(c, 0.0);
         TModelVirRadiator* r = AddRadiator(room);
         r->NormLeistung75_65_20 = k.Rated;
-        r->Save(false);
+        EXPECT_TRUE(r->Save(false));
         c->DeriveLoadsFromRadiators();
         EXPECT_EQ(r->Leistung, k.Load) << k.Factor << " " << k.Rated;
         EXPECT_EQ(room->NormHeizlast, k.Load) << k.Factor << " " << k.Rated;
@@ -62,7 +62,7 @@ TEST_F(Renovation, SimpleEntryRoomLoadsAndASecondDerivationSavesNothing)
     idle->NormLeistung75_65_20 = 2000.0;
     idle->Leistung = 123.0;
     for (TModelVirRadiator* r : {big, small, idle})
-        r->Save(false);
+        EXPECT_TRUE(r->Save(false));
 
     c->DeriveLoadsFromRadiators();
     EXPECT_EQ(heated->NormHeizlast, 1050.0); // 700 + 350
@@ -86,7 +86,7 @@ TEST_F(Renovation, SimpleEntryDefaultsMakeTypeOtherAndKeepTheSizes)
     TModelVirRoom* room = AddRoom(c, 0.0);
     TModelVirRadiator* r = AddRadiator(room, rtPanel, 600, 1000, "22");
     r->NormLeistung75_65_20 = 1000.0;
-    r->Save(false);
+    EXPECT_TRUE(r->Save(false));
     c->ApplySimpleEntryDefaults();
     EXPECT_EQ(r->RadiatorType, rtOther);
     EXPECT_EQ(r->PlattenArt, QStringLiteral("22"));
@@ -102,7 +102,7 @@ TEST_F(Renovation, SimpleEntryDefaultsMakeTypeOtherAndKeepTheSizes)
 
 TEST_F(Renovation, NewPresetsHaveTheirDefaultsAndSurviveSaveAndLoad)
 {
-    auto* preset = new TModelVirSanierung(Project);
+    auto* preset = Project->NewOwned<TModelVirSanierung>();
     EXPECT_TRUE(preset->IsSpreizung);
     EXPECT_EQ(preset->Spreizung, 30.0);
     EXPECT_EQ(preset->Vorlauftemperatur, 55.0);
@@ -126,9 +126,9 @@ TEST_F(Renovation, NewPresetsHaveTheirDefaultsAndSurviveSaveAndLoad)
     preset->IsHoehe = false;
     const TGuid boiler = TGuid::NewGuid();
     preset->KesselGUID = boiler;
-    preset->Save();
+    EXPECT_TRUE(preset->Save());
 
-    auto* loaded = new TModelVirSanierung(Project);
+    auto* loaded = Project->NewOwned<TModelVirSanierung>();
     ASSERT_TRUE(loaded->LoadByGuid(preset->GetGuid()));
     EXPECT_EQ(loaded->Number, Building->Number);
     EXPECT_TRUE(loaded->IsSanierAW);
@@ -175,7 +175,7 @@ TEST_F(Renovation, PresetsAreWrittenIntoTheVariantsElements)
              QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Katalog_ID, U_Wert) "
                             "values (%1, 0, 5, 2, 3, 2.8), (%1, 0, 5, 1, 3, 2.8), (%1, 0, 3, 1, 4, 3.0)")
                  .arg(Building->Number));
-        auto* preset = new TModelVirSanierung(Project); // owned by the project's preset list
+        auto* preset = Project->NewOwned<TModelVirSanierung>(); // owned by the project's preset list
         preset->Number = Building->Number;
         preset->IsSanierAW = true;
         preset->AWDicke = 12.0;
@@ -274,11 +274,11 @@ TEST_F(Renovation, VariantIsAWholeCopyMadeFromAnySelectionBelowTheBuilding)
         ~TReset() { calc::SetCalcTreeSync(nullptr); }
     } reset;
 
-    auto* none = new TModelVirSanierung(Project);
+    auto* none = Project->NewOwned<TModelVirSanierung>();
     EXPECT_EQ(none->CreateVariantBuilding(nullptr), nullptr);
     EXPECT_EQ(Project->Buildings.Count(), 1);
 
-    auto* preset = new TModelVirSanierung(Project);
+    auto* preset = Project->NewOwned<TModelVirSanierung>();
     TModelVirBuilding* variant = preset->CreateVariantBuilding(radiator);
     ASSERT_NE(variant, nullptr);
     EXPECT_NE(variant, Building);

@@ -174,7 +174,7 @@ protected:
         const QString file = Temp.filePath(QStringLiteral("Projekte/") + name + QStringLiteral(".virelto"));
         EXPECT_TRUE(calc::CreateProjectFile(file));
         calc::TModelVirProject* project = calc::CurrentProject();
-        auto* building = new calc::TModelVirBuilding(project);
+        auto* building = project->NewOwned<calc::TModelVirBuilding>();
         building->ResetAsNew();
         building->Name = buildingName;
         EXPECT_TRUE(building->Insert());

@@ -160,7 +160,7 @@ TEST_F(MainFiles, SaveAsCopiesWithThePendingEditAndOpensTheCopy)
         auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
         if (building->Name != QStringLiteral("Umbenannt")) {
             building->Name = QStringLiteral("Umbenannt");
-            building->Save(true);
+            EXPECT_TRUE(building->Save(true));
         }
     };
     const QString copy = ProjectPath(QStringLiteral("Kopie.virelto"));

@@ -298,7 +298,7 @@ public:
     calc::TModelVirCore* CreateInsertAndInitRoom(calc::TModelVirCore* circuit) override
     {
         auto* c = static_cast<calc::TModelVirCircuit*>(circuit);
-        auto* room = new calc::TModelVirRoom(c->Project);
+        auto* room = c->Project->NewOwned<calc::TModelVirRoom>();
         room->Name = QStringLiteral("Neuer Raum");
         room->Circuit = c;
         c->Rooms().Add(room);
