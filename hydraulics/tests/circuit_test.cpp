@@ -162,7 +162,7 @@ TEST_F(Circuit, AFailingStatementIsLoggedAndTheOthersStillRun)
     Exec(Project->Database(), QStringLiteral("drop table Sondereinbauten"));
     c->Name = QStringLiteral("Neu");
     c->PumpName = QStringLiteral("P1");
-    EXPECT_TRUE(c->Save(false));
+    EXPECT_FALSE(c->Save(false)) << "one of its rows was not written";
     EXPECT_TRUE(LogContains(QStringLiteral("Circuit.Save failed, sqlStr = update CircuitInstallation")));
     EXPECT_EQ(Column(QStringLiteral("select KurzBezeichnung from Regelgruppe") + Where(c)).toString(), QStringLiteral("Neu"));
     EXPECT_EQ(Column(QStringLiteral("select KennName from KennlinienNamen") + Where(c, "CircuitUUID")).toString(),
