@@ -846,7 +846,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
         environment::TWriteTransaction transaction(project->Database());
         try {
             if (!existing) {
-                building = new TModelVirBuilding(project);
+                building = project->NewOwned<TModelVirBuilding>();
                 building->ResetAsNew();
             }
             building->ImportXml(doc, b, existing, exporter, roomCount);
@@ -994,7 +994,7 @@ void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e,
 
     const QSqlDatabase db = Project->Database();
     auto addPlant = [this, &db](const QDomElement& p) {
-        auto* plant = new TModelVirPlant(Project);
+        auto* plant = Project->NewOwned<TModelVirPlant>();
         plant->AddToBuilding(this);
         ImportEntry(
             db, QStringLiteral("Anlagenimport erzeugte Fehler!"),
@@ -1026,7 +1026,7 @@ void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e,
             for (QDomElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
                  s = s.nextSiblingElement(QStringLiteral("sanierungvorgaben"))) {
                 any = true;
-                auto* preset = new TModelVirSanierung(Project);
+                auto* preset = Project->NewOwned<TModelVirSanierung>();
                 preset->Building = this;
                 preset->AddToBuilding();
                 ImportEntry(
@@ -1057,7 +1057,7 @@ void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e,
         if (exporter != ExporterPlanner) {
             for (QDomElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
                  c = c.nextSiblingElement(QStringLiteral("circuit"))) {
-                auto* circuit = new TModelVirCircuit(Project);
+                auto* circuit = Project->NewOwned<TModelVirCircuit>();
                 circuit->AddToBuilding(this);
                 importCircuit(circuit, false, c);
             }
@@ -1065,7 +1065,7 @@ void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e,
             auto* circuit = static_cast<TModelVirCircuit*>(FCircuits.First());
             const bool had = circuit != nullptr;
             if (!had) {
-                circuit = new TModelVirCircuit(Project);
+                circuit = Project->NewOwned<TModelVirCircuit>();
                 circuit->AddToBuilding(this);
             }
             importCircuit(circuit, had, QDomElement());
@@ -1127,7 +1127,7 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
 
     for (QDomElement ref = e.firstChildElement(QStringLiteral("radiatorRef")); !ref.isNull();
          ref = ref.nextSiblingElement(QStringLiteral("radiatorRef"))) {
-        auto* radiator = new TModelVirRadiator(Project);
+        auto* radiator = Project->NewOwned<TModelVirRadiator>();
         radiator->AddToRoom(this);
         if (!radiator->ImportXml(doc, ref.attribute(QStringLiteral("refId")))) {
             // No radiator element: the radiator the room was given goes again.

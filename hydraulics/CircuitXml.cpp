@@ -170,7 +170,7 @@ void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, 
                 auto* room = guid.IsNull() ? nullptr : static_cast<TModelVirRoom*>(Project->Rooms.FindByGuid(guid));
                 const bool found = room != nullptr;
                 if (!found) {
-                    room = new TModelVirRoom(Project);
+                    room = Project->NewOwned<TModelVirRoom>();
                     room->AddToCircuit(this);
                 }
                 room->GeschossNr = storeyNumber;
@@ -256,7 +256,7 @@ void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, 
                  ref = ref.nextSiblingElement(A("roomRef"))) {
                 if (!ref.hasAttribute(A("refId")))
                     continue;
-                auto* room = new TModelVirRoom(Project);
+                auto* room = Project->NewOwned<TModelVirRoom>();
                 room->AddToCircuit(this);
                 bool read = false;
                 ImportEntry(

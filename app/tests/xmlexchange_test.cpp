@@ -107,7 +107,7 @@ TEST_F(XmlExchange, ExportedProjectIsReadBackIntoANewProjectFile)
 TEST_F(XmlExchange, VariantExportWritesTheCurrentBuildingOnly)
 {
     StartWithProject();
-    auto* second = new calc::TModelVirBuilding(calc::CurrentProject());
+    auto* second = calc::CurrentProject()->NewOwned<calc::TModelVirBuilding>();
     second->ResetAsNew();
     ASSERT_TRUE(second->Insert());
     const QString xml = Temp.filePath(QStringLiteral("XML/eins.kvrxml"));

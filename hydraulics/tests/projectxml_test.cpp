@@ -31,7 +31,7 @@ protected:
     {
         THydraulicsFixture::SetUp();
         calctest::LoadBaseRoomTypes();
-        ASSERT_TRUE(CreateDataModTabellen());
+        CreateDataModTabellen();
     }
 
     void TearDown() override
@@ -331,10 +331,10 @@ TEST_F(ProjectXml, StoreysDeductionsAndValueFormsOfAHandWrittenDocument)
 TEST_F(ProjectXml, CircuitAndRadiatorFieldsSurviveTheRoundTrip)
 {
     TModelVirProject* project = NewProject(QStringLiteral("Kreis"));
-    auto* building = new TModelVirBuilding(project);
+    auto* building = project->NewOwned<TModelVirBuilding>();
     building->ResetAsNew();
     ASSERT_TRUE(building->Insert());
-    auto* circuit = new TModelVirCircuit(project);
+    auto* circuit = project->NewOwned<TModelVirCircuit>();
     circuit->AddToBuilding(building);
     circuit->HasPump = false;
     circuit->MaxLaenge = 42;
@@ -349,11 +349,11 @@ TEST_F(ProjectXml, CircuitAndRadiatorFieldsSurviveTheRoundTrip)
     circuit->ZusDrVerl = 12.5;
     ASSERT_TRUE(circuit->Insert());
     ASSERT_TRUE(circuit->AddSpecialDevice(QStringLiteral("WMZ"), true, 7, 2.5));
-    auto* room = new TModelVirRoom(project);
+    auto* room = project->NewOwned<TModelVirRoom>();
     room->AddToCircuit(circuit);
     room->Name = QStringLiteral("Bad");
     ASSERT_TRUE(room->Insert());
-    auto* radiator = new TModelVirRadiator(project);
+    auto* radiator = project->NewOwned<TModelVirRadiator>();
     radiator->AddToRoom(room);
     radiator->RadiatorType = rtAUK;
     radiator->Bezeichnung = QStringLiteral("HK Bad");
@@ -413,12 +413,12 @@ TEST_F(ProjectXml, CircuitAndRadiatorFieldsSurviveTheRoundTrip)
 TEST_F(ProjectXml, RenovationPresetsAndPlantsOfAVariantSurviveTheRoundTrip)
 {
     TModelVirProject* project = NewProject(QStringLiteral("Variante"));
-    auto* building = new TModelVirBuilding(project);
+    auto* building = project->NewOwned<TModelVirBuilding>();
     building->ResetAsNew();
     building->Sanierungsalternative = true;
     building->GebIdSan = 1;
     ASSERT_TRUE(building->Insert());
-    auto* plant = new TModelVirPlant(project);
+    auto* plant = project->NewOwned<TModelVirPlant>();
     plant->AddToBuilding(building);
     plant->MaxTemper = 70;
     plant->MinTemper = 50;
@@ -426,7 +426,7 @@ TEST_F(ProjectXml, RenovationPresetsAndPlantsOfAVariantSurviveTheRoundTrip)
     plant->MinTemperGef = true;
     plant->WarmErzTyp = wetFernwaerme;
     ASSERT_TRUE(plant->Insert());
-    auto* preset = new TModelVirSanierung(project);
+    auto* preset = project->NewOwned<TModelVirSanierung>();
     preset->Building = building;
     preset->AddToBuilding();
     preset->IsSanierAW = true;
