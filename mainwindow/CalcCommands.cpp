@@ -82,7 +82,8 @@ private:
 
 // One run of the driver with the window's observer, the pump evaluation and the renovation
 // resizing; the renovation passes run on the assistant's request (building calculation only).
-bool RunDriver(calc::ICalcObserver* observer, bool renovation, const std::function<bool(calc::TCalcDriver&)>& run)
+calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation,
+                             const std::function<calc::TCalcOutcome(calc::TCalcDriver&)>& run)
 {
     calc::TPumpStageEvaluator stages;
     calc::TRadiatorResizing resizing;
@@ -122,7 +123,9 @@ void TVireltoMainForm::acCalcAllExecute()
     SetProgress(5);
     if (building->Circuits().Count() > 0)
         run.Calculated = building;
-    const bool complete = RunDriver(CalcObserver(), environment::ApplValues().RenovationMode, [building](calc::TCalcDriver& d) { return d.CalcBuilding(*building); });
+    const bool complete = RunDriver(CalcObserver(), environment::ApplValues().RenovationMode, [building](calc::TCalcDriver& d) {
+                              return d.CalcBuilding(*building);
+                          }) == calc::TCalcOutcome::Done;
     if (!complete) {
         // The building, its plant or one of its circuits is in error: its messages say why.
         ShowInPage(TPageSlot::Results, TNodeObject{building, nullptr});
@@ -157,7 +160,9 @@ void TVireltoMainForm::acCalcCircuitExecute()
     TCalcRun run(FCalculating, calc::CalcProgress(), environment::GetText(txtCalcCircuitStatus));
     run.Calculated = circuit->Building;
     SetProgress(5);
-    const bool complete = RunDriver(CalcObserver(), false, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); });
+    const bool complete =
+        RunDriver(CalcObserver(), false, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); }) ==
+        calc::TCalcOutcome::Done;
     if (!complete) {
         ShowInPage(TPageSlot::Results, TNodeObject{circuit->Building, nullptr});
         SetActiveTab(tabResults);

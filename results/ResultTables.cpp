@@ -549,7 +549,8 @@ void TResultTables::RecalculateOriginal(TModelVirCircuit& original)
     // pump head and balancing, presettings; one write-back), so its values match its own page.
     TCalcContext context;
     TCalcDriver driver(context);
-    driver.CalcCircuit(original);
+    // A failed run leaves the original in its error state with its messages, which its rows show.
+    static_cast<void>(driver.CalcCircuit(original));
 }
 
 void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const

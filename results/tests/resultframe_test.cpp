@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         TResultsFixture::SetUp();
-        ASSERT_TRUE(calc::CreateDataModTabellen());
+        calc::CreateDataModTabellen();
     }
 
     void TearDown() override
@@ -82,7 +82,7 @@ protected:
         calc::TModelVirProject* project = calc::CurrentProject();
         calc::TCalcContext context;
         calc::TCalcDriver driver(context);
-        EXPECT_TRUE(driver.CalcBuilding(*project->Buildings.Item<calc::TModelVirBuilding>(0)));
+        EXPECT_EQ(driver.CalcBuilding(*project->Buildings.Item<calc::TModelVirBuilding>(0)), calc::TCalcOutcome::Done);
         return project;
     }
 };
