@@ -284,6 +284,59 @@ private:
     TDocumentIndex* FPrevious = nullptr;
 };
 
+// The values of an imported element row as the document gives them: a missing GUID gets a new one, a
+// missing neighbour temperature the outside or the neighbour's, U-values of other programs are rounded
+// to two places, and the planner's rectangles become plain areas.
+struct TComponentValues
+{
+    TGuid Guid;
+    double AdjacencyTemperature = 0.0;
+    double UValue = 0.0;
+    double Lambda = 0.0;
+    double Net = 0.0, Gross = 0.0, Width = 0.0, Length = 0.0, Thickness = 0.0;
+    bool Rectangular = false;
+};
+
+TComponentValues ReadComponentValues(const QDomElement& component, const QDomElement& context, const TModelVirRoom& room,
+                                     unsigned char adjacency, double neighbour, const QString& exporter)
+{
+    TComponentValues v;
+    v.Guid = GuidOf(component.attribute(QStringLiteral("guid")));
+    if (v.Guid.IsNull())
+        v.Guid = TGuid::NewGuid();
+    v.AdjacencyTemperature = component.hasAttribute(QStringLiteral("adjacenceTemperature"))
+                                      ? XmlFloatAttr(component, QStringLiteral("adjacenceTemperature"))
+                                      : 0.0;
+    if (v.AdjacencyTemperature == 0.0)
+        v.AdjacencyTemperature = adjacency == akAussenluft ? room.Project->DesignOutdoorTemperature() : neighbour;
+    if (component.hasAttribute(QStringLiteral("uValue")))
+        v.UValue = XmlFloatAttr(component, QStringLiteral("uValue"));
+    else if (component.hasAttribute(QStringLiteral("UValue")))
+        v.UValue = XmlFloatAttr(component, QStringLiteral("UValue"));
+    v.Lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
+    const QDomElement geometry = component.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        v.Net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        v.Gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
+        if (geometry.hasAttribute(QStringLiteral("nominalWidth"))) {
+            v.Rectangular = true;
+            v.Width = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+            v.Length = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        }
+        v.Thickness = XmlFloatAttr(geometry, QStringLiteral("attrAddIsolation"));
+    }
+    if (exporter == ExporterPlanner) {
+        if (v.Rectangular) {
+            v.Rectangular = false;
+            v.Width = v.Length = 0.0;
+            v.Gross = XmlFloatAttr(context, QStringLiteral("area"));
+        }
+    } else {
+        v.UValue = double(environment::Round(v.UValue * 100.0)) / 100.0;
+    }
+    return v;
+}
+
 // The nearest ordinary element row before the given order position of the room; 0 when none.
 int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int ordnungsNummer)
 {
@@ -962,123 +1015,154 @@ void TModelVirSanierung::ImportXml(const QDomElement& e)
     Insert();
 }
 
-void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, const QString& exporter,
-                                  int roomCount)
+namespace {
+
+// Name, identity and variant data of an imported building; the planner knows only name and GUID.
+void ReadBuildingHeader(TModelVirBuilding& building, const QDomElement& e, const QString& exporter)
 {
     if (exporter != ExporterPlanner) {
         if (e.hasAttribute(QStringLiteral("name"))) {
             const QString name = XmlText(e, QStringLiteral("name"));
-            Name = name.isEmpty() ? QStringLiteral("Gebäude") : name;
+            building.Name = name.isEmpty() ? QStringLiteral("Gebäude") : name;
         }
-        TakeGuid(*this, e, Project->Buildings);
-        GebIdSan = XmlIntStrict(e, QStringLiteral("idsan"));
-        Sanierungsalternative = XmlTextToBool(e.attribute(QStringLiteral("sanaltern")));
-        GebKatName = XmlText(e, QStringLiteral("category"));
+        TakeGuid(building, e, building.Project->Buildings);
+        building.GebIdSan = XmlIntStrict(e, QStringLiteral("idsan"));
+        building.Sanierungsalternative = XmlTextToBool(e.attribute(QStringLiteral("sanaltern")));
+        building.GebKatName = XmlText(e, QStringLiteral("category"));
         if (exporter == ExporterConsultant) {
-            Baujahr = XmlIntOr(e, QStringLiteral("constructionYear"), 0);
-            GebKatName.clear();
+            building.Baujahr = XmlIntOr(e, QStringLiteral("constructionYear"), 0);
+            building.GebKatName.clear();
         }
     } else {
         const TGuid guid = GuidOf(e.attribute(QStringLiteral("guid")));
         if (guid.IsNull())
-            SetGuid(TGuid::NewGuid());
+            building.SetGuid(TGuid::NewGuid());
         else
-            TakeGuid(*this, e, Project->Buildings);
+            TakeGuid(building, e, building.Project->Buildings);
         const QString name = XmlText(e, QStringLiteral("name"));
-        Name = name.isEmpty() || name == QLatin1String("BuildingName") ? QStringLiteral("Gebäude") : name;
+        building.Name = name.isEmpty() || name == QLatin1String("BuildingName") ? QStringLiteral("Gebäude") : name;
     }
-    if (existing)
-        Save(false);
-    else if (!Insert())
-        throw environment::EDatabaseError(QStringLiteral("Building.Insert"));
+}
 
-    const QSqlDatabase db = Project->Database();
-    auto addPlant = [this, &db](const QDomElement& p) {
-        auto* plant = Project->NewOwned<TModelVirPlant>();
-        plant->AddToBuilding(this);
+// One plant of the building from its element, or an empty one for a null element; a failed one
+// leaves the building again.
+void ImportBuildingPlant(TModelVirBuilding& building, const QDomElement& p, const QSqlDatabase& db)
+{
+    TModelVirProject& project = *building.Project;
+    auto* plant = project.NewOwned<TModelVirPlant>();
+    plant->AddToBuilding(&building);
+    ImportEntry(
+        db, QStringLiteral("Anlagenimport erzeugte Fehler!"),
+        [&] {
+            if (p.isNull()) {
+                if (!plant->Insert())
+                    throw environment::EDatabaseError(QStringLiteral("Plant.Insert"));
+            } else {
+                plant->ImportXml(p);
+            }
+        },
+        [&] {
+            building.Plants().Extract(plant);
+            delete project.Plants.Extract(plant);
+        });
+}
+
+// The presets of a renovation variant; a variant without any is an ordinary building.
+void ImportBuildingPresets(TModelVirBuilding& building, const QDomElement& e, const QSqlDatabase& db)
+{
+    TModelVirProject& project = *building.Project;
+    bool any = false;
+    for (QDomElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
+         s = s.nextSiblingElement(QStringLiteral("sanierungvorgaben"))) {
+        any = true;
+        auto* preset = project.NewOwned<TModelVirSanierung>();
+        preset->Building = &building;
+        preset->AddToBuilding();
         ImportEntry(
-            db, QStringLiteral("Anlagenimport erzeugte Fehler!"),
+            db, QStringLiteral("Sanierimport erzeugte Fehler!"), [&] { preset->ImportXml(s); },
             [&] {
-                if (p.isNull()) {
-                    if (!plant->Insert())
-                        throw environment::EDatabaseError(QStringLiteral("Plant.Insert"));
-                } else {
-                    plant->ImportXml(p);
+                building.RenovationPresets().Extract(preset);
+                delete project.RenovationPresets.Extract(preset);
+            });
+    }
+    if (!any) {
+        building.Sanierungsalternative = false;
+        if (!building.Save(false))
+            throw environment::EDatabaseError(QStringLiteral("Building.Save"));
+    }
+}
+
+// The circuits of the building; the planner's rooms go into the building's first circuit.
+void ImportBuildingCircuits(TModelVirBuilding& building, const QDomDocument& doc, const QDomElement& e,
+                            const QString& exporter, int roomCount, const QSqlDatabase& db)
+{
+    TModelVirProject& project = *building.Project;
+    auto importCircuit = [&](TModelVirCircuit* circuit, bool asExisting, const QDomElement& c) {
+        auto created = std::make_shared<TCreatedObjects>(project);
+        ImportEntry(
+            db, QStringLiteral("Heizkreisimport erzeugte Fehler!"),
+            [&] { circuit->ImportXml(doc, c, asExisting, exporter, roomCount, e); },
+            [&] {
+                created->Discard();
+                if (!asExisting) {
+                    building.Circuits().Extract(circuit);
+                    delete project.Circuits.Extract(circuit);
                 }
-            },
-            [&] {
-                FPlants.Extract(plant);
-                delete Project->Plants.Extract(plant);
             });
     };
+    if (exporter != ExporterPlanner) {
+        for (QDomElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
+             c = c.nextSiblingElement(QStringLiteral("circuit"))) {
+            auto* circuit = project.NewOwned<TModelVirCircuit>();
+            circuit->AddToBuilding(&building);
+            importCircuit(circuit, false, c);
+        }
+        return;
+    }
+    auto* circuit = static_cast<TModelVirCircuit*>(building.Circuits().First());
+    const bool had = circuit != nullptr;
+    if (!had) {
+        circuit = project.NewOwned<TModelVirCircuit>();
+        circuit->AddToBuilding(&building);
+    }
+    importCircuit(circuit, had, QDomElement());
+}
 
-    if (exporter != ExporterConsultant) {
-        FAddress->ImportXml(e, exporter);
-        if (!e.firstChildElement(QStringLiteral("plant")).isNull()) {
-            for (QDomElement p = e.firstChildElement(QStringLiteral("plant")); !p.isNull();
-                 p = p.nextSiblingElement(QStringLiteral("plant")))
-                addPlant(p);
-        } else {
-            addPlant(QDomElement());
-        }
-        if (Sanierungsalternative) {
-            bool any = false;
-            for (QDomElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
-                 s = s.nextSiblingElement(QStringLiteral("sanierungvorgaben"))) {
-                any = true;
-                auto* preset = Project->NewOwned<TModelVirSanierung>();
-                preset->Building = this;
-                preset->AddToBuilding();
-                ImportEntry(
-                    db, QStringLiteral("Sanierimport erzeugte Fehler!"), [&] { preset->ImportXml(s); },
-                    [&] {
-                        FRenovationPresets.Extract(preset);
-                        delete Project->RenovationPresets.Extract(preset);
-                    });
-            }
-            if (!any) {
-                Sanierungsalternative = false;
-                Save(false);
-            }
-        }
-        auto importCircuit = [&](TModelVirCircuit* circuit, bool asExisting, const QDomElement& c) {
-            auto created = std::make_shared<TCreatedObjects>(*Project);
-            ImportEntry(
-                db, QStringLiteral("Heizkreisimport erzeugte Fehler!"),
-                [&] { circuit->ImportXml(doc, c, asExisting, exporter, roomCount, e); },
-                [&] {
-                    created->Discard();
-                    if (!asExisting) {
-                        FCircuits.Extract(circuit);
-                        delete Project->Circuits.Extract(circuit);
-                    }
-                });
-        };
-        if (exporter != ExporterPlanner) {
-            for (QDomElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
-                 c = c.nextSiblingElement(QStringLiteral("circuit"))) {
-                auto* circuit = Project->NewOwned<TModelVirCircuit>();
-                circuit->AddToBuilding(this);
-                importCircuit(circuit, false, c);
-            }
-        } else {
-            auto* circuit = static_cast<TModelVirCircuit*>(FCircuits.First());
-            const bool had = circuit != nullptr;
-            if (!had) {
-                circuit = Project->NewOwned<TModelVirCircuit>();
-                circuit->AddToBuilding(this);
-            }
-            importCircuit(circuit, had, QDomElement());
-        }
-    } else {
+} // namespace
+
+void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, const QString& exporter,
+                                  int roomCount)
+{
+    ReadBuildingHeader(*this, e, exporter);
+    if (existing) {
+        if (!Save(false))
+            throw environment::EDatabaseError(QStringLiteral("Building.Save"));
+    } else if (!Insert()) {
+        throw environment::EDatabaseError(QStringLiteral("Building.Insert"));
+    }
+
+    const QSqlDatabase db = Project->Database();
+    if (exporter == ExporterConsultant) {
         const QDomElement address = FindConsultantAddress(e, QStringLiteral("location"));
         if (!address.isNull())
             FAddress->ImportXml(address, exporter);
         for (QDomElement c = e.firstChildElement(ComponentTag); !c.isNull(); c = c.nextSiblingElement(ComponentTag))
-            ImportCatalogueEntry(c, Project->Database());
-        LoadBauteilKatalog(Project->Database(), Project->ElementCatalogue);
-        addPlant(QDomElement());
+            ImportCatalogueEntry(c, db);
+        LoadBauteilKatalog(db, Project->ElementCatalogue);
+        ImportBuildingPlant(*this, QDomElement(), db);
+        return;
     }
+    FAddress->ImportXml(e, exporter);
+    if (!e.firstChildElement(QStringLiteral("plant")).isNull()) {
+        for (QDomElement p = e.firstChildElement(QStringLiteral("plant")); !p.isNull();
+             p = p.nextSiblingElement(QStringLiteral("plant")))
+            ImportBuildingPlant(*this, p, db);
+    } else {
+        ImportBuildingPlant(*this, QDomElement(), db);
+    }
+    if (Sanierungsalternative)
+        ImportBuildingPresets(*this, e, db);
+    ImportBuildingCircuits(*this, doc, e, exporter, roomCount, db);
 }
 
 bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomElement&, int roomCount, const QString& refId,
@@ -1234,47 +1318,12 @@ int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roo
                                                                          "GebaeudeNr = :Geb and RaumNr = :Raum"),
                                                       {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
 
-    TGuid guid = GuidOf(component.attribute(QStringLiteral("guid")));
-    if (guid.IsNull())
-        guid = TGuid::NewGuid();
-    double adjacencyTemperature = component.hasAttribute(QStringLiteral("adjacenceTemperature"))
-                                      ? XmlFloatAttr(component, QStringLiteral("adjacenceTemperature"))
-                                      : 0.0;
-    if (adjacencyTemperature == 0.0)
-        adjacencyTemperature = adjacency == akAussenluft ? room.Project->DesignOutdoorTemperature() : neighbour;
-    double uValue = 0.0;
-    if (component.hasAttribute(QStringLiteral("uValue")))
-        uValue = XmlFloatAttr(component, QStringLiteral("uValue"));
-    else if (component.hasAttribute(QStringLiteral("UValue")))
-        uValue = XmlFloatAttr(component, QStringLiteral("UValue"));
-    const double lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
-    double net = 0.0, gross = 0.0, width = 0.0, length = 0.0, thickness = 0.0;
-    bool rectangular = false;
-    const QDomElement geometry = component.firstChildElement(QStringLiteral("geometry"));
-    if (!geometry.isNull()) {
-        net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
-        gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
-        if (geometry.hasAttribute(QStringLiteral("nominalWidth"))) {
-            rectangular = true;
-            width = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
-            length = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
-        }
-        thickness = XmlFloatAttr(geometry, QStringLiteral("attrAddIsolation"));
-    }
-    if (exporter == ExporterPlanner) {
-        if (rectangular) {
-            rectangular = false;
-            width = length = 0.0;
-            gross = XmlFloatAttr(context, QStringLiteral("area"));
-        }
-    } else {
-        uValue = double(environment::Round(uValue * 100.0)) / 100.0;
-    }
+    const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
     int katalogId = 0;
     if (TModelVirBuilding* building = room.Building()) {
         QStringList lines;
         if (GetTypologyProposals(room.Project->ElementCatalogue, lines, GetBauteilKindCode(kind),
-                                 GetAdjacencyLetter(adjacency), building, uValue) > 0)
+                                 GetAdjacencyLetter(adjacency), building, v.UValue) > 0)
             katalogId = lines.front().section(QLatin1Char('='), 0, 0).trimmed().toInt();
     }
     int parentBauteilNr = 0;
@@ -1297,49 +1346,57 @@ int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roo
                {"Himmelsrichtung", orientation},
                {"BauteilTyp", BauteilKindToTableType(kind)},
                {"AngrenzArt", AdjacencyKindToTable(adjacency)},
-               {"AngrenzTemperatur", adjacencyTemperature},
-               {"Breite", width},
-               {"Laenge", length},
-               {"IstRechteckig", SqlBool(rectangular)},
+               {"AngrenzTemperatur", v.AdjacencyTemperature},
+               {"Breite", v.Width},
+               {"Laenge", v.Length},
+               {"IstRechteckig", SqlBool(v.Rectangular)},
                {"IstAbzugsflaeche", SqlBool(deduction)},
                {"ParentBauteilNr", parentBauteilNr},
-               {"BruttoFlaecheEinzeln", gross},
-               {"BruttoFlaeche", gross},
-               {"NettoFlaeche", net},
+               {"BruttoFlaecheEinzeln", v.Gross},
+               {"BruttoFlaeche", v.Gross},
+               {"NettoFlaeche", v.Net},
                {"Katalog_ID", katalogId},
-               {"U_Wert", uValue},
+               {"U_Wert", v.UValue},
                {"InnenTemperatur", room.NormInnenTemperatur},
-               {"Lambda", lambda},
-               {"Dicke", thickness}},
-              {"UUID", SqlGuid(guid)});
+               {"Lambda", v.Lambda},
+               {"Dicke", v.Thickness}},
+              {"UUID", SqlGuid(v.Guid)});
     // Net area and loss as the element rules give them; a deduction changes its parent's as well.
     if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, bauteilNr))
         throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
     if (deduction && !AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
         throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
 
-    if (exporter == ExporterPlanner && parentId == 0) {
-        for (QDomElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
-             ref = ref.nextSiblingElement(ComponentRefTag)) {
-            if (ref.attribute(QStringLiteral("parentId")) != refId)
-                continue;
-            const unsigned char childKind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
-            if (childKind == bkNone)
-                continue;
-            ImportEntry(
-                db, QStringLiteral("Bauteilimport erzeugte Fehler!"),
-                [&] {
-                    double childOrientation = 0.0;
-                    TKVRXmlUtils::GetAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
-                    ImportComponent(doc, roomElement, ref, room,
-                                    int(environment::Round(std::clamp(childOrientation, -1e6, 1e6))),
-                                    ref.attribute(QStringLiteral("refId")), bauteilNr, std::max(1, refId.toInt()),
-                                    childKind, exporter);
-                },
-                {});
-        }
-    }
+    if (exporter == ExporterPlanner && parentId == 0)
+        ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
     return bauteilNr;
+}
+
+// The planner hands a wall's windows and doors as references whose parentId names the wall: each
+// becomes a deduction of the wall row just written.
+void TdmTabellen::ImportPlannerOpenings(const QDomDocument& doc, const QDomElement& roomElement, TModelVirRoom& room,
+                                        const QString& refId, int wallBauteilNr, const QString& exporter)
+{
+    const QSqlDatabase db = room.Project->Database();
+    for (QDomElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
+         ref = ref.nextSiblingElement(ComponentRefTag)) {
+        if (ref.attribute(QStringLiteral("parentId")) != refId)
+            continue;
+        const unsigned char childKind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+        if (childKind == bkNone)
+            continue;
+        ImportEntry(
+            db, QStringLiteral("Bauteilimport erzeugte Fehler!"),
+            [&] {
+                double childOrientation = 0.0;
+                TKVRXmlUtils::GetAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
+                ImportComponent(doc, roomElement, ref, room,
+                                int(environment::Round(std::clamp(childOrientation, -1e6, 1e6))),
+                                ref.attribute(QStringLiteral("refId")), wallBauteilNr, std::max(1, refId.toInt()),
+                                childKind, exporter);
+            },
+            {});
+    }
 }
 
 } // namespace calc

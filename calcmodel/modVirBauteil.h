@@ -77,6 +77,9 @@ public:
                                const QDomElement& contextElement, TModelVirRoom& room, int orientation,
                                const QString& refId, int previousBauteilNr, int parentId, unsigned char kind,
                                const QString& exporter);
+    // The planner's openings that reference the wall just imported, as deductions of that wall.
+    static void ImportPlannerOpenings(const QDomDocument& doc, const QDomElement& roomElement, TModelVirRoom& room,
+                                      const QString& refId, int wallBauteilNr, const QString& exporter);
 
     // Element commands of the element page. Each runs in one transaction that is rolled back
     // when one of its steps fails; refusals are shown to the user.

@@ -460,23 +460,20 @@ bool TModelVirProject::LoadObjectTree()
     return true;
 }
 
-void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
-{
-    const QSqlDatabase db = Database();
-    RunJoin(db, "Gebaeude", QStringLiteral("select UUID from Gebaeude order by OrdnungsNummer"), 1,
-            [this](const std::vector<QVariant>& g, const QSqlQuery&) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
+namespace {
 
-    // A circuit with its building and installation row from one statement and its pump header from
-    // one read of all headers; when either fails (a table missing from an old file), every circuit is
-    // loaded by itself, which decides on such a file as before.
-    const auto placeCircuit = [this](TModelVirCircuit* circuit, TModelVirBuilding* building) {
+// A circuit with its building and installation row from one statement and its pump header from one
+// read of all headers; when either fails (a table missing from an old file), every circuit is loaded
+// by itself, which decides on such a file as before.
+void LoadCircuits(TModelVirProject& project, const QSqlDatabase& db)
+{
+    const auto placeCircuit = [](TModelVirCircuit* circuit, TModelVirBuilding* building) {
         if (!circuit)
             return;
         circuit->Building = building;
         if (building)
             AppendOnce(building->Circuits(), circuit);
     };
-    bool circuitsJoined = false;
     try {
         const TPumpHeaders headers(db);
         TryJoin(
@@ -484,116 +481,127 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
             QStringLiteral("select B.UUID, C.UUID, I.UUID, ") + TModelVirCircuit::LoadColumns(QStringLiteral("C"), QStringLiteral("I")) +
                 QStringLiteral(" from Regelgruppe C left join Gebaeude B on C.GebaeudeNr = B.GebaeudeNr "
                                "left join CircuitInstallation I on I.UUID = C.UUID order by C.OrdnungsNummer"),
-            3, [&, this](const std::vector<QVariant>& g, const QSqlQuery& row) {
+            3, [&](const std::vector<QVariant>& g, const QSqlQuery& row) {
                 bool ok = false;
-                auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                auto* building = Parent<TModelVirBuilding>(project.Buildings, g[0], ok);
                 if (!ok)
                     return LogOrphan("Regelgruppe", g[1]);
                 // Without an installation row the circuit is loaded by itself, which adds the row.
                 placeCircuit(g[2].isNull()
-                                 ? FindOrLoad<TModelVirCircuit>(this, Circuits, g[1], "Regelgruppe")
-                                 : FindOrFill<TModelVirCircuit>(this, Circuits, g[1], row, 3, "Regelgruppe", headers),
+                                 ? FindOrLoad<TModelVirCircuit>(&project, project.Circuits, g[1], "Regelgruppe")
+                                 : FindOrFill<TModelVirCircuit>(&project, project.Circuits, g[1], row, 3, "Regelgruppe", headers),
                              building);
             });
-        circuitsJoined = true;
+        return;
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, lkError, QStringLiteral("LoadObjectTree: Regelgruppe einzeln geladen: ") + SqlFailureText(e));
     }
-    if (!circuitsJoined)
-        RunJoin(db, "Regelgruppe",
-                QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
-                               "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
-                2, [&, this](const std::vector<QVariant>& g, const QSqlQuery&) {
-                    bool ok = false;
-                    auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
-                    if (!ok)
-                        return LogOrphan("Regelgruppe", g[1]);
-                    placeCircuit(FindOrLoad<TModelVirCircuit>(this, Circuits, g[1], "Regelgruppe"), building);
-                });
-    progress.Set(10);
-
-    RunJoin(db, "Anlage",
-            QStringLiteral("select B.UUID, A.UUID from Anlage A left join Gebaeude B on A.GebaeudeNr = B.GebaeudeNr"), 2,
-            [this](const std::vector<QVariant>& g, const QSqlQuery&) {
+    RunJoin(db, "Regelgruppe",
+            QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
+                           "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
+            2, [&](const std::vector<QVariant>& g, const QSqlQuery&) {
                 bool ok = false;
-                auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                auto* building = Parent<TModelVirBuilding>(project.Buildings, g[0], ok);
                 if (!ok)
-                    return LogOrphan("Anlage", g[1]);
-                auto* plant = FindOrLoad<TModelVirPlant>(this, Plants, g[1], "Anlage");
-                if (!plant)
-                    return;
-                plant->Building = building;
-                if (building)
-                    AppendOnce(building->Plants(), plant);
+                    return LogOrphan("Regelgruppe", g[1]);
+                placeCircuit(FindOrLoad<TModelVirCircuit>(&project, project.Circuits, g[1], "Regelgruppe"), building);
             });
+}
 
-    RunJoin(db, "Sanierungvorgaben",
-            QStringLiteral("select B.UUID, S.UUID from Sanierungvorgaben S left join Gebaeude B "
-                           "on S.GebID = B.GebaeudeNr"),
-            2, [this](const std::vector<QVariant>& g, const QSqlQuery&) {
+// Objects that hang on a building only (plants, renovation presets): the building's GUID and the
+// object's from one join; childrenOf names the building's list of them.
+template <class T>
+void LoadBuildingChildren(TModelVirProject& project, const QSqlDatabase& db, const char* table, const char* buildingColumn,
+                          TModelVirCoreList& list, TModelVirCoreList& (TModelVirBuilding::*childrenOf)())
+{
+    RunJoin(db, table,
+            QStringLiteral("select B.UUID, X.UUID from %1 X left join Gebaeude B on X.%2 = B.GebaeudeNr")
+                .arg(QLatin1String(table), QLatin1String(buildingColumn)),
+            2, [&](const std::vector<QVariant>& g, const QSqlQuery&) {
                 bool ok = false;
-                auto* building = Parent<TModelVirBuilding>(Buildings, g[0], ok);
+                auto* building = Parent<TModelVirBuilding>(project.Buildings, g[0], ok);
                 if (!ok)
-                    return LogOrphan("Sanierungvorgaben", g[1]);
-                auto* preset = FindOrLoad<TModelVirSanierung>(this, RenovationPresets, g[1], "Sanierungvorgaben");
-                if (!preset)
+                    return LogOrphan(table, g[1]);
+                T* object = FindOrLoad<T>(&project, list, g[1], table);
+                if (!object)
                     return;
-                preset->Building = building;
+                object->Building = building;
                 if (building)
-                    AppendOnce(building->RenovationPresets(), preset);
+                    AppendOnce((building->*childrenOf)(), object);
             });
-    progress.Set(15);
+}
 
-    // The progress of the two long steps is sized by the rows of their tables (one statement).
-    const std::array<int, 2> rowCounts = CountTableRows(db, std::array<const char*, 2>{"Raum", "Heizkoerper"});
-    const QString roomJoin = QStringLiteral(
-        "Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and B.GebaeudeNr = R.GebaeudeNr "
-        "and R.RegelgruppeNr = C.RegelgruppeNr");
-    const double roomStep = 50.0 / std::max(rowCounts[0], 1);
-    double position = progress.Position();
+// Rooms with their building and circuit from one statement; progress moves by one step a row.
+void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, TProgressScope& progress, double& position, double step)
+{
     RunJoin(db, "Raum",
             QStringLiteral("select B.UUID, C.UUID, R.UUID, ") + TModelVirRoom::LoadColumns(QStringLiteral("R")) +
-                QStringLiteral(" from ") + roomJoin + QStringLiteral(" order by R.OrdnungsNummer"),
-            3, [&, this](const std::vector<QVariant>& g, const QSqlQuery& row) {
-                position += roomStep;
+                QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and "
+                               "B.GebaeudeNr = R.GebaeudeNr and R.RegelgruppeNr = C.RegelgruppeNr "
+                               "order by R.OrdnungsNummer"),
+            3, [&](const std::vector<QVariant>& g, const QSqlQuery& row) {
+                position += step;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false;
-                Parent<TModelVirBuilding>(Buildings, g[0], okB);
-                auto* circuit = Parent<TModelVirCircuit>(Circuits, g[1], okC);
+                Parent<TModelVirBuilding>(project.Buildings, g[0], okB);
+                auto* circuit = Parent<TModelVirCircuit>(project.Circuits, g[1], okC);
                 if (!okB || !okC || !circuit)
                     return LogOrphan("Raum", g[2]);
-                auto* room = FindOrFill<TModelVirRoom>(this, Rooms, g[2], row, 3, "Raum");
+                auto* room = FindOrFill<TModelVirRoom>(&project, project.Rooms, g[2], row, 3, "Raum");
                 if (!room)
                     return;
                 AppendOnce(circuit->Rooms(), room);
                 room->Circuit = circuit;
                 room->Position = circuit->Rooms().IndexOf(room) + 1;
             });
+}
 
-    const QString radiatorJoin = QStringLiteral(
-        "Gebaeude B, Regelgruppe C, Raum R, Heizkoerper HK where B.GebaeudeNr = C.GebaeudeNr and "
-        "B.GebaeudeNr = R.GebaeudeNr and B.GebaeudeNr = HK.GebaeudeNr and C.RegelgruppeNr = HK.RegelgruppenNr and "
-        "R.RegelgruppeNr = HK.RegelgruppenNr and R.RaumNr = HK.RaumNr");
-    const double radiatorStep = 40.0 / std::max(rowCounts[1], 1);
+// Radiators with building, circuit and room from one statement; progress as for the rooms.
+void LoadRadiators(TModelVirProject& project, const QSqlDatabase& db, TProgressScope& progress, double& position, double step)
+{
     RunJoin(db, "Heizkoerper",
             QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID, ") + TModelVirRadiator::LoadColumns(QStringLiteral("HK")) +
-                QStringLiteral(" from ") + radiatorJoin + QStringLiteral(" order by HK.OrdnungsNummer"),
-            4, [&, this](const std::vector<QVariant>& g, const QSqlQuery& row) {
-                position += radiatorStep;
+                QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R, Heizkoerper HK where B.GebaeudeNr = C.GebaeudeNr "
+                               "and B.GebaeudeNr = R.GebaeudeNr and B.GebaeudeNr = HK.GebaeudeNr and "
+                               "C.RegelgruppeNr = HK.RegelgruppenNr and R.RegelgruppeNr = HK.RegelgruppenNr and "
+                               "R.RaumNr = HK.RaumNr order by HK.OrdnungsNummer"),
+            4, [&](const std::vector<QVariant>& g, const QSqlQuery& row) {
+                position += step;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false, okR = false;
-                Parent<TModelVirBuilding>(Buildings, g[0], okB);
-                Parent<TModelVirCircuit>(Circuits, g[1], okC);
-                auto* room = Parent<TModelVirRoom>(Rooms, g[2], okR);
+                Parent<TModelVirBuilding>(project.Buildings, g[0], okB);
+                Parent<TModelVirCircuit>(project.Circuits, g[1], okC);
+                auto* room = Parent<TModelVirRoom>(project.Rooms, g[2], okR);
                 if (!okB || !okC || !okR || !room)
                     return LogOrphan("Heizkoerper", g[3]);
-                auto* radiator = FindOrFill<TModelVirRadiator>(this, Radiators, g[3], row, 4, "Heizkoerper");
+                auto* radiator = FindOrFill<TModelVirRadiator>(&project, project.Radiators, g[3], row, 4, "Heizkoerper");
                 if (!radiator)
                     return;
                 AppendOnce(room->Radiators(), radiator);
                 radiator->Room = room;
                 radiator->Position = room->Radiators().IndexOf(radiator) + 1;
             });
+}
+
+} // namespace
+
+void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
+{
+    const QSqlDatabase db = Database();
+    RunJoin(db, "Gebaeude", QStringLiteral("select UUID from Gebaeude order by OrdnungsNummer"), 1,
+            [this](const std::vector<QVariant>& g, const QSqlQuery&) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
+    LoadCircuits(*this, db);
+    progress.Set(10);
+    LoadBuildingChildren<TModelVirPlant>(*this, db, "Anlage", "GebaeudeNr", Plants, &TModelVirBuilding::Plants);
+    LoadBuildingChildren<TModelVirSanierung>(*this, db, "Sanierungvorgaben", "GebID", RenovationPresets,
+                                             &TModelVirBuilding::RenovationPresets);
+    progress.Set(15);
+
+    // The progress of the two long steps is sized by the rows of their tables (one statement).
+    const std::array<int, 2> rowCounts = CountTableRows(db, std::array<const char*, 2>{"Raum", "Heizkoerper"});
+    double position = progress.Position();
+    LoadRooms(*this, db, progress, position, 50.0 / std::max(rowCounts[0], 1));
+    LoadRadiators(*this, db, progress, position, 40.0 / std::max(rowCounts[1], 1));
 }
 
 void TModelVirProject::CloseDatabase()

@@ -152,133 +152,158 @@ void TModelVirRadiator::ExportXml(QDomDocument& doc, QDomElement& circuitElement
     Set(thermal, "correctionFactor", XmlFloat(Korrekturfaktor));
 }
 
+namespace {
+
+// The planner's rooms, storey by storey, into the circuit; a room whose GUID the project knows is
+// updated, another one is made.
+void ImportPlannerRooms(TModelVirCircuit& circuit, const QDomDocument& doc, const QDomElement& buildingElement,
+                        int passed, const QString& exporter)
+{
+    TModelVirProject& project = *circuit.Project;
+    int storeyNumber = 0;
+    for (QDomElement storey = buildingElement.firstChildElement(A("storey")); !storey.isNull();
+         storey = storey.nextSiblingElement(A("storey")), ++storeyNumber) {
+        for (QDomElement r = storey.firstChildElement(A("room")); !r.isNull(); r = r.nextSiblingElement(A("room"))) {
+            const TGuid guid = TModGuid::StringToGuidOrNull(r.attribute(A("guid")).trimmed());
+            auto* room = guid.IsNull() ? nullptr : static_cast<TModelVirRoom*>(project.Rooms.FindByGuid(guid));
+            const bool found = room != nullptr;
+            if (!found) {
+                room = project.NewOwned<TModelVirRoom>();
+                room->AddToCircuit(&circuit);
+            }
+            room->GeschossNr = storeyNumber;
+            ImportEntry(
+                project.Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
+                [&] { room->ImportXml(doc, r, found, passed, exporter); },
+                [&] {
+                    if (!found) {
+                        circuit.Rooms().Extract(room);
+                        delete project.Rooms.Extract(room);
+                    }
+                });
+        }
+    }
+}
+
+// The circuit's own data and pump; answers its special devices (type, heat meter, language id,
+// value, count), which are written after the circuit's row.
+using TSpecialDeviceRows = std::vector<std::tuple<QString, bool, int, double, int>>;
+
+TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
+{
+    ReadText(e, "name", c.Name);
+    if (e.hasAttribute(A("guid")))
+        TakeXmlGuid(c, e.attribute(A("guid")), c.Project->Circuits, true);
+    ReadInt(e, "Length", c.MaxLaenge, 0);
+    ReadBool(e, "isFlowTemperatureControlled", c.IsTempControlled);
+    ReadBool(e, "hasFlowTemperatureFix", c.IsVorlTemp);
+    ReadInt(e, "FlowTemperatureFix", c.VorlTemp, 0);
+    const QDomElement pump = e.firstChildElement(A("pump"));
+    if (!pump.isNull()) {
+        ReadText(pump, "name", c.PumpName);
+        if (pump.hasAttribute(A("pumpType")))
+            c.SetPumpTypeFromText(pump.attribute(A("pumpType")));
+        c.SetPumpControlledFrom(XmlFloatAttr(pump, A("settingRangeFrom")));
+        c.SetPumpControlledTo(XmlFloatAttr(pump, A("settingRangeTo")));
+        ReadBool(pump, "isRepleacable", c.IsPumpReplaceable);
+        ReadInt(pump, "stepCount", c.CountSteps, 3);
+        c.Foerderhoehe = XmlFloatAttr(pump, A("foerderhoehe"));
+    }
+    const QDomElement own = e.firstChildElement(A("virelto"));
+    TSpecialDeviceRows devices;
+    if (own.isNull())
+        return devices;
+    ReadBool(own, "wmzEinmalig", c.IsSEBEinmalig);
+    c.ZusDrVerl = XmlFloatAttr(own, A("wmzDruckverlust"));
+    QString type;
+    bool isWmz = false;
+    double value = 0.0;
+    int languageId = 0;
+    for (QDomElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
+         d = d.nextSiblingElement(A("specialdevice"))) {
+        int count = XmlIntStrict(d, A("count"));
+        ReadText(d, "type", type);
+        ReadBool(d, "isWMZ", isWmz);
+        if (d.hasAttribute(A("value")))
+            value = XmlFloatAttr(d, A("value"));
+        if (d.hasAttribute(A("sebLngID")))
+            languageId = XmlIntStrict(d, A("sebLngID"));
+        if (count > MaxSpecialDeviceCount) {
+            CalcLog(2, environment::lkWarning,
+                    QStringLiteral("Sondereinbau: Anzahl %1 auf %2 begrenzt").arg(count).arg(MaxSpecialDeviceCount));
+            count = MaxSpecialDeviceCount;
+        }
+        devices.emplace_back(type, isWmz, languageId, value, count);
+    }
+    const QDomElement ddr = own.firstChildElement(A("ddr"));
+    if (!ddr.isNull()) {
+        ReadBool(ddr, "hasDDR", c.HasDDR);
+        c.DDRRangeFrom = XmlFloatAttr(ddr, A("ddrRangeFrom"));
+        c.DDRRangeTo = XmlFloatAttr(ddr, A("ddrRangeTo"));
+        ReadBool(ddr, "newDDRifNecessary", c.NewDDRIfNecessary);
+    }
+    const QDomElement valve = own.firstChildElement(A("overflowValve"));
+    if (!valve.isNull()) {
+        ReadBool(valve, "hasOverflowValve", c.HasOverflowValve);
+        c.WorkingPointOverflowValve = XmlFloatAttr(valve, A("workingPoint"));
+        if (valve.hasAttribute(A("displayUnit")))
+            c.DisplayUnitOverflowValve = PressureUnitFromText(XmlText(valve, A("displayUnit")));
+    }
+    return devices;
+}
+
+// The rooms the circuit references by id, read from the building's first storey.
+void ImportReferencedRooms(TModelVirCircuit& circuit, const QDomDocument& doc, const QDomElement& e,
+                           const QDomElement& buildingElement, int passed)
+{
+    TModelVirProject& project = *circuit.Project;
+    const QDomElement firstStorey = buildingElement.firstChildElement(A("storey"));
+    if (firstStorey.isNull())
+        return;
+    for (QDomElement ref = e.firstChildElement(A("roomRef")); !ref.isNull(); ref = ref.nextSiblingElement(A("roomRef"))) {
+        if (!ref.hasAttribute(A("refId")))
+            continue;
+        auto* room = project.NewOwned<TModelVirRoom>();
+        room->AddToCircuit(&circuit);
+        bool read = false;
+        ImportEntry(
+            project.Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
+            [&] { read = room->ImportReferencedXml(doc, firstStorey, passed, ref.attribute(A("refId")), e); }, {});
+        if (!read) {
+            // No such room element, or its import failed: the room made for it goes again with every
+            // radiator it was given.
+            for (TModelVirCore* radiator : std::vector<TModelVirCore*>(room->Radiators().begin(), room->Radiators().end())) {
+                room->Radiators().Extract(radiator);
+                delete project.Radiators.Extract(radiator);
+            }
+            circuit.Rooms().Extract(room);
+            delete project.Rooms.Extract(room);
+        }
+    }
+}
+
+} // namespace
+
 void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, bool asExisting, const QString& exporter,
                                  int passed, const QDomElement& buildingElement)
 {
-    auto store = [this, asExisting] {
-        if (asExisting)
-            Save(false);
-        else if (!Insert())
-            throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
-    };
-    if (exporter == ExporterPlanner) {
-        int storeyNumber = 0;
-        for (QDomElement storey = buildingElement.firstChildElement(A("storey")); !storey.isNull();
-             storey = storey.nextSiblingElement(A("storey")), ++storeyNumber) {
-            for (QDomElement r = storey.firstChildElement(A("room")); !r.isNull(); r = r.nextSiblingElement(A("room"))) {
-                const TGuid guid = TModGuid::StringToGuidOrNull(r.attribute(A("guid")).trimmed());
-                auto* room = guid.IsNull() ? nullptr : static_cast<TModelVirRoom*>(Project->Rooms.FindByGuid(guid));
-                const bool found = room != nullptr;
-                if (!found) {
-                    room = Project->NewOwned<TModelVirRoom>();
-                    room->AddToCircuit(this);
-                }
-                room->GeschossNr = storeyNumber;
-                ImportEntry(
-                    Project->Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
-                    [&] { room->ImportXml(doc, r, found, passed, exporter); },
-                    [&] {
-                        if (!found) {
-                            FRooms.Extract(room);
-                            delete Project->Rooms.Extract(room);
-                        }
-                    });
-            }
-        }
-    } else {
-        ReadText(e, "name", Name);
-        if (e.hasAttribute(A("guid")))
-            TakeXmlGuid(*this, e.attribute(A("guid")), Project->Circuits, true);
-        ReadInt(e, "Length", MaxLaenge, 0);
-        ReadBool(e, "isFlowTemperatureControlled", IsTempControlled);
-        ReadBool(e, "hasFlowTemperatureFix", IsVorlTemp);
-        ReadInt(e, "FlowTemperatureFix", VorlTemp, 0);
-        const QDomElement pump = e.firstChildElement(A("pump"));
-        if (!pump.isNull()) {
-            ReadText(pump, "name", PumpName);
-            if (pump.hasAttribute(A("pumpType")))
-                SetPumpTypeFromText(pump.attribute(A("pumpType")));
-            SetPumpControlledFrom(XmlFloatAttr(pump, A("settingRangeFrom")));
-            SetPumpControlledTo(XmlFloatAttr(pump, A("settingRangeTo")));
-            ReadBool(pump, "isRepleacable", IsPumpReplaceable);
-            ReadInt(pump, "stepCount", CountSteps, 3);
-            Foerderhoehe = XmlFloatAttr(pump, A("foerderhoehe"));
-        }
-        const QDomElement own = e.firstChildElement(A("virelto"));
-        std::vector<std::tuple<QString, bool, int, double, int>> devices;
-        if (!own.isNull()) {
-            ReadBool(own, "wmzEinmalig", IsSEBEinmalig);
-            ZusDrVerl = XmlFloatAttr(own, A("wmzDruckverlust"));
-            QString type;
-            bool isWmz = false;
-            double value = 0.0;
-            int languageId = 0;
-            for (QDomElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
-                 d = d.nextSiblingElement(A("specialdevice"))) {
-                int count = XmlIntStrict(d, A("count"));
-                ReadText(d, "type", type);
-                ReadBool(d, "isWMZ", isWmz);
-                if (d.hasAttribute(A("value")))
-                    value = XmlFloatAttr(d, A("value"));
-                if (d.hasAttribute(A("sebLngID")))
-                    languageId = XmlIntStrict(d, A("sebLngID"));
-                if (count > MaxSpecialDeviceCount) {
-                    CalcLog(2, environment::lkWarning,
-                            QStringLiteral("Sondereinbau: Anzahl %1 auf %2 begrenzt").arg(count).arg(MaxSpecialDeviceCount));
-                    count = MaxSpecialDeviceCount;
-                }
-                devices.emplace_back(type, isWmz, languageId, value, count);
-            }
-            const QDomElement ddr = own.firstChildElement(A("ddr"));
-            if (!ddr.isNull()) {
-                ReadBool(ddr, "hasDDR", HasDDR);
-                DDRRangeFrom = XmlFloatAttr(ddr, A("ddrRangeFrom"));
-                DDRRangeTo = XmlFloatAttr(ddr, A("ddrRangeTo"));
-                ReadBool(ddr, "newDDRifNecessary", NewDDRIfNecessary);
-            }
-            const QDomElement valve = own.firstChildElement(A("overflowValve"));
-            if (!valve.isNull()) {
-                ReadBool(valve, "hasOverflowValve", HasOverflowValve);
-                WorkingPointOverflowValve = XmlFloatAttr(valve, A("workingPoint"));
-                if (valve.hasAttribute(A("displayUnit")))
-                    DisplayUnitOverflowValve = PressureUnitFromText(XmlText(valve, A("displayUnit")));
-            }
-        }
-        // The rows are written once every attribute was readable.
-        store();
-        for (const auto& [type, isWmz, languageId, value, count] : devices)
-            for (int i = 0; i < count; ++i)
-                AddSpecialDevice(type, isWmz, languageId, value);
-
-        if (!buildingElement.firstChildElement(A("storey")).isNull()) {
-            const QDomElement firstStorey = buildingElement.firstChildElement(A("storey"));
-            for (QDomElement ref = e.firstChildElement(A("roomRef")); !ref.isNull();
-                 ref = ref.nextSiblingElement(A("roomRef"))) {
-                if (!ref.hasAttribute(A("refId")))
-                    continue;
-                auto* room = Project->NewOwned<TModelVirRoom>();
-                room->AddToCircuit(this);
-                bool read = false;
-                ImportEntry(
-                    Project->Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
-                    [&] { read = room->ImportReferencedXml(doc, firstStorey, passed, ref.attribute(A("refId")), e); },
-                    {});
-                if (!read) {
-                    // No such room element, or its import failed: the room made for it goes again
-                    // with every radiator it was given.
-                    for (TModelVirCore* radiator : std::vector<TModelVirCore*>(room->Radiators().begin(),
-                                                                              room->Radiators().end())) {
-                        room->Radiators().Extract(radiator);
-                        delete Project->Radiators.Extract(radiator);
-                    }
-                    FRooms.Extract(room);
-                    delete Project->Rooms.Extract(room);
-                }
-            }
-        }
-        return;
+    const bool planner = exporter == ExporterPlanner;
+    if (planner)
+        ImportPlannerRooms(*this, doc, buildingElement, passed, exporter);
+    const TSpecialDeviceRows devices = planner ? TSpecialDeviceRows() : ReadCircuitValues(*this, e);
+    // The rows are written once every attribute was readable.
+    if (asExisting) {
+        if (!Save(false))
+            throw environment::EDatabaseError(QStringLiteral("Circuit.Save"));
+    } else if (!Insert()) {
+        throw environment::EDatabaseError(QStringLiteral("Circuit.Insert"));
     }
-    store();
+    if (planner)
+        return;
+    for (const auto& [type, isWmz, languageId, value, count] : devices)
+        for (int i = 0; i < count; ++i)
+            AddSpecialDevice(type, isWmz, languageId, value);
+    ImportReferencedRooms(*this, doc, e, buildingElement, passed);
 }
 
 bool TModelVirRadiator::ImportXml(const QDomDocument& doc, const QString& refId)
