@@ -381,7 +381,7 @@ void TFormHerstKatalog::BuildWidgets()
     auto* append = Button(PanelEdit, "SBtnAppend", QStringLiteral("Anhängen (F5)"));
     auto* insert = Button(PanelEdit, "SBtnInsert", QStringLiteral("Einfügen (F6)"));
     auto* remove = Button(PanelEdit, "SBtnDelete", QStringLiteral("Entfernen (F7)"));
-    auto* change = Button(PanelEdit, "SBtnEdit", QStringLiteral("Bearbeiten"));
+    auto* change = Button(PanelEdit, "SBtnEdit", QStringLiteral("Zeile ändern"));
     auto* larger2 = Button(PanelEdit, "SBtnFontLarger2", QString(), GetText(351));
     auto* smaller2 = Button(PanelEdit, "SBtnFontSmaller2", QString(), GetText(352));
     const QString icons = environment::Path().ResourceDir + QStringLiteral("Icons/MS16x16/");
@@ -413,7 +413,7 @@ void TFormHerstKatalog::BuildWidgets()
     EditDatensaetze = new QLineEdit(middle);
     EditDatensaetze->setObjectName(QStringLiteral("EditDatensaetze"));
     EditDatensaetze->setReadOnly(true);
-    EditDatensaetze->setMaximumWidth(60);
+    EditDatensaetze->setFixedWidth(56);
     EditDatensaetze->setAlignment(Qt::AlignRight);
     auto* nav2 = new QWidget(middle);
     nav2->setObjectName(QStringLiteral("DBNavigator2"));
@@ -546,10 +546,10 @@ void TFormHerstKatalog::BuildWidgets()
     SplitterDetails->addWidget(middle);
     PanelDetails = new QWidget(SplitterDetails);
     PanelDetails->setObjectName(QStringLiteral("PanelDetails"));
-    PanelDetails->setMinimumWidth(250);
+    PanelDetails->setMinimumWidth(320);
     SplitterDetails->addWidget(PanelDetails);
     SplitterDetails->setStretchFactor(0, 1);
-    SplitterDetails->setSizes({700, 280});
+    SplitterDetails->setSizes({640, 340});
     BuildDetails(PanelDetails);
     outer->setSizes({142, 866});
 }
@@ -607,7 +607,9 @@ void TFormHerstKatalog::BuildDetails(QWidget* column)
                 continue;
             }
             auto* label = new QLabel(PlainCaption(f.Caption), panel);
+            label->setWordWrap(true);
             auto* edit = new QLineEdit(panel);
+            edit->setMinimumWidth(kind == 0 ? 150 : 110);
             edit->setObjectName(name);
             edit->setProperty("field", field);
             edit->setReadOnly(true);
@@ -708,7 +710,9 @@ void TFormHerstKatalog::KindClicked(int kind)
     RefreshProductList();
     ArrangeFilterRows();
     UpdateTitle();
+    const bool changed = FWidthsChanged;
     environment::LoadGridColumnWidths(DBGridHerstDaten, FKind, QStringLiteral("KesselKatalog"));
+    FWidthsChanged = changed;
 }
 
 QStringList TFormHerstKatalog::TableColumns() const
@@ -761,7 +765,9 @@ TProductFilter TFormHerstKatalog::Filter(const QString& orderColumn) const
 
 void TFormHerstKatalog::RefreshProductList(const QString& orderColumn)
 {
-    const QVariant remembered = CurrentIdnr();
+    // The row stays only within one row list: the kinds of the general list share theirs.
+    const TBrowseSet set = KindBrowseSet(FKind);
+    const QVariant remembered = set == FListSet ? CurrentIdnr() : QVariant();
     const QStringList columns = TableColumns();
     FStatement = BuildProductStatement(Filter(orderColumn), columns);
     QList<TProductRow> rows;
@@ -770,7 +776,7 @@ void TFormHerstKatalog::RefreshProductList(const QString& orderColumn)
     for (const QVariant& v : FStatement.Binds)
         q.addBindValue(v);
     ok = ok && q.exec();
-    const TBrowseSet set = KindBrowseSet(FKind);
+    FListSet = set;
     while (ok && q.next()) {
         TProductRow row;
         row.Record = q.record();
@@ -799,11 +805,19 @@ void TFormHerstKatalog::RefreshProductList(const QString& orderColumn)
     FModel->Reset(rows, visible);
     QStringList titles;
     for (const QString& f : visible) {
+        // A calculated field is labelled as the column whose code it shows ("TypDINCalc": "TypDIN").
+        const QString label = CalcFieldCodeColumn(f).isEmpty() ? f : f.chopped(4);
         bool found = false;
-        const QString title = GridColumnTitle(f.toUpper(), &found);
-        titles << PlainCaption(found ? title : f);
+        const QString title = GridColumnTitle(label.toUpper(), &found);
+        titles << PlainCaption(found ? title : label);
     }
     FModel->SetTitles(titles);
+    // Columns as wide as their texts (within reason); sizing by the program is no user's resize.
+    const bool changed = FWidthsChanged;
+    DBGridHerstDaten->resizeColumnsToContents();
+    for (int c = 0; c < FModel->columnCount(); ++c)
+        DBGridHerstDaten->setColumnWidth(c, std::min(DBGridHerstDaten->columnWidth(c) + 8, 220));
+    FWidthsChanged = changed;
     FSelecting = false;
     int target = rows.isEmpty() ? -1 : 0;
     if (remembered.isValid())

@@ -154,6 +154,7 @@ private:
     TCatalogueConnections FConnections;
     std::unique_ptr<environment::TDbConnection> FWritable;
     int FKind = NoKind;
+    TBrowseSet FListSet = TBrowseSet::Rest; // the row list the grid shows
     QChar FMode = QLatin1Char('A');
     bool FWidthsChanged = false;
     bool FClosed = false;

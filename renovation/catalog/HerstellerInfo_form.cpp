@@ -196,8 +196,9 @@ TFormNiederl::TFormNiederl(const QString& manufacturer, const QList<QSqlRecord>&
         auto* head = new QLabel(QStringLiteral("<b>%1</b> %2").arg(text("Hersteller").toHtmlEscaped(), text("Niederlassung").toHtmlEscaped()), tile);
         head->setTextFormat(Qt::RichText);
         lines->addWidget(head);
-        lines->addWidget(new QLabel(text("Strasse"), tile));
-        lines->addWidget(new QLabel(text("PLZ") + QStringLiteral(" ") + text("Ort"), tile));
+        auto* address = new QLabel(text("Strasse") + QStringLiteral(", ") + text("PLZ") + QStringLiteral(" ") + text("Ort"), tile);
+        address->setObjectName(QStringLiteral("Address%1").arg(FTiles.size()));
+        lines->addWidget(address);
         lines->addWidget(new QLabel(GetText(3377) + QStringLiteral(".: ") + text("Telefon"), tile));
         lines->addWidget(new QLabel(GetText(679) + QStringLiteral(": ") + text("FAX"), tile));
         auto* mailRow = new QHBoxLayout;
@@ -212,7 +213,7 @@ TFormNiederl::TFormNiederl(const QString& manufacturer, const QList<QSqlRecord>&
         h->addLayout(lines, 1);
         auto* picture = new QLabel(tile);
         picture->setObjectName(QStringLiteral("Image%1").arg(FTiles.size()));
-        picture->setFixedSize(110, 110);
+        picture->setFixedSize(100, 100);
         picture->setAlignment(Qt::AlignCenter);
         const QString file = BranchPictureFile(folder, text("Image"));
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
@@ -249,7 +250,9 @@ void TFormNiederl::ArrangeTiles()
     for (int i = 0; i < FTiles.size(); ++i)
         FLayout->addWidget(FTiles[i], i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
     FLayout->setRowStretch(FLayout->rowCount(), 1);
-    FLayout->setColumnStretch(columns, 1);
+    for (int c = 0; c <= 100; ++c)
+        FLayout->setColumnStretch(c, c == columns ? 1 : 0);
+    FLayout->activate();
 }
 
 void TFormNiederl::resizeEvent(QResizeEvent* event)
