@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace renovation {
 
 namespace {
@@ -402,27 +404,30 @@ void TFormHerstKatalog::BuildWidgets()
 
     // Navigator bar.
     auto* bar = new QHBoxLayout;
-    auto* nav1 = new QWidget(middle);
-    nav1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* nav1l = new QHBoxLayout(nav1);
-    nav1l->setContentsMargins(0, 0, 0, 0);
-    auto* first = Button(nav1, "DBNavigator1_0", QStringLiteral("|<"), QStringLiteral("Erster Datensatz"));
-    auto* prior = Button(nav1, "DBNavigator1_1", QStringLiteral("<"), QStringLiteral("Vorheriger Datensatz"));
-    nav1l->addWidget(first);
-    nav1l->addWidget(prior);
+    // The two record navigators around the record number: first and previous, next and last.
+    const auto navigator = [middle](const char* name, const char* a, const char* b, const QString& captionA,
+                                    const QString& captionB, const QString& hintA, const QString& hintB) {
+        auto* nav = new QWidget(middle);
+        nav->setObjectName(QLatin1String(name));
+        auto* h = new QHBoxLayout(nav);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* first = Button(nav, a, captionA, hintA);
+        auto* second = Button(nav, b, captionB, hintB);
+        h->addWidget(first);
+        h->addWidget(second);
+        return std::make_tuple(nav, first, second);
+    };
+    auto [nav1, first, prior] = navigator("DBNavigator1", "DBNavigator1_0", "DBNavigator1_1", QStringLiteral("|<"),
+                                          QStringLiteral("<"), QStringLiteral("Erster Datensatz"),
+                                          QStringLiteral("Vorheriger Datensatz"));
     EditDatensaetze = new QLineEdit(middle);
     EditDatensaetze->setObjectName(QStringLiteral("EditDatensaetze"));
     EditDatensaetze->setReadOnly(true);
     EditDatensaetze->setFixedWidth(56);
     EditDatensaetze->setAlignment(Qt::AlignRight);
-    auto* nav2 = new QWidget(middle);
-    nav2->setObjectName(QStringLiteral("DBNavigator2"));
-    auto* nav2l = new QHBoxLayout(nav2);
-    nav2l->setContentsMargins(0, 0, 0, 0);
-    auto* next = Button(nav2, "DBNavigator2_0", QStringLiteral(">"), QStringLiteral("Nächster Datensatz"));
-    auto* last = Button(nav2, "DBNavigator2_1", QStringLiteral(">|"), QStringLiteral("Letzter Datensatz"));
-    nav2l->addWidget(next);
-    nav2l->addWidget(last);
+    auto [nav2, next, last] = navigator("DBNavigator2", "DBNavigator2_0", "DBNavigator2_1", QStringLiteral(">"),
+                                        QStringLiteral(">|"), QStringLiteral("Nächster Datensatz"),
+                                        QStringLiteral("Letzter Datensatz"));
     connect(first, &QToolButton::clicked, this, &TFormHerstKatalog::MoveFirst);
     connect(prior, &QToolButton::clicked, this, [this] { MoveBy(-1); });
     connect(next, &QToolButton::clicked, this, [this] { MoveBy(1); });

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,26 @@ TEST_F(CatalogForm, TitleClickReordersAndACalculatedColumnOrdersByItsCode)
     // Codes, keys and pictures are not shown.
     for (const char* hidden : {"IDNR", "NrTypDIN", "NrBrennstoff", "Image", "Kosten"})
         EXPECT_EQ(Form->Model().Fields().indexOf(QLatin1String(hidden)), -1) << hidden;
+}
+
+TEST_F(CatalogForm, ColumnWidthsAreKeptPerKindAfterAUsersResize)
+{
+    Form->SelectKind(1);
+    auto* grid = Find<QTableView>("DBGridHerstDaten");
+    grid->horizontalHeader()->resizeSection(0, 157); // as the user drags it
+    Form->SelectKind(2);
+    QFile ini(Temp.filePath(QStringLiteral("Ini/QN.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[KesselKatalog]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("DBGridHerstDaten1_Width=157|")));
+
+    // A new window applies them to the boilers' grid; another kind keeps its own widths.
+    Form = std::make_unique<TFormHerstKatalog>(Connections());
+    Form->PrepareCatalogue(QLatin1Char('A'));
+    Form->show();
+    Form->SelectKind(1);
+    EXPECT_EQ(Find<QTableView>("DBGridHerstDaten")->columnWidth(0), 157);
 }
 
 TEST_F(CatalogForm, DetailsShowLinesPanelAndPicture)
