@@ -593,11 +593,13 @@ QList<QPair<QString, QVariant>> NewRowDefaults(int kind, const QStringList& tabl
         add("Leistungsgeregelt", 0);
         add("QWP04", 9.3);
         break;
-    case 5:
-        add("NrTyp", 1);
-        add("Typ", calc::GetHotWaterHeatPumpTypeText(1));
+    case 5: {
+        const int recirculatingAir = 1; // the first hot-water heat-pump type
+        add("NrTyp", recirculatingAir);
+        add("Typ", calc::GetHotWaterHeatPumpTypeText(recirculatingAir));
         add("ThetaTWPM", 50);
         break;
+    }
     case 7:
     case 8:
     case 9:
