@@ -92,6 +92,8 @@ bool ReadCommandLine(const QStringList& args)
             }
         } else if (p == QLatin1String("-svn_path_structure") || p == QLatin1String("-BaseDir")) {
             relative = true;
+        } else if (p == QLatin1String("-developer")) {
+            ApplValues().DeveloperFlag = true;
         } else if (p == QLatin1String("-cpySVN")) {
             // Handled after the folders are made.
         } else if (p == QLatin1String("-explevel")) {

@@ -65,6 +65,8 @@ struct TApplValues {
     int DefaultRoomTypeNr = 1001;
     double DefaultRoomTemperature = 20.0;
     bool RenovationMode = false;
+    /// Set by the switch "-developer": the product catalogue then offers the maintenance of its rows.
+    bool DeveloperFlag = false;
     bool ElementPageUpdateSuppressed = false;
     QString ProjectFileToOpen;
     // Interface colours, $00BBGGRR.

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -323,6 +324,29 @@ bool OpenURL(const QString& url)
         handler = OpenUrlHandler();
     }
     return handler && handler(address);
+}
+
+bool OpenMailTo(const QString& address)
+{
+    const QString a = address.trimmed();
+    const bool plain = a.count(QLatin1Char('@')) == 1 && !a.startsWith(QLatin1Char('@')) &&
+                       !a.endsWith(QLatin1Char('@')) &&
+                       std::none_of(a.begin(), a.end(), [](QChar c) {
+                           return c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("?&%#/\\:<>\"").contains(c);
+                       });
+    if (!plain) {
+        Log().Write(3, lkWarning, QStringLiteral("OpenMailTo: Adresse nicht geöffnet: ") + address);
+        return false;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(a);
+    TOpenUrlHandler handler;
+    {
+        QMutexLocker lock(&OpenUrlMutex());
+        handler = OpenUrlHandler();
+    }
+    return handler && handler(url);
 }
 
 void SetOpenUrlHandler(TOpenUrlHandler handler)

@@ -115,6 +115,10 @@ void ParseVersionText(const QString& text, tFileInfo& info);
 /// handler the GUI installs (QDesktopServices::openUrl); without one nothing opens.
 /// True when the handler reports success.
 bool OpenURL(const QString& url);
+/// Opens a new mail to Address in the desktop's mail program through the same handler. Only a
+/// plain address is accepted (one "@", no blanks, control characters or "?&%#/\\:" that could add
+/// headers, attachments or another scheme); anything else is refused and logged.
+bool OpenMailTo(const QString& address);
 /// Installs (or with nullptr removes) the handler that opens an accepted address.
 using TOpenUrlHandler = std::function<bool(const QUrl& url)>;
 void SetOpenUrlHandler(TOpenUrlHandler handler);

@@ -1,0 +1,57 @@
+-- The generator product catalogue: heat generators, storage tanks and solar collectors with the
+-- characteristic values of the energy-saving ordinance's product data, the makers' addresses and
+-- the product pictures. Booleans are stored as -1/0.
+
+CREATE TABLE Hersteller (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20) NOT NULL, Name VARCHAR(60),
+    Strasse VARCHAR(60), PLZ VARCHAR(10), Ort VARCHAR(40), Telefon VARCHAR(30), Fax VARCHAR(30),
+    EMail VARCHAR(60), Internet VARCHAR(80));
+
+CREATE TABLE Kessel (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTypDIN SMALLINT, TypDIN VARCHAR(40), TypIWU VARCHAR(40), NrBrennstoff SMALLINT, Qn DOUBLE,
+    QB70 DOUBLE, Eta100 DOUBLE, Eta30 DOUBLE, PHE100 DOUBLE, PHE30 DOUBLE, Speicher_V DOUBLE,
+    Speicher_qB DOUBLE, Kosten DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+
+CREATE TABLE Biomasse (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrBrennstoff SMALLINT, NrTyp SMALLINT, Qn DOUBLE, Typ VARCHAR(40), Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+
+CREATE TABLE SolarKollektor (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTyp SMALLINT, Typ VARCHAR(40), Ac DOUBLE, Eta0 DOUBLE, K1 DOUBLE, K2 DOUBLE, IAM50 DOUBLE, C DOUBLE,
+    Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+
+CREATE TABLE SpeicherElektro (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTyp SMALLINT, V DOUBLE, QBS DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+
+CREATE TABLE WaermepumpeTW (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTyp SMALLINT, Typ VARCHAR(40), ThetaTWPM SMALLINT, EpsN DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+
+-- The four heat-pump kinds share one column set: output and coefficients of performance at the
+-- standard rating points, the spread and the source pumps.
+CREATE TABLE WaermepumpeAW (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    Qn DOUBLE, DeltaTheta DOUBLE, Leistungsgeregelt BOOLEAN DEFAULT 0, EpsA20W40 DOUBLE, QWP04 DOUBLE,
+    EpsL_7W35 DOUBLE, EpsL2W35 DOUBLE, EpsL10W35 DOUBLE, EpsB0W35 DOUBLE, PSolepumpe DOUBLE,
+    EpsW10W35 DOUBLE, PWasserpumpe DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+CREATE TABLE WaermepumpeLW (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    Qn DOUBLE, DeltaTheta DOUBLE, Leistungsgeregelt BOOLEAN DEFAULT 0, EpsA20W40 DOUBLE, QWP04 DOUBLE,
+    EpsL_7W35 DOUBLE, EpsL2W35 DOUBLE, EpsL10W35 DOUBLE, EpsB0W35 DOUBLE, PSolepumpe DOUBLE,
+    EpsW10W35 DOUBLE, PWasserpumpe DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+CREATE TABLE WaermepumpeSW (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    Qn DOUBLE, DeltaTheta DOUBLE, Leistungsgeregelt BOOLEAN DEFAULT 0, EpsA20W40 DOUBLE, QWP04 DOUBLE,
+    EpsL_7W35 DOUBLE, EpsL2W35 DOUBLE, EpsL10W35 DOUBLE, EpsB0W35 DOUBLE, PSolepumpe DOUBLE,
+    EpsW10W35 DOUBLE, PWasserpumpe DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+CREATE TABLE WaermepumpeWW (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    Qn DOUBLE, DeltaTheta DOUBLE, Leistungsgeregelt BOOLEAN DEFAULT 0, EpsA20W40 DOUBLE, QWP04 DOUBLE,
+    EpsL_7W35 DOUBLE, EpsL2W35 DOUBLE, EpsL10W35 DOUBLE, EpsB0W35 DOUBLE, PSolepumpe DOUBLE,
+    EpsW10W35 DOUBLE, PWasserpumpe DOUBLE, Image VARCHAR(30), Alt BOOLEAN DEFAULT 0);
+
+CREATE TABLE SpeicherIndirekt (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTyp SMALLINT, V DOUBLE, QBS DOUBLE, ETWg DOUBLE, Vsol DOUBLE, Vaux DOUBLE, Image VARCHAR(30),
+    Alt BOOLEAN DEFAULT 0);
+CREATE TABLE SpeicherDirektGas (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTyp SMALLINT, V DOUBLE, QBS DOUBLE, ETWg DOUBLE, Vsol DOUBLE, Vaux DOUBLE, Image VARCHAR(30),
+    Alt BOOLEAN DEFAULT 0);
+CREATE TABLE SpeicherBivSol (IDNR INTEGER PRIMARY KEY, Hersteller VARCHAR(20), Bezeichnung VARCHAR(40),
+    NrTyp SMALLINT, V DOUBLE, QBS DOUBLE, ETWg DOUBLE, Vsol DOUBLE, Vaux DOUBLE, Image VARCHAR(30),
+    Alt BOOLEAN DEFAULT 0);
+
+CREATE TABLE Bilder (BildName VARCHAR(40) NOT NULL, BildTyp VARCHAR(3) NOT NULL, Bild BLOB,
+    PRIMARY KEY (BildName, BildTyp));
