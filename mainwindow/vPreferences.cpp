@@ -254,23 +254,23 @@ TfraCompanyAddress::TfraCompanyAddress(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout(this);
     form->addRow(Text(1814, "Firma"), eCompany);
     form->addRow(Text(5958, "Anrede"), cmbTitel);
-    form->addRow(Text(54, "Vorname"), eFirstName);
-    form->addRow(Text(57, "Name"), eName);
+    form->addRow(Text(37, "Vorname"), eFirstName);
+    form->addRow(Text(54, "Name"), eName);
     auto* street = new QHBoxLayout;
     street->addWidget(eStreet, 1);
-    street->addWidget(new QLabel(Text(289, "Nr."), this));
+    street->addWidget(new QLabel(Text(5957, "Hausnr."), this));
     street->addWidget(eHausNo);
     eHausNo->setMaximumWidth(60);
-    form->addRow(Text(5957, "Straße"), street);
+    form->addRow(Text(57, "Straße"), street);
     auto* city = new QHBoxLayout;
     eZip->setMaximumWidth(70);
     city->addWidget(eZip);
     city->addWidget(eCity, 1);
-    form->addRow(Text(55, "PLZ, Ort"), city);
-    form->addRow(Text(59, "Land"), cmbCountry);
-    form->addRow(Text(40, "Telefon"), eTel);
-    form->addRow(Text(680, "Fax"), eFax);
-    form->addRow(Text(58, "E-Mail"), eMail);
+    form->addRow(Text(289, "PLZ") + QStringLiteral(", ") + Text(55, "Ort"), city);
+    form->addRow(Text(58, "Land"), cmbCountry);
+    form->addRow(Text(59, "Telefon"), eTel);
+    form->addRow(Text(40, "Telefax"), eFax);
+    form->addRow(Text(680, "E-Mail"), eMail);
 }
 
 // --- company logo -------------------------------------------------------------------------------------

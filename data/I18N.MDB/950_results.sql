@@ -6,7 +6,7 @@
 INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
   (2, 'Heizlast', 'Heat load'),
   (107, 'Typ', 'Type'),
-  (328, 'Raum', 'Room'),
+  (328, 'Bezeichnung', 'Designation'),
   (369, 'Anlagendaten', 'System data'),
   (714, 'Innentemperatur', 'Inside temperature'),
   (813, 'Hersteller', 'Manufacturer'),

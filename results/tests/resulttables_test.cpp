@@ -323,7 +323,7 @@ TEST_F(ResultTables, OverviewOfAVariantAgainstItsOriginal)
     const QString h = QStringLiteral("<td class=\"vr_mld_bezeichnung\" style=\"width: 500px\">%1</td>");
     const QString c = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">%1</td>");
     EXPECT_EQ(lines.at(7).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht</p>");
-    EXPECT_EQ(lines.mid(10, 6), (QStringList{h.arg("Nr."), h.arg("Raum"), h.arg("Raumart"), h.arg("Geschoss"),
+    EXPECT_EQ(lines.mid(10, 6), (QStringList{h.arg("Nr."), h.arg("Bezeichnung"), h.arg("Raumart"), h.arg("Geschoss"),
                                              h.arg("Heizkörper alt"), h.arg("Heizkörper neu")}));
     const QStringList roomCells{c.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohnzimmer"), c.arg("EG")};
     const QStringList extraCells{c.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohnzimmer"), c.arg("EG")};
