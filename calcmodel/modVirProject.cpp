@@ -721,6 +721,15 @@ TModelVirSanierung* TModelVirProject::FindRenovationPreset(const TGuid& guid) co
     return static_cast<TModelVirSanierung*>(RenovationPresets.FindByGuid(guid));
 }
 
+void TModelVirProject::ConnectProductCatalogue()
+{
+    const QString file = environment::Path().ProgrammdatenDir + QStringLiteral("ProduktKatalog.mdb");
+    if (!CatalogueConnection)
+        CatalogueConnection = environment::OpenJetDatabase(file, true);
+    if (!CatalogueConnection2)
+        CatalogueConnection2 = environment::OpenJetDatabase(file, true);
+}
+
 void TModelVirProject::SaveChildren()
 {
     for (TModelVirCore* building : Buildings)
