@@ -862,7 +862,8 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
             ShowPageTab(p, true);
         if (FPresets) {
             FPresets->ExistingPresets = true;
-            if (calc::TModelVirBuilding* current = FHost.CurrentBuilding()) {
+            // The building the assistant was started for is the tree's current one.
+            if (calc::TModelVirBuilding* current = building ? building : FHost.CurrentBuilding()) {
                 FPresets->Building = current;
                 FPresets->Number = current->Number;
             }

@@ -2,12 +2,14 @@
 // the building, Apply's refusal of a target flow temperature outside its limits, the heat-pump
 // gate of the page sequence, and the pictures of its pages.
 
+#include "../../catalog/tests/catalog_test_support.h"
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
 #include "RaumTabelle.h"
 #include "vSanierungAssistent.h"
 
 #include "modSanierung.h"
+#include "modTIM.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -153,6 +155,64 @@ TEST_F(Assistant, InsulationOnlyWithCopyMakesAVariantWithItsPresets)
     EXPECT_EQ(Column(QStringLiteral("select AWDicke from SanierungVorgaben")).toDouble(), 20.0);
     EXPECT_EQ(Column(QStringLiteral("select GebID from SanierungVorgaben")).toInt(), variant->Number);
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work result")));
+}
+
+TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    Circuit->PumpName = QStringLiteral("Alte Pumpe");
+    Circuit->Save(false);
+
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    EXPECT_TRUE(variant->Sanierungsalternative);
+    EXPECT_EQ(PresetRows(), 1);
+    EXPECT_EQ(Column(QStringLiteral("select Vorlauftemperatur from SanierungVorgaben")).toDouble(), 55.0);
+    EXPECT_EQ(variant->Circuits().Item<calc::TModelVirCircuit>(0)->PumpName, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    EXPECT_EQ(Circuit->PumpName, QStringLiteral("Alte Pumpe")); // the building it was made from keeps its pump
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("calc")));
+    EXPECT_TRUE(environment::ApplValues().RenovationMode); // the calculation of this test host leaves it set
+    // The same frame now shows the variant's overview with its stored presets.
+    EXPECT_EQ(Frame->Mode(), 1);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+    ASSERT_NE(Frame->Presets(), nullptr);
+    EXPECT_EQ(Frame->Presets()->Building, variant);
+    EXPECT_TRUE(Frame->Presets()->ExistingPresets);
+    ASSERT_NE(Frame->RoomSource(), nullptr);
+    EXPECT_EQ(Frame->RoomSource()->rowCount(), 1);
+    EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
+{
+    Frame->Start(2, Building);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    variant->Name = QStringLiteral("Variante 1");
+
+    // Presets of the variant, radiator page: a fresh variant would replace this one.
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Host.Steps.clear();
+    Host.Answer = false;
+    Frame->btnApplyClick();
+    ASSERT_EQ(Host.Steps.size(), 1);
+    EXPECT_EQ(Host.Steps[0], QStringLiteral("ask Die Variante \"Variante 1\" wird gelöscht und neu angelegt. Fortfahren?"));
+    EXPECT_EQ(Project->Buildings.Count(), 2); // nothing deleted, nothing made
+    EXPECT_EQ(Frame->Presets()->Building, variant);
+    EXPECT_FALSE(Frame->ApplyBusy);
 }
 
 TEST_F(Assistant, ApplyRefusesATargetOutsideItsLimits)
