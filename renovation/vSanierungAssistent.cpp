@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,7 +38,6 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStackedBarSeries>
@@ -220,6 +220,104 @@ void TFrSanierAssist::BuildPages()
     });
 }
 
+namespace {
+
+// A page of a product: its descriptions in rows of read-only texts, a picture on the right and the
+// button that loads another product from the catalogue.
+struct TProductPage {
+    QWidget* Page = nullptr;
+    QFormLayout* Rows = nullptr;
+    QPushButton* Load = nullptr;
+};
+
+TProductPage ProductPage(QWidget* parent, const char* gridName, const std::vector<std::pair<const char*, const char*>>& rows,
+                         const char* infoName, const char* imageName, const char* loadCaption, const char* loadLabel,
+                         const char* buttonName)
+{
+    TProductPage p;
+    p.Page = new QWidget(parent);
+    auto* layout = new QHBoxLayout(p.Page);
+    auto* box = new QGroupBox(QStringLiteral("Beschreibungen"), p.Page);
+    box->setObjectName(QString::fromLatin1(gridName));
+    p.Rows = new QFormLayout(box);
+    for (const auto& [name, caption] : rows) {
+        auto* edit = new QLineEdit(box);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->setMinimumWidth(260);
+        p.Rows->addRow(QString::fromUtf8(caption), edit);
+    }
+    auto* right = new QVBoxLayout();
+    auto* info = new QGroupBox(QStringLiteral("Info"), p.Page);
+    info->setObjectName(QString::fromLatin1(infoName));
+    auto* infoLayout = new QVBoxLayout(info);
+    auto* image = new QLabel(info);
+    image->setObjectName(QString::fromLatin1(imageName));
+    image->setFixedSize(160, 160);
+    image->setAlignment(Qt::AlignCenter);
+    image->setStyleSheet(QStringLiteral("background: white; border: 1px solid #C0C0C0"));
+    infoLayout->addWidget(image);
+    right->addWidget(info);
+    auto* loadRow = new QHBoxLayout();
+    loadRow->addWidget(Label(QString::fromUtf8(loadCaption), loadLabel, p.Page));
+    p.Load = new QPushButton(QStringLiteral("..."), p.Page);
+    p.Load->setObjectName(QString::fromLatin1(buttonName));
+    p.Load->setToolTip(QStringLiteral("Pumpe aus Katalog auswählen"));
+    p.Load->setFixedWidth(36);
+    loadRow->addWidget(p.Load);
+    right->addLayout(loadRow);
+    right->addStretch(1);
+    layout->addWidget(box, 1);
+    layout->addLayout(right);
+    return p;
+}
+
+// The hint above a page's controls.
+void AddHint(QVBoxLayout* layout, QWidget* page, const QString& text, const char* name)
+{
+    QLabel* hint = Label(text, name, page);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+}
+
+} // namespace
+
+namespace {
+
+// A JPEG picture of the base data's pictures table ("Bilder") by its file name; none for another
+// kind of picture or a name the table does not hold.
+QPixmap PictureFromTable(const QString& name)
+{
+    const QFileInfo info(name);
+    if (name.isEmpty() || info.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) != 0)
+        return {};
+    QSqlQuery q(calc::BaseDataDatabase());
+    if (!q.prepare(QStringLiteral("select Bild from Bilder where BildName = :Name and BildTyp = :Typ")))
+        return {};
+    q.bindValue(QStringLiteral(":Name"), info.completeBaseName());
+    q.bindValue(QStringLiteral(":Typ"), info.suffix());
+    QPixmap picture;
+    if (q.exec() && q.next())
+        picture.loadFromData(q.value(0).toByteArray(), "JPG");
+    return picture;
+}
+
+// A JPEG picture file; none when it does not exist.
+QPixmap PictureFromFile(const QString& name)
+{
+    const QFileInfo info(name);
+    if (!info.exists() || info.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) != 0)
+        return {};
+    return QPixmap(name);
+}
+
+void ShowPicture(QLabel* image, const QPixmap& picture)
+{
+    image->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(image->size(), Qt::KeepAspectRatio));
+}
+
+} // namespace
+
 QWidget* TFrSanierAssist::BuildInsulationPage()
 {
     auto* page = new QWidget(this);
@@ -362,121 +460,57 @@ QWidget* TFrSanierAssist::BuildInsulationPage()
     cbDaemmungKopie->setChecked(true);
     outer->addSpacing(8);
     outer->addWidget(cbDaemmungKopie);
-    QLabel* hint = Label(T(7456, "Wählen Sie die Bauteile, die gedämmt oder ersetzt werden sollen."), "lblKomm", page);
-    hint->setWordWrap(true);
-    outer->addWidget(hint);
+    AddHint(outer, page, T(7456, "Wählen Sie die Bauteile, die gedämmt oder ersetzt werden sollen."), "lblKomm");
     outer->addStretch(1);
     return page;
 }
 
 QWidget* TFrSanierAssist::BuildHeatPumpPage()
 {
-    auto* page = new QWidget(this);
-    auto* layout = new QHBoxLayout(page);
-    auto* box = new QGroupBox(QStringLiteral("Beschreibungen"), page);
-    box->setObjectName(QStringLiteral("vgPump"));
-    auto* form = new QFormLayout(box);
-    const std::pair<const char*, const char*> rows[] = {
-        {"vgBauart", "Bauart"},
-        {"vgBezeichnung", "Bezeichnung"},
-        {"vgMaxVorl", "max. Vorlauftemperatur [°C]"},
-        {"vgLeistung", "max. Leistung [kW]"},
-        {"vgZuheizung", "el. Zuheizung [kW]"},
-        {"vgHatUmwpumpe", "Umwälzpumpe integriert"}};
-    for (const auto& [name, caption] : rows) {
-        auto* edit = new QLineEdit(box);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
-        edit->setMinimumWidth(260);
-        form->addRow(QString::fromUtf8(caption), edit);
-    }
-    auto* right = new QVBoxLayout();
-    auto* info = new QGroupBox(QStringLiteral("Info"), page);
-    info->setObjectName(QStringLiteral("vgPumpImage"));
-    auto* infoLayout = new QVBoxLayout(info);
-    auto* image = new QLabel(info);
-    image->setObjectName(QStringLiteral("cxImage_HP"));
-    image->setFixedSize(160, 160);
-    image->setAlignment(Qt::AlignCenter);
-    image->setStyleSheet(QStringLiteral("background: white; border: 1px solid #C0C0C0"));
-    infoLayout->addWidget(image);
-    auto* pumpImage = new QLabel(info);
-    pumpImage->setObjectName(QStringLiteral("imPicture"));
-    pumpImage->hide();
-    right->addWidget(info);
-    auto* loadRow = new QHBoxLayout();
-    loadRow->addWidget(new QLabel(QStringLiteral("Wärmepumpe aus Katalog laden"), page));
-    btnPumpSelect = new QPushButton(QStringLiteral("..."), page);
-    btnPumpSelect->setObjectName(QStringLiteral("btnPumpSelect"));
-    btnPumpSelect->setToolTip(QStringLiteral("Pumpe aus Katalog auswählen"));
-    btnPumpSelect->setFixedWidth(36);
-    loadRow->addWidget(btnPumpSelect);
-    right->addLayout(loadRow);
-    right->addStretch(1);
-    layout->addWidget(box, 1);
-    layout->addLayout(right);
+    const TProductPage p = ProductPage(this, "vgPump",
+                                       {{"vgBauart", "Bauart"},
+                                        {"vgBezeichnung", "Bezeichnung"},
+                                        {"vgMaxVorl", "max. Vorlauftemperatur [°C]"},
+                                        {"vgLeistung", "max. Leistung [kW]"},
+                                        {"vgZuheizung", "el. Zuheizung [kW]"},
+                                        {"vgHatUmwpumpe", "Umwälzpumpe integriert"}},
+                                       "vgPumpImage", "cxImage_HP", "Wärmepumpe aus Katalog laden", nullptr, "btnPumpSelect");
+    btnPumpSelect = p.Load;
     connect(btnPumpSelect, &QPushButton::clicked, this, [this] {
         ChooseHeatPump();
         ShowPump(false);
     });
-    return page;
+    return p.Page;
 }
 
 QWidget* TFrSanierAssist::BuildPumpPage()
 {
-    auto* page = new QWidget(this);
-    auto* layout = new QHBoxLayout(page);
-    auto* box = new QGroupBox(QStringLiteral("Beschreibungen"), page);
-    box->setObjectName(QStringLiteral("vgUPump"));
-    auto* form = new QFormLayout(box);
-    const std::pair<const char*, const char*> rows[] = {{"vgName", "Pumpenname"},  {"cxEditorRow1", "Hersteller"},
-                                                        {"vgType", "Typ"},         {"vgStagesNumber", "Stufenanzahl"},
-                                                        {"vgDN", "Nennweite"},     {"vgLabel", "Energielabel"}};
-    for (const auto& [name, caption] : rows) {
-        auto* edit = new QLineEdit(box);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setMinimumWidth(260);
-        form->addRow(QString::fromUtf8(caption), edit);
-    }
-    auto* labelImage = new QLabel(box);
+    const TProductPage p = ProductPage(this, "vgUPump",
+                                       {{"vgName", "Pumpenname"},
+                                        {"cxEditorRow1", "Hersteller"},
+                                        {"vgType", "Typ"},
+                                        {"vgStagesNumber", "Stufenanzahl"},
+                                        {"vgDN", "Nennweite"},
+                                        {"vgLabel", "Energielabel"}},
+                                       "vgUPumpImage", "imPicture", "Pumpe aus Katalog laden", "lblPumpKatalog", "btnUPselect");
+    auto* labelImage = new QLabel(p.Page);
     labelImage->setObjectName(QStringLiteral("imLabelPicture"));
     labelImage->setFixedSize(60, 60);
-    form->addRow(QStringLiteral("Bild"), labelImage);
-    auto* right = new QVBoxLayout();
-    auto* info = new QGroupBox(QStringLiteral("Info"), page);
-    info->setObjectName(QStringLiteral("vgUPumpImage"));
-    auto* infoLayout = new QVBoxLayout(info);
-    auto* image = new QLabel(info);
-    image->setObjectName(QStringLiteral("imPumpPicture"));
-    image->setFixedSize(160, 160);
-    image->setStyleSheet(QStringLiteral("background: white; border: 1px solid #C0C0C0"));
-    infoLayout->addWidget(image);
-    right->addWidget(info);
-    auto* loadRow = new QHBoxLayout();
-    loadRow->addWidget(Label(QStringLiteral("Pumpe aus Katalog laden"), "lblPumpKatalog", page));
-    btnUPselect = new QPushButton(QStringLiteral("..."), page);
-    btnUPselect->setObjectName(QStringLiteral("btnUPselect"));
-    btnUPselect->setToolTip(QStringLiteral("Pumpe aus Katalog auswählen"));
-    btnUPselect->setFixedWidth(36);
-    loadRow->addWidget(btnUPselect);
-    right->addLayout(loadRow);
-    right->addStretch(1);
-    layout->addWidget(box, 1);
-    layout->addLayout(right);
+    p.Rows->addRow(QStringLiteral("Bild"), labelImage);
+    btnUPselect = p.Load;
     connect(btnUPselect, &QPushButton::clicked, this, [this] { btnUPselectClick(); });
-    return page;
+    return p.Page;
 }
 
 QWidget* TFrSanierAssist::BuildSupplyPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    QLabel* hint = Label(QStringLiteral("Wählen Sie die gewünschte Vorlauftemperatur aus der Combobox aus oder geben Sie "
-                                        "sie dort ein. Alternativ können Sie die gewünschte Vorlauftemperatur durch "
-                                        "Klicken auf einen Balken im Diagramm übernehmen."),
-                         "lblKomm2", page);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
+    AddHint(layout, page,
+            QStringLiteral("Wählen Sie die gewünschte Vorlauftemperatur aus der Combobox aus oder geben Sie sie dort "
+                           "ein. Alternativ können Sie die gewünschte Vorlauftemperatur durch Klicken auf einen Balken "
+                           "im Diagramm übernehmen."),
+            "lblKomm2");
     auto* row = new QHBoxLayout();
     row->addWidget(Label(QStringLiteral("Gewünschte Vorlauftemperatur"), "lblAuswahl", page));
     auto* hiddenEdit = new QLineEdit(page);
@@ -538,12 +572,11 @@ QWidget* TFrSanierAssist::BuildRadiatorPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    QLabel* hint = Label(QStringLiteral("Wählen Sie hier bitte den Heizkörpertyp aus, durch den thermisch ungünstige "
-                                        "Heizkörper ersetzt werden sollen. Wenn Sie Länge, Höhe und Tiefe ändern lassen "
-                                        "möchten, wählen Sie bitte die entsprechenden Checkboxen an und geben die Werte vor."),
-                         "lblKomm3", page);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
+    AddHint(layout, page,
+            QStringLiteral("Wählen Sie hier bitte den Heizkörpertyp aus, durch den thermisch ungünstige Heizkörper "
+                           "ersetzt werden sollen. Wenn Sie Länge, Höhe und Tiefe ändern lassen möchten, wählen Sie "
+                           "bitte die entsprechenden Checkboxen an und geben die Werte vor."),
+            "lblKomm3");
 
     auto* typeRow = new QHBoxLayout();
     typeRow->addWidget(Label(T(4889, "Heizkörper"), "lblTyp", page));
@@ -1583,7 +1616,7 @@ void TFrSanierAssist::ShowPump(bool readOnly)
     auto clear = [&] {
         for (const char* n : rowNames)
             edit(n)->clear();
-        tabUP->findChild<QLabel*>(QStringLiteral("imPumpPicture"))->clear();
+        tabUP->findChild<QLabel*>(QStringLiteral("imPicture"))->clear();
         tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture"))->clear();
     };
     auto showSize = [&](const catalog::TModelCatalogPumpDimension& p) {
@@ -1594,6 +1627,8 @@ void TFrSanierAssist::ShowPump(bool readOnly)
         edit("vgStagesNumber")->setText(QStringLiteral("-"));
         edit("vgDN")->setText(p.GetNominalWidth());
         edit("vgLabel")->setText(p.GetEnergyEfficiencyClass()->GetCaption());
+        ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")), PictureFromTable(LabelPictureName(p)));
+        ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")), PictureFromTable(PumpPictureName(p)));
     };
     if (FPresets && !FPresets->Building && !Pump) {
         clear();
@@ -1616,6 +1651,8 @@ void TFrSanierAssist::ShowPump(bool readOnly)
             edit("vgStagesNumber")->setText(c->IsPumpControlled ? QStringLiteral("-") : QString::number(c->CountSteps));
             edit("vgDN")->setText(c->Nennweite);
             edit("vgLabel")->setText(c->EnergieLabel);
+            ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")),
+                        c->IsProduced ? PictureFromTable(c->ImageName) : PictureFromFile(c->ImageName));
         }
     }
     for (const char* n : rowNames)
