@@ -955,50 +955,38 @@ void TFrSanierAssist::UpdateButtons()
     const int page = ActiveIndex();
     const QString fertig = QStringLiteral("Fertig");
     const QString abbrechen = QStringLiteral("Abbrechen");
+    // Next, Back and Apply shown or hidden, and the caption of Exit.
+    auto set = [&](bool next, bool back, bool apply, const QString& exit) {
+        btnNextPage->setVisible(next);
+        btnPrevPage->setVisible(back);
+        btnApply->setVisible(apply);
+        btnExit->setText(exit);
+    };
     if (FPresets && FPresets->ExistingPresets) {
-        if (page != pgUP) {
-            if (page == pgWE) {
-                btnNextPage->show();
-                btnPrevPage->show();
-                btnApply->hide();
-                btnExit->setText(abbrechen);
-            } else if (page == pgDaem) {
-                btnApply->hide();
-                btnPrevPage->hide();
-                btnNextPage->show();
-                btnExit->setText(abbrechen);
-            } else if (page == pgHKUe) {
-                btnExit->show();
-                btnPrevPage->show();
-                btnNextPage->show();
-                btnApply->hide();
-                btnExit->setText(fertig);
-                if (ConvectorsApplied() && FullRun) {
-                    btnApply->hide();
-                    btnNextPage->hide();
-                    btnExit->hide();
-                }
+        if (page == pgWE)
+            set(true, true, false, abbrechen);
+        else if (page == pgDaem)
+            set(true, false, false, abbrechen);
+        else if (page == pgHKUe) {
+            btnExit->show();
+            set(true, true, false, fertig);
+            if (ConvectorsApplied() && FullRun) {
+                btnNextPage->hide();
+                btnExit->hide();
             }
+        }
+        if (page != pgUP)
             btnExit->setText(page == pgHKUe ? fertig : abbrechen);
-        }
-    } else {
-        if (page == pgKessel) {
-            btnApply->setText(T(7455, "Fertig"));
-            btnNextPage->show();
-            btnPrevPage->show();
-            btnApply->hide();
-            btnExit->setText(abbrechen);
-        } else if (page == pgDaem) {
-            btnApply->hide();
-            btnPrevPage->hide();
-            btnNextPage->show();
-            btnExit->setText(abbrechen);
-        } else if (page == pgWE) {
-            btnPrevPage->show();
-            btnExit->setText(abbrechen);
-        } else if (page == pgHKUe) {
-            btnExit->setText(fertig);
-        }
+    } else if (page == pgKessel) {
+        btnApply->setText(T(7455, "Fertig"));
+        set(true, true, false, abbrechen);
+    } else if (page == pgDaem) {
+        set(true, false, false, abbrechen);
+    } else if (page == pgWE) {
+        btnPrevPage->show();
+        btnExit->setText(abbrechen);
+    } else if (page == pgHKUe) {
+        btnExit->setText(fertig);
     }
 }
 
