@@ -862,6 +862,9 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
 
     calc::TModelVirProject* project = calc::CurrentProject();
     if (mode == 2 || mode == 4) {
+        // Presets of an earlier run that was left without Apply never got a building or a row.
+        if (FPresets && !FPresets->ExistingPresets && !FPresets->Building && FPresets->Project == project && project)
+            project->RenovationPresets.Remove(FPresets);
         FPresets = project ? new calc::TModelVirSanierung(project) : nullptr;
         if (mode == 4) {
             cbDaemmungKopie->show();

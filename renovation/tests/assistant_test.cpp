@@ -215,6 +215,17 @@ TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
     EXPECT_FALSE(Frame->ApplyBusy);
 }
 
+TEST_F(Assistant, ARunLeftWithoutApplyLeavesNoPresetsBehind)
+{
+    Frame->Start(2, Building);
+    Frame->btnExitClick();
+    Frame->Start(4, Building);
+    Frame->Start(2, Building);
+    EXPECT_EQ(Project->RenovationPresets.Count(), 1); // only the run now under way
+    EXPECT_EQ(Project->RenovationPresets.GetItem(0), Frame->Presets());
+    EXPECT_EQ(PresetRows(), 0);
+}
+
 TEST_F(Assistant, ApplyRefusesATargetOutsideItsLimits)
 {
     environment::TRecordingMessageDialogs dialogs;
