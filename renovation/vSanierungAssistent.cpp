@@ -847,6 +847,7 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
         FullRun = true;
         SelectHeatPumpByGuid(environment::TGuid::FromString(QString::fromLatin1(DefaultHeatPumpGuid)));
         Pump = PumpFromDialog = FindPump(FCandidates, QString::fromLatin1(DefaultPumpName));
+        ShowPump(false);
     } else if (mode == 3 || mode == 4) {
         FullRun = false;
     }
