@@ -729,6 +729,15 @@ TModelVirSanierung* TModelVirProject::FindRenovationPreset(const TGuid& guid) co
     return static_cast<TModelVirSanierung*>(RenovationPresets.FindByGuid(guid));
 }
 
+void TModelVirProject::ConnectProductCatalogue()
+{
+    const QString file = environment::Path().ProgrammdatenDir + QStringLiteral("ProduktKatalog.mdb");
+    if (!CatalogueConnection)
+        CatalogueConnection = environment::OpenJetDatabase(file, true);
+    if (!CatalogueConnection2)
+        CatalogueConnection2 = environment::OpenJetDatabase(file, true);
+}
+
 void TModelVirProject::SaveChildren()
 {
     // The first row that was not written ends it: it was told where it failed, and every further

@@ -102,6 +102,12 @@ public:
     TBauteilKatList ElementCatalogue;
     // The project's product catalogue: the catalogue and user pumps read when the project opens.
     catalog::TModelTIM* Catalogue() const { return FCatalogue.get(); }
+    // The two connections to the generator product catalogue ("ProduktKatalog.mdb" in the program-data
+    // folder, read-only). Empty until the renovation assistant points them at it; a missing file
+    // leaves them empty.
+    std::unique_ptr<environment::TDbConnection> CatalogueConnection;
+    std::unique_ptr<environment::TDbConnection> CatalogueConnection2;
+    void ConnectProductCatalogue();
 
 private:
     // Columns of the project's row, shared by Insert and Save.

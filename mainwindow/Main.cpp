@@ -906,6 +906,19 @@ void TVireltoMainForm::ShowContactPanel()
     FPnlContact->show();
 }
 
+void TVireltoMainForm::ShowAssistPanel()
+{
+    FPnlStart->hide();
+    FPnlContact->hide();
+    FWorkArea->hide();
+    FPnlAssist->show();
+}
+
+bool TVireltoMainForm::IsAssistPanelShown() const
+{
+    return !FPnlAssist->isHidden();
+}
+
 void TVireltoMainForm::ShowStartPage()
 {
     FPnlStart->show();

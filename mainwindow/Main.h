@@ -115,6 +115,9 @@ public:
     void ShowStartPage();
     /// The address book in the contact panel in place of the work area, start page and assistant.
     void ShowContactPanel();
+    /// The panel of the second renovation assistant in place of the work area, start page and contacts.
+    void ShowAssistPanel();
+    bool IsAssistPanelShown() const;
     bool IsWorkAreaShown() const;
     void SetProgress(double position);
     void AddProgress(double step) override;

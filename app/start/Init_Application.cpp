@@ -11,6 +11,7 @@
 #include "RegisterMainWindowParts.h"
 #include "RegisterBuildingViews.h"
 #include "RegisterPlanner.h"
+#include "RegisterRenovation.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -254,6 +255,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     RegisterCircuitViews();
     RegisterMainWindowPages();
     RegisterBuildingViews();
+    RegisterRenovation();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -284,8 +286,10 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         RegisterXmlExchange(*result.Window.Form);
         RegisterPlanner(*result.Window.Form);
     }
-    if (result.Window.StartedOk && result.Window.Form)
+    if (result.Window.StartedOk && result.Window.Form) {
         BindMainWindowCommands(*result.Window.Form);
+        BindRenovationCommands(*result.Window.Form);
+    }
     if (!result.Terminated && !result.Window.StartedOk) {
         // A database that exists but cannot be opened, or base data the window cannot read: the
         // program cannot work, so the start ends here and says where the details are.

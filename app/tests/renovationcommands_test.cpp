@@ -1,0 +1,92 @@
+// The window's renovation commands: the building renovation of an ordinary building opens the
+// assistant panel and Exit brings the work area back; the plant renovation of a variant opens its
+// presets on the renovation tab.
+
+#include "../../mainwindow/tests/MainTestSupport.h"
+
+#include "RegisterRenovation.h"
+#include "RenovationPages.h"
+#include "vSanierungAssistent.h"
+
+#include "PageControl.h"
+#include "modSanierung.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+using maintest::TMainFixture;
+
+namespace {
+
+class RenovationCommands : public TMainFixture
+{
+protected:
+    void StartWithProject()
+    {
+        const QString file = MakeProjectFile(QStringLiteral("Sanierung"), {{1, 1}});
+        app::RegisterRenovation();
+        StartForm();
+        app::BindRenovationCommands(*Form);
+        Form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+    }
+
+    void Run(const char* command)
+    {
+        QAction* action = Form->Command(QString::fromLatin1(command));
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+
+    renovation::TFrSanierAssist* Assistant(mainwindow::TPageSlot slot) { return renovation::AssistantOf(*Form, slot); }
+};
+
+TEST_F(RenovationCommands, BuildingRenovationOfAnOrdinaryBuildingUsesTheAssistantPanel)
+{
+    StartWithProject();
+    ASSERT_NE(Assistant(mainwindow::TPageSlot::Assist), nullptr);
+    ASSERT_NE(Assistant(mainwindow::TPageSlot::Renovation), nullptr);
+    // The window hides the command in this edition; shown, it runs as the tree's item runs it.
+    Form->Command(QStringLiteral("acDaemmung"))->setVisible(true);
+    Run("acDaemmung");
+    EXPECT_TRUE(Form->IsAssistPanelShown());
+    EXPECT_FALSE(Form->IsWorkAreaShown());
+    renovation::TFrSanierAssist* panel = Assistant(mainwindow::TPageSlot::Assist);
+    EXPECT_EQ(panel->Mode(), 4);
+    EXPECT_TRUE(panel->cbDaemmungKopie->isVisible());
+    EXPECT_EQ(panel->PageContrSan->currentWidget(), panel->tabDaem);
+
+    QTest::mouseClick(panel->btnExit, Qt::LeftButton);
+    EXPECT_FALSE(Form->IsAssistPanelShown());
+    EXPECT_TRUE(Form->IsWorkAreaShown());
+    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabAntragsteller);
+    EXPECT_EQ(calc::CurrentProject()->Buildings.Count(), 1); // nothing made by a cancelled run
+}
+
+TEST_F(RenovationCommands, PlantRenovationOfAVariantOpensItsPresetsOnTheRenovationTab)
+{
+    StartWithProject();
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* presets = new calc::TModelVirSanierung(project);
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+    ASSERT_NE(variant, nullptr);
+    presets->AddToBuilding();
+    presets->Insert();
+    Form->TreeFrame()->BuildTree(project);
+    Form->TreeFrame()->SelectObject(variant);
+
+    Run("acSanierung");
+    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->TabSan);
+    EXPECT_FALSE(Form->btnNext->isVisible());
+    renovation::TFrSanierAssist* tab = Assistant(mainwindow::TPageSlot::Renovation);
+    EXPECT_EQ(tab->Mode(), 3);
+    EXPECT_EQ(tab->Presets(), presets);
+    EXPECT_EQ(tab->Presets()->Building, variant);
+    EXPECT_EQ(Assistant(mainwindow::TPageSlot::Assist)->Mode(), 0); // the panel's assistant stays idle
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "RenovationPages.h"
+
+#include "vSanierungAssistent.h"
+
+#include "Main.h"
+#include "PageControl.h"
+#include "UFlowControll.h"
+#include "fraTreeView.h"
+#include "frmMeldungI18N.h"
+#include "modBuilding.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace renovation {
+
+class TSanierAssistPage::THost : public IAssistHost {
+public:
+    THost(mainwindow::TVireltoMainForm& form, TFrSanierAssist*& frame) : FForm(form), FFrame(frame) {}
+
+    bool ManualHeatLoad() const override { return FForm.ManualHeatLoad; }
+    void EnableToolBar(bool enabled) override { FForm.EnableToolBar(enabled); }
+    void ShowWorkArea(bool resultTab) override
+    {
+        FForm.ShowWorkArea();
+        if (resultTab && FForm.tabResults) {
+            FForm.tabResults->SetTabVisible(true);
+            FForm.SetActiveTab(FForm.tabResults);
+        } else if (FForm.tabAntragsteller) {
+            FForm.SetActiveTab(FForm.tabAntragsteller);
+        }
+    }
+    void UpdateNavButtons() override { FForm.UpdateNavButtons(); }
+    void ShowRenovationTab() override
+    {
+        if (!FForm.TabSan)
+            return;
+        FForm.TabSan->SetTabVisible(true);
+        FForm.SetActiveTab(FForm.TabSan);
+    }
+    void CalcAll() override { FForm.acCalcAllExecute(); }
+    calc::TModelVirCore* TreeSelection() const override
+    {
+        mainwindow::TTreeNode* node = FForm.TreeFrame() ? FForm.TreeFrame()->Selected() : nullptr;
+        return node ? node->Model : nullptr;
+    }
+    calc::TModelVirBuilding* CurrentBuilding() const override { return mainwindow::CurrentBuilding(); }
+    void DeleteBuilding(calc::TModelVirBuilding* building) override
+    {
+        if (mainwindow::TTFraTreeView1* tree = FForm.TreeFrame())
+            if (mainwindow::TTreeNode* node = tree->FindNode(building))
+                tree->DeleteBuildingOfNode(node);
+    }
+    bool Confirm(const QString& question) override { return environment::ConfirmYesNo(question); }
+    void ShowMessage(const QString& caption, const QString& message) override
+    {
+        environment::ShowMessageDialog(message, caption, QStringLiteral("MB_OK"));
+    }
+    void PageControlChanged() override
+    {
+        if (FForm.FlowController() && FFrame)
+            FForm.FlowController()->PageControlChanged(FFrame->PageContrSan);
+    }
+
+private:
+    mainwindow::TVireltoMainForm& FForm;
+    TFrSanierAssist*& FFrame;
+};
+
+TSanierAssistPage::TSanierAssistPage(mainwindow::TVireltoMainForm& form, bool tabInstance)
+    : FForm(form), FTabInstance(tabInstance)
+{
+    FHost = std::make_unique<THost>(form, FFrame);
+    FFrame = new TFrSanierAssist(*FHost);
+    FFrame->setObjectName(tabInstance ? QStringLiteral("FrSanierAssistTab") : QStringLiteral("FrSanierAssistPanel"));
+    FFrame->Initialize();
+    FWidget = FFrame;
+}
+
+TSanierAssistPage::~TSanierAssistPage() = default;
+
+QWidget* TSanierAssistPage::Widget()
+{
+    return FWidget;
+}
+
+void TSanierAssistPage::ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* /*parent*/)
+{
+    if (object.IsNull()) {
+        FFrame->Detach();
+        return;
+    }
+    if (!FTabInstance || FForm.MainPageControl()->ActivePage() != FForm.TabSan)
+        return;
+    if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(mainwindow::CurrentBuilding()))
+        if (building->Sanierungsalternative)
+            FFrame->Start(1, building);
+}
+
+void TSanierAssistPage::TabActivated()
+{
+    if (!FTabInstance)
+        return;
+    calc::TModelVirBuilding* building = mainwindow::CurrentBuilding();
+    if (building && building->Sanierungsalternative)
+        FFrame->Start(1, building);
+}
+
+void RegisterRenovationPages()
+{
+    mainwindow::SetPageFactory(mainwindow::TPageSlot::Renovation, [](mainwindow::TVireltoMainForm& form) {
+        return std::make_unique<TSanierAssistPage>(form, true);
+    });
+    mainwindow::SetPageFactory(mainwindow::TPageSlot::Assist, [](mainwindow::TVireltoMainForm& form) {
+        return std::make_unique<TSanierAssistPage>(form, false);
+    });
+}
+
+TFrSanierAssist* AssistantOf(mainwindow::TVireltoMainForm& form, mainwindow::TPageSlot slot)
+{
+    auto* page = dynamic_cast<TSanierAssistPage*>(form.Page(slot));
+    return page ? &page->Frame() : nullptr;
+}
+
+} // namespace renovation

@@ -1,0 +1,371 @@
+// The renovation assistant as a user drives it: the insulation-only run with and without a copy of
+// the building, Apply's refusal of a target flow temperature outside its limits, the heat-pump
+// gate of the page sequence, and the pictures of its pages.
+
+#include "../../catalog/tests/catalog_test_support.h"
+#include "../../hydraulics/tests/HydraulicsTestSupport.h"
+
+#include "RaumTabelle.h"
+#include "vSanierungAssistent.h"
+
+#include "modSanierung.h"
+#include "modTIM.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace renovation;
+
+namespace {
+
+class TRecordingHost : public IAssistHost {
+public:
+    bool ManualHeatLoad() const override { return Manual; }
+    void EnableToolBar(bool enabled) override { Steps << QStringLiteral("toolbar %1").arg(enabled); }
+    void ShowWorkArea(bool resultTab) override { Steps << (resultTab ? QStringLiteral("work result") : QStringLiteral("work project")); }
+    void UpdateNavButtons() override {}
+    void ShowRenovationTab() override { Steps << QStringLiteral("renovation tab"); }
+    void CalcAll() override { Steps << QStringLiteral("calc"); }
+    calc::TModelVirCore* TreeSelection() const override { return Current; }
+    calc::TModelVirBuilding* CurrentBuilding() const override { return Current; }
+    void DeleteBuilding(calc::TModelVirBuilding* building) override { Steps << QStringLiteral("delete ") + building->Name; }
+    bool Confirm(const QString& question) override
+    {
+        Steps << QStringLiteral("ask ") + question;
+        return Answer;
+    }
+    void ShowMessage(const QString& caption, const QString& message) override
+    {
+        Steps << QStringLiteral("box ") + caption + QStringLiteral(": ") + message;
+    }
+
+    bool Manual = false;
+    bool Answer = false;
+    calc::TModelVirBuilding* Current = nullptr;
+    QStringList Steps;
+};
+
+class Assistant : public hydtest::THydraulicsProject
+{
+protected:
+    void SetUp() override
+    {
+        THydraulicsProject::SetUp();
+        environment::ApplValues().RenovationMode = false;
+        ConvectorsApplied() = false;
+        Host.Current = Building;
+        Building->GebKatName = QStringLiteral("Altbau | 1950");
+        Exec(Project->Database(), QStringLiteral("insert into BauteilKatalog (GebKatName, Kennzeichen, \"U-Wert\") "
+                                                 "values ('Altbau', 'DA', 1.0), ('Altbau', 'AW', 1.4)"));
+        Circuit = AddCircuit();
+        Room = AddRoom(Circuit, 1200.0);
+        AddRadiator(Room);
+        Frame = std::make_unique<TFrSanierAssist>(Host);
+        Frame->Initialize();
+        Frame->resize(900, 560);
+        Frame->show();
+    }
+    void TearDown() override
+    {
+        Frame.reset();
+        environment::ApplValues().RenovationMode = false;
+        ConvectorsApplied() = false;
+        THydraulicsProject::TearDown();
+    }
+
+    template <class T> T* Find(const char* name) const
+    {
+        T* w = Frame->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool TabShown(QWidget* page) const { return Frame->PageContrSan->isTabVisible(Frame->PageContrSan->indexOf(page)); }
+    int PresetRows() const { return Column(QStringLiteral("select count(*) from SanierungVorgaben")).toInt(); }
+
+    TRecordingHost Host;
+    calc::TModelVirCircuit* Circuit = nullptr;
+    calc::TModelVirRoom* Room = nullptr;
+    std::unique_ptr<TFrSanierAssist> Frame;
+};
+
+TEST_F(Assistant, InsulationOnlyWithoutCopyInsulatesTheBuildingItself)
+{
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Dicke, "
+                                             "Lambda) values (%1, 0, 9, 1, 0, 0)")
+                                  .arg(Building->Number));
+    Frame->Start(4, Building);
+    EXPECT_TRUE(TabShown(Frame->tabDaem));
+    for (QWidget* hidden : {Frame->TabWE, Frame->tabUP, Frame->tabKessel, Frame->tabHK, Frame->tabHKUe})
+        EXPECT_FALSE(TabShown(hidden)) << hidden->objectName().toStdString();
+    EXPECT_FALSE(Frame->btnNextPage->isVisibleTo(Frame.get()));
+    EXPECT_TRUE(Frame->btnApply->isVisibleTo(Frame.get()));
+    EXPECT_EQ(Frame->btnApply->text(), QStringLiteral("Fertig"));
+    EXPECT_TRUE(Frame->cbDaemmungKopie->isVisibleTo(Frame.get()));
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("toolbar 0")));
+
+    // Present U-values from the building's element catalogue; the roof gets 20 cm when ticked.
+    EXPECT_EQ(Find<QLabel>("lblDAIst")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(Find<QLabel>("lblAWIst")->text(), QStringLiteral("1.40"));
+    EXPECT_FALSE(Find<QLineEdit>("nedDA")->isEnabled());
+    QTest::mouseClick(Find<QCheckBox>("cbDA"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QLineEdit>("nedDA")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>("nedDA")->text(), QStringLiteral("20"));
+    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0.17"));
+    // Minus twice: 18, 16; the label follows.
+    QTest::mouseClick(Find<QToolButton>("SBtnMinusDA"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("nedDA")->text(), QStringLiteral("18"));
+    // 1 / (1 + 0.18/0.04) = 0.1818
+    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0.18"));
+
+    Frame->cbDaemmungKopie->setChecked(false);
+    QTest::mouseClick(Frame->btnApply, Qt::LeftButton);
+    EXPECT_EQ(Column(QStringLiteral("select Dicke from Bauteil where BauteilTyp = 9")).toDouble(), 18.0);
+    EXPECT_EQ(PresetRows(), 0);
+    EXPECT_EQ(Project->Buildings.Count(), 1);
+    EXPECT_EQ(Project->RenovationPresets.Count(), 0); // the run's presets are gone with Exit
+    EXPECT_EQ(Frame->Presets(), nullptr);
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work project")));
+}
+
+TEST_F(Assistant, InsulationOnlyWithCopyMakesAVariantWithItsPresets)
+{
+    calctest::TRecordingTreeSync tree;
+    calc::SetCalcTreeSync(&tree);
+    struct TReset {
+        ~TReset() { calc::SetCalcTreeSync(nullptr); }
+    } reset;
+    Frame->Start(4, Building);
+    QTest::mouseClick(Find<QCheckBox>("cbAW"), Qt::LeftButton);
+    QTest::mouseClick(Frame->btnApply, Qt::LeftButton);
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    EXPECT_TRUE(variant->Sanierungsalternative);
+    EXPECT_EQ(variant->GetOriginalBuilding(), Building);
+    EXPECT_EQ(PresetRows(), 1);
+    EXPECT_EQ(Column(QStringLiteral("select AWDicke from SanierungVorgaben")).toDouble(), 20.0);
+    EXPECT_EQ(Column(QStringLiteral("select GebID from SanierungVorgaben")).toInt(), variant->Number);
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work result")));
+}
+
+TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    Circuit->PumpName = QStringLiteral("Alte Pumpe");
+    Circuit->Save(false);
+
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    EXPECT_TRUE(variant->Sanierungsalternative);
+    EXPECT_EQ(PresetRows(), 1);
+    EXPECT_EQ(Column(QStringLiteral("select Vorlauftemperatur from SanierungVorgaben")).toDouble(), 55.0);
+    EXPECT_EQ(variant->Circuits().Item<calc::TModelVirCircuit>(0)->PumpName, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    EXPECT_EQ(Circuit->PumpName, QStringLiteral("Alte Pumpe")); // the building it was made from keeps its pump
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("calc")));
+    EXPECT_TRUE(environment::ApplValues().RenovationMode); // the calculation of this test host leaves it set
+    // The same frame now shows the variant's overview with its stored presets.
+    EXPECT_EQ(Frame->Mode(), 1);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+    ASSERT_NE(Frame->Presets(), nullptr);
+    EXPECT_EQ(Frame->Presets()->Building, variant);
+    EXPECT_TRUE(Frame->Presets()->ExistingPresets);
+    ASSERT_NE(Frame->RoomSource(), nullptr);
+    EXPECT_EQ(Frame->RoomSource()->rowCount(), 1);
+    EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
+{
+    Frame->Start(2, Building);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    variant->Name = QStringLiteral("Variante 1");
+
+    // Presets of the variant, radiator page: a fresh variant would replace this one.
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Host.Steps.clear();
+    Host.Answer = false;
+    Frame->btnApplyClick();
+    ASSERT_EQ(Host.Steps.size(), 1);
+    EXPECT_EQ(Host.Steps[0], QStringLiteral("ask Die Variante \"Variante 1\" wird gelöscht und neu angelegt. Fortfahren?"));
+    EXPECT_EQ(Project->Buildings.Count(), 2); // nothing deleted, nothing made
+    EXPECT_EQ(Frame->Presets()->Building, variant);
+    EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, ARunLeftWithoutApplyLeavesNoPresetsBehind)
+{
+    Frame->Start(2, Building);
+    Frame->btnExitClick();
+    Frame->Start(4, Building);
+    Frame->Start(2, Building);
+    EXPECT_EQ(Project->RenovationPresets.Count(), 1); // only the run now under way
+    EXPECT_EQ(Project->RenovationPresets.GetItem(0), Frame->Presets());
+    EXPECT_EQ(PresetRows(), 0);
+}
+
+TEST_F(Assistant, ApplyRefusesATargetOutsideItsLimits)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    Frame->Start(2, Building);
+    ASSERT_NE(Frame->Presets(), nullptr);
+    struct TCase {
+        const char* Target;
+        const char* Box;
+    };
+    const TCase cases[] = {{"44", "box Fehler: Die gewünschte Vorlauftemperatur ist zu niedrig (< 45 °C)."},
+                           {"131", "box Fehler: Die gewünschte Vorlauftemperatur ist zu hoch (> 130 °C)."}};
+    for (const TCase& c : cases) {
+        Host.Steps.clear();
+        Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+        Frame->cbNedAuswahl->setCurrentText(QString::fromLatin1(c.Target));
+        Frame->btnApplyClick();
+        EXPECT_EQ(Host.Steps, QStringList{QString::fromUtf8(c.Box)}) << c.Target;
+        EXPECT_EQ(Frame->PageContrSan->currentIndex(), 0) << c.Target;
+        EXPECT_FALSE(Frame->ApplyBusy) << c.Target;
+    }
+    EXPECT_EQ(Project->Buildings.Count(), 1); // no variant
+    EXPECT_EQ(PresetRows(), 0);
+    EXPECT_FALSE(environment::ApplValues().RenovationMode);
+}
+
+TEST_F(Assistant, SupplyPageIsNotReachedBeforeAHeatPumpIsChosen)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    Frame->Start(2, Building); // the catalogue of this test holds no heat pump
+    EXPECT_FALSE(Frame->HeatPumpChosen);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE);
+    QTest::mouseClick(Frame->btnNextPage, Qt::LeftButton);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabUP);
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
+    QTest::mouseClick(Frame->btnNextPage, Qt::LeftButton);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE);
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_EQ(dialogs.Requests[0].Caption, QStringLiteral("Wärmepumpen Virelto"));
+    EXPECT_EQ(dialogs.Requests[0].Msg, QStringLiteral("Bitte erst eine Wärmepumpe auswählen!"));
+}
+
+TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    Frame->Start(2, Building);
+    TClassCounts all{}, fixed{};
+    all[3] = 4; // every radiator needs 55 degC
+    Frame->ShowChart(all, fixed);
+    ASSERT_EQ(Frame->ChartColumns.size(), 1u);
+    EXPECT_EQ(Frame->ChartColumns[0].Label, 55);
+    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100.0"));
+    EXPECT_FALSE(Frame->cxGrid1->isHidden());
+
+    // One of them may not be replaced: a target of 50 is refused, 55 passes the check.
+    fixed[3] = 1;
+    Frame->ShowChart(all, fixed);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("50"));
+    Frame->Presets()->Vorlauftemperatur = 50;
+    Host.Steps.clear();
+    Frame->btnApplyClick();
+    ASSERT_EQ(Host.Steps.size(), 1);
+    EXPECT_EQ(Host.Steps[0], QStringLiteral("box Fehler: 1 Heizkörper, der nicht ersetzt werden darf, benötigt eine höhere "
+                                            "Vorlauftemperatur."));
+    EXPECT_EQ(Frame->PageContrSan->currentIndex(), 0);
+    QString message;
+    Frame->Presets()->Vorlauftemperatur = 55;
+    EXPECT_TRUE(Frame->CheckFixedRadiators(&message));
+}
+
+TEST_F(Assistant, TargetBoxTakesOnlyItsFourValues)
+{
+    Frame->Start(2, Building);
+    Frame->Presets()->Vorlauftemperatur = 50;
+    struct TCase {
+        const char* Typed;
+        const char* Shown;
+    };
+    // A number other than the four gives the stored target back, which each accepted one changes.
+    const TCase cases[] = {{"52", "50"}, {"60", "60"}, {"52", "60"}, {"45", "45"}, {"70", "45"}};
+    for (const TCase& c : cases) {
+        Frame->cbNedAuswahl->setCurrentText(QString::fromLatin1(c.Typed));
+        emit Frame->cbNedAuswahl->lineEdit()->editingFinished();
+        EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::fromLatin1(c.Shown)) << c.Typed;
+        EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, QString::fromLatin1(c.Shown).toDouble()) << c.Typed;
+    }
+    // A stored target above 60 comes back as 60.
+    Frame->Presets()->Vorlauftemperatur = 75;
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("52"));
+    emit Frame->cbNedAuswahl->lineEdit()->editingFinished();
+    EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("60"));
+    EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, 60.0);
+}
+
+TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
+{
+    Frame->Start(2, Building);
+    // Panel radiators by default (type 2): heights of type 11, the panel types, lengths in mm.
+    EXPECT_EQ(Frame->HKImageComboBox->currentText(), QStringLiteral("Platte"));
+    EXPECT_GT(Frame->CmBHoehe->count(), 1);
+    EXPECT_EQ(Frame->CmBHoehe->currentIndex(), Frame->CmBHoehe->count() - 1);
+    EXPECT_EQ(Frame->cmbHoeheMin->currentIndex(), 0);
+    EXPECT_EQ(Frame->cbGliedLaenge->text(), QStringLiteral("Länge ändern"));
+    Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QStringLiteral("Guss")));
+    EXPECT_EQ(Frame->Presets()->HKTyp, 1);
+    EXPECT_EQ(Frame->cmbLaenge->count(), 60);
+    EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("60"));
+    EXPECT_EQ(Frame->cmbLaengeMin->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(Frame->cbGliedLaenge->text(), QStringLiteral("Gliederzahl ändern"));
+    EXPECT_EQ(Frame->eSonderName->text(), QStringLiteral("Guss"));
+
+    // Typing is refused once the number would leave a small integer.
+    Frame->CmBHoehe->lineEdit()->setText(QStringLiteral("4000"));
+    Frame->CmBHoehe->lineEdit()->setFocus();
+    Frame->CmBHoehe->lineEdit()->end(false);
+    QTest::keyClick(Frame->CmBHoehe->lineEdit(), Qt::Key_0);
+    EXPECT_EQ(Frame->CmBHoehe->lineEdit()->text(), QStringLiteral("4000"));
+    QTest::keyClick(Frame->CmBHoehe->lineEdit(), Qt::Key_A);
+    EXPECT_EQ(Frame->CmBHoehe->lineEdit()->text(), QStringLiteral("4000"));
+}
+
+// Pictures of every page for a look by eye; written when VR_PNG_DIR names a folder.
+TEST_F(Assistant, PagesRenderAsPictures)
+{
+    Frame->Start(2, Building);
+    TClassCounts all{}, fixed{};
+    all[3] = 6;
+    all[5] = 3;
+    all[8] = 1;
+    Frame->ShowChart(all, fixed);
+    EXPECT_FALSE(Frame->cxGrid1->isHidden());
+    const QString folder = qEnvironmentVariable("VR_PNG_DIR");
+    for (int i = 0; i < Frame->PageContrSan->count(); ++i) {
+        Frame->PageContrSan->setTabVisible(i, true);
+        Frame->PageContrSan->setCurrentIndex(i);
+        const QPixmap picture = Frame->grab();
+        EXPECT_FALSE(picture.isNull());
+        if (!folder.isEmpty())
+            picture.save(QDir(folder).filePath(QStringLiteral("assistant_%1.png").arg(i)));
+    }
+}
+
+} // namespace

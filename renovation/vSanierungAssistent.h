@@ -1,0 +1,254 @@
+#pragma once
+
+// The renovation assistant: a wizard of six pages that turns a calculated building into a
+// renovation variant (insulation, heat pump, circulating pump, target flow temperature, radiator
+// replacement) and shows the variant's radiators before and after. The main window owns two: one
+// on the renovation tab for existing variants, one on the assistant panel for new renovations.
+
+#include "RenovationRules.h"
+
+#include "Guid.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+class QChartView;
+
+namespace calc {
+class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirCore;
+class TModelVirSanierung;
+} // namespace calc
+
+namespace catalog {
+class TModelCatalogPumpDimension;
+}
+
+namespace core {
+class TModelCore;
+}
+
+namespace renovation {
+
+class TRaumTabelleDataSource;
+
+/// What the assistant asks of the main window.
+class IAssistHost {
+public:
+    virtual ~IAssistHost() = default;
+    /// Heat loads are entered by hand: the insulation page is of no use then.
+    virtual bool ManualHeatLoad() const = 0;
+    virtual void EnableToolBar(bool enabled) = 0;
+    /// The work area in place of the assistant panel; then the result tab (with a variant) or the
+    /// project tab.
+    virtual void ShowWorkArea(bool resultTab) = 0;
+    virtual void UpdateNavButtons() = 0;
+    /// The renovation tab shown and made active.
+    virtual void ShowRenovationTab() = 0;
+    /// The calculation of every circuit of the building of the tree selection.
+    virtual void CalcAll() = 0;
+    /// The object of the tree selection; nullptr for none.
+    virtual calc::TModelVirCore* TreeSelection() const = 0;
+    /// The building of the tree selection; nullptr for none.
+    virtual calc::TModelVirBuilding* CurrentBuilding() const = 0;
+    /// Deletes the building with its contents and its node.
+    virtual void DeleteBuilding(calc::TModelVirBuilding* building) = 0;
+    /// Asks a yes/no question; true for yes.
+    virtual bool Confirm(const QString& question) = 0;
+    /// Shows a message box (logged before).
+    virtual void ShowMessage(const QString& caption, const QString& message) = 0;
+    /// The page control of the assistant changed its page (the flow controller follows).
+    virtual void PageControlChanged() {}
+};
+
+/// Chooses a pump of the container's catalogues (the pump choice of the circuit views); nullptr
+/// when nothing was chosen. Without one the pump page offers no choice.
+using TPumpChooser = std::function<catalog::TModelCatalogPumpDimension*()>;
+void SetPumpChooser(TPumpChooser chooser);
+
+/// Opens the generator product catalogue with the window's height and width and a mode letter;
+/// true when a product was chosen, with its kind and record number. Filled by the catalogue.
+using TProductCatalogueBrowser = std::function<bool(int height, int width, QChar mode, int& kind, int& id)>;
+void SetProductCatalogueBrowser(TProductCatalogueBrowser browser);
+
+/// The renovation flag: set by Apply before it calculates the variant; the calculation reads and
+/// clears it.
+bool& RenovationRequested();
+
+class TFrSanierAssist : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrSanierAssist(IAssistHost& host, QWidget* parent = nullptr);
+    ~TFrSanierAssist() override;
+
+    enum TPage { pgDaem = 0, pgWE, pgUP, pgKessel, pgHK, pgHKUe };
+
+    void Initialize();
+    /// Mode 1 result of a variant, 2 plant renovation, 3 presets of a variant, 4 insulation only.
+    void Start(int mode, calc::TModelVirBuilding* building);
+    /// Forgets every model object (the project is being closed).
+    void Detach();
+    void UpdateButtons();
+
+    void btnNextPageClick();
+    void btnPrevPageClick();
+    void btnApplyClick();
+    void btnExitClick();
+    void PageContrSanChange(int index);
+
+    // --- heat pump and pump -------------------------------------------------------------------------
+    void ChooseHeatPump();
+    /// Shows the catalogue size of that GUID; false (page unchanged) when the catalogue has none.
+    bool SelectHeatPumpByGuid(const environment::TGuid& guid);
+    void ShowPump(bool readOnly);
+    void btnUPselectClick();
+
+    /// Counts per flow-temperature class (all radiators, fixed ones) and the chart made of them.
+    void ShowChart(const TClassCounts& all, const TClassCounts& fixed);
+
+    // --- checks of Apply -------------------------------------------------------------------------
+    bool CheckFixedRadiators(QString* message) const;
+
+    // --- state ------------------------------------------------------------------------------------
+    calc::TModelVirSanierung* Presets() const { return FPresets; }
+    int Mode() const { return FMode; }
+    bool FullRun = false;
+    bool ApplyBusy = false;
+    bool InsulationOnly = false;
+    bool HeatPumpChosen = false;
+    bool LegendPending = false;
+    core::TModelCore* HeatPump = nullptr;
+    catalog::TModelCatalogPumpDimension* Pump = nullptr;
+    catalog::TModelCatalogPumpDimension* PumpFromDialog = nullptr;
+    TClassCounts AllCount{};
+    TClassCounts FixedCount{};
+    std::vector<TChartColumn> ChartColumns;
+    TRaumTabelleDataSource* RoomSource() const { return FRoomSource.get(); }
+
+    // --- controls (by the names the users' eye knows them) ------------------------------------------
+    QTabWidget* PageContrSan = nullptr;
+    QWidget* tabDaem = nullptr;
+    QWidget* TabWE = nullptr;
+    QWidget* tabUP = nullptr;
+    QWidget* tabKessel = nullptr;
+    QWidget* tabHK = nullptr;
+    QWidget* tabHKUe = nullptr;
+    QPushButton* btnPrevPage = nullptr;
+    QPushButton* btnNextPage = nullptr;
+    QPushButton* btnApply = nullptr;
+    QPushButton* btnExit = nullptr;
+    QCheckBox* cbDaemmungKopie = nullptr;
+    QComboBox* cbNedAuswahl = nullptr;
+    QChartView* cxGrid1 = nullptr;
+    QLabel* lblLegend = nullptr;
+    QWidget* PanelDetails = nullptr;
+    QComboBox* HKImageComboBox = nullptr;
+    QCheckBox* cbAukVor = nullptr;
+    QCheckBox* cbSpreizung = nullptr;
+    QLineEdit* nedSpreizung = nullptr;
+    QTableView* cGRaumTabelle = nullptr;
+
+private:
+    struct TInsulationRow;
+    struct TSizeBox;
+    void BuildPages();
+    QWidget* BuildInsulationPage();
+    QWidget* BuildHeatPumpPage();
+    QWidget* BuildPumpPage();
+    QWidget* BuildSupplyPage();
+    QWidget* BuildRadiatorPage();
+    QWidget* BuildOverviewPage();
+    void ShowPageTab(QWidget* page, bool visible);
+    bool PageShown(QWidget* page) const;
+    int ActiveIndex() const;
+    void SetActiveIndex(int index);
+    void SavePresetsIfStored();
+
+    // insulation page
+    void LoadInsulationPage();
+    void EnableInsulationControls();
+    void InsulationChecked(int row);
+    void ThicknessChanged(int row);
+    void StepThickness(int row, int step);
+    void StoreWindowAndDoorValues();
+    void LoadPresentUValues();
+    double PresentUValue(int row) const;
+    void UpdateRenovatedLabel(int row);
+
+    // supply-temperature page
+    void CountAndBuildChart();
+    void cbNedAuswahlChange();
+    int TargetFromBox() const;
+
+    // heat-pump and pump pages
+    void ShowHeatPumpSize(core::TModelCore* size);
+    void RebuildCandidates();
+    void LookupIntegratedPump(const QString& heatPumpName, QString* text);
+    void WritePumpIntoVariant();
+
+    // radiator page and overview
+    void TypeChosen();
+    void LoadRadiatorPage();
+    void FillSizeLists(int type, bool fromPresets);
+    void SizeChanged(int box);
+    void TakeSizesIntoPresets(bool correctMinimum);
+    void ApplySpreadBox();
+    void ProposeConvectorsForVariant();
+    void WriteChosenConvectors(bool all);
+    void RunApplyAndConvectors();
+
+    bool ApplyChecksPassed();
+    void FailApply(const TCheckResult& result);
+
+    IAssistHost& FHost;
+    int FMode = 0;
+    calc::TModelVirSanierung* FPresets = nullptr;
+    calc::TModelVirBuilding* FBuilding = nullptr;
+    calc::TModelVirBuilding* FOriginal = nullptr;
+    std::unique_ptr<TRaumTabelleDataSource> FRoomSource;
+    QList<catalog::TModelCatalogPumpDimension*> FCandidates;
+    QList<QWidget*> FAllPages;
+    std::vector<std::unique_ptr<TInsulationRow>> FRows;
+    std::vector<std::unique_ptr<TSizeBox>> FSizeBoxes;
+    bool FLoading = false;
+    bool FApplyFailed = false; // the last Apply stopped at one of its checks
+
+public:
+    // Further controls, reached by tests and the window.
+    QComboBox* cmbFenster = nullptr;
+    QComboBox* cmbTuer = nullptr;
+    QComboBox* cmbAFUWert = nullptr;
+    QComboBox* cmbATUWert = nullptr;
+    QLineEdit* eSonderName = nullptr;
+    QCheckBox* cbHoehe = nullptr;
+    QCheckBox* cbTiefeTyp = nullptr;
+    QCheckBox* cbGliedLaenge = nullptr;
+    QComboBox* CmBHoehe = nullptr;
+    QComboBox* cmbHoeheMin = nullptr;
+    QComboBox* cmbTiefe = nullptr;
+    QComboBox* cmbTiefeMin = nullptr;
+    QComboBox* cmbLaenge = nullptr;
+    QComboBox* cmbLaengeMin = nullptr;
+    QGroupBox* gbSpreizung = nullptr;
+    QPushButton* btnPumpSelect = nullptr;
+    QPushButton* btnUPselect = nullptr;
+    QPushButton* btnAuswahl = nullptr;
+};
+
+} // namespace renovation
