@@ -866,7 +866,7 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
         // Presets of an earlier run that was left without Apply never got a building or a row.
         if (FPresets && !FPresets->ExistingPresets && !FPresets->Building && FPresets->Project == project && project)
             project->RenovationPresets.Remove(FPresets);
-        FPresets = project ? new calc::TModelVirSanierung(project) : nullptr;
+        FPresets = project ? project->NewOwned<calc::TModelVirSanierung>() : nullptr;
         if (mode == 4) {
             cbDaemmungKopie->show();
             cbDaemmungKopie->setChecked(true);
@@ -1201,7 +1201,7 @@ void TFrSanierAssist::btnApplyClick()
         FRoomSource.reset();
         FPresets = nullptr;
         FHost.DeleteBuilding(old);
-        FPresets = new calc::TModelVirSanierung(project);
+        FPresets = project->NewOwned<calc::TModelVirSanierung>();
         FPresets->Vorlauftemperatur = target;
         if (!FPresets->CreateVariantBuilding(source)) {
             ApplyBusy = false;

@@ -1,11 +1,13 @@
 #include "RegisterRenovation.h"
 
+#include "FrmHerstKatalog.h"
 #include "RenovationPages.h"
 #include "vSanierungAssistent.h"
 
 #include "Main.h"
 #include "PageControl.h"
 #include "modBuilding.h"
+#include "modVirProject.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
@@ -68,6 +70,21 @@ void RegisterRenovation()
 
 void BindRenovationCommands(mainwindow::TVireltoMainForm& form)
 {
+    // The assistant's generator choice opens the product catalogue over the project's two catalogue
+    // connections; a product counts as chosen when the browser ends on a row.
+    renovation::SetProductCatalogueBrowser([](int height, int width, QChar mode, int& kind, int& id) {
+        renovation::TCatalogueConnections connections;
+        if (calc::TModelVirProject* project = calc::CurrentProject()) {
+            project->ConnectProductCatalogue();
+            if (project->CatalogueConnection)
+                connections.Catalogue = project->CatalogueConnection->Database();
+            if (project->CatalogueConnection2)
+                connections.Catalogue2 = project->CatalogueConnection2->Database();
+        }
+        kind = renovation::ShowProductCatalogue(height, width, mode, connections);
+        id = renovation::ChosenProductId();
+        return id > 0;
+    });
     using mainwindow::TPageSlot;
     form.SetCommandHandler(QStringLiteral("acSanierung"), [&form] {
         calc::TModelVirBuilding* building = RenovationBuilding();
