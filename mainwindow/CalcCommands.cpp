@@ -100,6 +100,11 @@ calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation,
 
 void TVireltoMainForm::acCalcAllExecute()
 {
+    CalcAllCircuitsOf(nullptr);
+}
+
+void TVireltoMainForm::CalcAllCircuitsOf(TModelVirBuilding* target)
+{
     if (FCalculating) {
         LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
         return;
@@ -112,7 +117,7 @@ void TVireltoMainForm::acCalcAllExecute()
         return;
     }
     CommitPendingEdits();
-    TModelVirBuilding* building = CurrentBuilding();
+    TModelVirBuilding* building = target ? target : CurrentBuilding();
     if (!building) {
         LogInfo(3, QStringLiteral("Berechnung: building = nil --> exit"));
         CalcError = true;

@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
+#include "RegisterPrintouts.h"
 #include "RegisterResults.h"
 #include "RegisterGeneric.h"
 #include "RegisterCircuitViews.h"
@@ -285,6 +286,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     if (result.Window.Form) {
         RegisterXmlExchange(*result.Window.Form);
         RegisterPlanner(*result.Window.Form);
+        RegisterPrintouts(*result.Window.Form);
     }
     if (result.Window.StartedOk && result.Window.Form) {
         BindMainWindowCommands(*result.Window.Form);

@@ -1,0 +1,524 @@
+#include "CircuitTables.h"
+
+#include "FundingDocs.h"
+#include "PrintFunc.h"
+
+#include "CalcContext.h"
+#include "HydraulicBalancing.h"
+#include "PrintCanvas.h"
+#include "PrntCopy.h"
+#include "ProgrammMeldungen.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace printouts {
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirRadiator;
+using calc::TModelVirRoom;
+
+namespace {
+
+// Notes longer than this do not fit their cell and are left out.
+constexpr int MaxNotesLength = 35;
+
+// Fixed x positions of the report page: the title groups of the main table head and the start of
+// the rows of the system-data band.
+constexpr int RoomGroupEnd = 900;
+constexpr int OldRadiatorStart = 850;
+constexpr int CalculatedStart = 901;
+constexpr int GroupSeparator = 1615;
+constexpr int NewGroupStart = 1616;
+constexpr int DataRowStart = 420;
+
+template <typename T>
+T* At(const calc::TModelVirCoreList* list, int index)
+{
+    return list && index < list->Count() ? static_cast<T*>(list->GetItem(index)) : nullptr;
+}
+
+// A head text split at "||" into its head lines (at most three).
+QStringList HeadLines(const QString& text)
+{
+    return text.split(QStringLiteral("||"));
+}
+
+// The cell of a head text that may or may not hold "||": two lines, or three when it is split.
+void SplitCell(TProjectPrintState& s, int x1, int x2, const QString& text, const QString& last)
+{
+    const QStringList parts = HeadLines(text);
+    if (parts.size() >= 2)
+        DrawHeadCell(s, x1, x2, 3, parts[0], parts[1], last);
+    else
+        DrawHeadCell(s, x1, x2, 2, text, last);
+}
+
+void VerticalLine(int x)
+{
+    const TPrintLayout& l = PrintLayout();
+    print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
+}
+
+void RowEnd(TProjectPrintState& s, int extraAfterBreak)
+{
+    TPrintLayout& l = PrintLayout();
+    NewLine(1);
+    print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
+    if (NeedLinesWithHead(s, 3, true)) {
+        NewLine(1);
+        l.Y -= extraAfterBreak;
+    }
+}
+
+void RoomRow(TProjectPrintState& s, int row)
+{
+    const TPrintLayout& l = PrintLayout();
+    const TModelVirRoom& room = *s.Room;
+    const auto& c = s.C;
+    const bool manual = room.ManuelleEingabeHL;
+    DrawCell(l.Left, c[1], QString::number(row));
+    DrawCell(c[1], c[2], room.Name);
+    DrawCell(c[2], c[3], room.Geschoss);
+    DrawCell(c[3], c[4], GeneralText(double(environment::Round(room.GrundFlaeche * 10.0)) / 10.0));
+    DrawCell(c[4], c[5], RoundText(room.Volumen));
+    DrawCell(c[5], c[6], QString::number(room.NormInnenTemperatur));
+    // Net heat load less transmission is the ventilation loss; a load entered by hand has neither.
+    DrawCell(c[6], c[7], manual ? QString() : RoundText(room.NettoHeizlast - room.TransmissionsWaermeverlust));
+    DrawCell(c[7], c[8], manual ? QString() : RoundText(room.TransmissionsWaermeverlust));
+    DrawCell(c[8], c[9],
+             room.Beheizt ? RoundText(room.NormHeizlast) + (manual ? QStringLiteral(" *1") : QString()) : Txt(4920));
+    VerticalLine(l.Right);
+    RowEnd(s, 18);
+}
+
+QString NotesOf(const TModelVirRadiator& radiator)
+{
+    QString notes;
+    const calc::TMeldungsListe& messages = radiator.ResultMessages();
+    for (int i = 0; i < messages.Count(); ++i)
+        notes += messages.GetItem(i)->GetText();
+    const qsizetype gt = notes.indexOf(QStringLiteral("&gt;"));
+    if (gt >= 0)
+        notes.replace(gt, 4, QStringLiteral(">"));
+    return notes.size() <= MaxNotesLength ? notes : QString();
+}
+
+void RadiatorRow(TProjectPrintState& s, int row)
+{
+    const TPrintLayout& l = PrintLayout();
+    const TModelVirRoom& room = *s.Room;
+    const TModelVirRadiator& radiator = *s.Radiator;
+    const auto& c = s.C;
+    const bool hydraulics = s.Kind == pkHydraulics;
+    DrawCell(l.Left, c[1], QString::number(row));
+    DrawCell(c[1], c[2], room.Name);
+    DrawCell(c[2], c[3], room.Geschoss);
+    if (hydraulics) {
+        DrawCell(c[3], c[4], FixedText(room.GrundFlaeche, 1));
+        DrawCell(c[4], c[5], RoundText(radiator.Leistung));
+    }
+    auto& v = s.RowValues;
+    v.fill(QString());
+    if (hydraulics) {
+        v[1] = radiator.Name;
+        v[2] = RoundText(radiator.RuecklaufTemperatur);
+        v[3] = RoundText(radiator.NormLeistung75_65_20);
+        v[4] = FixedText(radiator.OutputQuotient, 1);
+        v[5] = radiator.GetPumpDistanceText();
+        v[6] = FixedText(radiator.RequiredKv, 3);
+        v[7] = RoundText(radiator.ValveDifferentialPressure);
+        v[8] = RoundText(radiator.VolumeFlow * 1000.0);
+        v[9] = radiator.VentilHersteller + QLatin1Char(' ') + radiator.ValveTypeUsed;
+        v[10] = radiator.PresettingText;
+        v[11] = NotesOf(radiator);
+        for (int i = 1; i <= 10; ++i)
+            DrawCell(c[4 + i], c[5 + i], v[i]);
+        VerticalLine(c[15]);
+    } else {
+        // The original building may lack a radiator at this place: its column stays empty.
+        v[1] = s.OriginalRadiator ? s.OriginalRadiator->Name : QString();
+        v[2] = radiator.Name;
+        DrawCell(700, 1700, v[1]);
+        DrawCell(1700, 2700, v[2]);
+    }
+    VerticalLine(l.Right);
+    if (hydraulics)
+        print::PrntCopyTextCC(c[15] + 5, l.Y, l.Right, l.Y - l.LineHeight, v[11]);
+    RowEnd(s, 35);
+}
+
+// The heading of a circuit in kinds 2 and 5 (kind 5 draws no bar, only the table head).
+void CircuitHeading(TProjectPrintState& s, const TModelVirCircuit& circuit)
+{
+    TPrintLayout& l = PrintLayout();
+    if (s.Kind == pkHydraulics)
+        PrintCircuitSummary(s);
+    s.SectionCaption = Txt(5636) + QLatin1Char(' ') + circuit.Name;
+    l.HeadingMode = true;
+    l.WideSection = false;
+    bool broken = false;
+    if (l.Y - 11 * l.LineHeight < l.Bottom) {
+        ++l.PageNumber;
+        print::PrntCopyNewPage();
+        DrawPageFrame(s, QString());
+        broken = true;
+    }
+    l.Y += 20;
+    const QString second = Txt(5637) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) + QStringLiteral(" °C, ")
+                           + Txt(5752) + QLatin1Char(' ') + RoundText(circuit.RuecklaufTemperatur) + QStringLiteral(" °C");
+    if (s.Kind == pkHydraulics)
+        DrawSectionBar(s.SectionCaption, second, true);
+    l.HeadingMode = false;
+    NewLine(1);
+    l.Y -= broken ? 35 : 25;
+    l.WideSection = true;
+    PrintTableHead(s, 0);
+    NewLine(1);
+    l.Y -= 38;
+}
+
+void PrintPass(TProjectPrintState& s, const TModelVirBuilding* original, int& row)
+{
+    TPrintLayout& l = PrintLayout();
+    const calc::TModelVirCoreList& circuits = s.Building->Circuits();
+    for (int i = 0; i < circuits.Count(); ++i) {
+        auto* circuit = static_cast<TModelVirCircuit*>(circuits.GetItem(i));
+        s.Circuit = circuit;
+        s.OriginalCircuit = At<TModelVirCircuit>(original ? &original->Circuits() : nullptr, i);
+        NeedLinesWithHead(s, 3, true);
+        if (s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview)
+            CircuitHeading(s, *circuit);
+        if (s.Kind == pkHeatLoad)
+            l.Y -= 18;
+        const calc::TModelVirCoreList& rooms = circuit->Rooms();
+        for (int j = 0; j < rooms.Count(); ++j) {
+            auto* room = static_cast<TModelVirRoom*>(rooms.GetItem(j));
+            s.Room = room;
+            s.OriginalRoom = At<TModelVirRoom>(s.OriginalCircuit ? &s.OriginalCircuit->Rooms() : nullptr, j);
+            if (s.Kind == pkHeatLoad) {
+                RoomRow(s, row++);
+                continue;
+            }
+            if (!room->Beheizt)
+                continue;
+            const calc::TModelVirCoreList& radiators = room->Radiators();
+            for (int k = 0; k < radiators.Count(); ++k) {
+                s.Radiator = static_cast<TModelVirRadiator*>(radiators.GetItem(k));
+                s.OriginalRadiator =
+                    At<TModelVirRadiator>(s.OriginalRoom ? &s.OriginalRoom->Radiators() : nullptr, k);
+                RadiatorRow(s, row++);
+            }
+        }
+        if (s.Kind == pkHydraulics) {
+            NewLine(1);
+            l.Y -= 15;
+            row = 1;
+        }
+    }
+    if (s.Kind == pkHeatLoad)
+        NewLine(1);
+}
+
+// Steps shared by every table head: the grey title bar.
+void TitleBar()
+{
+    TPrintLayout& l = PrintLayout();
+    print::PrntCopyFontStyle(print::fsBold | print::fsItalic);
+    SetReportFont(41);
+    l.Y += 25;
+    print::PrntCopyPenColor(clBlack);
+    print::PrntCopyBrushColor(clBarGrey);
+    print::PrntCopyBrushStyle(0);
+    print::PrntCopyRectangle(l.Left, l.Y, l.Right, l.Y - l.LineHeight);
+    print::PrntCopyBrushStyle(1);
+}
+
+void MainTitleRow(const TProjectPrintState& s)
+{
+    const TPrintLayout& l = PrintLayout();
+    const int y1 = l.Y;
+    const int y2 = l.Y - l.LineHeight;
+    auto separators = [&] {
+        print::PrntCopyDrawLine(RoomGroupEnd, y1, RoomGroupEnd, y2);
+        print::PrntCopyDrawLine(GroupSeparator, y1, GroupSeparator, y2);
+    };
+    if (s.Kind == pkRadiatorOverview) {
+        print::PrntCopyTextCC(l.Left - 50, y1, RoomGroupEnd, y2, QStringLiteral("Raum"));
+        print::PrntCopyTextCC(OldRadiatorStart, y1, GroupSeparator, y2, QStringLiteral("Heizkörper alt"));
+        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
+        separators();
+    } else if (s.Kind == pkHydraulics) {
+        print::PrntCopyTextCC(l.Left, y1, RoomGroupEnd, y2, Txt(2582));
+        print::PrntCopyTextCC(CalculatedStart, y1, GroupSeparator, y2, Txt(5573));
+        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, Txt(5574));
+        separators();
+    } else {
+        print::PrntCopyTextCC(l.Left, y1, l.Right, y2, Txt(2582));
+    }
+}
+
+// The grey band of the head cells; its top is where the cells begin.
+void HeadBand(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    if (s.Kind == pkRadiatorOverview)
+        l.Y += 26;
+    else
+        NewLine(1);
+    SetReportFont(32);
+    print::PrntCopyBrushStyle(0);
+    print::PrntCopyBrushColor(clBarGrey);
+    if (s.Kind != pkRadiatorOverview)
+        print::PrntCopyRectangle(l.Left, l.Y, l.Right, l.Y - 3 * l.LineHeight - 5);
+    print::PrntCopyBrushStyle(1);
+    print::PrntCopyFontStyle(0);
+    s.BandTop = l.Y;
+}
+
+void MainHeadCells(TProjectPrintState& s)
+{
+    const TPrintLayout& l = PrintLayout();
+    if (s.Kind == pkRadiatorOverview)
+        return;
+    auto& c = s.C;
+    c[1] = l.Left + 90;
+    c[2] = c[1] + 320;
+    c[3] = c[2] + 130;
+    c[4] = c[3] + 80;
+    c[5] = 900;
+    const QStringList number = HeadLines(Txt(1978));
+    DrawHeadCell(s, l.Left, c[1], 2, number.value(0), number.value(1));
+    DrawHeadCell(s, c[1], c[2], 1, Txt(1833));
+    const QStringList area = HeadLines(Txt(5584));
+    DrawHeadCell(s, c[3], c[4], 3, area.value(0), area.value(1), QStringLiteral("[m²]|"));
+    if (s.Kind == pkHydraulics) {
+        c[6] = c[5] + 330;
+        c[7] = c[6] + 70;
+        c[8] = c[7] + 120;
+        c[9] = c[8] + 100;
+        c[10] = c[9] + 95;
+        c[11] = c[10] + 90;
+        c[12] = c[11] + 90;
+        c[13] = c[12] + 100;
+        c[14] = c[13] + 290;
+        c[15] = c[14] + 100;
+        DrawHeadCell(s, c[5], c[6], 1, Txt(2225));
+        DrawHeadCell(s, c[6], c[7], 2, QStringLiteral("t|<R|"), QStringLiteral("[°C]"));
+        const QStringList output = HeadLines(Txt(5581));
+        DrawHeadCell(s, c[7], c[8], 3, output.value(0), output.value(1), QStringLiteral("75/65 °C"));
+        SplitCell(s, c[8], c[9], Txt(5582), QStringLiteral("Q|<HK|/Q|<R|"));
+        const QStringList distance = HeadLines(Txt(5741));
+        DrawHeadCell(s, c[9], c[10], 3, distance.value(0), distance.value(1), distance.value(2));
+        const QStringList kv = HeadLines(Txt(5742));
+        DrawHeadCell(s, c[10], c[11], 3, kv.value(0), kv.value(1), QStringLiteral("[m³/h]"));
+        DrawHeadCell(s, c[11], c[12], 2, QStringLiteral("|#D|p"), QStringLiteral("[") + Txt(3488) + QStringLiteral("]"));
+        SplitCell(s, c[12], c[13], Txt(5577), QStringLiteral("[l/h]"));
+        DrawHeadCell(s, c[13], c[14], 2, Txt(5578), Txt(5579));
+        const QStringList presetting = HeadLines(Txt(5580));
+        DrawHeadCell(s, c[14], c[15], 2, presetting.value(0), presetting.value(1));
+        DrawHeadCell(s, c[15], l.Right, 1, Txt(3147));
+        return;
+    }
+    c[5] = c[4] + 250;
+    c[6] = c[4] + 500;
+    c[7] = c[6] + 300;
+    c[8] = c[6] + 600;
+    c[9] = l.Right;
+    DrawHeadCell(s, c[4], c[5], 2, Txt(1459), QStringLiteral("[m³]"));
+    DrawHeadCell(s, c[5], c[6], 2, Txt(714), QStringLiteral("[°C]"));
+    DrawHeadCell(s, c[6], c[7], 2, Txt(5585), QStringLiteral("[W]"));
+    DrawHeadCell(s, c[7], c[8], 2, Txt(5576), QStringLiteral("[W]"));
+    DrawHeadCell(s, c[8], l.Right, 2, Txt(2), QStringLiteral("[W]"));
+}
+
+QString StageText(const TModelVirCircuit& circuit)
+{
+    if (circuit.PumpStage == QLatin1String("1"))
+        return circuit.PumpStage + QStringLiteral(" (min)");
+    if (circuit.PumpStage == QString::number(circuit.CountSteps))
+        return circuit.PumpStage + QStringLiteral(" (max)");
+    return circuit.PumpStage;
+}
+
+QString QuotientLine(const TModelVirCircuit& circuit)
+{
+    const QString average = FixedText(circuit.QuotAverage, 1);
+    if (circuit.QuotMax == 0.0)
+        return QStringLiteral("0%   ") + average;
+    return RoundText(circuit.QuotMin / circuit.QuotMax * 100.0) + QStringLiteral("%   ") + average;
+}
+
+} // namespace
+
+void PrintTableHead(TProjectPrintState& s, int table)
+{
+    TitleBar();
+    if (table == 0)
+        MainTitleRow(s);
+    else
+        PrintElementTableTitle(s, table);
+    HeadBand(s);
+    if (table == 0)
+        MainHeadCells(s);
+    else
+        PrintElementTableCells(s, table);
+}
+
+void PrintCircuitTables(TProjectPrintState& s)
+{
+    if (!s.Building)
+        return;
+    if (s.Kind == pkHeatLoad || s.Kind == pkBuildingResults)
+        NewLine(1);
+    SetReportFont(32);
+    NeedLinesWithHead(s, 3, true);
+    const int kind = s.Kind;
+    const std::vector<int> passes =
+        kind == pkBuildingResults ? std::vector<int>{pkHeatLoad, pkHydraulics} : std::vector<int>{kind};
+    const TModelVirBuilding* original = s.Building->GetOriginalBuilding();
+    int row = 1;
+    for (const int pass : passes) {
+        s.Kind = pass;
+        row = 1;
+        PrintPass(s, original, row);
+    }
+    s.Kind = kind;
+}
+
+void PrintCircuitSummary(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    const TModelVirCircuit& circuit = *s.Circuit;
+    const QString mbar = Txt(3488);
+    l.WideSection = false;
+    l.HeadingMode = true;
+    s.SectionCaption = Txt(5618);
+    NeedLinesInBlock(s, 13);
+    s.BoxTop = l.Y;
+    SetReportFont(36);
+    DrawHeadingBar(Txt(5618), QString(), 2, false);
+    s.SectionCaption = Txt(5058);
+    l.Y = s.BoxTop;
+    DrawHeadingBar(Txt(5058), QString(), 3, false);
+    NewLine(1);
+    l.WideSection = true;
+    l.HeadingMode = false;
+
+    // Pump box.
+    s.SectionCaption = Txt(5743) + QLatin1Char(':');
+    s.AfterBoxesY = l.Y - 8 * l.LineHeight;
+    DrawBox(s, 8, true, false);
+    s.Labels.fill(QString());
+    s.Values.fill(QString());
+    const int labels[] = {5619, 5620, 5621, 2586, 2234, 2235};
+    for (int i = 0; i < 6; ++i)
+        s.Labels[i + 1] = Txt(labels[i]);
+    if (circuit.HasPump) {
+        if (circuit.IsPumpControlled) {
+            s.Labels[2] = QStringLiteral("§§§");
+            s.Values[1] = Txt(5624);
+            s.Values[2] = calc::FormatArgs(Txt(5744), {qlonglong(environment::Round(circuit.PumpControlledFrom)),
+                                                       qlonglong(environment::Round(circuit.PumpControlledTo))});
+        } else if (circuit.CountSteps == 1) {
+            s.Values[1] = Txt(5622);
+        } else if (circuit.CountSteps > 1) {
+            s.Values[1] = calc::FormatArgs(Txt(5623), {circuit.CountSteps});
+        } else {
+            s.Values[1] = Txt(5625);
+        }
+        if (s.Labels[2] != QStringLiteral("§§§"))
+            s.Values[2] = StageText(circuit);
+    } else {
+        s.Values[1] = Txt(6103);
+        s.Values[2] = QStringLiteral("-");
+    }
+    s.Values[3] = RoundText(circuit.Foerderhoehe) + QLatin1Char(' ') + mbar + QStringLiteral("  (") + Txt(5745)
+                  + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2) + QStringLiteral(" m)");
+    s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
+    s.Values[5] = RoundText(s.Building->MaxFlowTemperature) + QStringLiteral(" °C");
+    s.Values[6] = RoundText(s.Building->MixedReturnTemperature) + QStringLiteral(" °C");
+    for (int i = 1; i <= 6; ++i)
+        PrintLabelValueRow(s, s.Labels[i], s.Values[i], true, false);
+
+    // Notes box beside it.
+    s.SectionCaption = Txt(5630);
+    DrawBox(s, 8, false, false);
+    SetReportFont(36);
+    print::PrntCopyFontStyle(print::fsBold);
+    NewLine(1);
+    const int notesX = l.Left + l.Half() + 10;
+    if (!circuit.BalanceMeasureText.trimmed().isEmpty()) {
+        for (const QString& piece : circuit.BalanceMeasureText.trimmed().split(QLatin1Char('|'))) {
+            print::PrntCopyTextLC(notesX, l.Y, l.Right, l.Y - l.LineHeight, piece);
+            NewLine(1);
+        }
+    }
+    if (circuit.BalanceOutcome == calc::boDDRAdjust) {
+        const double setting = std::max(circuit.PumpHeadDesign, circuit.DDRRangeFrom);
+        print::PrntCopyTextLC(notesX, l.Y, l.Right, l.Y - l.LineHeight,
+                              Txt(4906) + QStringLiteral(" = ") + RoundText(setting) + QStringLiteral("  ") + mbar);
+    } else if (circuit.BalanceOutcome == calc::boDDRNotEnough) {
+        print::PrntCopyTextLC(notesX, l.Y, l.Right, l.Y - l.LineHeight, Txt(5746) + QLatin1Char('.'));
+        NewLine(1);
+    }
+    print::PrntCopyFontStyle(0);
+
+    // System data.
+    l.Y = s.AfterBoxesY;
+    NewLine(1);
+    s.SectionCaption = Txt(369);
+    NeedLinesInBlock(s, circuit.IsTempControlled ? 6 : 5);
+    DrawTableTitleBand(s, circuit.IsTempControlled);
+    PrintLabelValuePair(QStringLiteral("|#D|p(") + Txt(5747) + QStringLiteral("):"),
+                        RoundText(circuit.SonderEinb) + QStringLiteral("  ") + mbar, 420, 850);
+    const bool heatMeter = circuit.IsSEBEinmalig;
+    int start = 900;
+    int end = 1550;
+    if (heatMeter) {
+        PrintLabelValuePair(Txt(5045) + QLatin1Char(':'), RoundText(circuit.ZusDrVerl) + QStringLiteral("  ") + mbar, 900, 1550);
+        start = 1600;
+    }
+    const QString strand = QString::number(circuit.MaxLaenge) + QStringLiteral("  m");
+    const QString required = RoundText(circuit.PumpHeadDesign) + QStringLiteral("  ") + mbar;
+    auto rule = [&l] {
+        NewLine(1);
+        print::PrntCopyDrawLine(400, l.Y, l.Right, l.Y);
+    };
+    if (circuit.WorkingPointOverflowValve > 0.0) {
+        end = heatMeter ? 2250 : 1550;
+        PrintLabelValuePair(Txt(5647) + QStringLiteral(": "),
+                            RoundText(circuit.WorkingPointOverflowValve) + QStringLiteral("  ") + mbar, start, end);
+        rule();
+        PrintLabelValuePair(Txt(5644) + QStringLiteral(": "), strand, 420, 850);
+        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientLine(circuit), 900, 1550);
+        PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 1600, 2250);
+    } else {
+        end = heatMeter ? 2050 : 1550;
+        PrintLabelValuePair(Txt(5644) + QStringLiteral(": "), strand, start, end);
+        rule();
+        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientLine(circuit), 420, 850);
+        PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 900, 1550);
+    }
+    rule();
+    print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight, circuit.UniformSizing ? Txt(5748) : Txt(5749));
+    if (circuit.IsTempControlled) {
+        rule();
+        print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight,
+                              Txt(5750) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) + QLatin1Char(' ')
+                                  + Txt(5751));
+    }
+    SetReportFont(36);
+    NewLine(1);
+    NewLine(1);
+    l.Y -= 25;
+}
+
+} // namespace printouts

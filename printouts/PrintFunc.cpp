@@ -1,0 +1,856 @@
+#include "PrintFunc.h"
+
+#include "CircuitTables.h"
+#include "ConfirmationForm.h"
+#include "FundingDocs.h"
+#include "RenovationComparison.h"
+
+#include "ADOHelper.h"
+#include "ApplData.h"
+#include "FileUtils.h"
+#include "FktDruck.h"
+#include "FlowTemperature.h"
+#include "ForAll.h"
+#include "Numbers.h"
+#include "PrintCanvas.h"
+#include "PrintDevice.h"
+#include "PrintEngine.h"
+#include "PrntCopy.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirContact.h"
+#include "modVirProject.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <exception>
+
+namespace printouts {
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirContact;
+using calc::TModelVirProject;
+
+namespace {
+
+const char* const SupportAddress = "support@tervona-wexlar.example";
+const char* const NoBuildingText = "Drucken ohne Gebäude nicht möglich";
+const char* const FormSection = "Formular Virelto";
+
+// Page geometry: landscape A4 for the reports, portrait A4 for the funding documents and forms.
+struct TGeometry {
+    int Left, Right, Top, Bottom;
+};
+constexpr TGeometry LandscapeGeometry{130, 2770, -100, -1950};
+constexpr TGeometry PortraitGeometry{200, 1800, -200, -2830};
+
+bool IsLandscapeKind(int kind)
+{
+    return (kind >= pkRenovation && kind <= pkBuildingResults) || kind == pkRadiatorOverview;
+}
+
+void SetGeometry(const TGeometry& g)
+{
+    TPrintLayout& l = PrintLayout();
+    l.Left = g.Left;
+    l.Right = g.Right;
+    l.Top = g.Top;
+    l.Bottom = g.Bottom;
+}
+
+void SetBrush(int color, int style = 0)
+{
+    print::PrntCopyBrushColor(color);
+    print::PrntCopyBrushStyle(style);
+}
+constexpr int bsSolid = 0;
+constexpr int bsClear = 1;
+
+void Log(const QString& text)
+{
+    environment::Log().Write(2, environment::lkError, text);
+}
+
+QString Joined(const QString& a, const QString& b)
+{
+    return a + QLatin1Char(' ') + b;
+}
+
+// The construction-age class of a building: the text between the first and the second "|||" of
+// its picture entry.
+QString AgeClass(const QString& pictureEntry)
+{
+    const QStringList parts = pictureEntry.split(QStringLiteral("|||"));
+    const QString text = parts.size() >= 3 ? parts[1].trimmed() : QString();
+    return text.isEmpty() ? QStringLiteral("1969-1978") : text;
+}
+
+void InitialColumns(TProjectPrintState& s)
+{
+    const TPrintLayout& l = PrintLayout();
+    auto& c = s.C;
+    c.fill(0);
+    c[1] = l.Left + 90;
+    c[2] = l.Left + 480;
+    c[3] = l.Left + 620;
+    c[4] = s.Kind == pkFunding ? l.Left + 760 : 870;
+    c[5] = c[4] + 350;
+    c[6] = c[5] + 200;
+    c[7] = c[6] + 100;
+    c[8] = c[7] + 100;
+    c[9] = c[8] + 100;
+    c[10] = c[9] + 450;
+    c[11] = c[10] + 150;
+}
+
+QString SectionCaptionOf(int kind)
+{
+    switch (kind) {
+    case pkHeatLoad:
+        return Txt(5648) + QStringLiteral("    (Nicht nach DIN 12831 - Nicht zur Auslegung")
+               + QStringLiteral(" des Wärmeerzeugers geeignet)");
+    case pkHydraulics:
+        return Txt(5649);
+    case pkBuildingResults:
+        return Txt(5588);
+    case pkRadiatorOverview:
+        return QStringLiteral("Heizkörperübersicht");
+    default:
+        return QString();
+    }
+}
+
+// --- the first page of the reports -----------------------------------------------------------------
+
+void PrintProjectBox(TProjectPrintState& s, const TModelVirProject& project, bool tall)
+{
+    TPrintLayout& l = PrintLayout();
+    s.SectionCaption = Txt(5641);
+    s.Labels.fill(QString());
+    s.Values.fill(QString());
+    s.Labels[1] = Txt(54);
+    s.Labels[2] = Txt(57);
+    s.Labels[3] = Txt(289) + QStringLiteral(", ") + Txt(55);
+    s.Labels[4] = Txt(59);
+    s.Labels[5] = Txt(40);
+    s.Labels[6] = Txt(520);
+    s.Labels[7] = Txt(523);
+    DrawBox(s, tall ? 15 : 12, true, false);
+    l.Y -= 20;
+    const TModelVirContact& owner = project.Owner();
+    s.Values[1] = owner.LastName + QStringLiteral(", ") + owner.FirstName;
+    s.Values[2] = Joined(owner.Address, owner.HouseNo);
+    s.Values[3] = Joined(owner.Zip, owner.City);
+    s.Values[4] = owner.Phone1;
+    s.Values[5] = owner.Phone2;
+    s.Values[6] = owner.EMail;
+    s.Values[7] = QStringLiteral(" ");
+    for (int i = 1; i <= 6; ++i)
+        PrintLabelValueRow(s, s.Labels[i], s.Values[i], true, true);
+    SetReportFont(36);
+    print::PrntCopyFontStyle(print::fsBold);
+    print::PrntCopyTextLC(l.Left + 10, l.Y, l.Left + 380, l.Y - l.LineHeight, s.Labels[7]);
+    NewLine(1);
+}
+
+// False when the project has no building (the report ends there).
+bool PrintBuildingBox(TProjectPrintState& s, const TModelVirProject& project, bool tall)
+{
+    TPrintLayout& l = PrintLayout();
+    s.SectionCaption = Txt(1631);
+    NewLine(1);
+    s.AfterBoxesY = s.BoxTop - (tall ? 16 : 13) * l.LineHeight;
+    DrawBox(s, tall ? 15 : 12, false, false);
+    l.Y -= 20;
+    s.Labels.fill(QString());
+    s.Values.fill(QString());
+    s.Labels[1] = Txt(57);
+    s.Labels[2] = Txt(289) + QStringLiteral(", ") + Txt(55);
+    s.Labels[3] = Txt(1885);
+    s.Labels[4] = Txt(1105);
+    s.Labels[5] = Txt(5642);
+    s.Labels[6] = Txt(5643);
+    s.Labels[7] = Txt(2);
+    if (tall) {
+        s.Labels[11] = Txt(5652);
+        s.Labels[12] = Txt(5653);
+        s.Labels[13] = Txt(5654);
+    }
+    if (project.Buildings.Count() == 0) {
+        Log(QString::fromUtf8(NoBuildingText));
+        return false;
+    }
+    TModelVirBuilding& b = *s.Building;
+    if (const TModelVirContact* address = b.Address()) {
+        s.Values[1] = Joined(address->Address, address->HouseNo);
+        s.Values[2] = Joined(address->Zip, address->City);
+    }
+    s.Values[3] = GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C");
+    s.Values[4] = GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C");
+    s.Values[5] = AgeClass(b.BildPfad);
+    b.CalcTotals();
+    s.Values[6] = RoundText(b.AreaSum) + QStringLiteral("  m²");
+    s.Values[7] = RoundText(b.HeatLoadSum / 1000.0) + QStringLiteral("  kW") + QStringLiteral(" (")
+                  + RoundText(b.SpecificHeatLoad) + QStringLiteral(" W/m²)");
+    // Rows 8 to 10 (volume flow, flow and return temperature) have no labels and stay blank.
+    for (int i = 1; i <= 10; ++i)
+        PrintLabelValueRow(s, s.Labels[i], s.Values[i], false, true);
+    if (tall) {
+        for (int i = 11; i <= 13; ++i)
+            s.Values[i] = QStringLiteral(" ");
+        SetReportFont(36);
+        print::PrntCopyFontStyle(print::fsBold);
+        const int x = l.Left + l.Half() + 20;
+        print::PrntCopyTextLC(x, l.Y, x + 420, l.Y - l.LineHeight, s.Labels[11]);
+        NewLine(1);
+        PrintLabelValueRow(s, s.Labels[12], s.Values[12], false, true);
+        PrintLabelValueRow(s, s.Labels[13], s.Values[13], false, true);
+    }
+    l.Y = s.AfterBoxesY;
+    return true;
+}
+
+void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
+{
+    TPrintLayout& l = PrintLayout();
+    const bool tall = s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview;
+    s.FirstPage = true;
+    DrawLetterhead();
+    DrawPageFrame(s, QString());
+    s.FirstPage = false;
+    PrintProjectBox(s, project, tall);
+    if (!PrintBuildingBox(s, project, tall))
+        return;
+
+    l.HeadingMode = true;
+    if (s.Kind == pkHeatLoad || s.Kind == pkBuildingResults) {
+        s.SectionCaption = Txt(364);
+        DrawHeadingBar(Txt(364), QString(), 2, true);
+        l.HeadingMode = false;
+        NewLine(1);
+        l.Y -= 27;
+        PrintTableHead(s, 0);
+        l.Y -= 5;
+    }
+    PrintCircuitTables(s);
+    if (s.Kind == pkHeatLoad)
+        print::PrntCopyTextCC(l.Left, l.Y, 600, l.Y - l.LineHeight, QStringLiteral("*1)    ") + Txt(5757));
+}
+
+// --- page frame pieces ------------------------------------------------------------------------------
+
+// Steps shared by both frames: the footer line with the page number.
+void FooterPageNumber()
+{
+    TPrintLayout& l = PrintLayout();
+    l.Y = l.Bottom + 50;
+    print::PrntCopyTextRC(l.Left, l.Y, l.Right, l.Y - l.LineHeight,
+                          Txt(961) + QStringLiteral(" - ") + QString::number(l.PageNumber));
+}
+
+void FooterVersion()
+{
+    TPrintLayout& l = PrintLayout();
+    QString version = environment::CompiledVersionText();
+    if (version.trimmed().isEmpty())
+        version = QStringLiteral("unbekannt");
+    print::PrntCopyTextLC(l.Left, l.Y, l.Right, l.Y - l.LineHeight,
+                          Txt(48) + QStringLiteral("-") + Txt(80) + QStringLiteral(":  ") + version);
+}
+
+// The header line of the page: project name and caption left, the date right.
+void ProjectDateLine()
+{
+    TPrintLayout& l = PrintLayout();
+    print::PrntCopyTextLC(l.Left + 50, l.Y, l.Right, l.Y - l.LineHeight,
+                          l.ProjectName + QStringLiteral(" (") + l.Caption + QStringLiteral(")"));
+    print::PrntCopyTextRC(l.Left, l.Y, l.Right - 50, l.Y - l.LineHeight, Txt(899) + QStringLiteral(":  ") + TodayText());
+}
+
+void ContinuationHeader()
+{
+    TPrintLayout& l = PrintLayout();
+    l.Y = l.Top - 25;
+    print::PrntCopyPenColor(clBlack);
+    SetBrush(clWhite, bsSolid);
+    print::PrntCopyRectangle(l.Left, l.Y, l.Right, l.Y - 2 * l.LineHeight);
+    l.Y -= 20;
+    ProjectDateLine();
+    NewLine(2);
+    SetReportFont(36);
+    l.Y -= 50;
+}
+
+} // namespace
+
+// --- state ----------------------------------------------------------------------------------------------
+
+TPrintLayout& PrintLayout()
+{
+    static TPrintLayout layout;
+    return layout;
+}
+
+// --- helpers ---------------------------------------------------------------------------------------------
+
+QString Txt(int number)
+{
+    return environment::GetText(number);
+}
+
+QString ImageFile(const QString& name)
+{
+    return environment::Path().ImagesDir + name;
+}
+
+QString RoundText(double value)
+{
+    return QString::number(environment::Round(value));
+}
+
+QString GeneralText(double value)
+{
+    QString text = environment::FloatToStrEnUS(value);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+QString FixedText(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+QString TodayText()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+void WritePaperSize(bool landscape)
+{
+    print::DruckIniWriteInteger(QString::fromLatin1(FormSection), QStringLiteral("PapierBreite"), landscape ? 2970 : 2100);
+    print::DruckIniWriteInteger(QString::fromLatin1(FormSection), QStringLiteral("PapierHoehe"), landscape ? 2100 : 2970);
+}
+
+TPrintJobGuard::TPrintJobGuard()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+TPrintJobGuard::~TPrintJobGuard()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+    try {
+        if (Started)
+            print::PrntCopyEndJob();
+        else if (print::JobState().Recording)
+            print::PrntCopyClose(); // a job without pages shows no empty preview
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Druck: ") + QString::fromStdString(e.what()));
+    }
+}
+
+// --- entry points ----------------------------------------------------------------------------------------
+
+void InitPrintEngine(const QString& projectName)
+{
+    const environment::TPath& p = environment::Path();
+    print::PrintEngineInit(p.ExeDir, p.IniDateienDir, p.TempDir, p.ResourceDir + QStringLiteral("DV/"), p.PdfDir,
+                           QStringLiteral("Virelto"), projectName, QString::fromLatin1(SupportAddress),
+                           QStringLiteral("GER"), false);
+}
+
+void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
+{
+    TPrintLayout& l = PrintLayout();
+    TProjectPrintState s;
+    s.Caption = caption;
+    l.Caption = caption;
+    s.RenovationPrintout = kind == pkRenovation;
+    if (s.RenovationPrintout)
+        kind = pkBuildingResults;
+    s.Kind = kind;
+    const bool landscape = IsLandscapeKind(kind);
+    SetGeometry(landscape ? LandscapeGeometry : PortraitGeometry);
+    l.WideSection = false;
+    l.HeadingMode = false;
+    InitialColumns(s);
+    s.SectionCaption = SectionCaptionOf(kind);
+    if (!building) {
+        Log(QString::fromUtf8(NoBuildingText));
+        return;
+    }
+    s.Building = building;
+    TModelVirProject* project = building->Project;
+    l.ProjectName = project ? project->Name : QString();
+    if ((kind == pkHydraulics || kind == pkRadiatorOverview) && project)
+        for (calc::TModelVirCore* c : building->Circuits())
+            calc::FindWorstRadiator(*static_cast<TModelVirCircuit*>(c));
+
+    TPrintJobGuard guard;
+    l.PageNumber = 1;
+    print::PrintDevice().SetLandscape(landscape);
+    print::SelectPrinterByIndex(-1);
+    WritePaperSize(landscape);
+    if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
+        return;
+
+    if (s.RenovationPrintout) {
+        TModelVirBuilding* original = building->GetOriginalBuilding();
+        if (!original) {
+            Log(QStringLiteral("Sanierungsausdruck: Gebäude ") + building->Name + QStringLiteral(" hat kein Original"));
+            return;
+        }
+        building->CalcTotals();
+        original->CalcTotals();
+        l.PageNumber = 1;
+        guard.Started = s.Started = true;
+        DrawPageFrame(s, QString());
+        l.HeadingMode = true;
+        DrawHeadingBar(Txt(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
+        l.HeadingMode = false;
+        NewLine(1);
+        PrintRenovationComparison(s, original);
+        return;
+    }
+    if (kind == pkFunding) {
+        guard.Started = s.Started = true;
+        l.PageNumber = 1;
+        PrintFundingLetterPages(s);
+        PrintElementTables(s);
+        PrintConfirmationForm(building, true);
+        PrintFormImagePage();
+        return;
+    }
+    if (!IsLandscapeKind(kind)) {
+        guard.Started = s.Started = true;
+        l.PageNumber = 1;
+        PrintConfirmationForm(building, false);
+        PrintFormImagePage();
+        return;
+    }
+    guard.Started = s.Started = true;
+    if (!project) {
+        Log(QString::fromUtf8(NoBuildingText));
+        return;
+    }
+    PrintReport(s, *project);
+}
+
+// --- layout routines -----------------------------------------------------------------------------------
+
+int LineHeightOf(int height)
+{
+    switch (height) {
+    case 52:
+        return 50;
+    case 45:
+        return 47;
+    case 36:
+        return 44;
+    case 32:
+        return 36;
+    case 25:
+        return 30;
+    default:
+        // The integer part of height x 1.11, in integers so that no rounding error cuts it.
+        return height * 111 / 100;
+    }
+}
+
+void SetReportFont(int height)
+{
+    TPrintLayout& l = PrintLayout();
+    l.FontHeight = height;
+    print::PrntCopyFontHeight(height);
+    l.LineHeight = LineHeightOf(height);
+}
+
+void NewLine(double n)
+{
+    TPrintLayout& l = PrintLayout();
+    const int step = l.LineHeight + (l.FontHeight > 52 ? 10 : 0);
+    l.Y -= int(environment::Round(step * n));
+}
+
+bool NeedLines(int n)
+{
+    TPrintLayout& l = PrintLayout();
+    if (l.Y - n * l.LineHeight >= l.Bottom)
+        return false;
+    ++l.PageNumber;
+    print::PrntCopyNewPage();
+    DrawPlainPageFrame();
+    return true;
+}
+
+bool NeedLinesInBlock(TProjectPrintState& state, int n)
+{
+    TPrintLayout& l = PrintLayout();
+    if (l.Y - n * l.LineHeight >= l.Bottom)
+        return false;
+    ++l.PageNumber;
+    print::PrntCopyNewPage();
+    DrawPageFrame(state, QString());
+    return true;
+}
+
+bool NeedLinesWithHead(TProjectPrintState& state, int n, bool repeatHead)
+{
+    if (!NeedLinesInBlock(state, n))
+        return false;
+    if (repeatHead) {
+        PrintTableHead(state, 0);
+        PrintLayout().Y -= 5;
+    }
+    return true;
+}
+
+void DrawPlainPageFrame()
+{
+    SetReportFont(36);
+    FooterPageNumber();
+    FooterVersion();
+    ContinuationHeader();
+}
+
+void DrawPageFrame(TProjectPrintState& state, const QString& footerText)
+{
+    TPrintLayout& l = PrintLayout();
+    SetReportFont(36);
+    const int savedY = l.Y;
+    FooterPageNumber();
+    if (state.Kind == pkFunding) {
+        print::PrntCopyTextLC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, footerText);
+        ++l.PageNumber;
+        print::PrntCopyPicture(l.Left, l.Bottom + 270, l.Left + 200, l.Bottom + 120, ImageFile(QStringLiteral("Logos/Foerderbank.bmp")));
+        print::PrntCopyPicture(l.Left + 450, l.Bottom + 230, l.Left + 750, l.Bottom + 150, ImageFile(QStringLiteral("Logos/Tervona.bmp")));
+        print::PrntCopyPicture(l.Left + 950, l.Bottom + 270, l.Left + 1150, l.Bottom + 120, ImageFile(QStringLiteral("Logos/QDLogo.bmp")));
+        print::PrntCopyPicture(l.Right - 200, l.Bottom + 250, l.Right, l.Bottom + 150, ImageFile(QStringLiteral("Logos/Virelto_klein.bmp")));
+        return;
+    }
+    FooterVersion();
+    if (state.FirstPage) {
+        l.Y = savedY;
+        DrawHeadingBar(state.SectionCaption, footerText, 5, true);
+        NewLine(2);
+        return;
+    }
+    ContinuationHeader();
+}
+
+void PrintLetterheadLine(double n, const QString& text)
+{
+    TPrintLayout& l = PrintLayout();
+    if (text.isEmpty())
+        return;
+    if (l.LetterheadLineDrawn)
+        NewLine(n);
+    l.LetterheadLineDrawn = true;
+    print::PrntCopyTextLC(l.Left + 50, l.Y, l.Right, l.Y - l.LineHeight, text);
+}
+
+void DrawLetterhead()
+{
+    TPrintLayout& l = PrintLayout();
+    l.Y = l.Top;
+    const int savedY = l.Y;
+    SetReportFont(45);
+    print::PrntCopyPenColor(clBlack);
+    SetBrush(clWhite, bsSolid);
+    print::PrntCopyRectangle(l.Left, l.Y, l.Right, l.Y - 8 * l.LineHeight);
+    const std::unique_ptr<TModelVirContact> company = LoadOwnCompany();
+    l.Y -= 20;
+    l.LetterheadLineDrawn = false;
+    PrintLetterheadLine(0, company->Company.trimmed());
+    print::PrntCopyPicture(l.Left + 2120, l.Bottom + 1750, l.Left + 2520, l.Bottom + 1650, ImageFile(QStringLiteral("Logos/Tervona.bmp")));
+    PrintLetterheadLine(1, Joined(company->Address.trimmed(), company->HouseNo.trimmed()).trimmed());
+    // An address without postcode and city leaves no blank line behind.
+    PrintLetterheadLine(2, Joined(company->Zip, company->City).trimmed());
+    l.Y = savedY - 6 * l.LineHeight;
+    print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
+    l.Y -= 20;
+    ProjectDateLine();
+    NewLine(2);
+    SetReportFont(36);
+    l.Y -= 25;
+}
+
+void DrawHeadingBar(const QString& text, const QString& rightText, int type, bool fullWidth)
+{
+    TPrintLayout& l = PrintLayout();
+    const int half = l.Half();
+    const int width = fullWidth ? l.Right - l.Left : half;
+    print::PrntCopyFontStyle(print::fsBold);
+    int b = 0;
+    if (type == 1 && !l.HeadingMode) {
+        b = l.Top - 2 * l.LineHeight;
+    } else if (type == 1) {
+        b = l.Top - l.LineHeight - 20;
+        print::PrntCopyFontStyle(print::fsBold | print::fsItalic);
+    } else if (type == 5) {
+        b = l.Y - 2 * l.LineHeight;
+    } else {
+        b = l.Y - l.LineHeight - (l.HeadingMode ? 20 : 0);
+    }
+    if (type == 1 || type == 5) {
+        SetReportFont(51);
+    } else {
+        SetReportFont(l.WideSection ? 41 : 46);
+        print::PrntCopyFontStyle(print::fsBold | print::fsItalic);
+    }
+    int x1 = l.Left, y1 = l.Y, x2 = l.Right;
+    switch (type) {
+    case 1:
+        y1 = l.Top;
+        break;
+    case 2:
+        x2 = l.Left + width - (fullWidth ? 0 : 10);
+        break;
+    case 3:
+        x1 = l.Left + width;
+        break;
+    default:
+        break;
+    }
+    print::PrntCopyPenColor(clBlack);
+    for (int fill : {clWhite, clBarGrey}) {
+        SetBrush(fill, bsSolid);
+        print::PrntCopyRectangle(x1, y1, x2, b);
+    }
+    SetBrush(clBarGrey, bsClear);
+    const int textX = type == 3 ? l.Left + width + 10 : l.Left + 10;
+    print::PrntCopyTextLC(textX, y1, x2, b, text);
+    if (!fullWidth) {
+        SetReportFont(36);
+        print::PrntCopyFontStyle(0);
+        SetBrush(clWhite, bsSolid);
+    }
+    if (type != 5 && !rightText.isEmpty()) {
+        if (type == 1) {
+            SetReportFont(36);
+            print::PrntCopyFontStyle(print::fsBold);
+            print::PrntCopyTextRC(l.Left, l.Top, l.Right - 10, b, rightText);
+        } else {
+            print::PrntCopyTextRC(textX, l.Y, l.Right - 10, b, rightText);
+        }
+    }
+    print::PrntCopyFontStyle(0);
+    SetBrush(clWhite, bsSolid);
+    SetReportFont(41);
+    switch (type) {
+    case 1:
+        l.Y -= 10;
+        break;
+    case 5:
+        l.Y -= 20;
+        break;
+    default:
+        l.Y -= l.WideSection ? 60 : 40;
+        break;
+    }
+    SetReportFont(36);
+}
+
+void DrawSectionBar(const QString& text, const QString& secondLine, bool fullWidth)
+{
+    TPrintLayout& l = PrintLayout();
+    const int width = fullWidth ? l.Right - l.Left : l.Half();
+    SetReportFont(l.WideSection ? 41 : 46);
+    const int b = l.Y - 2 * l.LineHeight - 10;
+    print::PrntCopyFontStyle(print::fsBold | print::fsItalic);
+    print::PrntCopyPenColor(clBlack);
+    for (int fill : {clWhite, clBarGrey}) {
+        SetBrush(fill, bsSolid);
+        print::PrntCopyRectangle(l.Left, l.Y, l.Left + width, b);
+    }
+    SetBrush(clBarGrey, bsClear);
+    l.Y += 25;
+    print::PrntCopyTextLC(l.Left + 10, l.Y, l.Right, b, text);
+    NewLine(1);
+    l.Y -= 25;
+    print::PrntCopyTextLC(l.Left + 10, l.Y, l.Right, b, secondLine);
+    print::PrntCopyFontStyle(0);
+    SetBrush(clWhite, bsSolid);
+    SetReportFont(41);
+    l.Y -= l.WideSection ? 60 : 40;
+    SetReportFont(36);
+}
+
+void DrawBox(TProjectPrintState& state, int lines, bool leftHalf, bool fullWidth)
+{
+    TPrintLayout& l = PrintLayout();
+    const int half = l.Half();
+    print::PrntCopyPenColor(clBlack);
+    SetBrush(clWhite, bsClear);
+    if (fullWidth) {
+        print::PrntCopyRectangle(l.Left, l.Y, l.Right, l.Y - lines * l.LineHeight);
+        DrawHeadingBar(state.SectionCaption, QString(), 4, false);
+    } else if (leftHalf) {
+        state.BoxTop = l.Y;
+        print::PrntCopyRectangle(l.Left, l.Y, l.Left + half - 10, l.Y - lines * l.LineHeight);
+        DrawHeadingBar(state.SectionCaption, QString(), 2, false);
+    } else {
+        l.Y = state.BoxTop;
+        print::PrntCopyRectangle(l.Left + half, l.Y, l.Right, l.Y - lines * l.LineHeight);
+        DrawHeadingBar(state.SectionCaption, QString(), 3, false);
+    }
+}
+
+void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
+                        bool underlined)
+{
+    TPrintLayout& l = PrintLayout();
+    const int half = l.Half();
+    const bool funding = state.Kind == pkFunding;
+    const int x0 = funding ? l.Left + 10 : l.Left + half + 10;
+    const int halfEnd = funding ? l.Right : l.Left + half;
+    if (label.trimmed().isEmpty()) {
+        NewLine(1);
+        return;
+    }
+    SetReportFont(36);
+    print::PrntCopyFontStyle(print::fsBold);
+    int labelX1 = 0, labelX2 = 0;
+    if (leftHalf) {
+        labelX1 = l.Left + 10;
+        labelX2 = underlined ? l.Left + 300 : l.Left + 400;
+    } else {
+        labelX1 = x0;
+        labelX2 = x0 + (underlined ? 445 : 420);
+    }
+    // "§§§" keeps the row but prints no label.
+    if (label.trimmed() != QStringLiteral("§§§")) {
+        print::PrntCopyTextLC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, label);
+        print::PrntCopyTextRC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, QStringLiteral(":"));
+    }
+    print::PrntCopyFontStyle(0);
+    SetReportFont(36);
+    int valueX1 = 0, valueX2 = 0;
+    if (leftHalf) {
+        valueX1 = underlined ? l.Left + 310 : l.Left + 440;
+        valueX2 = halfEnd;
+    } else {
+        valueX1 = x0 - 10 + (underlined ? 480 : 500);
+        valueX2 = l.Right;
+    }
+    print::PrntCopyTextLC(valueX1, l.Y, valueX2, l.Y - l.LineHeight, value);
+    NewLine(1);
+    if (underlined) {
+        if (leftHalf)
+            print::PrntCopyDrawLine(l.Left + 305, l.Y, halfEnd - 10, l.Y);
+        else
+            print::PrntCopyDrawLine(valueX1 - 10, l.Y, l.Right - 10, l.Y);
+    }
+}
+
+void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2)
+{
+    const TPrintLayout& l = PrintLayout();
+    // A label with inline markup ("|#D|p") goes through the framed text that draws it.
+    if (label.contains(QLatin1Char('|')))
+        print::PrntCopyTextFrmLC(x1, l.Y, x2, l.Y - l.LineHeight, label);
+    else
+        print::PrntCopyTextLC(x1, l.Y, x2, l.Y - l.LineHeight, label);
+    print::PrntCopyTextRC(x1, l.Y, x2, l.Y - l.LineHeight, value);
+}
+
+void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines)
+{
+    TPrintLayout& l = PrintLayout();
+    SetReportFont(46);
+    const int height = (fourLines ? 4 : 3) * l.LineHeight;
+    print::PrntCopyPenColor(clBlack);
+    SetBrush(clBarGrey, bsSolid);
+    print::PrntCopyRectangle(l.Left, l.Y, 400, l.Y - height);
+    print::PrntCopyFontStyle(print::fsBold);
+    print::PrntCopyTextLC(l.Left + 10, l.Y, 400, l.Y - height, state.SectionCaption);
+    print::PrntCopyFontStyle(0);
+    SetBrush(clWhite, bsSolid);
+    print::PrntCopyRectangle(400, l.Y, l.Right, l.Y - height);
+    // The text gets font 36 while the line steps stay those of font 46.
+    print::PrntCopyFontHeight(36);
+    l.FontHeight = 36;
+}
+
+void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
+                  const QString& line3)
+{
+    TPrintLayout& l = PrintLayout();
+    l.Y = state.BandTop;
+    print::PrntCopyDrawLine(x2, state.BandTop, x2, state.BandTop - 3 * l.LineHeight - 5);
+    auto headLine = [&l, x1, x2](const QString& text) {
+        print::PrntCopyTextFrmCC(x1, l.Y, x2, l.Y - l.LineHeight, text);
+    };
+    if (count <= 1) {
+        l.Y -= 40;
+        headLine(line1);
+    } else if (count == 2) {
+        l.Y -= 20;
+        headLine(line1);
+        NewLine(1);
+        headLine(line2);
+    } else {
+        headLine(line1);
+        NewLine(1);
+        headLine(line2);
+        NewLine(1);
+        headLine(line3);
+    }
+}
+
+void DrawCell(int x1, int x2, const QString& text)
+{
+    const TPrintLayout& l = PrintLayout();
+    print::PrntCopyDrawLine(x1, l.Y, x1, l.Y - l.LineHeight);
+    print::PrntCopyTextCC(x1 + 5, l.Y, x2, l.Y - l.LineHeight, text);
+}
+
+namespace {
+
+QString& OwnCompanyConnection()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+void SetOwnCompanyConnection(const QString& connectionName)
+{
+    OwnCompanyConnection() = connectionName;
+}
+
+std::unique_ptr<TModelVirContact> LoadOwnCompany()
+{
+    auto company = std::make_unique<TModelVirContact>(calc::CurrentProject());
+    QSqlDatabase db;
+    if (!OwnCompanyConnection().isEmpty())
+        db = QSqlDatabase::database(OwnCompanyConnection(), false);
+    else if (environment::TDbConnection* connection = environment::UserDataConnection())
+        db = connection->Database();
+    if (!db.isOpen())
+        return company; // no address book open: an empty company
+    const int id = TModelVirContact::FindOwnCompanyId(db);
+    if (id > 0) {
+        company->LoadCompanyAddress(db, id);
+    } else {
+        company->NewIdentity();
+        company->Note = Txt(5570);
+        company->Category = calc::ccOwnCompany;
+        company->AddToAddressBook(db);
+    }
+    return company;
+}
+
+} // namespace printouts

@@ -1,0 +1,176 @@
+#pragma once
+
+// The project printouts: the entry points, the page geometry they share and the drawing routines
+// every printout is built from. Coordinates are tenths of a millimetre in the print engine's page
+// coordinates: x grows to the right from the left paper edge, y is 0 at the top edge and negative
+// below it, so going down the page subtracts from y.
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace calc {
+class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirContact;
+class TModelVirProject;
+class TModelVirRadiator;
+class TModelVirRoom;
+} // namespace calc
+
+namespace printouts {
+
+/// The kinds PrintProject prints.
+enum TPrintKind : int {
+    pkRenovation = 0,      ///< renovation comparison of a variant with its original
+    pkHeatLoad = 1,        ///< room tables
+    pkHydraulics = 2,      ///< circuit summaries and radiator tables
+    pkBuildingResults = 3, ///< both in turn
+    pkFunding = 4,         ///< funding-bank documentation
+    pkRadiatorOverview = 5,
+    pkConfirmation = 6, ///< this and every higher kind: the balancing confirmation form
+};
+
+/// Colours of the printouts ($00BBGGRR).
+inline constexpr int clWhite = 0xFFFFFF;
+inline constexpr int clBarGrey = 0xC0C0C0;
+inline constexpr int clBlack = 0;
+inline constexpr int clTitle = 0xB86C00;
+inline constexpr int clPaleBand = 16643555;
+
+/// The layout state shared by every routine of the printouts (one per process; each printout
+/// sets what it uses).
+struct TPrintLayout {
+    int Y = 0;           ///< top of the next line
+    int LineHeight = 0;  ///< set by SetReportFont
+    int FontHeight = 0;  ///< last height given to SetReportFont
+    int PageNumber = 1;
+    int Left = 130;
+    int Right = 2770;
+    int Top = -100;
+    int Bottom = -1950;
+    bool WideSection = false; ///< heading and section bars use font 41 and step further after them
+    bool HeadingMode = false; ///< heading bars of types 2 to 4 are 20 taller; type 1 is one line + 20
+    QString Caption;          ///< the caption given to PrintProject
+    QString ProjectName;      ///< the name the continuation headers show
+    /// False until the letterhead drew its first non-empty line.
+    bool LetterheadLineDrawn = false;
+
+    int Half() const { return (Right - Left) / 2; }
+};
+TPrintLayout& PrintLayout();
+
+/// The state of one PrintProject call, handed to the routines of each printout family.
+struct TProjectPrintState {
+    QString Caption;
+    int Kind = pkHeatLoad;
+    bool RenovationPrintout = false;
+    bool Started = false;
+    bool FirstPage = false;
+    QString SectionCaption;
+    /// Rows of the current label/value box, 1-based (index 0 unused).
+    std::array<QString, 16> Labels;
+    std::array<QString, 16> Values;
+    int BoxTop = 0;
+    int AfterBoxesY = 0;
+    /// Column positions c1 to c16 (index 0 unused).
+    std::array<int, 17> C{};
+    /// Top of the current table head's band.
+    int BandTop = 0;
+    calc::TModelVirBuilding* Building = nullptr;
+    calc::TModelVirCircuit* Circuit = nullptr;
+    calc::TModelVirCircuit* OriginalCircuit = nullptr;
+    calc::TModelVirRoom* Room = nullptr;
+    calc::TModelVirRoom* OriginalRoom = nullptr;
+    calc::TModelVirRadiator* Radiator = nullptr;
+    calc::TModelVirRadiator* OriginalRadiator = nullptr;
+    /// Row values 1 to 11 of the table rows (index 0 unused).
+    std::array<QString, 12> RowValues;
+    QString FooterText;
+    std::array<QString, 8> Scratch;
+};
+
+// --- entry points ---------------------------------------------------------------------------------
+
+/// Sets up the print engine with the program's folders; ProjectName is the open project's name
+/// (empty without a project).
+void InitPrintEngine(const QString& projectName = QString());
+/// Builds and previews one building printout of the given kind.
+void PrintProject(const QString& caption, int kind, calc::TModelVirBuilding* building);
+
+// --- layout routines -----------------------------------------------------------------------------
+
+/// Sets the font height (engine) and the line height.
+void SetReportFont(int height);
+/// The line height of a font height.
+int LineHeightOf(int height);
+/// Moves y down by n lines (one line is 10 more for fonts above 52).
+void NewLine(double n);
+/// Page break when n lines do not fit; true when a page was begun (frame: DrawPlainPageFrame).
+bool NeedLines(int n);
+/// As NeedLines with the report's page frame.
+bool NeedLinesInBlock(TProjectPrintState& state, int n);
+/// As NeedLinesInBlock; with RepeatHead the main table head is drawn again on the new page.
+bool NeedLinesWithHead(TProjectPrintState& state, int n, bool repeatHead);
+/// Footer and header of a continuation page for routines without report state.
+void DrawPlainPageFrame();
+/// Footer and header (or, on the first page, the caption bar) of a report page.
+void DrawPageFrame(TProjectPrintState& state, const QString& footerText);
+/// The first-page letterhead box.
+void DrawLetterhead();
+/// One letterhead line after n line steps (the first non-empty line without a step).
+void PrintLetterheadLine(double n, const QString& text);
+/// Grey heading bar of type 1 to 5.
+void DrawHeadingBar(const QString& text, const QString& rightText, int type, bool fullWidth);
+/// Grey two-line section bar.
+void DrawSectionBar(const QString& text, const QString& secondLine, bool fullWidth);
+/// Framed box of n lines with a heading bar carrying the state's section caption.
+void DrawBox(TProjectPrintState& state, int lines, bool leftHalf, bool fullWidth);
+/// One row of a label/value box.
+void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
+                        bool underlined);
+/// Label left-aligned and value right-aligned in one line from x1 to x2.
+void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2);
+/// Grey title cell with the section caption and a white text cell, three or four lines high.
+void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines);
+/// One cell of a table head whose band top is in the state; up to three head lines.
+void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1,
+                  const QString& line2 = QString(), const QString& line3 = QString());
+/// One table cell with its left border, the text centred, one line high.
+void DrawCell(int x1, int x2, const QString& text);
+/// The own-company contact of the user database (stored there first when it has none).
+std::unique_ptr<calc::TModelVirContact> LoadOwnCompany();
+/// The address book LoadOwnCompany reads in place of the user database (tests); empty: the user
+/// database.
+void SetOwnCompanyConnection(const QString& connectionName);
+
+// --- small helpers shared by the printouts ---------------------------------------------------------
+
+/// Resource folder + "Images/" + the name ("/" as separator).
+QString ImageFile(const QString& name);
+/// A rounded number (half to even) as text.
+QString RoundText(double value);
+/// General text of a real number with the locale's decimal separator.
+QString GeneralText(double value);
+/// Fixed with the given number of decimals and the locale's decimal separator.
+QString FixedText(double value, int decimals);
+/// Today's date in the short date format.
+QString TodayText();
+/// The text by number.
+QString Txt(int number);
+/// Writes the paper of the form section of Druck.ini: landscape or portrait A4.
+void WritePaperSize(bool landscape);
+
+/// Restores the normal cursor and, when pages were begun, ends the job on every way out.
+class TPrintJobGuard {
+public:
+    TPrintJobGuard();
+    ~TPrintJobGuard();
+    TPrintJobGuard(const TPrintJobGuard&) = delete;
+    TPrintJobGuard& operator=(const TPrintJobGuard&) = delete;
+    /// Pages were begun: the job is ended when the guard goes.
+    bool Started = false;
+};
+
+} // namespace printouts

@@ -1,0 +1,17 @@
+#pragma once
+
+// The comparison of a renovation variant with its original building.
+
+namespace calc {
+class TModelVirBuilding;
+}
+
+namespace printouts {
+
+struct TProjectPrintState;
+
+/// The comparison pages below the heading bar of the first page; Original is the variant's
+/// original building (the state's building is the variant).
+void PrintRenovationComparison(TProjectPrintState& state, calc::TModelVirBuilding* original);
+
+} // namespace printouts
