@@ -10,6 +10,7 @@
 #include "RegisterCircuitViews.h"
 #include "RegisterMainWindowParts.h"
 #include "RegisterBuildingViews.h"
+#include "RegisterTransfer.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -279,8 +280,10 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         },
         CloseSplash);
     result.Terminated = ApplicationTerminated();
-    if (result.Window.Form)
+    if (result.Window.Form) {
         RegisterXmlExchange(*result.Window.Form);
+        RegisterTransfer(*result.Window.Form);
+    }
     if (result.Window.StartedOk && result.Window.Form)
         BindMainWindowCommands(*result.Window.Form);
     if (!result.Terminated && !result.Window.StartedOk) {
