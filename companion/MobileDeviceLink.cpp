@@ -147,35 +147,30 @@ bool CopyFileToDevice(const QString& pcFile, const QString& deviceFile, QString&
         errorText = QStringLiteral("Quelldatei ") + pcFile + QStringLiteral(" konnte auf dem PC nicht gelesen werden.");
         return false;
     }
+    auto targetFailed = [&](const QString& what) {
+        errorText = QStringLiteral("Zieldatei ") + deviceFile + QStringLiteral(" konnte auf dem Pocket PC nicht ") + what +
+                    QLatin1Char('.');
+        return false;
+    };
     const int lastSeparator = deviceFile.lastIndexOf(QLatin1Char('\\'));
     const QString deviceFolder = deviceFile.left(lastSeparator + 1);
-    if (!DeviceFolderExists(deviceFolder) && !CreateDeviceFolders(deviceFolder)) {
-        errorText = QStringLiteral("Zieldatei ") + deviceFile + QStringLiteral(" konnte auf dem Pocket PC nicht erstellt werden.");
-        return false;
-    }
+    if (!DeviceFolderExists(deviceFolder) && !CreateDeviceFolders(deviceFolder))
+        return targetFailed(QStringLiteral("erstellt werden"));
     const QString local = DeviceLocalPath(deviceFile);
     // The device's file is replaced only by a complete copy.
     QSaveFile target(local);
-    if (local.isEmpty() || !target.open(QIODevice::WriteOnly)) {
-        errorText = QStringLiteral("Zieldatei ") + deviceFile + QStringLiteral(" konnte auf dem Pocket PC nicht erstellt werden.");
-        return false;
-    }
+    if (local.isEmpty() || !target.open(QIODevice::WriteOnly))
+        return targetFailed(QStringLiteral("erstellt werden"));
     while (!source.atEnd()) {
         const QByteArray block = source.read(BlockSize);
         if (block.isEmpty() && source.error() != QFile::NoError)
             break;
         if (target.write(block) != block.size()) {
-            errorText = QStringLiteral("Zieldatei ") + deviceFile +
-                        QStringLiteral(" konnte auf dem Pocket PC nicht geschrieben werden.");
             target.cancelWriting();
-            return false;
+            return targetFailed(QStringLiteral("geschrieben werden"));
         }
     }
-    if (!target.commit()) {
-        errorText = QStringLiteral("Zieldatei ") + deviceFile + QStringLiteral(" konnte auf dem Pocket PC nicht geschrieben werden.");
-        return false;
-    }
-    return true;
+    return target.commit() || targetFailed(QStringLiteral("geschrieben werden"));
 }
 
 bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile)

@@ -460,3 +460,55 @@ TEST_F(MobileSyncTest, DialogPicture)
     if (!out.isEmpty())
         image.save(out + QStringLiteral("/mobilsync.png"));
 }
+
+TEST_F(MobileSyncTest, CopiesToTheDeviceSayWhyTheyFail)
+{
+    const QString source = Temp.filePath(QStringLiteral("quelle.kvrxml"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(40000, 'x')); // more than two blocks
+    file.close();
+    QFile blocker(Device + QStringLiteral("/belegt"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder should be made
+    blocker.close();
+    const struct {
+        const char* Name;
+        QString PcFile;
+        QString DeviceFile;
+        QString Error;
+        QString Box;
+    } cases[] = {
+        {"copied, folders made", source, QStringLiteral("\\neu\\unter\\a.kvrxml"), QString(), QString()},
+        {"source missing", Temp.filePath(QStringLiteral("fehlt.kvrxml")), QStringLiteral("\\a.kvrxml"),
+         QStringLiteral("Quelldatei ") + Temp.filePath(QStringLiteral("fehlt.kvrxml")) +
+             QStringLiteral(" konnte auf dem PC nicht gelesen werden."),
+         QString()},
+        {"folder cannot be made", source, QStringLiteral("\\belegt\\a.kvrxml"),
+         QStringLiteral("Zieldatei \\belegt\\a.kvrxml konnte auf dem Pocket PC nicht erstellt werden."),
+         QStringLiteral("Das Verzeichnis \"\\belegt\\\" konnte nicht auf dem Pocket PC erstellt werden")},
+        {"path leaving the device", source, QStringLiteral("\\..\\a.kvrxml"),
+         QStringLiteral("Zieldatei \\..\\a.kvrxml konnte auf dem Pocket PC nicht erstellt werden."),
+         QStringLiteral("Das Verzeichnis \"\\..\\\" konnte nicht auf dem Pocket PC erstellt werden")},
+    };
+    for (const auto& c : cases) {
+        Dialogs.Requests.clear();
+        QString error = QStringLiteral("left over");
+        EXPECT_EQ(CopyFileToDevice(c.PcFile, c.DeviceFile, error), c.Error.isEmpty()) << c.Name;
+        EXPECT_EQ(error, c.Error) << c.Name;
+        if (c.Box.isEmpty()) {
+            EXPECT_TRUE(Dialogs.Requests.isEmpty()) << c.Name;
+        } else {
+            ASSERT_EQ(Dialogs.Requests.size(), 1) << c.Name;
+            EXPECT_EQ(Dialogs.Requests[0].Msg, c.Box) << c.Name;
+        }
+    }
+    QFile copied(Device + QStringLiteral("/neu/unter/a.kvrxml"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(40000, 'x'));
+    EXPECT_FALSE(QFileInfo::exists(Temp.filePath(QStringLiteral("a.kvrxml"))));
+    // And back; a device file that is missing is reported.
+    const QString back = Temp.filePath(QStringLiteral("Transfer/zurueck.kvrxml"));
+    EXPECT_TRUE(CopyFileFromDevice(QStringLiteral("\\neu\\unter\\a.kvrxml"), back));
+    EXPECT_EQ(QFileInfo(back).size(), 40000);
+    EXPECT_FALSE(CopyFileFromDevice(QStringLiteral("\\neu\\fehlt.kvrxml"), back));
+}
