@@ -85,6 +85,11 @@ QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, cons
 // project element itself cannot be read.
 TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc);
 
+// Builds a new project file at the path from the template and reads the document into it. False
+// (the user has been told, the file removed) when the file cannot be made or the document's
+// project cannot be read.
+bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result);
+
 // The file name a project name may give: separators, "..", drive letters and control characters
 // removed and cut to 255 characters; the fallback when nothing is left.
 QString ProjectFileBaseName(const QString& projectName, const QString& fallback);

@@ -161,7 +161,7 @@ TModelVirRoom* TVireltoMainForm::CreateInsertAndInitRoom(TModelVirCircuit* circu
     if (!circuitNode)
         return nullptr;
     CommitPendingEdits();
-    auto* room = new TModelVirRoom(circuit->Project);
+    auto* room = circuit->Project->NewOwned<TModelVirRoom>();
     room->AddToCircuit(circuit);
     room->Insert();
     FTree->AddRoomNode(circuitNode, room, true);
@@ -175,7 +175,7 @@ TModelVirCircuit* TVireltoMainForm::CreateInsertAndInitCircuit(TModelVirBuilding
     if (!buildingNode)
         return nullptr;
     CommitPendingEdits();
-    auto* circuit = new TModelVirCircuit(building->Project);
+    auto* circuit = building->Project->NewOwned<TModelVirCircuit>();
     circuit->AddToBuilding(building);
     circuit->Insert();
     TTreeNode* node = FTree->AddCircuitNode(buildingNode, circuit, true);
@@ -207,10 +207,10 @@ void TVireltoMainForm::acGebaeudeEinfuegenExecute(QObject* sender)
     if (!projectNode)
         return;
     CommitPendingEdits();
-    auto* building = new TModelVirBuilding(project);
+    auto* building = project->NewOwned<TModelVirBuilding>();
     building->ResetAsNew();
     building->Insert();
-    auto* plant = new calc::TModelVirPlant(project);
+    auto* plant = project->NewOwned<calc::TModelVirPlant>();
     plant->AddToBuilding(building);
     plant->Insert();
     FTree->AddBuildingNode(projectNode, building, true);
@@ -232,7 +232,7 @@ void TVireltoMainForm::acNeuerRadiatorExecute(QObject* sender)
         return;
     }
     CommitPendingEdits();
-    auto* radiator = new TModelVirRadiator(room->Project);
+    auto* radiator = room->Project->NewOwned<TModelVirRadiator>();
     radiator->AddToRoom(room);
     radiator->Insert();
     TTreeNode* group = FTree->AddRadiatorGroupNode(node, room->Radiators().Count() - 1, true, room->Radiators());

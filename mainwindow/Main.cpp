@@ -505,11 +505,9 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     // The XML exchange commands get their handlers from the subsystem that carries them out.
     file->addAction(cmd("KVRExport", "XML-Export"));
     file->addAction(cmd("KVRImport", "XML-Import..."));
-    for (const char* hidden : {"acHeizungsCheck", "dxBarButton4"}) {
-        QAction* a = cmd(hidden, hidden);
-        a->setVisible(false);
-        file->addAction(a);
-    }
+    QAction* heatingCheck = cmd("acHeizungsCheck", "acHeizungsCheck");
+    heatingCheck->setVisible(false);
+    file->addAction(heatingCheck);
     file->addSeparator();
     QMenu* print = file->addMenu(QStringLiteral("Drucken"));
     print->setObjectName(QStringLiteral("FileDruck"));
@@ -555,7 +553,24 @@ void TVireltoMainForm::BuildMenusAndToolBar()
                              "subRaumplaner", "FileDruck4", "FileDruck5"})
         addAction(cmd(name, name));
     QMenu* programs = menu("dxBarSubItem3", "Programme");
-    programs->menuAction()->setVisible(false); // the planner links join with their subsystem
+    // The handheld exchange: item dxBarButton4 runs the command MobilSync, whose handler the
+    // exchange binds; the menu shows once one of its items is visible.
+    QAction* mobilSync = cmd("MobilSync", "Virelto Mobil synchronisieren");
+    addAction(mobilSync);
+    QAction* mobilSyncItem = new QAction(mobilSync->text(), programs);
+    mobilSyncItem->setObjectName(QStringLiteral("dxBarButton4"));
+    programs->addAction(mobilSyncItem);
+    auto followCommand = [this, mobilSync, mobilSyncItem, programs] {
+        mobilSyncItem->setEnabled(mobilSync->isEnabled());
+        mobilSyncItem->setVisible(static_cast<bool>(FCommands.value(mobilSync).Handler));
+        bool anyShown = false;
+        for (QAction* a : programs->actions())
+            anyShown = anyShown || (a->isVisible() && !a->isSeparator());
+        programs->menuAction()->setVisible(anyShown);
+    };
+    connect(mobilSync, &QAction::changed, programs, followCommand);
+    connect(mobilSyncItem, &QAction::triggered, mobilSync, [mobilSync] { mobilSync->trigger(); });
+    followCommand();
 
     QMenu* extras = menu("Extras1", "E&xtras");
     extras->addAction(cmd("mbPreferences", "Einstellungen"));
@@ -1335,6 +1350,14 @@ void TVireltoMainForm::DetachViews()
     if (FFlow)
         FFlow->SetCurrentIndex(-1);
     UpdateNavButtons();
+}
+
+QString TVireltoMainForm::CloseOpenProject()
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    const QString fileName = project ? project->GetFileName() : QString();
+    ReleaseProject();
+    return fileName;
 }
 
 void TVireltoMainForm::ReleaseProject()

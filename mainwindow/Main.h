@@ -162,6 +162,9 @@ public:
 
     // --- file commands --------------------------------------------------------------------------------
     void OpenProject(const QString& fileName);
+    /// Commits edits, empties tree and pages and closes the open project, so that another part of
+    /// the program may work on its file; answers the closed file's name (empty: none was open).
+    QString CloseOpenProject();
     virtual void OpenDroppedFile(const QString& fileName);
     void FileNew1Execute();
     void FileOpen1Execute();

@@ -80,6 +80,8 @@ public:
 protected:
     void startDrag(Qt::DropActions supportedActions) override
     {
+        if (FFrame->StartProjectDragOut())
+            return;
         FFrame->TreeView1StartDrag();
         // Copy only: the frame moves the objects and rebuilds the nodes, the view removes none.
         QTreeWidget::startDrag(supportedActions & Qt::CopyAction);

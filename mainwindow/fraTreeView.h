@@ -251,6 +251,13 @@ public:
     /// A drag enter, drag move or drop event the tree view's viewport received (viewport
     /// coordinates): accepted when it carries a node of this tree that may go there.
     bool DragEvent(QDropEvent* event);
+    /// A drag of the project node hands the project to another program through this handler;
+    /// without one the project node is not dragged.
+    using TProjectDragOut = std::function<void()>;
+    void SetProjectDragOut(TProjectDragOut handler) { FProjectDragOut = std::move(handler); }
+    /// Runs the handler when the selected node is the project's: true then, and the tree's own
+    /// drag does not start.
+    bool StartProjectDragOut();
 
     /// A node's text may be edited only once a rename handler takes the new name.
     using TRenameHandler = std::function<void(TTreeNode* node, const QString& text)>;
@@ -271,6 +278,7 @@ private:
     void BuildPopupTree();
     void RunPopupItem(QAction* item);
     bool DragFits(const QPoint& viewportPoint) const;
+    TProjectDragOut FProjectDragOut;
     void RemoveRadiatorGroupNodes(TTreeNode* roomNode);
 
     ITreeHost& FHost;

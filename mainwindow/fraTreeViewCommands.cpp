@@ -624,6 +624,15 @@ void TTFraTreeView1::TreeView1StartDrag()
     TreeDragObject = model;
 }
 
+bool TTFraTreeView1::StartProjectDragOut()
+{
+    TTreeNode* node = Selected();
+    if (!FProjectDragOut || !node || !dynamic_cast<TModelVirProject*>(node->Model))
+        return false;
+    FProjectDragOut();
+    return true;
+}
+
 bool TTFraTreeView1::DragFits(const QPoint& viewportPoint) const
 {
     TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());

@@ -466,7 +466,7 @@ void TfrStart::btnOkClick()
     const int dwellings = FDwellings;
     const QString catalogue = FCatalogueNumber;
     FForm.CreateProjectWith(fileName, [&](calc::TModelVirProject& project) {
-        auto* building = new calc::TModelVirBuilding(&project);
+        auto* building = project.NewOwned<calc::TModelVirBuilding>();
         building->ResetAsNew();
         building->Baujahr = year;
         QString region;

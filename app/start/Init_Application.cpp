@@ -13,6 +13,7 @@
 #include "RegisterBuildingViews.h"
 #include "RegisterPlanner.h"
 #include "RegisterRenovation.h"
+#include "RegisterTransfer.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -287,6 +288,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         RegisterXmlExchange(*result.Window.Form);
         RegisterPlanner(*result.Window.Form);
         RegisterPrintouts(*result.Window.Form);
+        RegisterTransfer(*result.Window.Form);
     }
     if (result.Window.StartedOk && result.Window.Form) {
         BindMainWindowCommands(*result.Window.Form);

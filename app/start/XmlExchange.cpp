@@ -28,12 +28,10 @@ constexpr int txtKvrXmlFilter = 6216;
 constexpr int txtXmlFilter = 4752;
 constexpr int txtReplaceFile = 4753;
 constexpr int txtError = 5225;
-constexpr int txtNoConnection = 5589;
 constexpr int txtNewProjectTitle = 5587;
 constexpr int txtDefaultProjectName = 3623;
 constexpr int txtExporting = 5864;
 constexpr int txtImporting = 6157;
-constexpr int txtCreateFailed = 6436;
 constexpr int txtTargetExists = 7530;
 constexpr int txtNoProject = 7531;
 constexpr int txtEntriesLeftOut = 7532;
@@ -50,67 +48,6 @@ QString Text(int nr)
 void Log(int level, int kind, const QString& line)
 {
     environment::Log().Write(level, kind, line);
-}
-
-// Binds the element data to a project for a scope and gives them back to the open one after.
-class TElementDataOn
-{
-public:
-    explicit TElementDataOn(calc::TModelVirProject& project)
-    {
-        if (calc::IElementDataBinding* binding = calc::ElementDataBinding())
-            binding->SetConnection(project);
-    }
-    ~TElementDataOn()
-    {
-        if (calc::IElementDataBinding* binding = calc::ElementDataBinding(); binding && calc::CurrentProject())
-            binding->SetConnection(*calc::CurrentProject());
-    }
-    TElementDataOn(const TElementDataOn&) = delete;
-    TElementDataOn& operator=(const TElementDataOn&) = delete;
-};
-
-// Builds the imported project in its own file beside the open one. False (the user has been told,
-// the file removed) when the file cannot be made or the document's project cannot be read.
-bool BuildImportedProject(const QString& path, const QDomDocument& doc, calc::TXmlImportResult& result)
-{
-    if (!calc::CopyTemplateToProjectFile(path)) {
-        Log(1, environment::lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + path);
-        environment::ShowErrorBox(Text(txtCreateFailed));
-        QFile::remove(path);
-        return false;
-    }
-    QString failure;
-    {
-        auto project = std::make_unique<calc::TModelVirProject>(path);
-        project->OpenDatabase();
-        if (!project->IsOpen()) {
-            project.reset();
-            QFile::remove(path);
-            environment::ShowErrorBox(Text(txtNoConnection));
-            return false;
-        }
-        TElementDataOn elementData(*project);
-        try {
-            project->NewIdentity();
-            if (!project->Insert())
-                throw environment::EDatabaseError(QStringLiteral("Projekt.Insert"));
-            calc::LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
-            project->LoadObjectTree();
-            project->Save(true);
-            result = calc::ImportiereXML(project.get(), doc);
-            if (!result.ProjectRead)
-                failure = result.Error.isEmpty() ? Text(txtNoProject) : result.Error;
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-        }
-    }
-    if (failure.isEmpty())
-        return true;
-    QFile::remove(path);
-    Log(2, environment::lkError, QStringLiteral("XML-Import abgebrochen: ") + failure);
-    environment::ShowErrorBox(QStringLiteral("Fehler: ") + failure);
-    return false;
 }
 
 } // namespace
@@ -220,7 +157,7 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
         mainwindow::TBusyScope busy(form);
         form.CommitPendingEdits();
         TProgressShown progress(form, Text(txtImporting));
-        if (!BuildImportedProject(path, doc, result))
+        if (!calc::BuildProjectFileFromXml(path, doc, result))
             return;
     }
     form.OpenProject(path);

@@ -52,23 +52,23 @@ protected:
         const QString file = Temp.filePath(QStringLiteral("Projekte/Variante.virelto"));
         ASSERT_TRUE(calc::CreateProjectFile(file));
         calc::TModelVirProject* project = calc::CurrentProject();
-        auto* building = new TModelVirBuilding(project);
+        auto* building = project->NewOwned<TModelVirBuilding>();
         building->ResetAsNew();
         building->Name = QStringLiteral("Variante");
         building->Sanierungsalternative = true;
         ASSERT_TRUE(building->Insert());
-        auto* plant = new calc::TModelVirPlant(project);
+        auto* plant = project->NewOwned<calc::TModelVirPlant>();
         plant->AddToBuilding(building);
         plant->AnlageTyp = 1;
         plant->MaxTemper = plantMax;
         ASSERT_TRUE(plant->Insert());
         for (int c = 0; c < circuits; ++c) {
-            auto* circuit = new TModelVirCircuit(project);
+            auto* circuit = project->NewOwned<TModelVirCircuit>();
             circuit->AddToBuilding(building);
             circuit->MaxLaenge = 30;
             circuit->HasPump = false;
             ASSERT_TRUE(circuit->Insert());
-            auto* room = new calc::TModelVirRoom(project);
+            auto* room = project->NewOwned<calc::TModelVirRoom>();
             room->AddToCircuit(circuit);
             room->Name = QStringLiteral("Raum %1").arg(c + 1);
             room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
@@ -76,7 +76,7 @@ protected:
             room->NormInnenTemperatur = 20;
             room->Beheizt = true;
             ASSERT_TRUE(room->Insert());
-            auto* r = new calc::TModelVirRadiator(project);
+            auto* r = project->NewOwned<calc::TModelVirRadiator>();
             r->AddToRoom(room);
             r->RadiatorType = calc::rtOther;
             ASSERT_TRUE(r->Insert());

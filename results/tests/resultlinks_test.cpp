@@ -81,7 +81,7 @@ TEST_F(ResultLinks, SimpleEntryOpensTheCircuitTable)
 
 TEST_F(ResultLinks, PresetsOnlyWhileTheirTabShows)
 {
-    auto* presets = new calc::TModelVirSanierung(Project);
+    auto* presets = Project->NewOwned<calc::TModelVirSanierung>();
     presets->NewIdentity();
     EXPECT_EQ(Click(*presets, 0), QStringList());
     Navigation.RenovationVisible = true;

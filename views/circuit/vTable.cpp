@@ -196,7 +196,7 @@ void TCircuitTable::Refresh()
 TModelVirRadiator* TCircuitTable::NewRecord()
 {
     try {
-        auto* room = new TModelVirRoom(FCircuit->Project);
+        auto* room = FCircuit->Project->NewOwned<TModelVirRoom>();
         room->AddToCircuit(FCircuit);
         room->ManuelleEingabeHL = true;
         room->GrundFlaeche = 20.0;
@@ -204,7 +204,7 @@ TModelVirRadiator* TCircuitTable::NewRecord()
             room->RaumHoehe = 2.5;
         room->Volumen = room->GrundFlaeche * room->RaumHoehe;
         room->Insert();
-        auto* radiator = new TModelVirRadiator(FCircuit->Project);
+        auto* radiator = FCircuit->Project->NewOwned<TModelVirRadiator>();
         radiator->AddToRoom(room);
         if (TModelVirRadiator* previous = FCircuit->PreviousRadiator(radiator)) {
             radiator->AssignRadiator(*previous);

@@ -1,0 +1,217 @@
+#include "MobileDeviceLink.h"
+
+#include "GlobalQN.h"
+#include "IniFile.h"
+#include "frmMeldungI18N.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace companion {
+
+namespace {
+
+constexpr qint64 BlockSize = 16384;
+
+const QString ConnectionCaption = QStringLiteral("Verbindung zum Pocket PC");
+
+void ShowInformation(const QString& msg, const QString& caption)
+{
+    environment::TMessageRequest request;
+    request.Msg = msg;
+    request.Caption = caption;
+    request.Kind = environment::TMessageKind::Ok;
+    environment::MessageDialogs().Show(request);
+}
+
+// The device path's parts below the root; false for a path that is no absolute device path or
+// names the current or the parent folder anywhere.
+bool DeviceParts(const QString& devicePath, QStringList& parts)
+{
+    QString path = devicePath.trimmed();
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (!path.startsWith(QLatin1Char('\\')))
+        return false;
+    parts.clear();
+    for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char(':')))
+            return false;
+        parts << part;
+    }
+    return true;
+}
+
+QString RegistrySection(const QString& rootKey, const QString& keyPath)
+{
+    QString key = keyPath;
+    while (key.endsWith(QLatin1Char('\\')))
+        key.chop(1);
+    while (key.startsWith(QLatin1Char('\\')))
+        key.remove(0, 1);
+    return rootKey + QLatin1Char('\\') + key;
+}
+
+} // namespace
+
+QString DeviceFolder()
+{
+    const QString ini = environment::QNIniPath();
+    if (ini.isEmpty())
+        return {};
+    QString folder;
+    environment::SharedIniReadString(DeviceSettingsSection, DeviceFolderKey, QString(), folder, ini);
+    return folder.trimmed();
+}
+
+bool ActiveSyncInstalled()
+{
+    return !DeviceFolder().isEmpty();
+}
+
+bool CheckDeviceConnection(bool silent)
+{
+    if (!ActiveSyncInstalled())
+        return false;
+    if (QFileInfo(DeviceFolder()).isDir())
+        return true;
+    if (!silent)
+        ShowInformation(QStringLiteral("        Der Pocket PC ist nicht mit dem PC verbunden!\n\r\n\r"
+                                       "Stellen Sie die Verbindung her und wiederholen Sie den Vorgang."),
+                        ConnectionCaption);
+    return false;
+}
+
+QString DeviceLocalPath(const QString& devicePath)
+{
+    QStringList parts;
+    const QString folder = DeviceFolder();
+    if (folder.isEmpty() || !DeviceParts(devicePath, parts))
+        return {};
+    QString local = QDir(folder).absolutePath();
+    for (const QString& part : parts)
+        local += QLatin1Char('/') + part;
+    return local;
+}
+
+QString ReadDeviceRegistryValue(const QString& rootKey, const QString& keyPath, const QString& valueName)
+{
+    if (!CheckDeviceConnection(true)) {
+        ShowInformation(QStringLiteral("Die Kommunikation zum Pocket PC konnte nicht hergestellt werden.\n\r"
+                                       "Beenden Sie FUMAR und wiederholen Sie den Vorgang."),
+                        ConnectionCaption);
+        return {};
+    }
+    const environment::TIniFile registry(QDir(DeviceFolder()).filePath(DeviceRegistryFile));
+    const QString section = RegistrySection(rootKey, keyPath);
+    if (!registry.SectionExists(section))
+        return RegKeyMissing;
+    if (!registry.ValueExists(section, valueName))
+        return RegValueMissing;
+    const QString value = registry.ReadString(section, valueName, QString());
+    // A damaged value is read as empty; the device's registry is left as it is.
+    if (value.contains(QLatin1Char('?')) || value.contains(QLatin1Char('$')) || value.contains(QLatin1String("-L")))
+        return {};
+    return value;
+}
+
+bool DeviceFolderExists(const QString& devicePath)
+{
+    if (devicePath.trimmed().isEmpty())
+        return false;
+    const QString local = DeviceLocalPath(devicePath);
+    return !local.isEmpty() && QFileInfo(local).isDir();
+}
+
+bool CreateDeviceFolders(const QString& devicePath)
+{
+    if (devicePath.isEmpty())
+        return false;
+    const QString local = DeviceLocalPath(devicePath);
+    if (!CheckDeviceConnection(true))
+        return false;
+    if (local.isEmpty() || !QDir().mkpath(local) || !QFileInfo(local).isDir()) {
+        environment::ShowErrorBox(QStringLiteral("Das Verzeichnis \"") + devicePath +
+                                  QStringLiteral("\" konnte nicht auf dem Pocket PC erstellt werden"));
+        return false;
+    }
+    return true;
+}
+
+bool CopyFileToDevice(const QString& pcFile, const QString& deviceFile, QString& errorText)
+{
+    errorText.clear();
+    QFile source(pcFile);
+    if (!source.open(QIODevice::ReadOnly)) {
+        errorText = QStringLiteral("Quelldatei ") + pcFile + QStringLiteral(" konnte auf dem PC nicht gelesen werden.");
+        return false;
+    }
+    auto targetFailed = [&](const QString& what) {
+        errorText = QStringLiteral("Zieldatei ") + deviceFile + QStringLiteral(" konnte auf dem Pocket PC nicht ") + what +
+                    QLatin1Char('.');
+        return false;
+    };
+    const int lastSeparator = deviceFile.lastIndexOf(QLatin1Char('\\'));
+    const QString deviceFolder = deviceFile.left(lastSeparator + 1);
+    if (!DeviceFolderExists(deviceFolder) && !CreateDeviceFolders(deviceFolder))
+        return targetFailed(QStringLiteral("erstellt werden"));
+    const QString local = DeviceLocalPath(deviceFile);
+    // The device's file is replaced only by a complete copy.
+    QSaveFile target(local);
+    if (local.isEmpty() || !target.open(QIODevice::WriteOnly))
+        return targetFailed(QStringLiteral("erstellt werden"));
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(BlockSize);
+        if (block.isEmpty() && source.error() != QFile::NoError)
+            break;
+        if (target.write(block) != block.size()) {
+            target.cancelWriting();
+            return targetFailed(QStringLiteral("geschrieben werden"));
+        }
+    }
+    return target.commit() || targetFailed(QStringLiteral("geschrieben werden"));
+}
+
+bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile)
+{
+    QDir().mkpath(QFileInfo(pcFile).absolutePath());
+    if (QFileInfo::exists(pcFile) && !QFile::remove(pcFile))
+        return false;
+    QFile target(pcFile);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    const QString local = DeviceLocalPath(deviceFile);
+    QFile source(local);
+    if (local.isEmpty() || !QFileInfo(local).isFile() || !source.open(QIODevice::ReadOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(BlockSize);
+        if (block.isEmpty() && source.error() != QFile::NoError)
+            return false;
+        if (target.write(block) != block.size())
+            return false;
+    }
+    return true;
+}
+
+QStringList FindDeviceFiles(const QString& deviceFolder, const QString& extension)
+{
+    const QString local = DeviceLocalPath(deviceFolder);
+    if (local.isEmpty())
+        return {};
+    QStringList names;
+    const QDir dir(local);
+    for (const QString& name : dir.entryList({QLatin1Char('*') + extension}, QDir::Files, QDir::Name))
+        if (name.endsWith(extension))
+            names << name;
+    return names;
+}
+
+bool DeviceFileExists(const QString& deviceFile)
+{
+    const QString local = DeviceLocalPath(deviceFile);
+    return !local.isEmpty() && QFileInfo(local).isFile();
+}
+
+} // namespace companion

@@ -1,0 +1,145 @@
+#include "TransferLink.h"
+
+#include "ProjectXml.h"
+#include "modVirProject.h"
+
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+namespace companion {
+
+namespace {
+
+constexpr int txtCaptionError = 99;
+constexpr int txtError = 5225;
+constexpr int txtTransferring = 5864;
+constexpr int txtCheckInstallation = 5873;
+constexpr int txtDragFailed = 6439;
+constexpr int txtDoneCaption = 6440;
+constexpr int txtDoneMessage = 6441;
+constexpr int txtPeerError = 6442;
+constexpr int txtPeerErrorCaption = 6443;
+
+QString Text(int nr)
+{
+    return environment::GetText(nr);
+}
+
+void LogLine(int level, int kind, const QString& line)
+{
+    environment::Log().Write(level, kind, line);
+}
+
+// The progress for a scope: shown with the transfer's text, set to 100 and hidden on every way out.
+class TProgressScope {
+public:
+    explicit TProgressScope(const TTransferProgress& progress) : FProgress(progress)
+    {
+        if (FProgress.Show)
+            FProgress.Show(true, Text(txtTransferring));
+    }
+    ~TProgressScope()
+    {
+        if (FProgress.Set)
+            FProgress.Set(100);
+        if (FProgress.Show)
+            FProgress.Show(false, {});
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+
+private:
+    const TTransferProgress& FProgress;
+};
+
+} // namespace
+
+TTransferLink::TTransferLink(QObject* dragOwner, TTransferProgress progress, QObject* parent)
+    : QObject(parent), FDragSource(dragOwner), FServer(new TMyServerSocket(this)), FProgress(std::move(progress))
+{
+    FServer->SetPort(TransferPort);
+    FServer->OnRead = [this](TMyServerSocket& server, const QString& text, QTcpSocket* client) {
+        ServerRead(server, text, client);
+    };
+    FServer->OnError = [this](TMyServerSocket& server, const QString& text, QTcpSocket* client) {
+        ServerError(server, text, client);
+    };
+}
+
+TTransferLink::~TTransferLink() = default;
+
+int TTransferLink::StartProjectDrag()
+{
+    int result = 0;
+    try {
+        if (!FServer->Open())
+            LogLine(2, environment::lkWarning,
+                    QStringLiteral("Transfer-Server konnte nicht geöffnet werden, Port %1").arg(FServer->Port()));
+        FDragSource.Clear();
+        FDragSource.AddString(TransferCommandName);
+        result = FDragSource.Execute();
+        if (result == 2) {
+            LogLine(3, environment::lkInfo, QStringLiteral("Drag&Drop Ausgeführt!"));
+        } else if (result == 1) {
+            LogLine(3, environment::lkInfo, QStringLiteral("Drag&Drop abgebrochen!"));
+        } else {
+            environment::ShowErrorBox(Text(txtDragFailed) + QLatin1Char(' ') + Text(txtCheckInstallation),
+                                      Text(txtCaptionError));
+            LogLine(1, environment::lkError, QStringLiteral("Drag&Drop fehlgesachlagen!"));
+        }
+    } catch (const std::exception&) {
+        LogLine(1, environment::lkError, QStringLiteral("Drag&Drop hat einen Fehler verursacht!"));
+    }
+    return result;
+}
+
+void TTransferLink::ServerRead(TMyServerSocket& server, const QString& text, QTcpSocket* client)
+{
+    TProgressScope progress(FProgress);
+    HandleMessage(server, text, client);
+}
+
+void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, QTcpSocket* client)
+{
+    if (text == QLatin1String("Ready_for_transfer")) {
+        BuildDocument();
+        if (FDocument)
+            server.SendText(QStringLiteral("Start_of_XML"), client);
+    } else if (text == QLatin1String("Ready_for_XML")) {
+        if (FDocument)
+            server.SendText(QStringLiteral("Length_of_XML: ") +
+                                QString::number(FDocument->toString(-1).toUtf8().size()),
+                            client);
+    } else if (text == QLatin1String("Got_legth")) {
+        if (FDocument)
+            server.SendText(FDocument->toString(-1), client);
+    } else if (text == QLatin1String("Transfer_finnished")) {
+        server.Close();
+        environment::ShowInfoBox(Text(txtDoneCaption), Text(txtDoneMessage));
+    } else if (text == QLatin1String("CANCEL")) {
+        server.Close();
+    }
+}
+
+void TTransferLink::ServerError(TMyServerSocket&, const QString& text, QTcpSocket*)
+{
+    environment::ShowErrorBox(Text(txtPeerError) + QLatin1Char(' ') + text, Text(txtPeerErrorCaption));
+    LogLine(1, environment::lkError, text);
+}
+
+void TTransferLink::BuildDocument()
+{
+    FDocument.reset();
+    calc::TModelVirProject* project = calc::CurrentProject();
+    if (!project || !project->IsOpen())
+        return;
+    FDocument = std::make_unique<QDomDocument>(calc::NewProjectDocument());
+    try {
+        calc::ExportProjectXml(*project, *FDocument);
+    } catch (const std::exception& e) {
+        // Reported once; the peer gets what was built.
+        environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace companion
