@@ -729,7 +729,7 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
         labelX2 = x0 + (underlined ? 445 : 420);
     }
     // "§§§" keeps the row but prints no label.
-    if (label.trimmed() != QLatin1String("§§§")) {
+    if (label.trimmed() != QStringLiteral("§§§")) {
         print::PrntCopyTextLC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, label);
         print::PrntCopyTextRC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, QStringLiteral(":"));
     }
