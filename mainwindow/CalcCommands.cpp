@@ -99,6 +99,11 @@ bool RunDriver(calc::ICalcObserver* observer, bool renovation, const std::functi
 
 void TVireltoMainForm::acCalcAllExecute()
 {
+    CalcAllCircuitsOf(nullptr);
+}
+
+void TVireltoMainForm::CalcAllCircuitsOf(TModelVirBuilding* target)
+{
     if (FCalculating) {
         LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
         return;
@@ -111,7 +116,7 @@ void TVireltoMainForm::acCalcAllExecute()
         return;
     }
     CommitPendingEdits();
-    TModelVirBuilding* building = CurrentBuilding();
+    TModelVirBuilding* building = target ? target : CurrentBuilding();
     if (!building) {
         LogInfo(3, QStringLiteral("Berechnung: building = nil --> exit"));
         CalcError = true;

@@ -513,7 +513,18 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     file->addSeparator();
     QMenu* print = file->addMenu(QStringLiteral("Drucken"));
     print->setObjectName(QStringLiteral("FileDruck"));
-    print->menuAction()->setVisible(false); // the print commands join with the print engine
+    // The print commands get their handlers from the printouts.
+    print->addAction(cmd("FileDruck1", "Heizlast"));
+    print->addAction(cmd("FileDruck2", "Optimierte Hydraulik"));
+    print->addAction(cmd("FileDruck3", "Gebäudeergebnisse"));
+    print->addAction(cmd("mbRaum", "Heizkörperübersicht"));
+    print->addAction(cmd("mbKfWPrint", "KfW-Ausdruck"));
+    print->addAction(cmd("FileKesselDruck", "Ausdruck für den Nutzer"));
+    QMenu* forms = print->addMenu(QStringLiteral("Formulare"));
+    forms->setObjectName(QStringLiteral("Formulare1"));
+    forms->addAction(cmd("MIFormBuilding", "Gebäude"));
+    forms->addAction(cmd("MIFormCircuit", "Heizkreis"));
+    forms->addAction(cmd("MIFormRoom", "Raum"));
     file->addSeparator();
     file->addAction(cmd("mbExample", "Beispielhaus", [this] { mbExampleClick(); }));
     file->addAction(cmd("dxBarbtnBackupOfProjekt", "Projekt sichern", [this] { dxBarbtnBackupOfProjektClick(); }));
@@ -541,7 +552,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     for (const char* name : {"acPaste", "acCopy", "acCut", "acCutPaste", "acCalcAll",
                              "acCalcCircuit", "acSanierung", "acDaemmung", "acSanierLoad", "FileDruckSanierung",
                              "acVarianteExport", "acRaumplaner", "acRaumplanerImport", "acRaumplanerExport",
-                             "subRaumplaner", "FileDruck3", "FileDruck4", "FileDruck5"})
+                             "subRaumplaner", "FileDruck4", "FileDruck5"})
         addAction(cmd(name, name));
     QMenu* programs = menu("dxBarSubItem3", "Programme");
     programs->menuAction()->setVisible(false); // the planner links join with their subsystem

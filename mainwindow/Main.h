@@ -132,6 +132,8 @@ public:
     /// without one). Sets CalcError when no complete result was reached; shows the result pages
     /// while ShowResults is set.
     void acCalcAllExecute();
+    /// As acCalcAllExecute for the given building (the tree selection's building for nullptr).
+    void CalcAllCircuitsOf(calc::TModelVirBuilding* building);
     /// Calculates the selected circuit (the first circuit of the first building without one).
     void acCalcCircuitExecute();
     /// True while a calculation command runs; a second one does not start then.

@@ -425,7 +425,7 @@ void PrintCircuitSummary(TProjectPrintState& s)
         } else {
             s.Values[1] = Txt(5625);
         }
-        if (s.Labels[2] != QLatin1String("§§§"))
+        if (s.Labels[2] != QStringLiteral("§§§"))
             s.Values[2] = StageText(circuit);
     } else {
         s.Values[1] = Txt(6103);

@@ -24,6 +24,7 @@
 #include "modVirProject.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
@@ -815,13 +816,31 @@ void DrawCell(int x1, int x2, const QString& text)
     print::PrntCopyTextCC(x1 + 5, l.Y, x2, l.Y - l.LineHeight, text);
 }
 
+namespace {
+
+QString& OwnCompanyConnection()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+void SetOwnCompanyConnection(const QString& connectionName)
+{
+    OwnCompanyConnection() = connectionName;
+}
+
 std::unique_ptr<TModelVirContact> LoadOwnCompany()
 {
     auto company = std::make_unique<TModelVirContact>(calc::CurrentProject());
-    environment::TDbConnection* connection = environment::UserDataConnection();
-    if (!connection)
+    QSqlDatabase db;
+    if (!OwnCompanyConnection().isEmpty())
+        db = QSqlDatabase::database(OwnCompanyConnection(), false);
+    else if (environment::TDbConnection* connection = environment::UserDataConnection())
+        db = connection->Database();
+    if (!db.isOpen())
         return company; // no address book open: an empty company
-    const QSqlDatabase db = connection->Database();
     const int id = TModelVirContact::FindOwnCompanyId(db);
     if (id > 0) {
         company->LoadCompanyAddress(db, id);

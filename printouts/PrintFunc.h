@@ -141,6 +141,9 @@ void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QS
 void DrawCell(int x1, int x2, const QString& text);
 /// The own-company contact of the user database (stored there first when it has none).
 std::unique_ptr<calc::TModelVirContact> LoadOwnCompany();
+/// The address book LoadOwnCompany reads in place of the user database (tests); empty: the user
+/// database.
+void SetOwnCompanyConnection(const QString& connectionName);
 
 // --- small helpers shared by the printouts ---------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
+#include "RegisterPrintouts.h"
 #include "RegisterResults.h"
 #include "RegisterGeneric.h"
 #include "RegisterCircuitViews.h"
@@ -279,8 +280,10 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         },
         CloseSplash);
     result.Terminated = ApplicationTerminated();
-    if (result.Window.Form)
+    if (result.Window.Form) {
         RegisterXmlExchange(*result.Window.Form);
+        RegisterPrintouts(*result.Window.Form);
+    }
     if (result.Window.StartedOk && result.Window.Form)
         BindMainWindowCommands(*result.Window.Form);
     if (!result.Terminated && !result.Window.StartedOk) {

@@ -1,0 +1,190 @@
+#include "RegisterPrintouts.h"
+
+#include "BoilerSheet.h"
+#include "Main.h"
+#include "PrintFunc.h"
+
+#include "ApplData.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+namespace app {
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using mainwindow::TVireltoMainForm;
+
+namespace {
+
+const char* const OnlyVariantText = "Sie können nur die Variante drucken! Bitte markieren Sie zuerst diese!";
+
+TPrintCalls& Calls()
+{
+    static TPrintCalls calls;
+    return calls;
+}
+
+void Print(const QString& caption, int kind, TModelVirBuilding* building)
+{
+    if (Calls().Project)
+        Calls().Project(caption, kind, building);
+    else
+        printouts::PrintProject(caption, kind, building);
+}
+
+void PrintSheet(TModelVirCircuit* circuit)
+{
+    if (Calls().BoilerSheet)
+        Calls().BoilerSheet(circuit);
+    else
+        printouts::PrintBoilerSheet(circuit);
+}
+
+bool Open(const QString& path)
+{
+    if (Calls().OpenDocument)
+        return Calls().OpenDocument(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// Calculates every circuit of the building that is printed (never another one) and prints it when
+// the calculation succeeded.
+void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std::function<void()>& print)
+{
+    form.ShowResults = false;
+    form.CalcError = false;
+    try {
+        form.CalcAllCircuitsOf(building);
+    } catch (...) {
+        form.ShowResults = true;
+        throw;
+    }
+    form.ShowResults = true;
+    if (!form.CalcError)
+        print();
+}
+
+// The reports print a renovation variant: the selected one, or the one an ordinary building names.
+void PrintVariantReport(TVireltoMainForm& form, int kind)
+{
+    if (!calc::CurrentProject())
+        return;
+    TModelVirBuilding* current = mainwindow::CurrentBuilding();
+    TModelVirBuilding* building = nullptr;
+    if (current)
+        building = current->Sanierungsalternative ? current : current->GetOriginalBuilding();
+    if (!building) {
+        environment::ShowProgramInfoBox(QString::fromUtf8(OnlyVariantText), environment::TTextAlignment::Center);
+        return;
+    }
+    CalcAndPrint(form, building, [&form, kind, building] { Print(form.windowTitle(), kind, building); });
+}
+
+void PrintCurrentBuilding(TVireltoMainForm& form, int kind)
+{
+    if (!calc::CurrentProject())
+        return;
+    TModelVirBuilding* building = mainwindow::CurrentBuilding();
+    if (!building)
+        return;
+    CalcAndPrint(form, building, [&form, kind, building] { Print(form.windowTitle(), kind, building); });
+}
+
+void PrintRenovation(TVireltoMainForm& form)
+{
+    if (!calc::CurrentProject())
+        return;
+    Print(form.windowTitle(), printouts::pkRenovation, mainwindow::CurrentBuilding());
+}
+
+void PrintPlantSheet(TVireltoMainForm& form)
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    if (!project)
+        return;
+    TModelVirCircuit* circuit = form.SelectedCircuit();
+    if (!circuit) {
+        auto* first = static_cast<TModelVirBuilding*>(project->Buildings.First());
+        if (!first || first->Circuits().Count() == 0)
+            return;
+        circuit = static_cast<TModelVirCircuit*>(first->Circuits().First());
+    }
+    CalcAndPrint(form, circuit->Building, [circuit] { PrintSheet(circuit); });
+}
+
+void OpenRecordingForm(int tag)
+{
+    const QString path = RecordingFormFile(tag);
+    if (path.isEmpty())
+        return;
+    environment::Log().Write(3, environment::lkInfo, QStringLiteral("Open ") + path);
+    if (Open(path))
+        return;
+    environment::TMessageRequest request;
+    request.Msg = environment::GetText(5868) + QLatin1Char('\n') + environment::GetText(5900) + QLatin1Char('\n')
+                  + environment::GetText(5901) + QLatin1Char('\n') + environment::GetText(5902);
+    request.Caption = QStringLiteral("Fehler");
+    request.Kind = environment::TMessageKind::Ok;
+    environment::MessageDialogs().Show(request);
+    environment::Log().Write(2, environment::lkError,
+                             QStringLiteral("Öffnen von \"") + path
+                                 + QStringLiteral("\" Fehlgeschlagen. Adobe Acrobat Reader nicht installiert!"));
+}
+
+// The heat-load report and the funding documentation need the full entry, not the simple one.
+void PrintMenuOpening(TVireltoMainForm& form)
+{
+    const calc::TModelVirProject* project = calc::CurrentProject();
+    const bool full = !project || !project->SimpleEntry;
+    for (const char* name : {"FileDruck1", "FileDruck4", "mbKfWPrint"})
+        if (QAction* action = form.Command(QString::fromLatin1(name)))
+            action->setEnabled(full && !form.IsBusy());
+}
+
+} // namespace
+
+TPrintCalls SetPrintCalls(TPrintCalls calls)
+{
+    return std::exchange(Calls(), std::move(calls));
+}
+
+QString RecordingFormFile(int tag)
+{
+    if (tag < 1 || tag > 3)
+        return QString();
+    return environment::Path().ResourceDir + QStringLiteral("Formulare/Form") + QString::number(tag)
+           + QLatin1Char('_') + environment::CurrentLanguage() + QStringLiteral(".pdf");
+}
+
+void RegisterPrintouts(TVireltoMainForm& form)
+{
+    TVireltoMainForm* window = &form;
+    form.SetCommandHandler(QStringLiteral("FileDruck1"), [window] { PrintVariantReport(*window, printouts::pkHeatLoad); });
+    form.SetCommandHandler(QStringLiteral("FileDruck2"), [window] { PrintVariantReport(*window, printouts::pkHydraulics); });
+    form.SetCommandHandler(QStringLiteral("FileDruck3"),
+                           [window] { PrintVariantReport(*window, printouts::pkBuildingResults); });
+    form.SetCommandHandler(QStringLiteral("mbRaum"),
+                           [window] { PrintVariantReport(*window, printouts::pkRadiatorOverview); });
+    form.SetCommandHandler(QStringLiteral("FileDruck4"), [window] { PrintCurrentBuilding(*window, printouts::pkFunding); });
+    form.SetCommandHandler(QStringLiteral("mbKfWPrint"), [window] { PrintCurrentBuilding(*window, printouts::pkFunding); });
+    // The balancing confirmation prints its form, not the radiator overview.
+    form.SetCommandHandler(QStringLiteral("FileDruck5"),
+                           [window] { PrintCurrentBuilding(*window, printouts::pkConfirmation); });
+    form.SetCommandHandler(QStringLiteral("FileDruckSanierung"), [window] { PrintRenovation(*window); });
+    form.SetCommandHandler(QStringLiteral("FileKesselDruck"), [window] { PrintPlantSheet(*window); });
+    const char* const forms[] = {"MIFormBuilding", "MIFormCircuit", "MIFormRoom"};
+    for (int tag = 1; tag <= 3; ++tag)
+        form.SetCommandHandler(QString::fromLatin1(forms[tag - 1]), [tag] { OpenRecordingForm(tag); });
+    if (QMenu* print = form.Menu(QStringLiteral("FileDruck")))
+        QObject::connect(print, &QMenu::aboutToShow, window, [window] { PrintMenuOpening(*window); });
+}
+
+} // namespace app

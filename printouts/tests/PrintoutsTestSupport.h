@@ -1,0 +1,237 @@
+#pragma once
+
+// Set-up of the printout tests: a project with one building (the result-page fixture), the print
+// engine in a temporary folder with a recording printer, and a preview that never blocks but keeps
+// the page lines of every page it would show. Pages can be rendered to PDF or PNG for a look.
+
+#include "../../calcmodel/tests/RoomTestSupport.h"
+#include "../../hydraulics/tests/HydraulicsTestSupport.h"
+
+#include "RestoreOnExit.h"
+
+#include "I18NDV.h"
+#include "PagePlayer.h"
+#include "PrintCanvas.h"
+#include "PrintDevice.h"
+#include "PrintEngine.h"
+#include "PrintFunc.h"
+#include "PrntCopy.h"
+#include "StdDruck.h"
+
+#include "modVirContact.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include <QDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <ostream>
+#include <initializer_list>
+#include <vector>
+
+/// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{";
+    for (const QString& s : list)
+        *os << "\n  \"" << s.toStdString() << '"';
+    *os << " }";
+}
+
+namespace prttest {
+
+/// The lines that draw text.
+inline QStringList TextLines(const QStringList& lines)
+{
+    QStringList texts;
+    for (const QString& l : lines)
+        if (l.startsWith(QLatin1String("Text")))
+            texts << l;
+    return texts;
+}
+
+/// A page line as the recorder writes it: the command padded to ten characters, each coordinate
+/// in five places, then the text.
+inline QString PageLine(const QString& command, std::initializer_list<int> coords, const QString& text = QString())
+{
+    QString line = command.leftJustified(10, QLatin1Char(' '));
+    for (int c : coords)
+        line += QString::asprintf("%5d", c);
+    return line + text;
+}
+
+/// A box text of a page line: its command, frame and text.
+struct TBoxText {
+    QString Command;
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    QString Text;
+};
+inline std::vector<TBoxText> BoxTexts(const QStringList& lines)
+{
+    std::vector<TBoxText> texts;
+    for (const QString& l : lines) {
+        if (!l.startsWith(QLatin1String("Text")) || l.startsWith(QLatin1String("TextOut")) || l.size() < 30)
+            continue;
+        texts.push_back({l.left(10).trimmed(), l.mid(10, 5).trimmed().toInt(), l.mid(15, 5).trimmed().toInt(),
+                         l.mid(20, 5).trimmed().toInt(), l.mid(25, 5).trimmed().toInt(), l.mid(30)});
+    }
+    return texts;
+}
+/// The texts of the cells whose frame begins at x1, top to bottom as drawn.
+inline QStringList ColumnTexts(const QStringList& lines, int x1)
+{
+    QStringList column;
+    for (const TBoxText& t : BoxTexts(lines))
+        if (t.X1 == x1 && t.Command == QLatin1String("TextCC"))
+            column << t.Text;
+    return column;
+}
+
+inline bool HasLineContaining(const QStringList& lines, const QString& part)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [&part](const QString& l) { return l.contains(part); });
+}
+
+class TPrintoutsFixture : public hydtest::THydraulicsProject
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        THydraulicsProject::SetUp();
+        calctest::LoadBaseRoomTypes();
+        const QString folder = Temp.filePath(QStringLiteral("Print")) + u'/';
+        QDir().mkpath(folder + QStringLiteral("Temp/"));
+        QDir().mkpath(folder + QStringLiteral("Ini/"));
+        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
+        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"),
+                               folder + QStringLiteral("Resource/"), folder + QStringLiteral("PDF/"),
+                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
+                               QStringLiteral("GER"), false);
+        FPreviousDevice = print::SetPrintDevice(&Device);
+        FPreviousRunner = print::SetModalRunner([this](QDialog& dialog) { return Capture(dialog); });
+        print::JobState() = print::TJobState();
+        Project->Name = QStringLiteral("Musterhaus Lindenweg");
+    }
+
+    void TearDown() override
+    {
+        print::PrntCopyClose();
+        print::FreeDVTextInstance();
+        print::SetModalRunner(FPreviousRunner);
+        print::SetPrintDevice(FPreviousDevice);
+        print::PrintEngineDone();
+        print::ResetEngineSettings();
+        print::SetTextDatabaseSource(QString());
+        print::JobState() = print::TJobState();
+        THydraulicsProject::TearDown();
+    }
+
+    /// The preview would be shown: keep the pages of the preview set in page order.
+    int Capture(QDialog& dialog)
+    {
+        ++PreviewRuns;
+        if (qobject_cast<print::TFormStdDruck*>(&dialog)) {
+            if (print::TDataModulePrntCopy* m = print::DataModulePrntCopy()) {
+                auto records = m->ClientDataSetPreview;
+                std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.Seite < b.Seite; });
+                Pages.clear();
+                for (const auto& record : records)
+                    Pages.push_back(print::SplitPageText(QString::fromUtf8(print::InflatePageText(record.Inhalt))));
+            }
+        }
+        return QDialog::Accepted;
+    }
+
+    QString DruckIni() const { return Temp.filePath(QStringLiteral("Print/Ini/Druck.ini")); }
+
+    /// Every line of every captured page.
+    QStringList AllLines() const
+    {
+        QStringList all;
+        for (const QStringList& page : Pages)
+            all += page;
+        return all;
+    }
+
+    /// Starts a recording job so that single routines can be checked on its page list.
+    void BeginJob()
+    {
+        ASSERT_TRUE(print::PrntCopyBeginJob(QStringLiteral("V"), false, QStringLiteral("Virelto")));
+    }
+    QStringList Recorded() const
+    {
+        return print::DataModulePrntCopy() ? print::DataModulePrntCopy()->PageList : QStringList();
+    }
+
+    /// Plays the captured pages into a PDF file (A4, landscape or portrait) and answers its text
+    /// as pdftotext reads it.
+    QString PdfText(bool landscape, const QString& name = QStringLiteral("printout.pdf")) const
+    {
+        const QString file = Temp.filePath(name);
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(300);
+            QPainter painter(&writer);
+            for (size_t i = 0; i < Pages.size(); ++i) {
+                if (i > 0)
+                    writer.newPage();
+                print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
+                print::PlayPageLines(canvas, Pages[i]);
+            }
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        if (!pdftotext.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    /// Renders a captured page to a PNG for a look (VR_PRINTOUT_PNG_DIR names the folder).
+    void SavePng(size_t page, bool landscape, const QString& name) const
+    {
+        const QByteArray dir = qgetenv("VR_PRINTOUT_PNG_DIR");
+        if (dir.isEmpty() || page >= Pages.size())
+            return;
+        const QImage image = print::RenderPageImage(Pages[page], landscape ? 2970 : 2100, landscape ? 2100 : 2970, 100);
+        image.save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+    }
+
+    // --- model helpers ---
+
+    calc::TModelVirRoom* Room(calc::TModelVirCircuit* circuit, const QString& name, double load)
+    {
+        calc::TModelVirRoom* room = AddRoom(circuit, load);
+        room->Name = name;
+        room->Geschoss = QStringLiteral("EG");
+        room->GrundFlaeche = 20.04;
+        room->Volumen = 50.4;
+        room->NormInnenTemperatur = 20;
+        room->NettoHeizlast = load;
+        room->TransmissionsWaermeverlust = load * 0.75;
+        return room;
+    }
+
+    testsupport::TDefaultLocaleGuard LocaleGuard;
+    print::TRecordingPrintDevice Device;
+    std::vector<QStringList> Pages;
+    int PreviewRuns = 0;
+
+private:
+    print::IPrintDevice* FPreviousDevice = nullptr;
+    print::TModalRunner FPreviousRunner;
+};
+
+} // namespace prttest

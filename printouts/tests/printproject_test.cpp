@@ -1,0 +1,229 @@
+// The building printouts as the preview receives them: what each kind prints, its paper, its
+// failures, and the text a PDF of it holds.
+
+#include "PrintoutsTestSupport.h"
+
+#include "ForAll.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+using namespace printouts;
+using prttest::ColumnTexts;
+using prttest::HasLineContaining;
+
+namespace {
+
+class PrintProjectTest : public prttest::TPrintoutsFixture
+{
+protected:
+    void SetUp() override
+    {
+        TPrintoutsFixture::SetUp();
+        Project->Owner().LastName = QStringLiteral("Berger");
+        Project->Owner().FirstName = QStringLiteral("Anna");
+        Project->SetDesignOutdoorTemperature(-12);
+        Building->Name = QStringLiteral("Lindenweg 4");
+        Building->BildPfad = QStringLiteral("haus.bmp|||1949-1957|||EFH");
+
+        First = AddCircuit();
+        First->Name = QStringLiteral("HK Erdgeschoss");
+        First->VorlaufTemperatur = 55;
+        First->RuecklaufTemperatur = 45;
+        Living = Room(First, QStringLiteral("Wohnzimmer"), 1234);
+        Bath = Room(First, QStringLiteral("Bad"), 876);
+        Bath->ManuelleEingabeHL = true;
+        Store = Room(First, QStringLiteral("Abstellraum"), 0);
+        Store->Beheizt = false;
+        Second = AddCircuit();
+        Second->Name = QStringLiteral("HK Obergeschoss");
+        Kids = Room(Second, QStringLiteral("Kinderzimmer"), 987);
+
+        LivingRadiator = Radiator(Living, QStringLiteral("HK Fenster"), 1234);
+        BathRadiator = Radiator(Bath, QStringLiteral("Handtuchheizkörper"), 876);
+        StoreRadiator = Radiator(Store, QStringLiteral("Abstell-HK"), 300);
+        KidsRadiator = Radiator(Kids, QStringLiteral("HK Kinder"), 987);
+    }
+
+    calc::TModelVirRadiator* Radiator(calc::TModelVirRoom* room, const QString& name, double output)
+    {
+        calc::TModelVirRadiator* radiator = AddRadiator(room);
+        radiator->Name = name;
+        radiator->Leistung = output;
+        return radiator;
+    }
+
+    void Print(int kind, calc::TModelVirBuilding* building = nullptr)
+    {
+        PrintProject(QStringLiteral("Virelto - Lindenweg"), kind, building ? building : Building);
+    }
+
+    calc::TModelVirBuilding* Variant()
+    {
+        calc::TModelVirBuilding* variant = AddBuilding();
+        variant->Name = QStringLiteral("Variante A");
+        variant->Sanierungsalternative = true;
+        variant->GebIdSan = Building->Number;
+        return variant;
+    }
+
+    calc::TModelVirCircuit* First = nullptr;
+    calc::TModelVirCircuit* Second = nullptr;
+    calc::TModelVirRoom* Living = nullptr;
+    calc::TModelVirRoom* Bath = nullptr;
+    calc::TModelVirRoom* Store = nullptr;
+    calc::TModelVirRoom* Kids = nullptr;
+    calc::TModelVirRadiator* LivingRadiator = nullptr;
+    calc::TModelVirRadiator* BathRadiator = nullptr;
+    calc::TModelVirRadiator* StoreRadiator = nullptr;
+    calc::TModelVirRadiator* KidsRadiator = nullptr;
+};
+
+TEST_F(PrintProjectTest, WithoutBuildingNothingIsPrintedAndTheLogSaysWhy)
+{
+    PrintProject(QStringLiteral("Virelto"), pkHeatLoad, nullptr);
+    EXPECT_EQ(PreviewRuns, 0);
+    EXPECT_FALSE(print::JobState().Recording);
+    EXPECT_TRUE(LogContains(QStringLiteral("Drucken ohne Gebäude nicht möglich")));
+}
+
+TEST_F(PrintProjectTest, PaperAndOrientationByKind)
+{
+    struct TCase {
+        int Kind, Width, Height;
+        bool Landscape;
+    };
+    const TCase cases[] = {{pkFunding, 2100, 2970, false}, {pkConfirmation, 2100, 2970, false},
+                           {pkHeatLoad, 2970, 2100, true}, {pkRadiatorOverview, 2970, 2100, true}};
+    for (const TCase& c : cases) {
+        Print(c.Kind);
+        EXPECT_EQ(print::DruckIniReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierBreite"), 0), c.Width)
+            << c.Kind;
+        EXPECT_EQ(print::DruckIniReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierHoehe"), 0), c.Height)
+            << c.Kind;
+        EXPECT_EQ(Device.Landscape(), c.Landscape) << c.Kind;
+    }
+}
+
+TEST_F(PrintProjectTest, RenovationWithoutOriginalShowsNoPreview)
+{
+    calc::TModelVirBuilding* orphan = AddBuilding();
+    orphan->Sanierungsalternative = true;
+    orphan->GebIdSan = 9999;
+    Print(pkRenovation, orphan);
+    EXPECT_EQ(PreviewRuns, 0);
+    EXPECT_FALSE(print::JobState().Recording);
+}
+
+TEST_F(PrintProjectTest, RenovationPrintsOnTheLandscapePageUnderTheOriginalsName)
+{
+    Print(pkRenovation, Variant());
+    ASSERT_EQ(PreviewRuns, 1);
+    ASSERT_EQ(Pages.size(), 1u);
+    const QStringList& page = Pages[0];
+    // The footer spans the landscape block from 130 to 2770 at bottom + 50.
+    EXPECT_TRUE(page.contains(prttest::PageLine(QStringLiteral("TextRC"), {130, -1900, 2770, -1944}, QStringLiteral("Seite - 1"))));
+    EXPECT_TRUE(HasLineContaining(page, QStringLiteral("Sanierung Lindenweg 4")));
+}
+
+TEST_F(PrintProjectTest, HeatLoadReportListsEveryRoomWithRowNumbersRunningOn)
+{
+    Print(pkHeatLoad);
+    ASSERT_EQ(PreviewRuns, 1);
+    const QStringList lines = AllLines();
+    // Columns of the room table: number, name, ventilation, transmission and heat load.
+    EXPECT_EQ(ColumnTexts(lines, 135), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(ColumnTexts(lines, 225), QStringList({"Wohnzimmer", "Bad", "Abstellraum", "Kinderzimmer"}));
+    // 1234 - 925.5 = 308.5 -> 308 (half to even); 925.5 -> 926.
+    EXPECT_EQ(ColumnTexts(lines, 1255), QStringList({"308", "", "0", "247"}));
+    EXPECT_EQ(ColumnTexts(lines, 1555), QStringList({"926", "", "0", "740"}));
+    EXPECT_EQ(ColumnTexts(lines, 1855), QStringList({"1234", "876 *1", "unbeheizt", "987"}));
+    EXPECT_EQ(ColumnTexts(lines, 675), QStringList({"20", "20", "20", "20"})); // 20.04 to one decimal
+    EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("*1)    Heizlast manuell")));
+    // First page: letterhead line, project box and building box.
+    EXPECT_TRUE(HasLineContaining(Pages[0], QStringLiteral("Musterhaus Lindenweg (Virelto - Lindenweg)")));
+    EXPECT_TRUE(HasLineContaining(Pages[0], QStringLiteral("Berger, Anna")));
+    EXPECT_TRUE(HasLineContaining(Pages[0], QStringLiteral("1949-1957")));
+    EXPECT_TRUE(HasLineContaining(Pages[0], QStringLiteral("-12  °C")));
+    SavePng(0, true, QStringLiteral("heatload"));
+}
+
+TEST_F(PrintProjectTest, BuildingResultsPrintTheRoomsThenTheRadiatorsRestartingTheirNumbers)
+{
+    Print(pkBuildingResults);
+    ASSERT_EQ(PreviewRuns, 1);
+    const QStringList lines = AllLines();
+    // Four room rows, then the heated rooms' radiators of each circuit numbered from 1.
+    EXPECT_EQ(ColumnTexts(lines, 135), QStringList({"1", "2", "3", "4", "1", "2", "1"}));
+    EXPECT_EQ(ColumnTexts(lines, 905), QStringList({"HK Fenster", "Handtuchheizkörper", "HK Kinder"}));
+    EXPECT_FALSE(HasLineContaining(lines, QStringLiteral("Abstell-HK")));
+    EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkreis HK Obergeschoss")));
+}
+
+TEST_F(PrintProjectTest, ControlledPumpShowsItsRangeWithoutAStageLabel)
+{
+    First->HasPump = true;
+    First->IsPumpControlled = true;
+    First->SetPumpControlledFrom(200);
+    First->SetPumpControlledTo(400);
+    Second->HasPump = true;
+    Second->IsPumpControlled = false;
+    Second->CountSteps = 3;
+    Second->PumpStage = QStringLiteral("3");
+    Second->Foerderhoehe = 245;
+    Print(pkHydraulics);
+    ASSERT_EQ(PreviewRuns, 1);
+    const std::vector<prttest::TBoxText> texts = prttest::BoxTexts(AllLines());
+    QStringList pumpValues;
+    QStringList pumpLabels;
+    for (const prttest::TBoxText& t : texts) {
+        if (t.Command == QLatin1String("TextLC") && t.X1 == 130 + 440)
+            pumpValues << t.Text;
+        if (t.Command == QLatin1String("TextLC") && t.X1 == 140 && t.X2 == 530)
+            pumpLabels << t.Text;
+    }
+    EXPECT_EQ(pumpValues.mid(0, 2), QStringList({"elektronisch geregelte Pumpe", "Regelbereich 200 bis 400 mbar"}));
+    EXPECT_EQ(pumpValues.mid(6, 3), QStringList({"3-stufige Pumpe", "3 (max)", "245 mbar  (entspricht 2,45 m)"}));
+    // The controlled circuit's box has five labels, the other one six.
+    EXPECT_EQ(pumpLabels.count(QStringLiteral("Pumpenstufe")), 1);
+    EXPECT_EQ(pumpLabels.count(QStringLiteral("Pumpe")), 2);
+    SavePng(0, true, QStringLiteral("hydraulics"));
+    SavePng(1, true, QStringLiteral("hydraulics2"));
+}
+
+TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
+{
+    calc::TModelVirBuilding* variant = Variant();
+    calc::TModelVirCircuit* circuit = AddCircuit(variant);
+    calc::TModelVirRoom* room = Room(circuit, QStringLiteral("Wohnzimmer"), 1234);
+    Radiator(room, QStringLiteral("Neuer HK"), 1500);
+    Radiator(room, QStringLiteral("Zweiter neuer HK"), 500);
+    Print(pkRadiatorOverview, variant);
+    ASSERT_EQ(PreviewRuns, 1);
+    const QStringList lines = AllLines();
+    EXPECT_EQ(ColumnTexts(lines, 705), QStringList({"HK Fenster", ""}));
+    EXPECT_EQ(ColumnTexts(lines, 1705), QStringList({"Neuer HK", "Zweiter neuer HK"}));
+    EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkörper alt")));
+}
+
+TEST_F(PrintProjectTest, PdfOfEachReportHoldsTheProjectNameAndItsLoads)
+{
+    struct TCase {
+        int Kind;
+        QStringList Texts;
+    };
+    const TCase cases[] = {{pkHeatLoad, {"1234", "876 *1", "987"}},
+                           {pkHydraulics, {"1234", "876", "987", "HK Fenster"}},
+                           {pkBuildingResults, {"1234", "876 *1", "987", "HK Kinder"}},
+                           {pkRadiatorOverview, {"HK Fenster", "HK Kinder"}}};
+    for (const TCase& c : cases) {
+        Pages.clear();
+        Print(c.Kind);
+        const QString text = PdfText(true, QStringLiteral("report%1.pdf").arg(c.Kind));
+        EXPECT_TRUE(text.contains(QStringLiteral("Musterhaus Lindenweg"))) << c.Kind << text.left(400).toStdString();
+        for (const QString& expected : c.Texts)
+            EXPECT_TRUE(text.contains(expected)) << c.Kind << " " << expected.toStdString();
+    }
+}
+
+} // namespace
