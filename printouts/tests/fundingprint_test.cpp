@@ -10,17 +10,17 @@
 #include "FileUtils.h"
 #include "modVirContact.h"
 
-#include <QRegularExpression>
+#include <QImage>
 
 using namespace printouts;
 
 namespace {
 
-class FundingPrintTest : public fundtest::TPrintoutFixture {
+class FundingPrintTest : public fundtest::TFundingFixture {
 protected:
     void SetUp() override
     {
-        TPrintoutFixture::SetUp();
+        TFundingFixture::SetUp();
         calc::TModelVirContact& owner = Project->Owner();
         owner.Title = QStringLiteral("Herr");
         owner.FirstName = QStringLiteral("Jonas");
@@ -70,6 +70,59 @@ TEST_F(FundingPrintTest, OwnerTitledHerrIsAddressedHerrnAndGreetedAsHerr)
     EXPECT_FALSE(played.contains(QStringLiteral("#BRIEFANREDE#")));
 }
 
+TEST_F(FundingPrintTest, OwnCompanyGivesSenderDateFooterAndLogo)
+{
+    const QString userDb = Temp.filePath(QStringLiteral("DEDeri.vid"));
+    ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/VRUserClean.mdb"), userDb));
+    QFile(userDb).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto users = environment::OpenJetDatabase(userDb, false);
+    ASSERT_TRUE(users);
+    calc::TModelVirContact company(nullptr);
+    company.Category = calc::ccOwnCompany;
+    company.FirstName = QStringLiteral("Eva");
+    company.LastName = QStringLiteral("Berger");
+    company.Address = QStringLiteral("Ringstraße");
+    company.HouseNo = QStringLiteral("4a");
+    company.Zip = QStringLiteral("12345");
+    company.City = QStringLiteral("Adorf");
+    ASSERT_TRUE(company.AddToAddressBook(users->Database()));
+    company.Company = QStringLiteral("Wärme GmbH");
+    company.PathCompanyLogo = QStringLiteral("logo.png");
+    ASSERT_TRUE(company.SaveCompanyAddress(users->Database()));
+    ASSERT_TRUE(calc::TModelVirContact::SaveLogoAlignment(3, users->Database()));
+    testsupport::TRestoreOnExit restoreCompany([] { SetOwnCompanyConnection(QString()); });
+    SetOwnCompanyConnection(users->ConnectionName());
+
+    const QString userFolder = Temp.filePath(QStringLiteral("Benutzer")) + u'/';
+    QDir().mkpath(userFolder);
+    const QString savedUserFolder = environment::Path().BenutzerdatenDir;
+    testsupport::TRestoreOnExit restoreFolder([savedUserFolder] { environment::Path().BenutzerdatenDir = savedUserFolder; });
+    environment::Path().BenutzerdatenDir = userFolder;
+    QImage logo(3000, 400, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(userFolder + QStringLiteral("logo.png")));
+
+    PrintFunding();
+    ASSERT_FALSE(Pages.empty());
+    const QStringList letter = Texts(Pages[0]);
+    EXPECT_TRUE(Contains(letter, QStringLiteral("Wärme GmbH · Berger · Ringstraße 4a · 12345 Adorf")));
+    EXPECT_TRUE(Contains(letter, QStringLiteral("Adorf, den ") + TodayText()));
+    EXPECT_TRUE(Contains(letter, QStringLiteral("Berger, Programm-Version:  ") + environment::CompiledVersionText()));
+    // 3000 x 400 pixels: 1500 wide and 200 high at most, at the right edge (alignment 3).
+    EXPECT_TRUE(Pages[0].contains(prttest::PageLine(QStringLiteral("Bitmap"), {300, -120, 1800, -320}, userFolder + QStringLiteral("logo.png"))))
+        << Pages[0].join(u'\n').toStdString();
+
+    // A logo file that is no picture draws no logo; the letter goes on.
+    QFile broken(userFolder + QStringLiteral("logo.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    PrintFunding();
+    ASSERT_FALSE(Pages.empty());
+    EXPECT_FALSE(AllText().contains(QStringLiteral("logo.png")));
+    EXPECT_TRUE(Contains(Texts(Pages[0]), QStringLiteral("Sehr geehrter Herr Kraus,")));
+}
+
 TEST_F(FundingPrintTest, OtherTitlesGetTheirOwnSalutation)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -105,7 +158,7 @@ TEST_F(FundingPrintTest, PagesCarryTheFooterAndCountOnFromOne)
 TEST_F(FundingPrintTest, PdfHoldsOwnerBuildingRoomsAndTheirLoads)
 {
     PrintFunding();
-    const QString pdf = PdfText(2100, 2970);
+    const QString pdf = PdfText(false);
     for (const char* text : {"Kraus", "Am Hang 3", "Wohnen", "1234", "Küche", "876", "HK 1"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(text))) << text << "\n" << pdf.toStdString();
     // Markup is drawn, not printed: the special fittings' label and the controlled pump's

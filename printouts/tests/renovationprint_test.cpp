@@ -11,11 +11,11 @@ using namespace printouts;
 
 namespace {
 
-class RenovationPrintTest : public fundtest::TPrintoutFixture {
+class RenovationPrintTest : public fundtest::TFundingFixture {
 protected:
     void SetUp() override
     {
-        TPrintoutFixture::SetUp();
+        TFundingFixture::SetUp();
         Project->Name = QStringLiteral("Altbau Lindenweg");
         Building->Name = QStringLiteral("Bestand Lindenweg");
         Variant = AddBuilding();
@@ -92,7 +92,7 @@ TEST_F(RenovationPrintTest, PdfHoldsProjectNameLoadsAndRadiators)
 {
     AddCircuitPair(QStringLiteral("Wohnen"), 2600.0, 1400.0);
     PrintComparison();
-    const QString pdf = PdfText(2970, 2100);
+    const QString pdf = PdfText(true);
     for (const char* text : {"Altbau Lindenweg", "3 kW", "1 kW", "Alt Wohnen", "Neu Wohnen", "Bestand", "Sanierungsvariante"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(text))) << text << "\n" << pdf.toStdString();
 }
