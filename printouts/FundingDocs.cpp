@@ -3,6 +3,7 @@
 #include "CircuitTables.h"
 #include "FundingTables.h"
 #include "FundingTexts.h"
+#include "LineText.h"
 #include "PrintFunc.h"
 
 #include "ApplData.h"
@@ -36,25 +37,6 @@ namespace {
 enum : size_t { rmAgeClass = 0, rmAreaText = 1, rmLoadText = 2, rmSignature = 3 };
 
 constexpr int bsSolid = 0;
-
-// Text with inline markup in one line at y: left-aligned, justified or centred from x1 to x2.
-void TextLeft(int x1, int x2, const QString& text)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyTextFrmLC(x1, l.Y, x2, l.Y - l.LineHeight, text);
-}
-
-void TextJustified(int x1, int x2, const QString& text)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyTextFrmLR(x1, l.Y, x2, l.Y - l.LineHeight, text);
-}
-
-void TextCentred(int x1, int x2, const QString& text)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyTextFrmCC(x1, l.Y, x2, l.Y - l.LineHeight, text);
-}
 
 // The own company's logo at the top of the letter; a file that is not a picture draws nothing.
 void DrawCompanyLogo(const TModelVirContact& company)
@@ -103,30 +85,30 @@ void PrintCoverLetter(TProjectPrintState& s)
     l.Y = l.Top - 800;
     SetReportFont(52);
     print::PrntCopyFontStyle(print::fsBold);
-    TextCentred(l.Left, l.Right, LetterTitle(1));
+    FramedLineCentred(l.Left, l.Right, LetterTitle(1));
     NewLine(1);
-    TextCentred(l.Left, l.Right, LetterTitle(2));
+    FramedLineCentred(l.Left, l.Right, LetterTitle(2));
     SetReportFont(45);
     print::PrntCopyFontStyle(0);
 
     l.Y = l.Top - 1050;
-    TextLeft(l.Left, l.Right, Salutation(owner.Title, owner.LastName));
+    FramedLineLeft(l.Left, l.Right, Salutation(owner.Title, owner.LastName));
 
     l.Y = l.Top - 1200;
-    TextJustified(l.Left, l.Right, QStringLiteral("beiliegend erhalten Sie eine Beschreibung und die Berechnungsergebnisse für den"));
+    FramedLineJustified(l.Left, l.Right, QStringLiteral("beiliegend erhalten Sie eine Beschreibung und die Berechnungsergebnisse für den"));
     NewLine(1);
-    TextJustified(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem im Gebäude"));
+    FramedLineJustified(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem im Gebäude"));
     NewLine(1);
     const TModelVirContact* address = s.Building->Address();
-    TextLeft(l.Left, l.Right, (address ? AddressLine(*address) : QString()) + u'.');
+    FramedLineLeft(l.Left, l.Right, (address ? AddressLine(*address) : QString()) + u'.');
     NewLine(2);
 
     for (int n = 1; n <= 15; ++n) {
         const QString line = LetterText1(n).trimmed();
         if (n == 10 || n == 13 || n == 15)
-            TextLeft(l.Left, l.Right, line);
+            FramedLineLeft(l.Left, l.Right, line);
         else
-            TextJustified(l.Left, l.Right, line);
+            FramedLineJustified(l.Left, l.Right, line);
         NewLine(1);
     }
 
@@ -148,9 +130,9 @@ void PrintLetterSecondPage(TProjectPrintState& s)
         const QString line = LetterText2(n).trimmed();
         const bool justified = (n >= 1 && n <= 5) || (n >= 8 && n <= 10) || n == 13 || n == 14;
         if (justified)
-            TextJustified(l.Left, l.Right, line);
+            FramedLineJustified(l.Left, l.Right, line);
         else
-            TextLeft(l.Left, l.Right, line);
+            FramedLineLeft(l.Left, l.Right, line);
         NewLine(1);
     }
     DrawPageFrame(s, s.FooterText);
@@ -162,16 +144,16 @@ void ProcedurePumpValue(const QString& value, int x1, int x2)
     const QString controlled = Txt(5639);
     const QString headFrom = Txt(5239);
     if (!controlled.isEmpty() && value.contains(controlled)) {
-        TextLeft(x1, x2, Txt(5640));
+        FramedLineLeft(x1, x2, Txt(5640));
         NewLine(1);
         const qsizetype from = value.indexOf(Txt(3351));
-        TextLeft(x1, x2, from >= 0 ? value.mid(from) : QString());
+        FramedLineLeft(x1, x2, from >= 0 ? value.mid(from) : QString());
     } else if (!headFrom.isEmpty() && value.contains(headFrom)) {
-        TextLeft(x1, x2, Txt(5624));
+        FramedLineLeft(x1, x2, Txt(5624));
         NewLine(1);
-        TextLeft(x1, x2, value.mid(value.indexOf(headFrom)));
+        FramedLineLeft(x1, x2, value.mid(value.indexOf(headFrom)));
     } else {
-        TextLeft(x1, x2, value);
+        FramedLineLeft(x1, x2, value);
     }
 }
 
@@ -188,7 +170,7 @@ void PrintProcedurePage(TProjectPrintState& s)
     SetReportFont(45);
     print::PrntCopyFontStyle(print::fsBold);
     for (int n = 1; n <= 19; ++n) {
-        TextLeft(l.Left, l.Right, ProcedureText(n));
+        FramedLineLeft(l.Left, l.Right, ProcedureText(n));
         NewLine(1);
     }
     print::PrntCopyFontStyle(0);
@@ -201,11 +183,11 @@ void PrintProcedurePage(TProjectPrintState& s)
         const QString value = ProcedureValue(n, building);
         if (n == 17 && (!first || value.isEmpty() || !first->HasPump))
             continue;
-        TextLeft(l.Left, LabelEnd, ProcedureLabel(n));
+        FramedLineLeft(l.Left, LabelEnd, ProcedureLabel(n));
         if (n == 16)
             ProcedurePumpValue(value, LabelEnd + 5, l.Right);
         else
-            TextLeft(LabelEnd + 5, l.Right, value);
+            FramedLineLeft(LabelEnd + 5, l.Right, value);
         NewLine(1);
         if (n == 6)
             s.Scratch[rmAgeClass] = value;
@@ -243,64 +225,42 @@ void TableRow(const std::vector<int>& edges, const QStringList& cells)
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }
 
-std::vector<int> Edges(const TProjectPrintState& s, int count)
-{
-    std::vector<int> edges{PrintLayout().Left};
-    for (int i = 1; i < count; ++i)
-        edges.push_back(s.C[size_t(i)]);
-    edges.push_back(PrintLayout().Right);
-    return edges;
-}
 
-// Column edges c1 .. c(n-1) of the documentation tables (c(n) is the right edge).
-void SetTableColumns(TProjectPrintState& s, int table)
+// The column edges of the documentation tables 1 to 4: c1 = left + 90, then each edge as an
+// offset from an earlier one (c[From] + Offset); the last edge is the right edge.
+struct TColumnEdge {
+    int From;
+    int Offset;
+};
+const std::vector<TColumnEdge> ColumnEdges[4] = {
+    {{1, 320}, {2, 130}, {3, 120}, {3, 220}, {5, 150}, {6, 180}, {6, 415}},
+    {{1, 320}, {2, 190}, {3, 140}, {2, 420}, {2, 635}, {2, 750}, {7, 100}, {2, 930}},
+    {{1, 320}, {2, 190}, {1, 960}, {4, 100}, {5, 150}, {1, 1310}},
+    {{1, 280}, {2, 310}, {3, 90}, {2, 490}, {5, 100}, {6, 280}, {2, 985}},
+};
+
+// Sets c1 .. cN of the table in the state; answers N (the index of the right edge).
+int SetTableColumns(TProjectPrintState& s, int table)
 {
     const TPrintLayout& l = PrintLayout();
     auto& c = s.C;
     c.fill(0);
     c[1] = l.Left + 90;
-    switch (table) {
-    case 1:
-        c[2] = c[1] + 320;
-        c[3] = c[2] + 130;
-        c[4] = c[3] + 120;
-        c[5] = c[3] + 220;
-        c[6] = c[5] + 150;
-        c[7] = c[6] + 180;
-        c[8] = c[6] + 415;
-        c[9] = l.Right;
-        break;
-    case 2:
-        c[2] = c[1] + 320;
-        c[3] = c[2] + 190;
-        c[4] = c[3] + 140;
-        c[5] = c[2] + 420;
-        c[6] = c[2] + 635;
-        c[7] = c[2] + 750;
-        c[8] = c[7] + 100;
-        c[9] = c[2] + 930;
-        c[10] = l.Right;
-        break;
-    case 3:
-        c[2] = c[1] + 320;
-        c[3] = c[2] + 190;
-        c[4] = c[1] + 960;
-        c[5] = c[4] + 100;
-        c[6] = c[5] + 150;
-        c[7] = c[1] + 1310;
-        c[8] = l.Right;
-        break;
-    default:
-        c[2] = c[1] + 280;
-        c[3] = c[2] + 310;
-        c[4] = c[3] + 90;
-        c[5] = c[2] + 490;
-        c[6] = c[5] + 100;
-        c[7] = c[6] + 280;
-        c[8] = c[2] + 985;
-        c[9] = l.Right;
-        break;
-    }
+    size_t i = 2;
+    for (const TColumnEdge& edge : ColumnEdges[std::clamp(table, 1, 4) - 1])
+        c[i++] = c[size_t(edge.From)] + edge.Offset;
+    c[i] = l.Right;
+    return int(i);
+}
+
+// The edges of a row: left, c1 .. c(N-1), right.
+std::vector<int> Edges(TProjectPrintState& s, int table)
+{
+    const int last = SetTableColumns(s, table);
+    std::vector<int> edges{PrintLayout().Left};
+    for (int i = 1; i <= last; ++i)
+        edges.push_back(s.C[size_t(i)]);
+    return edges;
 }
 
 QString OwnerValue(const TModelVirContact& owner, int row)
@@ -344,7 +304,7 @@ void PrintDataCollection(TProjectPrintState& s)
     for (int i = 1; i <= 6; ++i)
         PrintLabelValueRow(s, ownerLabels[i - 1], OwnerValue(project.Owner(), i), false, true);
     print::PrntCopyFontStyle(print::fsBold);
-    TextLeft(l.Left + 10, l.Left + 450, ownerLabels[6]);
+    FramedLineLeft(l.Left + 10, l.Left + 450, ownerLabels[6]);
     print::PrntCopyFontStyle(0);
 
     // Building box.
@@ -384,8 +344,7 @@ void PrintDataCollection(TProjectPrintState& s)
                 NewLine(1);
                 l.Y -= 18;
             }
-            SetTableColumns(s, 1);
-            TableRow(Edges(s, 9), RoomTableCells(*static_cast<TModelVirRoom*>(r), row++));
+            TableRow(Edges(s, 1), RoomTableCells(*static_cast<TModelVirRoom*>(r), row++));
         }
     }
 
@@ -412,8 +371,7 @@ void PrintDataCollection(TProjectPrintState& s)
                 }
                 headDrawn = true;
                 const QString code = element.KatalogId > 0 ? ReadCatalogueCode(db, element.KatalogId) : QString();
-                SetTableColumns(s, 2);
-                TableRow(Edges(s, 10), ElementTableCells(element, room->Name, row++, code));
+                TableRow(Edges(s, 2), ElementTableCells(element, room->Name, row++, code));
             }
         }
     }
@@ -522,7 +480,7 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
             // its value beside it without a label of its own.
             SetReportFont(36);
             print::PrntCopyFontStyle(print::fsBold);
-            TextLeft(l.Left + 10, l.Left + 430, row.Label);
+            FramedLineLeft(l.Left + 10, l.Left + 430, row.Label);
             print::PrntCopyTextRC(l.Left + 10, l.Y, l.Left + 430, l.Y - l.LineHeight, QStringLiteral(":"));
             print::PrntCopyFontStyle(0);
             PrintLabelValueRow(s, QStringLiteral("§§§"), row.Value, false, false);
@@ -530,10 +488,10 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
             PrintLabelValueRow(s, row.Label, row.Value, false, false);
         }
     }
-    TextLeft(l.Left + 10, l.Right, box.UniformSizingText);
+    FramedLineLeft(l.Left + 10, l.Right, box.UniformSizingText);
     if (!box.FlowTemperatureText.isEmpty()) {
         NewLine(1);
-        TextLeft(l.Left + 10, l.Right, box.FlowTemperatureText);
+        FramedLineLeft(l.Left + 10, l.Right, box.FlowTemperatureText);
     }
 
     l.Y = s.AfterBoxesY;
@@ -557,8 +515,7 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
             l.Y -= 5;
         }
         headDrawn = true;
-        SetTableColumns(s, 3);
-        TableRow(Edges(s, 8), RadiatorTableCells(*radiator, row++));
+        TableRow(Edges(s, 3), RadiatorTableCells(*radiator, row++));
     }
 
     row = 1;
@@ -574,8 +531,7 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
             NewLine(2);
         }
         headDrawn = true;
-        SetTableColumns(s, 4);
-        TableRow(Edges(s, 9), ValveTableCells(*radiator, row++));
+        TableRow(Edges(s, 4), ValveTableCells(*radiator, row++));
     }
     NewLine(1.5);
 }

@@ -1,5 +1,6 @@
 #include "RenovationComparison.h"
 
+#include "LineText.h"
 #include "PrintFunc.h"
 #include "RenovationRows.h"
 
@@ -38,18 +39,6 @@ void VerticalLine(int x)
     print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
 }
 
-void TextLeft(int x1, int x2, const QString& text)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyTextLC(x1, l.Y, x2, l.Y - l.LineHeight, text);
-}
-
-void TextCentred(int x1, int x2, const QString& text)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyTextCC(x1, l.Y, x2, l.Y - l.LineHeight, text);
-}
-
 void PrintComparisonHead()
 {
     TPrintLayout& l = PrintLayout();
@@ -63,9 +52,9 @@ void PrintComparisonHead()
     Brush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
     Brush(clBarGrey, bsClear);
-    TextCentred(l.Left + 10, w, Txt(328));
-    TextCentred(w + 10, 2 * w, Txt(7543));
-    TextCentred(2 * w + 60, l.Right, Txt(7544));
+    LineTextCentred(l.Left + 10, w, Txt(328));
+    LineTextCentred(w + 10, 2 * w, Txt(7543));
+    LineTextCentred(2 * w + 60, l.Right, Txt(7544));
     VerticalLine(w);
     VerticalLine(2 * w + 50);
     NewLine(1);
@@ -82,10 +71,10 @@ void PrintComparisonRow(const TComparisonRow& row)
     for (int x : {l.Left, l.Right, w, 2 * w + 50})
         VerticalLine(x);
     print::PrntCopyFontStyle(print::fsBold);
-    TextLeft(l.Left + 5, w, row.Label);
+    LineTextLeft(l.Left + 5, w, row.Label);
     print::PrntCopyFontStyle(0);
-    TextLeft(w + 5, 2 * w + 50, row.Original);
-    TextLeft(2 * w + 55, l.Right, row.Variant);
+    LineTextLeft(w + 5, 2 * w + 50, row.Original);
+    LineTextLeft(2 * w + 55, l.Right, row.Variant);
     NewLine(1);
     if (!row.NoBottomLine)
         print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
@@ -105,8 +94,8 @@ void PrintRadiatorComparisonHead()
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
     Brush(clBarGrey, bsClear);
     print::PrntCopyTextCC(l.Left + 10, l.Y - 25, w, l.Y - l.LineHeight - 25, Txt(1833));
-    TextCentred(w + 10, 2 * w, Txt(7543));
-    TextCentred(2 * w + 60, l.Right, Txt(7544));
+    LineTextCentred(w + 10, 2 * w, Txt(7543));
+    LineTextCentred(2 * w + 60, l.Right, Txt(7544));
     VerticalLine(2 * w + 50);
     NewLine(1);
     print::PrntCopyDrawLine(w, l.Y, l.Right, l.Y);
@@ -120,7 +109,7 @@ void PrintRadiatorComparisonHead()
     };
     for (const auto& head : subHeads) {
         VerticalLine(head.X1 - 10);
-        TextCentred(head.X1, head.X2, Txt(head.Text));
+        LineTextCentred(head.X1, head.X2, Txt(head.Text));
     }
     Brush(clWhite, bsSolid);
     Brush(clWhite, bsClear);
@@ -136,13 +125,13 @@ void PrintRadiatorComparisonRow(const calc::TModelVirRadiator& variant, const ca
     for (int x : {l.Left, l.Right, w, w + 380, w + 680, 2 * w + 50, 2 * w + 430, 2 * w + 730})
         VerticalLine(x);
     const TRadiatorComparison cells = RadiatorComparison(variant, original);
-    TextLeft(l.Left + 5, w, cells.Room);
-    TextLeft(w + 5, w + 380, cells.Original[0]);
-    TextLeft(w + 385, w + 680, cells.Original[1]);
-    TextLeft(w + 685, 2 * w + 50, cells.Original[2]);
-    TextLeft(2 * w + 55, 2 * w + 430, cells.Variant[0]);
-    TextLeft(2 * w + 435, 2 * w + 730, cells.Variant[1]);
-    TextLeft(2 * w + 735, l.Right, cells.Variant[2]);
+    LineTextLeft(l.Left + 5, w, cells.Room);
+    LineTextLeft(w + 5, w + 380, cells.Original[0]);
+    LineTextLeft(w + 385, w + 680, cells.Original[1]);
+    LineTextLeft(w + 685, 2 * w + 50, cells.Original[2]);
+    LineTextLeft(2 * w + 55, 2 * w + 430, cells.Variant[0]);
+    LineTextLeft(2 * w + 435, 2 * w + 730, cells.Variant[1]);
+    LineTextLeft(2 * w + 735, l.Right, cells.Variant[2]);
     NewLine(1);
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }
