@@ -168,6 +168,8 @@ void SectionTitle(const QString& text, int step)
 {
     TPrintLayout& l = PrintLayout();
     SetReportFont(43);
+    // Plain: the bold of the first band would push the long titles into their answer box.
+    print::PrntCopyFontStyle(0);
     l.Y -= step;
     TextAt(l.Left + 20, l.Right, text);
 }

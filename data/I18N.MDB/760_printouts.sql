@@ -31,7 +31,7 @@ INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
   (5641, 'Bauherr', 'Client'),
   (5642, 'Baualtersklasse', 'Construction period'),
   (5643, 'Beheizte Fläche', 'Heated area'),
-  (5645, 'Heizkörperquotient min/max, Mittel', 'Radiator quotient min/max, mean'),
+  (5645, 'HK-Quotient', 'Quotient'),
   (5648, 'Heizlastberechnung', 'Heat-load calculation'),
   (5649, 'Optimierte Hydraulik', 'Optimised hydraulics'),
   (5652, 'Heizungsanlage', 'Heating plant'),

@@ -1,0 +1,198 @@
+// The window's print commands as a user runs them: which building each printout gets, that the
+// building printed is the one calculated, the print menu in simple entry, and the recording forms.
+
+#include "../../mainwindow/tests/MainTestSupport.h"
+
+#include "PrintFunc.h"
+#include "QNSettings.h"
+#include "RegisterPrintouts.h"
+
+#include <QAction>
+#include <QMenu>
+
+using maintest::TMainFixture;
+
+namespace {
+
+struct TPrinted {
+    int Kind = -1;
+    calc::TModelVirBuilding* Building = nullptr;
+    calc::TModelVirCircuit* Circuit = nullptr;
+    QString Caption;
+};
+
+class PrintCommands : public TMainFixture
+{
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        FPrevious = app::SetPrintCalls(
+            {[this](const QString& caption, int kind, calc::TModelVirBuilding* building) {
+                 Printed.push_back({kind, building, nullptr, caption});
+             },
+             [this](calc::TModelVirCircuit* circuit) { Printed.push_back({-1, nullptr, circuit, QString()}); },
+             [this](const QString& path) {
+                 Opened << path;
+                 return ViewerInstalled;
+             }});
+    }
+
+    // Starts the window with a project of one building; rooms[c] lists the radiator count of each
+    // room of circuit c (the radiators have no sizes: such a building does not calculate).
+    void Open(const std::vector<std::vector<int>>& rooms)
+    {
+        const QString file = MakeProjectFile(QStringLiteral("Druck"), rooms);
+        StartForm();
+        app::RegisterPrintouts(*Form);
+        Form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        Original = static_cast<calc::TModelVirBuilding*>(calc::CurrentProject()->Buildings.First());
+    }
+
+    void TearDown() override
+    {
+        app::SetPrintCalls(FPrevious);
+        TMainFixture::TearDown();
+    }
+
+    // A renovation variant of the original building, with one circuit of one room.
+    calc::TModelVirBuilding* AddVariant()
+    {
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* variant = new calc::TModelVirBuilding(project);
+        variant->ResetAsNew();
+        variant->Name = QStringLiteral("Variante");
+        variant->Sanierungsalternative = true;
+        variant->GebIdSan = Original->Number;
+        EXPECT_TRUE(variant->Insert());
+        return variant;
+    }
+
+    void Run(const char* command)
+    {
+        QAction* action = Form->Command(QString::fromLatin1(command));
+        ASSERT_TRUE(action) << command;
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+
+    QString LastCalculated() const
+    {
+        return mainwindow::QNReadString(QStringLiteral("Calc"), QStringLiteral("Lastbuilding"), QStringLiteral("NONE"));
+    }
+
+    std::vector<TPrinted> Printed;
+    QStringList Opened;
+    bool ViewerInstalled = true;
+    calc::TModelVirBuilding* Original = nullptr;
+
+private:
+    app::TPrintCalls FPrevious;
+};
+
+TEST_F(PrintCommands, ReportOfAnOrdinaryBuildingWithoutVariantTellsToMarkTheVariant)
+{
+    Open({{1, 2}, {1}});
+    Run("FileDruck1");
+    EXPECT_TRUE(Printed.empty());
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Sie können nur die Variante drucken! Bitte markieren Sie zuerst diese!"));
+    EXPECT_EQ(LastCalculated(), QStringLiteral("NONE"));
+}
+
+TEST_F(PrintCommands, OrdinaryBuildingNamingAVariantCalculatesAndPrintsThatVariant)
+{
+    Open({{1, 2}, {1}});
+    calc::TModelVirBuilding* variant = AddVariant();
+    Original->GebIdSan = variant->Number; // the ordinary building names the variant to print
+    Run("FileDruck2");
+    ASSERT_EQ(Printed.size(), 1u);
+    EXPECT_EQ(Printed[0].Kind, printouts::pkHydraulics);
+    EXPECT_EQ(Printed[0].Building, variant);
+    EXPECT_EQ(Printed[0].Caption, Form->windowTitle());
+    EXPECT_EQ(LastCalculated(), variant->GetGuid().ToString());
+    EXPECT_TRUE(Form->ShowResults);
+}
+
+TEST_F(PrintCommands, EachCommandPrintsItsKind)
+{
+    Open({}); // a building without circuits calculates without error
+    calc::TModelVirBuilding* variant = AddVariant();
+    Original->GebIdSan = variant->Number;
+    struct TCase {
+        const char* Command;
+        int Kind;
+        calc::TModelVirBuilding* Building;
+    };
+    // The balancing confirmation prints its form, not the radiator overview.
+    const TCase cases[] = {{"FileDruck1", printouts::pkHeatLoad, variant},
+                           {"FileDruck3", printouts::pkBuildingResults, variant},
+                           {"mbRaum", printouts::pkRadiatorOverview, variant},
+                           {"FileDruck4", printouts::pkFunding, Original},
+                           {"mbKfWPrint", printouts::pkFunding, Original},
+                           {"FileDruck5", printouts::pkConfirmation, Original},
+                           {"FileDruckSanierung", printouts::pkRenovation, Original}};
+    for (const TCase& c : cases) {
+        Printed.clear();
+        Run(c.Command);
+        ASSERT_EQ(Printed.size(), 1u) << c.Command;
+        EXPECT_EQ(Printed[0].Kind, c.Kind) << c.Command;
+        EXPECT_EQ(Printed[0].Building, c.Building) << c.Command;
+    }
+}
+
+TEST_F(PrintCommands, FailedCalculationPrintsNothing)
+{
+    Open({{1, 2}, {1}});
+    // The radiators of this project have no sizes: the calculation ends in error.
+    Run("FileKesselDruck");
+    Run("FileDruck5");
+    EXPECT_TRUE(Printed.empty());
+    EXPECT_TRUE(Form->CalcError);
+    EXPECT_TRUE(Form->ShowResults);
+}
+
+TEST_F(PrintCommands, PlantSheetWithoutCircuitDoesNothing)
+{
+    Open({});
+    Run("FileKesselDruck");
+    EXPECT_TRUE(Printed.empty());
+    EXPECT_EQ(LastCalculated(), QStringLiteral("NONE"));
+}
+
+TEST_F(PrintCommands, SimpleEntryDisablesHeatLoadAndFundingWhenTheMenuOpens)
+{
+    Open({{1, 2}, {1}});
+    QMenu* menu = Form->Menu(QStringLiteral("FileDruck"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    calc::CurrentProject()->SimpleEntry = true;
+    emit menu->aboutToShow();
+    for (const char* name : {"FileDruck1", "FileDruck4", "mbKfWPrint"})
+        EXPECT_FALSE(Form->Command(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(Form->Command(QStringLiteral("FileDruck2"))->isEnabled());
+    calc::CurrentProject()->SimpleEntry = false;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(Form->Command(QStringLiteral("FileDruck1"))->isEnabled());
+}
+
+TEST_F(PrintCommands, RecordingFormWithoutViewerTellsWhatIsMissing)
+{
+    Open({{1, 2}, {1}});
+    ViewerInstalled = false;
+    Run("MIFormCircuit");
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_EQ(Opened[0], environment::Path().ResourceDir + QStringLiteral("Formulare/Form2_GER.pdf"));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Fehler"));
+    EXPECT_EQ(Dialogs.Requests[0].Msg.split(QLatin1Char('\n')).size(), 4);
+    EXPECT_TRUE(LogContains(QStringLiteral("Fehlgeschlagen. Adobe Acrobat Reader nicht installiert!")));
+
+    ViewerInstalled = true;
+    Run("MIFormRoom");
+    EXPECT_EQ(Opened.last(), environment::Path().ResourceDir + QStringLiteral("Formulare/Form3_GER.pdf"));
+    EXPECT_EQ(Dialogs.Requests.size(), 1);
+}
+
+} // namespace
