@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <set>
+
 using namespace printouts;
 
 namespace {
@@ -181,6 +183,24 @@ TEST_F(FundingPrintTest, ElementTableHeadComesOnlyWithElementRows)
     const qsizetype row = all.indexOf(QStringLiteral("Außenwand"));
     ASSERT_GE(row, 0);
     EXPECT_LT(head, row);
+}
+
+TEST_F(FundingPrintTest, EveryRowOfTheElementRadiatorAndValveTablesHasALineOfItsOwn)
+{
+    AddElement(*Living, 1, 1, 1, 12.5, 0, 0.3, 0, 0, 140);
+    AddElement(*Living, 2, 5, 1, 2.0, 0, 1.3, 0, 0, 60);
+    PrintFunding();
+    std::set<int> elementRows;
+    std::set<int> radiatorRows;
+    for (const QStringList& page : Pages)
+        for (const prttest::TBoxText& t : prttest::BoxTexts(page)) {
+            if (t.Text == QStringLiteral("Außenwand") || t.Text == QStringLiteral("Außenfenster"))
+                elementRows.insert(t.Y1);
+            if (t.Text == QLatin1String("HK 1") || t.Text == QLatin1String("HK 2"))
+                radiatorRows.insert(t.Y1);
+        }
+    EXPECT_EQ(elementRows.size(), 2u);
+    EXPECT_EQ(radiatorRows.size(), 4u) << "two rows in the radiator table and two in the valve table";
 }
 
 TEST_F(FundingPrintTest, PressureBoxIsOneLineLowerWithoutOverflowValve)
