@@ -30,6 +30,15 @@ namespace {
 // Notes longer than this do not fit their cell and are left out.
 constexpr int MaxNotesLength = 35;
 
+// Fixed x positions of the report page: the title groups of the main table head and the start of
+// the rows of the system-data band.
+constexpr int RoomGroupEnd = 900;
+constexpr int OldRadiatorStart = 850;
+constexpr int CalculatedStart = 901;
+constexpr int GroupSeparator = 1615;
+constexpr int NewGroupStart = 1616;
+constexpr int DataRowStart = 420;
+
 template <typename T>
 T* At(const calc::TModelVirCoreList* list, int index)
 {
@@ -238,18 +247,18 @@ void MainTitleRow(const TProjectPrintState& s)
     const int y1 = l.Y;
     const int y2 = l.Y - l.LineHeight;
     auto separators = [&] {
-        print::PrntCopyDrawLine(900, y1, 900, y2);
-        print::PrntCopyDrawLine(1615, y1, 1615, y2);
+        print::PrntCopyDrawLine(RoomGroupEnd, y1, RoomGroupEnd, y2);
+        print::PrntCopyDrawLine(GroupSeparator, y1, GroupSeparator, y2);
     };
     if (s.Kind == pkRadiatorOverview) {
-        print::PrntCopyTextCC(l.Left - 50, y1, 900, y2, QStringLiteral("Raum"));
-        print::PrntCopyTextCC(850, y1, 1615, y2, QStringLiteral("Heizkörper alt"));
-        print::PrntCopyTextCC(1616, y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
+        print::PrntCopyTextCC(l.Left - 50, y1, RoomGroupEnd, y2, QStringLiteral("Raum"));
+        print::PrntCopyTextCC(OldRadiatorStart, y1, GroupSeparator, y2, QStringLiteral("Heizkörper alt"));
+        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
         separators();
     } else if (s.Kind == pkHydraulics) {
-        print::PrntCopyTextCC(l.Left, y1, 900, y2, Txt(2582));
-        print::PrntCopyTextCC(901, y1, 1615, y2, Txt(5573));
-        print::PrntCopyTextCC(1616, y1, l.Right, y2, Txt(5574));
+        print::PrntCopyTextCC(l.Left, y1, RoomGroupEnd, y2, Txt(2582));
+        print::PrntCopyTextCC(CalculatedStart, y1, GroupSeparator, y2, Txt(5573));
+        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, Txt(5574));
         separators();
     } else {
         print::PrntCopyTextCC(l.Left, y1, l.Right, y2, Txt(2582));
@@ -499,10 +508,10 @@ void PrintCircuitSummary(TProjectPrintState& s)
         PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 900, 1550);
     }
     rule();
-    print::PrntCopyTextLC(420, l.Y, l.Right, l.Y - l.LineHeight, Txt(circuit.UniformSizing ? 5748 : 5749));
+    print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight, circuit.UniformSizing ? Txt(5748) : Txt(5749));
     if (circuit.IsTempControlled) {
         rule();
-        print::PrntCopyTextLC(420, l.Y, l.Right, l.Y - l.LineHeight,
+        print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight,
                               Txt(5750) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) + QLatin1Char(' ')
                                   + Txt(5751));
     }
