@@ -1,17 +1,668 @@
 #include "FundingDocs.h"
 
+#include "CircuitTables.h"
+#include "FundingTables.h"
+#include "FundingTexts.h"
+#include "LineText.h"
 #include "PrintFunc.h"
+
+#include "ApplData.h"
+#include "FileUtils.h"
+#include "CalcContext.h"
+#include "ForAll.h"
+#include "Numbers.h"
+#include "PrntCopy.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirContact.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include <QImage>
+
+#include <algorithm>
 
 namespace printouts {
 
-// These pages are not built yet: they print nothing.
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirContact;
+using calc::TModelVirRadiator;
+using calc::TModelVirRoom;
 
-void PrintFundingLetterPages(TProjectPrintState&) {}
+namespace {
 
-void PrintElementTables(TProjectPrintState&) {}
+// What the letter pages remember for the tables (slots of the state's scratch texts).
+enum : size_t { rmAgeClass = 0, rmAreaText = 1, rmLoadText = 2, rmSignature = 3 };
 
-void PrintElementTableTitle(TProjectPrintState&, int) {}
+constexpr int bsSolid = 0;
 
-void PrintElementTableCells(TProjectPrintState&, int) {}
+// The own company's logo at the top of the letter; a file that is not a picture draws nothing.
+void DrawCompanyLogo(const TModelVirContact& company)
+{
+    const QString path = company.PathCompanyLogo.trimmed();
+    if (path.isEmpty())
+        return;
+    const QString file = environment::Path().BenutzerdatenDir + path;
+    const QImage image(file);
+    if (image.isNull())
+        return;
+    const print::TBox box = CompanyLogoBox(image.width(), image.height(), company.LogoAusrichtung);
+    print::PrntCopyPicture(box.X1, box.Y1, box.X2, box.Y2, file);
+}
+
+const calc::TModelVirContact& Owner(const TProjectPrintState& s)
+{
+    return s.Building->Project->Owner();
+}
+
+void PrintCoverLetter(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    const std::unique_ptr<TModelVirContact> company = LoadOwnCompany();
+    DrawCompanyLogo(*company);
+
+    print::PrntCopyFontName(QStringLiteral("Arial"));
+    SetReportFont(32);
+    l.Y = l.Top - 300;
+    print::PrntCopyTextLC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, SenderLine(*company));
+
+    SetReportFont(45);
+    print::PrntCopyTextRC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, DateLine(company->City, TodayText()));
+    NewLine(1);
+
+    // The tags mark the address fields for the engine; the page shows the texts without them.
+    const TModelVirContact& owner = Owner(s);
+    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#BRIEFANREDE#") + FormOfAddress(owner.Title));
+    NewLine(1);
+    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#NAME_E#") + owner.FirstName + u' ' + owner.LastName);
+    NewLine(1);
+    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#STRASSE_L#") + owner.Address + u' ' + owner.HouseNo);
+    NewLine(1);
+    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#PLZORT_L#") + owner.Zip + u' ' + owner.City);
+
+    l.Y = l.Top - 800;
+    SetReportFont(52);
+    print::PrntCopyFontStyle(print::fsBold);
+    FramedLineCentred(l.Left, l.Right, LetterTitle(1));
+    NewLine(1);
+    FramedLineCentred(l.Left, l.Right, LetterTitle(2));
+    SetReportFont(45);
+    print::PrntCopyFontStyle(0);
+
+    l.Y = l.Top - 1050;
+    FramedLineLeft(l.Left, l.Right, Salutation(owner.Title, owner.LastName));
+
+    l.Y = l.Top - 1200;
+    FramedLineJustified(l.Left, l.Right, QStringLiteral("beiliegend erhalten Sie eine Beschreibung und die Berechnungsergebnisse für den"));
+    NewLine(1);
+    FramedLineJustified(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem im Gebäude"));
+    NewLine(1);
+    const TModelVirContact* address = s.Building->Address();
+    FramedLineLeft(l.Left, l.Right, (address ? AddressLine(*address) : QString()) + u'.');
+    NewLine(2);
+
+    for (int n = 1; n <= 15; ++n) {
+        const QString line = LetterText1(n).trimmed();
+        if (n == 10 || n == 13 || n == 15)
+            FramedLineLeft(l.Left, l.Right, line);
+        else
+            FramedLineJustified(l.Left, l.Right, line);
+        NewLine(1);
+    }
+
+    QString version = environment::CompiledVersionText();
+    if (version.trimmed().isEmpty())
+        version = QStringLiteral("unbekannt");
+    s.FooterText = FundingFooterText(company->LastName, version);
+    s.Scratch[rmSignature] = SignatureName(company->FirstName, company->LastName);
+    DrawPageFrame(s, s.FooterText);
+}
+
+void PrintLetterSecondPage(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    print::PrntCopyNewPage();
+    l.Y = l.Top - 50;
+    SetReportFont(45);
+    for (int n = 1; n <= 30; ++n) {
+        const QString line = LetterText2(n).trimmed();
+        const bool justified = (n >= 1 && n <= 5) || (n >= 8 && n <= 10) || n == 13 || n == 14;
+        if (justified)
+            FramedLineJustified(l.Left, l.Right, line);
+        else
+            FramedLineLeft(l.Left, l.Right, line);
+        NewLine(1);
+    }
+    DrawPageFrame(s, s.FooterText);
+}
+
+// The pump-type row in two lines where its value names a controlled pump or a head range.
+void ProcedurePumpValue(const QString& value, int x1, int x2)
+{
+    const QString controlled = Txt(5639);
+    const QString headFrom = Txt(5239);
+    if (!controlled.isEmpty() && value.contains(controlled)) {
+        FramedLineLeft(x1, x2, Txt(5640));
+        NewLine(1);
+        const qsizetype from = value.indexOf(Txt(3351));
+        FramedLineLeft(x1, x2, from >= 0 ? value.mid(from) : QString());
+    } else if (!headFrom.isEmpty() && value.contains(headFrom)) {
+        FramedLineLeft(x1, x2, Txt(5624));
+        NewLine(1);
+        FramedLineLeft(x1, x2, value.mid(value.indexOf(headFrom)));
+    } else {
+        FramedLineLeft(x1, x2, value);
+    }
+}
+
+// The procedure rows' label column ends at LabelEnd, the values start 5 further right; wide enough
+// for the longest label in the print font.
+constexpr int LabelEnd = 940;
+
+void PrintProcedurePage(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    TModelVirBuilding& building = *s.Building;
+    print::PrntCopyNewPage();
+    l.Y = l.Top - 50;
+    SetReportFont(45);
+    print::PrntCopyFontStyle(print::fsBold);
+    for (int n = 1; n <= 19; ++n) {
+        FramedLineLeft(l.Left, l.Right, ProcedureText(n));
+        NewLine(1);
+    }
+    print::PrntCopyFontStyle(0);
+    NewLine(1);
+
+    building.CalcTotals();
+    const TModelVirCircuit* first =
+        building.Circuits().Count() > 0 ? building.Circuits().Item<TModelVirCircuit>(0) : nullptr;
+    for (int n = 1; n <= 21; ++n) {
+        const QString value = ProcedureValue(n, building);
+        if (n == 17 && (!first || value.isEmpty() || !first->HasPump))
+            continue;
+        FramedLineLeft(l.Left, LabelEnd, ProcedureLabel(n));
+        if (n == 16)
+            ProcedurePumpValue(value, LabelEnd + 5, l.Right);
+        else
+            FramedLineLeft(LabelEnd + 5, l.Right, value);
+        NewLine(1);
+        if (n == 6)
+            s.Scratch[rmAgeClass] = value;
+        if (n == 7) {
+            s.Scratch[rmAreaText] = value;
+            s.Scratch[rmLoadText] = RoundText(building.HeatLoadSum / 1000.0) + QStringLiteral("  kW");
+        }
+    }
+    DrawPageFrame(s, s.FooterText);
+}
+
+// --- tables ------------------------------------------------------------------------------------------
+
+// Head lines of a text split at "||", followed by further lines.
+QStringList HeadLines(const QString& text, const QStringList& more = {})
+{
+    QStringList lines = text.split(QStringLiteral("||"));
+    lines += more;
+    return lines;
+}
+
+void HeadCell(TProjectPrintState& s, int x1, int x2, const QStringList& lines)
+{
+    DrawHeadCell(s, x1, x2, int(lines.size()), lines.value(0), lines.value(1), lines.value(2));
+}
+
+// One table row: the cells between the column edges, the right border, and the line below.
+void TableRow(const std::vector<int>& edges, const QStringList& cells)
+{
+    TPrintLayout& l = PrintLayout();
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+        DrawCell(edges[i], edges[i + 1], cells.value(qsizetype(i)));
+    print::PrntCopyDrawLine(l.Right, l.Y, l.Right, l.Y - l.LineHeight);
+    NewLine(1);
+    print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
+}
+
+
+// The column edges of the documentation tables 1 to 4: c1 = left + 90, then each edge as an
+// offset from an earlier one (c[From] + Offset); the last edge is the right edge.
+struct TColumnEdge {
+    int From;
+    int Offset;
+};
+const std::vector<TColumnEdge> ColumnEdges[4] = {
+    {{1, 320}, {2, 130}, {3, 120}, {3, 220}, {5, 150}, {6, 180}, {6, 415}},
+    {{1, 320}, {2, 190}, {3, 140}, {2, 420}, {2, 635}, {2, 750}, {7, 100}, {2, 930}},
+    {{1, 320}, {2, 190}, {1, 960}, {4, 100}, {5, 150}, {1, 1310}},
+    {{1, 280}, {2, 310}, {3, 90}, {2, 490}, {5, 100}, {6, 280}, {2, 985}},
+};
+
+// Sets c1 .. cN of the table in the state; answers N (the index of the right edge).
+int SetTableColumns(TProjectPrintState& s, int table)
+{
+    const TPrintLayout& l = PrintLayout();
+    auto& c = s.C;
+    c.fill(0);
+    c[1] = l.Left + 90;
+    size_t i = 2;
+    for (const TColumnEdge& edge : ColumnEdges[std::clamp(table, 1, 4) - 1])
+        c[i++] = c[size_t(edge.From)] + edge.Offset;
+    c[i] = l.Right;
+    return int(i);
+}
+
+// The edges of a row: left, c1 .. c(N-1), right.
+std::vector<int> Edges(TProjectPrintState& s, int table)
+{
+    const int last = SetTableColumns(s, table);
+    std::vector<int> edges{PrintLayout().Left};
+    for (int i = 1; i <= last; ++i)
+        edges.push_back(s.C[size_t(i)]);
+    return edges;
+}
+
+QString OwnerValue(const TModelVirContact& owner, int row)
+{
+    switch (row) {
+    case 1:
+        return owner.LastName + QStringLiteral(", ") + owner.FirstName;
+    case 2:
+        return owner.Address + u' ' + owner.HouseNo;
+    case 3:
+        return owner.Zip + u' ' + owner.City;
+    case 4:
+        return owner.Phone1;
+    case 5:
+        return owner.Phone2;
+    case 6:
+        return owner.EMail;
+    default:
+        return {};
+    }
+}
+
+void PrintDataCollection(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    TModelVirBuilding& building = *s.Building;
+    const calc::TModelVirProject& project = *building.Project;
+
+    print::PrntCopyNewPage();
+    DrawPageFrame(s, s.FooterText);
+    l.Y = l.Top - 50;
+    DrawHeadingBar(QStringLiteral("3. ") + Txt(5753), QString(), 1, true);
+
+    // Owner box.
+    s.SectionCaption = Txt(5641);
+    const QString ownerLabels[] = {Txt(54), Txt(57), Txt(289) + QStringLiteral(", ") + Txt(55), Txt(59), Txt(40),
+                                   Txt(520), Txt(523)};
+    NewLine(1);
+    DrawBox(s, 12, false, true);
+    l.Y -= 20;
+    for (int i = 1; i <= 6; ++i)
+        PrintLabelValueRow(s, ownerLabels[i - 1], OwnerValue(project.Owner(), i), false, true);
+    print::PrntCopyFontStyle(print::fsBold);
+    FramedLineLeft(l.Left + 10, l.Left + 450, ownerLabels[6]);
+    print::PrntCopyFontStyle(0);
+
+    // Building box.
+    s.SectionCaption = Txt(1631);
+    NewLine(5);
+    DrawBox(s, 9, false, true);
+    l.Y -= 20;
+    const TModelVirContact* address = building.Address();
+    const QString buildingRows[7][2] = {
+        {Txt(57), address ? address->Address + u' ' + address->HouseNo : QString()},
+        {Txt(289) + QStringLiteral(", ") + Txt(55), address ? address->Zip + u' ' + address->City : QString()},
+        {Txt(1885), GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C")},
+        {Txt(1105), GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C")},
+        {Txt(5642), s.Scratch[rmAgeClass].trimmed()},
+        {Txt(5643), s.Scratch[rmAreaText]},
+        {Txt(2), s.Scratch[rmLoadText] + QStringLiteral(" (") + RoundText(building.SpecificHeatLoad) + QStringLiteral(" W/m²)")},
+    };
+    for (const auto& row : buildingRows)
+        PrintLabelValueRow(s, row[0], row[1], false, true);
+
+    // Room table.
+    s.SectionCaption = Txt(364);
+    l.HeadingMode = true;
+    NewLine(1);
+    l.Y -= 20;
+    DrawHeadingBar(Txt(364), QString(), 2, true);
+    l.HeadingMode = false;
+    NewLine(1);
+    l.Y -= 20;
+    PrintTableHead(s, 1);
+    NewLine(1);
+    l.Y -= 23;
+    int row = 1;
+    for (calc::TModelVirCore* c : building.Circuits()) {
+        for (calc::TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms()) {
+            if (NeedLinesWithElementHead(s, 9, true, 1)) {
+                NewLine(1);
+                l.Y -= 18;
+            }
+            TableRow(Edges(s, 1), RoomTableCells(*static_cast<TModelVirRoom*>(r), row++));
+        }
+    }
+
+    // Element table: its head comes with the first element row, so that a building without
+    // elements shows none.
+    if (!NeedLinesWithElementHead(s, 14, false, 1))
+        l.Y -= 45;
+    row = 1;
+    bool headDrawn = false;
+    const QSqlDatabase db = project.Database();
+    for (calc::TModelVirCore* c : building.Circuits()) {
+        for (calc::TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms()) {
+            const auto* room = static_cast<TModelVirRoom*>(r);
+            if (!room->Beheizt)
+                continue;
+            for (const TElementRow& element : ReadElementRows(db, building.Number, room->Number)) {
+                if (NeedLinesWithElementHead(s, 9, true, 2)) {
+                    NewLine(1);
+                    l.Y -= 18;
+                } else if (!headDrawn) {
+                    PrintTableHead(s, 2);
+                    NewLine(1);
+                    l.Y -= 23;
+                }
+                headDrawn = true;
+                const QString code = element.KatalogId > 0 ? ReadCatalogueCode(db, element.KatalogId) : QString();
+                TableRow(Edges(s, 2), ElementTableCells(element, room->Name, row++, code));
+            }
+        }
+    }
+}
+
+// The pump rows of a circuit, as the circuit summary of the reports names them.
+void FillPumpRows(TProjectPrintState& s, const TModelVirCircuit& circuit, const TModelVirBuilding& building)
+{
+    s.Labels.fill(QString());
+    s.Values.fill(QString());
+    const int labels[] = {5619, 5620, 5621, 2586, 2234, 2235};
+    for (int i = 0; i < 6; ++i)
+        s.Labels[size_t(i + 1)] = Txt(labels[i]);
+    if (!circuit.HasPump) {
+        s.Values[1] = Txt(6103);
+        s.Values[2] = QStringLiteral("-");
+    } else if (circuit.IsPumpControlled) {
+        s.Labels[2] = QStringLiteral("§§§");
+        s.Values[1] = Txt(5624);
+        s.Values[2] = calc::FormatArgs(Txt(5744), {qlonglong(environment::Round(circuit.PumpControlledFrom)),
+                                                   qlonglong(environment::Round(circuit.PumpControlledTo))});
+    } else {
+        s.Values[1] = circuit.CountSteps == 1 ? Txt(5622)
+                      : circuit.CountSteps > 1 ? calc::FormatArgs(Txt(5623), {circuit.CountSteps})
+                                               : Txt(5625);
+        const QString& stage = circuit.PumpStage;
+        s.Values[2] = stage == QLatin1String("1")                         ? stage + QStringLiteral(" (min)")
+                      : stage == QString::number(circuit.CountSteps) ? stage + QStringLiteral(" (max)")
+                                                                      : stage;
+    }
+    s.Values[3] = RoundText(circuit.Foerderhoehe) + u' ' + Txt(3488) + QStringLiteral("  (") + Txt(5745) + u' ' +
+                  FixedText(circuit.Foerderhoehe / 100.0, 2).rightJustified(2) + QStringLiteral(" m)");
+    s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
+    s.Values[5] = RoundText(building.MaxFlowTemperature) + QStringLiteral(" °C");
+    s.Values[6] = RoundText(building.MixedReturnTemperature) + QStringLiteral(" °C");
+}
+
+std::vector<const TModelVirRadiator*> HeatedRadiators(const TModelVirCircuit& circuit)
+{
+    std::vector<const TModelVirRadiator*> radiators;
+    for (const calc::TModelVirCore* r : circuit.Rooms()) {
+        const auto* room = static_cast<const TModelVirRoom*>(r);
+        if (!room->Beheizt)
+            continue;
+        for (const calc::TModelVirCore* radiator : room->Radiators())
+            radiators.push_back(static_cast<const TModelVirRadiator*>(radiator));
+    }
+    return radiators;
+}
+
+void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
+{
+    TPrintLayout& l = PrintLayout();
+    const TModelVirBuilding& building = *s.Building;
+
+    s.SectionCaption = Txt(5618);
+    l.HeadingMode = true;
+    SetReportFont(36);
+    l.WideSection = false;
+    DrawHeadingBar(Txt(5618), QString(), 2, true);
+    l.HeadingMode = false;
+    l.Y -= 40;
+    l.WideSection = true;
+
+    // Pump box.
+    s.SectionCaption = Txt(5743);
+    s.AfterBoxesY = l.Y - 8 * l.LineHeight;
+    DrawBox(s, 8, false, true);
+    FillPumpRows(s, circuit, building);
+    for (size_t i = 1; i <= 6; ++i)
+        PrintLabelValueRow(s, s.Labels[i], s.Values[i], false, false);
+
+    l.Y = s.AfterBoxesY;
+    const bool brokeBelowPump = NeedLinesWithElementHead(s, 14, false, 1);
+    if (brokeBelowPump)
+        l.Y += 20;
+    else
+        NewLine(1);
+    l.Y -= brokeBelowPump ? 20 : 18;
+    SetReportFont(36);
+    print::PrntCopyFontStyle(print::fsBold);
+
+    // After a break the page is new: going back to the old page's position would leave it empty.
+    if (!brokeBelowPump)
+        l.Y = s.AfterBoxesY;
+    const bool brokeAtPressure = NeedLinesWithElementHead(s, 19, false, 1);
+    if (brokeAtPressure)
+        l.Y += 20;
+    else
+        NewLine(1);
+    s.SectionCaption = Txt(369);
+    l.HeadingMode = true;
+    DrawHeadingBar(Txt(369), QString(), 2, true);
+    l.HeadingMode = false;
+    l.Y -= brokeAtPressure ? 20 : 18;
+
+    // Pressure box.
+    const TPressureBox box = PressureBox(circuit);
+    print::PrntCopyBrushColor(clWhite);
+    print::PrntCopyBrushStyle(bsSolid);
+    s.AfterBoxesY = l.Y - box.Lines * l.LineHeight;
+    print::PrntCopyRectangle(l.Left, l.Y, l.Right, l.Y - box.Lines * l.LineHeight);
+    for (const TLabelValue& row : box.Rows) {
+        if (row.Label.contains(u'|')) {
+            // A label with inline markup ("|#D|p") is drawn as framed text; the row then prints
+            // its value beside it without a label of its own.
+            SetReportFont(36);
+            print::PrntCopyFontStyle(print::fsBold);
+            FramedLineLeft(l.Left + 10, l.Left + 430, row.Label);
+            print::PrntCopyTextRC(l.Left + 10, l.Y, l.Left + 430, l.Y - l.LineHeight, QStringLiteral(":"));
+            print::PrntCopyFontStyle(0);
+            PrintLabelValueRow(s, QStringLiteral("§§§"), row.Value, false, false);
+        } else {
+            PrintLabelValueRow(s, row.Label, row.Value, false, false);
+        }
+    }
+    FramedLineLeft(l.Left + 10, l.Right, box.UniformSizingText);
+    if (!box.FlowTemperatureText.isEmpty()) {
+        NewLine(1);
+        FramedLineLeft(l.Left + 10, l.Right, box.FlowTemperatureText);
+    }
+
+    l.Y = s.AfterBoxesY;
+    if (NeedLinesWithElementHead(s, 14, false, 1)) {
+        l.Y += 20;
+    } else {
+        NewLine(1);
+        l.Y -= 20;
+    }
+
+    // Radiator table, then the valve table of the same radiators.
+    const std::vector<const TModelVirRadiator*> radiators = HeatedRadiators(circuit);
+    int row = 1;
+    bool headDrawn = false;
+    for (const TModelVirRadiator* radiator : radiators) {
+        if (NeedLinesWithElementHead(s, 9, true, 3)) {
+            NewLine(1);
+        } else if (!headDrawn) {
+            PrintTableHead(s, 3);
+            NewLine(1);
+            l.Y -= 5;
+        }
+        headDrawn = true;
+        TableRow(Edges(s, 3), RadiatorTableCells(*radiator, row++));
+    }
+
+    row = 1;
+    NewLine(1);
+    l.Y -= 10;
+    headDrawn = false;
+    for (const TModelVirRadiator* radiator : radiators) {
+        if (NeedLinesWithElementHead(s, 9, true, 4)) {
+            NewLine(1);
+            l.Y -= 32;
+        } else if (!headDrawn) {
+            PrintTableHead(s, 4);
+            NewLine(2);
+        }
+        headDrawn = true;
+        TableRow(Edges(s, 4), ValveTableCells(*radiator, row++));
+    }
+    NewLine(1.5);
+}
+
+void PrintResults(TProjectPrintState& s)
+{
+    TPrintLayout& l = PrintLayout();
+    print::PrntCopyNewPage();
+    DrawPageFrame(s, s.FooterText);
+    l.Y = l.Top - 50;
+    DrawHeadingBar(QStringLiteral("4. ") + Txt(5754), QString(), 1, true);
+    NewLine(1);
+    for (calc::TModelVirCore* c : s.Building->Circuits())
+        PrintCircuitResults(s, *static_cast<TModelVirCircuit*>(c));
+}
+
+} // namespace
+
+print::TBox CompanyLogoBox(int pixelWidth, int pixelHeight, int alignment)
+{
+    const TPrintLayout& l = PrintLayout();
+    const int height = std::min(pixelHeight, 200);
+    const int width = std::min(pixelWidth, 1500);
+    const int half = int(environment::Round(width / 2.0));
+    const int y1 = l.Top + 80;
+    const int y2 = l.Top - height + 80;
+    switch (alignment) {
+    case 1:
+        return {l.Left, y1, l.Left + width, y2};
+    case 3:
+        return {l.Right - width, y1, l.Right, y2};
+    default:
+        return {l.Left - half + 800, y1, l.Left + half + 800, y2};
+    }
+}
+
+bool NeedLinesWithElementHead(TProjectPrintState& state, int n, bool withHead, int table)
+{
+    TPrintLayout& l = PrintLayout();
+    if (l.Y - n * l.LineHeight >= l.Bottom)
+        return false;
+    print::PrntCopyNewPage();
+    DrawPageFrame(state, state.FooterText);
+    l.Y = l.Top - 30;
+    if (withHead) {
+        PrintTableHead(state, table);
+        l.Y -= 5;
+    }
+    return true;
+}
+
+void PrintFundingLetterPages(TProjectPrintState& state)
+{
+    if (!state.Building || !state.Building->Project)
+        return;
+    PrintCoverLetter(state);
+    PrintLetterSecondPage(state);
+    PrintProcedurePage(state);
+}
+
+void PrintElementTables(TProjectPrintState& state)
+{
+    if (!state.Building || !state.Building->Project)
+        return;
+    PrintDataCollection(state);
+    PrintResults(state);
+}
+
+void PrintElementTableTitle(TProjectPrintState& state, int table)
+{
+    (void)state;
+    const TPrintLayout& l = PrintLayout();
+    const int titles[] = {2582, 5572, 5573, 5574};
+    if (table < 1 || table > 4)
+        return;
+    print::PrntCopyTextLC(l.Left + 10, l.Y, l.Right, l.Y - l.LineHeight, Txt(titles[table - 1]));
+}
+
+void PrintElementTableCells(TProjectPrintState& s, int table)
+{
+    const TPrintLayout& l = PrintLayout();
+    SetTableColumns(s, table);
+    const auto& c = s.C;
+    const QStringList number = HeadLines(Txt(1978));
+    const QStringList room{Txt(1833)};
+    switch (table) {
+    case 1:
+        HeadCell(s, l.Left, c[1], number);
+        HeadCell(s, c[1], c[2], room);
+        HeadCell(s, c[3], c[4], HeadLines(Txt(5584), {QStringLiteral("[m²]|")}));
+        HeadCell(s, c[5], c[6], {Txt(1459), QStringLiteral("[m³]")});
+        HeadCell(s, c[6], c[7], {Txt(714), QStringLiteral("[°C]")});
+        HeadCell(s, c[7], c[8], {Txt(5585), QStringLiteral("[W]")});
+        HeadCell(s, c[8], c[9], {Txt(5576), QStringLiteral("[W]")});
+        break;
+    case 2:
+        HeadCell(s, l.Left, c[1], number);
+        HeadCell(s, c[1], c[2], room);
+        HeadCell(s, c[2], c[3], {Txt(1890)});
+        HeadCell(s, c[3], c[4], {Txt(241), Txt(1598)});
+        HeadCell(s, c[4], c[5], {Txt(946), QStringLiteral("[m²]")});
+        HeadCell(s, c[5], c[6], HeadLines(Txt(2027)));
+        HeadCell(s, c[6], c[7], {Txt(1), QStringLiteral("[W/m²K]")});
+        HeadCell(s, c[7], c[8], {QStringLiteral("#l|"), QStringLiteral("[W/mK]")});
+        HeadCell(s, c[8], c[9], {Txt(710), QStringLiteral("[cm]")});
+        HeadCell(s, c[9], c[10], {Txt(5576), QStringLiteral("[W]")});
+        break;
+    case 3:
+        HeadCell(s, l.Left, c[1], number);
+        HeadCell(s, c[1], c[2], room);
+        HeadCell(s, c[2], c[3], {Txt(1632), Txt(2), QStringLiteral("[W]")});
+        HeadCell(s, c[3], c[4], {Txt(2225)});
+        HeadCell(s, c[4], c[5], {QStringLiteral("t|<R|"), QStringLiteral("[°C]")});
+        HeadCell(s, c[5], c[6], HeadLines(Txt(5581), {QStringLiteral("75/65 °C")}));
+        HeadCell(s, c[6], c[7], HeadLines(Txt(5582), {QStringLiteral("Q|<HK|/Q|<R|")}));
+        HeadCell(s, c[7], c[8], HeadLines(Txt(5741)));
+        break;
+    case 4:
+        HeadCell(s, l.Left, c[1], number);
+        HeadCell(s, c[1], c[2], room);
+        HeadCell(s, c[2], c[3], {Txt(2225)});
+        HeadCell(s, c[3], c[4], {Txt(4089), Txt(1025), QStringLiteral("[m³/h]")});
+        HeadCell(s, c[4], c[5], {QStringLiteral("|#D|p"), QStringLiteral("[") + Txt(3488) + u']'});
+        HeadCell(s, c[5], c[6], HeadLines(Txt(5577), {QStringLiteral("[l/h]")}));
+        HeadCell(s, c[6], c[7], {Txt(5578), Txt(5579)});
+        HeadCell(s, c[7], c[8], HeadLines(Txt(5580)));
+        HeadCell(s, c[8], c[9], {Txt(3147)});
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace printouts

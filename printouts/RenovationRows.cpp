@@ -1,0 +1,157 @@
+#include "RenovationRows.h"
+
+#include "PrintFunc.h"
+
+#include "CalcContext.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "Numbers.h"
+
+#include <QLocale>
+
+using environment::Round;
+
+namespace printouts {
+
+namespace {
+
+QString Degrees(double value)
+{
+    return RoundText(value) + QStringLiteral(" °C");
+}
+
+QString LitersPerHour(double cubicMetersPerHour)
+{
+    return RoundText(cubicMetersPerHour * 1000.0) + QStringLiteral(" l/h");
+}
+
+QString PumpTypeText(const calc::TModelVirCircuit& circuit)
+{
+    if (!circuit.HasPump)
+        return Txt(6103);
+    if (circuit.IsPumpControlled)
+        return Txt(5624);
+    if (circuit.CountSteps == 1)
+        return Txt(5622);
+    if (circuit.CountSteps > 1)
+        return calc::FormatArgs(Txt(5623), {circuit.CountSteps});
+    return Txt(5625);
+}
+
+// A controlled pump shows its setting range; any other pump the chosen stage. Each circuit shows
+// its own pump's setting, also when only the other circuit's pump is controlled.
+QString PumpSettingText(const calc::TModelVirCircuit& circuit)
+{
+    if (!circuit.HasPump)
+        return QStringLiteral("-");
+    if (circuit.IsPumpControlled)
+        return calc::FormatArgs(Txt(5744), {qlonglong(Round(circuit.PumpControlledFrom)),
+                                            qlonglong(Round(circuit.PumpControlledTo))});
+    const QString& stage = circuit.PumpStage;
+    if (stage == QLatin1String("1"))
+        return stage + QStringLiteral(" (min)");
+    if (stage == QString::number(circuit.CountSteps))
+        return stage + QStringLiteral(" (max)");
+    return stage;
+}
+
+bool IsControlled(const calc::TModelVirCircuit& circuit)
+{
+    return circuit.HasPump && circuit.IsPumpControlled;
+}
+
+// "%d mbar  (" + text 5745 + " %2.2f m)": the head in mbar and in metres (1 m counted as 100 mbar).
+QString HeadText(double mbar)
+{
+    return RoundText(mbar) + QStringLiteral(" mbar  (") + Txt(5745) + QLatin1Char(' ') +
+           QLocale().toString(mbar / 100.0, 'f', 2).rightJustified(2) + QStringLiteral(" m)");
+}
+
+QString ValveText(const calc::TModelVirRadiator& radiator)
+{
+    return radiator.VentilHersteller + QLatin1Char(' ') + radiator.ValveTypeUsed;
+}
+
+int RoomNumber(const calc::TModelVirRadiator& radiator)
+{
+    return radiator.Room ? radiator.Room->Number : -1;
+}
+
+} // namespace
+
+QString ComparisonLoadText(double watts)
+{
+    const double kw = watts / 1000.0;
+    const std::int64_t rounded = Round(kw);
+    return (rounded != 0 ? GeneralText(double(rounded)) : GeneralText(kw)) + QStringLiteral(" kW");
+}
+
+std::vector<TComparisonRow> BuildingComparisonRows(const calc::TModelVirBuilding& original,
+                                                   const calc::TModelVirBuilding& variant, int circuitCount)
+{
+    const auto specific = [](const calc::TModelVirBuilding& b) {
+        return (b.SpecificHeatLoad > 0.0 ? RoundText(b.SpecificHeatLoad) : QString()) + QStringLiteral(" W/m²");
+    };
+    std::vector<TComparisonRow> rows{
+        {Txt(2), ComparisonLoadText(original.HeatLoadSum), ComparisonLoadText(variant.HeatLoadSum)},
+        {Txt(5806), specific(original), specific(variant)},
+    };
+    if (circuitCount > 1) {
+        rows.push_back({Txt(5651), LitersPerHour(original.TotalVolumeFlow), LitersPerHour(variant.TotalVolumeFlow)});
+        rows.push_back({Txt(2234), Degrees(original.MaxFlowTemperature), Degrees(variant.MaxFlowTemperature)});
+        rows.push_back(
+            {Txt(2235), Degrees(original.MixedReturnTemperature), Degrees(variant.MixedReturnTemperature)});
+    }
+    return rows;
+}
+
+std::vector<TComparisonRow> CircuitComparisonRows(const calc::TModelVirCircuit& original,
+                                                  const calc::TModelVirCircuit& variant)
+{
+    const bool controlled = IsControlled(original) || IsControlled(variant);
+    return {
+        {Txt(5619), PumpTypeText(original), PumpTypeText(variant), controlled},
+        {controlled ? QString() : Txt(5620), PumpSettingText(original), PumpSettingText(variant)},
+        {Txt(5621), HeadText(original.Foerderhoehe), HeadText(variant.Foerderhoehe)},
+        {Txt(2586), LitersPerHour(original.Volumenstrom), LitersPerHour(variant.Volumenstrom)},
+        {Txt(2234), Degrees(original.VorlaufTemperatur), Degrees(variant.VorlaufTemperatur)},
+        {Txt(2235), Degrees(original.RuecklaufTemperatur), Degrees(variant.RuecklaufTemperatur)},
+    };
+}
+
+TRadiatorComparison RadiatorComparison(const calc::TModelVirRadiator& variant, const calc::TModelVirRadiator& original)
+{
+    TRadiatorComparison cells;
+    cells.Room = variant.Room ? variant.Room->Name : QString();
+    if (RoomNumber(variant) == RoomNumber(original)) {
+        cells.Original[0] = original.Name;
+        cells.Original[1] = ValveText(original);
+        cells.Original[2] = original.PresettingText;
+    } else {
+        cells.Original[0] = cells.Original[1] = cells.Original[2] = QStringLiteral("-");
+    }
+    cells.Variant[0] = variant.Name;
+    cells.Variant[1] = ValveText(variant);
+    cells.Variant[2] = variant.PresettingText;
+    return cells;
+}
+
+std::vector<std::pair<const calc::TModelVirRadiator*, const calc::TModelVirRadiator*>>
+ReplacedRadiators(const calc::TModelVirCircuit& variant, const calc::TModelVirCircuit& original)
+{
+    std::vector<std::pair<const calc::TModelVirRadiator*, const calc::TModelVirRadiator*>> pairs;
+    const calc::TModelVirRadiator* v = variant.FirstRadiator();
+    const calc::TModelVirRadiator* o = original.FirstRadiator();
+    while (v && o) {
+        if (v->Saniert)
+            pairs.emplace_back(v, o);
+        v = variant.NextRadiator(v);
+        o = original.NextRadiator(o);
+    }
+    return pairs;
+}
+
+} // namespace printouts

@@ -1,0 +1,100 @@
+// The renovation comparison as the renovation assistant prints it: a variant building beside its
+// original, read from the pages the engine records and from a PDF of them.
+
+#include "FundingTestSupport.h"
+
+#include "PrintFunc.h"
+
+#include "modVirContact.h"
+
+using namespace printouts;
+
+namespace {
+
+class RenovationPrintTest : public fundtest::TFundingFixture {
+protected:
+    void SetUp() override
+    {
+        TFundingFixture::SetUp();
+        Project->Name = QStringLiteral("Altbau Lindenweg");
+        Building->Name = QStringLiteral("Bestand Lindenweg");
+        Variant = AddBuilding();
+        Variant->Name = QStringLiteral("Variante 1");
+        Variant->Sanierungsalternative = true;
+        Variant->GebIdSan = Building->Number;
+        ASSERT_TRUE(Variant->Save(false));
+        ASSERT_EQ(Variant->GetOriginalBuilding(), Building);
+    }
+
+    // A circuit of one room with one radiator in each building; the variant's radiator replaced.
+    void AddCircuitPair(const QString& roomName, double originalLoad, double variantLoad)
+    {
+        calc::TModelVirCircuit* o = AddCircuit(Building);
+        calc::TModelVirRoom* oRoom = AddRoom(o, originalLoad);
+        oRoom->Name = roomName;
+        AddRadiator(oRoom)->Name = QStringLiteral("Alt ") + roomName;
+        calc::TModelVirCircuit* v = AddCircuit(Variant);
+        v->Name = QStringLiteral("Kreis ") + roomName;
+        calc::TModelVirRoom* vRoom = AddRoom(v, variantLoad);
+        vRoom->Name = roomName;
+        calc::TModelVirRadiator* radiator = AddRadiator(vRoom);
+        radiator->Name = QStringLiteral("Neu ") + roomName;
+        radiator->Saniert = true;
+    }
+
+    void PrintComparison() { PrintProject(QStringLiteral("Haus"), pkRenovation, Variant); }
+
+    calc::TModelVirBuilding* Variant = nullptr;
+};
+
+TEST_F(RenovationPrintTest, OneCircuitShowsBuildingAndCircuitRowsWithoutCircuitHeading)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 400.0);
+    PrintComparison();
+    ASSERT_FALSE(Pages.empty());
+    const QStringList texts = Texts(Pages[0]);
+    EXPECT_TRUE(texts.contains(Txt(7542) + QStringLiteral(" Bestand Lindenweg")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("2 kW")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("0,4 kW"))) << "below half a kilowatt the exact value";
+    EXPECT_FALSE(texts.contains(Txt(5651))) << "no total volume flow for one circuit";
+    EXPECT_FALSE(texts.contains(Txt(7542) + QStringLiteral(" Kreis Wohnen")));
+    EXPECT_TRUE(texts.contains(Txt(5619)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Alt Wohnen")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Neu Wohnen")));
+}
+
+TEST_F(RenovationPrintTest, SeveralCircuitsCompareOnlyThoseBothBuildingsHave)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);
+    AddCircuitPair(QStringLiteral("Bad"), 900.0, 700.0);
+    calc::TModelVirCircuit* extra = AddCircuit(Variant);
+    extra->Name = QStringLiteral("Kreis Anbau");
+    AddRadiator(AddRoom(extra))->Saniert = true;
+
+    PrintComparison();
+    const QString all = AllText();
+    EXPECT_TRUE(all.contains(Txt(5651)));
+    EXPECT_TRUE(all.contains(Txt(7542) + QStringLiteral(" Kreis Wohnen")));
+    EXPECT_TRUE(all.contains(Txt(7542) + QStringLiteral(" Kreis Bad")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Kreis Anbau")));
+}
+
+TEST_F(RenovationPrintTest, AVariantWithoutOriginalPrintsNothing)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);
+    Variant->GebIdSan = 999;
+    PrintComparison();
+    for (const QStringList& page : Pages)
+        EXPECT_TRUE(Texts(page).isEmpty());
+}
+
+TEST_F(RenovationPrintTest, PdfHoldsProjectNameLoadsAndRadiators)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 2600.0, 1400.0);
+    PrintComparison();
+    const QString pdf = PdfText(true);
+    for (const char* text : {"Altbau Lindenweg", "3 kW", "1 kW", "Alt Wohnen", "Neu Wohnen", "Bestand", "Sanierungsvariante"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(text))) << text << "\n" << pdf.toStdString();
+}
+
+} // namespace
