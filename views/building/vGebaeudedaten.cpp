@@ -19,10 +19,25 @@
 #include "logger.h"
 
 #include "FarbPanel.h"
+#include "JustEdit.h"
 #include "NumEdit.h"
 
+#include "CatalogCache.h"
+#include "modApplicationBase.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "GlobalQNPictures.h"
+#include "frmMeldungI18N.h"
+#include "modCatalogBasis.h"
+
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLocale>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,13 +54,6 @@ namespace views {
 
 namespace {
 
-// The region of the typology the page works in; the typology choice shares it.
-std::uint8_t& CurrentTypologyRegion()
-{
-    static std::uint8_t region = 0;
-    return region;
-}
-
 // The building type of a typology description: the digit two places after its first "|".
 int BuildingTypeIndex(const QString& description)
 {
@@ -56,7 +64,15 @@ int BuildingTypeIndex(const QString& description)
     return digit >= 0 && digit <= 4 ? digit : 0;
 }
 
-// The first year of a year class: "1958 - 1968" gives 1958, "bis 1918" gives 1918.
+QString RegionName(std::uint8_t region)
+{
+    QString name;
+    environment::GetTypologyRegionName(region, name);
+    return name;
+}
+
+} // namespace
+
 int FirstYearOfClass(QString yearClass)
 {
     yearClass = yearClass.section(QLatin1Char('-'), 0, 0).trimmed();
@@ -65,7 +81,21 @@ int FirstYearOfClass(QString yearClass)
     return yearClass.toInt();
 }
 
-} // namespace
+QString HeatSourceText(int basisType)
+{
+    switch (basisType) {
+    case catalog::hptNone:
+        return QStringLiteral("---");
+    case catalog::hptBrineToWater:
+        return QStringLiteral("Sole/Wasser");
+    case catalog::hptWaterToWater:
+        return QStringLiteral("Wasser/Wasser");
+    case catalog::hptAirToWater:
+        return QStringLiteral("Luft/Wasser");
+    default:
+        return QString();
+    }
+}
 
 int NormalizeConstructionYear(int year, int currentYear)
 {
@@ -91,19 +121,6 @@ int ConstructionYearStep(int year, bool up, int currentYear)
         if (year > limits[i])
             return limits[i];
     return year;
-}
-
-int RowIndexByYear(const std::vector<TTypologyRow>& rows, int year)
-{
-    if (rows.empty())
-        return -1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].JahrVon == year)
-            return static_cast<int>(i);
-        if (rows[i].JahrVon > year)
-            return i == 0 ? 0 : static_cast<int>(i) - 1;
-    }
-    return static_cast<int>(rows.size()) - 1;
 }
 
 TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
@@ -208,27 +225,157 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     year->addWidget(SBtnMinus);
     year->addWidget(NumEditBaujahr);
     year->addWidget(SBtnPlus);
+    btnTypolog = new QPushButton(tabTypol);
+    btnTypolog->setObjectName(QStringLiteral("btnTypolog"));
+    connect(btnTypolog, &QPushButton::clicked, this, &TfrGebDaten::btnTypologClick);
+    year->addSpacing(24);
+    year->addWidget(btnTypolog);
     year->addStretch();
+    // The region box is kept hidden; the typology dialog is where a user picks a region.
+    ComboBoxTypologie = new QComboBox(tabTypol);
+    ComboBoxTypologie->setObjectName(QStringLiteral("ComboBoxTypologie"));
+    ComboBoxTypologie->setIconSize(QSize(65, 41));
+    ComboBoxTypologie->hide();
+    connect(ComboBoxTypologie, &QComboBox::activated, this, [this](int index) { RegionChosen(index); });
     typology->addLayout(year, 0, 0);
     typology->addWidget(ImageFoto, 1, 0, Qt::AlignLeft);
     typology->addWidget(lblTypologie, 2, 0);
     typology->setRowStretch(3, 1);
     PageContrGeb->addTab(tabTypol, QString());
 
+    // Plant type: three pictures, each with its radio button and description; a click on either chooses.
+    tabAnlage = new QWidget;
+    tabAnlage->setObjectName(QStringLiteral("tabAnlage"));
+    auto* plant = new QGridLayout(tabAnlage);
+    plant->setContentsMargins(16, 12, 16, 12);
+    plant->setHorizontalSpacing(16);
+    for (int i = 0; i < 3; ++i) {
+        imgReg[i] = new QLabel(tabAnlage);
+        imgReg[i]->setObjectName(QStringLiteral("imgReg%1").arg(i + 1));
+        imgReg[i]->setFixedSize(180, 135);
+        imgReg[i]->setFrameShape(QFrame::StyledPanel);
+        imgReg[i]->setScaledContents(true);
+        imgReg[i]->installEventFilter(this);
+        RBut[i] = new QRadioButton(tabAnlage);
+        RBut[i]->setObjectName(QStringLiteral("RBut%1").arg(i + 1));
+        connect(RBut[i], &QRadioButton::clicked, this, [this, i] { PlantTypeClick(i + 1); });
+        lblImg[i] = new QLabel(tabAnlage);
+        lblImg[i]->setObjectName(QStringLiteral("lblImg%1").arg(i + 1));
+        lblImg[i]->setWordWrap(true);
+        lblImg[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblImg[i]->setFixedWidth(180);
+        plant->addWidget(imgReg[i], 0, i);
+        plant->addWidget(RBut[i], 1, i);
+        plant->addWidget(lblImg[i], 2, i);
+    }
+    plant->setColumnStretch(3, 1);
+    plant->setRowStretch(3, 1);
+    PageContrGeb->addTab(tabAnlage, QString());
+
+    // Heat generation: a generator in the building or district heating, with their temperatures.
+    TabWEZ = new QWidget;
+    TabWEZ->setObjectName(QStringLiteral("TabWEZ"));
+    auto* wez = new QGridLayout(TabWEZ);
+    wez->setContentsMargins(16, 12, 16, 12);
+    wez->setVerticalSpacing(8);
+    auto tempEdit = [this](QWidget* parent, const char* name) {
+        auto* e = new controls::TJustEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        e->setMaximumWidth(70);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), e));
+        connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
+        return e;
+    };
+    CBoxGas = new QRadioButton(TabWEZ);
+    CBoxGas->setObjectName(QStringLiteral("CBoxGas"));
+    CBoxWarm = new QRadioButton(TabWEZ);
+    CBoxWarm->setObjectName(QStringLiteral("CBoxWarm"));
+    GrBoxGas = new QWidget(TabWEZ);
+    GrBoxGas->setObjectName(QStringLiteral("GrBoxGas"));
+    GrBoxWarm = new QWidget(TabWEZ);
+    GrBoxWarm->setObjectName(QStringLiteral("GrBoxWarm"));
+    gbMinVorlaufTemp = new QWidget(TabWEZ);
+    gbMinVorlaufTemp->setObjectName(QStringLiteral("gbMinVorlaufTemp"));
+    JEdGas = tempEdit(GrBoxGas, "JEdGas");
+    JEdVorl = tempEdit(GrBoxWarm, "JEdVorl");
+    JEdRueck = tempEdit(GrBoxWarm, "JEdRueck");
+    JeMinVorTemp = tempEdit(gbMinVorlaufTemp, "JeMinVorTemp");
+    auto fill = [this](QWidget* g, std::initializer_list<std::pair<const char*, QLineEdit*>> rows) {
+        auto* l = new QGridLayout(g);
+        l->setContentsMargins(24, 0, 0, 0);
+        int row = 0;
+        for (const auto& [name, edit] : rows) {
+            auto* caption = new QLabel(g);
+            caption->setObjectName(QLatin1String(name));
+            caption->setMinimumWidth(190); // the edits of the three groups line up
+            FLabels << caption;
+            l->addWidget(caption, row, 0);
+            l->addWidget(edit, row, 1);
+            l->addWidget(new QLabel(QStringLiteral("°C"), g), row, 2);
+            ++row;
+        }
+        l->setColumnStretch(3, 1);
+    };
+    fill(GrBoxGas, {{"lblGas", JEdGas}});
+    fill(GrBoxWarm, {{"lblVorl", JEdVorl}, {"lblRueck", JEdRueck}});
+    fill(gbMinVorlaufTemp, {{"lblMinVorlaufTemp", JeMinVorTemp}});
+    checkBoxMinVorlaufTemp = new QCheckBox(TabWEZ);
+    checkBoxMinVorlaufTemp->setObjectName(QStringLiteral("checkBoxMinVorlaufTemp"));
+    connect(CBoxGas, &QRadioButton::clicked, this, [this] { HeatGenerationChanged(CBoxGas); });
+    connect(CBoxWarm, &QRadioButton::clicked, this, [this] { HeatGenerationChanged(CBoxWarm); });
+    connect(checkBoxMinVorlaufTemp, &QCheckBox::clicked, this, [this] { HeatGenerationChanged(checkBoxMinVorlaufTemp); });
+    wez->addWidget(CBoxGas, 0, 0);
+    wez->addWidget(GrBoxGas, 1, 0);
+    wez->addWidget(CBoxWarm, 2, 0);
+    wez->addWidget(GrBoxWarm, 3, 0);
+    wez->addWidget(checkBoxMinVorlaufTemp, 4, 0);
+    wez->addWidget(gbMinVorlaufTemp, 5, 0);
+    wez->setRowStretch(6, 1);
+    wez->setColumnStretch(1, 1);
+    PageContrGeb->addTab(TabWEZ, QString());
+
     tabWP = new QWidget;
     tabWP->setObjectName(QStringLiteral("tabWP"));
-    auto* wp = new QVBoxLayout(tabWP);
+    auto* wp = new QHBoxLayout(tabWP);
     wp->setContentsMargins(16, 12, 16, 12);
+    auto* wpLeft = new QVBoxLayout;
     lblWP = new QLabel(tabWP);
     lblWP->setObjectName(QStringLiteral("lblWP"));
     lblWP->setWordWrap(true);
-    wp->addWidget(lblWP);
-    wp->addStretch();
+    vgPump = new QTableWidget(7, 1, tabWP);
+    vgPump->setObjectName(QStringLiteral("vgPump"));
+    vgPump->horizontalHeader()->hide();
+    vgPump->verticalHeader()->setFixedWidth(186);
+    vgPump->horizontalHeader()->setStretchLastSection(true);
+    vgPump->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vgPump->setVerticalHeaderLabels({QStringLiteral("Beschreibungen"), QStringLiteral("Bauart"), QStringLiteral("Bezeichnung"),
+                                     QStringLiteral("max. Vorlauftemperatur [°C]"), QStringLiteral("max. Leistung [kW]"),
+                                     QStringLiteral("el. Zuheizung [kW]"), QStringLiteral("Umwälzpumpe integriert")});
+    vgPump->setItem(0, 0, new QTableWidgetItem);
+    vgPump->item(0, 0)->setBackground(palette().color(QPalette::Button));
+    vgPump->setFixedHeight(vgPump->verticalHeader()->defaultSectionSize() * 7 + 4);
+    vgPump->setMinimumWidth(420);
+    wpLeft->addWidget(lblWP);
+    wpLeft->addWidget(vgPump);
+    wpLeft->addStretch();
+    cxImage_HP = new QLabel(tabWP);
+    cxImage_HP->setObjectName(QStringLiteral("cxImage_HP"));
+    cxImage_HP->setFixedSize(200, 200);
+    cxImage_HP->setScaledContents(true);
+    cxImage_HP->setAutoFillBackground(true);
+    QPalette white = cxImage_HP->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    cxImage_HP->setPalette(white);
+    cxImage_HP->setEnabled(false);
+    wp->addLayout(wpLeft, 1);
+    wp->addWidget(cxImage_HP, 0, Qt::AlignTop);
     PageContrGeb->addTab(tabWP, QStringLiteral("Wärmepumpe"));
+    connect(PageContrGeb, &QTabWidget::currentChanged, this, [this] { ApplyPendingUValueUpdates(); });
     TranslateCaptions();
 }
 
 TfrGebDaten::~TfrGebDaten() = default;
+
 
 bool TfrGebDaten::Initialize()
 {
@@ -236,8 +383,29 @@ bool TfrGebDaten::Initialize()
     p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
     setPalette(p);
     setAutoFillBackground(true);
-    PageContrGeb->setCurrentWidget(tabAdresse);
+    FPlantTypeLoading = false;
+    PageContrGeb->setTabVisible(PageContrGeb->indexOf(TabWEZ), false);
+    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabAnlage), false);
+    const QString language = environment::CurrentLanguage();
+    for (int i = 0; i < 3; ++i) {
+        QString file;
+        if (language == QLatin1String("GER"))
+            file = QStringLiteral("Gebaeudedaten/Anlagentyp%1.png").arg(i + 1);
+        else if (language == QLatin1String("ENG"))
+            file = QStringLiteral("Gebaeudedaten/Anlagentyp%1_eng.png").arg(i + 1);
+        if (!file.isEmpty())
+            imgReg[i]->setPixmap(QPixmap(environment::Path().ImagesDir + file));
+    }
     TranslateCaptions();
+    PageContrGeb->setCurrentWidget(tabAdresse);
+    ComboBoxTypologie->clear();
+    for (int region = 0; region <= 10; ++region) {
+        QString arms;
+        environment::GetTypologyRegionAbbrev(static_cast<std::uint8_t>(region), arms);
+        QImage image;
+        environment::LoadBitmapFromPictureTable(image, QStringLiteral("Wappen") + arms, TypologyDatabase(), QStringLiteral("Bilder"));
+        ComboBoxTypologie->addItem(QIcon(QPixmap::fromImage(image)), RegionName(static_cast<std::uint8_t>(region)));
+    }
     return true;
 }
 
@@ -246,8 +414,16 @@ void TfrGebDaten::TranslateCaptions()
     lbSubTitle->setText(Tx(5968, QStringLiteral("Allgemeine Angaben ....")));
     lbSubTitle->parentWidget()->setToolTip(Tx(5769, QString()));
     const std::pair<const char*, std::pair<int, const char*>> labels[] = {
-        {"Label5", {57, "Straße"}}, {"Label12", {5957, "Hausnr."}}, {"Label13", {58, "Land"}},
-        {"Label14", {289, "PLZ"}},  {"Label15", {55, "Ort"}},       {"lblBJahr", {6088, "Baujahr"}},
+        {"Label5", {57, "Straße"}},
+        {"Label12", {5957, "Hausnr."}},
+        {"Label13", {58, "Land"}},
+        {"Label14", {289, "PLZ"}},
+        {"Label15", {55, "Ort"}},
+        {"lblBJahr", {6088, "Baujahr"}},
+        {"lblGas", {5974, "max. Kesseltemperatur"}},
+        {"lblVorl", {5975, "max. Vorlauftemperatur"}},
+        {"lblRueck", {5976, "max. Rücklauftemperatur"}},
+        {"lblMinVorlaufTemp", {5979, "min. Vorlauftemperatur"}},
     };
     for (QLabel* l : FLabels)
         for (const auto& [name, text] : labels)
@@ -255,37 +431,23 @@ void TfrGebDaten::TranslateCaptions()
                 l->setText(Tx(text.first, QString::fromUtf8(text.second)));
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabAdresse), Tx(7493, QStringLiteral("Gebäudeadresse")));
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabTypol), Tx(5928, QStringLiteral("Typologie")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabAnlage), Tx(5972, QStringLiteral("Anlagentyp")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(TabWEZ), Tx(5973, QStringLiteral("Auswahl der Wärmeerzeugung")));
     btNewBuilding->setText(Tx(5971, QStringLiteral("Gebäude anlegen")));
+    btnTypolog->setText(Tx(5928, QStringLiteral("Typologie")));
+    lblImg[0]->setText(Tx(5770, QStringLiteral("Heizungsanlage mit Umwälzpumpe im Heizkreis")));
+    lblImg[1]->setText(Tx(5771, QStringLiteral("Heizungsanlage mit hydraulischer Weiche und Pumpen in den Heizkreisen")));
+    lblImg[2]->setText(Tx(5772, QStringLiteral("Nah- oder Fernwärme mit Differenzdruckregler"))
+                       + QStringLiteral("<br>") + Tx(5773, QStringLiteral("ohne eigene Umwälzpumpe")));
+    CBoxGas->setText(Tx(5977, QStringLiteral("Wärmeerzeuger im Gebäude (z. B. Öl- oder Gas-Kessel)")));
+    CBoxWarm->setText(Tx(5978, QStringLiteral("Nah- oder Fernwärme")));
+    checkBoxMinVorlaufTemp->setText(Tx(5980, QStringLiteral("Mindest-Vorlauftemperatur")));
     lblWP->setText(QStringLiteral("Es ist kein Wärmepumpenkatalog geladen."));
 }
 
-QSqlDatabase TfrGebDaten::TypologyDatabase()
+void TfrGebDaten::ShowSubPage(QWidget* page)
 {
-    if (environment::TDbConnection* shared = environment::TypologyConnection())
-        return shared->Database();
-    if (!FOwnTypology)
-        FOwnTypology = environment::OpenJetDatabase(environment::Path().ProgrammdatenDir + QStringLiteral("Typologie.mdb"), true);
-    return FOwnTypology ? FOwnTypology->Database() : QSqlDatabase();
-}
-
-std::vector<TTypologyRow> TfrGebDaten::TypologyRows(const QString& folder, int type)
-{
-    std::vector<TTypologyRow> rows;
-    // The folder comes from the fixed list of region folders; checked all the same before it names a table.
-    static const QStringList folders = {QStringLiteral("DNA"), QStringLiteral("NRW"), QStringLiteral("BRE"),
-                                        QStringLiteral("HAM"), QStringLiteral("HES"), QStringLiteral("MNZ"),
-                                        QStringLiteral("NSA"), QStringLiteral("SXN"), QStringLiteral("SHO")};
-    if (!folders.contains(folder))
-        return rows;
-    QSqlQuery q(TypologyDatabase());
-    if (!q.prepare(QStringLiteral("SELECT KatNr, JahrVon, BauJahr, Bild FROM \"GebTyp%1\" WHERE Typ = :Typ ORDER BY ID").arg(folder)))
-        return rows;
-    q.bindValue(QStringLiteral(":Typ"), type);
-    if (!q.exec())
-        return rows;
-    while (q.next())
-        rows.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
-    return rows;
+    PageContrGeb->setCurrentWidget(page);
 }
 
 void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
@@ -295,31 +457,21 @@ void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
         ImageFoto->setPixmap(QPixmap(FBuilding->EigenesBildPfad));
         return;
     }
-    QString name = pictureName.trimmed();
-    if (name.startsWith(QStringLiteral("Typologie\\")))
-        name = name.mid(10);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name = name.left(dot);
-    QSqlQuery q(TypologyDatabase());
-    q.prepare(QStringLiteral("SELECT BildTyp, Bild FROM Bilder WHERE BildName = :Name"));
-    q.bindValue(QStringLiteral(":Name"), name);
-    if (q.exec() && q.next()) {
-        QPixmap pixmap;
-        const QString type = q.value(0).toString().toLower();
-        if ((type == QLatin1String("bmp") || type == QLatin1String("jpg"))
-            && pixmap.loadFromData(q.value(1).toByteArray(), type == QLatin1String("bmp") ? "BMP" : "JPG"))
-            ImageFoto->setPixmap(pixmap);
-    }
+    QImage image;
+    if (!pictureName.trimmed().isEmpty()
+        && environment::LoadBitmapFromPictureTable(image, pictureName, TypologyDatabase(), QStringLiteral("Bilder")))
+        ImageFoto->setPixmap(QPixmap::fromImage(image));
 }
 
 bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 {
     FYearModified = false;
+    FPendingTypology = false; // a refresh not applied before the switch is dropped
     PageContrGeb->setCurrentIndex(0);
     if (!building) {
         FLoaded = false;
         FBuilding = nullptr;
+        FPlant = nullptr;
         mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
         // Only while a project is shown: emptying the pages on closing must not add a building.
         if (form && form->TreeFrame() && form->TreeFrame()->Project() && calc::CurrentProject())
@@ -351,6 +503,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         cmbeBuildingCountry->setCurrentText(a->Country);
     }
     NumEditBaujahr->SetValue(0);
+    TTypologyState& state = TypologyState();
     const QString reference = building->BildPfad;
     if (reference.contains(QStringLiteral("|||"))) {
         ShowTypologyPicture(reference.section(QStringLiteral("|||"), 0, 0));
@@ -360,10 +513,16 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         QString region = building->GebKatName.section(QLatin1Char('/'), 0, 0).trimmed();
         if (region.startsWith(QStringLiteral("Typologie")))
             region = region.mid(9);
-        CurrentTypologyRegion() = environment::TypologyRegionFromName(region.trimmed());
+        state.Region = environment::TypologyRegionFromName(region.trimmed());
     } else {
+        // The typology is settled when a building is made (start page, import, this page's rules);
+        // showing a building stores nothing.
         ShowTypologyPicture(QString());
     }
+    ComboBoxTypologie->setCurrentIndex(state.Region);
+    FPlant = building->FirstPlant();
+    ShowPlant();
+    state.PageDescription = building->GebKatName.trimmed();
     lblTypologie->setText(building->GebKatName);
     ShowHeatPump();
     FLoaded = true;
@@ -375,19 +534,52 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 
 void TfrGebDaten::ShowHeatPump()
 {
-    const catalog::TCatalogHeatPumpModel* model = FBuilding ? FBuilding->HeatPump : nullptr;
-    if (!model || !model->Dimension) {
-        lblWP->setText(QStringLiteral("Es ist kein Wärmepumpenkatalog geladen."));
+    if (!FBuilding)
+        return;
+    if (FBuilding->HeatPump) {
+        ShowHeatPumpModel(FBuilding->HeatPump);
         return;
     }
-    const catalog::TModelCatalogHeatPumpDimension& size = *model->Dimension;
-    QString text = QStringLiteral("max. Vorlauftemperatur [°C]: ") + QString::asprintf("%0.0f", size.GetMaxInletTemperature())
-                   + QStringLiteral("\nmax. Leistung [kW]: ") + QString::asprintf("%0.1f", size.GetMaxThermalCapacity() / 1000.0)
-                   + QStringLiteral("\nel. Zuheizung [kW]: ")
-                   + (size.GetHasAdditionalHeating() ? QString::asprintf("%0.1f", size.GetThermalCapacityAdditionalHeating() / 1000.0)
-                                                     : QStringLiteral("nicht vorhanden"))
-                   + QStringLiteral("\nUmwälzpumpe integriert: nein");
-    lblWP->setText(text);
+    if (!FBuilding->GetOriginalBuilding() || FBuilding->hpGUID == environment::TGuid::Zero())
+        return;
+    core::TmainBuServ* services = core::TAppData::BaseServices();
+    auto* cache = services ? dynamic_cast<catalog::TCatalog*>(services->GetCatalog()) : nullptr;
+    // A GUID the catalogue does not know leaves the grid as it was.
+    if (const catalog::TCatalogHeatPumpModel* model = cache ? cache->FindModelEntry(FBuilding->hpGUID) : nullptr)
+        ShowHeatPumpModel(model);
+}
+
+void TfrGebDaten::ShowHeatPumpModel(const catalog::TCatalogHeatPumpModel* model)
+{
+    if (!model || !model->Dimension)
+        return;
+    catalog::TModelCatalogHeatPumpDimension& size = *model->Dimension;
+    int basis = catalog::hptNone;
+    if (catalog::TModelCatalogHeatPumpBasis* family = size.GetHeatPumpBasis())
+        if (family->GetHeatPumpBasis())
+            basis = family->GetHeatPumpBasis()->GetType();
+    const QString values[] = {
+        HeatSourceText(basis),
+        size.GetLongDescription(),
+        QString::asprintf("%0.0f", size.GetMaxInletTemperature()),
+        QString::asprintf("%0.1f", size.GetMaxThermalCapacity() / 1000.0),
+        size.GetHasAdditionalHeating() ? QString::asprintf("%0.1f", size.GetThermalCapacityAdditionalHeating() / 1000.0)
+                                       : QStringLiteral("nicht vorhanden"),
+        QStringLiteral("nein"),
+    };
+    for (int row = 0; row < 6; ++row)
+        vgPump->setItem(row + 1, 0, new QTableWidgetItem(values[row]));
+    lblWP->clear();
+    const std::optional<QByteArray> media =
+        catalog::TCatalogMediaHelperClass::GetMediaStream(&size, catalog::cmtView, domain::metJpeg);
+    QPixmap picture;
+    if (media && picture.loadFromData(*media, "JPG")) {
+        cxImage_HP->setPixmap(picture);
+        cxImage_HP->setEnabled(true);
+    } else {
+        cxImage_HP->clear();
+        cxImage_HP->setEnabled(false);
+    }
 }
 
 void TfrGebDaten::EditBuildingAdressChange(QObject* sender)
@@ -418,9 +610,17 @@ bool TfrGebDaten::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == NumEditBaujahr && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text.at(0).isDigit())
+        if (!text.isEmpty() && text.at(0).isDigit()) {
             FYearModified = true;
+            FPendingTypology = true;
+        }
     }
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 3; ++i)
+            if (watched == imgReg[i]) {
+                PlantTypeClick(i + 1);
+                return true;
+            }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -430,29 +630,33 @@ void TfrGebDaten::NumEditBaujahrExit()
         return;
     FYearModified = false;
     NumEditBaujahr->setModified(false);
-    const int currentYear = QDate::currentDate().year();
-    const int year = NormalizeConstructionYear(NumEditBaujahr->GetAsInteger(), currentYear);
+    const int year = NormalizeConstructionYear(NumEditBaujahr->GetAsInteger(), QDate::currentDate().year());
     FLoaded = false;
     NumEditBaujahr->SetValue(year);
     FLoaded = true;
+    ApplyYearToTypology(year);
+}
 
+void TfrGebDaten::ApplyYearToTypology(int year)
+{
+    TTypologyState& state = TypologyState();
     QString folder;
-    environment::GetTypologyRegionFolder(CurrentTypologyRegion(), folder);
-    const int typeIndex = BuildingTypeIndex(FBuilding->GebKatName.trimmed());
-    const std::vector<TTypologyRow> rows = TypologyRows(folder, typeIndex + 1);
+    environment::GetTypologyRegionFolder(state.Region, folder);
+    const int typeIndex = BuildingTypeIndex(state.PageDescription);
+    const std::vector<TTypologyRow> rows = ReadTypologyRows(TypologyDatabase(), folder, typeIndex + 1);
     const int index = RowIndexByYear(rows, year);
     if (index >= 0) {
         const TTypologyRow& row = rows[static_cast<size_t>(index)];
-        QString regionName;
-        environment::GetTypologyRegionName(CurrentTypologyRegion(), regionName);
-        FBuilding->GebKatName = Tx(5928, QStringLiteral("Typologie")) + regionName + QStringLiteral(" / ID=") + row.KatNr
+        state.PagePicture = folder.toUpper() + QLatin1Char('\\') + row.Bild;
+        FBuilding->GebKatName = Tx(5928, QStringLiteral("Typologie")) + RegionName(state.Region) + QStringLiteral(" / ID=") + row.KatNr
                                 + QStringLiteral(" | ") + QString::number(typeIndex) + QStringLiteral(" / 1").repeated(5);
-        QString yearClass = row.BauJahr;
-        if (yearClass.trimmed().isEmpty())
-            yearClass = QString::number(year);
-        FBuilding->BildPfad = QStringLiteral("Typologie\\") + folder + QLatin1Char('\\') + row.Bild + QStringLiteral("|||")
-                              + yearClass + QStringLiteral("|||") + row.KatNr;
-        ShowTypologyPicture(folder.toUpper() + QLatin1Char('\\') + row.Bild);
+        ShowTypologyPicture(state.PagePicture);
+        SelectBuildingTypology(false, FBuilding, 0);
+        if (state.PageYearClass.trimmed().isEmpty()) {
+            const qsizetype at = FBuilding->BildPfad.indexOf(QStringLiteral("|||"));
+            if (at >= 0)
+                FBuilding->BildPfad.insert(at + 3, QString::number(year));
+        }
         lblTypologie->setText(FBuilding->GebKatName);
     }
     FBuilding->Baujahr = year;
@@ -470,6 +674,133 @@ void TfrGebDaten::YearStep(bool up)
     FLoaded = true;
     FYearModified = true;
     NumEditBaujahrExit();
+    FPendingTypology = true;
+}
+
+void TfrGebDaten::RegionChosen(int region)
+{
+    if (!Active() || region < 0 || region > 10)
+        return;
+    TypologyState().Region = static_cast<std::uint8_t>(region);
+    ApplyYearToTypology(NumEditBaujahr->GetAsInteger());
+    RefreshTypologyPicture();
+    FPendingTypology = true;
+}
+
+void TfrGebDaten::btnTypologClick()
+{
+    if (!FBuilding)
+        return;
+    SelectBuildingTypology(true, FBuilding, 0);
+    if (TypologyState().Cancelled)
+        return;
+    RefreshTypologyPicture();
+    lblTypologie->setText(FBuilding->GebKatName);
+    FBuilding->RefreshBauteilUValues(false);
+}
+
+void TfrGebDaten::RefreshTypologyPicture()
+{
+    if (!FBuilding)
+        return;
+    TTypologyState& state = TypologyState();
+    ShowTypologyPicture(state.PagePicture);
+    if (!state.PageYearClass.trimmed().isEmpty() && FBuilding->Baujahr <= 0) {
+        const int year = FirstYearOfClass(state.PageYearClass);
+        NumEditBaujahr->SetValue(year);
+        FBuilding->Baujahr = year;
+        FBuilding->Save(true);
+    }
+}
+
+void TfrGebDaten::ApplyPendingUValueUpdates()
+{
+    if (!FPendingTypology || !FBuilding)
+        return;
+    FPendingTypology = false;
+    FBuilding->RefreshBauteilUValues(false);
+}
+
+bool TfrGebDaten::ShowPlant()
+{
+    if (!FPlant)
+        return false;
+    const bool loaded = FLoaded;
+    FLoaded = false;
+    GrBoxGas->setEnabled(FPlant->WarmErzTyp == calc::wetImGebaeude);
+    GrBoxWarm->setEnabled(FPlant->WarmErzTyp == calc::wetFernwaerme);
+    CBoxGas->setChecked(FPlant->WarmErzTyp == calc::wetImGebaeude);
+    CBoxWarm->setChecked(FPlant->WarmErzTyp == calc::wetFernwaerme);
+    auto number = [](double v) { return v == 0.0 ? QString() : QLocale().toString(v, 'f', QLocale::FloatingPointShortest); };
+    JEdGas->setText(number(FPlant->MaxTemper));
+    JEdVorl->setText(number(FPlant->MaxTemper));
+    JEdRueck->setText(number(FPlant->RuckTemper));
+    FPlantTypeLoading = true;
+    const int type = FPlant->AnlageTyp == 3 ? 3 : FPlant->AnlageTyp == 2 ? 2 : 1;
+    RBut[type - 1]->setChecked(true);
+    FPlantTypeLoading = false;
+    checkBoxMinVorlaufTemp->setChecked(FPlant->MinTemperGef);
+    gbMinVorlaufTemp->setEnabled(FPlant->MinTemperGef);
+    JeMinVorTemp->setText(FPlant->MinTemperGef ? number(FPlant->MinTemper) : QString());
+    FLoaded = loaded;
+    return true;
+}
+
+void TfrGebDaten::PlantTypeClick(int type)
+{
+    RBut[type - 1]->setChecked(true);
+    if (!FPlant)
+        return;
+    FPlant->AnlageTyp = static_cast<unsigned char>(type);
+    FPlant->Save(true);
+    if (FPlantTypeLoading || !FBuilding)
+        return;
+    // The circuits change in memory; every calculation saves its circuits.
+    for (calc::TModelVirCore* o : FBuilding->Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        circuit->HasPump = type != 3;
+        circuit->HasDDR = type == 3;
+    }
+}
+
+void TfrGebDaten::SavePlant()
+{
+    FPlant->Save(true);
+    RecheckState(FBuilding);
+}
+
+void TfrGebDaten::HeatGenerationChanged(QObject* sender)
+{
+    if (!Active() || !FPlant)
+        return;
+    if (sender == CBoxGas || sender == CBoxWarm) {
+        FPlant->WarmErzTyp = sender == CBoxGas ? calc::wetImGebaeude : calc::wetFernwaerme;
+        SavePlant();
+        ShowPlant();
+        return;
+    }
+    if (sender == checkBoxMinVorlaufTemp) {
+        FPlant->MinTemperGef = checkBoxMinVorlaufTemp->isChecked();
+        gbMinVorlaufTemp->setEnabled(FPlant->MinTemperGef);
+        SavePlant();
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(sender);
+    if (!edit || edit->text().trimmed().isEmpty() || !FBuilding->Project || !FBuilding->Project->Database().isOpen())
+        return;
+    bool ok = false;
+    double value = QLocale().toDouble(edit->text().trimmed(), &ok);
+    if (!ok)
+        value = 0.0;
+    if (edit == JEdGas || edit == JEdVorl)
+        FPlant->MaxTemper = value;
+    else if (edit == JEdRueck)
+        FPlant->RuckTemper = value;
+    else if (edit == JeMinVorTemp)
+        FPlant->MinTemper = value;
+    else
+        environment::Log().Write(3, environment::lkError, QStringLiteral("unbekanntes JustEdit im Geb."));
+    SavePlant();
 }
 
 } // namespace views

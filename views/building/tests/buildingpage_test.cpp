@@ -4,7 +4,12 @@
 #include "NumEdit.h"
 #include "modBuilding.h"
 
+#include "JustEdit.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+
 #include <QDate>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace buildingtest;
@@ -53,6 +58,9 @@ protected:
         EXPECT_EQ(BuildingPage()->Building(), building);
         return building;
     }
+
+    // Clicks a radio button on its indicator, as a user does (the widget may be wider than its text).
+    static void ClickButton(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
 
     QVariant BuildingColumn(const calc::TModelVirBuilding* building, const QString& column) const
     {
@@ -106,6 +114,72 @@ TEST_F(BuildingPageTest, AddressIsWrittenAtOnceAndAPostcodeFillsTheCity)
     if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
         image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building.png"));
     EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
+{
+    OpenHouse();
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* plant = new calc::TModelVirPlant(building->Project);
+    plant->AddToBuilding(building);
+    ASSERT_TRUE(plant->Insert());
+    ASSERT_GT(building->Circuits().Count(), 0);
+    auto* circuit = building->Circuits().Item<calc::TModelVirCircuit>(0);
+    circuit->HasPump = true;
+    circuit->HasDDR = false;
+    plant->AnlageTyp = 3;
+    ClickNode(Form->TreeFrame()->FindNode(building));
+    views::TfrGebDaten* page = BuildingPage();
+    EXPECT_TRUE(Find<QRadioButton>(page, "RBut3")->isChecked());
+    EXPECT_TRUE(circuit->HasPump) << "showing the plant type must not touch the circuits";
+    EXPECT_FALSE(page->PageContrGeb->isTabVisible(page->PageContrGeb->indexOf(page->tabAnlage)));
+
+    page->ShowSubPage(page->tabAnlage);
+    EXPECT_EQ(page->PageContrGeb->currentWidget(), page->tabAnlage);
+    QTest::mouseClick(Find<QLabel>(page, "imgReg1"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QRadioButton>(page, "RBut1")->isChecked());
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select AnlageTyp from Anlage")).toInt(), 1);
+    ClickButton(Find<QRadioButton>(page, "RBut3"));
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select AnlageTyp from Anlage")).toInt(), 3);
+    EXPECT_FALSE(circuit->HasPump);
+    EXPECT_TRUE(circuit->HasDDR);
+    ClickButton(Find<QRadioButton>(page, "RBut2"));
+    EXPECT_TRUE(circuit->HasPump);
+    EXPECT_FALSE(circuit->HasDDR);
+    page->resize(900, 560);
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_plant.png"));
+
+    page->ShowSubPage(page->TabWEZ);
+    EXPECT_FALSE(Find<QWidget>(page, "GrBoxWarm")->isEnabled());
+    ClickButton(Find<QRadioButton>(page, "CBoxWarm"));
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select WarmErzTyp from Anlage")).toInt(), 3);
+    EXPECT_TRUE(Find<QWidget>(page, "GrBoxWarm")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(page, "GrBoxGas")->isEnabled());
+    TypeInto(Find<controls::TJustEdit>(page, "JEdVorl"), QStringLiteral("70"));
+    TypeInto(Find<controls::TJustEdit>(page, "JEdRueck"), QStringLiteral("55,5"));
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select MaxTemper from Anlage")).toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 55.5);
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_heat.png"));
+}
+
+TEST_F(BuildingPageTest, AYearChangeSettlesTheTypologyWithItsElements)
+{
+    calc::TModelVirBuilding* building = ShowBuilding();
+    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
+    TypeInto(Find<controls::TNumEdit>(BuildingPage(), "NumEditBaujahr"), QStringLiteral("1975"));
+    EXPECT_TRUE(BuildingPage()->PendingTypologyRefresh());
+    BuildingPage()->NumEditBaujahrExit();
+    EXPECT_TRUE(building->GebKatName.contains(QStringLiteral("ID=EFH_F | 0 / 1 / 1 / 1 / 1 / 1"))) << building->GebKatName.toStdString();
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select count(*) from BauteilKatalog where GebKatName like '%ID=EFH_F'")).toInt() > 0, true);
+    // Leaving the page's tab applies the pending U-value refresh once.
+    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabAdresse);
+    EXPECT_FALSE(BuildingPage()->PendingTypologyRefresh());
+    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
+    BuildingPage()->resize(900, 560);
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        BuildingPage()->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_typology.png"));
 }
 
 } // namespace
