@@ -8,7 +8,9 @@
 #include "CalcEnvironment.h"
 #include "HeatPumpCatalog.h"
 #include "modCatalogFamilies.h"
+#include "CodeMappings.h"
 #include "modBuilding.h"
+#include "modVirBauteilKatType.h"
 #include "modVirContact.h"
 #include "modVirProject.h"
 
@@ -31,6 +33,11 @@
 #include "modCatalogBasis.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -54,6 +61,41 @@ namespace views {
 
 namespace {
 
+TPictureFilePrompt& PicturePrompt()
+{
+    static TPictureFilePrompt prompt;
+    return prompt;
+}
+
+// The element catalogue's kinds as the page groups them: panel name, header text, kinds with captions.
+struct TCatalogGroup {
+    const char* Panel;
+    const char* Header;
+    int HeaderText;
+    const char* HeaderFallback;
+    std::vector<std::pair<const char*, std::pair<int, const char*>>> Kinds;
+};
+const std::vector<TCatalogGroup>& CatalogGroups()
+{
+    static const std::vector<TCatalogGroup> groups = {
+        {"FarbPanelDach", "DA", 5943, "Dachflächen", {{"DA", {248, "Dach"}}}},
+        {"FarbPanelAussen", "AB", 7510, "Außenbauteile", {{"AW", {246, "Außenwand"}}, {"AF", {244, "Außenfenster"}}, {"AT", {245, "Außentür"}}}},
+        {"FarbPanelHorizont", "HB", 7511, "Horizontale Bauteile", {{"DE", {249, "Decke"}}, {"FB", {250, "Fußboden"}}}},
+        {"FarbPanelInnen", "IB", 5952, "Innenbauteile", {{"IW", {253, "Innenwand"}}, {"IF", {251, "Innenfenster"}}, {"IT", {252, "Innentür"}}}},
+    };
+    return groups;
+}
+
+bool ByUse(const QString& kind)
+{
+    return kind == QLatin1String("AF") || kind == QLatin1String("AT") || kind == QLatin1String("IF");
+}
+
+QString UText2(double u)
+{
+    return QLocale().toString(u, 'f', 2);
+}
+
 // The building type of a typology description: the digit two places after its first "|".
 int BuildingTypeIndex(const QString& description)
 {
@@ -72,6 +114,11 @@ QString RegionName(std::uint8_t region)
 }
 
 } // namespace
+
+void SetPictureFilePrompt(TPictureFilePrompt prompt)
+{
+    PicturePrompt() = std::move(prompt);
+}
 
 int FirstYearOfClass(QString yearClass)
 {
@@ -334,6 +381,63 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     wez->setColumnStretch(1, 1);
     PageContrGeb->addTab(TabWEZ, QString());
 
+    // Element standards: rows made per building by BuildElementCatalogPage.
+    tabBauteilkatalog = new QWidget;
+    tabBauteilkatalog->setObjectName(QStringLiteral("tabBauteilkatalog"));
+    auto* catalogLayout = new QVBoxLayout(tabBauteilkatalog);
+    catalogLayout->setContentsMargins(8, 8, 8, 8);
+    sboxKatalog = new QScrollArea(tabBauteilkatalog);
+    sboxKatalog->setObjectName(QStringLiteral("sboxKatalog"));
+    sboxKatalog->setWidgetResizable(true);
+    sboxKatalog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sboxKatalog->installEventFilter(this);
+    catalogLayout->addWidget(sboxKatalog);
+    PageContrGeb->insertTab(PageContrGeb->indexOf(tabTypol) + 1, tabBauteilkatalog, QString());
+
+    // The window and door group and the own-picture and address buttons are kept hidden.
+    gbWindow = new QWidget(tabTypol);
+    gbWindow->setObjectName(QStringLiteral("gbWindow"));
+    gbWindow->hide();
+    auto* windows = new QGridLayout(gbWindow);
+    const std::pair<const char*, int> windowKinds[] = {{"AT", 8}, {"AF", 6}, {"IF", 6}};
+    int windowColumn = 0;
+    for (const auto& [kind, count] : windowKinds) {
+        for (int i = 1; i <= count; ++i) {
+            auto* box = new QCheckBox(gbWindow);
+            box->setObjectName(QStringLiteral("cxCheckBox%1%2").arg(QLatin1String(kind)).arg(i));
+            box->setProperty("kind", QLatin1String(kind));
+            box->setProperty("number", i);
+            connect(box, &QCheckBox::clicked, this, [this, box] {
+                if (!Active() || !FBuilding->Project)
+                    return;
+                calc::SetCatalogueValue(FBuilding->Project->Database(), *FBuilding, box->property("kind").toString(),
+                                        box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"), QStringLiteral("Verwendet"),
+                                        box->property("number").toInt());
+                BuildElementCatalogPage();
+            });
+            WindowBoxes << box;
+            windows->addWidget(box, i - 1, windowColumn);
+        }
+        ++windowColumn;
+    }
+    btnGebBildLoad = new QPushButton(tabTypol);
+    btnGebBildLoad->setObjectName(QStringLiteral("btnGebBildLoad"));
+    btnGebBildLoad->hide();
+    connect(btnGebBildLoad, &QPushButton::clicked, this, &TfrGebDaten::btnGebBildLoadClick);
+    btnGebBildDelete = new QPushButton(tabTypol);
+    btnGebBildDelete->setObjectName(QStringLiteral("btnGebBildDelete"));
+    btnGebBildDelete->hide();
+    connect(btnGebBildDelete, &QPushButton::clicked, this, &TfrGebDaten::btnGebBildDeleteClick);
+    XiButtonAddrFromPrj = new QPushButton(tabAdresse);
+    XiButtonAddrFromPrj->setObjectName(QStringLiteral("XiButtonAddrFromPrj"));
+    XiButtonAddrFromPrj->hide();
+    connect(XiButtonAddrFromPrj, &QPushButton::clicked, this, [this] {
+        if (!FBuilding || !FBuilding->Project)
+            return;
+        FBuilding->CopyAddressFrom(&FBuilding->Project->Owner());
+        ShowBuilding(FBuilding);
+    });
+
     tabWP = new QWidget;
     tabWP->setObjectName(QStringLiteral("tabWP"));
     auto* wp = new QHBoxLayout(tabWP);
@@ -386,6 +490,7 @@ bool TfrGebDaten::Initialize()
     FPlantTypeLoading = false;
     PageContrGeb->setTabVisible(PageContrGeb->indexOf(TabWEZ), false);
     PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabAnlage), false);
+    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabBauteilkatalog), false);
     const QString language = environment::CurrentLanguage();
     for (int i = 0; i < 3; ++i) {
         QString file;
@@ -433,6 +538,24 @@ void TfrGebDaten::TranslateCaptions()
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabTypol), Tx(5928, QStringLiteral("Typologie")));
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabAnlage), Tx(5972, QStringLiteral("Anlagentyp")));
     PageContrGeb->setTabText(PageContrGeb->indexOf(TabWEZ), Tx(5973, QStringLiteral("Auswahl der Wärmeerzeugung")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabBauteilkatalog), Tx(1642, QStringLiteral("Bauteilkatalog")));
+    btnGebBildLoad->setText(Tx(7490, QStringLiteral("Bild laden")));
+    btnGebBildDelete->setText(Tx(7491, QStringLiteral("Bild entfernen")));
+    XiButtonAddrFromPrj->setText(Tx(5969, QStringLiteral("Adresse aus Projekt")));
+    const std::pair<const char*, std::pair<int, const char*>> boxes[] = {
+        {"AT1", {7495, "Holztür"}}, {"AT2", {7496, "Tür gedämmt"}}, {"AT3", {7497, "Haustür neu"}}, {"AT4", {7498, "Passivhaustür"}},
+        {"AT5", {7499, "Tür 5"}},   {"AT6", {7500, "Tür 6"}},       {"AT7", {7501, "Tür 7"}},       {"AT8", {344, "Holz"}},
+        {"AF1", {7502, "Einfachverglasung"}}, {"AF2", {7503, "Kastenfenster"}}, {"AF3", {7504, "Isolierverglasung"}},
+        {"AF4", {7505, "Wärmeschutzverglasung 2-fach"}}, {"AF5", {7506, "Wärmeschutzverglasung 3-fach"}}, {"AF6", {7507, "Fenster 6"}},
+    };
+    for (QCheckBox* box : WindowBoxes) {
+        QString key = box->property("kind").toString() + QString::number(box->property("number").toInt());
+        if (key.startsWith(QStringLiteral("IF")))
+            key.replace(0, 2, QStringLiteral("AF")); // the inner windows take the outer windows' captions
+        for (const auto& [name, text] : boxes)
+            if (key == QLatin1String(name))
+                box->setText(Tx(text.first, QString::fromUtf8(text.second)));
+    }
     btNewBuilding->setText(Tx(5971, QStringLiteral("Gebäude anlegen")));
     btnTypolog->setText(Tx(5928, QStringLiteral("Typologie")));
     lblImg[0]->setText(Tx(5770, QStringLiteral("Heizungsanlage mit Umwälzpumpe im Heizkreis")));
@@ -467,6 +590,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 {
     FYearModified = false;
     FPendingTypology = false; // a refresh not applied before the switch is dropped
+    FPendingStandard = false;
     PageContrGeb->setCurrentIndex(0);
     if (!building) {
         FLoaded = false;
@@ -521,6 +645,8 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
     }
     ComboBoxTypologie->setCurrentIndex(state.Region);
     FPlant = building->FirstPlant();
+    ReadWindowBoxes();
+    BuildElementCatalogPage();
     ShowPlant();
     state.PageDescription = building->GebKatName.trimmed();
     lblTypologie->setText(building->GebKatName);
@@ -615,6 +741,8 @@ bool TfrGebDaten::eventFilter(QObject* watched, QEvent* event)
             FPendingTypology = true;
         }
     }
+    if (watched == sboxKatalog && event->type() == QEvent::FocusOut)
+        ApplyPendingUValueUpdates();
     if (event->type() == QEvent::MouseButtonRelease)
         for (int i = 0; i < 3; ++i)
             if (watched == imgReg[i]) {
@@ -652,6 +780,7 @@ void TfrGebDaten::ApplyYearToTypology(int year)
                                 + QStringLiteral(" | ") + QString::number(typeIndex) + QStringLiteral(" / 1").repeated(5);
         ShowTypologyPicture(state.PagePicture);
         SelectBuildingTypology(false, FBuilding, 0);
+        BuildElementCatalogPage();
         if (state.PageYearClass.trimmed().isEmpty()) {
             const qsizetype at = FBuilding->BildPfad.indexOf(QStringLiteral("|||"));
             if (at >= 0)
@@ -684,6 +813,7 @@ void TfrGebDaten::RegionChosen(int region)
     TypologyState().Region = static_cast<std::uint8_t>(region);
     ApplyYearToTypology(NumEditBaujahr->GetAsInteger());
     RefreshTypologyPicture();
+    BuildElementCatalogPage();
     FPendingTypology = true;
 }
 
@@ -696,6 +826,7 @@ void TfrGebDaten::btnTypologClick()
         return;
     RefreshTypologyPicture();
     lblTypologie->setText(FBuilding->GebKatName);
+    BuildElementCatalogPage();
     FBuilding->RefreshBauteilUValues(false);
 }
 
@@ -715,10 +846,16 @@ void TfrGebDaten::RefreshTypologyPicture()
 
 void TfrGebDaten::ApplyPendingUValueUpdates()
 {
-    if (!FPendingTypology || !FBuilding)
+    if (!FBuilding)
         return;
-    FPendingTypology = false;
-    FBuilding->RefreshBauteilUValues(false);
+    if (FPendingTypology) {
+        FPendingTypology = false;
+        FBuilding->RefreshBauteilUValues(false);
+    }
+    if (FPendingStandard) {
+        FPendingStandard = false;
+        FBuilding->RefreshBauteilUValues(true);
+    }
 }
 
 bool TfrGebDaten::ShowPlant()
@@ -801,6 +938,192 @@ void TfrGebDaten::HeatGenerationChanged(QObject* sender)
     else
         environment::Log().Write(3, environment::lkError, QStringLiteral("unbekanntes JustEdit im Geb."));
     SavePlant();
+}
+
+void TfrGebDaten::ReadWindowBoxes()
+{
+    if (!FBuilding || !FBuilding->Project)
+        return;
+    const QSqlDatabase db = FBuilding->Project->Database();
+    for (QCheckBox* box : WindowBoxes) {
+        QString value;
+        calc::GetCatalogueValue(db, *FBuilding, box->property("kind").toString(), value, QStringLiteral("Verwendet"),
+                                box->property("number").toInt());
+        if (!value.isEmpty())
+            box->setChecked(value.toInt() != 0);
+    }
+}
+
+void TfrGebDaten::BuildElementCatalogPage()
+{
+    FCatalogRows.clear();
+    delete FCatalogContent;
+    FCatalogContent = new QWidget;
+    FCatalogContent->setObjectName(QStringLiteral("ScrollBox1"));
+    auto* content = new QVBoxLayout(FCatalogContent);
+    content->setContentsMargins(4, 4, 24, 4); // room for the scroll bar beside the units
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(Tx(5956, QStringLiteral("Bauteil-Typen")), FCatalogContent));
+    heading->addStretch();
+    heading->addWidget(new QLabel(Tx(4538, QStringLiteral("U-Werte")), FCatalogContent));
+    content->addLayout(heading);
+    const QSqlDatabase db = FBuilding && FBuilding->Project ? FBuilding->Project->Database() : QSqlDatabase();
+    const QString pictures = environment::Path().ResourceDir + QStringLiteral("Icons/Bitmaps32x32/");
+    for (const TCatalogGroup& group : CatalogGroups()) {
+        auto* panel = new controls::TFarbPanel(FCatalogContent);
+        panel->setObjectName(QLatin1String(group.Panel));
+        auto* rows = new QGridLayout(panel);
+        rows->setContentsMargins(8, 6, 8, 6);
+        rows->setVerticalSpacing(0);
+        auto* header = new QLabel(Tx(group.HeaderText, QString::fromUtf8(group.HeaderFallback)), panel);
+        header->setObjectName(QLatin1String(group.Header));
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        int line = 0;
+        rows->addWidget(header, line++, 0, 1, 5);
+        for (const auto& [code, caption] : group.Kinds) {
+            const QString kind = QLatin1String(code);
+            const int count = FBuilding && db.isOpen() ? calc::CountCatalogueEntries(db, *FBuilding, kind) : 0;
+            // Windows and doors show only when the building has some.
+            if (count == 0 && (ByUse(kind) || kind == QLatin1String("IT")))
+                continue;
+            auto* image = new QLabel(panel);
+            image->setObjectName(QStringLiteral("Image") + kind);
+            image->setFixedSize(32, 32);
+            image->setPixmap(QPixmap(pictures + QStringLiteral("Bt") + kind + QStringLiteral("_32.png")));
+            rows->addWidget(image, line, 0, std::max(count, 1), 1, Qt::AlignTop);
+            for (int i = 1; i <= count; ++i) {
+                TCatalogRow row;
+                row.Kind = kind;
+                row.Number = i;
+                row.Box = new QCheckBox(panel);
+                row.Box->setObjectName(QStringLiteral("cb%1%2").arg(kind).arg(i));
+                row.Box->setMinimumSize(220, 22);
+                row.Restore = new QToolButton(panel);
+                row.Restore->setObjectName(QStringLiteral("btnStand%1%2").arg(kind).arg(i));
+                row.Restore->setAutoRaise(true);
+                row.Restore->setIcon(QIcon(environment::Path().ResourceDir + QStringLiteral("Icons/Virelto/Bitmaps9x9/Standard.bmp")));
+                row.Restore->setToolTip(Tx(7508, QStringLiteral("Standardwert wiederherstellen")));
+                row.Edit = new controls::TNumEdit(panel);
+                row.Edit->setObjectName(QStringLiteral("ned%1%2").arg(kind).arg(i));
+                row.Edit->SetIntegers(3);
+                row.Edit->SetDecimals(2);
+                row.Edit->SetAllowNegative(false);
+                row.Edit->SetBlankWhenZero(true);
+                row.Edit->setMaximumWidth(70);
+                auto* unit = new QLabel(QStringLiteral("W/m²K"), panel);
+                unit->setObjectName(QStringLiteral("lblEinheit%1%2").arg(kind).arg(i));
+                rows->addWidget(row.Box, line, 1);
+                rows->addWidget(row.Restore, line, 2);
+                rows->addWidget(row.Edit, line, 3);
+                rows->addWidget(unit, line, 4);
+                ++line;
+                FCatalogRows.push_back(row);
+            }
+            if (count == 0)
+                ++line;
+        }
+        rows->setColumnStretch(1, 1);
+        content->addWidget(panel);
+    }
+    content->addStretch();
+    sboxKatalog->setWidget(FCatalogContent);
+    // Rows live in a vector that does not grow any more: the handlers may keep their index.
+    for (size_t i = 0; i < FCatalogRows.size(); ++i) {
+        TCatalogRow& row = FCatalogRows[i];
+        ReadCatalogRow(row);
+        connect(row.Edit, &QLineEdit::textEdited, this, [this, i] { FCatalogRows[i].Box->setChecked(true); });
+        connect(row.Edit, &controls::TNumEdit::Exited, this, [this, i] { CatalogEditExit(FCatalogRows[i]); });
+        connect(row.Restore, &QToolButton::clicked, this, [this, i] { CatalogRestore(FCatalogRows[i]); });
+    }
+}
+
+void TfrGebDaten::ReadCatalogRow(TCatalogRow& row)
+{
+    const QSqlDatabase db = FBuilding->Project->Database();
+    double u = 0.0;
+    QString kennung, description;
+    const bool changed = calc::FindCatalogueEntry(u, db, *FBuilding, row.Number - 1, ByUse(row.Kind), kennung, row.Kind, description);
+    row.Edit->SetValue(u);
+    row.Box->setChecked(false);
+    row.Box->setToolTip(description);
+    QString caption = calc::GetBauteilKindShortText(calc::BauteilKindFromCode(row.Kind));
+    if (!kennung.trimmed().isEmpty())
+        caption += QStringLiteral(" (") + kennung + QLatin1Char(')');
+    row.Box->setText(caption);
+    row.Restore->setVisible(changed);
+}
+
+void TfrGebDaten::CatalogEditExit(TCatalogRow& row)
+{
+    if (!FBuilding || !FBuilding->Project)
+        return;
+    const QSqlDatabase db = FBuilding->Project->Database();
+    double stored = 0.0, standard = 0.0;
+    const bool changed = calc::GetCatalogueUValues(stored, standard, db, row.Number, ByUse(row.Kind), row.Kind, *FBuilding);
+    const double typed = row.Edit->Value();
+    const QString newText = UText2(typed), storedText = UText2(stored), standardText = UText2(standard);
+    bool written = true;
+    if (!changed && storedText != newText)
+        calc::UpdateCatalogueUValue(true, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, stored, typed);
+    else if (changed && standardText == newText)
+        calc::UpdateCatalogueUValue(false, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, standard, typed);
+    else if (changed && standardText != newText && storedText != newText)
+        calc::UpdateCatalogueUValue(true, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, standard, typed);
+    else
+        written = false;
+    if (written)
+        FPendingStandard = true;
+    ReadCatalogRow(row);
+}
+
+void TfrGebDaten::CatalogRestore(TCatalogRow& row)
+{
+    if (!FBuilding || !FBuilding->Project)
+        return;
+    const double standard = calc::UpdateCatalogueUValue(false, FBuilding->Project->Database(), *FBuilding, true, row.Number,
+                                                        ByUse(row.Kind), row.Kind, 0.0, 0.0);
+    row.Edit->SetValue(standard);
+    ReadCatalogRow(row);
+    FPendingStandard = true;
+    row.Edit->setFocus();
+}
+
+void TfrGebDaten::btnGebBildLoadClick()
+{
+    if (!FBuilding)
+        return;
+    const QString file = PicturePrompt() ? PicturePrompt()()
+                                         : QFileDialog::getOpenFileName(this, QString(),
+                                                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                                                        QStringLiteral("Bilder (*.JPEG *.JPG *.BMP *.PNG *.jpeg *.jpg *.bmp *.png)"));
+    if (file.isEmpty())
+        return;
+    const QString extension = QStringLiteral(".") + QFileInfo(file).suffix();
+    static const QStringList allowed = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    if (!allowed.contains(extension)) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, QStringLiteral("Die gewählte Datei ist keine Bitmapdatei."))
+                                                                + Tx(5791, QString()));
+        return;
+    }
+    FBuilding->EigenesBild = true;
+    FBuilding->EigenesBildPfad = file;
+    ImageFoto->setPixmap(QPixmap(file));
+    FBuilding->Save(false);
+}
+
+void TfrGebDaten::btnGebBildDeleteClick()
+{
+    if (!FBuilding)
+        return;
+    const bool had = FBuilding->EigenesBild;
+    FBuilding->EigenesBild = false;
+    FBuilding->EigenesBildPfad.clear();
+    if (had)
+        ShowTypologyPicture(TypologyState().PagePicture.isEmpty() ? FBuilding->BildPfad.section(QStringLiteral("|||"), 0, 0)
+                                                                  : TypologyState().PagePicture);
+    FBuilding->Save(false);
 }
 
 } // namespace views

@@ -7,10 +7,13 @@
 
 #include "FormTypologie.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QComboBox;
+class QScrollArea;
+class QToolButton;
 class QCheckBox;
 class QRadioButton;
 class QTableWidget;
@@ -45,6 +48,9 @@ int ConstructionYearStep(int year, bool up, int currentYear);
 /// The first year of a year class: "1958 - 1968" gives 1958, "bis 1918" gives 1918; 0 when the
 /// class names none.
 int FirstYearOfClass(QString yearClass);
+/// Asks for the file of a building's own picture; tests answer it themselves.
+using TPictureFilePrompt = std::function<QString()>;
+void SetPictureFilePrompt(TPictureFilePrompt prompt);
 /// The text of a heat pump's kind of heat source.
 QString HeatSourceText(int basisType);
 
@@ -72,6 +78,11 @@ public:
     void btnTypologClick();
     /// The typology picture of the current choice (or the building's own picture) and its first year.
     void RefreshTypologyPicture();
+    /// Rebuilds the rows of the building's element standards (U-value per kind and number).
+    void BuildElementCatalogPage();
+    bool PendingStandardRefresh() const { return FPendingStandard; }
+    void btnGebBildLoadClick();
+    void btnGebBildDeleteClick();
 
     QTabWidget* PageContrGeb = nullptr;
     QWidget* tabAdresse = nullptr;
@@ -79,6 +90,13 @@ public:
     QWidget* tabWP = nullptr;
     QWidget* tabAnlage = nullptr;
     QWidget* TabWEZ = nullptr;
+    QWidget* tabBauteilkatalog = nullptr;
+    QScrollArea* sboxKatalog = nullptr;
+    QWidget* gbWindow = nullptr;
+    QList<QCheckBox*> WindowBoxes;
+    QPushButton* btnGebBildLoad = nullptr;
+    QPushButton* btnGebBildDelete = nullptr;
+    QPushButton* XiButtonAddrFromPrj = nullptr;
     QLineEdit* EditBuildingStreet = nullptr;
     QLineEdit* EditBuildingHausno = nullptr;
     QLineEdit* EditBuildingZip = nullptr;
@@ -125,6 +143,17 @@ private:
     void RegionChosen(int region);
     void HeatGenerationChanged(QObject* sender);
     void SavePlant();
+    struct TCatalogRow {
+        QString Kind;
+        int Number = 0;
+        QCheckBox* Box = nullptr;
+        QToolButton* Restore = nullptr;
+        controls::TNumEdit* Edit = nullptr;
+    };
+    void ReadCatalogRow(TCatalogRow& row);
+    void CatalogEditExit(TCatalogRow& row);
+    void CatalogRestore(TCatalogRow& row);
+    void ReadWindowBoxes();
 
     calc::TModelVirBuilding* FBuilding = nullptr;
     calc::TModelVirPlant* FPlant = nullptr;
@@ -132,6 +161,9 @@ private:
     bool FPlantTypeLoading = false;
     bool FYearModified = false;
     bool FPendingTypology = false;
+    bool FPendingStandard = false;
+    std::vector<TCatalogRow> FCatalogRows;
+    QWidget* FCatalogContent = nullptr;
     QList<QLabel*> FLabels;
 };
 
