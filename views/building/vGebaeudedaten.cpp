@@ -399,10 +399,12 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     gbWindow->setObjectName(QStringLiteral("gbWindow"));
     gbWindow->hide();
     auto* windows = new QGridLayout(gbWindow);
-    const std::pair<const char*, int> windowKinds[] = {{"AT", 8}, {"AF", 6}, {"IF", 6}};
-    int windowColumn = 0;
-    for (const auto& [kind, count] : windowKinds) {
-        for (int i = 1; i <= count; ++i) {
+    // Eight outside doors, six outside and six inside windows.
+    const char* windowKinds[] = {"AT", "AF", "IF"};
+    const int windowCounts[] = {8, 6, 6};
+    for (int windowColumn = 0; windowColumn < 3; ++windowColumn) {
+        const char* kind = windowKinds[windowColumn];
+        for (int i = 1; i <= windowCounts[windowColumn]; ++i) {
             auto* box = new QCheckBox(gbWindow);
             box->setObjectName(QStringLiteral("cxCheckBox%1%2").arg(QLatin1String(kind)).arg(i));
             box->setProperty("kind", QLatin1String(kind));
@@ -418,7 +420,6 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
             WindowBoxes << box;
             windows->addWidget(box, i - 1, windowColumn);
         }
-        ++windowColumn;
     }
     btnGebBildLoad = new QPushButton(tabTypol);
     btnGebBildLoad->setObjectName(QStringLiteral("btnGebBildLoad"));
