@@ -1,7 +1,9 @@
 #include "RegisterBuildingViews.h"
 
 #include "BuildingPages.h"
+#include "FormTypologie.h"
 #include "MainPages.h"
+#include "vStart.h"
 
 namespace app {
 
@@ -12,6 +14,11 @@ void RegisterBuildingViews()
     mainwindow::SetPageFactory(mainwindow::TPageSlot::Room, views::CreateRoomPage);
     mainwindow::SetPageFactory(mainwindow::TPageSlot::Elements, views::CreateElementPage);
     mainwindow::SetPageFactory(mainwindow::TPageSlot::Contacts, views::CreateContactsPage);
+    // A building the start page makes gets its typology settled silently, elements included.
+    mainwindow::SetTypologySettler([](calc::TModelVirBuilding* building, int region) {
+        views::TypologyState().Region = static_cast<std::uint8_t>(region);
+        views::SelectBuildingTypology(false, building, 0);
+    });
 }
 
 } // namespace app

@@ -82,13 +82,15 @@ public:
     }
     void CommitEdits() override
     {
-        if (Frame)
+        if (Frame) {
             Frame->NumEditBaujahrExit();
+            Frame->ApplyPendingUValueUpdates();
+        }
     }
     QTabWidget* SubPageControl() override { return Frame ? Frame->PageContrGeb : nullptr; }
     QList<QWidget*> WizardSubTabs() override
     {
-        return Frame ? QList<QWidget*>{Frame->tabAdresse, Frame->tabTypol} : QList<QWidget*>{};
+        return Frame ? QList<QWidget*>{Frame->tabAdresse, Frame->tabTypol, Frame->tabAnlage, Frame->TabWEZ} : QList<QWidget*>{};
     }
 };
 

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,6 +123,23 @@ public:
             painter->setPen(Qt::black);
             painter->drawText(button, Qt::AlignCenter, QStringLiteral("…"));
         }
+    }
+
+protected:
+    // Enter stores the typed value at once, as Tab does; the default delegate only queues the store,
+    // and the key travelling on to the grid could move the row before it ran.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* editor = qobject_cast<QWidget*>(object);
+            if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:

@@ -8,7 +8,9 @@
 #include "CalcEnvironment.h"
 #include "HeatPumpCatalog.h"
 #include "modCatalogFamilies.h"
+#include "CodeMappings.h"
 #include "modBuilding.h"
+#include "modVirBauteilKatType.h"
 #include "modVirContact.h"
 #include "modVirProject.h"
 
@@ -19,10 +21,30 @@
 #include "logger.h"
 
 #include "FarbPanel.h"
+#include "JustEdit.h"
 #include "NumEdit.h"
 
+#include "CatalogCache.h"
+#include "modApplicationBase.h"
+#include "modPlant.h"
+#include "modVirCircuit.h"
+#include "GlobalQNPictures.h"
+#include "frmMeldungI18N.h"
+#include "modCatalogBasis.h"
+
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLocale>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,11 +61,39 @@ namespace views {
 
 namespace {
 
-// The region of the typology the page works in; the typology choice shares it.
-std::uint8_t& CurrentTypologyRegion()
+TPictureFilePrompt& PicturePrompt()
 {
-    static std::uint8_t region = 0;
-    return region;
+    static TPictureFilePrompt prompt;
+    return prompt;
+}
+
+// The element catalogue's kinds as the page groups them: panel name, header text, kinds with captions.
+struct TCatalogGroup {
+    const char* Panel;
+    const char* Header;
+    int HeaderText;
+    const char* HeaderFallback;
+    std::vector<std::pair<const char*, std::pair<int, const char*>>> Kinds;
+};
+const std::vector<TCatalogGroup>& CatalogGroups()
+{
+    static const std::vector<TCatalogGroup> groups = {
+        {"FarbPanelDach", "DA", 5943, "Dachflächen", {{"DA", {248, "Dach"}}}},
+        {"FarbPanelAussen", "AB", 7510, "Außenbauteile", {{"AW", {246, "Außenwand"}}, {"AF", {244, "Außenfenster"}}, {"AT", {245, "Außentür"}}}},
+        {"FarbPanelHorizont", "HB", 7511, "Horizontale Bauteile", {{"DE", {249, "Decke"}}, {"FB", {250, "Fußboden"}}}},
+        {"FarbPanelInnen", "IB", 5952, "Innenbauteile", {{"IW", {253, "Innenwand"}}, {"IF", {251, "Innenfenster"}}, {"IT", {252, "Innentür"}}}},
+    };
+    return groups;
+}
+
+bool ByUse(const QString& kind)
+{
+    return kind == QLatin1String("AF") || kind == QLatin1String("AT") || kind == QLatin1String("IF");
+}
+
+QString UText2(double u)
+{
+    return QLocale().toString(u, 'f', 2);
 }
 
 // The building type of a typology description: the digit two places after its first "|".
@@ -56,7 +106,20 @@ int BuildingTypeIndex(const QString& description)
     return digit >= 0 && digit <= 4 ? digit : 0;
 }
 
-// The first year of a year class: "1958 - 1968" gives 1958, "bis 1918" gives 1918.
+QString RegionName(std::uint8_t region)
+{
+    QString name;
+    environment::GetTypologyRegionName(region, name);
+    return name;
+}
+
+} // namespace
+
+void SetPictureFilePrompt(TPictureFilePrompt prompt)
+{
+    PicturePrompt() = std::move(prompt);
+}
+
 int FirstYearOfClass(QString yearClass)
 {
     yearClass = yearClass.section(QLatin1Char('-'), 0, 0).trimmed();
@@ -65,7 +128,21 @@ int FirstYearOfClass(QString yearClass)
     return yearClass.toInt();
 }
 
-} // namespace
+QString HeatSourceText(int basisType)
+{
+    switch (basisType) {
+    case catalog::hptNone:
+        return QStringLiteral("---");
+    case catalog::hptBrineToWater:
+        return QStringLiteral("Sole/Wasser");
+    case catalog::hptWaterToWater:
+        return QStringLiteral("Wasser/Wasser");
+    case catalog::hptAirToWater:
+        return QStringLiteral("Luft/Wasser");
+    default:
+        return QString();
+    }
+}
 
 int NormalizeConstructionYear(int year, int currentYear)
 {
@@ -91,19 +168,6 @@ int ConstructionYearStep(int year, bool up, int currentYear)
         if (year > limits[i])
             return limits[i];
     return year;
-}
-
-int RowIndexByYear(const std::vector<TTypologyRow>& rows, int year)
-{
-    if (rows.empty())
-        return -1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].JahrVon == year)
-            return static_cast<int>(i);
-        if (rows[i].JahrVon > year)
-            return i == 0 ? 0 : static_cast<int>(i) - 1;
-    }
-    return static_cast<int>(rows.size()) - 1;
 }
 
 TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
@@ -208,27 +272,215 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     year->addWidget(SBtnMinus);
     year->addWidget(NumEditBaujahr);
     year->addWidget(SBtnPlus);
+    btnTypolog = new QPushButton(tabTypol);
+    btnTypolog->setObjectName(QStringLiteral("btnTypolog"));
+    connect(btnTypolog, &QPushButton::clicked, this, &TfrGebDaten::btnTypologClick);
+    year->addSpacing(24);
+    year->addWidget(btnTypolog);
     year->addStretch();
+    // The region box is kept hidden; the typology dialog is where a user picks a region.
+    ComboBoxTypologie = new QComboBox(tabTypol);
+    ComboBoxTypologie->setObjectName(QStringLiteral("ComboBoxTypologie"));
+    ComboBoxTypologie->setIconSize(QSize(65, 41));
+    ComboBoxTypologie->hide();
+    connect(ComboBoxTypologie, &QComboBox::activated, this, [this](int index) { RegionChosen(index); });
     typology->addLayout(year, 0, 0);
     typology->addWidget(ImageFoto, 1, 0, Qt::AlignLeft);
     typology->addWidget(lblTypologie, 2, 0);
     typology->setRowStretch(3, 1);
     PageContrGeb->addTab(tabTypol, QString());
 
+    // Plant type: three pictures, each with its radio button and description; a click on either chooses.
+    tabAnlage = new QWidget;
+    tabAnlage->setObjectName(QStringLiteral("tabAnlage"));
+    auto* plant = new QGridLayout(tabAnlage);
+    plant->setContentsMargins(16, 12, 16, 12);
+    plant->setHorizontalSpacing(16);
+    for (int i = 0; i < 3; ++i) {
+        imgReg[i] = new QLabel(tabAnlage);
+        imgReg[i]->setObjectName(QStringLiteral("imgReg%1").arg(i + 1));
+        imgReg[i]->setFixedSize(180, 135);
+        imgReg[i]->setFrameShape(QFrame::StyledPanel);
+        imgReg[i]->setScaledContents(true);
+        imgReg[i]->installEventFilter(this);
+        RBut[i] = new QRadioButton(tabAnlage);
+        RBut[i]->setObjectName(QStringLiteral("RBut%1").arg(i + 1));
+        connect(RBut[i], &QRadioButton::clicked, this, [this, i] { PlantTypeClick(i + 1); });
+        lblImg[i] = new QLabel(tabAnlage);
+        lblImg[i]->setObjectName(QStringLiteral("lblImg%1").arg(i + 1));
+        lblImg[i]->setWordWrap(true);
+        lblImg[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblImg[i]->setFixedWidth(180);
+        plant->addWidget(imgReg[i], 0, i);
+        plant->addWidget(RBut[i], 1, i);
+        plant->addWidget(lblImg[i], 2, i);
+    }
+    plant->setColumnStretch(3, 1);
+    plant->setRowStretch(3, 1);
+    PageContrGeb->addTab(tabAnlage, QString());
+
+    // Heat generation: a generator in the building or district heating, with their temperatures.
+    TabWEZ = new QWidget;
+    TabWEZ->setObjectName(QStringLiteral("TabWEZ"));
+    auto* wez = new QGridLayout(TabWEZ);
+    wez->setContentsMargins(16, 12, 16, 12);
+    wez->setVerticalSpacing(8);
+    auto tempEdit = [this](QWidget* parent, const char* name) {
+        auto* e = new controls::TJustEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        e->setMaximumWidth(70);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), e));
+        connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
+        return e;
+    };
+    CBoxGas = new QRadioButton(TabWEZ);
+    CBoxGas->setObjectName(QStringLiteral("CBoxGas"));
+    CBoxWarm = new QRadioButton(TabWEZ);
+    CBoxWarm->setObjectName(QStringLiteral("CBoxWarm"));
+    GrBoxGas = new QWidget(TabWEZ);
+    GrBoxGas->setObjectName(QStringLiteral("GrBoxGas"));
+    GrBoxWarm = new QWidget(TabWEZ);
+    GrBoxWarm->setObjectName(QStringLiteral("GrBoxWarm"));
+    gbMinVorlaufTemp = new QWidget(TabWEZ);
+    gbMinVorlaufTemp->setObjectName(QStringLiteral("gbMinVorlaufTemp"));
+    JEdGas = tempEdit(GrBoxGas, "JEdGas");
+    JEdVorl = tempEdit(GrBoxWarm, "JEdVorl");
+    JEdRueck = tempEdit(GrBoxWarm, "JEdRueck");
+    JeMinVorTemp = tempEdit(gbMinVorlaufTemp, "JeMinVorTemp");
+    auto fill = [this](QWidget* g, std::initializer_list<std::pair<const char*, QLineEdit*>> rows) {
+        auto* l = new QGridLayout(g);
+        l->setContentsMargins(24, 0, 0, 0);
+        int row = 0;
+        for (const auto& [name, edit] : rows) {
+            auto* caption = new QLabel(g);
+            caption->setObjectName(QLatin1String(name));
+            caption->setMinimumWidth(190); // the edits of the three groups line up
+            FLabels << caption;
+            l->addWidget(caption, row, 0);
+            l->addWidget(edit, row, 1);
+            l->addWidget(new QLabel(QStringLiteral("°C"), g), row, 2);
+            ++row;
+        }
+        l->setColumnStretch(3, 1);
+    };
+    fill(GrBoxGas, {{"lblGas", JEdGas}});
+    fill(GrBoxWarm, {{"lblVorl", JEdVorl}, {"lblRueck", JEdRueck}});
+    fill(gbMinVorlaufTemp, {{"lblMinVorlaufTemp", JeMinVorTemp}});
+    checkBoxMinVorlaufTemp = new QCheckBox(TabWEZ);
+    checkBoxMinVorlaufTemp->setObjectName(QStringLiteral("checkBoxMinVorlaufTemp"));
+    connect(CBoxGas, &QRadioButton::clicked, this, [this] { HeatGenerationChanged(CBoxGas); });
+    connect(CBoxWarm, &QRadioButton::clicked, this, [this] { HeatGenerationChanged(CBoxWarm); });
+    connect(checkBoxMinVorlaufTemp, &QCheckBox::clicked, this, [this] { HeatGenerationChanged(checkBoxMinVorlaufTemp); });
+    wez->addWidget(CBoxGas, 0, 0);
+    wez->addWidget(GrBoxGas, 1, 0);
+    wez->addWidget(CBoxWarm, 2, 0);
+    wez->addWidget(GrBoxWarm, 3, 0);
+    wez->addWidget(checkBoxMinVorlaufTemp, 4, 0);
+    wez->addWidget(gbMinVorlaufTemp, 5, 0);
+    wez->setRowStretch(6, 1);
+    wez->setColumnStretch(1, 1);
+    PageContrGeb->addTab(TabWEZ, QString());
+
+    // Element standards: rows made per building by BuildElementCatalogPage.
+    tabBauteilkatalog = new QWidget;
+    tabBauteilkatalog->setObjectName(QStringLiteral("tabBauteilkatalog"));
+    auto* catalogLayout = new QVBoxLayout(tabBauteilkatalog);
+    catalogLayout->setContentsMargins(8, 8, 8, 8);
+    sboxKatalog = new QScrollArea(tabBauteilkatalog);
+    sboxKatalog->setObjectName(QStringLiteral("sboxKatalog"));
+    sboxKatalog->setWidgetResizable(true);
+    sboxKatalog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sboxKatalog->installEventFilter(this);
+    catalogLayout->addWidget(sboxKatalog);
+    PageContrGeb->insertTab(PageContrGeb->indexOf(tabTypol) + 1, tabBauteilkatalog, QString());
+
+    // The window and door group and the own-picture and address buttons are kept hidden.
+    gbWindow = new QWidget(tabTypol);
+    gbWindow->setObjectName(QStringLiteral("gbWindow"));
+    gbWindow->hide();
+    auto* windows = new QGridLayout(gbWindow);
+    // Eight outside doors, six outside and six inside windows.
+    const char* windowKinds[] = {"AT", "AF", "IF"};
+    const int windowCounts[] = {8, 6, 6};
+    for (int windowColumn = 0; windowColumn < 3; ++windowColumn) {
+        const char* kind = windowKinds[windowColumn];
+        for (int i = 1; i <= windowCounts[windowColumn]; ++i) {
+            auto* box = new QCheckBox(gbWindow);
+            box->setObjectName(QStringLiteral("cxCheckBox%1%2").arg(QLatin1String(kind)).arg(i));
+            box->setProperty("kind", QLatin1String(kind));
+            box->setProperty("number", i);
+            connect(box, &QCheckBox::clicked, this, [this, box] {
+                if (!Active() || !FBuilding->Project)
+                    return;
+                calc::SetCatalogueValue(FBuilding->Project->Database(), *FBuilding, box->property("kind").toString(),
+                                        box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"), QStringLiteral("Verwendet"),
+                                        box->property("number").toInt());
+                BuildElementCatalogPage();
+            });
+            WindowBoxes << box;
+            windows->addWidget(box, i - 1, windowColumn);
+        }
+    }
+    btnGebBildLoad = new QPushButton(tabTypol);
+    btnGebBildLoad->setObjectName(QStringLiteral("btnGebBildLoad"));
+    btnGebBildLoad->hide();
+    connect(btnGebBildLoad, &QPushButton::clicked, this, &TfrGebDaten::btnGebBildLoadClick);
+    btnGebBildDelete = new QPushButton(tabTypol);
+    btnGebBildDelete->setObjectName(QStringLiteral("btnGebBildDelete"));
+    btnGebBildDelete->hide();
+    connect(btnGebBildDelete, &QPushButton::clicked, this, &TfrGebDaten::btnGebBildDeleteClick);
+    XiButtonAddrFromPrj = new QPushButton(tabAdresse);
+    XiButtonAddrFromPrj->setObjectName(QStringLiteral("XiButtonAddrFromPrj"));
+    XiButtonAddrFromPrj->hide();
+    connect(XiButtonAddrFromPrj, &QPushButton::clicked, this, [this] {
+        if (!FBuilding || !FBuilding->Project)
+            return;
+        FBuilding->CopyAddressFrom(&FBuilding->Project->Owner());
+        ShowBuilding(FBuilding);
+    });
+
     tabWP = new QWidget;
     tabWP->setObjectName(QStringLiteral("tabWP"));
-    auto* wp = new QVBoxLayout(tabWP);
+    auto* wp = new QHBoxLayout(tabWP);
     wp->setContentsMargins(16, 12, 16, 12);
+    auto* wpLeft = new QVBoxLayout;
     lblWP = new QLabel(tabWP);
     lblWP->setObjectName(QStringLiteral("lblWP"));
     lblWP->setWordWrap(true);
-    wp->addWidget(lblWP);
-    wp->addStretch();
+    vgPump = new QTableWidget(7, 1, tabWP);
+    vgPump->setObjectName(QStringLiteral("vgPump"));
+    vgPump->horizontalHeader()->hide();
+    vgPump->verticalHeader()->setFixedWidth(186);
+    vgPump->horizontalHeader()->setStretchLastSection(true);
+    vgPump->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vgPump->setVerticalHeaderLabels({QStringLiteral("Beschreibungen"), QStringLiteral("Bauart"), QStringLiteral("Bezeichnung"),
+                                     QStringLiteral("max. Vorlauftemperatur [°C]"), QStringLiteral("max. Leistung [kW]"),
+                                     QStringLiteral("el. Zuheizung [kW]"), QStringLiteral("Umwälzpumpe integriert")});
+    vgPump->setItem(0, 0, new QTableWidgetItem);
+    vgPump->item(0, 0)->setBackground(palette().color(QPalette::Button));
+    vgPump->setFixedHeight(vgPump->verticalHeader()->defaultSectionSize() * 7 + 4);
+    vgPump->setMinimumWidth(420);
+    wpLeft->addWidget(lblWP);
+    wpLeft->addWidget(vgPump);
+    wpLeft->addStretch();
+    cxImage_HP = new QLabel(tabWP);
+    cxImage_HP->setObjectName(QStringLiteral("cxImage_HP"));
+    cxImage_HP->setFixedSize(200, 200);
+    cxImage_HP->setScaledContents(true);
+    cxImage_HP->setAutoFillBackground(true);
+    QPalette white = cxImage_HP->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    cxImage_HP->setPalette(white);
+    cxImage_HP->setEnabled(false);
+    wp->addLayout(wpLeft, 1);
+    wp->addWidget(cxImage_HP, 0, Qt::AlignTop);
     PageContrGeb->addTab(tabWP, QStringLiteral("Wärmepumpe"));
+    connect(PageContrGeb, &QTabWidget::currentChanged, this, [this] { ApplyPendingUValueUpdates(); });
     TranslateCaptions();
 }
 
 TfrGebDaten::~TfrGebDaten() = default;
+
 
 bool TfrGebDaten::Initialize()
 {
@@ -236,8 +488,30 @@ bool TfrGebDaten::Initialize()
     p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
     setPalette(p);
     setAutoFillBackground(true);
-    PageContrGeb->setCurrentWidget(tabAdresse);
+    FPlantTypeLoading = false;
+    PageContrGeb->setTabVisible(PageContrGeb->indexOf(TabWEZ), false);
+    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabAnlage), false);
+    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabBauteilkatalog), false);
+    const QString language = environment::CurrentLanguage();
+    for (int i = 0; i < 3; ++i) {
+        QString file;
+        if (language == QLatin1String("GER"))
+            file = QStringLiteral("Gebaeudedaten/Anlagentyp%1.png").arg(i + 1);
+        else if (language == QLatin1String("ENG"))
+            file = QStringLiteral("Gebaeudedaten/Anlagentyp%1_eng.png").arg(i + 1);
+        if (!file.isEmpty())
+            imgReg[i]->setPixmap(QPixmap(environment::Path().ImagesDir + file));
+    }
     TranslateCaptions();
+    PageContrGeb->setCurrentWidget(tabAdresse);
+    ComboBoxTypologie->clear();
+    for (int region = 0; region <= 10; ++region) {
+        QString arms;
+        environment::GetTypologyRegionAbbrev(static_cast<std::uint8_t>(region), arms);
+        QImage image;
+        environment::LoadBitmapFromPictureTable(image, QStringLiteral("Wappen") + arms, TypologyDatabase(), QStringLiteral("Bilder"));
+        ComboBoxTypologie->addItem(QIcon(QPixmap::fromImage(image)), RegionName(static_cast<std::uint8_t>(region)));
+    }
     return true;
 }
 
@@ -246,8 +520,16 @@ void TfrGebDaten::TranslateCaptions()
     lbSubTitle->setText(Tx(5968, QStringLiteral("Allgemeine Angaben ....")));
     lbSubTitle->parentWidget()->setToolTip(Tx(5769, QString()));
     const std::pair<const char*, std::pair<int, const char*>> labels[] = {
-        {"Label5", {57, "Straße"}}, {"Label12", {5957, "Hausnr."}}, {"Label13", {58, "Land"}},
-        {"Label14", {289, "PLZ"}},  {"Label15", {55, "Ort"}},       {"lblBJahr", {6088, "Baujahr"}},
+        {"Label5", {57, "Straße"}},
+        {"Label12", {5957, "Hausnr."}},
+        {"Label13", {58, "Land"}},
+        {"Label14", {289, "PLZ"}},
+        {"Label15", {55, "Ort"}},
+        {"lblBJahr", {6088, "Baujahr"}},
+        {"lblGas", {5974, "max. Kesseltemperatur"}},
+        {"lblVorl", {5975, "max. Vorlauftemperatur"}},
+        {"lblRueck", {5976, "max. Rücklauftemperatur"}},
+        {"lblMinVorlaufTemp", {5979, "min. Vorlauftemperatur"}},
     };
     for (QLabel* l : FLabels)
         for (const auto& [name, text] : labels)
@@ -255,37 +537,41 @@ void TfrGebDaten::TranslateCaptions()
                 l->setText(Tx(text.first, QString::fromUtf8(text.second)));
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabAdresse), Tx(7493, QStringLiteral("Gebäudeadresse")));
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabTypol), Tx(5928, QStringLiteral("Typologie")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabAnlage), Tx(5972, QStringLiteral("Anlagentyp")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(TabWEZ), Tx(5973, QStringLiteral("Auswahl der Wärmeerzeugung")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabBauteilkatalog), Tx(1642, QStringLiteral("Bauteilkatalog")));
+    btnGebBildLoad->setText(Tx(7490, QStringLiteral("Bild laden")));
+    btnGebBildDelete->setText(Tx(7491, QStringLiteral("Bild entfernen")));
+    XiButtonAddrFromPrj->setText(Tx(5969, QStringLiteral("Adresse aus Projekt")));
+    const std::pair<const char*, std::pair<int, const char*>> boxes[] = {
+        {"AT1", {7495, "Holztür"}}, {"AT2", {7496, "Tür gedämmt"}}, {"AT3", {7497, "Haustür neu"}}, {"AT4", {7498, "Passivhaustür"}},
+        {"AT5", {7499, "Tür 5"}},   {"AT6", {7500, "Tür 6"}},       {"AT7", {7501, "Tür 7"}},       {"AT8", {344, "Holz"}},
+        {"AF1", {7502, "Einfachverglasung"}}, {"AF2", {7503, "Kastenfenster"}}, {"AF3", {7504, "Isolierverglasung"}},
+        {"AF4", {7505, "Wärmeschutzverglasung 2-fach"}}, {"AF5", {7506, "Wärmeschutzverglasung 3-fach"}}, {"AF6", {7507, "Fenster 6"}},
+    };
+    for (QCheckBox* box : WindowBoxes) {
+        QString key = box->property("kind").toString() + QString::number(box->property("number").toInt());
+        if (key.startsWith(QStringLiteral("IF")))
+            key.replace(0, 2, QStringLiteral("AF")); // the inner windows take the outer windows' captions
+        for (const auto& [name, text] : boxes)
+            if (key == QLatin1String(name))
+                box->setText(Tx(text.first, QString::fromUtf8(text.second)));
+    }
     btNewBuilding->setText(Tx(5971, QStringLiteral("Gebäude anlegen")));
+    btnTypolog->setText(Tx(5928, QStringLiteral("Typologie")));
+    lblImg[0]->setText(Tx(5770, QStringLiteral("Heizungsanlage mit Umwälzpumpe im Heizkreis")));
+    lblImg[1]->setText(Tx(5771, QStringLiteral("Heizungsanlage mit hydraulischer Weiche und Pumpen in den Heizkreisen")));
+    lblImg[2]->setText(Tx(5772, QStringLiteral("Nah- oder Fernwärme mit Differenzdruckregler"))
+                       + QStringLiteral("<br>") + Tx(5773, QStringLiteral("ohne eigene Umwälzpumpe")));
+    CBoxGas->setText(Tx(5977, QStringLiteral("Wärmeerzeuger im Gebäude (z. B. Öl- oder Gas-Kessel)")));
+    CBoxWarm->setText(Tx(5978, QStringLiteral("Nah- oder Fernwärme")));
+    checkBoxMinVorlaufTemp->setText(Tx(5980, QStringLiteral("Mindest-Vorlauftemperatur")));
     lblWP->setText(QStringLiteral("Es ist kein Wärmepumpenkatalog geladen."));
 }
 
-QSqlDatabase TfrGebDaten::TypologyDatabase()
+void TfrGebDaten::ShowSubPage(QWidget* page)
 {
-    if (environment::TDbConnection* shared = environment::TypologyConnection())
-        return shared->Database();
-    if (!FOwnTypology)
-        FOwnTypology = environment::OpenJetDatabase(environment::Path().ProgrammdatenDir + QStringLiteral("Typologie.mdb"), true);
-    return FOwnTypology ? FOwnTypology->Database() : QSqlDatabase();
-}
-
-std::vector<TTypologyRow> TfrGebDaten::TypologyRows(const QString& folder, int type)
-{
-    std::vector<TTypologyRow> rows;
-    // The folder comes from the fixed list of region folders; checked all the same before it names a table.
-    static const QStringList folders = {QStringLiteral("DNA"), QStringLiteral("NRW"), QStringLiteral("BRE"),
-                                        QStringLiteral("HAM"), QStringLiteral("HES"), QStringLiteral("MNZ"),
-                                        QStringLiteral("NSA"), QStringLiteral("SXN"), QStringLiteral("SHO")};
-    if (!folders.contains(folder))
-        return rows;
-    QSqlQuery q(TypologyDatabase());
-    if (!q.prepare(QStringLiteral("SELECT KatNr, JahrVon, BauJahr, Bild FROM \"GebTyp%1\" WHERE Typ = :Typ ORDER BY ID").arg(folder)))
-        return rows;
-    q.bindValue(QStringLiteral(":Typ"), type);
-    if (!q.exec())
-        return rows;
-    while (q.next())
-        rows.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
-    return rows;
+    PageContrGeb->setCurrentWidget(page);
 }
 
 void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
@@ -295,31 +581,22 @@ void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
         ImageFoto->setPixmap(QPixmap(FBuilding->EigenesBildPfad));
         return;
     }
-    QString name = pictureName.trimmed();
-    if (name.startsWith(QStringLiteral("Typologie\\")))
-        name = name.mid(10);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name = name.left(dot);
-    QSqlQuery q(TypologyDatabase());
-    q.prepare(QStringLiteral("SELECT BildTyp, Bild FROM Bilder WHERE BildName = :Name"));
-    q.bindValue(QStringLiteral(":Name"), name);
-    if (q.exec() && q.next()) {
-        QPixmap pixmap;
-        const QString type = q.value(0).toString().toLower();
-        if ((type == QLatin1String("bmp") || type == QLatin1String("jpg"))
-            && pixmap.loadFromData(q.value(1).toByteArray(), type == QLatin1String("bmp") ? "BMP" : "JPG"))
-            ImageFoto->setPixmap(pixmap);
-    }
+    QImage image;
+    if (!pictureName.trimmed().isEmpty()
+        && environment::LoadBitmapFromPictureTable(image, pictureName, TypologyDatabase(), QStringLiteral("Bilder")))
+        ImageFoto->setPixmap(QPixmap::fromImage(image));
 }
 
 bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 {
     FYearModified = false;
+    FPendingTypology = false; // a refresh not applied before the switch is dropped
+    FPendingStandard = false;
     PageContrGeb->setCurrentIndex(0);
     if (!building) {
         FLoaded = false;
         FBuilding = nullptr;
+        FPlant = nullptr;
         mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
         // Only while a project is shown: emptying the pages on closing must not add a building.
         if (form && form->TreeFrame() && form->TreeFrame()->Project() && calc::CurrentProject())
@@ -351,6 +628,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         cmbeBuildingCountry->setCurrentText(a->Country);
     }
     NumEditBaujahr->SetValue(0);
+    TTypologyState& state = TypologyState();
     const QString reference = building->BildPfad;
     if (reference.contains(QStringLiteral("|||"))) {
         ShowTypologyPicture(reference.section(QStringLiteral("|||"), 0, 0));
@@ -360,10 +638,18 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         QString region = building->GebKatName.section(QLatin1Char('/'), 0, 0).trimmed();
         if (region.startsWith(QStringLiteral("Typologie")))
             region = region.mid(9);
-        CurrentTypologyRegion() = environment::TypologyRegionFromName(region.trimmed());
+        state.Region = environment::TypologyRegionFromName(region.trimmed());
     } else {
+        // The typology is settled when a building is made (start page, import, this page's rules);
+        // showing a building stores nothing.
         ShowTypologyPicture(QString());
     }
+    ComboBoxTypologie->setCurrentIndex(state.Region);
+    FPlant = building->FirstPlant();
+    ReadWindowBoxes();
+    BuildElementCatalogPage();
+    ShowPlant();
+    state.PageDescription = building->GebKatName.trimmed();
     lblTypologie->setText(building->GebKatName);
     ShowHeatPump();
     FLoaded = true;
@@ -375,19 +661,52 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 
 void TfrGebDaten::ShowHeatPump()
 {
-    const catalog::TCatalogHeatPumpModel* model = FBuilding ? FBuilding->HeatPump : nullptr;
-    if (!model || !model->Dimension) {
-        lblWP->setText(QStringLiteral("Es ist kein Wärmepumpenkatalog geladen."));
+    if (!FBuilding)
+        return;
+    if (FBuilding->HeatPump) {
+        ShowHeatPumpModel(FBuilding->HeatPump);
         return;
     }
-    const catalog::TModelCatalogHeatPumpDimension& size = *model->Dimension;
-    QString text = QStringLiteral("max. Vorlauftemperatur [°C]: ") + QString::asprintf("%0.0f", size.GetMaxInletTemperature())
-                   + QStringLiteral("\nmax. Leistung [kW]: ") + QString::asprintf("%0.1f", size.GetMaxThermalCapacity() / 1000.0)
-                   + QStringLiteral("\nel. Zuheizung [kW]: ")
-                   + (size.GetHasAdditionalHeating() ? QString::asprintf("%0.1f", size.GetThermalCapacityAdditionalHeating() / 1000.0)
-                                                     : QStringLiteral("nicht vorhanden"))
-                   + QStringLiteral("\nUmwälzpumpe integriert: nein");
-    lblWP->setText(text);
+    if (!FBuilding->GetOriginalBuilding() || FBuilding->hpGUID == environment::TGuid::Zero())
+        return;
+    core::TmainBuServ* services = core::TAppData::BaseServices();
+    auto* cache = services ? dynamic_cast<catalog::TCatalog*>(services->GetCatalog()) : nullptr;
+    // A GUID the catalogue does not know leaves the grid as it was.
+    if (const catalog::TCatalogHeatPumpModel* model = cache ? cache->FindModelEntry(FBuilding->hpGUID) : nullptr)
+        ShowHeatPumpModel(model);
+}
+
+void TfrGebDaten::ShowHeatPumpModel(const catalog::TCatalogHeatPumpModel* model)
+{
+    if (!model || !model->Dimension)
+        return;
+    catalog::TModelCatalogHeatPumpDimension& size = *model->Dimension;
+    int basis = catalog::hptNone;
+    if (catalog::TModelCatalogHeatPumpBasis* family = size.GetHeatPumpBasis())
+        if (family->GetHeatPumpBasis())
+            basis = family->GetHeatPumpBasis()->GetType();
+    const QString values[] = {
+        HeatSourceText(basis),
+        size.GetLongDescription(),
+        QString::asprintf("%0.0f", size.GetMaxInletTemperature()),
+        QString::asprintf("%0.1f", size.GetMaxThermalCapacity() / 1000.0),
+        size.GetHasAdditionalHeating() ? QString::asprintf("%0.1f", size.GetThermalCapacityAdditionalHeating() / 1000.0)
+                                       : QStringLiteral("nicht vorhanden"),
+        QStringLiteral("nein"),
+    };
+    for (int row = 0; row < 6; ++row)
+        vgPump->setItem(row + 1, 0, new QTableWidgetItem(values[row]));
+    lblWP->clear();
+    const std::optional<QByteArray> media =
+        catalog::TCatalogMediaHelperClass::GetMediaStream(&size, catalog::cmtView, domain::metJpeg);
+    QPixmap picture;
+    if (media && picture.loadFromData(*media, "JPG")) {
+        cxImage_HP->setPixmap(picture);
+        cxImage_HP->setEnabled(true);
+    } else {
+        cxImage_HP->clear();
+        cxImage_HP->setEnabled(false);
+    }
 }
 
 void TfrGebDaten::EditBuildingAdressChange(QObject* sender)
@@ -418,9 +737,19 @@ bool TfrGebDaten::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == NumEditBaujahr && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text.at(0).isDigit())
+        if (!text.isEmpty() && text.at(0).isDigit()) {
             FYearModified = true;
+            FPendingTypology = true;
+        }
     }
+    if (watched == sboxKatalog && event->type() == QEvent::FocusOut)
+        ApplyPendingUValueUpdates();
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 3; ++i)
+            if (watched == imgReg[i]) {
+                PlantTypeClick(i + 1);
+                return true;
+            }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -430,29 +759,34 @@ void TfrGebDaten::NumEditBaujahrExit()
         return;
     FYearModified = false;
     NumEditBaujahr->setModified(false);
-    const int currentYear = QDate::currentDate().year();
-    const int year = NormalizeConstructionYear(NumEditBaujahr->GetAsInteger(), currentYear);
+    const int year = NormalizeConstructionYear(NumEditBaujahr->GetAsInteger(), QDate::currentDate().year());
     FLoaded = false;
     NumEditBaujahr->SetValue(year);
     FLoaded = true;
+    ApplyYearToTypology(year);
+}
 
+void TfrGebDaten::ApplyYearToTypology(int year)
+{
+    TTypologyState& state = TypologyState();
     QString folder;
-    environment::GetTypologyRegionFolder(CurrentTypologyRegion(), folder);
-    const int typeIndex = BuildingTypeIndex(FBuilding->GebKatName.trimmed());
-    const std::vector<TTypologyRow> rows = TypologyRows(folder, typeIndex + 1);
+    environment::GetTypologyRegionFolder(state.Region, folder);
+    const int typeIndex = BuildingTypeIndex(state.PageDescription);
+    const std::vector<TTypologyRow> rows = ReadTypologyRows(TypologyDatabase(), folder, typeIndex + 1);
     const int index = RowIndexByYear(rows, year);
     if (index >= 0) {
         const TTypologyRow& row = rows[static_cast<size_t>(index)];
-        QString regionName;
-        environment::GetTypologyRegionName(CurrentTypologyRegion(), regionName);
-        FBuilding->GebKatName = Tx(5928, QStringLiteral("Typologie")) + regionName + QStringLiteral(" / ID=") + row.KatNr
+        state.PagePicture = folder.toUpper() + QLatin1Char('\\') + row.Bild;
+        FBuilding->GebKatName = Tx(5928, QStringLiteral("Typologie")) + RegionName(state.Region) + QStringLiteral(" / ID=") + row.KatNr
                                 + QStringLiteral(" | ") + QString::number(typeIndex) + QStringLiteral(" / 1").repeated(5);
-        QString yearClass = row.BauJahr;
-        if (yearClass.trimmed().isEmpty())
-            yearClass = QString::number(year);
-        FBuilding->BildPfad = QStringLiteral("Typologie\\") + folder + QLatin1Char('\\') + row.Bild + QStringLiteral("|||")
-                              + yearClass + QStringLiteral("|||") + row.KatNr;
-        ShowTypologyPicture(folder.toUpper() + QLatin1Char('\\') + row.Bild);
+        ShowTypologyPicture(state.PagePicture);
+        SelectBuildingTypology(false, FBuilding, 0);
+        BuildElementCatalogPage();
+        if (state.PageYearClass.trimmed().isEmpty()) {
+            const qsizetype at = FBuilding->BildPfad.indexOf(QStringLiteral("|||"));
+            if (at >= 0)
+                FBuilding->BildPfad.insert(at + 3, QString::number(year));
+        }
         lblTypologie->setText(FBuilding->GebKatName);
     }
     FBuilding->Baujahr = year;
@@ -470,6 +804,327 @@ void TfrGebDaten::YearStep(bool up)
     FLoaded = true;
     FYearModified = true;
     NumEditBaujahrExit();
+    FPendingTypology = true;
+}
+
+void TfrGebDaten::RegionChosen(int region)
+{
+    if (!Active() || region < 0 || region > 10)
+        return;
+    TypologyState().Region = static_cast<std::uint8_t>(region);
+    ApplyYearToTypology(NumEditBaujahr->GetAsInteger());
+    RefreshTypologyPicture();
+    BuildElementCatalogPage();
+    FPendingTypology = true;
+}
+
+void TfrGebDaten::btnTypologClick()
+{
+    if (!FBuilding)
+        return;
+    SelectBuildingTypology(true, FBuilding, 0);
+    if (TypologyState().Cancelled)
+        return;
+    RefreshTypologyPicture();
+    lblTypologie->setText(FBuilding->GebKatName);
+    BuildElementCatalogPage();
+    FBuilding->RefreshBauteilUValues(false);
+}
+
+void TfrGebDaten::RefreshTypologyPicture()
+{
+    if (!FBuilding)
+        return;
+    TTypologyState& state = TypologyState();
+    ShowTypologyPicture(state.PagePicture);
+    if (!state.PageYearClass.trimmed().isEmpty() && FBuilding->Baujahr <= 0) {
+        const int year = FirstYearOfClass(state.PageYearClass);
+        NumEditBaujahr->SetValue(year);
+        FBuilding->Baujahr = year;
+        FBuilding->Save(true);
+    }
+}
+
+void TfrGebDaten::ApplyPendingUValueUpdates()
+{
+    if (!FBuilding)
+        return;
+    if (FPendingTypology) {
+        FPendingTypology = false;
+        FBuilding->RefreshBauteilUValues(false);
+    }
+    if (FPendingStandard) {
+        FPendingStandard = false;
+        FBuilding->RefreshBauteilUValues(true);
+    }
+}
+
+bool TfrGebDaten::ShowPlant()
+{
+    if (!FPlant)
+        return false;
+    const bool loaded = FLoaded;
+    FLoaded = false;
+    GrBoxGas->setEnabled(FPlant->WarmErzTyp == calc::wetImGebaeude);
+    GrBoxWarm->setEnabled(FPlant->WarmErzTyp == calc::wetFernwaerme);
+    CBoxGas->setChecked(FPlant->WarmErzTyp == calc::wetImGebaeude);
+    CBoxWarm->setChecked(FPlant->WarmErzTyp == calc::wetFernwaerme);
+    auto number = [](double v) { return v == 0.0 ? QString() : QLocale().toString(v, 'f', QLocale::FloatingPointShortest); };
+    JEdGas->setText(number(FPlant->MaxTemper));
+    JEdVorl->setText(number(FPlant->MaxTemper));
+    JEdRueck->setText(number(FPlant->RuckTemper));
+    FPlantTypeLoading = true;
+    const int type = FPlant->AnlageTyp == 3 ? 3 : FPlant->AnlageTyp == 2 ? 2 : 1;
+    RBut[type - 1]->setChecked(true);
+    FPlantTypeLoading = false;
+    checkBoxMinVorlaufTemp->setChecked(FPlant->MinTemperGef);
+    gbMinVorlaufTemp->setEnabled(FPlant->MinTemperGef);
+    JeMinVorTemp->setText(FPlant->MinTemperGef ? number(FPlant->MinTemper) : QString());
+    FLoaded = loaded;
+    return true;
+}
+
+void TfrGebDaten::PlantTypeClick(int type)
+{
+    RBut[type - 1]->setChecked(true);
+    if (!FPlant)
+        return;
+    FPlant->AnlageTyp = static_cast<unsigned char>(type);
+    FPlant->Save(true);
+    if (FPlantTypeLoading || !FBuilding)
+        return;
+    // The circuits change in memory; every calculation saves its circuits.
+    for (calc::TModelVirCore* o : FBuilding->Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        circuit->HasPump = type != 3;
+        circuit->HasDDR = type == 3;
+    }
+}
+
+void TfrGebDaten::SavePlant()
+{
+    FPlant->Save(true);
+    RecheckState(FBuilding);
+}
+
+void TfrGebDaten::HeatGenerationChanged(QObject* sender)
+{
+    if (!Active() || !FPlant)
+        return;
+    if (sender == CBoxGas || sender == CBoxWarm) {
+        FPlant->WarmErzTyp = sender == CBoxGas ? calc::wetImGebaeude : calc::wetFernwaerme;
+        SavePlant();
+        ShowPlant();
+        return;
+    }
+    if (sender == checkBoxMinVorlaufTemp) {
+        FPlant->MinTemperGef = checkBoxMinVorlaufTemp->isChecked();
+        gbMinVorlaufTemp->setEnabled(FPlant->MinTemperGef);
+        SavePlant();
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(sender);
+    if (!edit || edit->text().trimmed().isEmpty() || !FBuilding->Project || !FBuilding->Project->Database().isOpen())
+        return;
+    bool ok = false;
+    double value = QLocale().toDouble(edit->text().trimmed(), &ok);
+    if (!ok)
+        value = 0.0;
+    if (edit == JEdGas || edit == JEdVorl)
+        FPlant->MaxTemper = value;
+    else if (edit == JEdRueck)
+        FPlant->RuckTemper = value;
+    else if (edit == JeMinVorTemp)
+        FPlant->MinTemper = value;
+    else
+        environment::Log().Write(3, environment::lkError, QStringLiteral("unbekanntes JustEdit im Geb."));
+    SavePlant();
+}
+
+void TfrGebDaten::ReadWindowBoxes()
+{
+    if (!FBuilding || !FBuilding->Project)
+        return;
+    const QSqlDatabase db = FBuilding->Project->Database();
+    for (QCheckBox* box : WindowBoxes) {
+        QString value;
+        calc::GetCatalogueValue(db, *FBuilding, box->property("kind").toString(), value, QStringLiteral("Verwendet"),
+                                box->property("number").toInt());
+        if (!value.isEmpty())
+            box->setChecked(value.toInt() != 0);
+    }
+}
+
+void TfrGebDaten::BuildElementCatalogPage()
+{
+    FCatalogRows.clear();
+    delete FCatalogContent;
+    FCatalogContent = new QWidget;
+    FCatalogContent->setObjectName(QStringLiteral("ScrollBox1"));
+    auto* content = new QVBoxLayout(FCatalogContent);
+    content->setContentsMargins(4, 4, 24, 4); // room for the scroll bar beside the units
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(Tx(5956, QStringLiteral("Bauteil-Typen")), FCatalogContent));
+    heading->addStretch();
+    heading->addWidget(new QLabel(Tx(4538, QStringLiteral("U-Werte")), FCatalogContent));
+    content->addLayout(heading);
+    const QSqlDatabase db = FBuilding && FBuilding->Project ? FBuilding->Project->Database() : QSqlDatabase();
+    const QString pictures = environment::Path().ResourceDir + QStringLiteral("Icons/Bitmaps32x32/");
+    for (const TCatalogGroup& group : CatalogGroups()) {
+        auto* panel = new controls::TFarbPanel(FCatalogContent);
+        panel->setObjectName(QLatin1String(group.Panel));
+        auto* rows = new QGridLayout(panel);
+        rows->setContentsMargins(8, 6, 8, 6);
+        rows->setVerticalSpacing(0);
+        auto* header = new QLabel(Tx(group.HeaderText, QString::fromUtf8(group.HeaderFallback)), panel);
+        header->setObjectName(QLatin1String(group.Header));
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        int line = 0;
+        rows->addWidget(header, line++, 0, 1, 5);
+        for (const auto& [code, caption] : group.Kinds) {
+            const QString kind = QLatin1String(code);
+            const int count = FBuilding && db.isOpen() ? calc::CountCatalogueEntries(db, *FBuilding, kind) : 0;
+            // Windows and doors show only when the building has some.
+            if (count == 0 && (ByUse(kind) || kind == QLatin1String("IT")))
+                continue;
+            auto* image = new QLabel(panel);
+            image->setObjectName(QStringLiteral("Image") + kind);
+            image->setFixedSize(32, 32);
+            image->setPixmap(QPixmap(pictures + QStringLiteral("Bt") + kind + QStringLiteral("_32.png")));
+            rows->addWidget(image, line, 0, std::max(count, 1), 1, Qt::AlignTop);
+            for (int i = 1; i <= count; ++i) {
+                TCatalogRow row;
+                row.Kind = kind;
+                row.Number = i;
+                row.Box = new QCheckBox(panel);
+                row.Box->setObjectName(QStringLiteral("cb%1%2").arg(kind).arg(i));
+                row.Box->setMinimumSize(220, 22);
+                row.Restore = new QToolButton(panel);
+                row.Restore->setObjectName(QStringLiteral("btnStand%1%2").arg(kind).arg(i));
+                row.Restore->setAutoRaise(true);
+                row.Restore->setIcon(QIcon(environment::Path().ResourceDir + QStringLiteral("Icons/Virelto/Bitmaps9x9/Standard.bmp")));
+                row.Restore->setToolTip(Tx(7508, QStringLiteral("Standardwert wiederherstellen")));
+                row.Edit = new controls::TNumEdit(panel);
+                row.Edit->setObjectName(QStringLiteral("ned%1%2").arg(kind).arg(i));
+                row.Edit->SetIntegers(3);
+                row.Edit->SetDecimals(2);
+                row.Edit->SetAllowNegative(false);
+                row.Edit->SetBlankWhenZero(true);
+                row.Edit->setMaximumWidth(70);
+                auto* unit = new QLabel(QStringLiteral("W/m²K"), panel);
+                unit->setObjectName(QStringLiteral("lblEinheit%1%2").arg(kind).arg(i));
+                rows->addWidget(row.Box, line, 1);
+                rows->addWidget(row.Restore, line, 2);
+                rows->addWidget(row.Edit, line, 3);
+                rows->addWidget(unit, line, 4);
+                ++line;
+                FCatalogRows.push_back(row);
+            }
+            if (count == 0)
+                ++line;
+        }
+        rows->setColumnStretch(1, 1);
+        content->addWidget(panel);
+    }
+    content->addStretch();
+    sboxKatalog->setWidget(FCatalogContent);
+    // Rows live in a vector that does not grow any more: the handlers may keep their index.
+    for (size_t i = 0; i < FCatalogRows.size(); ++i) {
+        TCatalogRow& row = FCatalogRows[i];
+        ReadCatalogRow(row);
+        connect(row.Edit, &QLineEdit::textEdited, this, [this, i] { FCatalogRows[i].Box->setChecked(true); });
+        connect(row.Edit, &controls::TNumEdit::Exited, this, [this, i] { CatalogEditExit(FCatalogRows[i]); });
+        connect(row.Restore, &QToolButton::clicked, this, [this, i] { CatalogRestore(FCatalogRows[i]); });
+    }
+}
+
+void TfrGebDaten::ReadCatalogRow(TCatalogRow& row)
+{
+    const QSqlDatabase db = FBuilding->Project->Database();
+    double u = 0.0;
+    QString kennung, description;
+    const bool changed = calc::FindCatalogueEntry(u, db, *FBuilding, row.Number - 1, ByUse(row.Kind), kennung, row.Kind, description);
+    row.Edit->SetValue(u);
+    row.Box->setChecked(false);
+    row.Box->setToolTip(description);
+    QString caption = calc::GetBauteilKindShortText(calc::BauteilKindFromCode(row.Kind));
+    if (!kennung.trimmed().isEmpty())
+        caption += QStringLiteral(" (") + kennung + QLatin1Char(')');
+    row.Box->setText(caption);
+    row.Restore->setVisible(changed);
+}
+
+void TfrGebDaten::CatalogEditExit(TCatalogRow& row)
+{
+    if (!FBuilding || !FBuilding->Project)
+        return;
+    const QSqlDatabase db = FBuilding->Project->Database();
+    double stored = 0.0, standard = 0.0;
+    const bool changed = calc::GetCatalogueUValues(stored, standard, db, row.Number, ByUse(row.Kind), row.Kind, *FBuilding);
+    const double typed = row.Edit->Value();
+    const QString newText = UText2(typed), storedText = UText2(stored), standardText = UText2(standard);
+    bool written = true;
+    if (!changed && storedText != newText)
+        calc::UpdateCatalogueUValue(true, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, stored, typed);
+    else if (changed && standardText == newText)
+        calc::UpdateCatalogueUValue(false, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, standard, typed);
+    else if (changed && standardText != newText && storedText != newText)
+        calc::UpdateCatalogueUValue(true, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, standard, typed);
+    else
+        written = false;
+    if (written)
+        FPendingStandard = true;
+    ReadCatalogRow(row);
+}
+
+void TfrGebDaten::CatalogRestore(TCatalogRow& row)
+{
+    if (!FBuilding || !FBuilding->Project)
+        return;
+    const double standard = calc::UpdateCatalogueUValue(false, FBuilding->Project->Database(), *FBuilding, true, row.Number,
+                                                        ByUse(row.Kind), row.Kind, 0.0, 0.0);
+    row.Edit->SetValue(standard);
+    ReadCatalogRow(row);
+    FPendingStandard = true;
+    row.Edit->setFocus();
+}
+
+void TfrGebDaten::btnGebBildLoadClick()
+{
+    if (!FBuilding)
+        return;
+    const QString file = PicturePrompt() ? PicturePrompt()()
+                                         : QFileDialog::getOpenFileName(this, QString(),
+                                                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                                                        QStringLiteral("Bilder (*.JPEG *.JPG *.BMP *.PNG *.jpeg *.jpg *.bmp *.png)"));
+    if (file.isEmpty())
+        return;
+    const QString extension = QStringLiteral(".") + QFileInfo(file).suffix();
+    static const QStringList allowed = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    if (!allowed.contains(extension)) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, QStringLiteral("Die gewählte Datei ist keine Bitmapdatei."))
+                                                                + Tx(5791, QString()));
+        return;
+    }
+    FBuilding->EigenesBild = true;
+    FBuilding->EigenesBildPfad = file;
+    ImageFoto->setPixmap(QPixmap(file));
+    FBuilding->Save(false);
+}
+
+void TfrGebDaten::btnGebBildDeleteClick()
+{
+    if (!FBuilding)
+        return;
+    const bool had = FBuilding->EigenesBild;
+    FBuilding->EigenesBild = false;
+    FBuilding->EigenesBildPfad.clear();
+    if (had)
+        ShowTypologyPicture(TypologyState().PagePicture.isEmpty() ? FBuilding->BildPfad.section(QStringLiteral("|||"), 0, 0)
+                                                                  : TypologyState().PagePicture);
+    FBuilding->Save(false);
 }
 
 } // namespace views

@@ -5,12 +5,18 @@
 
 #include <QWidget>
 
-#include <QSqlDatabase>
+#include "FormTypologie.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QComboBox;
+class QScrollArea;
+class QToolButton;
+class QCheckBox;
+class QRadioButton;
+class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,13 +24,17 @@ class QTabWidget;
 
 namespace calc {
 class TModelVirBuilding;
+class TModelVirPlant;
+}
+namespace catalog {
+class TCatalogHeatPumpModel;
 }
 namespace controls {
 class TNumEdit;
 class TSpeedButtonQD;
 }
-namespace environment {
-class TDbConnection;
+namespace controls {
+class TJustEdit;
 }
 
 namespace views {
@@ -35,16 +45,14 @@ int NormalizeConstructionYear(int year, int currentYear);
 /// The next lower or higher limit of the construction-year classes the buttons step through.
 int ConstructionYearStep(int year, bool up, int currentYear);
 
-/// One row of a typology table, as far as the page uses it.
-struct TTypologyRow {
-    QString KatNr;
-    int JahrVon = 0;
-    QString BauJahr;
-    QString Bild;
-};
-/// The row a year falls into: the row whose first year equals it, else the one before the first
-/// row that starts later (the first row for a year before all), else the last row. -1 without rows.
-int RowIndexByYear(const std::vector<TTypologyRow>& rows, int year);
+/// The first year of a year class: "1958 - 1968" gives 1958, "bis 1918" gives 1918; 0 when the
+/// class names none.
+int FirstYearOfClass(QString yearClass);
+/// Asks for the file of a building's own picture; tests answer it themselves.
+using TPictureFilePrompt = std::function<QString()>;
+void SetPictureFilePrompt(TPictureFilePrompt prompt);
+/// The text of a heat pump's kind of heat source.
+QString HeatSourceText(int basisType);
 
 class TfrGebDaten : public QWidget {
     Q_OBJECT
@@ -58,11 +66,37 @@ public:
     /// Applies a typed construction year: the typology row of that year becomes the building's.
     void NumEditBaujahrExit();
     void YearStep(bool up);
+    /// Makes a page the active one, also a page whose tab is hidden.
+    void ShowSubPage(QWidget* page);
+    /// Runs the U-value refreshes that the construction year, the region or the typology left pending.
+    void ApplyPendingUValueUpdates();
+    bool PendingTypologyRefresh() const { return FPendingTypology; }
+    /// Shows the plant type and the heat generation of the current plant; false without a plant.
+    bool ShowPlant();
+    /// Plant type 1, 2 or 3 chosen by its picture or radio button.
+    void PlantTypeClick(int type);
+    void btnTypologClick();
+    /// The typology picture of the current choice (or the building's own picture) and its first year.
+    void RefreshTypologyPicture();
+    /// Rebuilds the rows of the building's element standards (U-value per kind and number).
+    void BuildElementCatalogPage();
+    bool PendingStandardRefresh() const { return FPendingStandard; }
+    void btnGebBildLoadClick();
+    void btnGebBildDeleteClick();
 
     QTabWidget* PageContrGeb = nullptr;
     QWidget* tabAdresse = nullptr;
     QWidget* tabTypol = nullptr;
     QWidget* tabWP = nullptr;
+    QWidget* tabAnlage = nullptr;
+    QWidget* TabWEZ = nullptr;
+    QWidget* tabBauteilkatalog = nullptr;
+    QScrollArea* sboxKatalog = nullptr;
+    QWidget* gbWindow = nullptr;
+    QList<QCheckBox*> WindowBoxes;
+    QPushButton* btnGebBildLoad = nullptr;
+    QPushButton* btnGebBildDelete = nullptr;
+    QPushButton* XiButtonAddrFromPrj = nullptr;
     QLineEdit* EditBuildingStreet = nullptr;
     QLineEdit* EditBuildingHausno = nullptr;
     QLineEdit* EditBuildingZip = nullptr;
@@ -74,7 +108,24 @@ public:
     controls::TSpeedButtonQD* SBtnMinus = nullptr;
     QLabel* ImageFoto = nullptr;
     QLabel* lblTypologie = nullptr;
+    QPushButton* btnTypolog = nullptr;
+    QComboBox* ComboBoxTypologie = nullptr;
     QLabel* lblWP = nullptr;
+    QTableWidget* vgPump = nullptr;
+    QLabel* cxImage_HP = nullptr;
+    QLabel* imgReg[3]{};
+    QRadioButton* RBut[3]{};
+    QLabel* lblImg[3]{};
+    QRadioButton* CBoxGas = nullptr;
+    QRadioButton* CBoxWarm = nullptr;
+    QWidget* GrBoxGas = nullptr;
+    QWidget* GrBoxWarm = nullptr;
+    QCheckBox* checkBoxMinVorlaufTemp = nullptr;
+    QWidget* gbMinVorlaufTemp = nullptr;
+    controls::TJustEdit* JEdGas = nullptr;
+    controls::TJustEdit* JEdVorl = nullptr;
+    controls::TJustEdit* JEdRueck = nullptr;
+    controls::TJustEdit* JeMinVorTemp = nullptr;
     QLabel* lbSubTitle = nullptr;
 
 protected:
@@ -85,14 +136,34 @@ private:
     void EditBuildingAdressChange(QObject* sender);
     /// The heat pump the building holds (a renovation variant's choice).
     void ShowHeatPump();
-    std::vector<TTypologyRow> TypologyRows(const QString& folder, int type);
+    void ShowHeatPumpModel(const catalog::TCatalogHeatPumpModel* model);
     void ShowTypologyPicture(const QString& pictureName);
-    QSqlDatabase TypologyDatabase();
+    /// Steps of a year or region change: the typology row of the year in the current region.
+    void ApplyYearToTypology(int year);
+    void RegionChosen(int region);
+    void HeatGenerationChanged(QObject* sender);
+    void SavePlant();
+    struct TCatalogRow {
+        QString Kind;
+        int Number = 0;
+        QCheckBox* Box = nullptr;
+        QToolButton* Restore = nullptr;
+        controls::TNumEdit* Edit = nullptr;
+    };
+    void ReadCatalogRow(TCatalogRow& row);
+    void CatalogEditExit(TCatalogRow& row);
+    void CatalogRestore(TCatalogRow& row);
+    void ReadWindowBoxes();
 
     calc::TModelVirBuilding* FBuilding = nullptr;
+    calc::TModelVirPlant* FPlant = nullptr;
     bool FLoaded = false;
+    bool FPlantTypeLoading = false;
     bool FYearModified = false;
-    std::unique_ptr<environment::TDbConnection> FOwnTypology;
+    bool FPendingTypology = false;
+    bool FPendingStandard = false;
+    std::vector<TCatalogRow> FCatalogRows;
+    QWidget* FCatalogContent = nullptr;
     QList<QLabel*> FLabels;
 };
 

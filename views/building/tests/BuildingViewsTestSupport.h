@@ -37,6 +37,9 @@ protected:
     void TearDown() override
     {
         views::SetElementTypePrompt(nullptr);
+        views::SetTypologyDialogRunner(nullptr);
+        views::SetPictureFilePrompt(nullptr);
+        views::TypologyState() = views::TTypologyState();
         maintest::TMainFixture::TearDown();
     }
 

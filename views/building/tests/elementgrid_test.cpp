@@ -54,8 +54,8 @@ protected:
         ElementPage()->acAppendBauteil->trigger();
     }
 
-    // Types into a cell of the grid and moves on with Tab, as a user does.
-    void TypeCell(int row, int column, const QString& text)
+    // Types into a cell of the grid and moves on with Tab (or ends with the given key), as a user does.
+    void TypeCell(int row, int column, const QString& text, Qt::Key key = Qt::Key_Tab)
     {
         const QModelIndex index = Grid->model()->index(row, column);
         Grid->setFocus();
@@ -66,7 +66,7 @@ protected:
         auto* line = qobject_cast<QLineEdit*>(editor);
         ASSERT_NE(line, nullptr);
         line->setText(text);
-        QTest::keyClick(line, Qt::Key_Tab); // on to the next cell, which posts the row
+        QTest::keyClick(line, key); // Tab goes on to the next cell; both post the row
     }
 
     QVariant ElementColumn(int ordnungsNummer, const QString& column) const
@@ -107,6 +107,23 @@ TEST_F(ElementGridTest, AWallTypedIntoTheGridIsStoredAndLeavingTheGridUpdatesThe
     EXPECT_NEAR(RoomColumn(Room, QStringLiteral("TransmissionsWaermeverlust")).toDouble(), 96.0, 1e-6);
     EXPECT_NEAR(RoomColumn(Room, QStringLiteral("NormHeizlast")).toDouble(), Room->CalcHeatLoad(), 1e-6);
     EXPECT_GE(Room->NormHeizlast, 96.0); // plus the ventilation loss of the room's volume
+}
+
+TEST_F(ElementGridTest, EnterStoresTheCellAtOnceAndTheElementKeepsItsOwnLoss)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("4"), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 4.0) << "Enter did not store the cell";
+    EXPECT_EQ(QApplication::focusWidget(), Grid) << "the editor stays open";
+    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2,5"), Qt::Key_Enter);
+    TypeCell(0, TfraTabellen::colU_Wert, QStringLiteral("0,3"), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("NettoFlaeche")).toDouble(), 10.0);
+    // The element's own loss: 0.3 W/m2K x 10 m2 x (20 - (-12)) K, in the file as in the room's sum.
+    EXPECT_NEAR(ElementColumn(1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 96.0, 1e-6);
+    Form->TreeFrame()->TreeView1()->setFocus();
+    EXPECT_NEAR(ElementColumn(1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 96.0, 1e-6);
+    EXPECT_NEAR(RoomColumn(Room, QStringLiteral("TransmissionsWaermeverlust")).toDouble(), 96.0, 1e-6);
 }
 
 TEST_F(ElementGridTest, CellEditabilityFollowsKindAdjacencyAndDeduction)
