@@ -1160,6 +1160,7 @@ void TVireltoMainForm::SetActiveTab(TTabSheet* tab)
 {
     FPageControl->SetActivePage(tab);
     UpdateNavButtons();
+    Edit1Popup();
 }
 
 void TVireltoMainForm::UpdateNavButtons()

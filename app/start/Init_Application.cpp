@@ -10,6 +10,7 @@
 #include "RegisterCircuitViews.h"
 #include "RegisterMainWindowParts.h"
 #include "RegisterBuildingViews.h"
+#include "RegisterElementCommands.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -253,6 +254,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     RegisterCircuitViews();
     RegisterMainWindowPages();
     RegisterBuildingViews();
+    RegisterElementCommands();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
