@@ -14,9 +14,14 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
+
+namespace catalog {
+class TModelCatalogPumpDimension;
+}
 
 namespace calc {
 
@@ -97,6 +102,10 @@ public:
     TBauteilKatList ElementCatalogue;
     // The project's product catalogue: the catalogue and user pumps read when the project opens.
     catalog::TModelTIM* Catalogue() const { return FCatalogue.get(); }
+    // The pumps of Catalogue() that the pump choice lists, made on its first use and dropped when the
+    // user pumps are read again, so that showing a circuit never walks the catalogue.
+    std::vector<catalog::TModelCatalogPumpDimension*> PumpChoiceList;
+    bool PumpChoiceListMade = false;
 
 private:
     // Columns of the project's row, shared by Insert and Save.

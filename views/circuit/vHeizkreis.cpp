@@ -1,6 +1,7 @@
 #include "vHeizkreis.h"
 
 #include "PageTitle.h"
+#include "PumpSelect.h"
 #include "ViewTexts.h"
 
 #include "Main.h"
@@ -14,10 +15,14 @@
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 
+#include "modCatalogFamilies.h"
+#include "modCatalogBasis.h"
+
 #include "FormatLabelQD.h"
 #include "NumEdit.h"
 
 #include "ADOHelper.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QAction>
@@ -27,6 +32,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,9 +42,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -84,6 +94,22 @@ double CellValue(const QString& text, bool* ok)
     if (!*ok)
         v = t.toDouble(ok);
     return v;
+}
+
+TPictureFilePrompt& PicturePrompt()
+{
+    static TPictureFilePrompt prompt;
+    return prompt;
+}
+
+QString ChoosePictureFile(mainwindow::TVireltoMainForm* form)
+{
+    mainwindow::TFileDialogRequest request;
+    request.Folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.Filter = QStringLiteral("Bilder (*.JPEG,*.JPG)|*.jpeg;*.jpg");
+    if (form)
+        return form->ChooseFile(request);
+    return QFileDialog::getOpenFileName(nullptr, QString(), request.Folder, QStringLiteral("Bilder (*.jpeg *.jpg)"));
 }
 
 QWidget* NamedPage(const char* name)
@@ -278,44 +304,102 @@ void TfrHeizKreis::CommitEdits()
 void TfrHeizKreis::BuildPumpPage()
 {
     auto* layout = new QVBoxLayout(TabSheet4);
-    layout->setContentsMargins(16, 12, 16, 12);
-    auto* group = new QGroupBox(QStringLiteral("Pumpen-Daten"));
+    layout->setContentsMargins(12, 10, 12, 10);
+    auto* group = new QGroupBox;
     group->setObjectName(QStringLiteral("GroupBox1"));
-    auto* form = new QFormLayout(group);
+    auto* groupLayout = new QVBoxLayout(group);
+
+    auto* top = new QGridLayout;
+    cxRBPumpKatalog = new QRadioButton(QStringLiteral("Pumpe aus Katalog laden"));
+    cxRBPumpKatalog->setObjectName(QStringLiteral("cxRBPumpKatalog"));
+    btnPumpSelect = Button("btnPumpSelect", QStringLiteral("..."));
+    btnPumpSelect->setToolTip(QStringLiteral("Pumpe aus Katalog auswählen"));
+    btnPumpSelect->setFixedWidth(40);
+    cxRBBenutzerdefiniert = new QRadioButton(QStringLiteral("Pumpe selbst definieren"));
+    cxRBBenutzerdefiniert->setObjectName(QStringLiteral("cxRBBenutzerdefiniert"));
+    auto* source = new QButtonGroup(this);
+    source->addButton(cxRBPumpKatalog);
+    source->addButton(cxRBBenutzerdefiniert);
+    btnTabKennlinie = Button("btnTabKennlinie", QStringLiteral("..."));
+    btnTabKennlinie->setToolTip(QStringLiteral("Kennlinie definieren"));
+    btnTabKennlinie->setFixedWidth(40);
+    top->addWidget(cxRBPumpKatalog, 0, 0);
+    top->addWidget(btnPumpSelect, 0, 1);
+    top->addWidget(cxRBBenutzerdefiniert, 1, 0);
+    top->addWidget(btnTabKennlinie, 1, 1);
+    top->setColumnStretch(2, 1);
+    groupLayout->addLayout(top);
+
+    // The pump's data on the left, its picture on the right.
+    auto* data = new QSplitter(Qt::Horizontal);
+    data->setObjectName(QStringLiteral("pnlPumpData"));
+    auto* grid = new QGroupBox(QStringLiteral("Beschreibungen"));
+    grid->setObjectName(QStringLiteral("vgPump"));
+    grid->setToolTip(QStringLiteral("Pumpen-Daten"));
+    grid->setMinimumWidth(340);
+    auto* form = new QFormLayout(grid);
     form->setLabelAlignment(Qt::AlignLeft);
     vgPumpName = new QLineEdit;
     vgPumpName->setObjectName(QStringLiteral("vgPumpName"));
     vgPumpName->setToolTip(QStringLiteral("Pumpen-Name"));
     vgPumpHersteller = new QComboBox;
     vgPumpHersteller->setObjectName(QStringLiteral("vgPumpHersteller"));
+    vgPumpHersteller->setToolTip(QStringLiteral("Pumpen-Hersteller"));
     vgPumpHersteller->setEditable(true);
     for (const char* name : MakerNames)
         vgPumpHersteller->addItem(QString::fromUtf8(name));
     vgPumpTyp = new QComboBox;
     vgPumpTyp->setObjectName(QStringLiteral("vgPumpTyp"));
+    vgPumpTyp->setToolTip(QStringLiteral("Pumpen-Typ"));
     vgPumpTyp->addItems({QStringLiteral("geregelt"), QStringLiteral("einstellbar")});
     vgPumpStufen = new QComboBox;
     vgPumpStufen->setObjectName(QStringLiteral("vgPumpStufen"));
+    vgPumpStufen->setToolTip(QStringLiteral("Anzahl der Stufen"));
     for (int i = 1; i <= 8; ++i)
         vgPumpStufen->addItem(QString::number(i));
     vgPumpNennweite = new QLineEdit;
     vgPumpNennweite->setObjectName(QStringLiteral("vgPumpNennweite"));
+    vgPumpNennweite->setToolTip(QStringLiteral("Nennweite der Pumpe"));
     vgPumpLabel = new QComboBox;
     vgPumpLabel->setObjectName(QStringLiteral("vgPumpLabel"));
+    vgPumpLabel->setToolTip(QStringLiteral("Energielabel der Pumpe"));
     vgPumpLabel->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                            QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
+    imLabelPicture = new QLabel;
+    imLabelPicture->setObjectName(QStringLiteral("imLabelPicture"));
+    imLabelPicture->setToolTip(QStringLiteral("Energielabel-Bild der Pumpe"));
+    imLabelPicture->setFixedHeight(150);
+    imLabelPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     form->addRow(QStringLiteral("Name"), vgPumpName);
     form->addRow(QStringLiteral("Hersteller"), vgPumpHersteller);
     form->addRow(QStringLiteral("Typ"), vgPumpTyp);
     form->addRow(QStringLiteral("Stufenanzahl"), vgPumpStufen);
     form->addRow(QStringLiteral("Nennweite"), vgPumpNennweite);
     form->addRow(QStringLiteral("Energie-Label"), vgPumpLabel);
-    group->setMaximumWidth(420);
+    form->addRow(QStringLiteral("Energie-Label-Bild"), imLabelPicture);
+    data->addWidget(grid);
+    auto* info = new QGroupBox(QStringLiteral("Info"));
+    info->setObjectName(QStringLiteral("vgPumpImage"));
+    info->setToolTip(QStringLiteral("Weitere Informationen"));
+    auto* infoLayout = new QFormLayout(info);
+    imPicture = new QLabel;
+    imPicture->setObjectName(QStringLiteral("imPicture"));
+    imPicture->setToolTip(QStringLiteral("Bild"));
+    imPicture->setFixedHeight(258);
+    imPicture->setMinimumWidth(180);
+    imPicture->setAlignment(Qt::AlignCenter);
+    infoLayout->addRow(QStringLiteral("Bild"), imPicture);
+    data->addWidget(info);
+    data->setStretchFactor(1, 1);
+    groupLayout->addWidget(data);
+
+    btnPumpBildLoad = Button("btnPumpBildLoad", Tx(8021, "Eigenes Pumpe-Bild laden"));
+    btnPumpBildLoad->setMinimumWidth(btnPumpBildLoad->sizeHint().width() + 16);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnPumpBildLoad);
+    bottom->addStretch(1);
+    groupLayout->addLayout(bottom);
     layout->addWidget(group);
-    btnTabKennlinie = Button("btnTabKennlinie", Tx(6031, "Kennlinie"));
-    btnTabKennlinie->setToolTip(QStringLiteral("Kennlinie definieren"));
-    btnTabKennlinie->setFixedWidth(140);
-    layout->addWidget(btnTabKennlinie);
     layout->addStretch(1);
 
     connect(vgPumpName, &QLineEdit::editingFinished, this, [this] { PumpDataChanged(vgPumpName); });
@@ -324,6 +408,10 @@ void TfrHeizKreis::BuildPumpPage()
     for (QComboBox* combo : {vgPumpTyp, vgPumpStufen, vgPumpLabel})
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { PumpDataChanged(combo); });
     connect(btnTabKennlinie, &QPushButton::clicked, this, [this] { SetActivePage(tabKennlinie); });
+    connect(cxRBPumpKatalog, &QRadioButton::clicked, this, [this] { PumpSourceClicked(true); });
+    connect(cxRBBenutzerdefiniert, &QRadioButton::clicked, this, [this] { PumpSourceClicked(false); });
+    connect(btnPumpSelect, &QPushButton::clicked, this, [this] { btnPumpSelectClick(); });
+    connect(btnPumpBildLoad, &QPushButton::clicked, this, [this] { btnPumpBildLoadClick(); });
 }
 
 void TfrHeizKreis::ShowPumpData()
@@ -331,6 +419,13 @@ void TfrHeizKreis::ShowPumpData()
     const bool was = FLoaded;
     FLoaded = false;
     TModelVirCircuit* c = FCircuit;
+    cxRBPumpKatalog->setChecked(c->IsProduced);
+    cxRBBenutzerdefiniert->setChecked(!c->IsProduced);
+    btnPumpSelect->setEnabled(c->IsProduced);
+    btnTabKennlinie->setEnabled(!c->IsProduced);
+    // The choice offers catalogue pumps; a pump of the user's own comes from the data typed here.
+    cxRBBenutzerdefiniert->hide();
+    btnTabKennlinie->hide();
     vgPumpName->setText(c->PumpName);
     const QString maker = c->HerstellerID == 0 && !c->HerstellerName.trimmed().isEmpty()
                               ? c->HerstellerName
@@ -351,7 +446,181 @@ void TfrHeizKreis::ShowPumpData()
     // A catalogue pump brings its data along; only a pump of the user's own is typed.
     for (QWidget* w : std::initializer_list<QWidget*>{vgPumpName, vgPumpHersteller, vgPumpTyp, vgPumpNennweite, vgPumpLabel})
         w->setEnabled(!c->IsProduced);
+    if (c->IsProduced)
+        ShowStoredPicture(c->ImageName, imPicture);
+    else
+        ShowPictureFile(c->ImageName, imPicture);
+    ShowStoredPicture(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg"), imLabelPicture);
+    btnPumpBildLoad->setVisible(!c->IsProduced);
     FLoaded = was;
+}
+
+void TfrHeizKreis::PumpSourceClicked(bool catalogue)
+{
+    if (!FLoaded)
+        return;
+    if (!FCircuit) {
+        environment::Log().Write(4, environment::lkInfo, QStringLiteral("TfrHeizKreis.rbClick: self.circuit = nil"));
+        return;
+    }
+    const bool wasCatalogue = FCircuit->IsProduced;
+    if (catalogue) {
+        btnPumpSelect->setEnabled(true);
+        btnTabKennlinie->setEnabled(false);
+        if (!wasCatalogue)
+            btnPumpSelectClick();
+        return;
+    }
+    btnPumpSelect->setEnabled(false);
+    btnTabKennlinie->setEnabled(true);
+    if (wasCatalogue) {
+        ApplyCatalogPump(false);
+        ShowPumpData();
+    }
+}
+
+void TfrHeizKreis::btnPumpSelectClick()
+{
+    if (!FCircuit)
+        return;
+    catalog::TModelCatalogPumpDimension* size = SelectPump(FCircuit->Project);
+    if (size) {
+        FChosenPump = size;
+        ApplyCatalogPump(true);
+    }
+    ShowPumpData();
+}
+
+void TfrHeizKreis::ApplyCatalogPump(bool catalogue)
+{
+    TModelVirCircuit* c = FCircuit;
+    if (!c)
+        return;
+    if (catalogue && FChosenPump) {
+        catalog::TModelCatalogPumpDimension* size = FChosenPump;
+        const catalog::TModelCatalogPumpBasis* basis = size->GetPumpBasis();
+        c->PumpName = size->GetLongDescription();
+        // Pumps made from the user's named curves stay pumps of the user's own.
+        c->IsProduced = size->GetInfoDescription().trimmed() != QLatin1String("User");
+        c->IsPumpControlled = basis && basis->GetPumpHydraulic()->GetName() == QLatin1String("phtMultiPass");
+        c->HerstellerID = basis && basis->GetManufacturer() ? basis->GetManufacturer()->GetShortDescription().toInt() : 0;
+        c->EnergieLabel = size->GetEnergyEfficiencyClass()->GetCaption();
+        c->Nennweite = size->GetNominalWidth();
+        c->MaxVolumenstrom = size->GetMaxFlow();
+        c->MinFoerdehoehe = size->GetMinHead();
+        c->MaxFoerdehoehe = size->GetMaxHead();
+        c->CountSteps = size->GetStageCount();
+        auto* media = basis ? const_cast<catalog::TModelCatalogPumpBasis*>(basis) : nullptr;
+        c->ImageName = media && media->HasMedia() && media->GetMedia()->GetItem(0)
+                           ? media->GetMedia()->GetItem(0)->GetMediaName()
+                           : QString();
+        SaveCircuit(true);
+        CopyCatalogPumpCurve();
+    } else if (!catalogue) {
+        c->PumpName = Tx(5468, "Benutzerdefiniert");
+        c->IsProduced = false;
+        c->IsPumpControlled = true;
+        c->HerstellerID = 0;
+        c->EnergieLabel.clear();
+        c->Nennweite.clear();
+        c->MaxVolumenstrom = 0.0;
+        c->MinFoerdehoehe = 0.0;
+        c->MaxFoerdehoehe = 0.0;
+        c->CountSteps = 2;
+        c->ImageName.clear();
+        SaveCircuit(true);
+        WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
+                  QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
+                  {{"UUID", calc::SqlGuid(c->GetGuid())}});
+        LoadCurve();
+    }
+    btnPumpBildLoad->setVisible(!c->IsProduced);
+}
+
+void TfrHeizKreis::CopyCatalogPumpCurve()
+{
+    if (!FCircuit || !FChosenPump || FChosenPump->GetTechDataList()->Count() == 0)
+        return;
+    auto* record = dynamic_cast<catalog::TModelCatalogPumpTechData*>(FChosenPump->GetTechDataList()->GetItem(0));
+    if (!record || !record->HasCharacteristicCurve())
+        return;
+    const QVariant guid = calc::SqlGuid(FCircuit->GetGuid());
+    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
+                   QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"), {{"UUID", guid}}))
+        return;
+    catalog::TModelCatalogPumpCharacteristicCurveList* points = record->GetCharacteristicCurve();
+    for (int i = 0; i < points->Count(); ++i) {
+        const catalog::TModelCatalogPumpCharacteristicCurve* point = points->GetItem(i);
+        if (!point || point->Stage < 1 || point->Stage > 8)
+            continue;
+        // One row per point: its stage holds the head, every other stage "no point" (a 0 there would
+        // be read as a point at no head).
+        const QString sql = QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
+                                           "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, :Flow, %1)")
+                                .arg([&point] {
+                                    QStringList heads;
+                                    for (int stage = 1; stage <= 8; ++stage)
+                                        heads << (stage == point->Stage ? QStringLiteral(":Head") : QStringLiteral("-0.001"));
+                                    return heads.join(QStringLiteral(", "));
+                                }());
+        if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie."), sql,
+                       {{"UUID", guid},
+                        {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)},
+                        {"Flow", point->Flow},
+                        {"Head", point->Head}}))
+            return;
+    }
+    LoadCurve();
+}
+
+void TfrHeizKreis::ShowStoredPicture(const QString& name, QLabel* holder)
+{
+    holder->clear();
+    const QString trimmed = name.trimmed();
+    const int dot = trimmed.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? trimmed : trimmed.left(dot);
+    const QString extension = dot < 0 ? QString() : trimmed.mid(dot + 1);
+    if (base.isEmpty() || extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
+        return;
+    try {
+        QSqlQuery q = calc::ExecSql(calc::BaseDataDatabase(),
+                                    QStringLiteral("SELECT Bild FROM Bilder WHERE BildName = :Name AND BildTyp = :Typ"),
+                                    {{"Name", base}, {"Typ", extension}});
+        QPixmap picture;
+        if (q.next() && picture.loadFromData(q.value(0).toByteArray(), "JPG"))
+            holder->setPixmap(picture.scaled(holder->width(), holder->height(), Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation));
+    } catch (const environment::EDatabaseError&) {
+        // A missing picture table leaves the picture empty.
+    }
+}
+
+void TfrHeizKreis::ShowPictureFile(const QString& path, QLabel* holder)
+{
+    holder->clear();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
+        return;
+    QPixmap picture;
+    if (picture.load(path, "JPG"))
+        holder->setPixmap(picture.scaled(holder->width(), holder->height(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrHeizKreis::btnPumpBildLoadClick()
+{
+    if (!FCircuit)
+        return;
+    const QString file = PicturePrompt() ? PicturePrompt()() : ChoosePictureFile(FForm);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".jpg")) && !file.endsWith(QLatin1String(".jpeg"))) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, "Die gewählte Datei ist keine Bitmapdatei.") +
+                                                                 Tx(5791, " Bitte wählen Sie eine Bilddatei."));
+        return;
+    }
+    FCircuit->ImageName = file;
+    SaveCircuit(false);
+    ShowPictureFile(file, imPicture);
 }
 
 void TfrHeizKreis::PumpDataChanged(QObject* sender)
@@ -794,6 +1063,11 @@ void TfrHeizKreis::DeleteFitting(QTableWidget* grid)
                       {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}}))
         return;
     LoadFittings();
+}
+
+void SetPictureFilePrompt(TPictureFilePrompt prompt)
+{
+    PicturePrompt() = std::move(prompt);
 }
 
 // --- the page of the slot ------------------------------------------------------------------------------------------------

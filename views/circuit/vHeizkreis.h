@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 
 class QButtonGroup;
@@ -26,6 +27,9 @@ class QChartView;
 
 namespace calc {
 class TModelVirCircuit;
+}
+namespace catalog {
+class TModelCatalogPumpDimension;
 }
 namespace controls {
 class TNumEdit;
@@ -68,7 +72,16 @@ private:
 
     void ShowPumpData();
     void PumpDataChanged(QObject* sender);
-    void ApplyUserPump();
+    /// True: takes the chosen catalogue pump over (data, picture and curve); false: resets the
+    /// circuit to a pump of the user's own without points.
+    void ApplyCatalogPump(bool catalogue);
+    void CopyCatalogPumpCurve();
+    void btnPumpSelectClick();
+    void btnPumpBildLoadClick();
+    void PumpSourceClicked(bool catalogue);
+    /// A picture of the base data ("name.jpg") or of a file; an empty picture when there is none.
+    void ShowStoredPicture(const QString& name, QLabel* holder);
+    void ShowPictureFile(const QString& path, QLabel* holder);
 
     void LoadCurve();
     void DrawChart();
@@ -101,6 +114,13 @@ private:
     QLineEdit* vgPumpNennweite = nullptr;
     QComboBox* vgPumpLabel = nullptr;
     QPushButton* btnTabKennlinie = nullptr;
+    QRadioButton* cxRBPumpKatalog = nullptr;
+    QRadioButton* cxRBBenutzerdefiniert = nullptr;
+    QPushButton* btnPumpSelect = nullptr;
+    QPushButton* btnPumpBildLoad = nullptr;
+    QLabel* imPicture = nullptr;
+    QLabel* imLabelPicture = nullptr;
+    catalog::TModelCatalogPumpDimension* FChosenPump = nullptr;
 
     QTableWidget* dbGrKenn = nullptr;
     QChartView* chartDia = nullptr;
@@ -119,6 +139,10 @@ private:
     QPushButton* btnOhneWMZNeu = nullptr;
     QPushButton* btnOhneWMZDel = nullptr;
 };
+
+/// Replaces the open dialog of the pump's own picture (tests answer it); nullptr restores it.
+using TPictureFilePrompt = std::function<QString()>;
+void SetPictureFilePrompt(TPictureFilePrompt prompt);
 
 /// The page of the slot Circuit.
 class TCircuitPage : public TFramePage<TfrHeizKreis> {
