@@ -91,6 +91,19 @@ private:
     void DeleteAllCurvePoints();
     /// The stored column of a grid column (1..8); 0 for the flow column.
     int CurveField(int column) const;
+    void btnSpeichClick();
+    void btnLadClick();
+    void btnKennDelClick();
+    void btnSortClick();
+    /// The circuit's pump and curve name record take the name, no longer marked as changed.
+    void StoreCurveName(const QString& name);
+    /// Replaces the circuit's points by the named curve of the base data or, without one there, of
+    /// the user database; false (logged) when there is none or it cannot be copied.
+    bool LoadNamedCurve(const QString& name);
+    /// The catalogue's pumps made from the user's curves are read again.
+    void ReloadUserPumps();
+    /// A named curve whose points were changed is marked once with "(mod)".
+    void MarkCurveModified();
 
     void LoadFittings();
     void FittingCellChanged(QTableWidget* grid, int row, int column);
@@ -127,6 +140,10 @@ private:
     QPushButton* btnIns = nullptr;
     QPushButton* btnDel = nullptr;
     QPushButton* btnDelAll = nullptr;
+    QPushButton* btnSpeich = nullptr;
+    QPushButton* btnLad = nullptr;
+    QPushButton* btnSort = nullptr;
+    QPushButton* btnKennDel = nullptr;
     std::vector<qint64> FCurveRows;
 
     QTableWidget* dbGridSondereinbauten = nullptr;
