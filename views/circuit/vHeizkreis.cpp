@@ -50,6 +50,7 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -97,6 +98,30 @@ double CellValue(const QString& text, bool* ok)
         v = t.toDouble(ok);
     return v;
 }
+
+// The kind column offers the kinds of the base data; a kind of the user's own may still be typed.
+class TFittingKindDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("cbFittingKind"));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(calc::FittingKindNames());
+        combo->setCurrentText(index.data().toString());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
 
 TPictureFilePrompt& PicturePrompt()
 {
@@ -1238,6 +1263,7 @@ void TfrHeizKreis::BuildFittingsPage()
         grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("kvs")});
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
+        grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid));
         grid->setMinimumHeight(110);
         connect(grid, &QTableWidget::cellChanged, this,
                 [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });
