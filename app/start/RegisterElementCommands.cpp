@@ -6,6 +6,7 @@
 #include "vBauteil.h"
 
 #include <QAction>
+#include <QStringList>
 
 namespace app {
 
@@ -15,11 +16,11 @@ namespace {
 // which does its work or nothing.
 bool RunOnElementFrame(views::TfraTabellen& frame, const QString& command)
 {
-    const std::pair<const char*, int> numbered[] = {
-        {"acBauteilCopy", 1}, {"acBauteilCut", 2}, {"acBauteilPasteNotAppend", 3}, {"acDeleteBauteil", 4}};
-    for (const auto& [name, number] : numbered)
-        if (command == QLatin1String(name))
-            return frame.ExecuteElementCommand(number);
+    // The grid numbers its commands copy, cut, paste and delete from 1 in this order.
+    const QStringList numbered{QStringLiteral("acBauteilCopy"), QStringLiteral("acBauteilCut"),
+                               QStringLiteral("acBauteilPasteNotAppend"), QStringLiteral("acDeleteBauteil")};
+    if (const qsizetype index = numbered.indexOf(command); index >= 0)
+        return frame.ExecuteElementCommand(int(index) + 1);
     for (QAction* action : {frame.acAppendBauteil, frame.acInsertBauteil, frame.acMoveUp, frame.acMoveDown,
                             frame.acBauteilPasteAppend})
         if (action && action->objectName() == command) {
