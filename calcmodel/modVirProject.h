@@ -14,9 +14,14 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
+
+namespace catalog {
+class TModelCatalogPumpDimension;
+}
 
 namespace calc {
 
@@ -108,6 +113,10 @@ public:
     std::unique_ptr<environment::TDbConnection> CatalogueConnection;
     std::unique_ptr<environment::TDbConnection> CatalogueConnection2;
     void ConnectProductCatalogue();
+    // The pumps of Catalogue() that the pump choice lists, made on its first use and dropped when the
+    // user pumps are read again, so that showing a circuit never walks the catalogue.
+    std::vector<catalog::TModelCatalogPumpDimension*> PumpChoiceList;
+    bool PumpChoiceListMade = false;
 
 private:
     // Columns of the project's row, shared by Insert and Save.

@@ -178,6 +178,14 @@ int FittingKindNumber(const QString& name)
     return KindNumber(FittingKinds(), name);
 }
 
+QStringList FittingKindNames()
+{
+    QStringList names;
+    for (const TFittingKind& kind : FittingKinds())
+        names << kind.Shown;
+    return names;
+}
+
 bool PrepareCircuit(TModelVirCircuit& circuit)
 {
     if (!circuit.Project)

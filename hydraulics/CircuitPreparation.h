@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace calc {
 
@@ -22,5 +23,9 @@ bool PrepareProjectCircuits(TModelVirProject& project);
 int FittingKindNumber(const QString& name);
 
 inline constexpr int UserFittingKind = 480;
+
+// The shown names of the fitting kinds of the base data, in their order (the pick list of the
+// fitting grids); empty without base data.
+QStringList FittingKindNames();
 
 } // namespace calc

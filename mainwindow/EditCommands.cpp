@@ -81,6 +81,7 @@ void TVireltoMainForm::BindEditCommands()
     SetCommandHandler(QStringLiteral("dxbarbtnReleaseInfo"), [this] { dxbarbtnReleaseInfoClick(); });
     if (FTree)
         FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
+    BindElementCommands();
 }
 
 void TVireltoMainForm::RunTreeCommand(const QString& name, QObject* sender)
@@ -297,7 +298,7 @@ void TVireltoMainForm::acCutPasteExecute(QObject* sender)
     TreeClipboard().Clear();
 }
 
-void TVireltoMainForm::EditClipboardExecute(const QString& what)
+bool TVireltoMainForm::FocusedTextCommand(const QString& what)
 {
     QWidget* focus = QApplication::focusWidget();
     auto run = [&what](auto* edit) {
@@ -305,16 +306,35 @@ void TVireltoMainForm::EditClipboardExecute(const QString& what)
             edit->cut();
         else if (what == QLatin1String("copy"))
             edit->copy();
-        else
+        else if (what == QLatin1String("paste"))
             edit->paste();
+        else if (edit->textCursor().hasSelection())
+            edit->textCursor().removeSelectedText();
     };
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        run(line);
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (what == QLatin1String("cut"))
+            line->cut();
+        else if (what == QLatin1String("copy"))
+            line->copy();
+        else if (what == QLatin1String("paste"))
+            line->paste();
+        else if (line->hasSelectedText() && !line->isReadOnly())
+            line->del();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
         run(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
         run(plain);
-    else if (FTree && focus == FTree->TreeView1()) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TVireltoMainForm::EditClipboardExecute(const QString& what)
+{
+    if (FocusedTextCommand(what))
+        return;
+    if (FTree && QApplication::focusWidget() == FTree->TreeView1()) {
         // In the tree the edit menu copies and pastes nodes.
         if (what == QLatin1String("cut"))
             acCutExecute(FCommandSender);

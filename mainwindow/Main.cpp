@@ -1196,6 +1196,7 @@ void TVireltoMainForm::SetActiveTab(TTabSheet* tab)
 {
     FPageControl->SetActivePage(tab);
     UpdateNavButtons();
+    Edit1Popup();
 }
 
 void TVireltoMainForm::UpdateNavButtons()

@@ -204,6 +204,18 @@ public:
     void acCutPasteExecute(QObject* sender);
     /// Cut, copy and paste of the edit menu: the focused text field's, else the tree's.
     void EditClipboardExecute(const QString& what);
+    /// Runs an element-grid command of the element page ("acBauteilCopy", "acMoveUp", ...) and
+    /// answers whether the grid took it. Set by whoever builds the element page.
+    using TElementCommandRunner = std::function<bool(const QString& command)>;
+    void SetElementCommandRunner(TElementCommandRunner runner) { FElementCommands = std::move(runner); }
+    /// One of the nine element-grid commands; copy, cut, paste and delete fall back to the focused
+    /// text field when the grid does not take them.
+    void RunElementCommand(const QString& command);
+    /// The edit menu as it opens (and on every tab change, so that the shortcuts follow): the element
+    /// items on the element tab, the general clipboard items on every other.
+    void Edit1Popup();
+    /// Switches the open project to simple entry after the user agreed.
+    void dxBBtnErfassungClick();
     /// A name typed into a node: the object takes it and is saved.
     void TreeView1Edited(TTreeNode* node, const QString& text);
 
@@ -270,6 +282,9 @@ private:
     void GenericProjectOpened();
     void GenericProjectRelease();
     void BindEditCommands();
+    void BindElementCommands();
+    /// Cut, copy, paste or clear ("delete") in the focused text field; false when none has the focus.
+    bool FocusedTextCommand(const QString& what);
     /// The node under which a command inserts: the affected node when it is of OwnTab's kind, its
     /// parent when it is of ChildTab's kind; nullptr (logged) otherwise.
     TTreeNode* ParentNodeFor(QObject* sender, const TTabSheet* childTab, const TTabSheet* ownTab, const QString& noNode,
@@ -303,6 +318,7 @@ private:
     TQtFileDialogs FQtFileDialogs;
     IFileDialogs* FFileDialogs = &FQtFileDialogs;
     IInsertCommands* FInsertCommands = nullptr;
+    TElementCommandRunner FElementCommands;
     IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
     bool FCalculating = false;
     QObject* FCommandSender = nullptr;

@@ -14,6 +14,7 @@
 #include "RegisterPlanner.h"
 #include "RegisterRenovation.h"
 #include "RegisterTransfer.h"
+#include "RegisterElementCommands.h"
 #include "ControlCenter.h"
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
@@ -258,6 +259,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     RegisterMainWindowPages();
     RegisterBuildingViews();
     RegisterRenovation();
+    RegisterElementCommands();
 
     TInit::Start(InitClass());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

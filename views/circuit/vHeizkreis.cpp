@@ -1,6 +1,8 @@
 #include "vHeizkreis.h"
 
 #include "PageTitle.h"
+#include "NamedCurves.h"
+#include "PumpSelect.h"
 #include "ViewTexts.h"
 
 #include "Main.h"
@@ -14,10 +16,15 @@
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 
+#include "modCatalogFamilies.h"
+#include "modVirPumpLoader.h"
+#include "modCatalogBasis.h"
+
 #include "FormatLabelQD.h"
 #include "NumEdit.h"
 
 #include "ADOHelper.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QAction>
@@ -27,6 +34,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,9 +44,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -84,6 +97,46 @@ double CellValue(const QString& text, bool* ok)
     if (!*ok)
         v = t.toDouble(ok);
     return v;
+}
+
+// The kind column offers the kinds of the base data; a kind of the user's own may still be typed.
+class TFittingKindDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("cbFittingKind"));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(calc::FittingKindNames());
+        combo->setCurrentText(index.data().toString());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
+TPictureFilePrompt& PicturePrompt()
+{
+    static TPictureFilePrompt prompt;
+    return prompt;
+}
+
+QString ChoosePictureFile(mainwindow::TVireltoMainForm* form)
+{
+    mainwindow::TFileDialogRequest request;
+    request.Folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.Filter = QStringLiteral("Bilder (*.JPEG,*.JPG)|*.jpeg;*.jpg");
+    if (form)
+        return form->ChooseFile(request);
+    return QFileDialog::getOpenFileName(nullptr, QString(), request.Folder, QStringLiteral("Bilder (*.jpeg *.jpg)"));
 }
 
 QWidget* NamedPage(const char* name)
@@ -278,44 +331,102 @@ void TfrHeizKreis::CommitEdits()
 void TfrHeizKreis::BuildPumpPage()
 {
     auto* layout = new QVBoxLayout(TabSheet4);
-    layout->setContentsMargins(16, 12, 16, 12);
-    auto* group = new QGroupBox(QStringLiteral("Pumpen-Daten"));
+    layout->setContentsMargins(12, 10, 12, 10);
+    auto* group = new QGroupBox;
     group->setObjectName(QStringLiteral("GroupBox1"));
-    auto* form = new QFormLayout(group);
+    auto* groupLayout = new QVBoxLayout(group);
+
+    auto* top = new QGridLayout;
+    cxRBPumpKatalog = new QRadioButton(QStringLiteral("Pumpe aus Katalog laden"));
+    cxRBPumpKatalog->setObjectName(QStringLiteral("cxRBPumpKatalog"));
+    btnPumpSelect = Button("btnPumpSelect", QStringLiteral("..."));
+    btnPumpSelect->setToolTip(QStringLiteral("Pumpe aus Katalog auswählen"));
+    btnPumpSelect->setFixedWidth(40);
+    cxRBBenutzerdefiniert = new QRadioButton(QStringLiteral("Pumpe selbst definieren"));
+    cxRBBenutzerdefiniert->setObjectName(QStringLiteral("cxRBBenutzerdefiniert"));
+    auto* source = new QButtonGroup(this);
+    source->addButton(cxRBPumpKatalog);
+    source->addButton(cxRBBenutzerdefiniert);
+    btnTabKennlinie = Button("btnTabKennlinie", QStringLiteral("..."));
+    btnTabKennlinie->setToolTip(QStringLiteral("Kennlinie definieren"));
+    btnTabKennlinie->setFixedWidth(40);
+    top->addWidget(cxRBPumpKatalog, 0, 0);
+    top->addWidget(btnPumpSelect, 0, 1);
+    top->addWidget(cxRBBenutzerdefiniert, 1, 0);
+    top->addWidget(btnTabKennlinie, 1, 1);
+    top->setColumnStretch(2, 1);
+    groupLayout->addLayout(top);
+
+    // The pump's data on the left, its picture on the right.
+    auto* data = new QSplitter(Qt::Horizontal);
+    data->setObjectName(QStringLiteral("pnlPumpData"));
+    auto* grid = new QGroupBox(QStringLiteral("Beschreibungen"));
+    grid->setObjectName(QStringLiteral("vgPump"));
+    grid->setToolTip(QStringLiteral("Pumpen-Daten"));
+    grid->setMinimumWidth(340);
+    auto* form = new QFormLayout(grid);
     form->setLabelAlignment(Qt::AlignLeft);
     vgPumpName = new QLineEdit;
     vgPumpName->setObjectName(QStringLiteral("vgPumpName"));
     vgPumpName->setToolTip(QStringLiteral("Pumpen-Name"));
     vgPumpHersteller = new QComboBox;
     vgPumpHersteller->setObjectName(QStringLiteral("vgPumpHersteller"));
+    vgPumpHersteller->setToolTip(QStringLiteral("Pumpen-Hersteller"));
     vgPumpHersteller->setEditable(true);
     for (const char* name : MakerNames)
         vgPumpHersteller->addItem(QString::fromUtf8(name));
     vgPumpTyp = new QComboBox;
     vgPumpTyp->setObjectName(QStringLiteral("vgPumpTyp"));
+    vgPumpTyp->setToolTip(QStringLiteral("Pumpen-Typ"));
     vgPumpTyp->addItems({QStringLiteral("geregelt"), QStringLiteral("einstellbar")});
     vgPumpStufen = new QComboBox;
     vgPumpStufen->setObjectName(QStringLiteral("vgPumpStufen"));
+    vgPumpStufen->setToolTip(QStringLiteral("Anzahl der Stufen"));
     for (int i = 1; i <= 8; ++i)
         vgPumpStufen->addItem(QString::number(i));
     vgPumpNennweite = new QLineEdit;
     vgPumpNennweite->setObjectName(QStringLiteral("vgPumpNennweite"));
+    vgPumpNennweite->setToolTip(QStringLiteral("Nennweite der Pumpe"));
     vgPumpLabel = new QComboBox;
     vgPumpLabel->setObjectName(QStringLiteral("vgPumpLabel"));
+    vgPumpLabel->setToolTip(QStringLiteral("Energielabel der Pumpe"));
     vgPumpLabel->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                            QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
+    imLabelPicture = new QLabel;
+    imLabelPicture->setObjectName(QStringLiteral("imLabelPicture"));
+    imLabelPicture->setToolTip(QStringLiteral("Energielabel-Bild der Pumpe"));
+    imLabelPicture->setFixedHeight(150);
+    imLabelPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     form->addRow(QStringLiteral("Name"), vgPumpName);
     form->addRow(QStringLiteral("Hersteller"), vgPumpHersteller);
     form->addRow(QStringLiteral("Typ"), vgPumpTyp);
     form->addRow(QStringLiteral("Stufenanzahl"), vgPumpStufen);
     form->addRow(QStringLiteral("Nennweite"), vgPumpNennweite);
     form->addRow(QStringLiteral("Energie-Label"), vgPumpLabel);
-    group->setMaximumWidth(420);
+    form->addRow(QStringLiteral("Energie-Label-Bild"), imLabelPicture);
+    data->addWidget(grid);
+    auto* info = new QGroupBox(QStringLiteral("Info"));
+    info->setObjectName(QStringLiteral("vgPumpImage"));
+    info->setToolTip(QStringLiteral("Weitere Informationen"));
+    auto* infoLayout = new QFormLayout(info);
+    imPicture = new QLabel;
+    imPicture->setObjectName(QStringLiteral("imPicture"));
+    imPicture->setToolTip(QStringLiteral("Bild"));
+    imPicture->setFixedHeight(258);
+    imPicture->setMinimumWidth(180);
+    imPicture->setAlignment(Qt::AlignCenter);
+    infoLayout->addRow(QStringLiteral("Bild"), imPicture);
+    data->addWidget(info);
+    data->setStretchFactor(1, 1);
+    groupLayout->addWidget(data);
+
+    btnPumpBildLoad = Button("btnPumpBildLoad", Tx(8021, "Eigenes Pumpe-Bild laden"));
+    btnPumpBildLoad->setMinimumWidth(btnPumpBildLoad->sizeHint().width() + 16);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnPumpBildLoad);
+    bottom->addStretch(1);
+    groupLayout->addLayout(bottom);
     layout->addWidget(group);
-    btnTabKennlinie = Button("btnTabKennlinie", Tx(6031, "Kennlinie"));
-    btnTabKennlinie->setToolTip(QStringLiteral("Kennlinie definieren"));
-    btnTabKennlinie->setFixedWidth(140);
-    layout->addWidget(btnTabKennlinie);
     layout->addStretch(1);
 
     connect(vgPumpName, &QLineEdit::editingFinished, this, [this] { PumpDataChanged(vgPumpName); });
@@ -324,6 +435,10 @@ void TfrHeizKreis::BuildPumpPage()
     for (QComboBox* combo : {vgPumpTyp, vgPumpStufen, vgPumpLabel})
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { PumpDataChanged(combo); });
     connect(btnTabKennlinie, &QPushButton::clicked, this, [this] { SetActivePage(tabKennlinie); });
+    connect(cxRBPumpKatalog, &QRadioButton::clicked, this, [this] { PumpSourceClicked(true); });
+    connect(cxRBBenutzerdefiniert, &QRadioButton::clicked, this, [this] { PumpSourceClicked(false); });
+    connect(btnPumpSelect, &QPushButton::clicked, this, [this] { btnPumpSelectClick(); });
+    connect(btnPumpBildLoad, &QPushButton::clicked, this, [this] { btnPumpBildLoadClick(); });
 }
 
 void TfrHeizKreis::ShowPumpData()
@@ -331,6 +446,13 @@ void TfrHeizKreis::ShowPumpData()
     const bool was = FLoaded;
     FLoaded = false;
     TModelVirCircuit* c = FCircuit;
+    cxRBPumpKatalog->setChecked(c->IsProduced);
+    cxRBBenutzerdefiniert->setChecked(!c->IsProduced);
+    btnPumpSelect->setEnabled(c->IsProduced);
+    btnTabKennlinie->setEnabled(!c->IsProduced);
+    // The choice offers catalogue pumps; a pump of the user's own comes from the data typed here.
+    cxRBBenutzerdefiniert->hide();
+    btnTabKennlinie->hide();
     vgPumpName->setText(c->PumpName);
     const QString maker = c->HerstellerID == 0 && !c->HerstellerName.trimmed().isEmpty()
                               ? c->HerstellerName
@@ -351,7 +473,181 @@ void TfrHeizKreis::ShowPumpData()
     // A catalogue pump brings its data along; only a pump of the user's own is typed.
     for (QWidget* w : std::initializer_list<QWidget*>{vgPumpName, vgPumpHersteller, vgPumpTyp, vgPumpNennweite, vgPumpLabel})
         w->setEnabled(!c->IsProduced);
+    if (c->IsProduced)
+        ShowStoredPicture(c->ImageName, imPicture);
+    else
+        ShowPictureFile(c->ImageName, imPicture);
+    ShowStoredPicture(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg"), imLabelPicture);
+    btnPumpBildLoad->setVisible(!c->IsProduced);
     FLoaded = was;
+}
+
+void TfrHeizKreis::PumpSourceClicked(bool catalogue)
+{
+    if (!FLoaded)
+        return;
+    if (!FCircuit) {
+        environment::Log().Write(4, environment::lkInfo, QStringLiteral("TfrHeizKreis.rbClick: self.circuit = nil"));
+        return;
+    }
+    const bool wasCatalogue = FCircuit->IsProduced;
+    if (catalogue) {
+        btnPumpSelect->setEnabled(true);
+        btnTabKennlinie->setEnabled(false);
+        if (!wasCatalogue)
+            btnPumpSelectClick();
+        return;
+    }
+    btnPumpSelect->setEnabled(false);
+    btnTabKennlinie->setEnabled(true);
+    if (wasCatalogue) {
+        ApplyCatalogPump(false);
+        ShowPumpData();
+    }
+}
+
+void TfrHeizKreis::btnPumpSelectClick()
+{
+    if (!FCircuit)
+        return;
+    catalog::TModelCatalogPumpDimension* size = SelectPump(FCircuit->Project);
+    if (size) {
+        FChosenPump = size;
+        ApplyCatalogPump(true);
+    }
+    ShowPumpData();
+}
+
+void TfrHeizKreis::ApplyCatalogPump(bool catalogue)
+{
+    TModelVirCircuit* c = FCircuit;
+    if (!c)
+        return;
+    if (catalogue && FChosenPump) {
+        catalog::TModelCatalogPumpDimension* size = FChosenPump;
+        const catalog::TModelCatalogPumpBasis* basis = size->GetPumpBasis();
+        c->PumpName = size->GetLongDescription();
+        // Pumps made from the user's named curves stay pumps of the user's own.
+        c->IsProduced = size->GetInfoDescription().trimmed() != QLatin1String("User");
+        c->IsPumpControlled = basis && basis->GetPumpHydraulic()->GetName() == QLatin1String("phtMultiPass");
+        c->HerstellerID = basis && basis->GetManufacturer() ? basis->GetManufacturer()->GetShortDescription().toInt() : 0;
+        c->EnergieLabel = size->GetEnergyEfficiencyClass()->GetCaption();
+        c->Nennweite = size->GetNominalWidth();
+        c->MaxVolumenstrom = size->GetMaxFlow();
+        c->MinFoerdehoehe = size->GetMinHead();
+        c->MaxFoerdehoehe = size->GetMaxHead();
+        c->CountSteps = size->GetStageCount();
+        auto* media = basis ? const_cast<catalog::TModelCatalogPumpBasis*>(basis) : nullptr;
+        c->ImageName = media && media->HasMedia() && media->GetMedia()->GetItem(0)
+                           ? media->GetMedia()->GetItem(0)->GetMediaName()
+                           : QString();
+        SaveCircuit(true);
+        CopyCatalogPumpCurve();
+    } else if (!catalogue) {
+        c->PumpName = Tx(5468, "Benutzerdefiniert");
+        c->IsProduced = false;
+        c->IsPumpControlled = true;
+        c->HerstellerID = 0;
+        c->EnergieLabel.clear();
+        c->Nennweite.clear();
+        c->MaxVolumenstrom = 0.0;
+        c->MinFoerdehoehe = 0.0;
+        c->MaxFoerdehoehe = 0.0;
+        c->CountSteps = 2;
+        c->ImageName.clear();
+        SaveCircuit(true);
+        WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
+                  QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
+                  {{"UUID", calc::SqlGuid(c->GetGuid())}});
+        LoadCurve();
+    }
+    btnPumpBildLoad->setVisible(!c->IsProduced);
+}
+
+void TfrHeizKreis::CopyCatalogPumpCurve()
+{
+    if (!FCircuit || !FChosenPump || FChosenPump->GetTechDataList()->Count() == 0)
+        return;
+    auto* record = dynamic_cast<catalog::TModelCatalogPumpTechData*>(FChosenPump->GetTechDataList()->GetItem(0));
+    if (!record || !record->HasCharacteristicCurve())
+        return;
+    const QVariant guid = calc::SqlGuid(FCircuit->GetGuid());
+    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
+                   QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"), {{"UUID", guid}}))
+        return;
+    catalog::TModelCatalogPumpCharacteristicCurveList* points = record->GetCharacteristicCurve();
+    for (int i = 0; i < points->Count(); ++i) {
+        const catalog::TModelCatalogPumpCharacteristicCurve* point = points->GetItem(i);
+        if (!point || point->Stage < 1 || point->Stage > 8)
+            continue;
+        // One row per point: its stage holds the head, every other stage "no point" (a 0 there would
+        // be read as a point at no head).
+        const QString sql = QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
+                                           "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, :Flow, %1)")
+                                .arg([&point] {
+                                    QStringList heads;
+                                    for (int stage = 1; stage <= 8; ++stage)
+                                        heads << (stage == point->Stage ? QStringLiteral(":Head") : QStringLiteral("-0.001"));
+                                    return heads.join(QStringLiteral(", "));
+                                }());
+        if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie."), sql,
+                       {{"UUID", guid},
+                        {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)},
+                        {"Flow", point->Flow},
+                        {"Head", point->Head}}))
+            return;
+    }
+    LoadCurve();
+}
+
+void TfrHeizKreis::ShowStoredPicture(const QString& name, QLabel* holder)
+{
+    holder->clear();
+    const QString trimmed = name.trimmed();
+    const int dot = trimmed.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? trimmed : trimmed.left(dot);
+    const QString extension = dot < 0 ? QString() : trimmed.mid(dot + 1);
+    if (base.isEmpty() || extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
+        return;
+    try {
+        QSqlQuery q = calc::ExecSql(calc::BaseDataDatabase(),
+                                    QStringLiteral("SELECT Bild FROM Bilder WHERE BildName = :Name AND BildTyp = :Typ"),
+                                    {{"Name", base}, {"Typ", extension}});
+        QPixmap picture;
+        if (q.next() && picture.loadFromData(q.value(0).toByteArray(), "JPG"))
+            holder->setPixmap(picture.scaled(holder->width(), holder->height(), Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation));
+    } catch (const environment::EDatabaseError&) {
+        // A missing picture table leaves the picture empty.
+    }
+}
+
+void TfrHeizKreis::ShowPictureFile(const QString& path, QLabel* holder)
+{
+    holder->clear();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
+        return;
+    QPixmap picture;
+    if (picture.load(path, "JPG"))
+        holder->setPixmap(picture.scaled(holder->width(), holder->height(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrHeizKreis::btnPumpBildLoadClick()
+{
+    if (!FCircuit)
+        return;
+    const QString file = PicturePrompt() ? PicturePrompt()() : ChoosePictureFile(FForm);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".jpg")) && !file.endsWith(QLatin1String(".jpeg"))) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, "Die gewählte Datei ist keine Bitmapdatei.") +
+                                                                 Tx(5791, " Bitte wählen Sie eine Bilddatei."));
+        return;
+    }
+    FCircuit->ImageName = file;
+    SaveCircuit(false);
+    ShowPictureFile(file, imPicture);
 }
 
 void TfrHeizKreis::PumpDataChanged(QObject* sender)
@@ -390,7 +686,7 @@ void TfrHeizKreis::BuildCurvePage()
     chartDia = new QChartView;
     chartDia->setObjectName(QStringLiteral("chartDia"));
     chartDia->setRenderHint(QPainter::Antialiasing);
-    chartDia->setMinimumHeight(220);
+    chartDia->setMinimumHeight(270);
     splitter->addWidget(chartDia);
 
     auto* lower = new QWidget;
@@ -413,6 +709,15 @@ void TfrHeizKreis::BuildCurvePage()
         buttons->addWidget(b);
     buttons->addStretch(1);
     lowerLayout->addLayout(buttons);
+    auto* named = new QHBoxLayout;
+    btnSpeich = Button("btnSpeich", Tx(5594, "Kennlinie speichern"));
+    btnLad = Button("btnLad", Tx(5593, "Kennlinie laden"));
+    btnKennDel = Button("btnKennDel", Tx(8015, "Kennlinie löschen"));
+    btnSort = Button("btnSort", Tx(6035, "Stufen sortieren"));
+    for (QPushButton* b : {btnSpeich, btnLad, btnKennDel, btnSort})
+        named->addWidget(b);
+    named->addStretch(1);
+    lowerLayout->addLayout(named);
     splitter->addWidget(lower);
     layout->addWidget(splitter);
 
@@ -420,6 +725,10 @@ void TfrHeizKreis::BuildCurvePage()
     connect(btnIns, &QPushButton::clicked, this, [this] { AddCurvePoint(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { DeleteCurvePoint(); });
     connect(btnDelAll, &QPushButton::clicked, this, [this] { DeleteAllCurvePoints(); });
+    connect(btnSpeich, &QPushButton::clicked, this, [this] { btnSpeichClick(); });
+    connect(btnLad, &QPushButton::clicked, this, [this] { btnLadClick(); });
+    connect(btnKennDel, &QPushButton::clicked, this, [this] { btnKennDelClick(); });
+    connect(btnSort, &QPushButton::clicked, this, [this] { btnSortClick(); });
 }
 
 int TfrHeizKreis::CurveField(int column) const
@@ -474,8 +783,9 @@ void TfrHeizKreis::LoadCurve()
         LogError(QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
     }
     dbGrKenn->resizeColumnsToContents();
-    for (const bool catalogue = FCircuit->IsProduced; QPushButton* b : {btnIns, btnDel, btnDelAll})
+    for (const bool catalogue = FCircuit->IsProduced; QPushButton* b : {btnIns, btnDel, btnDelAll, btnSort})
         b->setEnabled(!catalogue);
+    btnSort->setVisible(!controlled);
     dbGrKenn->setEditTriggers(FCircuit->IsProduced ? QAbstractItemView::NoEditTriggers
                                                    : QAbstractItemView::AllEditTriggers);
     FLoaded = was;
@@ -551,9 +861,21 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
     const int field = CurveField(column);
     // The column is one of nine constants of the code.
     const QString columnName = field == 0 ? QStringLiteral("Volumenstrom") : QStringLiteral("Stufe%1").arg(field);
+    double before = value;
+    try {
+        QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
+                                    QStringLiteral("SELECT %1 FROM Kennlinien WHERE rowid = :Id").arg(columnName),
+                                    {{"Id", FCurveRows[size_t(row)]}});
+        if (q.next())
+            before = environment::SafeVarToFloat(q.value(0));
+    } catch (const environment::EDatabaseError&) {
+        // The update below reports the failure.
+    }
     if (!WriteRows(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: "), QStringLiteral("UPDATE Kennlinien SET %1 = :Value WHERE rowid = :Id").arg(columnName),
                       {{"Value", value}, {"Id", FCurveRows[size_t(row)]}}))
         return;
+    if (before != value)
+        MarkCurveModified();
     DrawChart();
 }
 
@@ -585,6 +907,7 @@ void TfrHeizKreis::DeleteCurvePoint()
     if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "), QStringLiteral("DELETE FROM Kennlinien WHERE rowid = :Id"),
                       {{"Id", FCurveRows[size_t(row)]}}))
         return;
+    MarkCurveModified();
     LoadCurve();
 }
 
@@ -596,6 +919,290 @@ void TfrHeizKreis::DeleteAllCurvePoints()
                       {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}}))
         return;
     LoadCurve();
+    StoreCurveName(Tx(5793, "Neue Kennlinie"));
+}
+
+// --- named curves ----------------------------------------------------------------------------------------------
+
+void TfrHeizKreis::StoreCurveName(const QString& name)
+{
+    if (!FCircuit)
+        return;
+    FCircuit->PumpName = name;
+    // The circuit's save writes its pump data into its name record.
+    SaveCircuit(false);
+    if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle KennlinieName: "),
+                   QStringLiteral("UPDATE KennlinienNamen SET Modif = 0 WHERE CircuitUUID = :UUID"),
+                   {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}}))
+        return;
+    DrawChart();
+}
+
+void TfrHeizKreis::MarkCurveModified()
+{
+    if (!FCircuit)
+        return;
+    const QSqlDatabase db = FCircuit->Project->Database();
+    try {
+        QSqlQuery q = calc::ExecSql(db,
+                                    QStringLiteral("SELECT Modif FROM KennlinienNamen WHERE CircuitUUID = :UUID AND "
+                                                   "KennName = :Name AND (Fest <> 0) = :Fest"),
+                                    {{"UUID", calc::SqlGuid(FCircuit->GetGuid())},
+                                     {"Name", FCircuit->PumpName},
+                                     {"Fest", FCircuit->IsPumpControlled ? 1 : 0}});
+        if (!q.next() || environment::SafeVarToBool(q.value(0)))
+            return;
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + calc::SqlFailureText(e));
+        return;
+    }
+    // The pump takes the marked name too, since the circuit's save keeps the record's name equal
+    // to its pump's; the next change then finds the record marked and leaves the name alone.
+    FCircuit->PumpName += QStringLiteral("(mod)");
+    SaveCircuit(false);
+    WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle KennlinieName: "),
+              QStringLiteral("UPDATE KennlinienNamen SET Modif = 1 WHERE CircuitUUID = :UUID"),
+              {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}});
+}
+
+void TfrHeizKreis::btnSpeichClick()
+{
+    if (!FCircuit)
+        return;
+    TModelVirCircuit* c = FCircuit;
+    if (FCurveRows.empty()) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"),
+                                 Tx(5792, "Die Kennlinie hat noch keine Punkte und kann nicht gespeichert werden."));
+        return;
+    }
+    const QSqlDatabase user = calc::UserDataDatabase();
+    const QString name = ShowPumpCurveDialog(TCurveDialogMode::Save, c->IsPumpControlled, user).trimmed();
+    if (name.isEmpty())
+        return;
+    int nameId = OverwrittenCurveNumber();
+    try {
+        if (nameId == 0) {
+            QSqlQuery q = calc::ExecSql(
+                user,
+                QStringLiteral("INSERT INTO KennlinienNamen (KennName, Fest, HerstellerID, HerstellerName, EnergieLabel, "
+                               "Nennweite, MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName) VALUES (:Name, "
+                               ":Fest, :HerstellerID, :HerstellerName, :EnergieLabel, :Nennweite, :MaxVolumenstrom, "
+                               ":MinFoerdehoehe, :MaxFoerdehoehe, :ImageName)"),
+                {{"Name", name},
+                 {"Fest", calc::SqlBool(c->IsPumpControlled)},
+                 {"HerstellerID", c->HerstellerID},
+                 {"HerstellerName", c->HerstellerName},
+                 {"EnergieLabel", c->EnergieLabel},
+                 {"Nennweite", c->Nennweite},
+                 {"MaxVolumenstrom", c->MaxVolumenstrom},
+                 {"MinFoerdehoehe", c->MinFoerdehoehe},
+                 {"MaxFoerdehoehe", c->MaxFoerdehoehe},
+                 {"ImageName", c->ImageName}});
+            q.finish();
+            QSqlQuery id = calc::ExecSql(user,
+                                         QStringLiteral("SELECT Max(NameID) FROM KennlinienNamen WHERE KennName = :Name AND "
+                                                        "(Fest <> 0) = :Fest"),
+                                         {{"Name", name}, {"Fest", c->IsPumpControlled ? 1 : 0}});
+            nameId = id.next() ? id.value(0).toInt() : 0;
+        }
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Speichern in der Tabelle KennlinienName: ") + calc::SqlFailureText(e));
+        return;
+    }
+    try {
+        QSqlQuery points = calc::ExecSql(c->Project->Database(),
+                                         QStringLiteral("SELECT Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, Stufe6, "
+                                                        "Stufe7, Stufe8 FROM Kennlinien WHERE CircuitUUID = :UUID AND "
+                                                        "(Fest <> 0) = :Fest ORDER BY rowid"),
+                                         {{"UUID", calc::SqlGuid(c->GetGuid())}, {"Fest", c->IsPumpControlled ? 1 : 0}});
+        int number = 0;
+        while (points.next()) {
+            ++number;
+            calc::ExecSql(user,
+                          QStringLiteral("INSERT INTO Kennlinien (NameID, KennId, Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, "
+                                         "Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:NameID, :KennId, :Flow, :S1, :S2, :S3, "
+                                         ":S4, :S5, :S6, :S7, :S8)"),
+                          {{"NameID", nameId},
+                           {"KennId", number},
+                           {"Flow", points.value(0)},
+                           {"S1", points.value(1)},
+                           {"S2", points.value(2)},
+                           {"S3", points.value(3)},
+                           {"S4", points.value(4)},
+                           {"S5", points.value(5)},
+                           {"S6", points.value(6)},
+                           {"S7", points.value(7)},
+                           {"S8", points.value(8)}});
+        }
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+        return;
+    }
+    StoreCurveName(name);
+    ReloadUserPumps();
+}
+
+bool TfrHeizKreis::LoadNamedCurve(const QString& name)
+{
+    TModelVirCircuit* c = FCircuit;
+    const QVariant fest = c->IsPumpControlled ? 1 : 0;
+    // The curves of the base data first, then the user's own.
+    const std::pair<QSqlDatabase, QString> sources[] = {
+        {calc::BaseDataDatabase(), QStringLiteral("KennlinienFest")},
+        {calc::UserDataDatabase(), QStringLiteral("Kennlinien")},
+    };
+    for (const auto& [db, points] : sources) {
+        int nameId = 0;
+        try {
+            // The table names are the two constants above.
+            QSqlQuery q = calc::ExecSql(db,
+                                        QStringLiteral("SELECT NameID FROM %1 WHERE KennName = :Name AND (Fest <> 0) = :Fest")
+                                            .arg(points + QStringLiteral("Namen")),
+                                        {{"Name", name}, {"Fest", fest}});
+            if (q.next())
+                nameId = q.value(0).toInt();
+        } catch (const environment::EDatabaseError&) {
+            continue; // a database without named curves has none of this name
+        }
+        if (nameId == 0)
+            continue;
+        try {
+            QSqlQuery source = calc::ExecSql(db,
+                                             QStringLiteral("SELECT Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, "
+                                                            "Stufe6, Stufe7, Stufe8 FROM %1 WHERE NameID = :Id ORDER BY KennId")
+                                                 .arg(points),
+                                             {{"Id", nameId}});
+            std::vector<std::array<QVariant, 9>> rows;
+            while (source.next()) {
+                std::array<QVariant, 9> row;
+                for (int i = 0; i < 9; ++i)
+                    row[size_t(i)] = source.value(i);
+                rows.push_back(row);
+            }
+            if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
+                           QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
+                           {{"UUID", calc::SqlGuid(c->GetGuid())}}))
+                return false;
+            for (const auto& row : rows)
+                calc::ExecSql(c->Project->Database(),
+                              QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, "
+                                             "Stufe3, Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, :Flow, "
+                                             ":S1, :S2, :S3, :S4, :S5, :S6, :S7, :S8)"),
+                              {{"UUID", calc::SqlGuid(c->GetGuid())},
+                               {"Fest", calc::SqlBool(c->IsPumpControlled)},
+                               {"Flow", row[0]},
+                               {"S1", row[1]},
+                               {"S2", row[2]},
+                               {"S3", row[3]},
+                               {"S4", row[4]},
+                               {"S5", row[5]},
+                               {"S6", row[6]},
+                               {"S7", row[7]},
+                               {"S8", row[8]}});
+        } catch (const environment::EDatabaseError& e) {
+            LogError(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie. ") + calc::SqlFailureText(e));
+            LoadCurve();
+            return false;
+        }
+        LoadCurve();
+        return true;
+    }
+    environment::Log().Write(2, environment::lkError, QStringLiteral("Ausgewählter Pumpenname wurde nicht gefunden."));
+    return false;
+}
+
+void TfrHeizKreis::btnLadClick()
+{
+    if (!FCircuit)
+        return;
+    const QString name = ShowPumpCurveDialog(TCurveDialogMode::Load, FCircuit->IsPumpControlled, calc::UserDataDatabase());
+    if (!name.isEmpty() && LoadNamedCurve(name))
+        StoreCurveName(name);
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+}
+
+void TfrHeizKreis::btnKennDelClick()
+{
+    if (!FCircuit)
+        return;
+    if (!ShowPumpCurveDialog(TCurveDialogMode::Delete, FCircuit->IsPumpControlled, calc::UserDataDatabase()).isEmpty())
+        ReloadUserPumps();
+}
+
+void TfrHeizKreis::ReloadUserPumps()
+{
+    if (!FCircuit || !FCircuit->Project->Catalogue())
+        return;
+    // The loader removes the user pumps of an earlier run before it reads them again.
+    catalogdb::LoadPumps(*FCircuit->Project->Catalogue(), QSqlDatabase(), calc::UserDataDatabase());
+    ForgetPumps(*FCircuit->Project);
+}
+
+void TfrHeizKreis::btnSortClick()
+{
+    TModelVirCircuit* c = FCircuit;
+    if (!c || c->IsPumpControlled)
+        return;
+    const int stages = std::clamp(c->CountSteps, 1, 8);
+    QSqlDatabase db = c->Project->Database();
+    const QVariant guid = calc::SqlGuid(c->GetGuid());
+    auto fail = [&db](const QString& text) {
+        db.rollback();
+        LogError(text);
+        LogError(QStringLiteral("Spalten konnten nicht richtig sortiert werden."));
+    };
+    if (!db.transaction()) {
+        LogError(QStringLiteral("Spalten konnten nicht richtig sortiert werden."));
+        return;
+    }
+    std::vector<std::pair<double, int>> maxima; // (largest head, stage)
+    try {
+        QSqlQuery q = calc::ExecSql(db,
+                                    QStringLiteral("SELECT Max(Stufe1), Max(Stufe2), Max(Stufe3), Max(Stufe4), Max(Stufe5), "
+                                                   "Max(Stufe6), Max(Stufe7), Max(Stufe8) FROM Kennlinien WHERE "
+                                                   "CircuitUUID = :UUID AND Fest = 0"),
+                                    {{"UUID", guid}});
+        if (!q.next())
+            throw environment::EDatabaseError(QStringLiteral("keine Punkte"));
+        for (int stage = 1; stage <= stages; ++stage) {
+            // A stage without any stored head cannot be placed.
+            if (q.value(stage - 1).isNull())
+                throw environment::EDatabaseError(QStringLiteral("Stufe%1 ohne Wert").arg(stage));
+            maxima.emplace_back(q.value(stage - 1).toDouble(), stage);
+        }
+    } catch (const environment::EDatabaseError& e) {
+        fail(QStringLiteral("Fehler beim Öffnen in der Tabelle Kennlinie: ") + calc::SqlFailureText(e));
+        return;
+    }
+    // Largest head first; equal ones keep their order.
+    std::stable_sort(maxima.begin(), maxima.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList assignments;
+    for (int p = 1; p <= stages; ++p)
+        if (maxima[size_t(p - 1)].second != p)
+            assignments << QStringLiteral("Stufe%1 = Stufe%2").arg(p).arg(maxima[size_t(p - 1)].second);
+    if (!assignments.isEmpty()) {
+        try {
+            // One statement moves every column at once: its right sides read the row as it was.
+            calc::ExecSql(db,
+                          QStringLiteral("UPDATE Kennlinien SET %1 WHERE CircuitUUID = :UUID AND Fest = 0")
+                              .arg(assignments.join(QStringLiteral(", "))),
+                          {{"UUID", guid}});
+        } catch (const environment::EDatabaseError& e) {
+            fail(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+            return;
+        }
+    }
+    if (!db.commit()) {
+        fail(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien"));
+        return;
+    }
+    if (c->Building)
+        c->Building->SetRecalcNeeded(1);
+    const int row = dbGrKenn->currentRow();
+    LoadCurve();
+    if (row >= 0 && row < dbGrKenn->rowCount())
+        dbGrKenn->setCurrentCell(row, 0);
 }
 
 // --- special fittings ------------------------------------------------------------------------------------------
@@ -656,6 +1263,7 @@ void TfrHeizKreis::BuildFittingsPage()
         grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("kvs")});
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
+        grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid));
         grid->setMinimumHeight(110);
         connect(grid, &QTableWidget::cellChanged, this,
                 [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });
@@ -794,6 +1402,11 @@ void TfrHeizKreis::DeleteFitting(QTableWidget* grid)
                       {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}}))
         return;
     LoadFittings();
+}
+
+void SetPictureFilePrompt(TPictureFilePrompt prompt)
+{
+    PicturePrompt() = std::move(prompt);
 }
 
 // --- the page of the slot ------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 
 class QButtonGroup;
@@ -26,6 +27,9 @@ class QChartView;
 
 namespace calc {
 class TModelVirCircuit;
+}
+namespace catalog {
+class TModelCatalogPumpDimension;
 }
 namespace controls {
 class TNumEdit;
@@ -68,7 +72,16 @@ private:
 
     void ShowPumpData();
     void PumpDataChanged(QObject* sender);
-    void ApplyUserPump();
+    /// True: takes the chosen catalogue pump over (data, picture and curve); false: resets the
+    /// circuit to a pump of the user's own without points.
+    void ApplyCatalogPump(bool catalogue);
+    void CopyCatalogPumpCurve();
+    void btnPumpSelectClick();
+    void btnPumpBildLoadClick();
+    void PumpSourceClicked(bool catalogue);
+    /// A picture of the base data ("name.jpg") or of a file; an empty picture when there is none.
+    void ShowStoredPicture(const QString& name, QLabel* holder);
+    void ShowPictureFile(const QString& path, QLabel* holder);
 
     void LoadCurve();
     void DrawChart();
@@ -78,6 +91,19 @@ private:
     void DeleteAllCurvePoints();
     /// The stored column of a grid column (1..8); 0 for the flow column.
     int CurveField(int column) const;
+    void btnSpeichClick();
+    void btnLadClick();
+    void btnKennDelClick();
+    void btnSortClick();
+    /// The circuit's pump and curve name record take the name, no longer marked as changed.
+    void StoreCurveName(const QString& name);
+    /// Replaces the circuit's points by the named curve of the base data or, without one there, of
+    /// the user database; false (logged) when there is none or it cannot be copied.
+    bool LoadNamedCurve(const QString& name);
+    /// The catalogue's pumps made from the user's curves are read again.
+    void ReloadUserPumps();
+    /// A named curve whose points were changed is marked once with "(mod)".
+    void MarkCurveModified();
 
     void LoadFittings();
     void FittingCellChanged(QTableWidget* grid, int row, int column);
@@ -101,12 +127,23 @@ private:
     QLineEdit* vgPumpNennweite = nullptr;
     QComboBox* vgPumpLabel = nullptr;
     QPushButton* btnTabKennlinie = nullptr;
+    QRadioButton* cxRBPumpKatalog = nullptr;
+    QRadioButton* cxRBBenutzerdefiniert = nullptr;
+    QPushButton* btnPumpSelect = nullptr;
+    QPushButton* btnPumpBildLoad = nullptr;
+    QLabel* imPicture = nullptr;
+    QLabel* imLabelPicture = nullptr;
+    catalog::TModelCatalogPumpDimension* FChosenPump = nullptr;
 
     QTableWidget* dbGrKenn = nullptr;
     QChartView* chartDia = nullptr;
     QPushButton* btnIns = nullptr;
     QPushButton* btnDel = nullptr;
     QPushButton* btnDelAll = nullptr;
+    QPushButton* btnSpeich = nullptr;
+    QPushButton* btnLad = nullptr;
+    QPushButton* btnSort = nullptr;
+    QPushButton* btnKennDel = nullptr;
     std::vector<qint64> FCurveRows;
 
     QTableWidget* dbGridSondereinbauten = nullptr;
@@ -119,6 +156,10 @@ private:
     QPushButton* btnOhneWMZNeu = nullptr;
     QPushButton* btnOhneWMZDel = nullptr;
 };
+
+/// Replaces the open dialog of the pump's own picture (tests answer it); nullptr restores it.
+using TPictureFilePrompt = std::function<QString()>;
+void SetPictureFilePrompt(TPictureFilePrompt prompt);
 
 /// The page of the slot Circuit.
 class TCircuitPage : public TFramePage<TfrHeizKreis> {

@@ -202,4 +202,30 @@ TEST_F(CircuitPage, AnOldFittingRowIsConvertedWhenItsCircuitIsShown)
     EXPECT_EQ(Column(QStringLiteral("select KvWert from Sondereinbauten")).toDouble(), 140.33);
 }
 
+TEST_F(CircuitPage, TheKindOfAFittingIsPickedFromTheKindsOfTheBaseData)
+{
+    TModelVirCircuit* c = AddCircuit();
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "btnOhneWMZNeu"), Qt::LeftButton);
+    auto* grid = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
+    // The new row's kind is open for editing with the pick list.
+    auto* kinds = grid->viewport()->findChild<QComboBox*>(QStringLiteral("cbFittingKind"));
+    ASSERT_NE(kinds, nullptr);
+    const int check = kinds->findText(QStringLiteral("Kugelhahn DN 20"));
+    ASSERT_GE(check, 0) << "the ball valve of the base data is offered";
+    EXPECT_GE(kinds->findText(QStringLiteral("Wasserzähler Qn 2,5")), 0);
+    Picture(Page.get(), QStringLiteral("circuit_fitting_kinds"));
+    kinds->setCurrentIndex(check);
+    QTest::keyClick(kinds, Qt::Key_Return);
+    QApplication::processEvents();
+    const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ = 0")
+                              .arg(Building->Number)
+                              .arg(c->Number);
+    EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Kugelhahn DN 20"));
+    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 5);
+    EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 29.0) << "the kind's kv value of the base data";
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Kugelhahn DN 20"));
+}
+
 } // namespace

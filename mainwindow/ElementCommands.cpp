@@ -1,0 +1,126 @@
+// The element grid's commands in the window's edit menu, and the switch to simple entry.
+
+#include "Main.h"
+#include "PageControl.h"
+#include "fraTreeView.h"
+
+#include "modVirProject.h"
+
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace mainwindow {
+
+namespace {
+
+struct TElementItem {
+    const char* Name;
+    int Caption;
+    const char* Fallback;
+    int Hint;
+    QKeyCombination Key;
+    // The clipboard command of a text field that gets the command when the grid does not take it.
+    const char* TextCommand;
+};
+
+const TElementItem ElementItems[] = {
+    {"acAppendBauteil", 6190, "Neues &anhängen", 2012, Qt::CTRL | Qt::Key_A, nullptr},
+    {"acInsertBauteil", 6189, "Neues &einfügen", 2005, Qt::CTRL | Qt::Key_I, nullptr},
+    {"acDeleteBauteil", 274, "&Löschen", 1997, Qt::CTRL | Qt::Key_Delete, "delete"},
+    {"acMoveUp", 1982, "nach oben", 1986, Qt::CTRL | Qt::Key_U, nullptr},
+    {"acMoveDown", 1983, "nach unten", 1987, Qt::CTRL | Qt::Key_D, nullptr},
+    {"acBauteilCopy", 272, "&Kopieren", 6193, Qt::CTRL | Qt::Key_C, "copy"},
+    {"acBauteilCut", 5840, "&Ausschneiden", 6194, Qt::CTRL | Qt::Key_X, "cut"},
+    {"acBauteilPasteAppend", 3099, "Einfügen &anhängen", 6191, Qt::CTRL | Qt::Key_B, nullptr},
+    {"acBauteilPasteNotAppend", 273, "&Einfügen", 6192, Qt::CTRL | Qt::Key_V, "paste"},
+};
+
+QString TextOr(int nr, const char* fallback)
+{
+    const QString text = environment::GetText(nr);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+} // namespace
+
+void TVireltoMainForm::BindElementCommands()
+{
+    if (Command(QStringLiteral("acAppendBauteil")))
+        return;
+    QMenu* edit = Menu(QStringLiteral("Edit1"));
+    auto* separator = new QAction(this);
+    separator->setObjectName(QStringLiteral("Edit1ElementSeparator"));
+    separator->setSeparator(true);
+    if (edit)
+        edit->addAction(separator);
+    for (const TElementItem& item : ElementItems) {
+        const QString name = QString::fromLatin1(item.Name);
+        QAction* action = AddCommand(name, TextOr(item.Caption, item.Fallback), [this, name] { RunElementCommand(name); });
+        action->setShortcut(QKeySequence(item.Key));
+        const QString hint = environment::GetText(item.Hint);
+        if (!hint.isEmpty())
+            action->setStatusTip(hint);
+        if (edit)
+            edit->addAction(action);
+    }
+    // Ordinary entry is the rule; simple entry is reached through this hidden item only.
+    QAction* simple = AddCommand(QStringLiteral("dxBBtnErfassung"), QStringLiteral("Einfache Erfassung"),
+                                 [this] { dxBBtnErfassungClick(); });
+    simple->setVisible(false);
+    if (edit)
+        connect(edit, &QMenu::aboutToShow, this, &TVireltoMainForm::Edit1Popup);
+    if (FPageControl)
+        connect(FPageControl, &TPageControl::Changed, this, &TVireltoMainForm::Edit1Popup);
+    Edit1Popup();
+}
+
+void TVireltoMainForm::Edit1Popup()
+{
+    const bool elements = FPageControl && tabBegrFlaechen && FPageControl->ActivePage() == tabBegrFlaechen;
+    for (const char* name : {"EditCut1", "EditCopy1", "EditPaste1"})
+        if (QAction* action = Command(QString::fromLatin1(name)))
+            action->setVisible(!elements);
+    for (const TElementItem& item : ElementItems)
+        if (QAction* action = Command(QString::fromLatin1(item.Name)))
+            action->setVisible(elements);
+    if (auto* separator = findChild<QAction*>(QStringLiteral("Edit1ElementSeparator"), Qt::FindDirectChildrenOnly))
+        separator->setVisible(elements);
+}
+
+void TVireltoMainForm::RunElementCommand(const QString& command)
+{
+    const bool taken = FElementCommands && FElementCommands(command);
+    if (taken)
+        return;
+    for (const TElementItem& item : ElementItems)
+        if (command == QLatin1String(item.Name) && item.TextCommand)
+            FocusedTextCommand(QString::fromLatin1(item.TextCommand));
+}
+
+void TVireltoMainForm::dxBBtnErfassungClick()
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    if (!project || project->SimpleEntry)
+        return;
+    if (!environment::ConfirmYesNo(QStringLiteral("In diesem Modus werden Vereinfachungen durchgeführt, die später nicht "
+                                                  "mehr rückgängig gemacht werden können. Möchten Sie diese Änderungen "
+                                                  "durchführen?"),
+                                   QStringLiteral("Einfache Erfassung")))
+        return;
+    environment::Log().Add(QStringLiteral("Aktion: einfache Erfassung"));
+    project->SimpleEntry = true;
+    project->Save(false);
+    // The defaults save the project again when they change a value, and every building takes the
+    // power factor over and derives its loads.
+    project->ApplySimpleEntryDefaults();
+    // The shown page takes the derived loads.
+    if (FTree && FTree->TreeView1()->currentItem())
+        TreeSelectionChanged(FTree->TreeView1()->currentItem());
+}
+
+} // namespace mainwindow

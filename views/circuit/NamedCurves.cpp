@@ -1,0 +1,194 @@
+#include "NamedCurves.h"
+
+#include "ViewTexts.h"
+
+#include "CalcSql.h"
+
+#include "ADOHelper.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace views_circuit {
+
+namespace {
+
+TCurveNamePrompt& Prompt()
+{
+    static TCurveNamePrompt prompt;
+    return prompt;
+}
+
+void LogError(const QString& text)
+{
+    environment::Log().Write(2, environment::lkError, text);
+}
+
+} // namespace
+
+int& OverwrittenCurveNumber()
+{
+    static int number = 0;
+    return number;
+}
+
+TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& userData, QWidget* parent)
+    : QDialog(parent), FMode(mode), FKind(kind), FUserData(userData)
+{
+    setObjectName(QStringLiteral("frmPumpen"));
+    setWindowTitle(mode == TCurveDialogMode::Load   ? Tx(5593, "Kennlinie laden")
+                   : mode == TCurveDialogMode::Save ? Tx(5594, "Kennlinie speichern")
+                                                    : Tx(8015, "Kennlinie löschen"));
+    auto* layout = new QVBoxLayout(this);
+    LBoxPumpe = new QListWidget;
+    LBoxPumpe->setObjectName(QStringLiteral("LBoxPumpe"));
+    layout->addWidget(LBoxPumpe, 1);
+    pnlUnten = new QWidget;
+    pnlUnten->setObjectName(QStringLiteral("pnlUnten"));
+    auto* bottom = new QVBoxLayout(pnlUnten);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    lblLaden = new QLabel(Tx(5597, "Name der Kennlinie:"));
+    lblLaden->setObjectName(QStringLiteral("lblLaden"));
+    edName = new QLineEdit;
+    edName->setObjectName(QStringLiteral("edName"));
+    bottom->addWidget(lblLaden);
+    bottom->addWidget(edName);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOk = new QPushButton(Tx(149, "OK"));
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnAbbr = new QPushButton(Tx(67, "Abbrechen"));
+    btnAbbr->setObjectName(QStringLiteral("btnAbbr"));
+    for (QPushButton* b : {btnOk, btnAbbr}) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    bottom->addLayout(buttons);
+    layout->addWidget(pnlUnten);
+    const bool save = mode == TCurveDialogMode::Save;
+    lblLaden->setVisible(save);
+    edName->setVisible(save);
+    resize(340, 320);
+
+    connect(LBoxPumpe, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { edName->setText(item->text()); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnAbbr, &QPushButton::clicked, this, [this] {
+        FResult.clear();
+        reject();
+    });
+    FillList();
+    if (!save && LBoxPumpe->count() > 0)
+        LBoxPumpe->setCurrentRow(0);
+}
+
+void TfrmPumpen::FillList()
+{
+    LBoxPumpe->clear();
+    try {
+        QSqlQuery q = calc::ExecSql(FUserData,
+                                    QStringLiteral("SELECT KennName FROM KennlinienNamen WHERE (Fest <> 0) = :Fest ORDER BY NameID"),
+                                    {{"Fest", FKind ? 1 : 0}});
+        while (q.next())
+            LBoxPumpe->addItem(q.value(0).toString());
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + calc::SqlFailureText(e));
+    }
+}
+
+int TfrmPumpen::FindCurve(const QString& name) const
+{
+    try {
+        QSqlQuery q = calc::ExecSql(FUserData,
+                                    QStringLiteral("SELECT NameID FROM KennlinienNamen WHERE KennName = :Name AND (Fest <> 0) = :Fest "
+                                                   "ORDER BY NameID"),
+                                    {{"Name", name}, {"Fest", FKind ? 1 : 0}});
+        return q.next() ? q.value(0).toInt() : 0;
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + calc::SqlFailureText(e));
+        return 0;
+    }
+}
+
+bool TfrmPumpen::DeleteCurveRows(int nameId, bool withName)
+{
+    try {
+        calc::ExecSql(FUserData, QStringLiteral("DELETE FROM Kennlinien WHERE NameID = :Id"), {{"Id", nameId}});
+        if (withName)
+            calc::ExecSql(FUserData, QStringLiteral("DELETE FROM KennlinienNamen WHERE NameID = :Id"), {{"Id", nameId}});
+    } catch (const environment::EDatabaseError& e) {
+        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
+        return false;
+    }
+    return true;
+}
+
+void TfrmPumpen::btnOkClick()
+{
+    OverwrittenCurveNumber() = 0;
+    switch (FMode) {
+    case TCurveDialogMode::Load:
+        if (LBoxPumpe->count() > 0 && LBoxPumpe->currentItem()) {
+            FResult = LBoxPumpe->currentItem()->text();
+            accept();
+        }
+        return;
+    case TCurveDialogMode::Save: {
+        const QString name = edName->text().trimmed();
+        if (name.isEmpty()) {
+            environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(5595, "Bitte geben Sie einen Namen für die Kennlinie ein."));
+            return;
+        }
+        if (const int id = FindCurve(name)) {
+            if (!environment::ConfirmYesNo(Tx(5596, "Eine Kennlinie mit diesem Namen gibt es schon. Wollen Sie sie überschreiben?")))
+                return;
+            // The old points go; the name record stays and takes the new ones.
+            if (!DeleteCurveRows(id, false))
+                return;
+            OverwrittenCurveNumber() = id;
+        }
+        FResult = edName->text();
+        accept();
+        return;
+    }
+    case TCurveDialogMode::Delete: {
+        if (LBoxPumpe->count() == 0 || !LBoxPumpe->currentItem())
+            return;
+        FResult = LBoxPumpe->currentItem()->text().trimmed();
+        if (const int id = FindCurve(FResult)) {
+            if (!environment::ConfirmYesNo(Tx(8016, "Wollen Sie die Kennlinie wirklich löschen?")))
+                return;
+            if (!DeleteCurveRows(id, true))
+                return;
+            OverwrittenCurveNumber() = id;
+        }
+        accept();
+        return;
+    }
+    }
+    accept();
+}
+
+QString ShowPumpCurveDialog(TCurveDialogMode mode, bool kind, const QSqlDatabase& userData)
+{
+    if (Prompt())
+        return Prompt()(mode, kind);
+    TfrmPumpen dialog(mode, kind, userData, QApplication::activeWindow());
+    dialog.exec();
+    return dialog.Result();
+}
+
+void SetCurveNamePrompt(TCurveNamePrompt prompt)
+{
+    Prompt() = std::move(prompt);
+}
+
+} // namespace views_circuit
