@@ -72,13 +72,6 @@ protected:
         return q.next() ? q.value(0).toByteArray() : QByteArray("<no row>");
     }
 
-    void Run(const char* command)
-    {
-        QAction* action = Form->Command(QString::fromLatin1(command));
-        ASSERT_TRUE(action);
-        ASSERT_TRUE(action->isEnabled()) << command;
-        action->trigger();
-    }
 
     environment::TPath SavedPath;
 };

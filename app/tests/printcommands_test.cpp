@@ -69,13 +69,6 @@ protected:
         return variant;
     }
 
-    void Run(const char* command)
-    {
-        QAction* action = Form->Command(QString::fromLatin1(command));
-        ASSERT_TRUE(action) << command;
-        ASSERT_TRUE(action->isEnabled()) << command;
-        action->trigger();
-    }
 
     QString LastCalculated() const
     {

@@ -33,13 +33,6 @@ protected:
         ASSERT_TRUE(calc::CurrentProject());
     }
 
-    void Run(const char* command)
-    {
-        QAction* action = Form->Command(QString::fromLatin1(command));
-        ASSERT_TRUE(action);
-        ASSERT_TRUE(action->isEnabled()) << command;
-        action->trigger();
-    }
 
     renovation::TFrSanierAssist* Assistant(mainwindow::TPageSlot slot) { return renovation::AssistantOf(*Form, slot); }
 };

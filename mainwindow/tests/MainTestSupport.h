@@ -5,6 +5,7 @@
 // a queue, and pages that record what the window shows in them.
 
 #include "Main.h"
+#include <QAction>
 #include "MainPages.h"
 #include "PageControl.h"
 #include "UFlowControll.h"
@@ -164,6 +165,15 @@ protected:
         EXPECT_TRUE(Form->Initialize([] { return true; }));
         Form->show();
         return Form.get();
+    }
+
+    /// Triggers the window's command as a user would: it must exist and be enabled.
+    void Run(const char* command)
+    {
+        QAction* action = Form->Command(QString::fromLatin1(command));
+        ASSERT_TRUE(action) << command;
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
     }
 
     /// A project file from the template with one building, the given circuits, rooms and radiators:

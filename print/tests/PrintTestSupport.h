@@ -38,6 +38,19 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 
 namespace printtest {
 
+/// Closes what a test's jobs left open and gives the engine back as it was before the test.
+inline void RestorePrintEngine(print::TModalRunner previousRunner, print::IPrintDevice* previousDevice)
+{
+    print::PrntCopyClose();
+    print::FreeDVTextInstance();
+    print::SetModalRunner(std::move(previousRunner));
+    print::SetPrintDevice(previousDevice);
+    print::PrintEngineDone();
+    print::ResetEngineSettings();
+    print::SetTextDatabaseSource(QString());
+    print::JobState() = print::TJobState();
+}
+
 class TPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,14 +71,7 @@ protected:
 
     void TearDown() override
     {
-        print::PrntCopyClose();
-        print::FreeDVTextInstance();
-        print::SetModalRunner(FPreviousRunner);
-        print::SetPrintDevice(FPreviousDevice);
-        print::PrintEngineDone();
-        print::ResetEngineSettings();
-        print::SetTextDatabaseSource(QString());
-        print::JobState() = print::TJobState();
+        RestorePrintEngine(FPreviousRunner, FPreviousDevice);
     }
 
     /// The modal runner: calls OnModal (when set) with the dialog, else answers "accepted".

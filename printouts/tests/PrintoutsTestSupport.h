@@ -8,6 +8,7 @@
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
 #include "RestoreOnExit.h"
+#include "../../print/tests/PrintTestSupport.h"
 
 #include "I18NDV.h"
 #include "PagePlayer.h"
@@ -34,18 +35,6 @@
 #include <initializer_list>
 #include <vector>
 
-/// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : list)
-        *os << "\n  \"" << s.toStdString() << '"';
-    *os << " }";
-}
 
 namespace prttest {
 
@@ -125,14 +114,7 @@ protected:
 
     void TearDown() override
     {
-        print::PrntCopyClose();
-        print::FreeDVTextInstance();
-        print::SetModalRunner(FPreviousRunner);
-        print::SetPrintDevice(FPreviousDevice);
-        print::PrintEngineDone();
-        print::ResetEngineSettings();
-        print::SetTextDatabaseSource(QString());
-        print::JobState() = print::TJobState();
+        printtest::RestorePrintEngine(FPreviousRunner, FPreviousDevice);
         THydraulicsProject::TearDown();
     }
 
