@@ -135,13 +135,10 @@ void ContactBox(const TModelVirContact& company)
 void CompanyLogo(const TModelVirContact& company)
 {
     const TPrintLayout& l = PrintLayout();
-    const QString path = company.PathCompanyLogo.trimmed();
-    if (path.isEmpty())
+    QImage image;
+    const QString file = ReadCompanyLogo(company, image);
+    if (file.isEmpty())
         return;
-    const QString file = environment::Path().BenutzerdatenDir + path;
-    const QImage image(file);
-    if (image.isNull())
-        return; // a logo that cannot be read is left out
     const int height = std::min(image.height(), 200);
     const int width = std::min(image.width(), 1500);
     const int half = int(environment::Round(width / 2.0));

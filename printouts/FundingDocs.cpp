@@ -41,12 +41,9 @@ constexpr int bsSolid = 0;
 // The own company's logo at the top of the letter; a file that is not a picture draws nothing.
 void DrawCompanyLogo(const TModelVirContact& company)
 {
-    const QString path = company.PathCompanyLogo.trimmed();
-    if (path.isEmpty())
-        return;
-    const QString file = environment::Path().BenutzerdatenDir + path;
-    const QImage image(file);
-    if (image.isNull())
+    QImage image;
+    const QString file = ReadCompanyLogo(company, image);
+    if (file.isEmpty())
         return;
     const print::TBox box = CompanyLogoBox(image.width(), image.height(), company.LogoAusrichtung);
     print::PrntCopyPicture(box.X1, box.Y1, box.X2, box.Y2, file);

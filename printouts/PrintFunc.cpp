@@ -831,6 +831,16 @@ void SetOwnCompanyConnection(const QString& connectionName)
     OwnCompanyConnection() = connectionName;
 }
 
+QString ReadCompanyLogo(const TModelVirContact& company, QImage& image)
+{
+    const QString path = company.PathCompanyLogo.trimmed();
+    if (path.isEmpty())
+        return {};
+    const QString file = environment::Path().BenutzerdatenDir + path;
+    image = QImage(file);
+    return image.isNull() ? QString() : file;
+}
+
 std::unique_ptr<TModelVirContact> LoadOwnCompany()
 {
     auto company = std::make_unique<TModelVirContact>(calc::CurrentProject());

@@ -5,6 +5,7 @@
 // coordinates: x grows to the right from the left paper edge, y is 0 at the top edge and negative
 // below it, so going down the page subtracts from y.
 
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -141,6 +142,9 @@ void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QS
 void DrawCell(int x1, int x2, const QString& text);
 /// The own-company contact of the user database (stored there first when it has none).
 std::unique_ptr<calc::TModelVirContact> LoadOwnCompany();
+/// The own company's logo: its file in the user data folder with the picture read into image; an
+/// empty name when the company names none or the file is not a picture (the logo is then left out).
+QString ReadCompanyLogo(const calc::TModelVirContact& company, QImage& image);
 /// The address book LoadOwnCompany reads in place of the user database (tests); empty: the user
 /// database.
 void SetOwnCompanyConnection(const QString& connectionName);
