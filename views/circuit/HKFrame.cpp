@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -79,6 +81,29 @@ void Fill(QComboBox* combo, const QStringList& values)
     combo->clear();
     combo->addItems(values);
     combo->setCurrentText(text);
+}
+
+// Distinct values of one column of the valve table, for a maker when one is given.
+QStringList ValveValues(const QString& maker)
+{
+    QStringList values;
+    const QSqlDatabase db = calc::BaseDataDatabase();
+    if (!db.isOpen())
+        return values;
+    QSqlQuery q(db);
+    if (maker.isNull()) {
+        q.prepare(QStringLiteral("select distinct Hersteller from VentilDaten order by Hersteller"));
+    } else {
+        q.prepare(QStringLiteral("select distinct Typ from VentilDaten where Hersteller = :Hersteller order by Typ"));
+        q.bindValue(QStringLiteral(":Hersteller"), maker);
+    }
+    if (!q.exec()) {
+        environment::Log().Write(2, environment::lkError, QStringLiteral("VentilDaten: ") + q.lastError().text());
+        return values;
+    }
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
 }
 
 QComboBox* SizeCombo(const char* name, QWidget* parent)
@@ -160,6 +185,16 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         connLayout->addWidget(rb);
     }
     layout->addWidget(RgAnschluss);
+
+    cmbOutletMaker = new QComboBox(this);
+    cmbOutletMaker->setObjectName(QStringLiteral("cmbOutletMaker"));
+    cmbOutletmakerTyp = new QComboBox(this);
+    cmbOutletmakerTyp->setObjectName(QStringLiteral("cmbOutletmakerTyp"));
+    for (QComboBox* combo : {cmbOutletMaker, cmbOutletmakerTyp}) {
+        combo->setFixedWidth(90);
+        combo->hide();
+        layout->addWidget(combo);
+    }
 
     GBSonderbauform = new QGroupBox(Tx(328, "Sonderbauform"), this);
     GBSonderbauform->setObjectName(QStringLiteral("GBSonderbauform"));
@@ -267,6 +302,20 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
             return;
         FRadiator->Anschlussgroesse = QString::fromLatin1(ConnectionSizes[id >= 0 && id <= 2 ? id : 1]);
         FRadiator->Save(true);
+    });
+    connect(cmbOutletMaker, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->VentilHersteller = text;
+        FRadiator->VentilHerstellerTyp.clear();
+        FillValveLists();
+        Save();
+    });
+    connect(cmbOutletmakerTyp, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (!FLoaded || !FRadiator)
+            return;
+        FRadiator->VentilHerstellerTyp = text == Tx(1032, "automatisch") ? QString() : text;
+        Save();
     });
     connect(CmBPumpe, &QComboBox::currentIndexChanged, this, [this](int index) {
         ColorPumpDistance();
@@ -406,6 +455,25 @@ void TfrmSingleHK::FillLists()
     FLoaded = was;
 }
 
+void TfrmSingleHK::FillValveLists()
+{
+    const bool loaded = FLoaded;
+    FLoaded = false;
+    cmbOutletMaker->clear();
+    cmbOutletmakerTyp->clear();
+    if (FRadiator && FRadiator->RadiatorType != kvAuk) {
+        cmbOutletMaker->addItems(ValveValues(QString()));
+        cmbOutletMaker->addItem(Tx(5609, "Anderer Hersteller"));
+        cmbOutletMaker->setCurrentText(FRadiator->VentilHersteller);
+        if (!FRadiator->VentilHersteller.isEmpty())
+            cmbOutletmakerTyp->addItems(ValveValues(FRadiator->VentilHersteller));
+        cmbOutletmakerTyp->addItem(Tx(1032, "automatisch"));
+        cmbOutletmakerTyp->setCurrentText(FRadiator->VentilHerstellerTyp.isEmpty() ? Tx(1032, "automatisch")
+                                                                                   : FRadiator->VentilHerstellerTyp);
+    }
+    FLoaded = loaded;
+}
+
 void TfrmSingleHK::CalcEdLeistung()
 {
     if (FRadiator->RadiatorType == kvAuk) {
@@ -462,6 +530,7 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
     CmBHoehe->setCurrentText(radiator->Hoehe ? QString::number(radiator->Hoehe) : QString());
     CmBLaenge->setCurrentText(radiator->Breite ? QString::number(radiator->Breite) : QString());
     CmBTiefe->setCurrentText(radiator->Tiefe ? QString::number(radiator->Tiefe) : QString());
+    FillValveLists();
     EdGliederzahl->setText(radiator->Gliedanzahl ? QString::number(radiator->Gliedanzahl) : QString());
     const double factor = radiator->RadiatorType == kvOther && radiator->Korrekturfaktor > 0.0 ? radiator->Korrekturfaktor : 1.0;
     EdLeistung->SetValue(std::round(radiator->NormLeistung75_65_20 / factor));
@@ -505,6 +574,7 @@ void TfrmSingleHK::KindChanged()
     FRadiator->VentilHersteller = kind == kvAuk ? QStringLiteral("Rossweiner") : QStringLiteral("Heimeier");
     if (kind == kvAuk)
         FRadiator->Hoehe = calc::AukHoehe;
+    FillValveLists();
     FLoaded = true;
     CalcEdLeistung();
     Save();

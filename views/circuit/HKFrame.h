@@ -54,6 +54,10 @@ public:
     controls::TNumEdit* EdLeistung = nullptr;
     QComboBox* CmBPumpe = nullptr;
     QGroupBox* RgAnschluss = nullptr;
+    // Valve maker and type of the radiator (kept hidden, as the frame has them; filled for every kind
+    // but "AUK" and written only when the user chooses).
+    QComboBox* cmbOutletMaker = nullptr;
+    QComboBox* cmbOutletmakerTyp = nullptr;
     QButtonGroup* FAnschluss = nullptr;
     QGroupBox* GBSonderbauform = nullptr;
     QLineEdit* eSonderName = nullptr;
@@ -66,6 +70,7 @@ private:
     void SelectKindItem();
     void SetFieldStates();
     void FillLists();
+    void FillValveLists();
     void CalcEdLeistung();
     void ClearFields();
     void KindChanged();

@@ -18,6 +18,10 @@
 #include "logger.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -117,6 +121,33 @@ TCircuitTable::TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent
     cxVireltoGrid->setItemDelegateForColumn(colValveType, new TListDelegate(ValveTypes(), cxVireltoGrid));
     cxVireltoGrid->installEventFilter(this);
     layout->addWidget(cxVireltoGrid);
+
+    auto* navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("Navigator"));
+    auto* buttons = new QHBoxLayout(navigator);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    const struct {
+        const char* Name;
+        QStyle::StandardPixmap Icon;
+        TNavigatorButton Button;
+    } navigatorButtons[] = {{"NavFirst", QStyle::SP_MediaSkipBackward, nbFirst},
+                            {"NavPriorPage", QStyle::SP_MediaSeekBackward, nbPriorPage},
+                            {"NavPrior", QStyle::SP_ArrowLeft, nbPrior},
+                            {"NavNext", QStyle::SP_ArrowRight, nbNext},
+                            {"NavNextPage", QStyle::SP_MediaSeekForward, nbNextPage},
+                            {"NavLast", QStyle::SP_MediaSkipForward, nbLast},
+                            {"NavDelete", QStyle::SP_DialogDiscardButton, nbDelete}};
+    for (const auto& b : navigatorButtons) {
+        auto* button = new QToolButton(navigator);
+        button->setObjectName(QString::fromLatin1(b.Name));
+        button->setIcon(style()->standardIcon(b.Icon));
+        button->setAutoRaise(true);
+        buttons->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, which = b.Button] { Navigate(which); });
+    }
+    buttons->addStretch(1);
+    layout->addWidget(navigator);
     connect(cxVireltoGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling)
             return;
@@ -283,6 +314,32 @@ void TCircuitTable::DeleteRow(int record)
                                  QStringLiteral("Tabellarische Erfassung: BeforeDelete ") + QString::fromUtf8(e.what()));
     }
     Refresh();
+}
+
+void TCircuitTable::Navigate(TNavigatorButton button)
+{
+    const int records = int(FRecords.size());
+    if (records == 0)
+        return;
+    const int current = std::clamp(cxVireltoGrid->currentRow(), 0, records - 1);
+    if (button == nbDelete) {
+        // The navigator deletes without asking, as the grid's Ctrl+Del does.
+        DeleteRow(cxVireltoGrid->currentRow());
+        return;
+    }
+    const int rowHeight = std::max(1, cxVireltoGrid->verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, cxVireltoGrid->viewport()->height() / rowHeight);
+    int target = current;
+    switch (button) {
+    case nbFirst: target = 0; break;
+    case nbPriorPage: target = current - page; break;
+    case nbPrior: target = current - 1; break;
+    case nbNext: target = current + 1; break;
+    case nbNextPage: target = current + page; break;
+    case nbLast: target = records - 1; break;
+    case nbDelete: break;
+    }
+    cxVireltoGrid->setCurrentCell(std::clamp(target, 0, records - 1), std::max(cxVireltoGrid->currentColumn(), int(colRoom)));
 }
 
 bool TCircuitTable::eventFilter(QObject* watched, QEvent* event)

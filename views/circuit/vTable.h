@@ -36,6 +36,9 @@ public:
     void DeleteRow(int record);
 
     QTableWidget* cxVireltoGrid = nullptr;
+    // The record navigator under the grid: first, prior page, prior, next, next page, last, delete.
+    enum TNavigatorButton { nbFirst, nbPriorPage, nbPrior, nbNext, nbNextPage, nbLast, nbDelete };
+    void Navigate(TNavigatorButton button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

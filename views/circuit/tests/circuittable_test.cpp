@@ -5,6 +5,7 @@
 #include "modVirRoomType.h"
 
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace calc;
 using views_circuit::TCircuitTable;
@@ -98,6 +99,45 @@ TEST_F(CircuitTable, DeletingTheOnlyRadiatorOfARoomDeletesTheRoom)
     EXPECT_EQ(Circuit->Rooms().Count(), 0);
     EXPECT_EQ(Column(QStringLiteral("select count(*) from Raum")).toInt(), 0);
     EXPECT_EQ(Table->cxVireltoGrid->rowCount(), 1);
+}
+
+TEST_F(CircuitTable, TheNavigatorMovesThroughTheRecordsAndDeletesTheCurrentOne)
+{
+    for (int i = 0; i < 25; ++i)
+        AddRadiator(AddRoom(Circuit));
+    Table->ShowCircuit(Circuit);
+    QTableWidget* grid = Table->cxVireltoGrid;
+    ASSERT_EQ(grid->rowCount(), 26); // 25 records and the append row
+    Picture(Table.get(), QStringLiteral("circuit_table_navigator"));
+    auto click = [this](const char* name) {
+        auto* button = Table->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    grid->setCurrentCell(0, TCircuitTable::colRoom);
+    click("NavLast");
+    EXPECT_EQ(grid->currentRow(), 24); // the last record, not the append row
+    click("NavNext");
+    EXPECT_EQ(grid->currentRow(), 24);
+    click("NavPrior");
+    EXPECT_EQ(grid->currentRow(), 23);
+    click("NavFirst");
+    EXPECT_EQ(grid->currentRow(), 0);
+    click("NavPrior");
+    EXPECT_EQ(grid->currentRow(), 0);
+    // A page is what the grid shows; forward and back again lands where it started.
+    click("NavNextPage");
+    const int page = grid->currentRow();
+    EXPECT_GT(page, 1);
+    EXPECT_LT(page, 24);
+    click("NavPriorPage");
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    click("NavLast");
+    click("NavDelete"); // no question
+    EXPECT_EQ(Circuit->Rooms().Count(), 24);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Heizkoerper")).toInt(), 24);
+    EXPECT_EQ(grid->rowCount(), 25);
 }
 
 } // namespace

@@ -128,6 +128,42 @@ TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
     EXPECT_EQ(RadiatorColumn(r, "Breite").toInt(), 1090);
 }
 
+TEST_F(RadiatorPage, TheValveListsOfferTheBaseDataAndStoreOnlyWhatTheUserChooses)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 10, 160);
+    r->VentilHersteller = QStringLiteral("Heimeier");
+    r->VentilHerstellerTyp.clear();
+    ASSERT_TRUE(r->Save(false));
+    ShowGroup(0);
+    TfrmSingleHK* frame = Page->Frame(0);
+    auto items = [](QComboBox* box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    // The makers of the valve table, then "other"; the types of the radiator's maker, then "automatic".
+    EXPECT_EQ(items(frame->cmbOutletMaker),
+              (QStringList{"Danfoss", "Heimeier", "Oventrop", "Rossweiner", "Anderer Hersteller"}));
+    EXPECT_EQ(items(frame->cmbOutletmakerTyp), (QStringList{"Standard", "V-exact II", "automatisch"}));
+    EXPECT_EQ(frame->cmbOutletmakerTyp->currentText(), QStringLiteral("automatisch"));
+    EXPECT_FALSE(frame->cmbOutletMaker->isVisible());
+    // Showing stored nothing.
+    EXPECT_EQ(RadiatorColumn(r, "VentilHerstellerTyp").toString(), QString());
+
+    const int heimeierType = frame->cmbOutletmakerTyp->findText(QStringLiteral("V-exact II"));
+    frame->cmbOutletmakerTyp->setCurrentIndex(heimeierType);
+    emit frame->cmbOutletmakerTyp->textActivated(QStringLiteral("V-exact II"));
+    EXPECT_EQ(RadiatorColumn(r, "VentilHerstellerTyp").toString(), QStringLiteral("V-exact II"));
+
+    // Another maker clears the type and offers that maker's types.
+    emit frame->cmbOutletMaker->textActivated(QStringLiteral("Rossweiner"));
+    EXPECT_EQ(RadiatorColumn(r, "VentilHersteller").toString(), QStringLiteral("Rossweiner"));
+    EXPECT_EQ(RadiatorColumn(r, "VentilHerstellerTyp").toString(), QString());
+    EXPECT_EQ(items(frame->cmbOutletmakerTyp).last(), QStringLiteral("automatisch"));
+    EXPECT_EQ(frame->cmbOutletmakerTyp->currentText(), QStringLiteral("automatisch"));
+}
+
 TEST_F(RadiatorPage, TheKindListOffersAukOnlyInARenovationVariant)
 {
     AddRadiator(Room);
