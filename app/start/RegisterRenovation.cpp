@@ -1,6 +1,7 @@
 #include "RegisterRenovation.h"
 
 #include "FrmHerstKatalog.h"
+#include "PumpSelect.h"
 #include "RenovationPages.h"
 #include "vSanierungAssistent.h"
 
@@ -72,6 +73,8 @@ void BindRenovationCommands(mainwindow::TVireltoMainForm& form)
 {
     // The assistant's generator choice opens the product catalogue over the project's two catalogue
     // connections; a product counts as chosen when the browser ends on a row.
+    // The pump page's choice is the circuit views' pump choice over the open project's catalogue pumps.
+    renovation::SetPumpChooser([] { return views_circuit::SelectPump(calc::CurrentProject()); });
     renovation::SetProductCatalogueBrowser([](int height, int width, QChar mode, int& kind, int& id) {
         renovation::TCatalogueConnections connections;
         if (calc::TModelVirProject* project = calc::CurrentProject()) {

@@ -7,6 +7,8 @@
 #include "RegisterRenovation.h"
 #include "RenovationPages.h"
 #include "vSanierungAssistent.h"
+#include "PumpSelect.h"
+#include "RestoreOnExit.h"
 
 #include "PageControl.h"
 #include "modSanierung.h"
@@ -57,6 +59,21 @@ TEST_F(RenovationCommands, BuildingRenovationOfAnOrdinaryBuildingUsesTheAssistan
     EXPECT_TRUE(Form->IsWorkAreaShown());
     EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabAntragsteller);
     EXPECT_EQ(calc::CurrentProject()->Buildings.Count(), 1); // nothing made by a cancelled run
+}
+
+TEST_F(RenovationCommands, ThePumpPagesChoiceIsTheCircuitViewsPumpChoice)
+{
+    StartWithProject();
+    int asked = 0;
+    const testsupport::TRestoreOnExit restore([] { views_circuit::SetPumpPrompt(nullptr); });
+    views_circuit::SetPumpPrompt([&asked](const views_circuit::TPumpList&) {
+        ++asked;
+        return static_cast<catalog::TModelCatalogPumpDimension*>(nullptr);
+    });
+    renovation::TFrSanierAssist* panel = Assistant(mainwindow::TPageSlot::Assist);
+    ASSERT_NE(panel, nullptr);
+    panel->btnUPselect->click();
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(RenovationCommands, PlantRenovationOfAVariantOpensItsPresetsOnTheRenovationTab)
