@@ -533,10 +533,16 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTableView::currentChanged(current, previous);
     FArmed = current.isValid() && IsBoolColumn(current.column());
     if (IDataSetAdapter* ds = FModel->DataSet(); ds && current.isValid()) {
-        ds->MoveTo(current.row());
+        const int row = current.row();
+        const int column = current.column();
+        ds->MoveTo(row);
         // Leaving an untouched new row drops it, which the dataset does not announce.
         if (FModel->SyncRowCount())
-            setCurrentIndex(FModel->index(std::min(current.row(), FModel->rowCount() - 1), current.column()));
+            setCurrentIndex(FModel->index(std::min(row, FModel->rowCount() - 1), column));
+        // A dataset that re-reads its rows on the move resets the model, which loses the cell the
+        // user chose; the user's cell stays current.
+        else if (currentIndex().row() != row && row < FModel->rowCount())
+            setCurrentIndex(FModel->index(row, column));
     }
     verticalHeader()->viewport()->update();
 }

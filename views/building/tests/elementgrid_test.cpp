@@ -126,6 +126,17 @@ TEST_F(ElementGridTest, EnterStoresTheCellAtOnceAndTheElementKeepsItsOwnLoss)
     EXPECT_NEAR(RoomColumn(Room, QStringLiteral("TransmissionsWaermeverlust")).toDouble(), 96.0, 1e-6);
 }
 
+TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    ASSERT_EQ(ElementCount(Room), 2);
+    TypeCell(1, TfraTabellen::colBreite, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(ElementColumn(2, QStringLiteral("Breite")).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 0.0);
+}
+
 TEST_F(ElementGridTest, CellEditabilityFollowsKindAdjacencyAndDeduction)
 {
     ShowElements();
