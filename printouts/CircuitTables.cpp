@@ -358,6 +358,29 @@ QString QuotientLine(const TModelVirCircuit& circuit)
 
 } // namespace
 
+void FillPumpSettingRows(TProjectPrintState& s, const TModelVirCircuit& circuit)
+{
+    s.Labels.fill(QString());
+    s.Values.fill(QString());
+    const int labels[] = {5619, 5620, 5621, 2586, 2234, 2235};
+    for (int i = 0; i < 6; ++i)
+        s.Labels[size_t(i + 1)] = Txt(labels[i]);
+    if (!circuit.HasPump) {
+        s.Values[1] = Txt(6103);
+        s.Values[2] = QStringLiteral("-");
+    } else if (circuit.IsPumpControlled) {
+        s.Labels[2] = QStringLiteral("§§§"); // hides the stage label of a controlled pump
+        s.Values[1] = Txt(5624);
+        s.Values[2] = calc::FormatArgs(Txt(5744), {qlonglong(environment::Round(circuit.PumpControlledFrom)),
+                                                   qlonglong(environment::Round(circuit.PumpControlledTo))});
+    } else {
+        s.Values[1] = circuit.CountSteps == 1  ? Txt(5622)
+                      : circuit.CountSteps > 1 ? calc::FormatArgs(Txt(5623), {circuit.CountSteps})
+                                               : Txt(5625);
+        s.Values[2] = StageText(circuit);
+    }
+}
+
 void PrintTableHead(TProjectPrintState& s, int table)
 {
     TitleBar();
@@ -416,30 +439,7 @@ void PrintCircuitSummary(TProjectPrintState& s)
     s.SectionCaption = Txt(5743) + QLatin1Char(':');
     s.AfterBoxesY = l.Y - 8 * l.LineHeight;
     DrawBox(s, 8, true, false);
-    s.Labels.fill(QString());
-    s.Values.fill(QString());
-    const int labels[] = {5619, 5620, 5621, 2586, 2234, 2235};
-    for (int i = 0; i < 6; ++i)
-        s.Labels[i + 1] = Txt(labels[i]);
-    if (circuit.HasPump) {
-        if (circuit.IsPumpControlled) {
-            s.Labels[2] = QStringLiteral("§§§");
-            s.Values[1] = Txt(5624);
-            s.Values[2] = calc::FormatArgs(Txt(5744), {qlonglong(environment::Round(circuit.PumpControlledFrom)),
-                                                       qlonglong(environment::Round(circuit.PumpControlledTo))});
-        } else if (circuit.CountSteps == 1) {
-            s.Values[1] = Txt(5622);
-        } else if (circuit.CountSteps > 1) {
-            s.Values[1] = calc::FormatArgs(Txt(5623), {circuit.CountSteps});
-        } else {
-            s.Values[1] = Txt(5625);
-        }
-        if (s.Labels[2] != QStringLiteral("§§§"))
-            s.Values[2] = StageText(circuit);
-    } else {
-        s.Values[1] = Txt(6103);
-        s.Values[2] = QStringLiteral("-");
-    }
+    FillPumpSettingRows(s, circuit);
     s.Values[3] = RoundText(circuit.Foerderhoehe) + QLatin1Char(' ') + mbar + QStringLiteral("  (") + Txt(5745)
                   + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2) + QStringLiteral(" m)");
     s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");

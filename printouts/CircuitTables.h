@@ -3,6 +3,10 @@
 // The per-circuit tables of the building reports: room heat loads, circuit summaries with their
 // radiator tables, and the radiator overview.
 
+namespace calc {
+class TModelVirCircuit;
+}
+
 namespace printouts {
 
 struct TProjectPrintState;
@@ -13,5 +17,8 @@ void PrintCircuitTables(TProjectPrintState& state);
 void PrintTableHead(TProjectPrintState& state, int table);
 /// The pump, notes and system-data block of the state's current circuit.
 void PrintCircuitSummary(TProjectPrintState& state);
+/// The pump box's labels and its first two rows (pump kind and setting), shared by the summary and
+/// the funding documentation; the other rows are left empty.
+void FillPumpSettingRows(TProjectPrintState& state, const calc::TModelVirCircuit& circuit);
 
 } // namespace printouts

@@ -377,28 +377,7 @@ void PrintDataCollection(TProjectPrintState& s)
 // The pump rows of a circuit, as the circuit summary of the reports names them.
 void FillPumpRows(TProjectPrintState& s, const TModelVirCircuit& circuit, const TModelVirBuilding& building)
 {
-    s.Labels.fill(QString());
-    s.Values.fill(QString());
-    const int labels[] = {5619, 5620, 5621, 2586, 2234, 2235};
-    for (int i = 0; i < 6; ++i)
-        s.Labels[size_t(i + 1)] = Txt(labels[i]);
-    if (!circuit.HasPump) {
-        s.Values[1] = Txt(6103);
-        s.Values[2] = QStringLiteral("-");
-    } else if (circuit.IsPumpControlled) {
-        s.Labels[2] = QStringLiteral("§§§");
-        s.Values[1] = Txt(5624);
-        s.Values[2] = calc::FormatArgs(Txt(5744), {qlonglong(environment::Round(circuit.PumpControlledFrom)),
-                                                   qlonglong(environment::Round(circuit.PumpControlledTo))});
-    } else {
-        s.Values[1] = circuit.CountSteps == 1 ? Txt(5622)
-                      : circuit.CountSteps > 1 ? calc::FormatArgs(Txt(5623), {circuit.CountSteps})
-                                               : Txt(5625);
-        const QString& stage = circuit.PumpStage;
-        s.Values[2] = stage == QLatin1String("1")                         ? stage + QStringLiteral(" (min)")
-                      : stage == QString::number(circuit.CountSteps) ? stage + QStringLiteral(" (max)")
-                                                                      : stage;
-    }
+    FillPumpSettingRows(s, circuit);
     s.Values[3] = RoundText(circuit.Foerderhoehe) + u' ' + Txt(3488) + QStringLiteral("  (") + Txt(5745) + u' ' +
                   FixedText(circuit.Foerderhoehe / 100.0, 2).rightJustified(2) + QStringLiteral(" m)");
     s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
