@@ -1130,6 +1130,21 @@ void ImportBuildingCircuits(TModelVirBuilding& building, const QDomDocument& doc
 
 } // namespace
 
+namespace {
+
+TImportTypologySettler& ImportTypologySettler()
+{
+    static TImportTypologySettler settler;
+    return settler;
+}
+
+} // namespace
+
+void SetImportTypologySettler(TImportTypologySettler settler)
+{
+    ImportTypologySettler() = std::move(settler);
+}
+
 void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, const QString& exporter,
                                   int roomCount)
 {
@@ -1140,6 +1155,10 @@ void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e,
     } else if (!Insert()) {
         throw environment::EDatabaseError(QStringLiteral("Building.Insert"));
     }
+    // After the row exists: the typology saves the building and writes its catalogue rows. The
+    // consultant's document gives a construction year instead of a description.
+    if (const TImportTypologySettler& settle = ImportTypologySettler())
+        settle(*this, exporter == ExporterConsultant ? 1 : 0);
 
     const QSqlDatabase db = Project->Database();
     if (exporter == ExporterConsultant) {

@@ -80,6 +80,12 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
 // when there is none. While an import runs, the lookups of its document use an index built once.
 QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, const QString& id);
 
+// Describes an imported building by the building typology without a dialog; FromYear 1 lets a
+// building without a description take the typology row of its construction year. The start-up
+// installs the building views' typology; without one an import keeps the file's description.
+using TImportTypologySettler = std::function<void(TModelVirBuilding& building, int fromYear)>;
+void SetImportTypologySettler(TImportTypologySettler settler);
+
 // Reads a parsed document into the project: its project element, then every building in one
 // transaction each (a building that fails is rolled back, left out and logged). Raises when the
 // project element itself cannot be read.

@@ -3,6 +3,7 @@
 #include "BuildingPages.h"
 #include "FormTypologie.h"
 #include "MainPages.h"
+#include "ProjectXml.h"
 #include "vStart.h"
 
 namespace app {
@@ -18,6 +19,10 @@ void RegisterBuildingViews()
     mainwindow::SetTypologySettler([](calc::TModelVirBuilding* building, int region) {
         views::TypologyState().Region = static_cast<std::uint8_t>(region);
         views::SelectBuildingTypology(false, building, 0);
+    });
+    // So does every building an XML import reads.
+    calc::SetImportTypologySettler([](calc::TModelVirBuilding& building, int fromYear) {
+        views::SelectBuildingTypology(false, &building, fromYear);
     });
 }
 
