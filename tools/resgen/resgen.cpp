@@ -437,6 +437,108 @@ void BoilerFront(QPainter& p, const QRectF& r, const QColor& casing)
     p.drawEllipse(QPointF(w * 0.5, h * 0.66), w * 0.1, w * 0.1);
 }
 
+// A circulating pump: a circle with its triangle pointing along the flow.
+void PumpSymbol(QPainter& p, const QPointF& c, double radius)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, radius, radius);
+    QPolygonF triangle;
+    triangle << QPointF(c.x() - radius * 0.5, c.y() - radius * 0.8) << QPointF(c.x() + radius, c.y())
+             << QPointF(c.x() - radius * 0.5, c.y() + radius * 0.8);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawPolygon(triangle);
+}
+
+// The three plant types of the building page: 1 a boiler with one pump, 2 a boiler with a
+// hydraulic separator and a pump per circuit, 3 district heating with a differential-pressure
+// regulator and no pump of its own.
+void PlantType(QPainter& p, const QRectF& r, int type)
+{
+    const double w = r.width(), h = r.height();
+    const QColor flow(210, 60, 40), back(50, 100, 190);
+    const double top = h * 0.3, bottom = h * 0.7;
+    // The source at the left.
+    p.save();
+    p.translate(w * 0.02, h * 0.15);
+    if (type == 3) {
+        p.setPen(QPen(QColor(80, 80, 80), 1.5));
+        p.setBrush(QColor(230, 230, 210));
+        p.drawRect(QRectF(w * 0.04, h * 0.05, w * 0.22, h * 0.6));
+        p.setPen(QPen(flow, 3));
+        p.drawLine(QPointF(w * 0.08, h * 0.2), QPointF(w * 0.22, h * 0.2));
+        p.setPen(QPen(back, 3));
+        p.drawLine(QPointF(w * 0.08, h * 0.5), QPointF(w * 0.22, h * 0.5));
+    } else {
+        BoilerFront(p, QRectF(0, 0, w * 0.3, h * 0.7), QColor(240, 240, 240));
+    }
+    p.restore();
+    const double start = w * 0.27;
+    // Flow above, return below, with radiators between them.
+    auto pipes = [&](double from, double to) {
+        p.setPen(QPen(flow, 2.5));
+        p.drawLine(QPointF(from, top), QPointF(to, top));
+        p.setPen(QPen(back, 2.5));
+        p.drawLine(QPointF(from, bottom), QPointF(to, bottom));
+    };
+    auto radiator = [&](double x) {
+        p.setPen(QPen(flow, 2));
+        p.drawLine(QPointF(x, top), QPointF(x, h * 0.42));
+        p.setPen(QPen(back, 2));
+        p.drawLine(QPointF(x + w * 0.1, bottom), QPointF(x + w * 0.1, h * 0.58));
+        Radiator(p, QRectF(x - w * 0.02, h * 0.42, w * 0.14, h * 0.16), QColor(245, 245, 245));
+    };
+    if (type == 2) {
+        pipes(start, w * 0.42);
+        // The hydraulic separator: an upright tube between boiler and circuits.
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(w * 0.42, top - h * 0.08, w * 0.06, bottom - top + h * 0.16));
+        pipes(w * 0.48, w * 0.97);
+        radiator(w * 0.6);
+        radiator(w * 0.8);
+        PumpSymbol(p, QPointF(w * 0.53, top), h * 0.06);
+        PumpSymbol(p, QPointF(w * 0.74, top), h * 0.06);
+    } else {
+        pipes(start, w * 0.97);
+        radiator(w * 0.55);
+        radiator(w * 0.78);
+        if (type == 1) {
+            PumpSymbol(p, QPointF(w * 0.4, top), h * 0.07);
+        } else {
+            // The regulator: two triangles tip to tip with its membrane drive above.
+            const QPointF c(w * 0.4, bottom);
+            const double s = h * 0.06;
+            p.setPen(QPen(QColor(40, 40, 40), 1.5));
+            p.setBrush(Qt::white);
+            QPolygonF left, right;
+            left << QPointF(c.x() - 2 * s, c.y() - s) << c << QPointF(c.x() - 2 * s, c.y() + s);
+            right << QPointF(c.x() + 2 * s, c.y() - s) << c << QPointF(c.x() + 2 * s, c.y() + s);
+            p.drawPolygon(left);
+            p.drawPolygon(right);
+            p.drawLine(c, QPointF(c.x(), c.y() - 2.5 * s));
+            p.drawRect(QRectF(c.x() - s, c.y() - 3.5 * s, 2 * s, s));
+        }
+    }
+}
+
+// The placeholder of a building without a picture of its own: a frame with hills and a sun.
+void PicturePlaceholder(QPainter& p, const QRectF& r)
+{
+    const double w = r.width(), h = r.height();
+    p.setPen(QPen(QColor(150, 150, 150), 2));
+    p.setBrush(QColor(235, 242, 250));
+    p.drawRect(r.adjusted(2, 2, -2, -2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 200, 60));
+    p.drawEllipse(QPointF(w * 0.72, h * 0.3), h * 0.1, h * 0.1);
+    QPolygonF hills;
+    hills << QPointF(4, h - 4) << QPointF(w * 0.35, h * 0.45) << QPointF(w * 0.55, h * 0.7) << QPointF(w * 0.7, h * 0.55)
+          << QPointF(w - 4, h - 4);
+    p.setBrush(QColor(120, 170, 110));
+    p.drawPolygon(hills);
+}
+
 // A heat pump's outdoor unit: casing with a fan.
 void HeatPumpUnit(QPainter& p, const QRectF& r)
 {
@@ -601,6 +703,13 @@ int main(int argc, char** argv)
         SaveFile(root, QStringLiteral("Icons/Virelto/Bitmaps16x16/Cancel_%1_16.png").arg(QLatin1String(style)),
                  Draw(16, 16, [vista](QPainter& p, const QRectF& r) { Cross(p, r, vista ? QColor(200, 40, 40) : QColor(160, 0, 0)); }, false));
     }
+    // The plant types of the building page, the same for both languages, and the placeholder of
+    // a building without a picture of its own.
+    for (int type = 1; type <= 3; ++type)
+        for (const char* suffix : {"", "_eng"})
+            SaveFile(root, QStringLiteral("Images/Gebaeudedaten/Anlagentyp%1%2.png").arg(type).arg(QLatin1String(suffix)),
+                     Draw(180, 135, [type](QPainter& p, const QRectF& r) { PlantType(p, r, type); }, true));
+    SaveFile(root, QStringLiteral("Images/Grafik.bmp"), Draw(160, 120, PicturePlaceholder, true));
     // Start page buttons: with underscore at rest (muted), without when the mouse is over them.
     struct TStartButton
     {
