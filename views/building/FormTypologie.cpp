@@ -1,5 +1,6 @@
 #include "FormTypologie.h"
 
+#include "DrawnTabs.h"
 #include "ViewHelpers.h"
 
 #include "Main.h"
@@ -11,6 +12,7 @@
 
 #include "ADOHelper.h"
 #include "ApplData.h"
+#include "FileUtils.h"
 #include "GlobalQN.h"
 #include "GlobalQNPictures.h"
 #include "ToolsQNUi.h"
@@ -28,6 +30,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -250,9 +253,37 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
     ImageWappen->setScaledContents(true);
     regionRow->addWidget(lblBundesland, 1);
     regionRow->addWidget(ImageWappen);
+    // The table-edit button and the edit panel are kept hidden: the typology is read, not edited.
+    SBtnEditTabelle = new QToolButton(regionPanel);
+    SBtnEditTabelle->setObjectName(QStringLiteral("SBtnEditTabelle"));
+    SBtnEditTabelle->hide();
+    regionRow->addWidget(SBtnEditTabelle);
     outer->addWidget(regionPanel);
 
-    TabControlTyp = new QTabBar(this);
+    // The region list is kept hidden as well; a click on one of its regions opens that region's table.
+    lvBundesland = new QListWidget(this);
+    lvBundesland->setObjectName(QStringLiteral("lvBundesland"));
+    lvBundesland->setIconSize(QSize(16, 16));
+    lvBundesland->hide();
+    connect(lvBundesland, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        TypologyState().Region = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
+        OpenRegionTable();
+    });
+    PanelEdit = new QWidget(this);
+    PanelEdit->setObjectName(QStringLiteral("PanelEdit"));
+    auto* editButtons = new QHBoxLayout(PanelEdit);
+    const std::pair<QToolButton**, const char*> editButtonNames[] = {
+        {&SBtnAppend, "SBtnAppend"}, {&SBtnInsert, "SBtnInsert"}, {&SBtnDelete, "SBtnDelete"}, {&SBtnEdit, "SBtnEdit"}};
+    for (const auto& [button, name] : editButtonNames) {
+        *button = new QToolButton(PanelEdit);
+        (*button)->setObjectName(QLatin1String(name));
+        editButtons->addWidget(*button);
+    }
+    SBtnEdit->setCheckable(true);
+    connect(SBtnEdit, &QToolButton::toggled, this, [this] { SetEditLook(); });
+    PanelEdit->hide();
+
+    TabControlTyp = new TDrawnTabBar(35, false, this);
     TabControlTyp->setObjectName(QStringLiteral("TabControlTyp"));
     TabControlTyp->setExpanding(true);
     TabControlTyp->setElideMode(Qt::ElideRight);
@@ -361,6 +392,17 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
         MemoU[e] = memo(QStringLiteral("DBMemoU") + letter);
         MemoU[e]->setFixedWidth(80);
         MemoBeschr[e] = memo(QStringLiteral("DBMemoBeschr") + letter);
+        // The element's picture name, seen only in edit mode.
+        ImageNames[e] = new QLineEdit(caption);
+        ImageNames[e]->setObjectName(QStringLiteral("DBEditImage") + letter);
+        ImageNames[e]->setReadOnly(true);
+        ImageNames[e]->hide();
+        captionLayout->addWidget(ImageNames[e]);
+        // A new picture name shows that element picture of the region, or none when it is missing.
+        connect(ImageNames[e], &QLineEdit::textChanged, this, [this, e](const QString& name) {
+            Images[e]->setPixmap(name.trimmed().isEmpty() ? QPixmap()
+                                                          : PictureFromTable(FFolder + QStringLiteral("\\Bauteile\\") + name));
+        });
         if (e == InnerWall) {
             MemoU[e]->setFixedHeight(lineHeight * 2 + 8);
             MemoBeschr[e]->setFixedHeight(lineHeight * 2 + 8);
@@ -380,12 +422,18 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
     btnOk->setDefault(true);
     btnCancel = new QPushButton(Tx(67, QStringLiteral("Abbrechen")), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // The glyphs of the two buttons in the form of the running system.
+    const bool vista = environment::GetWindowsVersionCode() == 10 || environment::GetWindowsVersionCode() == 11;
+    const QString glyphs = environment::Path().IconsDir + QStringLiteral("Bitmaps16x16/");
+    btnOk->setIcon(QIcon(glyphs + (vista ? QStringLiteral("Ok_Vista_16.png") : QStringLiteral("Ok_XP_16.png"))));
+    btnCancel->setIcon(QIcon(glyphs + (vista ? QStringLiteral("Cancel_Vista_16.png") : QStringLiteral("Cancel_XP_16.png"))));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     outer->addLayout(buttons);
 
+    FillRegionList();
     connect(TabControlTyp, &QTabBar::currentChanged, this, [this] {
         FFirstLoad = false; // a new type discards the variants the description named
         OpenRegionTable();
@@ -400,6 +448,46 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
 }
 
 TFormTypologie::~TFormTypologie() = default;
+
+void TFormTypologie::FillRegionList()
+{
+    // The small coats of arms of the codes 0 to 11; a missing one is a white picture of the list's size.
+    const QSize size = lvBundesland->iconSize();
+    std::vector<QPixmap> arms;
+    for (int code = 0; code <= 11; ++code) {
+        QString abbrev;
+        environment::GetTypologyRegionAbbrev(static_cast<std::uint8_t>(code), abbrev);
+        QImage image;
+        QPixmap picture;
+        if (environment::LoadBitmapFromPictureTable(image, QStringLiteral("WappenKlein") + abbrev, TypologyDatabase(),
+                                                    QStringLiteral("Bilder")))
+            picture = QPixmap::fromImage(image);
+        if (picture.isNull()) {
+            picture = QPixmap(size);
+            picture.fill(Qt::white);
+        }
+        arms.push_back(picture);
+    }
+    lvBundesland->clear();
+    for (int region = 0; region <= 10; ++region) {
+        auto* item = new QListWidgetItem(QIcon(arms[static_cast<size_t>(region)]), RegionNameOf(static_cast<std::uint8_t>(region)));
+        item->setData(Qt::UserRole, region);
+        lvBundesland->addItem(item);
+    }
+}
+
+void TFormTypologie::SetEditLook()
+{
+    // Edit mode needs the edit panel shown and its edit button down; the panel is kept hidden.
+    const bool editing = !PanelEdit->isHidden() && SBtnEdit->isChecked();
+    for (int e = 0; e < TypologyElementCount; ++e) {
+        ImageNames[e]->setVisible(editing);
+        MemoU[e]->setFrameShape(editing ? QFrame::StyledPanel : QFrame::NoFrame);
+        MemoBeschr[e]->setFrameShape(editing ? QFrame::StyledPanel : QFrame::NoFrame);
+    }
+    for (QLineEdit* edit : {DBEditKatNr, DBEditTitel, DBEditBaujahr, DBEditGZ})
+        edit->setFrame(editing);
+}
 
 QString TFormTypologie::RegionName() const
 {
@@ -461,10 +549,11 @@ void TFormTypologie::RefreshDetails()
         QString d = row ? row->Descriptions[e] : QString();
         MemoU[e]->setPlainText(Lines(u).join(QLatin1Char('\n')));
         MemoBeschr[e]->setPlainText(Lines(d).join(QLatin1Char('\n')));
-        const QPixmap picture = row ? PictureFromTable(FFolder + QStringLiteral("\\Bauteile\\") + row->Pictures[e]) : QPixmap();
-        Images[e]->setPixmap(picture);
+        ImageNames[e]->clear(); // the same name in another region's folder is another picture
+        ImageNames[e]->setText(row ? row->Pictures[e] : QString());
     }
     ApplyVariantChoices();
+    SetEditLook();
 }
 
 void TFormTypologie::ApplyVariantChoices()

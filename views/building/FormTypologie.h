@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
+class QToolButton;
 
 namespace calc {
 class TModelVirBuilding;
@@ -97,6 +98,13 @@ public:
     int ActiveRow() const { return FActiveRow; }
     const std::vector<TTypologyRow>& Rows() const { return FRows; }
 
+    QListWidget* lvBundesland = nullptr;      // kept hidden
+    QToolButton* SBtnEditTabelle = nullptr;   // kept hidden
+    QWidget* PanelEdit = nullptr;             // kept hidden
+    QToolButton* SBtnAppend = nullptr;
+    QToolButton* SBtnInsert = nullptr;
+    QToolButton* SBtnDelete = nullptr;
+    QToolButton* SBtnEdit = nullptr;
     QLabel* lblBundesland = nullptr;
     QLabel* ImageWappen = nullptr;
     QTabBar* TabControlTyp = nullptr;
@@ -110,6 +118,7 @@ public:
     std::array<QButtonGroup*, TypologyElementCount> Groups{};
     std::array<QPlainTextEdit*, TypologyElementCount> MemoU{};
     std::array<QPlainTextEdit*, TypologyElementCount> MemoBeschr{};
+    std::array<QLineEdit*, TypologyElementCount> ImageNames{};   // picture names, seen in edit mode
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
 
@@ -117,6 +126,10 @@ public:
 
 private:
     void RefreshDetails();
+    /// The regions with their small coats of arms.
+    void FillRegionList();
+    /// Borders and picture names only in edit mode.
+    void SetEditLook();
     void ApplyVariantChoices();
     bool VariantExists(int element, int variant) const;
     QString RegionName() const;

@@ -1,5 +1,6 @@
 #include "vGebaeudedaten.h"
 
+#include "DrawnTabs.h"
 #include "ViewHelpers.h"
 
 #include "Main.h"
@@ -33,6 +34,8 @@
 #include "modCatalogBasis.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScrollArea>
@@ -113,6 +116,34 @@ QString RegionName(std::uint8_t region)
     return name;
 }
 
+// The items of the region box: the region's coat of arms stretched from 5 to 70 pixels and 2 pixels
+// inside top and bottom, the name from 75 pixels.
+class TCoatOfArmsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 75, RegionItemHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        const QIcon arms = index.data(Qt::DecorationRole).value<QIcon>();
+        const QRect target(r.left() + 5, r.top() + 2, 65, r.height() - 4);
+        if (!arms.isNull())
+            painter->drawPixmap(target, arms.pixmap(arms.availableSizes().value(0, target.size())));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(r.left() + 75, r.top(), r.width() - 75, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
 } // namespace
 
 void SetPictureFilePrompt(TPictureFilePrompt prompt)
@@ -176,7 +207,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(MakeSubtitleBar(this, lbSubTitle));
-    PageContrGeb = new QTabWidget(this);
+    PageContrGeb = new TDrawnTabWidget(24, this);
     PageContrGeb->setObjectName(QStringLiteral("PageContrGeb"));
     outer->addWidget(PageContrGeb, 1);
     auto label = [this](QWidget* parent, const char* name) {
@@ -281,7 +312,9 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     // The region box is kept hidden; the typology dialog is where a user picks a region.
     ComboBoxTypologie = new QComboBox(tabTypol);
     ComboBoxTypologie->setObjectName(QStringLiteral("ComboBoxTypologie"));
-    ComboBoxTypologie->setIconSize(QSize(65, 41));
+    ComboBoxTypologie->setIconSize(QSize(65, RegionItemHeight - 4));
+    ComboBoxTypologie->setItemDelegate(new TCoatOfArmsDelegate(ComboBoxTypologie));
+    ComboBoxTypologie->installEventFilter(this);
     ComboBoxTypologie->hide();
     connect(ComboBoxTypologie, &QComboBox::activated, this, [this](int index) { RegionChosen(index); });
     typology->addLayout(year, 0, 0);
@@ -421,13 +454,23 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
             windows->addWidget(box, i - 1, windowColumn);
         }
     }
-    btnGebBildLoad = new QPushButton(tabTypol);
+    // The building's own picture: its image with the buttons that load and remove it.
+    gbBuildingPicture = new QGroupBox(tabTypol);
+    gbBuildingPicture->setObjectName(QStringLiteral("gbBuildingPicture"));
+    gbBuildingPicture->hide();
+    auto* ownPicture = new QVBoxLayout(gbBuildingPicture);
+    ImageEigenesBild = new QLabel(gbBuildingPicture);
+    ImageEigenesBild->setObjectName(QStringLiteral("ImageEigenesBild"));
+    ImageEigenesBild->setFixedSize(160, 120);
+    ImageEigenesBild->setScaledContents(true);
+    btnGebBildLoad = new QPushButton(gbBuildingPicture);
     btnGebBildLoad->setObjectName(QStringLiteral("btnGebBildLoad"));
-    btnGebBildLoad->hide();
     connect(btnGebBildLoad, &QPushButton::clicked, this, &TfrGebDaten::btnGebBildLoadClick);
-    btnGebBildDelete = new QPushButton(tabTypol);
+    btnGebBildDelete = new QPushButton(gbBuildingPicture);
     btnGebBildDelete->setObjectName(QStringLiteral("btnGebBildDelete"));
-    btnGebBildDelete->hide();
+    ownPicture->addWidget(ImageEigenesBild);
+    ownPicture->addWidget(btnGebBildLoad);
+    ownPicture->addWidget(btnGebBildDelete);
     connect(btnGebBildDelete, &QPushButton::clicked, this, &TfrGebDaten::btnGebBildDeleteClick);
     XiButtonAddrFromPrj = new QPushButton(tabAdresse);
     XiButtonAddrFromPrj->setObjectName(QStringLiteral("XiButtonAddrFromPrj"));
@@ -475,7 +518,10 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     wp->addLayout(wpLeft, 1);
     wp->addWidget(cxImage_HP, 0, Qt::AlignTop);
     PageContrGeb->addTab(tabWP, QStringLiteral("Wärmepumpe"));
-    connect(PageContrGeb, &QTabWidget::currentChanged, this, [this] { ApplyPendingUValueUpdates(); });
+    connect(PageContrGeb, &QTabWidget::currentChanged, this, [this] {
+        UpdateSubtitle();
+        ApplyPendingUValueUpdates();
+    });
     TranslateCaptions();
 }
 
@@ -540,6 +586,7 @@ void TfrGebDaten::TranslateCaptions()
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabAnlage), Tx(5972, QStringLiteral("Anlagentyp")));
     PageContrGeb->setTabText(PageContrGeb->indexOf(TabWEZ), Tx(5973, QStringLiteral("Auswahl der Wärmeerzeugung")));
     PageContrGeb->setTabText(PageContrGeb->indexOf(tabBauteilkatalog), Tx(1642, QStringLiteral("Bauteilkatalog")));
+    gbBuildingPicture->setTitle(QLatin1Char(' ') + Tx(7492, QStringLiteral("Gebäudebild")) + QLatin1Char(' '));
     btnGebBildLoad->setText(Tx(7490, QStringLiteral("Bild laden")));
     btnGebBildDelete->setText(Tx(7491, QStringLiteral("Bild entfernen")));
     XiButtonAddrFromPrj->setText(Tx(5969, QStringLiteral("Adresse aus Projekt")));
@@ -572,6 +619,29 @@ void TfrGebDaten::TranslateCaptions()
 void TfrGebDaten::ShowSubPage(QWidget* page)
 {
     PageContrGeb->setCurrentWidget(page);
+}
+
+void TfrGebDaten::UpdateSubtitle()
+{
+    if (!FBuilding)
+        return;
+    // The plant's pages name the plant type, every other page the building.
+    const QWidget* page = PageContrGeb->currentWidget();
+    const bool plant = FPlant && (page == tabAnlage || page == TabWEZ);
+    lbSubTitle->setText(plant ? SubtitleText(5775, QStringLiteral("Anlagentyp"), FBuilding->Name)
+                              : SubtitleText(5774, QStringLiteral("Gebäude"), FBuilding->Name));
+}
+
+void TfrGebDaten::ShowOwnPicture()
+{
+    ImageEigenesBild->clear();
+    if (FBuilding && FBuilding->EigenesBild) {
+        ImageEigenesBild->setPixmap(QPixmap(FBuilding->EigenesBildPfad));
+        return;
+    }
+    const QString placeholder = environment::Path().ImagesDir + QStringLiteral("Grafik.bmp");
+    if (QFileInfo::exists(placeholder))
+        ImageEigenesBild->setPixmap(QPixmap(placeholder));
 }
 
 void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
@@ -610,10 +680,10 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
     PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabTypol), !variant);
     if (variant)
         PageContrGeb->setCurrentWidget(tabWP);
-    lbSubTitle->setText(Tx(5774, QStringLiteral("Gebäude")) + QStringLiteral(" \"%1\":").arg(building->Name));
     show();
     FLoaded = false;
     FBuilding = building;
+    UpdateSubtitle();
     const QSqlDatabase db = building->Project ? building->Project->Database() : QSqlDatabase();
     const std::pair<QLineEdit*, const char*> lengths[] = {
         {EditBuildingStreet, "Address"}, {EditBuildingHausno, "HouseNo"}, {EditBuildingZip, "Zip"}, {EditBuildingCity, "City"}};
@@ -627,6 +697,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         EditBuildingCity->setText(a->City);
         cmbeBuildingCountry->setCurrentText(a->Country);
     }
+    ShowOwnPicture();
     NumEditBaujahr->SetValue(0);
     TTypologyState& state = TypologyState();
     const QString reference = building->BildPfad;
@@ -744,6 +815,8 @@ bool TfrGebDaten::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == sboxKatalog && event->type() == QEvent::FocusOut)
         ApplyPendingUValueUpdates();
+    if (watched == ComboBoxTypologie && event->type() == QEvent::FocusOut)
+        ComboBoxTypologie->update();
     if (event->type() == QEvent::MouseButtonRelease)
         for (int i = 0; i < 3; ++i)
             if (watched == imgReg[i]) {
@@ -863,6 +936,7 @@ bool TfrGebDaten::ShowPlant()
 {
     if (!FPlant)
         return false;
+    UpdateSubtitle();
     const bool loaded = FLoaded;
     FLoaded = false;
     GrBoxGas->setEnabled(FPlant->WarmErzTyp == calc::wetImGebaeude);
@@ -1111,6 +1185,7 @@ void TfrGebDaten::btnGebBildLoadClick()
     FBuilding->EigenesBild = true;
     FBuilding->EigenesBildPfad = file;
     ImageFoto->setPixmap(QPixmap(file));
+    ShowOwnPicture();
     FBuilding->Save(false);
 }
 
@@ -1121,6 +1196,7 @@ void TfrGebDaten::btnGebBildDeleteClick()
     const bool had = FBuilding->EigenesBild;
     FBuilding->EigenesBild = false;
     FBuilding->EigenesBildPfad.clear();
+    ShowOwnPicture();
     if (had)
         ShowTypologyPicture(TypologyState().PagePicture.isEmpty() ? FBuilding->BildPfad.section(QStringLiteral("|||"), 0, 0)
                                                                   : TypologyState().PagePicture);

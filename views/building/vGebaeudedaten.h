@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QScrollArea;
 class QToolButton;
 class QCheckBox;
@@ -51,6 +52,8 @@ int FirstYearOfClass(QString yearClass);
 /// Asks for the file of a building's own picture; tests answer it themselves.
 using TPictureFilePrompt = std::function<QString()>;
 void SetPictureFilePrompt(TPictureFilePrompt prompt);
+/// The height of an item of the region box.
+inline constexpr int RegionItemHeight = 45;
 /// The text of a heat pump's kind of heat source.
 QString HeatSourceText(int basisType);
 
@@ -94,6 +97,8 @@ public:
     QScrollArea* sboxKatalog = nullptr;
     QWidget* gbWindow = nullptr;
     QList<QCheckBox*> WindowBoxes;
+    QGroupBox* gbBuildingPicture = nullptr;
+    QLabel* ImageEigenesBild = nullptr;
     QPushButton* btnGebBildLoad = nullptr;
     QPushButton* btnGebBildDelete = nullptr;
     QPushButton* XiButtonAddrFromPrj = nullptr;
@@ -138,6 +143,10 @@ private:
     void ShowHeatPump();
     void ShowHeatPumpModel(const catalog::TCatalogHeatPumpModel* model);
     void ShowTypologyPicture(const QString& pictureName);
+    /// The building's own picture, or the placeholder picture when it has none.
+    void ShowOwnPicture();
+    /// The page's heading: the plant type on the plant's pages, the building on the others.
+    void UpdateSubtitle();
     /// Steps of a year or region change: the typology row of the year in the current region.
     void ApplyYearToTypology(int year);
     void RegionChosen(int region);

@@ -16,10 +16,28 @@
 #include "modVirBauteil.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace buildingtest {
+
+// Points the images and icons folders at the pictures the build drew, and back when the test ends.
+struct TDrawnResourceFolders {
+    TDrawnResourceFolders() : Images(environment::Path().ImagesDir), Icons(environment::Path().IconsDir)
+    {
+        const QString resource = QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../Resource")) + QLatin1Char('/');
+        environment::Path().ImagesDir = resource + QStringLiteral("Images/");
+        environment::Path().IconsDir = resource + QStringLiteral("Icons/Virelto/");
+    }
+    ~TDrawnResourceFolders()
+    {
+        environment::Path().ImagesDir = Images;
+        environment::Path().IconsDir = Icons;
+    }
+    QString Images;
+    QString Icons;
+};
 
 class TBuildingViewsFixture : public maintest::TMainFixture {
 protected:

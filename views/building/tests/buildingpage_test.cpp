@@ -1,6 +1,8 @@
 #include "BuildingViewsTestSupport.h"
 
+#include "DrawnTabs.h"
 #include "FarbPanel.h"
+#include "InkingControls.h"
 #include "NumEdit.h"
 #include "modBuilding.h"
 
@@ -8,8 +10,21 @@
 #include "modPlant.h"
 #include "modVirCircuit.h"
 
+#include "CatalogCache.h"
+#include "HeatPumpCatalog.h"
+#include "dalADOCatalogManager.h"
+#include "modApplicationBase.h"
+
 #include <QDate>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTabWidget>
 
@@ -102,6 +117,66 @@ TEST_F(BuildingPageTest, AYearBeforeEveryRowTakesTheFirstRow)
     EXPECT_EQ(BuildingColumn(building, QStringLiteral("Baujahr")).toInt(), 1900);
 }
 
+TEST_F(BuildingPageTest, TabsRegionBoxAndPicturesAreDrawnByThePage)
+{
+    TDrawnResourceFolders folders;
+    ShowBuilding();
+    views::TfrGebDaten* page = BuildingPage();
+    page->resize(900, 560);
+    page->PageContrGeb->setCurrentWidget(page->tabTypol);
+
+    // Tabs 24 pixels high; the current one carries the scheme's highlight line two pixels below its top.
+    QTabBar* bar = page->PageContrGeb->tabBar();
+    ASSERT_NE(qobject_cast<views::TDrawnTabBar*>(bar), nullptr);
+    const int current = page->PageContrGeb->currentIndex();
+    const int other = page->PageContrGeb->indexOf(page->tabAdresse);
+    EXPECT_EQ(bar->tabRect(current).height(), 24);
+    const QImage tabs = bar->grab().toImage();
+    const QColor highlight = controls::ToQColor(controls::TInkingControls::Colors().cTabHighLight);
+    const QRect on = bar->tabRect(current), off = bar->tabRect(other);
+    EXPECT_EQ(QColor(tabs.pixel(on.center().x(), on.top() + 2)), highlight);
+    EXPECT_NE(QColor(tabs.pixel(off.center().x(), off.top() + 2)), highlight);
+
+    // The plant types and the placeholder of the own picture are the program's own drawings.
+    for (const char* name : {"imgReg1", "imgReg2", "imgReg3"})
+        EXPECT_FALSE(Find<QLabel>(page, name)->pixmap().isNull()) << name;
+    EXPECT_EQ(Find<QLabel>(page, "ImageEigenesBild")->pixmap().size(), QSize(160, 120));
+
+    // The hidden region box: an item per region, 45 pixels high, the coat of arms from 5 to 70
+    // pixels and the name from 75.
+    auto* regions = Find<QComboBox>(page, "ComboBoxTypologie");
+    ASSERT_EQ(regions->count(), 11);
+    EXPECT_EQ(regions->itemText(4), QStringLiteral("Hamburg"));
+    EXPECT_TRUE(regions->isHidden());
+    QAbstractItemDelegate* delegate = regions->itemDelegate();
+    QStyleOptionViewItem option;
+    option.initFrom(regions);
+    option.rect = QRect(0, 0, 300, 45);
+    EXPECT_EQ(delegate->sizeHint(option, regions->model()->index(4, 0)).height(), 45);
+    QImage item(300, 45, QImage::Format_RGB32);
+    const QColor base = option.palette.color(QPalette::Base);
+    item.fill(base);
+    {
+        QPainter painter(&item);
+        delegate->paint(&painter, option, regions->model()->index(4, 0));
+    }
+    auto inked = [&item, &base](int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < item.height(); ++y)
+                n += QColor(item.pixel(x, y)) != base;
+        return n;
+    };
+    EXPECT_EQ(inked(0, 5), 0);
+    EXPECT_GT(inked(5, 70), 65 * 41 / 3) << "the shield covers much of its place";
+    EXPECT_EQ(inked(70, 75), 0);
+    EXPECT_GT(inked(75, 300), 0) << "the region's name";
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES")) {
+        item.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_region_item.png"));
+        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_tabs.png"));
+    }
+}
+
 TEST_F(BuildingPageTest, AddressIsWrittenAtOnceAndAPostcodeFillsTheCity)
 {
     calc::TModelVirBuilding* building = ShowBuilding();
@@ -124,6 +199,7 @@ TEST_F(BuildingPageTest, AddressIsWrittenAtOnceAndAPostcodeFillsTheCity)
 
 TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
 {
+    TDrawnResourceFolders folders;
     OpenHouse();
     auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
     auto* plant = new calc::TModelVirPlant(building->Project);
@@ -140,8 +216,10 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     EXPECT_TRUE(circuit->HasPump) << "showing the plant type must not touch the circuits";
     EXPECT_FALSE(page->PageContrGeb->isTabVisible(page->PageContrGeb->indexOf(page->tabAnlage)));
 
+    EXPECT_EQ(Find<QLabel>(page, "lbSubTitle")->text(), QStringLiteral("Gebäude \"Haus Müller\":"));
     page->ShowSubPage(page->tabAnlage);
     EXPECT_EQ(page->PageContrGeb->currentWidget(), page->tabAnlage);
+    EXPECT_EQ(Find<QLabel>(page, "lbSubTitle")->text(), QStringLiteral("Anlagentyp \"Haus Müller\":"));
     QTest::mouseClick(Find<QLabel>(page, "imgReg1"), Qt::LeftButton);
     EXPECT_TRUE(Find<QRadioButton>(page, "RBut1")->isChecked());
     EXPECT_EQ(ReadBack(File, QStringLiteral("select AnlageTyp from Anlage")).toInt(), 1);
@@ -229,9 +307,85 @@ TEST_F(BuildingPageTest, AnElementStandardIsChangedAndRestored)
     EXPECT_TRUE(restore->isHidden());
 }
 
+// The heat-pump catalogue the program ships, loaded into the base services' cache as the start-up
+// does; without the start-up's file registry the loader is handed the shipped file itself.
+struct TShippedHeatPumpCatalogue {
+    TShippedHeatPumpCatalogue()
+    {
+        const QString file = QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR)
+                                             + QStringLiteral("/../../CommonApplicationData/Hersteller/"
+                                                              "PART22_Tervona_Wexlar_200506_20090301.mdb"));
+        catalog::SetHeatPumpCatalogLoader([file](catalog::TModelTIM& root, const QString&) {
+            catalogdb::LoadCatalogDatabase(root, file);
+        });
+        catalog::InstallCatalogCache();
+        core::TAppData::Initialize();
+    }
+    ~TShippedHeatPumpCatalogue()
+    {
+        catalog::SetHeatPumpCatalogLoader(nullptr);
+        core::SetCatalogCacheFactory(nullptr);
+        core::TAppData::Initialize(); // an empty cache again
+    }
+};
+
+TEST_F(BuildingPageTest, AVariantShowsTheHeatPumpOfItsGuidFromTheCatalogue)
+{
+    TShippedHeatPumpCatalogue catalogue;
+    core::TmainBuServ* services = core::TAppData::BaseServices();
+    ASSERT_TRUE(services && services->GetCatalog());
+    ASSERT_EQ(services->GetCatalog()->Count(), 6);
+
+    // The file holds a variant of the house with the heat pump the assistant chose for it
+    // ("SoleMax SW 8"); the page knows it only by what the file holds.
+    OpenHouse({0}, [](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID, AdrID, hpGUID, Sanierungsalternative, "
+            "GebIdSan) select max(GebaeudeNr) + 1, 2, 'Variante', '{00000000-0000-0000-0000-0000000000B2}', 0, "
+            "'{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}', -1, min(GebaeudeNr) from Gebaeude")))
+            << q.lastError().text().toStdString();
+    });
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* variant = project->FindBuilding(environment::TGuid::FromString(u"{00000000-0000-0000-0000-0000000000B2}"));
+    ASSERT_NE(variant, nullptr);
+    ASSERT_EQ(variant->GetOriginalBuilding(), original);
+    ASSERT_EQ(variant->HeatPump, nullptr);
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    views::TfrGebDaten* page = BuildingPage();
+    ASSERT_EQ(page->Building(), variant);
+    EXPECT_TRUE(page->PageContrGeb->isTabVisible(page->PageContrGeb->indexOf(page->tabWP)));
+    EXPECT_FALSE(page->PageContrGeb->isTabVisible(page->PageContrGeb->indexOf(page->tabTypol)));
+    EXPECT_EQ(page->PageContrGeb->currentWidget(), page->tabWP);
+    auto* grid = Find<QTableWidget>(page, "vgPump");
+    auto cell = [grid](const QString& row) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->verticalHeaderItem(r) && grid->verticalHeaderItem(r)->text() == row)
+                return grid->item(r, 0) ? grid->item(r, 0)->text() : QStringLiteral("<empty>");
+        return QStringLiteral("<no row>");
+    };
+    EXPECT_EQ(cell(QStringLiteral("Bezeichnung")), QStringLiteral("Wexlar SoleMax SW 8"));
+    EXPECT_EQ(cell(QStringLiteral("max. Vorlauftemperatur [°C]")), QStringLiteral("60"));
+    EXPECT_EQ(cell(QStringLiteral("Umwälzpumpe integriert")), QStringLiteral("nein"));
+    page->resize(900, 560);
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_heatpump.png"));
+
+    // A GUID the catalogue does not know leaves the grid as it was.
+    variant->hpGUID = environment::TGuid::FromString(u"{0BADF00D-0000-4000-8000-000000000001}");
+    ClickNode(Form->TreeFrame()->FindNode(original));
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    EXPECT_EQ(cell(QStringLiteral("Bezeichnung")), QStringLiteral("Wexlar SoleMax SW 8"));
+}
+
 TEST_F(BuildingPageTest, AnOwnPictureNeedsAPictureFile)
 {
+    TDrawnResourceFolders folders;
     calc::TModelVirBuilding* building = ShowBuilding();
+    auto* own = Find<QLabel>(BuildingPage(), "ImageEigenesBild");
+    const QImage placeholder = own->pixmap().toImage();
+    ASSERT_FALSE(placeholder.isNull());
     views::TfrGebDaten* page = BuildingPage();
     QString answer = QStringLiteral("/tmp/haus.txt");
     views::SetPictureFilePrompt([&answer] { return answer; });
@@ -242,14 +396,21 @@ TEST_F(BuildingPageTest, AnOwnPictureNeedsAPictureFile)
     answer = QStringLiteral("/tmp/haus.PNG"); // the case of the extension counts
     page->btnGebBildLoadClick();
     EXPECT_EQ(Dialogs.Requests.size(), 2);
-    answer = QStringLiteral("/tmp/haus.png");
+    answer = Temp.filePath(QStringLiteral("haus.png"));
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(answer));
     page->btnGebBildLoadClick();
     EXPECT_EQ(Dialogs.Requests.size(), 2);
-    EXPECT_EQ(BuildingColumn(building, QStringLiteral("EigenesBildPfad")).toString(), QStringLiteral("/tmp/haus.png"));
+    // The picture shows in its own image and in the typology's place.
+    EXPECT_EQ(QColor(own->pixmap().toImage().pixel(1, 1)), QColor(Qt::red));
+    EXPECT_EQ(QColor(Find<QLabel>(page, "ImageFoto")->pixmap().toImage().pixel(1, 1)), QColor(Qt::red));
+    EXPECT_EQ(BuildingColumn(building, QStringLiteral("EigenesBildPfad")).toString(), answer);
     EXPECT_NE(BuildingColumn(building, QStringLiteral("EigenesBild")).toInt(), 0);
     page->btnGebBildDeleteClick();
     EXPECT_EQ(BuildingColumn(building, QStringLiteral("EigenesBild")).toInt(), 0);
     EXPECT_EQ(BuildingColumn(building, QStringLiteral("EigenesBildPfad")).toString(), QString());
+    EXPECT_EQ(own->pixmap().toImage(), placeholder) << "the placeholder is back";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BuildingViewsTestSupport.h"
 
+#include "DrawnTabs.h"
 #include "FormTypologie.h"
 
 #include "GlobalQN.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace buildingtest;
 
@@ -198,6 +200,44 @@ TEST_F(TypologyTest, ChangingTheTypeOrRowDropsTheDescriptionsVariantsAndCancelWr
     EXPECT_FALSE(views::TypologyState().Cancelled);
     EXPECT_TRUE(Building->GebKatName.endsWith(QStringLiteral(" | 0 / 1 / 1 / 1 / 1 / 1"))) << Building->GebKatName.toStdString();
     EXPECT_FALSE(Building->GebKatName.contains(QStringLiteral("EFH_C")));
+}
+
+TEST_F(TypologyTest, TheHiddenRegionListOpensTheTablesOfItsRegion)
+{
+    TDrawnResourceFolders folders;
+    Building->GebKatName = QStringLiteral("TypologieDeutschland / ID=EFH_A | 0 / 1 / 1 / 1 / 1 / 1");
+    views::SetTypologyDialogRunner([](views::TFormTypologie& dialog) {
+        // Owner-drawn type tabs of 35 pixels, the glyphs of the buttons, the hidden edit controls.
+        auto* tabs = qobject_cast<views::TDrawnTabBar*>(dialog.findChild<QTabBar*>(QStringLiteral("TabControlTyp")));
+        EXPECT_NE(tabs, nullptr);
+        if (tabs)
+            EXPECT_EQ(tabs->tabRect(0).height(), 35);
+        EXPECT_FALSE(dialog.btnOk->icon().isNull());
+        EXPECT_FALSE(dialog.btnCancel->icon().isNull());
+        for (const char* name : {"lvBundesland", "SBtnEditTabelle", "PanelEdit", "DBEditImageD", "DBEditImageI"})
+            EXPECT_TRUE(dialog.findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+        // The element pictures follow the hidden picture names.
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("DBEditImageD"))->text(), QStringLiteral("Dach_A"));
+        EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("ImageD"))->pixmap().isNull());
+
+        auto* regions = dialog.findChild<QListWidget*>(QStringLiteral("lvBundesland"));
+        EXPECT_EQ(regions->count(), 11);
+        for (int i = 0; i < regions->count(); ++i)
+            EXPECT_FALSE(regions->item(i)->icon().isNull()) << i;
+        QListWidgetItem* hamburg = regions->item(4);
+        EXPECT_EQ(hamburg->text(), QStringLiteral("Hamburg"));
+        emit regions->itemClicked(hamburg);
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblBundesland"))->text(), QStringLiteral("Region : Hamburg   "));
+        EXPECT_FALSE(dialog.Rows().empty());
+        dialog.resize(800, 640);
+        if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+            dialog.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/typology_tabs.png"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    views::SelectBuildingTypology(true, Building, 0);
+    EXPECT_TRUE(Building->GebKatName.startsWith(QStringLiteral("TypologieHamburg / ID=EFH_A | 0"))) << Building->GebKatName.toStdString();
+    EXPECT_TRUE(Building->BildPfad.startsWith(QStringLiteral("Typologie\\HAM\\EFH_A|||"))) << Building->BildPfad.toStdString();
+    EXPECT_EQ(Ini(QStringLiteral("Bundesland")), QStringLiteral("Hamburg"));
 }
 
 TEST_F(TypologyTest, TheBuildingPagesTypologyButtonRunsTheDialog)
