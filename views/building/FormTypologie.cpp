@@ -649,6 +649,7 @@ void TFormTypologie::Execute(bool show, const QString& description)
         }
     FFirstLoad = true;
     RefreshDetails();
+    lvBundesland->setCurrentRow(state.Region);
     if (!show) {
         done(QDialog::Accepted);
         QCoreApplication::processEvents();

@@ -224,6 +224,7 @@ TEST_F(TypologyTest, TheHiddenRegionListOpensTheTablesOfItsRegion)
         EXPECT_EQ(regions->count(), 11);
         for (int i = 0; i < regions->count(); ++i)
             EXPECT_FALSE(regions->item(i)->icon().isNull()) << i;
+        EXPECT_EQ(regions->currentRow(), 0) << "the description's region is marked";
         QListWidgetItem* hamburg = regions->item(4);
         EXPECT_EQ(hamburg->text(), QStringLiteral("Hamburg"));
         emit regions->itemClicked(hamburg);
