@@ -16,6 +16,10 @@ namespace controls {
 using environment::TColor;
 
 // Colour values $00BBGGRR; system colours are $FF0000nn and resolved when drawn.
+/// Widths of the text columns users type into: SQLite would keep a longer text, so the fields stop there.
+inline constexpr int NameTextLength = 255;
+inline constexpr int ShortTextLength = 50;
+
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clRed = 0x0000FF;

@@ -1,4 +1,5 @@
 #include "HKFrame.h"
+#include "ControlTypes.h"
 
 #include "ViewTexts.h"
 
@@ -202,6 +203,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     specialLayout->setContentsMargins(4, 4, 4, 4);
     eSonderName = new QLineEdit(GBSonderbauform);
     eSonderName->setObjectName(QStringLiteral("eSonderName"));
+    eSonderName->setMaxLength(controls::NameTextLength);
     specialLayout->addWidget(eSonderName);
     layout->addWidget(GBSonderbauform);
     rgNormTemp = new QGroupBox(Tx(5932, "Normtemperatur"), this);

@@ -1,4 +1,5 @@
 #include "NamedCurves.h"
+#include "ControlTypes.h"
 
 #include "ViewTexts.h"
 
@@ -59,6 +60,7 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
     lblLaden->setObjectName(QStringLiteral("lblLaden"));
     edName = new QLineEdit;
     edName->setObjectName(QStringLiteral("edName"));
+    edName->setMaxLength(controls::NameTextLength);
     bottom->addWidget(lblLaden);
     bottom->addWidget(edName);
     auto* buttons = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "vHeizkreis.h"
+#include "ControlTypes.h"
 
 #include "PageTitle.h"
 #include "NamedCurves.h"
@@ -369,10 +370,12 @@ void TfrHeizKreis::BuildPumpPage()
     vgPumpName = new QLineEdit;
     vgPumpName->setObjectName(QStringLiteral("vgPumpName"));
     vgPumpName->setToolTip(QStringLiteral("Pumpen-Name"));
+    vgPumpName->setMaxLength(controls::NameTextLength);
     vgPumpHersteller = new QComboBox;
     vgPumpHersteller->setObjectName(QStringLiteral("vgPumpHersteller"));
     vgPumpHersteller->setToolTip(QStringLiteral("Pumpen-Hersteller"));
     vgPumpHersteller->setEditable(true);
+    vgPumpHersteller->lineEdit()->setMaxLength(controls::NameTextLength);
     for (const char* name : MakerNames)
         vgPumpHersteller->addItem(QString::fromUtf8(name));
     vgPumpTyp = new QComboBox;
@@ -387,6 +390,7 @@ void TfrHeizKreis::BuildPumpPage()
     vgPumpNennweite = new QLineEdit;
     vgPumpNennweite->setObjectName(QStringLiteral("vgPumpNennweite"));
     vgPumpNennweite->setToolTip(QStringLiteral("Nennweite der Pumpe"));
+    vgPumpNennweite->setMaxLength(controls::ShortTextLength);
     vgPumpLabel = new QComboBox;
     vgPumpLabel->setObjectName(QStringLiteral("vgPumpLabel"));
     vgPumpLabel->setToolTip(QStringLiteral("Energielabel der Pumpe"));

@@ -108,6 +108,16 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
                   .toString(),
               QStringLiteral("Meine Pumpe"));
 
+    // A name longer than its column stops where the column does; the size field likewise.
+    Type(Find<QLineEdit>(Page.get(), "vgPumpName"), QString(300, QLatin1Char('x')));
+    QTest::keyClick(Find<QLineEdit>(Page.get(), "vgPumpName"), Qt::Key_Return);
+    EXPECT_EQ(Column(QStringLiteral("select length(PumpName) from CircuitInstallation where UUID = '%1'")
+                         .arg(c->GetGuid().ToString()))
+                  .toInt(),
+              255);
+    Type(Find<QLineEdit>(Page.get(), "vgPumpNennweite"), QString(80, QLatin1Char('9')));
+    EXPECT_EQ(Find<QLineEdit>(Page.get(), "vgPumpNennweite")->text().size(), 50);
+
     auto* type = Find<QComboBox>(Page.get(), "vgPumpTyp");
     type->setCurrentIndex(1); // "einstellbar"
     EXPECT_FALSE(c->IsPumpControlled);
