@@ -96,15 +96,16 @@ TEST_F(ManagerTest, TheShippedCatalogueLoadsCompletelyAndOnlyOnce)
     ASSERT_EQ(series->GetDimensions()->Count(), 3);
     auto* size = dynamic_cast<TModelCatalogHeatPumpDimension*>(series->GetDimensions()->GetItem(1));
     ASSERT_TRUE(size && size->HasTechData());
-    EXPECT_DOUBLE_EQ(size->GetMaxThermalCapacity(), 9.0);
+    EXPECT_EQ(series->GetHeatPumpBasis()->GetType(), hptAirToWater);
+    EXPECT_DOUBLE_EQ(size->GetMaxThermalCapacity(), 9000.0); // watts, as the catalogue format stores them
     EXPECT_DOUBLE_EQ(size->GetMinHeatSourceTemperature(), -20.0);
     // the six points of an air/water size, A7/W35 with 9 kW and a COP of 4.6
     ASSERT_EQ(size->GetCapabilityCurves()->Count(), 6);
     const TModelCatalogHeatPumpCapabilityCurve* point = size->GetCapabilityCurves()->GetItem(2);
     EXPECT_DOUBLE_EQ(point->HeatSourceTemperature, 7.0);
     EXPECT_DOUBLE_EQ(point->InletTemperature, 35.0);
-    EXPECT_DOUBLE_EQ(point->ThermalCapacity, 9.0);
-    EXPECT_DOUBLE_EQ(point->ElectricPower, 1.96);
+    EXPECT_DOUBLE_EQ(point->ThermalCapacity, 9000.0);
+    EXPECT_DOUBLE_EQ(point->ElectricPower, 1960.0);
     // the catalogue lists its series in its system node and through its system-content node
     TModelCatalog* catalog = root.GetCatalogs()->GetItem(0);
     ASSERT_EQ(catalog->GetSystems()->Count(), 1);
