@@ -260,9 +260,17 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
 
 void TTFraTreeView1::DeleteNode(QTreeWidgetItem* node)
 {
+    if (!node)
+        return;
     if (node == FRoot)
         FRoot = nullptr;
-    delete node; // the selection signal of a removed current node reaches the host
+    // Taken out of the tree before it is freed: the selection signal of a removed current node reaches
+    // the host while the node is still whole, not from inside its destructor.
+    if (QTreeWidgetItem* parent = node->parent())
+        parent->takeChild(parent->indexOfChild(node));
+    else if (QTreeWidget* tree = node->treeWidget())
+        tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
+    delete node;
 }
 
 void TTFraTreeView1::BuildTree(TModelVirProject* project)
