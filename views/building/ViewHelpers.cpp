@@ -12,7 +12,10 @@
 
 #include "FarbPanel.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -46,6 +49,16 @@ int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString&
         return m.hasMatch() ? m.captured(1).toInt() : defaultLength;
     }
     return defaultLength;
+}
+
+void LimitToContactColumns(const QSqlDatabase& db, std::initializer_list<std::pair<QLineEdit*, const char*>> edits)
+{
+    for (const auto& [edit, column] : edits) {
+        int length = ColumnMaxLength(db, QStringLiteral("Contacts"), QLatin1String(column));
+        if (qstrcmp(column, "Zip") == 0)
+            length = std::min(10, length);
+        edit->setMaxLength(length);
+    }
 }
 
 QStringList TitleItems()

@@ -4,10 +4,14 @@
 // to the main window's tree (absent in tests that show a page on its own).
 
 #include <QSqlDatabase>
+
+#include <initializer_list>
+#include <utility>
 #include <QString>
 #include <QStringList>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace calc {
@@ -31,6 +35,10 @@ QString SubtitleText(int nr, const QString& fallback, const QString& name);
 /// The declared length of a text column (VARCHAR(n)) of the connection's table; Default when the
 /// column has none or the table is unknown. Table and column are constants of the calling code.
 int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength = 255);
+
+/// Limits each edit to its column of the address table "Contacts" (a postcode to at most 10
+/// characters, as the postcode lookup reads it).
+void LimitToContactColumns(const QSqlDatabase& db, std::initializer_list<std::pair<QLineEdit*, const char*>> edits);
 
 /// The salutations of an address in their order ("Herrn", "Frau", ...), translated.
 QStringList TitleItems();

@@ -145,6 +145,17 @@ void TfrContacts::TranslateCaptions()
 
 void TfrContacts::ShowContacts()
 {
+    LimitToContactColumns(calc::UserDataDatabase(), {{efirstName, "FirstName"},
+                                                     {elastName, "LastName"},
+                                                     {eStreet, "Address"},
+                                                     {eHouseNo, "HouseNo"},
+                                                     {eZip, "Zip"},
+                                                     {eCity, "City"},
+                                                     {eTel, "Phone1"},
+                                                     {eFax, "Phone2"},
+                                                     {eMail, "EMail"},
+                                                     {eNote, "Note"},
+                                                     {cmbCountry->lineEdit(), "Country"}});
     FContacts.clear();
     try {
         calc::TModelVirContact::LoadAllContacts(nullptr, &FContacts, calc::UserDataDatabase());

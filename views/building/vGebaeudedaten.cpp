@@ -685,11 +685,10 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
     FBuilding = building;
     UpdateSubtitle();
     const QSqlDatabase db = building->Project ? building->Project->Database() : QSqlDatabase();
-    const std::pair<QLineEdit*, const char*> lengths[] = {
-        {EditBuildingStreet, "Address"}, {EditBuildingHausno, "HouseNo"}, {EditBuildingZip, "Zip"}, {EditBuildingCity, "City"}};
-    for (const auto& [e, column] : lengths)
-        e->setMaxLength(ColumnMaxLength(db, QStringLiteral("Contacts"), QLatin1String(column)));
-    EditBuildingZip->setMaxLength(std::min(10, EditBuildingZip->maxLength()));
+    LimitToContactColumns(db, {{EditBuildingStreet, "Address"},
+                               {EditBuildingHausno, "HouseNo"},
+                               {EditBuildingZip, "Zip"},
+                               {EditBuildingCity, "City"}});
     if (const calc::TModelVirContact* a = building->Address()) {
         EditBuildingStreet->setText(a->Address);
         EditBuildingHausno->setText(a->HouseNo);

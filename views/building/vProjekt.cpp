@@ -225,16 +225,18 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     show();
     const calc::TModelVirContact& owner = project->Owner();
     const QSqlDatabase db = project->Database();
-    const std::pair<QLineEdit*, const char*> lengths[] = {
-        {efirstname, "FirstName"}, {eName, "LastName"}, {eStreet, "Address"}, {eHausNo, "HouseNo"},
-        {eZip, "Zip"},             {eCity, "City"},     {eTel, "Phone1"},     {eFax, "Phone2"},
-        {eMail, "EMail"},          {eNote, "Note"},
-    };
-    for (const auto& [e, column] : lengths)
-        e->setMaxLength(ColumnMaxLength(db, QStringLiteral("Contacts"), QLatin1String(column)));
-    eZip->setMaxLength(std::min(10, eZip->maxLength()));
-    cmbTitel->lineEdit()->setMaxLength(ColumnMaxLength(db, QStringLiteral("Contacts"), QStringLiteral("Title")));
-    cmbCountry->lineEdit()->setMaxLength(ColumnMaxLength(db, QStringLiteral("Contacts"), QStringLiteral("Country")));
+    LimitToContactColumns(db, {{efirstname, "FirstName"},
+                               {eName, "LastName"},
+                               {eStreet, "Address"},
+                               {eHausNo, "HouseNo"},
+                               {eZip, "Zip"},
+                               {eCity, "City"},
+                               {eTel, "Phone1"},
+                               {eFax, "Phone2"},
+                               {eMail, "EMail"},
+                               {eNote, "Note"},
+                               {cmbTitel->lineEdit(), "Title"},
+                               {cmbCountry->lineEdit(), "Country"}});
     efirstname->setText(owner.FirstName);
     eName->setText(owner.LastName);
     eStreet->setText(owner.Address);

@@ -81,6 +81,16 @@ TEST_F(AddressBookTest, EmptyBookOffersOnlyANewEntryOnceBothNamesAreTyped)
     EXPECT_EQ(book->ListView1->count(), 1);
 }
 
+TEST_F(AddressBookTest, TypedTextsStopAtTheirColumnWidths)
+{
+    views::TfrContacts* book = OpenBook();
+    TypeInto(book->eZip, QStringLiteral("123456789012"));
+    EXPECT_EQ(book->eZip->text(), QStringLiteral("1234567890"));
+    TypeInto(book->eHouseNo, QString(30, QLatin1Char('7')));
+    EXPECT_EQ(book->eHouseNo->text().size(), 20); // Contacts.HouseNo VARCHAR(20)
+    EXPECT_EQ(book->elastName->maxLength(), 100);  // Contacts.LastName VARCHAR(100)
+}
+
 TEST_F(AddressBookTest, NewEntryNeverOverwritesTheSelectedPerson)
 {
     AddPerson(QStringLiteral("Hans"), QStringLiteral("Alt"));
