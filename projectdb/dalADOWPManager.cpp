@@ -10,6 +10,7 @@
 
 #include "IniFile.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace projectdb {
@@ -218,6 +219,87 @@ TRowsLoaderDescriptionOf<TModelPIM> Devices(const char* loaderClass, const QStri
     return d;
 }
 
+/// After a profile joined its list: the kind's own columns from its detail row.
+std::function<bool(TModelCore&, const QSqlDatabase&)> ReadDetailRow(const TTableDescription& detail)
+{
+    return [&detail](TModelCore& object, const QSqlDatabase& connection) {
+        QSqlQuery query(connection);
+        if (!query.prepare(TTableStatements::Select(detail)))
+            return false;
+        query.addBindValue(core::TDalADOProvider::GUIDToParam(object.GetUUID()));
+        if (!query.exec())
+            return false;
+        if (query.next())
+            ReadRow(detail, object, query.record(), nullptr);
+        return true;
+    };
+}
+
+/// The rate periods of the loaded tariffs, in SortNum order across all tariffs, each with its
+/// catalogue link resolved in the domain's catalogue container. A period whose tariff is not
+/// loaded (or names a profile of another kind) is skipped; one that is there already stays.
+class TModelProfileContractRateTariffLoader : public core::TModelDomainLoader {
+public:
+    using TModelDomainLoader::TModelDomainLoader;
+
+    bool Initialize() override
+    {
+        if (!dynamic_cast<TModelPlantDomain*>(GetDomain()))
+            throw core::EModelLoaderException(
+                QStringLiteral("%1.Initialize() Falsche Modelzuweisung oder ModelDomain = nil, %2 erwartet!")
+                    .arg(QStringLiteral("TModelProfileContractRateTariffLoader"), QStringLiteral("TModelPlantDomain")));
+        SetCaption(QStringLiteral("Profildaten für Tarife"));
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto& domain = static_cast<TModelPlantDomain&>(*GetDomain());
+        TModelPDM* pdm = domain.GetTypedPDM();
+        if (!pdm)
+            return false;
+        const TTableDescription& table = TProjectTables::ContractRateTariff();
+        return RunTableRows(*this, QStringLiteral("TModelProfileContractRateTariff"), table,
+                            QStringLiteral("\"TariffUUID\" IN (SELECT \"UUID\" FROM \"PdProfileTariff\")"), {},
+                            QStringLiteral("\"SortNum\""), [&](const QSqlRecord& row) {
+                                auto* tariff = dynamic_cast<TModelProfileTariff*>(
+                                    pdm->GetProfiles()->FindByGUID(RowGuid(row, "TariffUUID")));
+                                if (!tariff)
+                                    return;
+                                const TGuid guid = RowGuid(row, "UUID");
+                                if (tariff->GetContractRateTariffs()->FindByGUID(guid))
+                                    return;
+                                auto rate = std::make_unique<TModelProfileContractRateTariff>(tariff, tariff->GetOwner());
+                                rate->SetUUID(guid);
+                                ReadRow(table, *rate, row, nullptr);
+                                LinkCatalog(*rate->GetCatalogReference(), row, domain.GetTypedTIM());
+                                if (rate->InsertObject())
+                                    rate.release();
+                            });
+    }
+
+private:
+    static void LinkCatalog(core::TModelComponentCatalogReference& link, const QSqlRecord& row, catalog::TModelTIM* tim)
+    {
+        if (!tim)
+            return;
+        const TGuid catalogGuid = RowGuid(row, "CatalogUUID");
+        if (!core::TModGuid::IsNull(catalogGuid)) {
+            link.SetCatalog(tim->GetCatalogs()->FindByGUID(catalogGuid));
+            const TGuid system = RowGuid(row, "CatalogSystemUUID");
+            if (link.HasCatalog() && !core::TModGuid::IsNull(system))
+                link.SetContent(static_cast<catalog::TModelCatalog*>(link.GetCatalog())->GetSystems()->FindByGUID(system));
+        }
+        const TGuid basisGuid = RowGuid(row, "CatalogBasisUUID");
+        if (!core::TModGuid::IsNull(basisGuid)) {
+            link.SetBasis(tim->GetBases()->FindByGUID(basisGuid));
+            const TGuid size = RowGuid(row, "CatalogDimensionUUID");
+            if (link.HasBasis() && !core::TModGuid::IsNull(size))
+                link.SetDimension(static_cast<catalog::TModelCatalogBasis*>(link.GetBasis())->GetDimensions()->FindByGUID(size));
+        }
+    }
+};
+
 } // namespace
 
 void TDalADOWPManager::InitLoaderList()
@@ -244,31 +326,22 @@ void TDalADOWPManager::InitLoaderList()
         raise("PDM");
     {
         TModelPDM* pdm = domain->GetTypedPDM();
-        auto usage = Rows<TModelPDM, TModelProfileUsage>("TModelProfileUsageLoader", "TModelPDM", QStringLiteral("Nutzerprofile"),
-                                                         TProjectTables::Profile(), &TModelPDM::GetProfiles);
-        usage.Where = QStringLiteral("\"ProfileType\" = ?");
+        // A profile is loaded only with its kind's own row (its detail table joined by UUID).
+        auto usage = Rows<TModelPDM, TModelProfileUsage>("TModelProfileUsageLoader", "TModelPDM",
+                                                         QStringLiteral("Profildaten für Nutzungen"), TProjectTables::Profile(),
+                                                         &TModelPDM::GetProfiles);
+        usage.Where = QStringLiteral("\"ProfileType\" = ? AND \"UUID\" IN (SELECT \"UUID\" FROM \"PdProfileUsage\")");
         usage.WhereValues = {int(pitUsage)};
+        usage.AfterInsert = ReadDetailRow(TProjectTables::ProfileUsage());
         loaders.Add(std::make_unique<TRowsLoaderOf<TModelPDM>>(pdm, provider, nullptr, usage));
-        auto tariff = Rows<TModelPDM, TModelProfileTariff>("TModelProfileTariffLoader", "TModelPDM", QStringLiteral("Tarifprofile"),
-                                                           TProjectTables::Profile(), &TModelPDM::GetProfiles);
-        tariff.Where = QStringLiteral("\"ProfileType\" = ?");
+        auto tariff = Rows<TModelPDM, TModelProfileTariff>("TModelProfileTariffLoader", "TModelPDM",
+                                                           QStringLiteral("Profildaten für Tarife"), TProjectTables::Profile(),
+                                                           &TModelPDM::GetProfiles);
+        tariff.Where = QStringLiteral("\"ProfileType\" = ? AND \"UUID\" IN (SELECT \"UUID\" FROM \"PdProfileTariff\")");
         tariff.WhereValues = {int(pitTariff)};
+        tariff.AfterInsert = ReadDetailRow(TProjectTables::ProfileTariff());
         loaders.Add(std::make_unique<TRowsLoaderOf<TModelPDM>>(pdm, provider, nullptr, tariff));
-        TRowsLoaderDescriptionOf<TModelPDM> rates;
-        rates.Caption = QStringLiteral("Tarifzeiten");
-        rates.Table = &TProjectTables::ContractRateTariff();
-        rates.OrderBy = QStringLiteral("\"SortNum\"");
-        rates.LoaderClass = "TModelProfileContractRateTariffLoader";
-        rates.ParentColumn = "TariffUUID";
-        rates.FindParent = [](TModelPDM& root, const TGuid& guid) -> TModelCore* { return root.GetTariffProfiles()->FindByGUID(guid); };
-        rates.Find = [](TModelCore& parent, const TGuid& guid) -> TModelCore* {
-            return static_cast<TModelProfileTariff&>(parent).GetContractRateTariffs()->FindByGUID(guid);
-        };
-        rates.Create = [](TModelCore& parent, TModelPDM& root) -> std::unique_ptr<TModelCore> {
-            return std::make_unique<TModelProfileContractRateTariff>(&parent, &root);
-        };
-        loaders.Add(std::make_unique<TDomainRowsLoader<TModelPDM>>(domain, provider, GetDALs(), rates,
-                                                                   &TModelPlantDomain::GetTypedPDM));
+        loaders.Add(std::make_unique<TModelProfileContractRateTariffLoader>(domain, provider, GetDALs()));
     }
 
     // 28-30: buildings, zones, then the elements that link to them.
@@ -283,13 +356,20 @@ void TDalADOWPManager::InitLoaderList()
         auto zones = Rows<TModelBIM, TModelZone>("TModelZoneLoader", "TModelBIM", QStringLiteral("Zonen"), TProjectTables::Zone(),
                                                  &TModelBIM::GetZones);
         zones.OrderBy = QStringLiteral("\"BIMUUID\", \"ParentUUID\", \"SortNum\"");
+        // The container when the row names it (or nothing), else a building, else a storey; a row
+        // whose parent is not loaded is skipped with a log line.
         zones.ParentOfRow = [](TModelBIM& root, const QSqlRecord& row) -> TModelCore* {
             const TGuid parent = RowGuid(row, "ParentUUID");
+            if (core::TModGuid::IsNull(parent) || parent == RowGuid(row, "BIMUUID"))
+                return &root;
             if (TModelCore* building = root.GetBuildings()->FindByGUID(parent))
                 return building;
             if (TModelCore* floor = root.GetFloors()->FindByGUID(parent))
                 return floor;
-            return &root;
+            core::DalLogError(QStringLiteral("%1 %2 - Parent für die Zone %3 konnte nicht ermittelt werden!")
+                                  .arg(QStringLiteral("TADOSelectSingleZoneCommand"), QStringLiteral("SelectSingle.TModelZone"),
+                                       RowGuid(row, "UUID").ToString()));
+            return nullptr;
         };
         loaders.Add(std::make_unique<TRowsLoaderOf<TModelBIM>>(bim, provider, nullptr, zones));
         TRowsLoaderDescriptionOf<TModelBIM> elements;
