@@ -233,6 +233,8 @@ const TTableDescription& TProjectTables::Element()
     static const TTableDescription d = Of<TModelBuildingElement>(
         Table("BmElement", u"{F452EDDB-70E7-4A6A-A6D2-FC8FB1F13A58}",
               {OwnerColumn("BIMUUID"), ParentColumn("ReferenceUUID"),
+               // Elements have no parent element here: the reader finds them among those without one.
+               {"ParentUUID", ckGuid, cuWrite, [](TModelCore&) { return QVariant(core::TModGuid::NullGUID().ToString()); }, nullptr},
                EnumBy<TModelBuildingElement>("ElementType", [](TModelBuildingElement& e) { return e.GetElementType(); })}));
     return d;
 }

@@ -9,6 +9,7 @@
 #include "dalADOProvider.h"
 #include "dalADOWPManager.h"
 #include "dalADOZone.h"
+#include "modBuildingElementKinds.h"
 #include "modCatalogBasis.h"
 #include "modPDM.h"
 
@@ -265,6 +266,116 @@ TEST_F(ProjectZones, TheZoneLoaderFindsEachParentOrSkipsTheRow)
     // An unknown zone kind is read as none.
     EXPECT_EQ(zone(0)->GetZoneType()->GetType(), mztNone);
     EXPECT_TRUE(modelLog.Contains(QStringLiteral("TZoneEnum ID = 9 nicht definiert!")));
+}
+
+TEST_F(ProjectZones, ElementLinksAreReadOnceAndReachOneElementPerRow)
+{
+    const QString none = TModGuid::NullGUID().ToString();
+    const QString r0 = Braced(Rooms[0]), r1 = Braced(Rooms[1]);
+    const QString e1 = QStringLiteral("{00000000-0000-0000-0000-0000000000E1}");
+    const QString e2 = QStringLiteral("{00000000-0000-0000-0000-0000000000E2}");
+    const QString e3 = QStringLiteral("{00000000-0000-0000-0000-0000000000E3}");
+    const QString e4 = QStringLiteral("{00000000-0000-0000-0000-0000000000E4}");
+    Exec(QStringLiteral("INSERT INTO BmElement (UUID, ParentUUID, ElementType) VALUES (?, ?, 3)"), {e1, none});
+    Exec(QStringLiteral("INSERT INTO BmElement (UUID, ParentUUID, ElementType) VALUES (?, NULL, 1)"), {e2});
+    Exec(QStringLiteral("INSERT INTO BmElement (UUID, ParentUUID, ElementType) VALUES (?, ?, 5)"), {e3, e1});
+    Exec(QStringLiteral("INSERT INTO BmElement (UUID, ParentUUID, ElementType) VALUES (?, ?, 1)"), {e4, none});
+    struct TLink {
+        const char* Uuid;
+        QString From, To;
+        QVariant Local;
+        double Length;
+    } links[] = {
+        {"{00000000-0000-0000-0000-0000000000F1}", r0, e1, none, 2.5},
+        {"{00000000-0000-0000-0000-0000000000F2}", r1, e1, none, 0},
+        {"{00000000-0000-0000-0000-0000000000F3}", r0, e2, QVariant(), -4},
+        {"{00000000-0000-0000-0000-0000000000F4}", r1, e3, none, 0},
+        {"{00000000-0000-0000-0000-0000000000F5}", QStringLiteral("{99999999-0000-0000-0000-000000000000}"), e2, none, 0},
+        {"{00000000-0000-0000-0000-0000000000F6}", r1, e4, QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), 0},
+    };
+    for (const TLink& l : links)
+        Exec(QStringLiteral("INSERT INTO BmElementReference (UUID, ReferenceFromUUID, ReferenceToUUID, LocalReferenceUUID, "
+                            "CharacteristicLength, ReferenceType, Orientation) VALUES (?, ?, ?, ?, ?, 5, 180)"),
+             {QString::fromLatin1(l.Uuid), l.From, l.To, l.Local, l.Length});
+    Exec(QStringLiteral("INSERT INTO BmElementEnergyConsulting (UUID, CladdingSurface) VALUES (?, NULL)"), {e1});
+    Exec(QStringLiteral("INSERT INTO BmElementEnergyConsulting (UUID, CladdingSurface) VALUES (?, -1)"), {e2});
+    Exec(QStringLiteral("INSERT INTO BmElementEnergyConsulting (UUID, CladdingSurface) VALUES (?, -1)"), {e4});
+
+    TModelProject project;
+    TModelPDM pdm;
+    TModelCIM cim;
+    TModelSIM sim;
+    TModelPIM pim;
+    TDalADOWPManager manager(&project, &Bim, &pdm, &cim, &sim, &pim, nullptr);
+    manager.SetProvider(Provider.get());
+    manager.InitLoaderList();
+    TModelLoader* loader = manager.GetLoaders()->Items(7);
+    ASSERT_TRUE(loader->Initialize());
+    ASSERT_EQ(loader->GetCaption(), QStringLiteral("Bauteile"));
+    TDalLines log;
+    ASSERT_TRUE(loader->Execute());
+    ASSERT_TRUE(loader->Execute()); // a second run adds nothing
+
+    ASSERT_EQ(Bim.GetBuildingElements()->Count(), 3);
+    auto element = [&](const QString& guid) { return Bim.GetBuildingElements()->FindByGUID(TGuid::FromString(guid)); };
+    TModelBuildingElement* window = element(e1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetElementType()->GetType(), bctWindow);
+    ASSERT_EQ(window->GetReferences()->Count(), 2);
+    EXPECT_EQ(window->GetParent(), window->GetReferences()->GetItem(0));
+    EXPECT_EQ(window->GetReferences()->GetItem(0)->GetSpace(), Rooms[0]);
+    EXPECT_EQ(window->GetReferences()->GetItem(1)->GetSpace(), Rooms[1]);
+    EXPECT_EQ(Rooms[0]->GetElementReferences()->Count(), 2);
+    EXPECT_EQ(Rooms[1]->GetElementReferences()->Count(), 2);
+    TModelBuildingElementReference* first = window->GetReferences()->GetItem(0);
+    EXPECT_EQ(first->GetCharacteristicLength(), 2.5);
+    EXPECT_EQ(first->GetReferenceType()->GetID(), 5);
+    EXPECT_EQ(first->GetOrientation()->GetBuildingElementOrientationType(), botS);
+    // A negative length keeps the preset; a row without a parent GUID counts as one without parent.
+    ASSERT_NE(element(e2), nullptr);
+    EXPECT_EQ(element(e2)->GetReferences()->First()->GetCharacteristicLength(), 0);
+    EXPECT_EQ(element(e3)->GetElementType()->GetType(), bctRoof);
+    EXPECT_EQ(element(e4), nullptr); // its only link is a local one
+
+    EXPECT_FALSE(window->GetEnergyConsultingProperties()->GetCladdingSurface());
+    EXPECT_TRUE(element(e2)->GetEnergyConsultingProperties()->GetCladdingSurface());
+    EXPECT_FALSE(element(e3)->HasEnergyConsultingProperties());
+    EXPECT_TRUE(log.Lines.contains(QStringLiteral("Bauteilreferenz für {99999999-0000-0000-0000-000000000000} nicht gefunden!")));
+    EXPECT_TRUE(log.Lines.contains(
+        QStringLiteral("Eigenschaften Tarnwick für Bauteil {00000000-0000-0000-0000-0000000000E4} nicht gefunden!")));
+    // The file now holds the null GUID where a link had none.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from BmElementReference where LocalReferenceUUID is null")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from BmElementReference where LocalReferenceUUID = '%1'").arg(none)), 5);
+}
+
+TEST_F(ProjectZones, WithTheElementDataAccessInTheListAnElementReadsItsOwnRow)
+{
+    const QString e1 = QStringLiteral("{00000000-0000-0000-0000-0000000000E1}");
+    Exec(QStringLiteral("INSERT INTO BmElement (UUID, ParentUUID, ElementType, LongDesc) VALUES (?, ?, 2, 'Haustür')"),
+         {e1, TModGuid::NullGUID().ToString()});
+    Exec(QStringLiteral("INSERT INTO BmElementReference (UUID, ReferenceFromUUID, ReferenceToUUID) VALUES (?, ?, ?)"),
+         {QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), Braced(Rooms[0]), e1});
+    TModelProject project;
+    TModelPDM pdm;
+    TModelCIM cim;
+    TModelSIM sim;
+    TModelPIM pim;
+    TDalADOWPManager manager(&project, &Bim, &pdm, &cim, &sim, &pim, nullptr);
+    manager.SetProvider(Provider.get());
+    auto dal = std::make_unique<catalogdb::TDalADOCatalogTable>(Provider.get(), TProjectTables::Element());
+    dal->SetUUID(TBuildingElementHelperClass::ElementDalGuid());
+    dal->Initialize();
+    TDalObject* elementDal = dal.get();
+    manager.GetDALs()->Add(std::move(dal));
+    manager.InitLoaderList();
+    TModelLoader* loader = manager.GetLoaders()->Items(7);
+    ASSERT_TRUE(loader->Initialize());
+    ASSERT_TRUE(loader->Execute());
+    ASSERT_EQ(Bim.GetBuildingElements()->Count(), 1);
+    TModelBuildingElement* door = Bim.GetBuildingElements()->First();
+    EXPECT_EQ(door->GetDAL(), elementDal);
+    EXPECT_EQ(door->GetElementType()->GetType(), bctDoor);
+    EXPECT_EQ(door->GetLongDescription(), QStringLiteral("Haustür"));
 }
 
 // --- Profiles -------------------------------------------------------------------------------------
