@@ -35,6 +35,23 @@ bool RemoveIfListed(TList& list, T* object)
     return list.Remove(object) >= 0;
 }
 
+/// The further demand of both reference classes: a building element as the target.
+void RequireElementTarget(const TModelCore* self, TModelCore* target)
+{
+    if (!dynamic_cast<TModelBuildingElement*>(target))
+        throw EModelInsertException(QStringLiteral("%1.ReferenceTo = nil %2 or %1.ReferenceTo <> %3")
+                                        .arg(ClassNameOf(self), QStringLiteral("TModelBuildingElement"),
+                                             QStringLiteral("TModelBuildingElement")));
+}
+
+/// "(target) <-> (source)" when both ends are set, else the plain caption.
+QString LinkCaption(const TModelReference& link)
+{
+    if (link.GetReferenceTo() && link.GetReferenceFrom())
+        return QStringLiteral("(%1) <-> (%2)").arg(link.GetReferenceTo()->GetCaption(), link.GetReferenceFrom()->GetCaption());
+    return link.TModelReference::GetCaption();
+}
+
 } // namespace
 
 // --- TBuildingElementOrientationEnum -------------------------------------------------------------
@@ -548,6 +565,15 @@ TModelSpaceList* TModelRoom::GetZones()
     return FZones.get();
 }
 
+void TModelRoom::LeaveZones()
+{
+    if (!FZones)
+        return;
+    for (int i = 0; i < FZones->Count(); ++i)
+        if (auto* zone = dynamic_cast<TModelZone*>(FZones->GetItem(i)))
+            zone->GetRooms()->Remove(this);
+}
+
 bool TModelRoom::DeleteObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelDeleteException>);
@@ -555,9 +581,7 @@ bool TModelRoom::DeleteObject()
     // The zones the room names let it go; zone lists that name it one-sidedly and the floor's list
     // forget it when it is freed.
     if (HasZones())
-        for (int i = 0; i < FZones->Count(); ++i)
-            if (auto* zone = dynamic_cast<TModelZone*>(FZones->GetItem(i)))
-                zone->GetRooms()->Remove(this);
+        LeaveZones();
     const bool listed = RemoveIfListed(*static_cast<TModelFloor*>(GetParent())->GetRooms(), this);
     DeleteFromList(*BIM()->GetRooms());
     return listed;
@@ -772,10 +796,7 @@ TModelSpace* TModelBuildingElementReference::GetSpace() const
 bool TModelBuildingElementReference::CheckParentOwner(TModelExceptionClass exceptionClass)
 {
     CheckLinkClasses<TModelSpace, TModelBIM>(exceptionClass);
-    if (!GetElement())
-        throw EModelInsertException(QStringLiteral("%1.ReferenceTo = nil %2 or %1.ReferenceTo <> %3")
-                                        .arg(ClassNameOf(this), QStringLiteral("TModelBuildingElement"),
-                                             QStringLiteral("TModelBuildingElement")));
+    RequireElementTarget(this, GetReferenceTo());
     return true;
 }
 
@@ -821,9 +842,7 @@ bool TModelBuildingElementReference::Copy(const TModelBase* source)
 
 QString TModelBuildingElementReference::GetCaption() const
 {
-    if (GetReferenceTo() && GetReferenceFrom())
-        return QStringLiteral("(%1) <-> (%2)").arg(GetReferenceTo()->GetCaption(), GetReferenceFrom()->GetCaption());
-    return TModelReference::GetCaption();
+    return LinkCaption(*this);
 }
 
 void TModelBuildingElementReference::SetCharacteristicLength(double value)
@@ -863,10 +882,7 @@ TModelBuildingElement* TModelBuildingLocalElementReference::GetTarget() const
 bool TModelBuildingLocalElementReference::CheckParentOwner(TModelExceptionClass exceptionClass)
 {
     CheckLinkClasses<TModelBuildingElementReference, TModelBIM>(exceptionClass);
-    if (!GetTarget())
-        throw EModelInsertException(QStringLiteral("%1.ReferenceTo = nil %2 or %1.ReferenceTo <> %3")
-                                        .arg(ClassNameOf(this), QStringLiteral("TModelBuildingElement"),
-                                             QStringLiteral("TModelBuildingElement")));
+    RequireElementTarget(this, GetReferenceTo());
     return true;
 }
 
@@ -886,9 +902,7 @@ bool TModelBuildingLocalElementReference::DeleteObject()
 
 QString TModelBuildingLocalElementReference::GetCaption() const
 {
-    if (GetReferenceTo() && GetReferenceFrom())
-        return QStringLiteral("(%1) <-> (%2)").arg(GetReferenceTo()->GetCaption(), GetReferenceFrom()->GetCaption());
-    return TModelReference::GetCaption();
+    return LinkCaption(*this);
 }
 
 // --- TModelMaterial -----------------------------------------------------------------------------

@@ -423,6 +423,8 @@ public:
     /// The zones the room belongs to; created on first use.
     TModelSpaceList* GetZones();
     bool HasZones() const { return FZones && FZones->Count() > 0; }
+    /// Takes the room out of the room list of every zone it names; its own zone list stays.
+    void LeaveZones();
     TModelRoomProperties* GetProperties() { return &FProperties; }
 
 private:

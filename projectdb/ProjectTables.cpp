@@ -54,15 +54,24 @@ TTableColumn OwnerColumn(const char* name)
 }
 
 /// UUID, Id, SortNum, the descriptions and the stamps, around the table's own columns.
-TTableDescription Table(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
+/// A project table named by "UUID", its record numbers from "Id"; the key column only.
+TTableDescription KeyedTable(const char* name, const char16_t* classGuid, TNewIdRule rule)
 {
     TTableDescription d;
     d.Table = name;
     d.ClassGuid = GuidOf(classGuid);
     d.KeyColumn = "UUID";
     d.IdColumn = "Id";
-    d.NewIdRule = nirCounterOrMax;
-    d.Columns = {UUIDKey(), IdColumn(), SortNumColumn()};
+    d.NewIdRule = rule;
+    d.Columns = {UUIDKey()};
+    return d;
+}
+
+TTableDescription Table(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
+{
+    TTableDescription d = KeyedTable(name, classGuid, nirCounterOrMax);
+    d.Columns.push_back(IdColumn());
+    d.Columns.push_back(SortNumColumn());
     for (TTableColumn& c : Descriptions())
         d.Columns.push_back(std::move(c));
     for (TTableColumn& c : own)
@@ -328,15 +337,10 @@ const TTableDescription& TProjectTables::DeviceUnit()
 /// The links of a unit (UUID) or a profile (UUID) to a device (ReferenceToUUID).
 TTableDescription LinkTable(const char* name, const char16_t* guid)
 {
-    TTableDescription d;
-    d.Table = name;
-    d.ClassGuid = GuidOf(guid);
-    d.KeyColumn = "UUID";
-    d.IdColumn = "Id";
-    d.NewIdRule = nirNone;
+    TTableDescription d = KeyedTable(name, guid, nirNone);
     d.Accepts = [](const core::TModelBase*) { return false; };
     d.ModelType = &typeid(TModelCore);
-    d.Columns = {UUIDKey(), {"ReferenceToUUID", ckGuid, cuRead, nullptr, nullptr}};
+    d.Columns.push_back({"ReferenceToUUID", ckGuid, cuRead, nullptr, nullptr});
     return d;
 }
 
@@ -380,13 +384,7 @@ const TTableDescription& TProjectTables::Profile()
 template <class T>
 TTableDescription DetailTable(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
 {
-    TTableDescription d;
-    d.Table = name;
-    d.ClassGuid = GuidOf(classGuid);
-    d.KeyColumn = "UUID";
-    d.IdColumn = "Id";
-    d.NewIdRule = nirNone;
-    d.Columns = {UUIDKey()};
+    TTableDescription d = KeyedTable(name, classGuid, nirNone);
     for (TTableColumn& c : own)
         d.Columns.push_back(std::move(c));
     RequireModel<T>(d);

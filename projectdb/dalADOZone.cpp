@@ -64,7 +64,8 @@ std::pair<TModelZone*, TModelRoom*> TDalADOZone::Link(TModelCore* zone, TModelCo
     return {typedZone, typedRoom};
 }
 
-bool TDalADOZone::RunLink(const QString& name, const QString& sql, const QVariantList& values, int reportCode)
+bool TDalADOZone::RunLink(const QString& name, const QString& sql, const QVariantList& values, int reportCode,
+                          QSqlQuery* rows)
 {
     QSqlQuery query(Connection());
     bool ok = query.prepare(sql);
@@ -75,6 +76,8 @@ bool TDalADOZone::RunLink(const QString& name, const QString& sql, const QVarian
     }
     if (!ok)
         RecordFailure(name + QLatin1Char(' ') + query.lastError().text(), reportCode, sql);
+    else if (rows)
+        *rows = std::move(query);
     return ok;
 }
 
@@ -128,19 +131,11 @@ bool TDalADOZone::LoadReference(TModelCore* zoneModel, TModelCore* roomModel)
     if (!bim)
         throw core::EDalCoreCastException(typeid(*this), zone->GetOwner() ? typeid(*zone->GetOwner()) : typeid(std::nullptr_t),
                                           typeid(TModelBIM));
-    const QString sql = QStringLiteral("SELECT \"ReferenceToUUID\" FROM \"BmZoneReference\" WHERE \"UUID\" = ?");
     QSqlQuery query(Connection());
-    bool ok = query.prepare(sql);
-    if (ok) {
-        query.addBindValue(GuidParam(zone->GetUUID()));
-        ok = query.exec();
-    }
-    if (!ok) {
-        RecordFailure(QStringLiteral("SelectReference.") + zone->GetShortDescription() + QLatin1Char(' ')
-                          + query.lastError().text(),
-                      15, sql);
+    if (!RunLink(QStringLiteral("SelectReference.") + zone->GetShortDescription(),
+                 QStringLiteral("SELECT \"ReferenceToUUID\" FROM \"BmZoneReference\" WHERE \"UUID\" = ?"),
+                 {GuidParam(zone->GetUUID())}, 15, &query))
         return false;
-    }
     while (query.next()) {
         TModelRoom* room = bim->GetRooms()->FindByGUID(core::TDalProvider::VarToGUID(query.value(0)));
         // A room is listed once, however often the links are read.

@@ -6,6 +6,8 @@
 #include "CatalogTable.h"
 #include "modBIM.h"
 
+class QSqlQuery;
+
 namespace projectdb {
 
 class TDalADOZone : public catalogdb::TDalADOCatalogTable {
@@ -43,7 +45,10 @@ public:
 private:
     domain::TModelZone& Zone(core::TModelCore* model, bool needsParent) const;
     std::pair<domain::TModelZone*, domain::TModelRoom*> Link(core::TModelCore* zone, core::TModelCore* room) const;
-    bool RunLink(const QString& name, const QString& sql, const QVariantList& values, int reportCode);
+    /// Runs one statement on the links; a failure becomes a report of ReportCode and false. Rows
+    /// receives the executed query when given.
+    bool RunLink(const QString& name, const QString& sql, const QVariantList& values, int reportCode,
+                 QSqlQuery* rows = nullptr);
 };
 
 } // namespace projectdb

@@ -372,6 +372,24 @@ TEST_F(TBuildingFixture, RemovingRoomsUnlinksBothSidesAndDeletingAZoneKeepsItsRo
     EXPECT_FALSE(Rooms[1]->HasZones());
 }
 
+TEST_F(TBuildingFixture, ARoomLeavesItsZonesAndNoZoneKeepsADeletedRoom)
+{
+    TModelZone* named = NewZone(Storey);
+    TModelZone* oneSided = NewZone(House); // lists the room, the room does not name it
+    named->GetRooms()->Add(Rooms[0]);
+    Rooms[0]->GetZones()->Add(named);
+    oneSided->GetRooms()->Add(Rooms[0]);
+
+    Rooms[0]->LeaveZones();
+    EXPECT_FALSE(named->HasRooms());
+    EXPECT_TRUE(oneSided->HasRooms());
+    EXPECT_TRUE(Rooms[0]->HasZones()); // its own list stays
+
+    EXPECT_TRUE(Rooms[0]->DeleteObject());
+    EXPECT_FALSE(oneSided->HasRooms());
+    EXPECT_EQ(Storey->GetRooms()->Count(), 1);
+}
+
 TEST_F(TBuildingFixture, TheContainerForgetsADeletedObjectInZoneMembersAndElementChildren)
 {
     TModelZone* zone = NewZone(&Bim);

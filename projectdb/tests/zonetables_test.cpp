@@ -83,12 +83,24 @@ protected:
         ASSERT_TRUE(q.exec()) << sql.toStdString();
     }
     static QString Braced(const TModelBase* object) { return object->GetUUID().ToString(); }
+    /// A data manager over the fixture's containers that reads through the fixture's file.
+    std::unique_ptr<TDalADOWPManager> NewManager(catalog::TModelTIM* tim)
+    {
+        auto manager = std::make_unique<TDalADOWPManager>(&Project, &Bim, &Pdm, &Cim, &Sim, &Pim, tim);
+        manager->SetProvider(Provider.get());
+        return manager;
+    }
 
     QTemporaryDir Dir;
     std::unique_ptr<environment::TDbConnection> Connection;
     std::unique_ptr<TDalADOProvider> Provider;
     std::unique_ptr<TDalADOZone> Zones;
+    TModelProject Project;
     TModelBIM Bim;
+    TModelPDM Pdm;
+    TModelCIM Cim;
+    TModelSIM Sim;
+    TModelPIM Pim;
     TModelBuilding* House = nullptr;
     TModelFloor* Storey = nullptr;
     TModelRoom* Rooms[2] = {};
@@ -236,15 +248,9 @@ TEST_F(ProjectZones, TheZoneLoaderFindsEachParentOrSkipsTheRow)
         Exec(QStringLiteral("INSERT INTO BmZone (UUID, BIMUUID, ParentUUID, ZoneType) VALUES (?, ?, ?, 9)"),
              {QString::fromLatin1(row.Uuid), bim, row.Parent});
 
-    TModelProject project;
-    TModelPDM pdm;
-    TModelCIM cim;
-    TModelSIM sim;
-    TModelPIM pim;
-    TDalADOWPManager manager(&project, &Bim, &pdm, &cim, &sim, &pim, nullptr);
-    manager.SetProvider(Provider.get());
-    manager.InitLoaderList();
-    TModelLoader* loader = manager.GetLoaders()->Items(6); // project 2, profiles 3, buildings 1, then zones
+    std::unique_ptr<TDalADOWPManager> manager = NewManager(nullptr);
+    manager->InitLoaderList();
+    TModelLoader* loader = manager->GetLoaders()->Items(6); // project 2, profiles 3, buildings 1, then zones
     ASSERT_TRUE(loader->Initialize());
     ASSERT_EQ(loader->GetCaption(), QStringLiteral("Zonen"));
     TDalLines log;
@@ -301,15 +307,9 @@ TEST_F(ProjectZones, ElementLinksAreReadOnceAndReachOneElementPerRow)
     Exec(QStringLiteral("INSERT INTO BmElementEnergyConsulting (UUID, CladdingSurface) VALUES (?, -1)"), {e2});
     Exec(QStringLiteral("INSERT INTO BmElementEnergyConsulting (UUID, CladdingSurface) VALUES (?, -1)"), {e4});
 
-    TModelProject project;
-    TModelPDM pdm;
-    TModelCIM cim;
-    TModelSIM sim;
-    TModelPIM pim;
-    TDalADOWPManager manager(&project, &Bim, &pdm, &cim, &sim, &pim, nullptr);
-    manager.SetProvider(Provider.get());
-    manager.InitLoaderList();
-    TModelLoader* loader = manager.GetLoaders()->Items(7);
+    std::unique_ptr<TDalADOWPManager> manager = NewManager(nullptr);
+    manager->InitLoaderList();
+    TModelLoader* loader = manager->GetLoaders()->Items(7);
     ASSERT_TRUE(loader->Initialize());
     ASSERT_EQ(loader->GetCaption(), QStringLiteral("Bauteile"));
     TDalLines log;
@@ -355,20 +355,14 @@ TEST_F(ProjectZones, WithTheElementDataAccessInTheListAnElementReadsItsOwnRow)
          {e1, TModGuid::NullGUID().ToString()});
     Exec(QStringLiteral("INSERT INTO BmElementReference (UUID, ReferenceFromUUID, ReferenceToUUID) VALUES (?, ?, ?)"),
          {QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), Braced(Rooms[0]), e1});
-    TModelProject project;
-    TModelPDM pdm;
-    TModelCIM cim;
-    TModelSIM sim;
-    TModelPIM pim;
-    TDalADOWPManager manager(&project, &Bim, &pdm, &cim, &sim, &pim, nullptr);
-    manager.SetProvider(Provider.get());
+    std::unique_ptr<TDalADOWPManager> manager = NewManager(nullptr);
     auto dal = std::make_unique<catalogdb::TDalADOCatalogTable>(Provider.get(), TProjectTables::Element());
     dal->SetUUID(TBuildingElementHelperClass::ElementDalGuid());
     dal->Initialize();
     TDalObject* elementDal = dal.get();
-    manager.GetDALs()->Add(std::move(dal));
-    manager.InitLoaderList();
-    TModelLoader* loader = manager.GetLoaders()->Items(7);
+    manager->GetDALs()->Add(std::move(dal));
+    manager->InitLoaderList();
+    TModelLoader* loader = manager->GetLoaders()->Items(7);
     ASSERT_TRUE(loader->Initialize());
     ASSERT_TRUE(loader->Execute());
     ASSERT_EQ(Bim.GetBuildingElements()->Count(), 1);
@@ -382,11 +376,6 @@ TEST_F(ProjectZones, WithTheElementDataAccessInTheListAnElementReadsItsOwnRow)
 
 class ProjectProfiles : public ProjectZones {
 protected:
-    TModelProject Project;
-    TModelPDM Pdm;
-    TModelCIM Cim;
-    TModelSIM Sim;
-    TModelPIM Pim;
     catalog::TModelTIM Tim;
 
     void AddProfile(const char* uuid, int type, const char* detailTable, int sortNum = 0)
@@ -400,12 +389,11 @@ protected:
     /// Runs the profile loaders (numbers 25 to 27 with a catalogue container).
     void LoadProfiles(int runs = 1)
     {
-        TDalADOWPManager manager(&Project, &Bim, &Pdm, &Cim, &Sim, &Pim, &Tim);
-        manager.SetProvider(Provider.get());
-        manager.InitLoaderList();
+        std::unique_ptr<TDalADOWPManager> manager = NewManager(&Tim);
+        manager->InitLoaderList();
         for (int run = 0; run < runs; ++run)
             for (int i = 24; i <= 26; ++i) {
-                TModelLoader* loader = manager.GetLoaders()->Items(i);
+                TModelLoader* loader = manager->GetLoaders()->Items(i);
                 ASSERT_TRUE(loader->Initialize());
                 ASSERT_TRUE(loader->Execute()) << loader->GetCaption().toStdString();
             }
