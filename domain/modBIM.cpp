@@ -3,6 +3,7 @@
 #include "Numbers.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace core;
 
@@ -32,6 +33,23 @@ template <class TList, class T>
 bool RemoveIfListed(TList& list, T* object)
 {
     return list.Remove(object) >= 0;
+}
+
+/// The further demand of both reference classes: a building element as the target.
+void RequireElementTarget(const TModelCore* self, TModelCore* target)
+{
+    if (!dynamic_cast<TModelBuildingElement*>(target))
+        throw EModelInsertException(QStringLiteral("%1.ReferenceTo = nil %2 or %1.ReferenceTo <> %3")
+                                        .arg(ClassNameOf(self), QStringLiteral("TModelBuildingElement"),
+                                             QStringLiteral("TModelBuildingElement")));
+}
+
+/// "(target) <-> (source)" when both ends are set, else the plain caption.
+QString LinkCaption(const TModelReference& link)
+{
+    if (link.GetReferenceTo() && link.GetReferenceFrom())
+        return QStringLiteral("(%1) <-> (%2)").arg(link.GetReferenceTo()->GetCaption(), link.GetReferenceFrom()->GetCaption());
+    return link.TModelReference::GetCaption();
 }
 
 } // namespace
@@ -155,6 +173,44 @@ TModelBIM* TModelBuildingComponent::BIM() const
 // --- TModelBIM ----------------------------------------------------------------------------------
 
 TModelBIM::~TModelBIM() = default;
+
+void TModelBIM::OnModelChange(TModelCore*, TModelBase* obj, bool flag)
+{
+    if (!flag || !obj)
+        return;
+    for (int i = 0; i < FZones.Count(); ++i)
+        FZones.GetItem(i)->GetMembers()->Remove(static_cast<TModelCore*>(obj));
+    for (int i = 0; i < FBuildingElements.Count(); ++i)
+        if (TModelBuildingElement* element = FBuildingElements.GetItem(i); element->HasChildren())
+            element->GetChildren()->Remove(static_cast<TModelCore*>(obj));
+}
+
+// --- Property blocks ----------------------------------------------------------------------------
+
+bool TModelSpacePropertyBlock::Copy(const TModelBase* source)
+{
+    const bool result = TModelBase::Copy(source);
+    const auto& o = RequireCopySource<TModelSpacePropertyBlock>(this, source);
+    return GuardedCopy(result, [&] { Block = o.Block; });
+}
+
+bool TModelSpacePropertyBlock::Clear()
+{
+    Block.fill(0);
+    return true;
+}
+
+bool TModelFloorProperties::Copy(const TModelBase* source)
+{
+    RequireCopySource<TModelFloorProperties>(this, source);
+    return TModelSpacePropertyBlock::Copy(source);
+}
+
+bool TModelRoomProperties::Copy(const TModelBase* source)
+{
+    RequireCopySource<TModelRoomProperties>(this, source);
+    return TModelSpacePropertyBlock::Copy(source);
+}
 
 // --- TModelBuildingProperties -------------------------------------------------------------------
 
@@ -331,10 +387,11 @@ bool TModelFloor::Copy(const TModelBase* source)
     const bool result = TModelBuildingComponent::Copy(source);
     const auto& o = RequireCopySource<TModelFloor>(this, source);
     return GuardedCopy(result, [&] {
+        FValues = o.FValues;
         FHeating.SetType(o.FHeating.GetType());
         FFloorType.SetType(o.FFloorType.GetType());
-        if (!FGeometry.Copy(&o.FGeometry))
-            throw std::runtime_error("geometry not copied");
+        if (!FProperties.Copy(&o.FProperties) || !FGeometry.Copy(&o.FGeometry))
+            throw std::runtime_error("part not copied");
     });
 }
 
@@ -345,7 +402,9 @@ void TModelFloor::Reinitialize()
     SetUniqueLongDescription(static_cast<TModelBuilding*>(GetParent())->GetFloors(), QStringLiteral("Geschoss"));
     FFloorType.SetType(mftNone);
     FHeating.SetType(bhtNone);
+    FValues = DefaultValues;
     FGeometry.Clear();
+    FProperties.Clear();
 }
 
 // --- TModelPlacement, TModelSpace ---------------------------------------------------------------
@@ -415,11 +474,30 @@ core::TModelCoreList* TModelZone::GetMembers()
     return FMembers.get();
 }
 
+bool TModelZone::RemoveRoom(TModelRoom* room)
+{
+    if (!room)
+        return false;
+    FRooms.Remove(room);
+    return room->GetZones()->Remove(this) >= 0;
+}
+
+void TModelZone::RemoveAllRooms()
+{
+    // A copy: the removals change the list being walked.
+    std::vector<TModelRoom*> rooms;
+    for (int i = 0; i < FRooms.Count(); ++i)
+        rooms.push_back(FRooms.GetItem(i));
+    for (TModelRoom* room : rooms)
+        RemoveRoom(room);
+}
+
 bool TModelZone::DeleteObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelDeleteException>);
     DeleteElementReferences();
-    // The rooms stay; their zone lists forget the zone when it goes.
+    // The rooms stay, without the zone on either side.
+    RemoveAllRooms();
     if (auto* building = dynamic_cast<TModelBuilding*>(GetParent()))
         RemoveIfListed(*building->GetZones(), this);
     else if (auto* floor = dynamic_cast<TModelFloor*>(GetParent()))
@@ -441,7 +519,18 @@ bool TModelZone::Copy(const TModelBase* source)
 {
     const bool result = TModelSpace::Copy(source);
     const auto& o = RequireCopySource<TModelZone>(this, source);
-    return GuardedCopy(result, [&] { FZoneType.SetType(o.FZoneType.GetType()); });
+    return GuardedCopy(result, [&] {
+        FZoneType.SetType(o.FZoneType.GetType());
+        // The same room objects; the rooms' own zone lists are not touched.
+        FRooms.Clear();
+        for (int i = 0; i < o.FRooms.Count(); ++i)
+            FRooms.Add(o.FRooms.GetItem(i));
+        if (HasMembers()) {
+            if (!o.FMembers)
+                throw std::runtime_error("no source member list");
+            FMembers->CopyFrom(o.FMembers.get());
+        }
+    });
 }
 
 void TModelZone::Reinitialize()
@@ -449,6 +538,9 @@ void TModelZone::Reinitialize()
     CheckParentOwner(ExceptionClassOf<EModelInitException>);
     TModelSpace::Reinitialize();
     FZoneType.SetType(mztNone);
+    FRooms.Clear();
+    if (HasMembers())
+        FMembers->Clear();
     if (auto* building = dynamic_cast<TModelBuilding*>(GetParent()))
         SetUniqueLongDescription(building->GetZones(), QStringLiteral("Zone"));
     else if (auto* floor = dynamic_cast<TModelFloor*>(GetParent()))
@@ -473,11 +565,23 @@ TModelSpaceList* TModelRoom::GetZones()
     return FZones.get();
 }
 
+void TModelRoom::LeaveZones()
+{
+    if (!FZones)
+        return;
+    for (int i = 0; i < FZones->Count(); ++i)
+        if (auto* zone = dynamic_cast<TModelZone*>(FZones->GetItem(i)))
+            zone->GetRooms()->Remove(this);
+}
+
 bool TModelRoom::DeleteObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelDeleteException>);
     DeleteElementReferences();
-    // Zone room lists and the floor's list only refer to the room: they forget it when it goes.
+    // The zones the room names let it go; zone lists that name it one-sidedly and the floor's list
+    // forget it when it is freed.
+    if (HasZones())
+        LeaveZones();
     const bool listed = RemoveIfListed(*static_cast<TModelFloor*>(GetParent())->GetRooms(), this);
     DeleteFromList(*BIM()->GetRooms());
     return listed;
@@ -494,7 +598,16 @@ bool TModelRoom::Copy(const TModelBase* source)
 {
     const bool result = TModelSpace::Copy(source);
     const auto& o = RequireCopySource<TModelRoom>(this, source);
-    return GuardedCopy(result, [&] { FRoomType.SetType(o.FRoomType.GetType()); });
+    return GuardedCopy(result, [&] {
+        FRoomType.SetType(o.FRoomType.GetType());
+        if (!FProperties.Copy(&o.FProperties))
+            throw std::runtime_error("properties not copied");
+        if (HasZones()) {
+            if (!o.FZones)
+                throw std::runtime_error("no source zone list");
+            FZones->CopyFrom(o.FZones.get());
+        }
+    });
 }
 
 void TModelRoom::Reinitialize()
@@ -502,12 +615,69 @@ void TModelRoom::Reinitialize()
     CheckParentOwner(ExceptionClassOf<EModelInitException>);
     TModelSpace::Reinitialize();
     FRoomType.SetType(mrtNone);
+    if (HasZones())
+        FZones->Clear();
+    FProperties.Clear();
     SetUniqueLongDescription(static_cast<TModelFloor*>(GetParent())->GetRooms(), QStringLiteral("Raum"));
+}
+
+// --- Element properties -------------------------------------------------------------------------
+
+bool TModelBuildingElementProperties::Copy(const TModelBase* source)
+{
+    const bool result = TModelBase::Copy(source);
+    const auto& o = RequireCopySource<TModelBuildingElementProperties>(this, source);
+    return GuardedCopy(result, [&] { Values = o.Values; });
+}
+
+bool TModelBuildingElementProperties::Clear()
+{
+    Values = NoValues();
+    return true;
+}
+
+bool TModelBuildingElementEnergyConsultingProperties::Copy(const TModelBase* source)
+{
+    const bool result = TModelBase::Copy(source);
+    const auto& o = RequireCopySource<TModelBuildingElementEnergyConsultingProperties>(this, source);
+    return GuardedCopy(result, [&] {
+        FCladdingSurface = o.FCladdingSurface;
+        FSecondFlag = o.FSecondFlag;
+    });
+}
+
+bool TModelBuildingElementEnergyConsultingProperties::Clear()
+{
+    FCladdingSurface = true;
+    return true;
 }
 
 // --- TModelBuildingElement ----------------------------------------------------------------------
 
 TModelBuildingElement::~TModelBuildingElement() = default;
+
+TModelBuildingElementEnergyConsultingProperties* TModelBuildingElement::GetEnergyConsultingProperties()
+{
+    if (!FEnergyConsulting)
+        FEnergyConsulting = std::make_unique<TModelBuildingElementEnergyConsultingProperties>();
+    return FEnergyConsulting.get();
+}
+
+void TModelBuildingElement::DropLocalReferencesToSelf()
+{
+    auto* bim = dynamic_cast<TModelBIM*>(GetOwner());
+    if (!bim)
+        return;
+    TModelBuildingElementList& elements = *bim->GetBuildingElements();
+    for (int e = 0; e < elements.Count(); ++e) {
+        TModelBuildingElementReferenceList& references = *elements.GetItem(e)->GetReferences();
+        for (int r = 0; r < references.Count(); ++r) {
+            TModelBuildingLocalElementReferenceList& locals = *references.GetItem(r)->GetLocalReferences();
+            while (TModelBuildingLocalElementReference* local = locals.FindByElement(this))
+                locals.Remove(local);
+        }
+    }
+}
 
 bool TModelBuildingElement::CheckParentOwner(TModelExceptionClass exceptionClass)
 {
@@ -534,7 +704,12 @@ bool TModelBuildingElement::DeleteObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelDeleteException>);
     FLayers.DeleteObjects();
-    // Every reference that points to the element goes with it; each is owned by its space.
+    // No local reference is left naming the element.
+    DropLocalReferencesToSelf();
+    // Every reference that points to the element goes with it; each is owned by its space. The
+    // parent is one of them: the element keeps no pointer to it once it is freed.
+    TModelBIM* bim = BIM();
+    ReplaceParent(nullptr);
     for (int i = FReferences.Count() - 1; i >= 0; --i) {
         TModelBuildingElementReference* reference = FReferences.GetItem(i);
         FReferences.Remove(reference);
@@ -542,7 +717,7 @@ bool TModelBuildingElement::DeleteObject()
         if (auto* space = reference->GetSpace())
             space->GetElementReferences()->Remove(reference);
     }
-    return DeleteFromList(*BIM()->GetBuildingElements());
+    return bim->GetBuildingElements()->Remove(this) >= 0;
 }
 
 void TModelBuildingElement::ReferenceGone(TModelBuildingElementReference* reference)
@@ -557,6 +732,7 @@ void TModelBuildingElement::ReferenceGone(TModelBuildingElementReference* refere
     // No space reaches the element any more: it goes, and nothing keeps its freed parent.
     ReplaceParent(nullptr);
     FLayers.DeleteObjects();
+    DropLocalReferencesToSelf();
     if (auto* bim = dynamic_cast<TModelBIM*>(GetOwner()))
         bim->GetBuildingElements()->Remove(this);
 }
@@ -566,6 +742,13 @@ bool TModelBuildingElement::Copy(const TModelBase* source)
     const bool result = TModelBuildingComponent::Copy(source);
     const auto& o = RequireCopySource<TModelBuildingElement>(this, source);
     return GuardedCopy(result, [&] {
+        if (!FProperties.Copy(&o.FProperties))
+            throw std::runtime_error("properties not copied");
+        // The optional parts are copied only into parts the element has already.
+        if (FEnergyConsulting && (!o.FEnergyConsulting || !FEnergyConsulting->Copy(o.FEnergyConsulting.get())))
+            throw std::runtime_error("energy-consulting part not copied");
+        if (FDetail && (!o.FDetail || !FDetail->Copy(o.FDetail.get())))
+            throw std::runtime_error("detail not copied");
         FElementType.SetType(o.FElementType.GetType());
         FUsage.SetType(o.FUsage.GetType());
         FAdjacent.SetType(o.FAdjacent.GetType());
@@ -575,7 +758,6 @@ bool TModelBuildingElement::Copy(const TModelBase* source)
             throw std::runtime_error("geometry not copied");
         UValue = o.UValue;
         Thickness = o.Thickness;
-        CladdingSurface = o.CladdingSurface;
     });
 }
 
@@ -589,8 +771,12 @@ void TModelBuildingElement::Reinitialize()
     FAdjacent.SetType(btaNone);
     FOrientation.SetBuildingElementOrientationType(botNone);
     FGeometry.Clear();
+    FProperties.Clear();
+    if (FEnergyConsulting)
+        FEnergyConsulting->Clear();
+    if (FDetail)
+        FDetail->Clear();
     UValue = Thickness = TModelCoreConst::NullValue;
-    CladdingSurface = false;
 }
 
 // --- TModelBuildingElementReference -------------------------------------------------------------
@@ -610,10 +796,7 @@ TModelSpace* TModelBuildingElementReference::GetSpace() const
 bool TModelBuildingElementReference::CheckParentOwner(TModelExceptionClass exceptionClass)
 {
     CheckLinkClasses<TModelSpace, TModelBIM>(exceptionClass);
-    if (!GetElement())
-        throw EModelInsertException(QStringLiteral("%1.ReferenceTo = nil %2 or %1.ReferenceTo <> %3")
-                                        .arg(ClassNameOf(this), QStringLiteral("TModelBuildingElement"),
-                                             QStringLiteral("TModelBuildingElement")));
+    RequireElementTarget(this, GetReferenceTo());
     return true;
 }
 
@@ -644,6 +827,7 @@ bool TModelBuildingElementReference::Copy(const TModelBase* source)
     const bool result = TModelReference::Copy(source);
     const auto& o = RequireCopySource<TModelBuildingElementReference>(this, source);
     return GuardedCopy(result, [&] {
+        FReferenceType.SetType(o.FReferenceType.GetType());
         FDirection.SetType(o.FDirection.GetType());
         FOrientation.SetType(o.FOrientation.GetType());
         FOrientation.SetAzimuth(o.FOrientation.GetAzimuth());
@@ -658,9 +842,7 @@ bool TModelBuildingElementReference::Copy(const TModelBase* source)
 
 QString TModelBuildingElementReference::GetCaption() const
 {
-    if (GetReferenceTo() && GetReferenceFrom())
-        return QStringLiteral("(%1) <-> (%2)").arg(GetReferenceTo()->GetCaption(), GetReferenceFrom()->GetCaption());
-    return TModelReference::GetCaption();
+    return LinkCaption(*this);
 }
 
 void TModelBuildingElementReference::SetCharacteristicLength(double value)
@@ -675,7 +857,98 @@ void TModelBuildingElementReference::SetCharacteristicArea(double value)
         FCharacteristicArea = value;
 }
 
+// --- Local element references -------------------------------------------------------------------
+
+TModelBuildingLocalElementReference* TModelBuildingLocalElementReferenceList::FindByElement(
+    const TModelBuildingElement* element) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TModelBuildingLocalElementReference* local = GetItem(i); local->GetTarget() == element)
+            return local;
+    return nullptr;
+}
+
+TModelBuildingElement* TModelBuildingLocalElementReference::GetElement() const
+{
+    auto* reference = dynamic_cast<TModelBuildingElementReference*>(GetParent());
+    return reference ? reference->GetElement() : nullptr;
+}
+
+TModelBuildingElement* TModelBuildingLocalElementReference::GetTarget() const
+{
+    return dynamic_cast<TModelBuildingElement*>(GetReferenceTo());
+}
+
+bool TModelBuildingLocalElementReference::CheckParentOwner(TModelExceptionClass exceptionClass)
+{
+    CheckLinkClasses<TModelBuildingElementReference, TModelBIM>(exceptionClass);
+    RequireElementTarget(this, GetReferenceTo());
+    return true;
+}
+
+bool TModelBuildingLocalElementReference::InsertObject()
+{
+    CheckParentOwner(ExceptionClassOf<EModelInsertException>);
+    SetReferenceFrom(GetParent());
+    // Listed at most once.
+    return AddOnce(*static_cast<TModelBuildingElementReference*>(GetParent())->GetLocalReferences(), this);
+}
+
+bool TModelBuildingLocalElementReference::DeleteObject()
+{
+    CheckParentOwner(ExceptionClassOf<EModelDeleteException>);
+    return static_cast<TModelBuildingElementReference*>(GetParent())->GetLocalReferences()->Remove(this) >= 0;
+}
+
+QString TModelBuildingLocalElementReference::GetCaption() const
+{
+    return LinkCaption(*this);
+}
+
+// --- TModelMaterial -----------------------------------------------------------------------------
+
+TModelMaterial::~TModelMaterial() = default;
+
+bool TModelMaterial::Copy(const TModelBase* source)
+{
+    const bool result = TModelCore::Copy(source);
+    const auto& o = RequireCopySource<TModelMaterial>(this, source);
+    return GuardedCopy(result, [&] {
+        // Nothing is taken from the source's list.
+        if (HasList())
+            FList->Clear();
+        Values = o.Values;
+        Text = o.Text;
+        FGroup.SetType(o.FGroup.GetType());
+        FKind.SetType(o.FKind.GetType());
+        Flag = o.Flag;
+    });
+}
+
+void TModelMaterial::Reinitialize()
+{
+    TModelCore::Reinitialize();
+    Values = DefaultValues;
+    Text.clear();
+    FGroup.SetType(mgdNone);
+    FKind.SetType(mmdNone);
+    Flag = false;
+    if (HasList())
+        FList->Clear();
+}
+
 // --- TModelBuildingElementLayer -----------------------------------------------------------------
+
+TModelBuildingElementLayer::TModelBuildingElementLayer()
+    : FMaterial(std::make_unique<TModelMaterial>(this, nullptr))
+{}
+
+TModelBuildingElementLayer::TModelBuildingElementLayer(TModelCore* parent, TModelCore* owner)
+    : TModelBuildingComponent(parent, owner)
+    , FMaterial(std::make_unique<TModelMaterial>(this, owner))
+{}
+
+TModelBuildingElementLayer::~TModelBuildingElementLayer() = default;
 
 bool TModelBuildingElementLayer::CheckParentOwner(TModelExceptionClass exceptionClass)
 {
@@ -700,6 +973,8 @@ bool TModelBuildingElementLayer::Copy(const TModelBase* source)
     const bool result = TModelBuildingComponent::Copy(source);
     const auto& o = RequireCopySource<TModelBuildingElementLayer>(this, source);
     return GuardedCopy(result, [&] {
+        if (!FMaterial->Copy(o.FMaterial.get()))
+            throw std::runtime_error("material not copied");
         FDirection.SetType(o.FDirection.GetType());
         FVentilated.SetType(o.FVentilated.GetType());
         Thickness = o.Thickness;
@@ -712,6 +987,7 @@ void TModelBuildingElementLayer::Reinitialize()
     CheckParentOwner(ExceptionClassOf<EModelInitException>);
     TModelBuildingComponent::Reinitialize();
     SetUniqueLongDescription(static_cast<TModelBuildingElement*>(GetParent())->GetLayers(), QStringLiteral("Schicht"));
+    FMaterial->Reinitialize();
     FDirection.SetType(bcaNone);
     FVentilated.SetType(bvaNone);
     Thickness = Lambda = 0;

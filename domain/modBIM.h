@@ -26,6 +26,7 @@ class TModelSpace;
 class TModelBuildingElement;
 class TModelBuildingElementReference;
 class TModelBuildingElementLayer;
+class TModelBuildingLocalElementReference;
 class TModelBuildingMedia;
 
 class TModelBuildingList : public core::TModelCoreListOf<TModelBuilding> {
@@ -64,6 +65,15 @@ class TModelBuildingMediaList : public core::TModelCoreListOf<TModelBuildingMedi
 public:
     using TModelCoreListOf::TModelCoreListOf;
 };
+class TModelBuildingLocalElementReferenceList : public core::TModelCoreListOf<TModelBuildingLocalElementReference> {
+public:
+    using TModelCoreListOf::TModelCoreListOf;
+    /// The first local reference that names Element as its target; none: nullptr.
+    TModelBuildingLocalElementReference* FindByElement(const TModelBuildingElement* element) const;
+};
+using TModelBuildingLocalElementReferenceIterator = core::TModelCoreIteratorOf<TModelBuildingLocalElementReference>;
+using TModelBuildingElementReferenceIterator = core::TModelCoreIteratorOf<TModelBuildingElementReference>;
+using TModelBuildingElementLayerIterator = core::TModelCoreIteratorOf<TModelBuildingElementLayer>;
 using TModelBuildingIterator = core::TModelCoreIteratorOf<TModelBuilding>;
 using TModelFloorIterator = core::TModelCoreIteratorOf<TModelFloor>;
 using TModelZoneIterator = core::TModelCoreIteratorOf<TModelZone>;
@@ -149,6 +159,10 @@ public:
     bool HasRooms() const { return FRooms.Count() > 0; }
     bool HasZones() const { return FZones.Count() > 0; }
     bool HasBuildingElements() const { return FBuildingElements.Count() > 0; }
+
+    /// An object of the container is being deleted (Flag): every zone's member list and every
+    /// element's child list forget it.
+    void OnModelChange(core::TModelCore* sender, core::TModelBase* obj, bool flag) override;
 
 private:
     // Freed in reverse order of declaration, so the media go last: components still point at them until then
@@ -251,6 +265,28 @@ private:
     double FPartOfUnheatedArea = core::TModelCoreConst::NullValue;
 };
 
+/// A block of 16 bytes of values of a storey or room; zero after construction and after Clear.
+class TModelSpacePropertyBlock : public core::TModelBase {
+public:
+    static constexpr int Size = 16;
+
+    bool Copy(const core::TModelBase* source) override;
+    /// Zeroes the block; the descriptions stay.
+    bool Clear() override;
+
+    std::array<std::uint8_t, Size> Block{};
+};
+
+class TModelFloorProperties : public TModelSpacePropertyBlock {
+public:
+    bool Copy(const core::TModelBase* source) override;
+};
+
+class TModelRoomProperties : public TModelSpacePropertyBlock {
+public:
+    bool Copy(const core::TModelBase* source) override;
+};
+
 /// A storey of a building; default name "Geschoss".
 class TModelFloor : public TModelBuildingComponent {
 public:
@@ -272,13 +308,35 @@ public:
     TModelBuildingGeometry* GetGeometry() { return &FGeometry; }
     TModelHeatingEnum* GetHeatingType() { return &FHeating; }
     TFloorEnum* GetFloorType() { return &FFloorType; }
+    TModelFloorProperties* GetProperties() { return &FProperties; }
+
+    /// The storey's six values; nothing interprets them. The fourth's setter stores any value,
+    /// the fifth's and sixth's ignore negative values.
+    double GetValue(int index) const { return index >= 1 && index <= ValueCount ? FValues[index - 1] : 0; }
+    void SetFourthValue(double value) { FValues[3] = value; }
+    void SetFifthValue(double value)
+    {
+        if (value >= 0)
+            FValues[4] = value;
+    }
+    void SetSixthValue(double value)
+    {
+        if (value >= 0)
+            FValues[5] = value;
+    }
 
 private:
+    static constexpr int ValueCount = 6;
+    static constexpr std::array<double, ValueCount> DefaultValues{
+        0, core::TModelCoreConst::NullValue, core::TModelCoreConst::NullValue, 0, 0, core::TModelCoreConst::NullValue};
+
+    TModelFloorProperties FProperties;
     TModelZoneList FZones{false, false};
     TModelRoomList FRooms{false, false};
     TModelBuildingGeometry FGeometry;
     TModelHeatingEnum FHeating;
     TFloorEnum FFloorType;
+    std::array<double, ValueCount> FValues = DefaultValues;
 };
 
 /// A placed object of the building: its heating state.
@@ -334,8 +392,13 @@ public:
 
     TZoneEnum* GetZoneType() { return &FZoneType; }
     TModelRoomList* GetRooms() { return &FRooms; }
+    bool HasRooms() const { return FRooms.Count() > 0; }
     /// Created on first use.
     core::TModelCoreList* GetMembers();
+    bool HasMembers() const { return FMembers && FMembers->Count() > 0; }
+    /// Unlinks Room on both sides; false for none or when the room did not list the zone.
+    bool RemoveRoom(TModelRoom* room);
+    void RemoveAllRooms();
 
 private:
     TZoneEnum FZoneType;
@@ -359,10 +422,52 @@ public:
     TRoomEnum* GetRoomType() { return &FRoomType; }
     /// The zones the room belongs to; created on first use.
     TModelSpaceList* GetZones();
+    bool HasZones() const { return FZones && FZones->Count() > 0; }
+    /// Takes the room out of the room list of every zone it names; its own zone list stays.
+    void LeaveZones();
+    TModelRoomProperties* GetProperties() { return &FProperties; }
 
 private:
+    TModelRoomProperties FProperties;
     TRoomEnum FRoomType;
     std::unique_ptr<TModelSpaceList> FZones;
+};
+
+/// Four values of an element, each preset to no value; nothing interprets them.
+class TModelBuildingElementProperties : public core::TModelBase {
+public:
+    static constexpr int ValueCount = 4;
+
+    bool Copy(const core::TModelBase* source) override;
+    /// The four values back to no value.
+    bool Clear() override;
+
+    std::array<double, ValueCount> Values = NoValues();
+
+private:
+    static std::array<double, ValueCount> NoValues()
+    {
+        std::array<double, ValueCount> values;
+        values.fill(core::TModelCoreConst::NullValue);
+        return values;
+    }
+};
+
+/// The energy-consulting data of an element: whether it counts as envelope surface.
+class TModelBuildingElementEnergyConsultingProperties : public core::TModelBase {
+public:
+    bool Copy(const core::TModelBase* source) override;
+    /// CladdingSurface back to true; the second flag stays.
+    bool Clear() override;
+
+    bool GetCladdingSurface() const { return FCladdingSurface; }
+    void SetCladdingSurface(bool value) { FCladdingSurface = value; }
+    bool GetSecondFlag() const { return FSecondFlag; }
+    void SetSecondFlag(bool value) { FSecondFlag = value; }
+
+private:
+    bool FCladdingSurface = true;
+    bool FSecondFlag = false;
 };
 
 /// A part of the envelope or the inside of a building, reached from spaces through references.
@@ -391,6 +496,14 @@ public:
     TModelBuildingElementReferenceList* GetReferences() { return &FReferences; }
     TModelBuildingElementLayerList* GetLayers() { return &FLayers; }
     bool HasLayers() const { return FLayers.Count() > 0; }
+    TModelBuildingElementProperties* GetProperties() { return &FProperties; }
+    bool HasEnergyConsultingProperties() const { return FEnergyConsulting != nullptr; }
+    /// Created on first call (CladdingSurface true).
+    TModelBuildingElementEnergyConsultingProperties* GetEnergyConsultingProperties();
+    /// An optional detail object of the element (it must offer Copy and Clear); none by default.
+    bool HasDetail() const { return FDetail != nullptr; }
+    core::TModelBase* GetDetail() const { return FDetail.get(); }
+    void SetDetail(std::unique_ptr<core::TModelBase> detail) { FDetail = std::move(detail); }
 
     /// A reference of the element is going away: when it is the element's parent, another reference
     /// becomes the parent; without one the element itself goes.
@@ -398,9 +511,14 @@ public:
 
     double UValue = core::TModelCoreConst::NullValue;
     double Thickness = core::TModelCoreConst::NullValue;
-    bool CladdingSurface = false;
 
 private:
+    /// Removes every local reference, in any reference of any element, that names this element.
+    void DropLocalReferencesToSelf();
+
+    TModelBuildingElementProperties FProperties;
+    std::unique_ptr<TModelBuildingElementEnergyConsultingProperties> FEnergyConsulting;
+    std::unique_ptr<core::TModelBase> FDetail;
     TBuildingElementEnum FElementType;
     TBuildingElementUsageEnum FUsage;
     TBuildingAdjacentEnum FAdjacent;
@@ -425,6 +543,10 @@ public:
 
     TModelBuildingElement* GetElement() const;
     TModelSpace* GetSpace() const;
+    TBuildingElementReferenceEnum* GetReferenceType() { return &FReferenceType; }
+    /// The further elements that lie within the referenced one (owned).
+    TModelBuildingLocalElementReferenceList* GetLocalReferences() { return &FLocalReferences; }
+    bool HasLocalReferences() const { return FLocalReferences.Count() > 0; }
     TBuildingElementAssignmentDirectionEnum* GetAssignmentDirection() { return &FDirection; }
     TBuildingElementOrientationEnum* GetOrientation() { return &FOrientation; }
     TBuildingAdjacentEnum* GetAdjacentType() { return &FAdjacent; }
@@ -439,6 +561,8 @@ public:
     double GetCharacteristicArea() const { return FCharacteristicArea; }
 
 private:
+    TModelBuildingLocalElementReferenceList FLocalReferences{true, false};
+    TBuildingElementReferenceEnum FReferenceType;
     TBuildingElementAssignmentDirectionEnum FDirection;
     TBuildingElementOrientationEnum FOrientation;
     TBuildingAdjacentEnum FAdjacent;
@@ -446,11 +570,73 @@ private:
     double FCharacteristicArea = 0;
 };
 
+/// A further element that lies within the element of its parent reference (a window in the
+/// referenced wall): parent and ReferenceFrom the element reference, ReferenceTo that element.
+class TModelBuildingLocalElementReference : public core::TModelReference {
+public:
+    TModelBuildingLocalElementReference() = default;
+    TModelBuildingLocalElementReference(core::TModelCore* parent, core::TModelCore* owner) : TModelReference(parent, owner) {}
+
+    bool CheckParentOwner(core::TModelExceptionClass exceptionClass) override;
+    /// Joins the parent reference's local list once; ReferenceFrom := Parent.
+    bool InsertObject() override;
+    /// Leaves the parent reference's list, which frees it; true when it was there.
+    bool DeleteObject() override;
+    QString GetCaption() const override;
+
+    /// The element of the parent reference (not the local reference's own target); none without one.
+    TModelBuildingElement* GetElement() const;
+    /// The element this local reference names.
+    TModelBuildingElement* GetTarget() const;
+    TBuildingElementOrientationEnum* GetOrientation() { return &FOrientation; }
+
+    std::int64_t Number = 0;
+    double FirstValue = core::TModelCoreConst::NullValue;
+    double SecondValue = core::TModelCoreConst::NullValue;
+
+private:
+    TBuildingElementOrientationEnum FOrientation;
+};
+
+/// The material of one layer; nothing of the program interprets its values.
+class TModelMaterial : public core::TModelCore {
+public:
+    static constexpr int ValueCount = 8;
+
+    TModelMaterial() = default;
+    TModelMaterial(core::TModelCore* parent, core::TModelCore* owner) : TModelCore(parent, owner) {}
+    ~TModelMaterial() override;
+
+    /// The optional list is present and not empty; no operation of the program creates it.
+    bool HasList() const { return FList && FList->Count() > 0; }
+    void UpdateSortNumbers() override {}
+    bool Copy(const core::TModelBase* source) override;
+    void Reinitialize() override;
+
+    TMaterialGroupEnum* GetMaterialGroupType() { return &FGroup; }
+    TMaterialEnum* GetMaterialType() { return &FKind; }
+
+    /// Values 1 to 8; 5 to 7 are preset to no value, the others to 0.
+    std::array<double, ValueCount> Values = DefaultValues;
+    QString Text;
+    bool Flag = false;
+
+private:
+    static constexpr std::array<double, ValueCount> DefaultValues{
+        0, 0, 0, 0, core::TModelCoreConst::NullValue, core::TModelCoreConst::NullValue, core::TModelCoreConst::NullValue, 0};
+
+    std::unique_ptr<core::TModelCoreList> FList;
+    TMaterialGroupEnum FGroup;
+    TMaterialEnum FKind;
+};
+
 /// A layer of a building element; default name "Schicht".
 class TModelBuildingElementLayer : public TModelBuildingComponent {
 public:
-    TModelBuildingElementLayer() = default;
-    TModelBuildingElementLayer(core::TModelCore* parent, core::TModelCore* owner) : TModelBuildingComponent(parent, owner) {}
+    /// Both create the layer's material with the layer as parent and the layer's owner as owner.
+    TModelBuildingElementLayer();
+    TModelBuildingElementLayer(core::TModelCore* parent, core::TModelCore* owner);
+    ~TModelBuildingElementLayer() override;
 
     bool CheckParentOwner(core::TModelExceptionClass exceptionClass) override;
     bool DeleteObject() override;
@@ -460,10 +646,12 @@ public:
 
     TBuildingElementAssignmentDirectionEnum* GetAssignmentDirection() { return &FDirection; }
     TBuildingElementVentilatedEnum* GetVentilated() { return &FVentilated; }
+    TModelMaterial* GetMaterial() const { return FMaterial.get(); }
     double Thickness = 0;
     double Lambda = 0;
 
 private:
+    std::unique_ptr<TModelMaterial> FMaterial;
     TBuildingElementAssignmentDirectionEnum FDirection;
     TBuildingElementVentilatedEnum FVentilated;
 };

@@ -327,6 +327,102 @@ inline constexpr core::TModelEnumMember<TProfileUsageType> TProfileUsageTypeMemb
 };
 VR_ENUM_TABLE(TProfileUsageType, TProfileUsageEnum, "TProfileUsageEnum", "put");
 
+enum TBuildingElementReferenceType : std::uint8_t { brrNone, brrExternalWall, brrInternalWall, brrOutsideDoor, brrInternalDoor, brrOutsideWindow, brrInternalWindow, brrCeiling, brrFloor, brrRoof, brrSkylight, brrRoofWall };
+inline constexpr core::TModelEnumMember<TBuildingElementReferenceType> TBuildingElementReferenceTypeMembers[] = {
+    {brrNone, "brrNone", 0, "?"}, {brrExternalWall, "brrExternalWall", 1, "Aussenwand", "AW"},
+    {brrInternalWall, "brrInternalWall", 2, "Innenwand", "IW"}, {brrOutsideDoor, "brrOutsideDoor", 3, "Aussentür", "AT"},
+    {brrInternalDoor, "brrInternalDoor", 4, "Innentür", "IT"}, {brrOutsideWindow, "brrOutsideWindow", 5, "Aussenfenster", "AF"},
+    {brrInternalWindow, "brrInternalWindow", 6, "Innenfenster", "IF"}, {brrCeiling, "brrCeiling", 7, "Decke", "DE"},
+    {brrFloor, "brrFloor", 8, "Fußboden", "FB"}, {brrRoof, "brrRoof", 9, "Dach", "DA"},
+    {brrSkylight, "brrSkylight", 10, "Dachfenster", "DF"}, {brrRoofWall, "brrRoofWall", 11, "Dachwand", "DW"},
+};
+VR_ENUM_TABLE(TBuildingElementReferenceType, TBuildingElementReferenceEnum, "TBuildingElementReferenceEnum", "brr");
+
+// Materials of element layers.
+enum TMaterialGroupType : std::uint8_t { mgdNone, mgdPlasters, mgdComponents, mgdPlates, mgdBrickwork, mgdInsulation, mgdWood, mgdCoatings, mgdOthers };
+inline constexpr core::TModelEnumMember<TMaterialGroupType> TMaterialGroupTypeMembers[] = {
+    {mgdNone, "mgdNone", 0, "-"}, {mgdPlasters, "mgdPlasters", 1, "Putze"}, {mgdComponents, "mgdComponents", 2, "Bauteile"},
+    {mgdPlates, "mgdPlates", 3, "Bauplatten"}, {mgdBrickwork, "mgdBrickwork", 4, "Mauerwerk"},
+    {mgdInsulation, "mgdInsulation", 5, "Dämmung"}, {mgdWood, "mgdWood", 6, "Holz"}, {mgdCoatings, "mgdCoatings", 7, "Beläge"},
+    {mgdOthers, "mgdOthers", 8, "Sonstige"},
+};
+VR_ENUM_TABLE(TMaterialGroupType, TMaterialGroupEnum, "TMaterialGroupEnum", "mgd");
+
+enum TMaterialType : std::uint8_t { mmdNone, mmdInsulation, mmdCeramic, mmdClay, mmdConcrete, mmdMetal, mmdPlastic, mmdBrick, mmdGlass, mmdLightMetal, mmdAir, mmdGround, mmdWood };
+inline constexpr core::TModelEnumMember<TMaterialType> TMaterialTypeMembers[] = {
+    {mmdNone, "mmdNone", 0, "?"}, {mmdInsulation, "mmdInsulation", 1, "Dämmung"}, {mmdCeramic, "mmdCeramic", 2, "Keramik"},
+    {mmdClay, "mmdClay", 3, "Ton"}, {mmdConcrete, "mmdConcrete", 4, "Beton"}, {mmdMetal, "mmdMetal", 5, "Metall"},
+    {mmdPlastic, "mmdPlastic", 6, "Kunststoff"}, {mmdBrick, "mmdBrick", 7, "Stein"}, {mmdGlass, "mmdGlass", 8, "Glas"},
+    {mmdLightMetal, "mmdLightMetal", 9, "Leichtmetall"}, {mmdAir, "mmdAir", 10, "Luft"}, {mmdGround, "mmdGround", 11, "Erdreich"},
+    {mmdWood, "mmdWood", 12, "Holz"},
+};
+VR_ENUM_TABLE(TMaterialType, TMaterialEnum, "TMaterialEnum", "mmd");
+
+// The sub-kinds of the element kinds. Their captions for a value outside the members are a text of
+// each enumeration's own ("ohne" or "?").
+inline constexpr char KindOtherOhne[] = "ohne";
+inline constexpr char KindOtherUnknown[] = "?";
+
+template <class TType, const core::TModelEnumTable<TType>& Table, const char* Other>
+class TBuildingKindEnumOf : public core::TModelEnumOf<TType, Table> {
+    using TBase = core::TModelEnumOf<TType, Table>;
+
+public:
+    QString GetCaption() const override { return TypeToCaption(this->GetType()); }
+    QString GetShortCaption() const override { return TypeToShortCaption(this->GetType()); }
+    static QString TypeToCaption(TType value)
+    {
+        return Table.ByValue(value) ? TBase::ValueToCaption(value) : QString::fromUtf8(Other);
+    }
+    static QString TypeToShortCaption(TType value)
+    {
+        return Table.ByValue(value) ? TBase::ValueToShortCaption(value) : QString::fromUtf8(Other);
+    }
+};
+
+#define VR_KIND_ENUM(Type, Enum, Prefix, Other)                                                             \
+    inline constexpr core::TModelEnumTable<Type> Type##Table{#Enum, Prefix, Type##Members};              \
+    using Enum = TBuildingKindEnumOf<Type, Type##Table, Other>
+
+enum TBuildingBaseSlapType : std::uint8_t { bslNone, bslBasement, bslSuspendedFloor };
+inline constexpr core::TModelEnumMember<TBuildingBaseSlapType> TBuildingBaseSlapTypeMembers[] = {
+    {bslNone, "bslNone", 0, "ohne", "-"}, {bslBasement, "bslBasement", 1, "Grundplatte", "G"},
+    {bslSuspendedFloor, "bslSuspendedFloor", 2, "aufgeständerte Bodenplatte", "AG"},
+};
+VR_KIND_ENUM(TBuildingBaseSlapType, TBuildingBaseSlapEnum, "bsl", KindOtherOhne);
+
+enum TBuildingDormerType : std::uint8_t { bdoNone, bdoGable, bdoTriangle, bdoShed };
+inline constexpr core::TModelEnumMember<TBuildingDormerType> TBuildingDormerTypeMembers[] = {
+    {bdoNone, "bdoNone", 0, "ohne", "-"}, {bdoGable, "bdoGable", 1, "Giebelgaube", "G"},
+    {bdoTriangle, "bdoTriangle", 2, "Dreiecksgaube", "D"}, {bdoShed, "bdoShed", 3, "Schleppgaube", "S"},
+};
+VR_KIND_ENUM(TBuildingDormerType, TBuildingDormerEnum, "bdo", KindOtherUnknown);
+
+enum TBuildingOpeningType : std::uint8_t { bopNone, bopOpening, bopNiche };
+inline constexpr core::TModelEnumMember<TBuildingOpeningType> TBuildingOpeningTypeMembers[] = {
+    {bopNone, "bopNone", 0, "ohne", "-"}, {bopOpening, "bopOpening", 1, "Durchbruch", "DB"}, {bopNiche, "bopNiche", 2, "Nische", "N"},
+};
+VR_KIND_ENUM(TBuildingOpeningType, TBuildingOpeningEnum, "bop", KindOtherUnknown);
+
+// The kinds with only the member none.
+#define VR_NONE_KIND_ENUM(Type, Enum, Member, Prefix)                                                       \
+    enum Type : std::uint8_t { Member };                                                                    \
+    inline constexpr core::TModelEnumMember<Type> Type##Members[] = {{Member, #Member, 0, "ohne", "-"}};     \
+    VR_KIND_ENUM(Type, Enum, Prefix, KindOtherOhne)
+
+VR_NONE_KIND_ENUM(TBuildingBeamType, TBuildingBeamEnum, bbaNone, "bba");
+VR_NONE_KIND_ENUM(TBuildingColumnType, TBuildingColumnEnum, bcnNone, "bcn");
+VR_NONE_KIND_ENUM(TBuildingDoorType, TBuildingDoorEnum, bdtNone, "bdt");
+VR_NONE_KIND_ENUM(TBuildingDuctType, TBuildingDuctEnum, bucNone, "buc");
+VR_NONE_KIND_ENUM(TBuildingLandingType, TBuildingLandingEnum, blaNone, "bla");
+VR_NONE_KIND_ENUM(TBuildingStairType, TBuildingStairEnum, bsrNone, "bsr");
+VR_NONE_KIND_ENUM(TBuildingStoreyType, TBuildingStoreyEnum, bsoNone, "bso");
+VR_NONE_KIND_ENUM(TBuildingWallType, TBuildingWallEnum, bwaNone, "bwa");
+VR_NONE_KIND_ENUM(TBuildingWindowType, TBuildingWindowEnum, bwtNone, "bwt");
+
+#undef VR_NONE_KIND_ENUM
+#undef VR_KIND_ENUM
+
 #undef VR_ENUM_TABLE
 
 } // namespace domain

@@ -18,8 +18,9 @@ public:
 
     core::TModelProject* GetProject() const { return FDomain->GetTypedProject(); }
     TModelPlantDomain* GetDomain() const { return FDomain.get(); }
-    /// Never set in this program: loaders receive none.
+    /// None unless a load run sets one: the loaders registered afterwards read through it.
     core::TDalProvider* GetProvider() const { return FProvider; }
+    void SetProvider(core::TDalProvider* provider) { FProvider = provider; }
     void SetMasterData(catalog::TModelMasterData* masterData);
     catalog::TModelMasterData* GetMasterData() const { return FMasterData; }
 

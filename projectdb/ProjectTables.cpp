@@ -1,6 +1,7 @@
 #include "ProjectTables.h"
 
 #include "TableColumns.h"
+#include "dalBuilding.h"
 #include "modBIM.h"
 #include "modCIM.h"
 #include "modHeatGenerators.h"
@@ -53,15 +54,24 @@ TTableColumn OwnerColumn(const char* name)
 }
 
 /// UUID, Id, SortNum, the descriptions and the stamps, around the table's own columns.
-TTableDescription Table(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
+/// A project table named by "UUID", its record numbers from "Id"; the key column only.
+TTableDescription KeyedTable(const char* name, const char16_t* classGuid, TNewIdRule rule)
 {
     TTableDescription d;
     d.Table = name;
     d.ClassGuid = GuidOf(classGuid);
     d.KeyColumn = "UUID";
     d.IdColumn = "Id";
-    d.NewIdRule = nirCounterOrMax;
-    d.Columns = {UUIDKey(), IdColumn(), SortNumColumn()};
+    d.NewIdRule = rule;
+    d.Columns = {UUIDKey()};
+    return d;
+}
+
+TTableDescription Table(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
+{
+    TTableDescription d = KeyedTable(name, classGuid, nirCounterOrMax);
+    d.Columns.push_back(IdColumn());
+    d.Columns.push_back(SortNumColumn());
     for (TTableColumn& c : Descriptions())
         d.Columns.push_back(std::move(c));
     for (TTableColumn& c : own)
@@ -187,16 +197,8 @@ const TTableDescription& TProjectTables::Building()
                            }});
         TTableDescription table = Of<B>(Table("BmBuilding", u"{B1B8A5E2-2D8C-4E43-9C53-3A3D8F0C1B01}", std::move(own)));
         table.NewIdRule = nirLastIdOrMax;
-        // A building's zones and storeys go with it.
-        table.DeleteCascade = [](TModelCore& m) {
-            auto& building = As<B>(m);
-            for (int i = 0; i < building.GetZones()->Count(); ++i)
-                if (TModelCore* zone = building.GetZones()->GetItem(i); zone->HasDAL())
-                    zone->Delete();
-            for (int i = 0; i < building.GetFloors()->Count(); ++i)
-                if (TModelCore* floor = building.GetFloors()->GetItem(i); floor->HasDAL())
-                    floor->Delete();
-        };
+        // Its properties, media links, zones and storeys go with it, each through its own data access.
+        table.DeleteCascade = [](TModelCore& m) { TDalBuildingDependents::DeleteBuilding(As<B>(m)); };
         return table;
     }();
     return d;
@@ -229,7 +231,7 @@ const TTableDescription& TProjectTables::Zone()
              Field<Z>("Width", &Z::Width), Field<Z>("Area", &Z::Area), Field<Z>("Height", &Z::Height),
              Field<Z>("Volume", &Z::Volume), EnumBy<Z>("AreaType", [](Z& z) { return z.GetSurfaceShapeType(); }),
              EnumBy<Z>("VolumeType", [](Z& z) { return z.GetVolumeShapeType(); })}));
-        table.NewIdRule = nirNone;
+        table.NewIdRule = nirLastIdOrMax;
         return table;
     }();
     return d;
@@ -238,8 +240,10 @@ const TTableDescription& TProjectTables::Zone()
 const TTableDescription& TProjectTables::Element()
 {
     static const TTableDescription d = Of<TModelBuildingElement>(
-        Table("BmElement", u"{B1B8A5E2-2D8C-4E43-9C53-3A3D8F0C1B03}",
+        Table("BmElement", u"{F452EDDB-70E7-4A6A-A6D2-FC8FB1F13A58}",
               {OwnerColumn("BIMUUID"), ParentColumn("ReferenceUUID"),
+               // Elements have no parent element here: the reader finds them among those without one.
+               {"ParentUUID", ckGuid, cuWrite, [](TModelCore&) { return QVariant(core::TModGuid::NullGUID().ToString()); }, nullptr},
                EnumBy<TModelBuildingElement>("ElementType", [](TModelBuildingElement& e) { return e.GetElementType(); })}));
     return d;
 }
@@ -333,15 +337,10 @@ const TTableDescription& TProjectTables::DeviceUnit()
 /// The links of a unit (UUID) or a profile (UUID) to a device (ReferenceToUUID).
 TTableDescription LinkTable(const char* name, const char16_t* guid)
 {
-    TTableDescription d;
-    d.Table = name;
-    d.ClassGuid = GuidOf(guid);
-    d.KeyColumn = "UUID";
-    d.IdColumn = "Id";
-    d.NewIdRule = nirNone;
+    TTableDescription d = KeyedTable(name, guid, nirNone);
     d.Accepts = [](const core::TModelBase*) { return false; };
     d.ModelType = &typeid(TModelCore);
-    d.Columns = {UUIDKey(), {"ReferenceToUUID", ckGuid, cuRead, nullptr, nullptr}};
+    d.Columns.push_back({"ReferenceToUUID", ckGuid, cuRead, nullptr, nullptr});
     return d;
 }
 
@@ -381,12 +380,54 @@ const TTableDescription& TProjectTables::Profile()
     return d;
 }
 
+/// A table that holds only the key and the kind's own columns of an object stored in two tables.
+template <class T>
+TTableDescription DetailTable(const char* name, const char16_t* classGuid, std::vector<TTableColumn> own)
+{
+    TTableDescription d = KeyedTable(name, classGuid, nirNone);
+    for (TTableColumn& c : own)
+        d.Columns.push_back(std::move(c));
+    RequireModel<T>(d);
+    return d;
+}
+
+const TTableDescription& TProjectTables::ProfileUsage()
+{
+    using U = TModelProfileUsage;
+    static const TTableDescription d = DetailTable<U>(
+        "PdProfileUsage", u"{F1F8A5E2-2D8C-4E43-9C53-3A3D8F0C1F04}",
+        {EnumBy<U>("UsageType", [](U& u) { return u.GetUsageType(); }), EnumBy<U>("DayType", [](U& u) { return u.GetDayType(); })});
+    return d;
+}
+
+const TTableDescription& TProjectTables::ProfileTariff()
+{
+    using T = TModelProfileTariff;
+    static const TTableDescription d = DetailTable<T>("PdProfileTariff", u"{F1F8A5E2-2D8C-4E43-9C53-3A3D8F0C1F05}",
+                                                      {EnumBy<T>("TariffType", [](T& t) { return t.GetTariffType(); })});
+    return d;
+}
+
+/// A GUID of a rate period's catalogue link; read by the loader, which resolves it in the catalogue.
+TTableColumn CatalogLinkColumn(const char* name, TModelCore* (core::TModelComponentCatalogReference::*part)() const)
+{
+    return {name, ckGuid, cuBoth,
+            [part](TModelCore& m) {
+                auto* link = As<TModelProfileContractRateTariff>(m).GetCatalogReference();
+                return QVariant(core::TModGuid::GetModelUUIDOrNull((link->*part)()).ToString());
+            },
+            nullptr};
+}
+
 const TTableDescription& TProjectTables::ContractRateTariff()
 {
     using R = TModelProfileContractRateTariff;
+    using L = core::TModelComponentCatalogReference;
     static const TTableDescription d = Of<R>(
         Table("PdProfileContractRateTariff", u"{F1F8A5E2-2D8C-4E43-9C53-3A3D8F0C1F02}",
-              {ParentColumn("TariffUUID"),
+              {ParentColumn("TariffUUID"), CatalogLinkColumn("CatalogUUID", &L::GetCatalog),
+               CatalogLinkColumn("CatalogSystemUUID", &L::GetContent), CatalogLinkColumn("CatalogBasisUUID", &L::GetBasis),
+               CatalogLinkColumn("CatalogDimensionUUID", &L::GetDimension),
                Float<R>("TimeRateFrom", [](R& r) { return r.GetTimeRateFrom(); }, [](R& r, double v) { r.SetTimeRateFrom(v); }),
                Float<R>("TimeRateTo", [](R& r) { return r.GetTimeRateTo(); }, [](R& r, double v) { r.SetTimeRateTo(v); }),
                EnumBy<R>("ProfileContractRateTariffType", [](R& r) { return r.GetRateType(); })}));

@@ -31,6 +31,10 @@ struct TProjectTables {
     static const TTableDescription& Connection();
     static const TTableDescription& ProfileReference();
     static const TTableDescription& Profile();
+    /// The detail rows of usage and tariff profiles: the key and the kind's own columns (the
+    /// common columns are the PdProfile row's).
+    static const TTableDescription& ProfileUsage();
+    static const TTableDescription& ProfileTariff();
     static const TTableDescription& ContractRateTariff();
 };
 

@@ -6,11 +6,12 @@
 // building container.
 
 #include "CatalogTable.h"
+#include "dalBuilding.h"
 #include "modBIM.h"
 
 namespace projectdb {
 
-class TDalADOBuildingMedia : public catalogdb::TDalADOCatalogTable {
+class TDalADOBuildingMedia : public catalogdb::TDalADOCatalogTable, public domain::TDalBuildingMediaLinks {
 public:
     explicit TDalADOBuildingMedia(core::TDalProvider* provider);
 
@@ -28,7 +29,7 @@ public:
     bool LoadReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component);
     bool InsertReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component);
     bool SaveReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component);
-    bool DeleteReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component);
+    bool DeleteReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component) override;
 
     /// The folder the media files are written to; created for the account alone on first use.
     static QString WorkFolder();

@@ -6,10 +6,13 @@
 #include "dalADOCatalogManager.h"
 #include "dalADOProvider.h"
 #include "modCatalogBasis.h"
+#include "modBuildingElementKinds.h"
 #include "modHeatGenerators.h"
 
 #include "IniFile.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace projectdb {
@@ -218,6 +221,253 @@ TRowsLoaderDescriptionOf<TModelPIM> Devices(const char* loaderClass, const QStri
     return d;
 }
 
+/// After a profile joined its list: the kind's own columns from its detail row.
+std::function<bool(TModelCore&, const QSqlDatabase&)> ReadDetailRow(const TTableDescription& detail)
+{
+    return [&detail](TModelCore& object, const QSqlDatabase& connection) {
+        QSqlQuery query(connection);
+        if (!query.prepare(TTableStatements::Select(detail)))
+            return false;
+        query.addBindValue(core::TDalADOProvider::GUIDToParam(object.GetUUID()));
+        if (!query.exec())
+            return false;
+        if (query.next())
+            ReadRow(detail, object, query.record(), nullptr);
+        return true;
+    };
+}
+
+/// The rate periods of the loaded tariffs, in SortNum order across all tariffs, each with its
+/// catalogue link resolved in the domain's catalogue container. A period whose tariff is not
+/// loaded (or names a profile of another kind) is skipped; one that is there already stays.
+class TModelProfileContractRateTariffLoader : public core::TModelDomainLoader {
+public:
+    using TModelDomainLoader::TModelDomainLoader;
+
+    bool Initialize() override
+    {
+        if (!dynamic_cast<TModelPlantDomain*>(GetDomain()))
+            throw core::EModelLoaderException(
+                QStringLiteral("%1.Initialize() Falsche Modelzuweisung oder ModelDomain = nil, %2 erwartet!")
+                    .arg(QStringLiteral("TModelProfileContractRateTariffLoader"), QStringLiteral("TModelPlantDomain")));
+        SetCaption(QStringLiteral("Profildaten für Tarife"));
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto& domain = static_cast<TModelPlantDomain&>(*GetDomain());
+        TModelPDM* pdm = domain.GetTypedPDM();
+        if (!pdm)
+            return false;
+        const TTableDescription& table = TProjectTables::ContractRateTariff();
+        return RunTableRows(*this, QStringLiteral("TModelProfileContractRateTariff"), table,
+                            QStringLiteral("\"TariffUUID\" IN (SELECT \"UUID\" FROM \"PdProfileTariff\")"), {},
+                            QStringLiteral("\"SortNum\""), [&](const QSqlRecord& row) {
+                                auto* tariff = dynamic_cast<TModelProfileTariff*>(
+                                    pdm->GetProfiles()->FindByGUID(RowGuid(row, "TariffUUID")));
+                                if (!tariff)
+                                    return;
+                                const TGuid guid = RowGuid(row, "UUID");
+                                if (tariff->GetContractRateTariffs()->FindByGUID(guid))
+                                    return;
+                                auto rate = std::make_unique<TModelProfileContractRateTariff>(tariff, tariff->GetOwner());
+                                rate->SetUUID(guid);
+                                ReadRow(table, *rate, row, nullptr);
+                                LinkCatalog(*rate->GetCatalogReference(), row, domain.GetTypedTIM());
+                                if (rate->InsertObject())
+                                    rate.release();
+                            });
+    }
+
+private:
+    static void LinkCatalog(core::TModelComponentCatalogReference& link, const QSqlRecord& row, catalog::TModelTIM* tim)
+    {
+        if (!tim)
+            return;
+        const TGuid catalogGuid = RowGuid(row, "CatalogUUID");
+        if (!core::TModGuid::IsNull(catalogGuid)) {
+            link.SetCatalog(tim->GetCatalogs()->FindByGUID(catalogGuid));
+            const TGuid system = RowGuid(row, "CatalogSystemUUID");
+            if (link.HasCatalog() && !core::TModGuid::IsNull(system))
+                link.SetContent(static_cast<catalog::TModelCatalog*>(link.GetCatalog())->GetSystems()->FindByGUID(system));
+        }
+        const TGuid basisGuid = RowGuid(row, "CatalogBasisUUID");
+        if (!core::TModGuid::IsNull(basisGuid)) {
+            link.SetBasis(tim->GetBases()->FindByGUID(basisGuid));
+            const TGuid size = RowGuid(row, "CatalogDimensionUUID");
+            if (link.HasBasis() && !core::TModGuid::IsNull(size))
+                link.SetDimension(static_cast<catalog::TModelCatalogBasis*>(link.GetBasis())->GetDimensions()->FindByGUID(size));
+        }
+    }
+};
+
+/// The links of spaces to building elements and the elements they reach, created in one pass, then
+/// the elements' energy-consulting flags. Elements without a parent element come first. A link is
+/// read once (found again by its GUID), an element once however many links reach it.
+class TModelBuildingElementLoader : public core::TModelDomainLoader {
+public:
+    using TModelDomainLoader::TModelDomainLoader;
+
+    bool Initialize() override
+    {
+        const QString name = QStringLiteral("TModelBuildingElementLoader");
+        if (!GetDomain())
+            throw core::EModelLoaderException(QStringLiteral("%1.Initialize() Domäne = nil!").arg(name));
+        if (!GetDomain()->HasBIM())
+            throw core::EModelLoaderException(
+                QStringLiteral("%1.Initialize() Der Domäne wurde kein %2 zugeordnet!").arg(name, QStringLiteral("TModelBIM")));
+        SetCaption(QStringLiteral("Bauteile"));
+        return true;
+    }
+
+    bool Execute() override
+    {
+        auto* bim = dynamic_cast<TModelBIM*>(GetDomain()->GetBIM());
+        if (!bim)
+            return false;
+        const QVariant nullGuid = core::TDalADOProvider::GUIDToParam(core::TModGuid::NullGUID());
+        static const QString links = QStringLiteral(
+            "SELECT \"BmElement\".\"UUID\" AS \"ElementUUID\", \"BmElement\".\"ElementType\", "
+            "\"BmElementReference\".\"UUID\" AS \"LinkUUID\", \"BmElementReference\".\"Id\", \"BmElementReference\".\"SortNum\", "
+            "\"BmElementReference\".\"ShortDesc\", \"BmElementReference\".\"LongDesc\", \"BmElementReference\".\"ReferenceFromUUID\", "
+            "\"BmElementReference\".\"ReferenceType\", \"BmElementReference\".\"AssigmentDirectionType\", "
+            "\"BmElementReference\".\"Orientation\", \"BmElementReference\".\"AdjacentType\", "
+            "\"BmElementReference\".\"AdjacentTemperature\", \"BmElementReference\".\"CharacteristicLength\", "
+            "\"BmElementReference\".\"CharacteristicArea\", \"BmElementReference\".\"Rsi\", \"BmElementReference\".\"Rse\" "
+            "FROM \"BmElementReference\" INNER JOIN \"BmElement\" ON \"BmElementReference\".\"ReferenceToUUID\" = \"BmElement\".\"UUID\"");
+        bool ok = Run(QStringLiteral("Insert UUID LocalReference"),
+                      QStringLiteral("UPDATE \"BmElementReference\" SET \"LocalReferenceUUID\" = ? WHERE \"LocalReferenceUUID\" IS NULL"),
+                      {nullGuid}, nullptr);
+        const auto link = [&](const QSqlRecord& row) { LinkRow(*bim, row); };
+        // An element row without any parent GUID counts as one without parent.
+        ok = Run(QStringLiteral("SelectParent.TModelBuildingElement"),
+                 links + QStringLiteral(" WHERE (\"BmElement\".\"ParentUUID\" = ? OR \"BmElement\".\"ParentUUID\" IS NULL) "
+                                        "AND \"BmElementReference\".\"LocalReferenceUUID\" = ?"),
+                 {nullGuid, nullGuid}, link)
+             && ok;
+        ok = Run(QStringLiteral("SelectSingle.TModelBuildingElement"),
+                 links + QStringLiteral(" WHERE \"BmElement\".\"ParentUUID\" <> ? AND \"BmElementReference\".\"LocalReferenceUUID\" = ?"),
+                 {nullGuid, nullGuid}, link)
+             && ok;
+        ok = Run(QStringLiteral("TADOSelectBuildingElementEnergyConsultingPropertiesCommand."
+                                "TModelBuildingElementEnergyConsultingProperties"),
+                 QStringLiteral("SELECT \"BmElement\".\"UUID\" AS \"ElementUUID\", \"BmElementEnergyConsulting\".\"CladdingSurface\" "
+                                "FROM \"BmElement\" INNER JOIN \"BmElementEnergyConsulting\" "
+                                "ON \"BmElement\".\"UUID\" = \"BmElementEnergyConsulting\".\"UUID\""),
+                 {}, [&](const QSqlRecord& row) { EnergyConsultingRow(*bim, row); })
+             && ok;
+        return ok;
+    }
+
+private:
+    /// The class GUID of the data-access object of the links, when the manager's list holds one.
+    static TGuid LinkDalGuid() { return TGuid::FromString(u"{92DC8E19-30F6-403B-BAB0-6257B1720DB5}"); }
+
+    core::TDalObject* FindDal(const TGuid& guid) const
+    {
+        if (core::TDalCoreList* dals = GetDALList())
+            for (int i = 0; i < dals->Count(); ++i)
+                if (dals->Items(i)->GetUUID() == guid)
+                    return dynamic_cast<core::TDalObject*>(dals->Items(i));
+        return nullptr;
+    }
+
+    /// One statement; a failing one is recorded, a row that raises ends its loop with a log line.
+    bool Run(const QString& name, const QString& sql, const QVariantList& values,
+             const std::function<void(const QSqlRecord&)>& row)
+    {
+        QSqlQuery query(ConnectionOf(GetProvider()));
+        bool prepared = query.prepare(sql);
+        if (prepared) {
+            for (const QVariant& v : values)
+                query.addBindValue(v);
+        }
+        if (!prepared || !query.exec()) {
+            RecordLoaderFailure(*this, name + QLatin1Char(' ') + query.lastError().text());
+            return false;
+        }
+        if (!row)
+            return true;
+        try {
+            while (query.next())
+                row(query.record());
+        } catch (const std::exception& e) {
+            core::DalLog(QStringLiteral("%1 %2 %3").arg(QStringLiteral("TModelBuildingElementLoader"), name, QString::fromUtf8(e.what())),
+                         1, 1, 0, 17);
+            return false;
+        }
+        return true;
+    }
+
+    void LinkRow(TModelBIM& bim, const QSqlRecord& row)
+    {
+        const TGuid elementGuid = RowGuid(row, "ElementUUID");
+        const TGuid linkGuid = RowGuid(row, "LinkUUID");
+        const TGuid fromGuid = RowGuid(row, "ReferenceFromUUID");
+        TModelSpace* space = bim.GetZones()->FindByGUID(fromGuid);
+        if (!space)
+            space = bim.GetRooms()->FindByGUID(fromGuid);
+        if (!space) {
+            core::DalLogError(QStringLiteral("Bauteilreferenz für %1 nicht gefunden!").arg(fromGuid.ToString()));
+            return;
+        }
+        if (space->GetElementReferences()->FindByGUID(linkGuid))
+            return;
+        auto link = std::make_unique<TModelBuildingElementReference>(space, &bim);
+        link->SetUUID(linkGuid);
+        if (core::TDalObject* dal = FindDal(LinkDalGuid()))
+            link->SetDAL(dal);
+        auto value = [&](const char* column) { return row.value(QString::fromLatin1(column)); };
+        link->SetID(TDalProvider::VarToInt(value("Id")));
+        link->SetOId(TDalProvider::VarToInt(value("Id")));
+        link->SetSortNum(TDalProvider::VarToInt(value("SortNum")));
+        link->SetShortDescription(TDalProvider::VarToStr(value("ShortDesc")));
+        link->SetLongDescription(TDalProvider::VarToStr(value("LongDesc")));
+        link->GetReferenceType()->SetID(TDalProvider::VarToInt(value("ReferenceType")));
+        link->GetAssignmentDirection()->SetID(TDalProvider::VarToInt(value("AssigmentDirectionType")));
+        link->GetOrientation()->SetAzimuth(TDalProvider::VarToFloat(value("Orientation")));
+        link->GetAdjacentType()->SetID(TDalProvider::VarToInt(value("AdjacentType")));
+        link->AdjacentTemperature = TDalProvider::VarToFloat(value("AdjacentTemperature"));
+        link->SetCharacteristicLength(TDalProvider::VarToFloat(value("CharacteristicLength")));
+        link->SetCharacteristicArea(TDalProvider::VarToFloat(value("CharacteristicArea")));
+        link->Rsi = TDalProvider::VarToFloat(value("Rsi"));
+        link->Rse = TDalProvider::VarToFloat(value("Rse"));
+        const int elementType = TDalProvider::VarToInt(value("ElementType"));
+
+        if (TModelBuildingElement* element = bim.GetBuildingElements()->FindByGUID(elementGuid)) {
+            link->SetReferenceTo(element);
+            link->InsertObject();
+            link.release();
+            return;
+        }
+        // The element's own data access reads its row when the manager's list holds one.
+        std::unique_ptr<TModelBuildingElement> element =
+            FindDal(TBuildingElementHelperClass::ElementDalGuid())
+                ? TBuildingElementHelperClass::CreateElementByID(elementType, link.get(), GetDALList(), &bim)
+                : std::make_unique<TModelBuildingElement>(link.get(), &bim);
+        element->SetUUID(elementGuid);
+        if (element->HasDAL())
+            element->Load();
+        else
+            element->GetElementType()->SetID(elementType);
+        // The element joins the container; the link joins its space and the element.
+        element->InsertObject();
+        link.release();
+        element.release();
+    }
+
+    static void EnergyConsultingRow(TModelBIM& bim, const QSqlRecord& row)
+    {
+        const TGuid guid = RowGuid(row, "ElementUUID");
+        if (TModelBuildingElement* element = bim.GetBuildingElements()->FindByGUID(guid))
+            element->GetEnergyConsultingProperties()->SetCladdingSurface(
+                TDalProvider::VarToBool(row.value(QStringLiteral("CladdingSurface"))));
+        else
+            core::DalLogError(QStringLiteral("Eigenschaften Tarnwick für Bauteil %1 nicht gefunden!").arg(guid.ToString()));
+    }
+};
+
 } // namespace
 
 void TDalADOWPManager::InitLoaderList()
@@ -244,31 +494,22 @@ void TDalADOWPManager::InitLoaderList()
         raise("PDM");
     {
         TModelPDM* pdm = domain->GetTypedPDM();
-        auto usage = Rows<TModelPDM, TModelProfileUsage>("TModelProfileUsageLoader", "TModelPDM", QStringLiteral("Nutzerprofile"),
-                                                         TProjectTables::Profile(), &TModelPDM::GetProfiles);
-        usage.Where = QStringLiteral("\"ProfileType\" = ?");
+        // A profile is loaded only with its kind's own row (its detail table joined by UUID).
+        auto usage = Rows<TModelPDM, TModelProfileUsage>("TModelProfileUsageLoader", "TModelPDM",
+                                                         QStringLiteral("Profildaten für Nutzungen"), TProjectTables::Profile(),
+                                                         &TModelPDM::GetProfiles);
+        usage.Where = QStringLiteral("\"ProfileType\" = ? AND \"UUID\" IN (SELECT \"UUID\" FROM \"PdProfileUsage\")");
         usage.WhereValues = {int(pitUsage)};
+        usage.AfterInsert = ReadDetailRow(TProjectTables::ProfileUsage());
         loaders.Add(std::make_unique<TRowsLoaderOf<TModelPDM>>(pdm, provider, nullptr, usage));
-        auto tariff = Rows<TModelPDM, TModelProfileTariff>("TModelProfileTariffLoader", "TModelPDM", QStringLiteral("Tarifprofile"),
-                                                           TProjectTables::Profile(), &TModelPDM::GetProfiles);
-        tariff.Where = QStringLiteral("\"ProfileType\" = ?");
+        auto tariff = Rows<TModelPDM, TModelProfileTariff>("TModelProfileTariffLoader", "TModelPDM",
+                                                           QStringLiteral("Profildaten für Tarife"), TProjectTables::Profile(),
+                                                           &TModelPDM::GetProfiles);
+        tariff.Where = QStringLiteral("\"ProfileType\" = ? AND \"UUID\" IN (SELECT \"UUID\" FROM \"PdProfileTariff\")");
         tariff.WhereValues = {int(pitTariff)};
+        tariff.AfterInsert = ReadDetailRow(TProjectTables::ProfileTariff());
         loaders.Add(std::make_unique<TRowsLoaderOf<TModelPDM>>(pdm, provider, nullptr, tariff));
-        TRowsLoaderDescriptionOf<TModelPDM> rates;
-        rates.Caption = QStringLiteral("Tarifzeiten");
-        rates.Table = &TProjectTables::ContractRateTariff();
-        rates.OrderBy = QStringLiteral("\"SortNum\"");
-        rates.LoaderClass = "TModelProfileContractRateTariffLoader";
-        rates.ParentColumn = "TariffUUID";
-        rates.FindParent = [](TModelPDM& root, const TGuid& guid) -> TModelCore* { return root.GetTariffProfiles()->FindByGUID(guid); };
-        rates.Find = [](TModelCore& parent, const TGuid& guid) -> TModelCore* {
-            return static_cast<TModelProfileTariff&>(parent).GetContractRateTariffs()->FindByGUID(guid);
-        };
-        rates.Create = [](TModelCore& parent, TModelPDM& root) -> std::unique_ptr<TModelCore> {
-            return std::make_unique<TModelProfileContractRateTariff>(&parent, &root);
-        };
-        loaders.Add(std::make_unique<TDomainRowsLoader<TModelPDM>>(domain, provider, GetDALs(), rates,
-                                                                   &TModelPlantDomain::GetTypedPDM));
+        loaders.Add(std::make_unique<TModelProfileContractRateTariffLoader>(domain, provider, GetDALs()));
     }
 
     // 28-30: buildings, zones, then the elements that link to them.
@@ -283,37 +524,23 @@ void TDalADOWPManager::InitLoaderList()
         auto zones = Rows<TModelBIM, TModelZone>("TModelZoneLoader", "TModelBIM", QStringLiteral("Zonen"), TProjectTables::Zone(),
                                                  &TModelBIM::GetZones);
         zones.OrderBy = QStringLiteral("\"BIMUUID\", \"ParentUUID\", \"SortNum\"");
+        // The container when the row names it (or nothing), else a building, else a storey; a row
+        // whose parent is not loaded is skipped with a log line.
         zones.ParentOfRow = [](TModelBIM& root, const QSqlRecord& row) -> TModelCore* {
             const TGuid parent = RowGuid(row, "ParentUUID");
+            if (core::TModGuid::IsNull(parent) || parent == RowGuid(row, "BIMUUID"))
+                return &root;
             if (TModelCore* building = root.GetBuildings()->FindByGUID(parent))
                 return building;
             if (TModelCore* floor = root.GetFloors()->FindByGUID(parent))
                 return floor;
-            return &root;
-        };
-        loaders.Add(std::make_unique<TRowsLoaderOf<TModelBIM>>(bim, provider, nullptr, zones));
-        TRowsLoaderDescriptionOf<TModelBIM> elements;
-        elements.Caption = QStringLiteral("Bauteile");
-        elements.Table = &TProjectTables::Element();
-        elements.OrderBy = QStringLiteral("\"SortNum\"");
-        elements.LoaderClass = "TModelBuildingElementLoader";
-        // An element comes through the reference of a loaded zone or room; others are skipped.
-        elements.ParentOfRow = [](TModelBIM& root, const QSqlRecord& row) -> TModelCore* {
-            const TGuid reference = RowGuid(row, "ReferenceUUID");
-            for (core::TModelCoreList* spaces : {static_cast<core::TModelCoreList*>(root.GetZones()), static_cast<core::TModelCoreList*>(root.GetRooms())})
-                for (int i = 0; i < spaces->Count(); ++i)
-                    if (TModelCore* found = static_cast<TModelSpace*>(spaces->GetItem(i))->GetElementReferences()->FindByGUID(reference))
-                        return found;
+            core::DalLogError(QStringLiteral("%1 %2 - Parent für die Zone %3 konnte nicht ermittelt werden!")
+                                  .arg(QStringLiteral("TADOSelectSingleZoneCommand"), QStringLiteral("SelectSingle.TModelZone"),
+                                       RowGuid(row, "UUID").ToString()));
             return nullptr;
         };
-        elements.Find = [](TModelCore& parent, const TGuid& guid) -> TModelCore* {
-            return static_cast<TModelBIM*>(parent.GetOwner())->GetBuildingElements()->FindByGUID(guid);
-        };
-        elements.Create = [](TModelCore& parent, TModelBIM& root) -> std::unique_ptr<TModelCore> {
-            return std::make_unique<TModelBuildingElement>(&parent, &root);
-        };
-        loaders.Add(std::make_unique<TDomainRowsLoader<TModelBIM>>(domain, provider, GetDALs(), elements,
-                                                                   &TModelPlantDomain::GetTypedBIM));
+        loaders.Add(std::make_unique<TRowsLoaderOf<TModelBIM>>(bim, provider, nullptr, zones));
+        loaders.Add(std::make_unique<TModelBuildingElementLoader>(domain, provider, GetDALs()));
     }
 
     // 31-33: contacts, their connections and addresses.

@@ -19,6 +19,7 @@
 #include "FileUtils.h"
 #include "HeatPumpCatalog.h"
 #include "dalADOCatalogManager.h"
+#include "dalADOWPManager.h"
 #include "GlobalQN.h"
 #include "SingleInstance.h"
 #include "frmMeldungI18N.h"
@@ -189,9 +190,8 @@ void TInit::ReadPathOverrides()
     for (const auto& key : keys) {
         TModelPath* target = Paths()->FindByGUID(G(key.Target));
         const QString fallback = Paths()->FindByGUID(G(key.Default ? key.Default : key.Target))->GetPath();
-        QString value;
-        environment::SharedIniReadString(section, QString::fromLatin1(key.Key), fallback, value, settings->GetFileName());
-        target->SetPath(value);
+        // A blank or missing key keeps the computed folder.
+        target->SetPath(projectdb::ReadIniShortString(section, QString::fromLatin1(key.Key), fallback, settings->GetFileName()));
     }
 }
 

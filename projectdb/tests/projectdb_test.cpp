@@ -60,7 +60,11 @@ TEST(ProjectManager, AllSixContainersGiveTheLoadersInTheirOrderAndASecondCallNoM
     EXPECT_EQ(captions[1], QStringLiteral("Projektoptionen"));
     EXPECT_EQ(captions[2], QStringLiteral("Kataloge"));
     EXPECT_EQ(captions[23], QStringLiteral("Inhaltsdaten"));
-    EXPECT_EQ(captions[24], QStringLiteral("Nutzerprofile"));
+    EXPECT_EQ(captions[24], QStringLiteral("Profildaten für Nutzungen"));
+    EXPECT_EQ(captions[25], QStringLiteral("Profildaten für Tarife"));
+    EXPECT_EQ(captions[26], QStringLiteral("Profildaten für Tarife"));
+    EXPECT_EQ(captions[28], QStringLiteral("Zonen"));
+    EXPECT_EQ(captions[29], QStringLiteral("Bauteile"));
     EXPECT_EQ(captions[27], QStringLiteral("Gebäude"));
     EXPECT_EQ(captions[30], QStringLiteral("Kontakte"));
     EXPECT_EQ(captions[33], QStringLiteral("Standorte"));
@@ -81,7 +85,7 @@ TEST(ProjectManager, WithoutCatalogueModelTheProfilesFollowTheProject)
     TDalADOWPManager manager(&c.Project, &c.Bim, &c.Pdm, &c.Cim, &c.Sim, &c.Pim, nullptr);
     manager.InitLoaderList();
     ASSERT_EQ(manager.GetLoaders()->Count(), 31);
-    EXPECT_EQ(Captions(manager)[2], QStringLiteral("Nutzerprofile"));
+    EXPECT_EQ(Captions(manager)[2], QStringLiteral("Profildaten für Nutzungen"));
 }
 
 TEST(ProjectManager, AMissingContainerStopsTheListWithItsName)
