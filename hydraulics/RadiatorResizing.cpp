@@ -213,8 +213,8 @@ bool BringIntoLimits(TModelVirRadiator& r, const TModelVirSanierung& p, bool typ
         if (p.IsHoehe)
             if (const int limit = Beyond(r.Hoehe, p.HKHoeheMin, p.HKHoeheMax)) {
                 r.Breite = GetLaenge(p.HKTyp, limit, r.PlattenArt, p.HKLaengeMax, p.HKLaengeMin, r.Breite, mode);
-                // A shrink looks the panel type up for the height it raises the panel to.
-                const int typeHeight = shrinking && limit == p.HKHoeheMin ? limit : r.Hoehe;
+                // A shrink looks the panel type up for the height it raises a too low panel to.
+                const int typeHeight = shrinking && r.Hoehe < limit ? limit : r.Hoehe;
                 SetPanelType(r, GetPlattenTyp(typeHeight, r.Breite, p.HKTiefeMax, p.HKTiefeMin, PanelTypeNumber(r), mode));
                 r.Hoehe = limit;
             }
