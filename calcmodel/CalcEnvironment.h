@@ -38,6 +38,9 @@ public:
     virtual void SelectObject(TModelVirCore* object) = 0;
     // Opens the text editor of the object's node, so that the user types its name.
     virtual void RenameNode(TModelVirCore* object) = 0;
+    // Gives a pasted building, circuit or room a name of its own when its parent already holds that
+    // name (a variant building is named as the variant of its original), and saves it.
+    virtual void NamePastedObject(TModelVirCore* object) = 0;
 };
 
 class ICalcProgress

@@ -187,6 +187,29 @@ void TModelVirSanierung::ApplyToElements()
     }
 }
 
+std::optional<QStringList> TModelVirSanierung::LoadDistinctValues(THeizkoerperDatenColumn column,
+                                                                  const std::vector<THeizkoerperDatenFilter>& filters)
+{
+    return SortedDistinctColumnValues(column, filters, QStringLiteral("Sanierung.Loaddata failed, sqlStr = "));
+}
+
+int TModelVirSanierung::FindCatalogueId(const QString& description, const QString& code) const
+{
+    int id = 0;
+    try {
+        QSqlQuery q = ExecSql(Project->Database(),
+                              QStringLiteral("select Bauteil_ID from BauteilKatalog where (Beschreibung = :Beschreibung) "
+                                             "and (Kennzeichen = :Kennzeichen) order by Bauteil_ID"),
+                              {{"Beschreibung", description}, {"Kennzeichen", code}});
+        while (q.next())
+            id = SafeVarToInt(q.value(0));
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, environment::lkError, QStringLiteral("BauteilKatalog_ID-Search failed, sqlStr = ") + SqlFailureText(e));
+        return 0;
+    }
+    return id;
+}
+
 TModelVirBuilding* TModelVirSanierung::SourceBuildingOf(TModelVirCore* selected)
 {
     if (!selected)
@@ -218,6 +241,7 @@ TModelVirBuilding* TModelVirSanierung::CreateVariantBuilding(TModelVirCore* sele
     // A row that was not written is told where it failed; the variant in memory stays as made.
     static_cast<void>(variant->Save(false));
     if (ICalcTreeSync* sync = CalcTreeSync()) {
+        sync->NamePastedObject(variant);
         sync->SelectObject(variant);
         sync->RenameNode(variant);
     }

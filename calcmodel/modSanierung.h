@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CalcSql.h"
+#include "RadiatorBaseData.h"
 #include "modVirCore.h"
+
+#include <optional>
 
 class QDomDocument;
 class QDomElement;
@@ -36,6 +39,15 @@ public:
     TModelVirBuilding* CreateVariantBuilding(TModelVirCore* selected);
     // The building a tree selection belongs to; nullptr for anything else.
     static TModelVirBuilding* SourceBuildingOf(TModelVirCore* selected);
+
+    // The distinct values of one column of the radiator base data, in the column's order, among the rows
+    // that match every filter: the size choices of the renovation assistant. nullopt when the statement
+    // fails (logged).
+    static std::optional<QStringList> LoadDistinctValues(THeizkoerperDatenColumn column,
+                                                         const std::vector<THeizkoerperDatenFilter>& filters);
+    // The id of the project's element-catalogue row with that description and kind code (the last one
+    // when several match); 0 when there is none or the statement fails (logged).
+    int FindCatalogueId(const QString& description, const QString& code) const;
 
     // Project XML: the "sanierungvorgaben" element.
     void ExportXml(QDomDocument& doc, QDomElement& parent) const;

@@ -361,9 +361,13 @@ int GetTiefefromHoehe(int presetType, int height, int def)
     return ok && !values.empty() ? values.front() : def;
 }
 
-QStringList DistinctColumnValues(THeizkoerperDatenColumn column, const std::vector<THeizkoerperDatenFilter>& filters)
+namespace {
+
+// Column names come from the fixed set above; every filter value is bound.
+std::optional<QStringList> ReadDistinctValues(THeizkoerperDatenColumn column,
+                                              const std::vector<THeizkoerperDatenFilter>& filters,
+                                              const QString& order, const QString& failureText)
 {
-    // Column names come from the fixed set above; every filter value is bound.
     QString sql = QStringLiteral("select ") + ColumnName(column) + QStringLiteral(" from HeizkoerperDaten");
     TParams params;
     for (size_t i = 0; i < filters.size(); ++i) {
@@ -372,15 +376,32 @@ QStringList DistinctColumnValues(THeizkoerperDatenColumn column, const std::vect
                QStringLiteral(" = :") + name;
         params.push_back({name, filters[i].Value});
     }
-    sql += TableOrder;
+    sql += order;
     QStringList values;
-    ReadBaseData(sql, params, QStringLiteral("Radiator.DistinctColumnValues failed, sqlStr = "),
-                 [&](const environment::TRow& row) {
-                     const QString v = row[0].toString();
-                     if (!values.contains(v))
-                         values << v;
-                 });
+    const bool ok = ReadBaseData(sql, params, failureText, [&](const environment::TRow& row) {
+        const QString v = row[0].toString();
+        if (!values.contains(v))
+            values << v;
+    });
+    if (!ok)
+        return std::nullopt;
     return values;
+}
+
+} // namespace
+
+QStringList DistinctColumnValues(THeizkoerperDatenColumn column, const std::vector<THeizkoerperDatenFilter>& filters)
+{
+    return ReadDistinctValues(column, filters, TableOrder, QStringLiteral("Radiator.DistinctColumnValues failed, sqlStr = "))
+        .value_or(QStringList());
+}
+
+std::optional<QStringList> SortedDistinctColumnValues(THeizkoerperDatenColumn column,
+                                                      const std::vector<THeizkoerperDatenFilter>& filters,
+                                                      const QString& failureText)
+{
+    return ReadDistinctValues(column, filters, QStringLiteral(" order by ") + ColumnName(column) + QStringLiteral(", rowid"),
+                              failureText);
 }
 
 } // namespace calc

@@ -70,5 +70,10 @@ struct THeizkoerperDatenFilter
 // The distinct values of a column in the order of their first row, among the rows that match every
 // filter; empty when the base data is missing or the statement fails (logged).
 QStringList DistinctColumnValues(THeizkoerperDatenColumn column, const std::vector<THeizkoerperDatenFilter>& filters = {});
+// The same values ordered by the column itself (numbers by value, panel types as text); nullopt when the
+// base data is missing or the statement fails (logged with failureText and the statement).
+std::optional<QStringList> SortedDistinctColumnValues(THeizkoerperDatenColumn column,
+                                                      const std::vector<THeizkoerperDatenFilter>& filters,
+                                                      const QString& failureText);
 
 } // namespace calc

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace calc {
 
@@ -117,20 +118,6 @@ void StepDimension(TModelVirRadiator& r, const TModelVirSanierung& p, TDimension
     dims.Advance();
 }
 
-// Brings member count and panel length into the preset's limits; true when something changed.
-bool ClampCount(TModelVirRadiator& r, const TModelVirSanierung& p)
-{
-    if (!p.IsGliedLaenge)
-        return false;
-    int& value = IsSectional(r) ? r.Gliedanzahl : r.Breite;
-    const int low = p.HKLaengeMin, high = p.HKLaengeMax;
-    const int clamped = high > 0 ? std::clamp(value, std::min(low, high), high) : std::max(value, low);
-    if (clamped == value)
-        return false;
-    value = clamped;
-    return true;
-}
-
 // The room's output quotient from its radiators' rated outputs (looked up again and stored).
 double RoomQuotient(TModelVirRadiator& r)
 {
@@ -161,7 +148,91 @@ void Restore(TModelVirRadiator& r, bool saniert)
     r.Saniert = saniert;
 }
 
+// The limit a size lies beyond; 0 when it lies within. A limit of 0 sets none (presets that were
+// never given sizes).
+int Beyond(int value, int low, int high)
+{
+    if (high > 0 && value > high)
+        return high;
+    if (low > 0 && value < low)
+        return low;
+    return 0;
+}
+
+// The same for a panel type, compared as text as the base data holds it; empty when within.
+QString BeyondText(const QString& value, int low, int high)
+{
+    if (high > 0 && value.compare(QString::number(high)) > 0)
+        return QString::number(high);
+    if (low > 0 && value.compare(QString::number(low)) < 0)
+        return QString::number(low);
+    return QString();
+}
+
+// A panel type lookup's answer, written only when it is another type (an unreadable current type
+// stays as it is).
+void SetPanelType(TModelVirRadiator& r, int panelType)
+{
+    if (panelType != PanelTypeNumber(r))
+        r.PlattenArt = QString::number(panelType);
+}
+
 } // namespace
+
+bool BringIntoLimits(TModelVirRadiator& r, const TModelVirSanierung& p, bool typeChanged, bool shrinking)
+{
+    // Growing keeps a size when it can and otherwise prefers the next smaller one; shrinking the
+    // next larger one.
+    const int mode = shrinking ? 4 : 2;
+    const auto before = std::make_tuple(r.Hoehe, r.Tiefe, r.Gliedanzahl, r.Breite, r.PlattenArt);
+    if (IsSectional(r)) {
+        if (p.IsHoehe)
+            if (const int limit = Beyond(r.Hoehe, p.HKHoeheMin, p.HKHoeheMax)) {
+                r.Tiefe = GetTiefe(p.HKTyp, limit, p.HKTiefeMax, p.HKTiefeMin, r.Tiefe, mode);
+                r.Hoehe = limit;
+            }
+        if (p.IsTiefeTyp)
+            if (const int limit = Beyond(r.Tiefe, p.HKTiefeMin, p.HKTiefeMax)) {
+                r.Hoehe = GetHohe(p.HKTyp, limit, p.HKHoeheMax, p.HKHoeheMin, r.Hoehe, mode);
+                r.Tiefe = limit;
+            }
+        if (p.IsGliedLaenge)
+            if (const int limit = Beyond(r.Gliedanzahl, p.HKLaengeMin, p.HKLaengeMax))
+                r.Gliedanzahl = limit;
+        // A radiator that just took the preset's type may carry a height or depth that type lacks:
+        // the missing one follows the one that exists.
+        if (typeChanged) {
+            const bool heightExists = IsHoeheExist(p.HKTyp, r.Hoehe);
+            const bool depthExists = IsTiefeExist(p.HKTyp, r.Hoehe, heightExists, r.Tiefe);
+            if (depthExists && !heightExists)
+                r.Hoehe = GetHoehefromTiefe(p.HKTyp, r.Tiefe, p.HKHoeheMin);
+            else if (heightExists && !depthExists)
+                r.Tiefe = GetTiefefromHoehe(p.HKTyp, r.Hoehe, p.HKTiefeMin);
+        }
+    } else if (r.RadiatorType == rtPanel) {
+        if (p.IsHoehe)
+            if (const int limit = Beyond(r.Hoehe, p.HKHoeheMin, p.HKHoeheMax)) {
+                r.Breite = GetLaenge(p.HKTyp, limit, r.PlattenArt, p.HKLaengeMax, p.HKLaengeMin, r.Breite, mode);
+                // A shrink looks the panel type up for the height it raises a too low panel to.
+                const int typeHeight = shrinking && r.Hoehe < limit ? limit : r.Hoehe;
+                SetPanelType(r, GetPlattenTyp(typeHeight, r.Breite, p.HKTiefeMax, p.HKTiefeMin, PanelTypeNumber(r), mode));
+                r.Hoehe = limit;
+            }
+        if (p.IsTiefeTyp)
+            if (const QString limit = BeyondText(r.PlattenArt.trimmed(), p.HKTiefeMin, p.HKTiefeMax); !limit.isEmpty()) {
+                r.Hoehe = GetHoehePlatte(p.HKTyp, r.Breite, limit, p.HKHoeheMax, p.HKHoeheMin, r.Hoehe, mode);
+                r.Breite = GetLaenge(p.HKTyp, r.Hoehe, limit, p.HKLaengeMax, p.HKLaengeMin, r.Breite, mode);
+                r.PlattenArt = limit;
+            }
+        if (p.IsGliedLaenge)
+            if (const int limit = Beyond(r.Breite, p.HKLaengeMin, p.HKLaengeMax)) {
+                r.Hoehe = GetHoehePlatte(p.HKTyp, limit, r.PlattenArt, p.HKHoeheMax, p.HKHoeheMin, r.Hoehe, mode);
+                SetPanelType(r, GetPlattenTyp(r.Hoehe, limit, p.HKTiefeMax, p.HKTiefeMin, PanelTypeNumber(r), mode));
+                r.Breite = limit;
+            }
+    }
+    return before != std::make_tuple(r.Hoehe, r.Tiefe, r.Gliedanzahl, r.Breite, r.PlattenArt);
+}
 
 double ResizeUpperQuotient(double& targetQuotient, double radiatorQuotient)
 {
@@ -206,7 +277,8 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
     const double upper = ResizeUpperQuotient(circuit.TargetQuotient, r->OutputQuotient);
 
     const unsigned char newType = RadiatorTypeFromPresetType(p.HKTyp);
-    if (newType != r->RadiatorType && r->RadiatorType != rtAUK)
+    const bool typeChanged = newType != r->RadiatorType && r->RadiatorType != rtAUK;
+    if (typeChanged)
         r->ChangeType(newType, p.HKHoeheMin, p.HKLaengeMin, p.HKTiefeMin);
     if (r->RadiatorType != rtCast && r->RadiatorType != rtSteel && r->RadiatorType != rtPanel) {
         // Nothing of this type can be resized: the circuit stops asking.
@@ -225,7 +297,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
             circuit.Messages().Add(TMeldung::Create(Txt(txtResizingGaveUp), mkFehler));
             break;
         }
-        if (firstRound && ClampCount(*r, p)) {
+        if (firstRound && BringIntoLimits(*r, p, typeChanged, false)) {
             // The first round brings the sizes into the preset's limits and uses up its step.
         } else {
             StepDimension(*r, p, dims, true);
@@ -265,7 +337,8 @@ void TRadiatorResizing::ReduceSpreadByResizing(TModelVirCircuit& circuit)
         const bool saniert = r->Saniert;
         TDimensions dims(p);
         const unsigned char newType = RadiatorTypeFromPresetType(p.HKTyp);
-        if (newType != r->RadiatorType && r->RadiatorType != rtAUK)
+        const bool typeChanged = newType != r->RadiatorType && r->RadiatorType != rtAUK;
+        if (typeChanged)
             r->ChangeType(newType, p.HKHoeheMax, p.HKLaengeMax, p.HKTiefeMax);
         if (r->RadiatorType == rtAUK)
             continue;
@@ -281,7 +354,7 @@ void TRadiatorResizing::ReduceSpreadByResizing(TModelVirCircuit& circuit)
                     keep = false;
                     break;
                 }
-                if (!(firstRound && ClampCount(*r, p)))
+                if (!(firstRound && BringIntoLimits(*r, p, typeChanged, true)))
                     StepDimension(*r, p, dims, false);
                 firstRound = false;
                 r->LookupRatedOutput(false);

@@ -26,6 +26,13 @@ public:
 // quotient is first raised to the quotient + 0.5.
 double ResizeUpperQuotient(double& targetQuotient, double radiatorQuotient);
 
+// The first round of a resizing: brings a cast, steel or panel radiator's height, depth or panel type
+// and member count or length into the preset's limits (each only when its dimension may change), the
+// other sizes looked up to fit, and after a change of type makes a height or depth that type lacks
+// follow the one it has. Growing keeps a size or takes the next smaller, shrinking the next larger.
+// True when a size changed.
+bool BringIntoLimits(TModelVirRadiator& radiator, const TModelVirSanierung& preset, bool typeChanged, bool shrinking);
+
 // The preset type's value of a radiator's panel type text ("22" -> 22); 0 for none.
 int PanelTypeNumber(const TModelVirRadiator& radiator);
 

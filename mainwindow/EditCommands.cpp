@@ -282,7 +282,7 @@ void TVireltoMainForm::acPasteExecute(QObject* sender)
     }
     TModelVirCore* copy = FTree->PasteObject(source, elementListOf, node->Model);
     if (copy)
-        FTree->MakePastedNameUnique(copy); // rebuilds the tree first
+        FTree->NamePastedObject(copy); // rebuilds the tree first
     else
         FTree->BuildTree(calc::CurrentProject());
     if (copy)

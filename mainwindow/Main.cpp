@@ -233,6 +233,11 @@ public:
             if (TTreeNode* node = FForm.FTree->FindNode(object))
                 FForm.FTree->EditNode(node);
     }
+    void NamePastedObject(TModelVirCore* object) override
+    {
+        if (FForm.FTree)
+            FForm.FTree->NamePastedObject(object);
+    }
     // Every shown progress (they nest) keeps the commands disabled until it is hidden again.
     void ShowProgress(const QString& text) override
     {

@@ -238,7 +238,7 @@ public:
     calc::TModelVirCore* PasteObject(calc::TModelVirCore* source, calc::TModelVirRoom* elementListOf,
                                      calc::TModelVirCore* target);
     /// Rebuilds the tree and gives a pasted building, circuit or room its copy name.
-    bool MakePastedNameUnique(calc::TModelVirCore* object);
+    bool NamePastedObject(calc::TModelVirCore* object);
     void PasteCut(QObject* sender);
 
     // --- drag and drop inside the tree --------------------------------------------------------------

@@ -510,7 +510,7 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
     return copy;
 }
 
-bool TTFraTreeView1::MakePastedNameUnique(TModelVirCore* object)
+bool TTFraTreeView1::NamePastedObject(TModelVirCore* object)
 {
     BuildTree(FProject);
     if (!object) {
@@ -588,7 +588,7 @@ void TTFraTreeView1::PasteCut(QObject* sender)
     if (!copy && !(elementListOf && dynamic_cast<TModelVirRoom*>(target)))
         return; // nothing was pasted: the source stays where it is
     if (copy)
-        MakePastedNameUnique(copy);
+        NamePastedObject(copy);
     if (source) {
         auto* radiator = dynamic_cast<TModelVirRadiator*>(source);
         TModelVirRoom* radiatorRoom = radiator ? radiator->Room : nullptr;

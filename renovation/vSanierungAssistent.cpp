@@ -1353,16 +1353,7 @@ void TFrSanierAssist::StoreWindowAndDoorValues()
             continue;
         r.Values->setCurrentIndex(r.Names->currentIndex());
         const double u = r.Values->currentText().trimmed().toDouble();
-        int id = 0;
-        try {
-            id = calc::ScalarSql(FPresets->Project->Database(),
-                                 QStringLiteral("select Bauteil_ID from BauteilKatalog where Bauteilbezeichnung = :Name "
-                                                "and Kennzeichen = :Code"),
-                                 {{"Name", r.Names->currentText().trimmed()}, {"Code", r.Code}})
-                     .toInt();
-        } catch (const std::exception&) {
-            id = 0;
-        }
+        const int id = FPresets->FindCatalogueId(r.Names->currentText().trimmed(), r.Code);
         if (i == 2) {
             FPresets->AFUWert = u;
             FPresets->AFKatalogID = id;
@@ -1671,22 +1662,11 @@ void TFrSanierAssist::btnUPselectClick()
 
 namespace {
 
-QStringList DistinctValues(const QString& sql, std::initializer_list<std::pair<const char*, QString>> params)
+// The distinct values of a column of the radiator base data for the size lists; empty when they cannot
+// be read (the failure is logged).
+QStringList DistinctValues(calc::THeizkoerperDatenColumn column, const std::vector<calc::THeizkoerperDatenFilter>& filters)
 {
-    QStringList values;
-    QSqlQuery q(calc::BaseDataDatabase());
-    if (!q.prepare(sql))
-        return values;
-    for (const auto& [name, value] : params)
-        q.bindValue(QLatin1Char(':') + QString::fromLatin1(name), value);
-    if (!q.exec())
-        return values;
-    while (q.next()) {
-        const QString v = q.value(0).toString();
-        if (!values.contains(v))
-            values << v;
-    }
-    return values;
+    return calc::TModelVirSanierung::LoadDistinctValues(column, filters).value_or(QStringList());
 }
 
 const char* TypeKey(int hkTyp)
@@ -1724,20 +1704,14 @@ void TFrSanierAssist::FillSizeLists(int type, bool fromPresets)
     const QString panel = QStringLiteral("11");
     if (key) {
         const QString k = QString::fromLatin1(key);
+        using C = calc::THeizkoerperDatenColumn;
         if (type == 2) {
-            heights = DistinctValues(QStringLiteral("select HKHoehe from HeizkoerperDaten where HKArt = :Art and "
-                                                    "PlattenTyp = :Typ order by HKHoehe"),
-                                     {{"Art", k}, {"Typ", panel}});
-            depths = DistinctValues(QStringLiteral("select PlattenTyp from HeizkoerperDaten where HKArt = :Art order by PlattenTyp"),
-                                    {{"Art", k}});
-            lengths = DistinctValues(QStringLiteral("select HKLaenge from HeizkoerperDaten where HKArt = :Art and "
-                                                    "PlattenTyp = :Typ order by HKLaenge"),
-                                     {{"Art", k}, {"Typ", panel}});
+            heights = DistinctValues(C::HKHoehe, {{C::HKArt, k}, {C::PlattenTyp, panel}});
+            depths = DistinctValues(C::PlattenTyp, {{C::HKArt, k}});
+            lengths = DistinctValues(C::HKLaenge, {{C::HKArt, k}, {C::PlattenTyp, panel}});
         } else {
-            heights = DistinctValues(QStringLiteral("select HKHoehe from HeizkoerperDaten where HKArt = :Art order by HKHoehe"),
-                                     {{"Art", k}});
-            depths = DistinctValues(QStringLiteral("select HKTiefe from HeizkoerperDaten where HKArt = :Art order by HKTiefe"),
-                                    {{"Art", k}});
+            heights = DistinctValues(C::HKHoehe, {{C::HKArt, k}});
+            depths = DistinctValues(C::HKTiefe, {{C::HKArt, k}});
             for (int n = 1; n <= 60; ++n)
                 lengths << QString::number(n);
         }

@@ -37,9 +37,11 @@ public:
     void RecheckState(calc::TModelVirCore* object) override { Rechecked.push_back(object); }
     void SelectObject(calc::TModelVirCore* object) override { Selected.push_back(object); }
     void RenameNode(calc::TModelVirCore* object) override { Renamed.push_back(object); }
+    void NamePastedObject(calc::TModelVirCore* object) override { Named.push_back(object); }
     std::vector<calc::TModelVirCore*> Rechecked;
     std::vector<calc::TModelVirCore*> Selected;
     std::vector<calc::TModelVirCore*> Renamed;
+    std::vector<calc::TModelVirCore*> Named;
 };
 
 // Records what the project asks of the building-element subsystem.

@@ -1,6 +1,7 @@
 #include "HydraulicsTestSupport.h"
 
 #include "RadiatorBaseData.h"
+#include "modSanierung.h"
 
 using namespace calc;
 
@@ -179,6 +180,34 @@ TEST_F(RadiatorSizeLookups, DistinctValuesInOrderOfFirstRowWithBoundFilters)
               (QStringList{QStringLiteral("22"), QStringLiteral("11"), QStringLiteral("33")}));
     // A filter value is a value, never statement text.
     EXPECT_TRUE(DistinctColumnValues(C::HKHoehe, {{C::HKArt, QStringLiteral("x' or '1'='1")}}).isEmpty());
+}
+
+TEST_F(RadiatorSizeLookups, RenovationSizeChoicesAreSortedByTheirColumn)
+{
+    using C = THeizkoerperDatenColumn;
+    struct Case
+    {
+        C Column;
+        std::vector<THeizkoerperDatenFilter> Filters;
+        QStringList Expected;
+    };
+    const QString panel = QStringLiteral("Platten-HK");
+    const Case cases[] = {
+        // Numbers by value, not in table order (1000, 800, 1200) nor as text.
+        {C::HKLaenge, {{C::HKArt, panel}, {C::HKHoehe, 600}}, {"800", "1000", "1200"}},
+        {C::HKHoehe, {{C::HKArt, panel}, {C::PlattenTyp, QStringLiteral("22")}}, {"300", "500", "600"}},
+        {C::PlattenTyp, {{C::HKArt, panel}}, {"11", "22", "33"}},
+        {C::HKTiefe, {{C::HKArt, QStringLiteral("Guss-Radiator")}}, {"110", "160", "220", "300"}},
+        {C::HKHoehe, {{C::HKArt, QStringLiteral("x' or '1'='1")}}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto values = TModelVirSanierung::LoadDistinctValues(c.Column, c.Filters);
+        ASSERT_TRUE(values.has_value());
+        EXPECT_EQ(*values, c.Expected) << values->join(QLatin1Char(',')).toStdString();
+    }
+    WithoutBaseData();
+    EXPECT_FALSE(TModelVirSanierung::LoadDistinctValues(C::HKHoehe, {{C::HKArt, panel}}).has_value());
+    EXPECT_TRUE(LogContains(QStringLiteral("Sanierung.Loaddata failed, sqlStr = select HKHoehe from HeizkoerperDaten")));
 }
 
 } // namespace

@@ -115,6 +115,9 @@ TEST_F(Renovation, NewPresetsHaveTheirDefaultsAndSurviveSaveAndLoad)
     preset->Building = Building;
     preset->AddToBuilding();
     ASSERT_NE(preset->GetGuid(), TGuid::Zero());
+    // The project's preset list finds the presets under their new identity only.
+    EXPECT_EQ(Project->FindRenovationPreset(preset->GetGuid()), preset);
+    EXPECT_EQ(Project->FindRenovationPreset(TGuid::Zero()), nullptr);
     ASSERT_TRUE(preset->Insert());
     preset->IsSanierAW = true;
     preset->AWDicke = 12.0;
@@ -129,7 +132,9 @@ TEST_F(Renovation, NewPresetsHaveTheirDefaultsAndSurviveSaveAndLoad)
     EXPECT_TRUE(preset->Save());
 
     auto* loaded = Project->NewOwned<TModelVirSanierung>();
+    EXPECT_EQ(Project->FindRenovationPreset(TGuid::Zero()), loaded);
     ASSERT_TRUE(loaded->LoadByGuid(preset->GetGuid()));
+    EXPECT_EQ(Project->FindRenovationPreset(TGuid::Zero()), nullptr);
     EXPECT_EQ(loaded->Number, Building->Number);
     EXPECT_TRUE(loaded->IsSanierAW);
     EXPECT_EQ(loaded->AWDicke, 12.0);
@@ -143,6 +148,32 @@ TEST_F(Renovation, NewPresetsHaveTheirDefaultsAndSurviveSaveAndLoad)
     EXPECT_EQ(loaded->KesselGUID, boiler);
     EXPECT_EQ(Column(QStringLiteral("select IsSanierAW from SanierungVorgaben where UUID = '%1'")
                          .arg(Guid(preset))).toInt(), -1);
+}
+
+TEST_F(Renovation, CatalogueIdOfTheChosenWindowIsTheLastMatchingRow)
+{
+    Exec(Project->Database(),
+         QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Bauteilbezeichnung, Beschreibung) values "
+                        "(31, 'AF', 'Außenfenster', 'Zweischeiben-Isolierglas'), "
+                        "(35, 'AF', 'Außenfenster', 'Zweischeiben-Isolierglas'), "
+                        "(36, 'AT', 'Außentür', 'Zweischeiben-Isolierglas'), "
+                        "(40, 'AF', 'Außenfenster', 'Dreischeiben-Wärmeschutzglas')"));
+    auto* preset = Project->NewOwned<TModelVirSanierung>();
+    struct TCase
+    {
+        const char* Description;
+        const char* Code;
+        int Id;
+    };
+    for (const TCase& k : {TCase{"Zweischeiben-Isolierglas", "AF", 35}, TCase{"Zweischeiben-Isolierglas", "AT", 36},
+                           TCase{"Dreischeiben-Wärmeschutzglas", "AF", 40}, TCase{"Außenfenster", "AF", 0},
+                           TCase{"Einfachglas", "AF", 0}, TCase{"x' or '1'='1", "AF", 0}})
+        EXPECT_EQ(preset->FindCatalogueId(QString::fromUtf8(k.Description), QString::fromLatin1(k.Code)), k.Id)
+            << k.Description << " " << k.Code;
+
+    Exec(Project->Database(), QStringLiteral("drop table BauteilKatalog"));
+    EXPECT_EQ(preset->FindCatalogueId(QStringLiteral("Zweischeiben-Isolierglas"), QStringLiteral("AF")), 0);
+    EXPECT_TRUE(LogContains(QStringLiteral("BauteilKatalog_ID-Search failed, sqlStr = ")));
 }
 
 TEST_F(Renovation, PresetsAreWrittenIntoTheVariantsElements)
@@ -225,7 +256,15 @@ TEST_F(Renovation, StandardDwellingHasSevenRoomsAndEightRadiators)
         EXPECT_EQ(r->PlattenArt, QStringLiteral("22"));
         EXPECT_EQ(r->Hoehe, 350);
         EXPECT_EQ(r->Breite, 400);
+        // The base data's 350 mm type 22 panel: 1180 W/m x 0.4 m.
+        EXPECT_DOUBLE_EQ(r->NormLeistung75_65_20, 472.0);
+        EXPECT_DOUBLE_EQ(Column(QStringLiteral("select NormLeistung75_65_20 from Heizkoerper where UUID = '%1'")
+                                    .arg(Guid(r))).toDouble(), 472.0);
     }
+    // Every radiator of the template is rated, the one-panel rooms as well (type 11, 350 x 900: 650 W/m).
+    auto* hall = c->Rooms().Item<TModelVirRoom>(5)->Radiators().Item<TModelVirRadiator>(0);
+    EXPECT_EQ(hall->PlattenArt, QStringLiteral("11"));
+    EXPECT_DOUBLE_EQ(hall->NormLeistung75_65_20, 585.0);
     auto* kitchen = c->Rooms().Item<TModelVirRoom>(3);
     EXPECT_EQ(kitchen->Raumart, 1011);
     EXPECT_GT(kitchen->NormHeizlast, 0.0);
@@ -255,6 +294,86 @@ TEST_F(Renovation, ResizingGrowsUpToTheBoundOfItsTarget)
     }
 }
 
+// The first round's correction against the shipped base data: cast heights 300 (depths 160, 220),
+// 450 to 900 (110, 160, 220), 1000 (160 only); panels of 300 to 900 mm in every type and length.
+TEST_F(Renovation, FirstRoundBringsTheSizesIntoThePresetsLimits)
+{
+    struct TSize
+    {
+        unsigned char Type;
+        int Hoehe, Tiefe, Glieder, Breite;
+        const char* Platten;
+    };
+    struct TLimits
+    {
+        int Typ, HoeheMin, HoeheMax, TiefeMin, TiefeMax, LaengeMin, LaengeMax;
+        bool Glied, Tiefe, Hoehe;
+    };
+    struct TCase
+    {
+        const char* Name;
+        TSize Before;
+        TLimits Limits;
+        bool TypeChanged, Shrinking;
+        TSize After;
+    };
+    const TLimits cast{1, 300, 600, 110, 160, 1, 20, true, true, true};
+    const TLimits panel{2, 300, 600, 11, 22, 400, 2000, true, true, true};
+    const TCase cases[] = {
+        // too high: the height's largest depth within the limits, not above 160
+        {"cast height", {rtCast, 900, 220, 10, 0, ""}, cast, false, false, {rtCast, 600, 160, 10, 0, ""}},
+        // too deep: depth 160 at the same height
+        {"cast depth", {rtCast, 450, 220, 10, 0, ""}, {1, 300, 1000, 110, 160, 1, 20, true, true, true}, false, false,
+         {rtCast, 450, 160, 10, 0, ""}},
+        // too shallow for a minimum of 220: a height that has it, the next smaller when growing
+        {"cast depth below", {rtCast, 1000, 160, 10, 0, ""}, {1, 300, 1000, 220, 220, 1, 20, true, true, true}, false,
+         false, {rtCast, 900, 220, 10, 0, ""}},
+        {"cast members", {rtCast, 600, 160, 25, 0, ""}, cast, false, false, {rtCast, 600, 160, 20, 0, ""}},
+        {"cast within", {rtCast, 600, 160, 10, 0, ""}, cast, false, false, {rtCast, 600, 160, 10, 0, ""}},
+        // the flags of the dimensions that may not change keep them as they are
+        {"cast locked", {rtCast, 900, 220, 25, 0, ""}, {1, 300, 600, 110, 160, 1, 20, false, false, false}, false, false,
+         {rtCast, 900, 220, 25, 0, ""}},
+        // limits of 0 are none
+        {"cast no limits", {rtCast, 900, 220, 25, 0, ""}, {1, 0, 0, 0, 0, 0, 0, true, true, true}, false, false,
+         {rtCast, 900, 220, 25, 0, ""}},
+        // after a change of type: a height the type lacks follows the depth, a depth the height
+        {"new type height", {rtCast, 350, 160, 10, 0, ""}, {1, 300, 1000, 110, 220, 1, 20, true, true, true}, true, false,
+         {rtCast, 300, 160, 10, 0, ""}},
+        {"new type depth", {rtCast, 600, 200, 10, 0, ""}, {1, 300, 1000, 110, 220, 1, 20, true, true, true}, true, false,
+         {rtCast, 600, 110, 10, 0, ""}},
+        {"same type depth", {rtCast, 600, 200, 10, 0, ""}, {1, 300, 1000, 110, 220, 1, 20, true, true, true}, false, false,
+         {rtCast, 600, 200, 10, 0, ""}},
+        {"panel height", {rtPanel, 900, 0, 0, 2600, "22"}, {2, 300, 600, 11, 22, 400, 3000, true, true, true}, false,
+         false, {rtPanel, 600, 0, 0, 2600, "22"}},
+        // panel types compare as text: "33" lies above "22"
+        {"panel type", {rtPanel, 600, 0, 0, 1000, "33"}, panel, false, false, {rtPanel, 600, 0, 0, 1000, "22"}},
+        {"panel type below", {rtPanel, 600, 0, 0, 1000, "10"}, panel, false, false, {rtPanel, 600, 0, 0, 1000, "11"}},
+        {"panel length", {rtPanel, 600, 0, 0, 2600, "22"}, panel, false, false, {rtPanel, 600, 0, 0, 2000, "22"}},
+        {"panel length below", {rtPanel, 500, 0, 0, 300, "21"}, panel, false, true, {rtPanel, 500, 0, 0, 400, "21"}},
+    };
+    TModelVirRoom* room = AddRoom(AddCircuit(), 1000.0);
+    for (const TCase& k : cases) {
+        TModelVirRadiator* r = AddRadiator(room, k.Before.Type, k.Before.Hoehe, k.Before.Breite, k.Before.Platten,
+                                           k.Before.Glieder, k.Before.Tiefe);
+        auto* preset = Project->NewOwned<TModelVirSanierung>();
+        preset->HKTyp = k.Limits.Typ;
+        preset->HKHoeheMin = k.Limits.HoeheMin, preset->HKHoeheMax = k.Limits.HoeheMax;
+        preset->HKTiefeMin = k.Limits.TiefeMin, preset->HKTiefeMax = k.Limits.TiefeMax;
+        preset->HKLaengeMin = k.Limits.LaengeMin, preset->HKLaengeMax = k.Limits.LaengeMax;
+        preset->IsGliedLaenge = k.Limits.Glied, preset->IsTiefeTyp = k.Limits.Tiefe, preset->IsHoehe = k.Limits.Hoehe;
+
+        const bool changed = BringIntoLimits(*r, *preset, k.TypeChanged, k.Shrinking);
+        const TSize& a = k.After;
+        EXPECT_EQ(changed, a.Hoehe != k.Before.Hoehe || a.Tiefe != k.Before.Tiefe || a.Glieder != k.Before.Glieder ||
+                               a.Breite != k.Before.Breite || qstrcmp(a.Platten, k.Before.Platten) != 0)
+            << k.Name;
+        EXPECT_EQ(r->Hoehe, a.Hoehe) << k.Name;
+        EXPECT_EQ(r->Tiefe, a.Tiefe) << k.Name;
+        EXPECT_EQ(r->Gliedanzahl, a.Glieder) << k.Name;
+        EXPECT_EQ(r->Breite, a.Breite) << k.Name;
+        EXPECT_EQ(r->PlattenArt, QString::fromLatin1(a.Platten)) << k.Name;
+    }
+}
 
 // --- variant building ----------------------------------------------------------------------------
 
@@ -301,6 +420,8 @@ TEST_F(Renovation, VariantIsAWholeCopyMadeFromAnySelectionBelowTheBuilding)
     EXPECT_EQ(tree.Selected.front(), variant);
     ASSERT_EQ(tree.Renamed.size(), 1u);
     EXPECT_EQ(tree.Renamed.front(), variant);
+    ASSERT_EQ(tree.Named.size(), 1u);
+    EXPECT_EQ(tree.Named.front(), variant);
 
     struct TCase
     {

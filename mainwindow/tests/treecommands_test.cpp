@@ -3,6 +3,7 @@
 #include "QNSettings.h"
 
 #include "modPlant.h"
+#include "modSanierung.h"
 
 #include "FormLog.h"
 
@@ -251,6 +252,39 @@ TEST_F(TreeCommands, APastedBuildingCopiesEverythingBelowItUnderNewIdentities)
     EXPECT_EQ(Building(1)->text(0), QStringLiteral("Kopie von Haus Müller"));
     EXPECT_EQ(Building(1)->childCount(), 2);
     EXPECT_EQ(Count(db, QStringLiteral("select count(distinct GebaeudeNr) from Raum")), 2);
+}
+
+TEST_F(TreeCommands, AVariantBuildingIsNamedAsTheVariantOfItsOriginalAndOpenedForItsName)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Variante"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    const QString name = original->Name;
+
+    // The renovation assistant makes its variant from a room selected in the tree.
+    auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(Room(0, 0)->Model);
+    ASSERT_NE(variant, nullptr);
+    const QString expected = QStringLiteral("Variante von ") + name;
+    EXPECT_EQ(variant->Name, expected);
+    EXPECT_EQ(Column(Db(), QStringLiteral("select KurzBezeichnung from Gebaeude where GebaeudeNr = %1").arg(variant->Number)),
+              QStringList{expected});
+    ASSERT_EQ(Tree()->RootNode()->childCount(), 2);
+    EXPECT_EQ(Building(1)->text(0), expected);
+    EXPECT_EQ(Building(0)->text(0), name) << "the original keeps its name";
+    EXPECT_EQ(Tree()->Selected(), Building(1));
+    // The variant's node is open for the user to type its name.
+    auto* editor = Tree()->TreeView1()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), expected);
+
+    // A second variant of the same original is numbered.
+    auto* second = project->NewOwned<calc::TModelVirSanierung>();
+    calc::TModelVirBuilding* next = second->CreateVariantBuilding(original);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Name, QStringLiteral("Variante(2) von ") + name);
 }
 
 TEST_F(TreeCommands, ACutCircuitPastedOntoAnotherBuildingMovesThere)

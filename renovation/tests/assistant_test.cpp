@@ -329,8 +329,20 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     EXPECT_EQ(Frame->CmBHoehe->currentIndex(), Frame->CmBHoehe->count() - 1);
     EXPECT_EQ(Frame->cmbHoeheMin->currentIndex(), 0);
     EXPECT_EQ(Frame->cbGliedLaenge->text(), QStringLiteral("Länge ändern"));
+    auto items = [](const QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    // The shipped panel heights and types in their order, the low 350 mm panels among them.
+    EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "350", "400", "500", "600", "900"}));
+    EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"10", "11", "20", "21", "22", "30", "33"}));
+    EXPECT_EQ(Frame->CmBHoehe->currentText(), QStringLiteral("900"));
     Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QStringLiteral("Guss")));
     EXPECT_EQ(Frame->Presets()->HKTyp, 1);
+    EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "450", "600", "750", "900", "1000"}));
+    EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"110", "160", "220"}));
     EXPECT_EQ(Frame->cmbLaenge->count(), 60);
     EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("60"));
     EXPECT_EQ(Frame->cmbLaengeMin->currentText(), QStringLiteral("1"));
