@@ -49,6 +49,14 @@ QVariant GuidParam(const core::TGuid& guid)
     return core::TDalADOProvider::GUIDToParam(guid);
 }
 
+/// A link operation needs both objects before anything else.
+template <class E>
+void RequireBoth(const TModelCore* target, const TModelCore* object)
+{
+    if (!target || !object)
+        throw E(QStringLiteral("Model or ModelReference = nil"));
+}
+
 QString LinkKeyWhere(const TLinkTable& links)
 {
     return QStringLiteral("%1 = ? AND %2 = ?").arg(Quoted(links.ObjectColumn), Quoted(links.TargetColumn));
@@ -134,6 +142,7 @@ QString TTableStatements::NewID(const TTableDescription& table)
         return QStringLiteral("SELECT MAX(\"SortNum\") + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
     case nirMaxOIdPlus1:
     case nirCounterOrMax:
+    case nirCounterOrMaxAsId:
     case nirLastIdOrMax:
         return QStringLiteral("SELECT MAX(%1) + 1 AS TC_ID_NUM FROM %2").arg(Quoted(table.IdColumn), Quoted(table.Table));
     case nirNone:
@@ -323,12 +332,13 @@ bool TDalADOCatalogTable::RunLink(const QString& operation, const QString& sql, 
     return true;
 }
 
-bool TDalADOCatalogTable::LoadLinks(TModelCore* target, TModelCore& object,
+bool TDalADOCatalogTable::LoadLinks(TModelCore* target, TModelCore* referring,
                                     const std::function<TModelCore*(const core::TGuid& guid)>& find,
                                     const std::function<void(TModelCore& found)>& add)
 {
-    TDalObject::Load(target);
+    RequireBoth<core::EDalCoreLoadException>(target, referring);
     Check(target);
+    TModelCore& object = *referring;
     const TLinkTable& links = FTable.Links;
     const QString name = QStringLiteral("SelectReference.") + object.GetShortDescription();
     core::TADODMLCommand command(Connection(), name,
@@ -354,19 +364,21 @@ bool TDalADOCatalogTable::LoadLinks(TModelCore* target, TModelCore& object,
     return true;
 }
 
-bool TDalADOCatalogTable::DeleteLink(TModelCore* target, TModelCore& object)
+bool TDalADOCatalogTable::DeleteLink(TModelCore* target, TModelCore* referring)
 {
-    TDalObject::Delete(target);
+    RequireBoth<core::EDalCoreDeleteException>(target, referring);
     Check(target);
+    TModelCore& object = *referring;
     return RunLink(QStringLiteral("DeleteReference"),
                    QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(FTable.Links.Table), LinkKeyWhere(FTable.Links)),
                    {GuidParam(object.GetUUID()), GuidParam(target->GetUUID())}, 12, *target);
 }
 
-bool TDalADOCatalogTable::SaveLink(TModelCore* target, TModelCore& object)
+bool TDalADOCatalogTable::SaveLink(TModelCore* target, TModelCore* referring)
 {
-    TDalObject::Save(target);
+    RequireBoth<core::EDalCoreSaveException>(target, referring);
     Check(target);
+    TModelCore& object = *referring;
     QStringList sets;
     QVariantList values;
     for (const TLinkColumn& column : FTable.Links.Columns)
@@ -381,10 +393,11 @@ bool TDalADOCatalogTable::SaveLink(TModelCore* target, TModelCore& object)
                    values, 14, *target);
 }
 
-bool TDalADOCatalogTable::InsertLink(TModelCore* target, TModelCore& object)
+bool TDalADOCatalogTable::InsertLink(TModelCore* target, TModelCore* referring)
 {
-    TDalObject::Insert(target);
+    RequireBoth<core::EDalCoreInsertException>(target, referring);
     Check(target);
+    TModelCore& object = *referring;
     QStringList names{Quoted(FTable.Links.ObjectColumn), Quoted(FTable.Links.TargetColumn)};
     QVariantList values{GuidParam(object.GetUUID()), GuidParam(target->GetUUID())};
     for (const TLinkColumn& column : FTable.Links.Columns) {
@@ -417,6 +430,10 @@ int32_t TDalADOCatalogTable::NewID(TModelCore* model)
     }
     if (FTable.NewIdRule == nirCounterOrMax)
         return std::max(model->GetID(), GetNextID());
+    if (FTable.NewIdRule == nirCounterOrMaxAsId) {
+        model->SetID(std::max(model->GetID(), GetNextID()));
+        return model->GetID();
+    }
     if (FTable.NewIdRule == nirLastIdOrMax) {
         model->SetID(std::max(model->GetID(), GetLastID()));
         return model->GetID();

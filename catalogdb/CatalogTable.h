@@ -47,6 +47,7 @@ enum TNewIdRule : std::uint8_t {
     nirRowCountPlus1,    // number of rows + 1
     nirMaxSortNumPlus1,  // highest SortNum + 1
     nirCounterOrMax,     // the larger of highest OId + 1 and the data-access object's counter
+    nirCounterOrMaxAsId, // the same, also set as the model's ID
     nirLastIdOrMax,      // the larger of highest OId + 1 and the number the counter handed out last
     nirNone              // the class check only; 0
 };
@@ -161,12 +162,13 @@ public:
     // (15 load, 12 delete, 14 save, 13 insert), a log line and false.
     /// Reads the targets Object links to: each that Find answers is handed to Add (rows naming
     /// targets Find does not know are skipped). Target only names the operation.
-    bool LoadLinks(core::TModelCore* target, core::TModelCore& object,
+    /// Either object missing raises the operation's exception ("Model or ModelReference = nil").
+    bool LoadLinks(core::TModelCore* target, core::TModelCore* object,
                    const std::function<core::TModelCore*(const core::TGuid& guid)>& find,
                    const std::function<void(core::TModelCore& found)>& add);
-    bool DeleteLink(core::TModelCore* target, core::TModelCore& object);
-    bool SaveLink(core::TModelCore* target, core::TModelCore& object);
-    bool InsertLink(core::TModelCore* target, core::TModelCore& object);
+    bool DeleteLink(core::TModelCore* target, core::TModelCore* object);
+    bool SaveLink(core::TModelCore* target, core::TModelCore* object);
+    bool InsertLink(core::TModelCore* target, core::TModelCore* object);
 
     const TTableDescription& GetTable() const { return FTable; }
     QSqlDatabase Connection() const;

@@ -220,6 +220,18 @@ TPointColumn PointId()
     return {"OId", ckInt, [](const core::TModelBase& p) { return QVariant(p.GetID()); }};
 }
 
+/// A deleted size takes its links to articles with it, through each article's data-access object;
+/// the articles stay.
+void RemoveArticleLinks(TModelCore& model)
+{
+    auto& size = As<TModelCatalogDimension>(model);
+    TModelCatalogArticleList* articles = size.GetArticles();
+    for (int i = 0; i < articles->Count(); ++i)
+        if (TModelCatalogArticle* article = articles->GetItem(i))
+            if (auto* dal = dynamic_cast<TDalADOCatalogTable*>(article->GetDAL()))
+                dal->DeleteLink(article, &size);
+}
+
 /// Description with the changes of Adjust (links, points, names).
 template <class TAdjust>
 TTableDescription With(TTableDescription description, TAdjust adjust)
@@ -466,9 +478,10 @@ std::vector<TTableColumn> DimensionColumns()
 
 const TTableDescription& TCatalogTables::Dimension()
 {
-    static const TTableDescription t = Typed<TModelCatalogDimension>(
-        Make("TcDimension", u"{0A2FCA2A-19CD-4267-BE41-DCB96AE26005}", {DimensionColumns(), Descriptions(), Stamps()},
-             nirCounterOrMax));
+    static const TTableDescription t =
+        With(Typed<TModelCatalogDimension>(Make("TcDimension", u"{0A2FCA2A-19CD-4267-BE41-DCB96AE26005}",
+                                                {DimensionColumns(), Descriptions(), Stamps()}, nirCounterOrMaxAsId)),
+             [](TTableDescription& d) { d.DeleteCascade = RemoveArticleLinks; });
     return t;
 }
 
@@ -626,10 +639,12 @@ const TTableDescription& TCatalogTables::MediumBasis()
 const TTableDescription& TCatalogTables::MediumDimension()
 {
     using D = TModelCatalogMediumDimension;
-    static const TTableDescription t = Typed<D>(Make(
-        "TcDimension", u"{08ECF30D-4412-4E0C-8743-EAD145DD44BB}",
-        {DimensionColumns(), Descriptions(), {Link<D>("FuelUId", &D::GetFuel, &D::SetFuel, &TModelTIM::GetFuels)}, Stamps()},
-        nirCounterOrMax));
+    static const TTableDescription t = With(
+        Typed<D>(Make("TcDimension", u"{08ECF30D-4412-4E0C-8743-EAD145DD44BB}",
+                      {DimensionColumns(), Descriptions(),
+                       {Link<D>("FuelUId", &D::GetFuel, &D::SetFuel, &TModelTIM::GetFuels)}, Stamps()},
+                      nirCounterOrMaxAsId)),
+        [](TTableDescription& d) { d.DeleteCascade = RemoveArticleLinks; });
     return t;
 }
 

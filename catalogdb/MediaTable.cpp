@@ -1,5 +1,7 @@
 #include "MediaTable.h"
 
+#include "modException.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -47,9 +49,15 @@ QString TDalADOMediaTable::WorkFile(const QString& baseName)
     return QDir(WorkFolder()).filePath(baseName);
 }
 
+void TDalADOMediaTable::RequireParent(core::TModelCore& model)
+{
+    if (!model.HasParent())
+        throw core::EModelParentException(QStringLiteral("Model.Parent = nil"));
+}
+
 bool TDalADOMediaTable::LoadMediaFile(core::TModelCore* model, const QString& baseName)
 {
-    TDalObject::Load(model);
+    TDalObject::Save(model);
     Check(model);
     const QString file = WorkFile(baseName);
     if (file.isEmpty())
@@ -64,7 +72,7 @@ bool TDalADOMediaTable::LoadMediaFile(core::TModelCore* model, const QString& ba
 
 bool TDalADOMediaTable::SaveMediaFile(core::TModelCore* model, const QString& fileName)
 {
-    TDalObject::Save(model);
+    TDalObject::Load(model);
     Check(model);
     return core::TDalADOProviderHelperClass::SaveFileToDatabase(Connection(), FBlob.Table, FBlob.KeyField,
                                                                 core::TDalADOProvider::GUIDToParam(model->GetUUID()),

@@ -30,11 +30,16 @@ public:
 
     /// Writes the entry's BLOB to the file BaseName of the work folder, replacing an older one.
     /// False when the name is not a plain file name, the row does not exist or the file cannot be
-    /// written; an empty BLOB gives an empty file. A model of another class raises.
+    /// written; an empty BLOB gives an empty file. A model of another class raises, no model
+    /// EDalCoreSaveException (and the other way round for SaveMediaFile), as callers expect.
     bool LoadMediaFile(core::TModelCore* model, const QString& baseName);
     /// Stores the file into the entry's BLOB; false when the file is missing or the row does not
     /// exist yet (the row is never created here). A model of another class raises.
     bool SaveMediaFile(core::TModelCore* model, const QString& fileName);
+
+protected:
+    /// EModelParentException "Model.Parent = nil" for a model without parent.
+    static void RequireParent(core::TModelCore& model);
 
 private:
     TMediaBlob FBlob;

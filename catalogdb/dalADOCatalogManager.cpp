@@ -88,11 +88,8 @@ TRowsLoaderDescription BasisRows(const QString& caption, const TTableDescription
 {
     TRowsLoaderDescription d = RootRows(caption, table, [](TModelTIM& r) { return r.GetBases(); },
                                         [](TModelTIM& r) { return Make<T>(&r, &r); });
-    d.Where = group < 0 ? QStringLiteral("\"ElementType\" = ? AND \"GroupType\" <> 0")
-                        : QStringLiteral("\"ElementType\" = ? AND \"GroupType\" = ?");
-    d.WhereValues = {elementType};
-    if (group >= 0)
-        d.WhereValues << group;
+    d.Where = QStringLiteral("\"ElementType\" = ? AND \"GroupType\" = ?");
+    d.WhereValues = {elementType, group};
     d.OrderBy = QStringLiteral("\"SortNum\", \"OId\"");
     return d;
 }
@@ -313,7 +310,7 @@ void AddCatalogLoaders(core::TModelLoaderList& loaders, TModelTIM* root, core::T
     }
 
     // 8-14: the component types by family.
-    rows(T::Basis(), BasisRows<TModelCatalogMediumBasis>(QStringLiteral("Stoffe"), T::MediumBasis(), cetMedium, -1));
+    rows(T::Basis(), BasisRows<TModelCatalogMediumBasis>(QStringLiteral("Stoffe"), T::MediumBasis(), cetMedium, cmbFuel));
     rows(T::Basis(), BasisRows<TModelCatalogPipeBasis>(QStringLiteral("Rohre"), T::Basis(), cetPlant, cpgPipeline));
     rows(T::Basis(), BasisRows<TModelCatalogFittingBasis>(QStringLiteral("Fittinge"), T::Basis(), cetPlant, cpgFitting));
     rows(T::HeatPumpBasis(),

@@ -12,15 +12,6 @@ using core::TModelCore;
 
 namespace {
 
-/// A referring object must be given before anything runs.
-template <class T>
-T& Referring(T* object, const core::TDalObject& dal)
-{
-    if (!object)
-        throw core::EDalCoreCastException(typeid(dal), typeid(void), typeid(T));
-    return *object;
-}
-
 /// The catalogue root of a referring object (std::bad_cast when its owner is none).
 TModelTIM& RootOf(TModelCore& object)
 {
@@ -36,28 +27,52 @@ TDalADOCatalogMedia::TDalADOCatalogMedia(core::TDalProvider* provider)
     : TDalADOMediaTable(provider, TCatalogTables::Media(), {"TcMedia", "UId", "Media"})
 {}
 
+bool TDalADOCatalogMedia::Save(TModelCore* model)
+{
+    TDalObject::Save(model);
+    Check(model);
+    RequireParent(*model);
+    return TDalADOMediaTable::Save(model);
+}
+
+bool TDalADOCatalogMedia::Insert(TModelCore* model)
+{
+    TDalObject::Insert(model);
+    Check(model);
+    RequireParent(*model);
+    return TDalADOMediaTable::Insert(model);
+}
+
+int32_t TDalADOCatalogMedia::NewID(TModelCore* model)
+{
+    if (model) {
+        Check(model);
+        RequireParent(*model);
+    }
+    return TDalADOMediaTable::NewID(model);
+}
+
 bool TDalADOCatalogMedia::LoadReference(TModelCatalogMedia* media, TModelCatalogComponent* component)
 {
-    TModelCatalogComponent& object = Referring(component, *this);
-    TModelTIM& root = RootOf(object);
+    TModelTIM* root = media && component ? &RootOf(*component) : nullptr;
     return LoadLinks(
-        media, object, [&root](const core::TGuid& guid) -> TModelCore* { return root.GetMedia()->FindByGUID(guid); },
-        [&object](TModelCore& found) { object.GetMedia()->Add(static_cast<TModelCatalogMedia*>(&found)); });
+        media, component, [root](const core::TGuid& guid) -> TModelCore* { return root->GetMedia()->FindByGUID(guid); },
+        [component](TModelCore& found) { component->GetMedia()->Add(static_cast<TModelCatalogMedia*>(&found)); });
 }
 
 bool TDalADOCatalogMedia::DeleteReference(TModelCatalogMedia* media, TModelCatalogComponent* component)
 {
-    return DeleteLink(media, Referring(component, *this));
+    return DeleteLink(media, component);
 }
 
 bool TDalADOCatalogMedia::SaveReference(TModelCatalogMedia* media, TModelCatalogComponent* component)
 {
-    return SaveLink(media, Referring(component, *this));
+    return SaveLink(media, component);
 }
 
 bool TDalADOCatalogMedia::InsertReference(TModelCatalogMedia* media, TModelCatalogComponent* component)
 {
-    return InsertLink(media, Referring(component, *this));
+    return InsertLink(media, component);
 }
 
 TDalADOCatalogArticle::TDalADOCatalogArticle(core::TDalProvider* provider)
@@ -66,26 +81,25 @@ TDalADOCatalogArticle::TDalADOCatalogArticle(core::TDalProvider* provider)
 
 bool TDalADOCatalogArticle::LoadReference(TModelCatalogArticle* article, TModelCatalogDimension* size)
 {
-    TModelCatalogDimension& object = Referring(size, *this);
-    TModelTIM& root = RootOf(object);
+    TModelTIM* root = article && size ? &RootOf(*size) : nullptr;
     return LoadLinks(
-        article, object, [&root](const core::TGuid& guid) -> TModelCore* { return root.GetArticles()->FindByGUID(guid); },
-        [&object](TModelCore& found) { object.GetArticles()->Add(static_cast<TModelCatalogArticle*>(&found)); });
+        article, size, [root](const core::TGuid& guid) -> TModelCore* { return root->GetArticles()->FindByGUID(guid); },
+        [size](TModelCore& found) { size->GetArticles()->Add(static_cast<TModelCatalogArticle*>(&found)); });
 }
 
 bool TDalADOCatalogArticle::DeleteReference(TModelCatalogArticle* article, TModelCatalogDimension* size)
 {
-    return DeleteLink(article, Referring(size, *this));
+    return DeleteLink(article, size);
 }
 
 bool TDalADOCatalogArticle::SaveReference(TModelCatalogArticle* article, TModelCatalogDimension* size)
 {
-    return SaveLink(article, Referring(size, *this));
+    return SaveLink(article, size);
 }
 
 bool TDalADOCatalogArticle::InsertReference(TModelCatalogArticle* article, TModelCatalogDimension* size)
 {
-    return InsertLink(article, Referring(size, *this));
+    return InsertLink(article, size);
 }
 
 } // namespace catalogdb

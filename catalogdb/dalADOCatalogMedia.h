@@ -20,9 +20,14 @@ class TDalADOCatalogMedia : public TDalADOMediaTable {
 public:
     explicit TDalADOCatalogMedia(core::TDalProvider* provider);
 
+    /// An entry without parent raises EModelParentException "Model.Parent = nil".
+    bool Save(core::TModelCore* model) override;
+    bool Insert(core::TModelCore* model) override;
+    int32_t NewID(core::TModelCore* model) override;
+
     /// Appends the loaded entries that Component links to, to its media list (an entry linked twice
     /// stands twice; links to entries the root lacks are skipped). A component whose owner is not a
-    /// catalogue root raises std::bad_cast.
+    /// catalogue root raises std::bad_cast; either object missing raises the operation's exception.
     bool LoadReference(catalog::TModelCatalogMedia* media, catalog::TModelCatalogComponent* component);
     bool DeleteReference(catalog::TModelCatalogMedia* media, catalog::TModelCatalogComponent* component);
     bool SaveReference(catalog::TModelCatalogMedia* media, catalog::TModelCatalogComponent* component);

@@ -19,8 +19,8 @@ TModelBuildingMedia& TDalADOBuildingMedia::Media(TModelCore* model, bool needsPa
     auto* media = dynamic_cast<TModelBuildingMedia*>(model);
     if (!media)
         throw core::EDalCoreCastException(typeid(*this), model ? typeid(*model) : typeid(void), typeid(TModelBuildingMedia));
-    if (needsParent && !media->HasParent())
-        throw core::EModelParentException(QStringLiteral("Model.Parent = nil"));
+    if (needsParent)
+        RequireParent(*media);
     return *media;
 }
 
@@ -62,7 +62,7 @@ bool TDalADOBuildingMedia::LoadReference(TModelBuildingMedia* media, TModelBuild
     if (!bim)
         return false;
     return LoadLinks(
-        media, *component, [bim](const core::TGuid& guid) -> TModelCore* { return bim->GetBuildingMedia()->FindByGUID(guid); },
+        media, component, [bim](const core::TGuid& guid) -> TModelCore* { return bim->GetBuildingMedia()->FindByGUID(guid); },
         [component](TModelCore& found) {
             if (!component->GetMediaList()->FindByGUID(found.GetUUID()))
                 component->GetMediaList()->Add(static_cast<TModelBuildingMedia*>(&found));
@@ -80,17 +80,17 @@ TModelBuildingComponent& TDalADOBuildingMedia::CheckReference(TModelBuildingMedi
 
 bool TDalADOBuildingMedia::InsertReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
 {
-    return InsertLink(media, CheckReference(media, component));
+    return InsertLink(media, &CheckReference(media, component));
 }
 
 bool TDalADOBuildingMedia::SaveReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
 {
-    return SaveLink(media, CheckReference(media, component));
+    return SaveLink(media, &CheckReference(media, component));
 }
 
 bool TDalADOBuildingMedia::DeleteReference(TModelBuildingMedia* media, TModelBuildingComponent* component)
 {
-    return DeleteLink(media, CheckReference(media, component));
+    return DeleteLink(media, &CheckReference(media, component));
 }
 
 std::unique_ptr<core::TModelLoader> CreateBuildingMediaLoader(TModelBIM* bim, core::TDalProvider* provider,

@@ -237,11 +237,14 @@ TEST_F(LinksTest, LinksOfASizeAreWrittenReadAndRemoved)
         c.Clear();
     }
 
-    // A size outside a catalogue root cannot find the targets; no size at all is refused.
+    // A size outside a catalogue root cannot find the targets; a missing object is refused with
+    // the operation's exception, another target class with the cast exception.
     TModelCatalogDimension stray(&basis, nullptr);
     EXPECT_THROW(mediaDal.LoadReference(Root.GetMedia()->GetItem(0), &stray), std::bad_cast);
-    EXPECT_THROW(articleDal.InsertReference(Root.GetArticles()->GetItem(0), nullptr), core::EDalCoreCastException);
+    EXPECT_THROW(articleDal.InsertReference(Root.GetArticles()->GetItem(0), nullptr), core::EDalCoreInsertException);
     EXPECT_THROW(articleDal.DeleteReference(nullptr, &size), core::EDalCoreDeleteException);
+    EXPECT_THROW(mediaDal.LoadReference(nullptr, &size), core::EDalCoreLoadException);
+    EXPECT_THROW(mediaDal.SaveLink(Root.GetArticles()->GetItem(0), &size), core::EDalCoreCastException);
 
     // A failing statement becomes a report with the operation's code.
     Reopen({QStringLiteral("DROP TABLE TcMediaReference"), QStringLiteral("DROP TABLE TcArticleReference")});
@@ -251,10 +254,10 @@ TEST_F(LinksTest, LinksOfASizeAreWrittenReadAndRemoved)
             : static_cast<TDalADOCatalogTable&>(Make<TDalADOCatalogArticle>());
         core::TModelCore* target = c.Add();
         const std::pair<std::function<bool()>, int> operations[] = {
-            {[&] { return dal.LoadLinks(target, size, [](const core::TGuid&) { return nullptr; }, [](core::TModelCore&) {}); }, 15},
-            {[&] { return dal.DeleteLink(target, size); }, 12},
-            {[&] { return dal.SaveLink(target, size); }, 14},
-            {[&] { return dal.InsertLink(target, size); }, c.InsertCode},
+            {[&] { return dal.LoadLinks(target, &size, [](const core::TGuid&) { return nullptr; }, [](core::TModelCore&) {}); }, 15},
+            {[&] { return dal.DeleteLink(target, &size); }, 12},
+            {[&] { return dal.SaveLink(target, &size); }, 14},
+            {[&] { return dal.InsertLink(target, &size); }, c.InsertCode},
         };
         for (const auto& [run, code] : operations) {
             dal.ClearReports();
@@ -297,6 +300,71 @@ TEST_F(LinksTest, DeletingAMediaEntryRemovesEveryLinkToItOrNothing)
               (QList<QStringList>{{"{00000000-0000-0000-0000-0000000000D2}", kept.GetUUID().ToString()}}));
     // an entry without row: nothing to remove, no failure
     EXPECT_TRUE(dal.Delete(&gone));
+}
+
+TEST_F(LinksTest, ADeletedSizeTakesItsArticleLinksAndLeavesTheArticles)
+{
+    Open({QStringLiteral("INSERT INTO TcArticleReference (UId, ArticleUId) VALUES "
+                         "('{00000000-0000-0000-0000-0000000000D9}', '{00000000-0000-0000-0000-0000000000C1}')")});
+    TDalADOCatalogArticle& articleDal = Make<TDalADOCatalogArticle>();
+    TDalADOCatalogTable& sizeDal = Dal(TCatalogTables::Dimension());
+    TModelCatalogBasis basis(&Root, &Root);
+    TModelCatalogDimension size(&basis, &Root);
+    sizeDal.Insert(&size);
+    auto* withDal = Root.GetArticles()->GetItem(Root.GetArticles()->Add(std::make_unique<TModelCatalogArticle>(&Root, &Root)));
+    withDal->SetDAL(&articleDal);
+    auto* withoutDal = Root.GetArticles()->GetItem(Root.GetArticles()->Add(std::make_unique<TModelCatalogArticle>(&Root, &Root)));
+    for (TModelCatalogArticle* article : {withDal, withoutDal}) {
+        ASSERT_TRUE(articleDal.InsertReference(article, &size));
+        size.GetArticles()->Add(article);
+    }
+    ASSERT_TRUE(sizeDal.Delete(&size));
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT UId FROM TcDimension")).isEmpty());
+    // an article without data-access object keeps its link
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ArticleUId FROM TcArticleReference ORDER BY rowid")),
+              (QList<QStringList>{{"{00000000-0000-0000-0000-0000000000C1}"}, {withoutDal->GetUUID().ToString()}}));
+    EXPECT_EQ(Root.GetArticles()->Count(), 2);
+}
+
+TEST_F(LinksTest, SizesNumberedByTheLargerOfTableAndCounterTakeTheNumber)
+{
+    Open();
+    TModelCatalogBasis basis(&Root, &Root);
+    TModelCatalogDimension size(&basis, &Root);
+    TModelCatalogMediumBasis medium(&Root, &Root);
+    TModelCatalogMediumDimension mediumSize(&medium, &Root);
+    struct TCase {
+        const TTableDescription& Table;
+        core::TModelCore& Size;
+    };
+    for (const TCase& c : {TCase{TCatalogTables::Dimension(), size}, TCase{TCatalogTables::MediumDimension(), mediumSize}}) {
+        testdb::RunStatements(Path, {QStringLiteral("DELETE FROM TcDimension")});
+        // empty table (1) against the counter after its first step (2)
+        TDalADOCatalogTable& dal = Dal(c.Table);
+        EXPECT_EQ(dal.NewID(&c.Size), 2);
+        EXPECT_EQ(c.Size.GetID(), 2);
+        testdb::RunStatements(Path, {QStringLiteral("INSERT INTO TcDimension (UId, OId) VALUES ('{00000000-0000-0000-0000-0000000000D5}', 57)")});
+        EXPECT_EQ(dal.NewID(&c.Size), 58);
+        EXPECT_EQ(dal.NewID(&c.Size), 58);
+        EXPECT_EQ(c.Size.GetID(), 58);
+    }
+}
+
+TEST_F(LinksTest, AMediaEntryIsWrittenOnlyWithItsParent)
+{
+    Open();
+    TDalADOCatalogMedia& dal = Make<TDalADOCatalogMedia>();
+    TModelCatalogMedia orphan;
+    EXPECT_THROW(dal.Save(&orphan), core::EModelParentException);
+    EXPECT_THROW(dal.Insert(&orphan), core::EModelParentException);
+    EXPECT_THROW(dal.NewID(&orphan), core::EModelParentException);
+    EXPECT_TRUE(dal.Load(&orphan));
+    EXPECT_TRUE(dal.Delete(&orphan));
+    EXPECT_THROW(dal.LoadMediaFile(nullptr, QStringLiteral("x")), core::EDalCoreSaveException);
+    EXPECT_THROW(dal.SaveMediaFile(nullptr, QStringLiteral("x")), core::EDalCoreLoadException);
+    TModelCatalogMedia entry(&Root, &Root);
+    EXPECT_TRUE(dal.Insert(&entry));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT UId FROM TcMedia")), (QList<QStringList>{{entry.GetUUID().ToString()}}));
 }
 
 // --- Files of media entries -----------------------------------------------------------------------
@@ -351,8 +419,12 @@ TEST_F(LinksTest, LoadedSizesCarryTheirLinkedArticlesAndMediaOnce)
     Open({QStringLiteral(
               "INSERT INTO TcBasis (UId, OId, ElementType, CategoryType, GroupType) VALUES "
               "('{00000000-0000-0000-0000-0000000000B3}', 90, 3, 0, 1)"),
+          // a medium of another group is not a fuel: neither it nor its size is read
+          QStringLiteral("INSERT INTO TcBasis (UId, OId, ElementType, CategoryType, GroupType) VALUES "
+                         "('{00000000-0000-0000-0000-0000000000B4}', 91, 3, 0, 2)"),
           QStringLiteral("INSERT INTO TcDimension (UId, BasisUId, OId, SortNum, ShortDesc) VALUES "
-                         "('{00000000-0000-0000-0000-0000000000D3}', '{00000000-0000-0000-0000-0000000000B3}', 90, 1, 'Heizöl')"),
+                         "('{00000000-0000-0000-0000-0000000000D3}', '{00000000-0000-0000-0000-0000000000B3}', 90, 1, 'Heizöl'), "
+                         "('{00000000-0000-0000-0000-0000000000D4}', '{00000000-0000-0000-0000-0000000000B4}', 91, 1, 'Sand')"),
           QStringLiteral("INSERT INTO TcArticleReference (UId, ArticleUId) VALUES "
                          "('{00000000-0000-0000-0000-0000000000D3}', '{4F1A8C52-9D3B-4E6F-A027-1C5B8D3F6A44}'), "
                          "('{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}', '{00000000-0000-0000-0000-0000000000E9}')")},
@@ -383,6 +455,8 @@ TEST_F(LinksTest, LoadedSizesCarryTheirLinkedArticlesAndMediaOnce)
         TModelCatalogDimension* large = size(u"{13B33BD8-E245-5317-A62E-80679294D694}");
         TModelCatalogDimension* oil = size(u"{00000000-0000-0000-0000-0000000000D3}");
         ASSERT_TRUE(small && large && oil) << run;
+        EXPECT_EQ(size(u"{00000000-0000-0000-0000-0000000000D4}"), nullptr) << run;
+        EXPECT_EQ(Root.GetBases()->FindByGUID(core::TGuid::FromString(u"{00000000-0000-0000-0000-0000000000B4}")), nullptr) << run;
         // the link to an article the catalogue lacks is skipped
         EXPECT_EQ(articles(small), QStringList{QStringLiteral("TV-LW06")}) << run;
         EXPECT_TRUE(articles(large).isEmpty()) << run;
