@@ -21,6 +21,17 @@ TModelTIM& RootOf(TModelCore& object)
     return *root;
 }
 
+/// Reads the targets Object links to from the root's list into Object's list.
+template <class TTarget, class TObject, class TList>
+bool LoadTargets(TDalADOCatalogTable& dal, TTarget* target, TObject* object, TList* (TModelTIM::*rootList)(),
+                 TList* (TObject::*objectList)())
+{
+    TModelTIM* root = target && object ? &RootOf(*object) : nullptr;
+    return dal.LoadLinks(
+        target, object, [root, rootList](const core::TGuid& guid) -> TModelCore* { return (root->*rootList)()->FindByGUID(guid); },
+        [object, objectList](TModelCore& found) { (object->*objectList)()->Add(static_cast<TTarget*>(&found)); });
+}
+
 } // namespace
 
 TDalADOCatalogMedia::TDalADOCatalogMedia(core::TDalProvider* provider)
@@ -54,10 +65,7 @@ int32_t TDalADOCatalogMedia::NewID(TModelCore* model)
 
 bool TDalADOCatalogMedia::LoadReference(TModelCatalogMedia* media, TModelCatalogComponent* component)
 {
-    TModelTIM* root = media && component ? &RootOf(*component) : nullptr;
-    return LoadLinks(
-        media, component, [root](const core::TGuid& guid) -> TModelCore* { return root->GetMedia()->FindByGUID(guid); },
-        [component](TModelCore& found) { component->GetMedia()->Add(static_cast<TModelCatalogMedia*>(&found)); });
+    return LoadTargets(*this, media, component, &TModelTIM::GetMedia, &TModelCatalogComponent::GetMedia);
 }
 
 bool TDalADOCatalogMedia::DeleteReference(TModelCatalogMedia* media, TModelCatalogComponent* component)
@@ -81,10 +89,7 @@ TDalADOCatalogArticle::TDalADOCatalogArticle(core::TDalProvider* provider)
 
 bool TDalADOCatalogArticle::LoadReference(TModelCatalogArticle* article, TModelCatalogDimension* size)
 {
-    TModelTIM* root = article && size ? &RootOf(*size) : nullptr;
-    return LoadLinks(
-        article, size, [root](const core::TGuid& guid) -> TModelCore* { return root->GetArticles()->FindByGUID(guid); },
-        [size](TModelCore& found) { size->GetArticles()->Add(static_cast<TModelCatalogArticle*>(&found)); });
+    return LoadTargets(*this, article, size, &TModelTIM::GetArticles, &TModelCatalogDimension::GetArticles);
 }
 
 bool TDalADOCatalogArticle::DeleteReference(TModelCatalogArticle* article, TModelCatalogDimension* size)
