@@ -69,9 +69,7 @@ struct TPointTable {
     std::function<std::vector<const core::TModelBase*>(core::TModelCore& record)> Points;
 };
 
-/// A link table between objects of a table (the target: a media entry, an article) and the
-/// objects that refer to them (sizes, building components): one row per link, the referring
-/// object's GUID in ObjectColumn and the target's in TargetColumn.
+/// A column of a link table beside its two keys, read from the target and the referring object.
 struct TLinkColumn {
     const char* Name;
     TColumnKind Kind;
@@ -80,6 +78,9 @@ struct TLinkColumn {
     bool InsertOnly = false;
 };
 
+/// A link table between objects of a table (the target: a media entry, an article) and the
+/// objects that refer to them (sizes, building components): one row per link, the referring
+/// object's GUID in ObjectColumn and the target's in TargetColumn.
 struct TLinkTable {
     const char* Table = nullptr;
     const char* ObjectColumn = nullptr;
@@ -158,11 +159,11 @@ public:
     bool InsertPoints(core::TModelCore& record);
 
     // The links of the description's link table between Target (an object of this table) and
-    // Object; every operation first checks Target's class. A failing statement becomes a report
-    // (15 load, 12 delete, 14 save, 13 insert), a log line and false.
+    // Object. Either object missing raises the operation's exception ("Model or ModelReference =
+    // nil"), a target of another class EDalCoreCastException. A failing statement becomes a report
+    // (15 load, 12 delete, 14 save, the table's code for an insert), a log line and false.
     /// Reads the targets Object links to: each that Find answers is handed to Add (rows naming
-    /// targets Find does not know are skipped). Target only names the operation.
-    /// Either object missing raises the operation's exception ("Model or ModelReference = nil").
+    /// targets Find does not know are skipped).
     bool LoadLinks(core::TModelCore* target, core::TModelCore* object,
                    const std::function<core::TModelCore*(const core::TGuid& guid)>& find,
                    const std::function<void(core::TModelCore& found)>& add);
