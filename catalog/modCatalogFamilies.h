@@ -195,9 +195,15 @@ public:
     static core::TGuid TechDataGuid() { return TCatalogTechDataGuids::BlockTypeThermalPowerStation(); }
 };
 
-/// One capability point of a combined heat-and-power unit; only read here.
+/// One capability point of a combined heat-and-power unit; the setters let a point be made for the
+/// point table's writer.
 class TModelCatalogBlockTypeThermalPowerStationCapabilityCurve : public core::TModelBase {
 public:
+    void SetCapabilityType(std::uint8_t value) { FCapabilityType = value; }
+    void SetThermalCapacity(double value) { FThermalCapacity = value; }
+    void SetElectricPower(double value) { FElectricPower = value; }
+    void SetHeatSourceTemperature(double value) { FHeatSourceTemperature = value; }
+    void SetInletTemperature(double value) { FInletTemperature = value; }
     std::uint8_t GetCapabilityType() const { return FCapabilityType; }
     double GetThermalCapacity() const { return FThermalCapacity; }
     double GetElectricPower() const { return FElectricPower; }

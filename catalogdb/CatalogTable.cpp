@@ -7,6 +7,7 @@
 #include "modException.h"
 #include "modUtils.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace catalogdb {
@@ -43,9 +44,22 @@ QString ReadList(const TTableDescription& table)
     return names.join(QStringLiteral(", "));
 }
 
-QString CaptionOf(const core::TModelBase& model)
+QVariant GuidParam(const core::TGuid& guid)
 {
-    return model.GetCaption();
+    return core::TDalADOProvider::GUIDToParam(guid);
+}
+
+/// A link operation needs both objects before anything else.
+template <class E>
+void RequireBoth(const TModelCore* target, const TModelCore* object)
+{
+    if (!target || !object)
+        throw E(QStringLiteral("Model or ModelReference = nil"));
+}
+
+QString LinkKeyWhere(const TLinkTable& links)
+{
+    return QStringLiteral("%1 = ? AND %2 = ?").arg(Quoted(links.ObjectColumn), Quoted(links.TargetColumn));
 }
 
 } // namespace
@@ -128,6 +142,7 @@ QString TTableStatements::NewID(const TTableDescription& table)
         return QStringLiteral("SELECT MAX(\"SortNum\") + 1 AS TC_ID_NUM FROM %1").arg(Quoted(table.Table));
     case nirMaxOIdPlus1:
     case nirCounterOrMax:
+    case nirCounterOrMaxAsId:
     case nirLastIdOrMax:
         return QStringLiteral("SELECT MAX(%1) + 1 AS TC_ID_NUM FROM %2").arg(Quoted(table.IdColumn), Quoted(table.Table));
     case nirNone:
@@ -191,8 +206,8 @@ QVariantList TDalADOCatalogTable::Values(TModelCore& model, bool withKeys, bool 
 bool TDalADOCatalogTable::Run(const QString& operation, const QString& sql, const QVariantList& values,
                               TModelCore& model)
 {
-    auto command = std::make_unique<core::TADODMLCommand>(Connection(), operation + QLatin1Char('.') + CaptionOf(model),
-                                                          sql, &model, this, 0, nullptr);
+    auto command = std::make_unique<core::TADODMLCommand>(Connection(), CommandName(operation, model), sql, &model,
+                                                          this, 0, nullptr);
     command->SetParameters(values);
     command->Execute();
     if (command->HasError()) {
@@ -220,7 +235,29 @@ bool TDalADOCatalogTable::Delete(TModelCore* model)
     Check(model);
     if (FTable.DeleteCascade)
         FTable.DeleteCascade(*model);
+    if (FTable.Links.Table)
+        return DeleteWithLinks(*model);
     return Run(QStringLiteral("Delete"), TTableStatements::Delete(FTable), KeyValues(*model), *model);
+}
+
+bool TDalADOCatalogTable::DeleteWithLinks(TModelCore& model)
+{
+    QSqlDatabase connection = Connection();
+    // Inside a transaction the caller opened, the statements join it.
+    const bool own = connection.transaction();
+    bool ok = Run(QStringLiteral("Delete"), TTableStatements::Delete(FTable), KeyValues(model), model)
+        && RunLink(QStringLiteral("Delete"),
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Quoted(FTable.Links.Table), Quoted(FTable.Links.TargetColumn)),
+                   {GuidParam(model.GetUUID())}, 12, model);
+    if (own) {
+        if (ok && !connection.commit()) {
+            RecordFailure(core::TDalADOProvider::GetADOErrorsText(connection, false, false, false), 12);
+            ok = false;
+        }
+        if (!ok)
+            connection.rollback();
+    }
+    return ok;
 }
 
 bool TDalADOCatalogTable::Save(TModelCore* model)
@@ -234,7 +271,146 @@ bool TDalADOCatalogTable::Insert(TModelCore* model)
 {
     TDalObject::Insert(model);
     Check(model);
-    return Run(QStringLiteral("Insert"), TTableStatements::Insert(FTable), Values(*model, true, false), *model);
+    const bool inserted = Run(QStringLiteral("Insert"), TTableStatements::Insert(FTable), Values(*model, true, false), *model);
+    // The points are written whether or not the record was; a failing point is only logged.
+    if (FTable.Points.Table)
+        InsertPoints(*model);
+    return inserted;
+}
+
+bool TDalADOCatalogTable::InsertPoints(TModelCore& record)
+{
+    const TPointTable& table = FTable.Points;
+    const std::vector<const core::TModelBase*> points = table.Points(record);
+    if (points.empty())
+        return false;
+    QStringList names{Quoted("DimensionUId")};
+    for (const TPointColumn& column : table.Columns)
+        names << Quoted(column.Name);
+    names << Quoted("StampEdit") << Quoted("StampCreate");
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Quoted(table.Table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QVariant size = GuidParam(record.GetParent() ? record.GetParent()->GetUUID() : core::TGuid::Null());
+    bool last = false;
+    for (const core::TModelBase* point : points) {
+        QVariantList values{size};
+        for (const TPointColumn& column : table.Columns)
+            values << ToParam(column.Kind, column.Get(*point));
+        const QVariant now = ToParam(ckDateTime, QDateTime::currentDateTime());
+        values << now << now;
+        core::TADODMLCommand command(Connection(), CommandName(QStringLiteral("Insert"), record), sql, &record, this, 0,
+                                     nullptr);
+        command.SetParameters(values);
+        command.Execute(); // a failure is logged by the command
+        last = !command.HasError();
+    }
+    return last;
+}
+
+// --- Links -----------------------------------------------------------------------------------------
+
+QString TDalADOCatalogTable::CommandName(const QString& operation, const core::TModelBase& model) const
+{
+    return operation + QLatin1Char('.') + (FTable.NameByShortDescription ? model.GetShortDescription() : model.GetCaption());
+}
+
+bool TDalADOCatalogTable::RunLink(const QString& operation, const QString& sql, const QVariantList& values, int code,
+                                  TModelCore& target)
+{
+    // Link statements are named after the model's short description.
+    core::TADODMLCommand command(Connection(), operation + QLatin1Char('.') + target.GetShortDescription(), sql, &target,
+                                 this, 0, nullptr);
+    command.SetParameters(values);
+    command.Execute();
+    if (command.HasError()) {
+        GetReports()->Add(command.GetError(), 1, code);
+        return false;
+    }
+    return true;
+}
+
+bool TDalADOCatalogTable::LoadLinks(TModelCore* target, TModelCore* referring,
+                                    const std::function<TModelCore*(const core::TGuid& guid)>& find,
+                                    const std::function<void(TModelCore& found)>& add)
+{
+    RequireBoth<core::EDalCoreLoadException>(target, referring);
+    Check(target);
+    TModelCore& object = *referring;
+    const TLinkTable& links = FTable.Links;
+    const QString name = QStringLiteral("SelectReference.") + object.GetShortDescription();
+    core::TADODMLCommand command(Connection(), name,
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(Quoted(links.TargetColumn), Quoted(links.Table), Quoted(links.ObjectColumn)),
+                                 &object, this, 0, nullptr);
+    command.SetParameters({GuidParam(object.GetUUID())});
+    command.Execute();
+    if (command.HasError()) {
+        GetReports()->Add(command.GetError(), 1, 15);
+        return false;
+    }
+    // Links read before a failing row stay.
+    try {
+        QSqlQuery* rows = command.GetRecordset();
+        while (rows && rows->next())
+            if (TModelCore* found = find(core::TDalProvider::VarToGUID(rows->value(0))))
+                add(*found);
+    } catch (const std::exception& e) {
+        RecordFailure(QStringLiteral("%1 %2 %3").arg(core::ClassNameOf(&command), name, QString::fromUtf8(e.what())), 15);
+        return false;
+    }
+    return true;
+}
+
+bool TDalADOCatalogTable::DeleteLink(TModelCore* target, TModelCore* referring)
+{
+    RequireBoth<core::EDalCoreDeleteException>(target, referring);
+    Check(target);
+    TModelCore& object = *referring;
+    return RunLink(QStringLiteral("DeleteReference"),
+                   QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(FTable.Links.Table), LinkKeyWhere(FTable.Links)),
+                   {GuidParam(object.GetUUID()), GuidParam(target->GetUUID())}, 12, *target);
+}
+
+bool TDalADOCatalogTable::SaveLink(TModelCore* target, TModelCore* referring)
+{
+    RequireBoth<core::EDalCoreSaveException>(target, referring);
+    Check(target);
+    TModelCore& object = *referring;
+    QStringList sets;
+    QVariantList values;
+    for (const TLinkColumn& column : FTable.Links.Columns)
+        if (!column.InsertOnly) {
+            sets << Quoted(column.Name) + QStringLiteral(" = ?");
+            values << ToParam(column.Kind, column.Get(*target, object));
+        }
+    values << GuidParam(object.GetUUID()) << GuidParam(target->GetUUID());
+    return RunLink(QStringLiteral("UpdateReference"),
+                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(Quoted(FTable.Links.Table), sets.join(QStringLiteral(", ")), LinkKeyWhere(FTable.Links)),
+                   values, 14, *target);
+}
+
+bool TDalADOCatalogTable::InsertLink(TModelCore* target, TModelCore* referring)
+{
+    RequireBoth<core::EDalCoreInsertException>(target, referring);
+    Check(target);
+    TModelCore& object = *referring;
+    QStringList names{Quoted(FTable.Links.ObjectColumn), Quoted(FTable.Links.TargetColumn)};
+    QVariantList values{GuidParam(object.GetUUID()), GuidParam(target->GetUUID())};
+    for (const TLinkColumn& column : FTable.Links.Columns) {
+        names << Quoted(column.Name);
+        values << ToParam(column.Kind, column.Get(*target, object));
+    }
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    return RunLink(QStringLiteral("InsertReference"),
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(Quoted(FTable.Links.Table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values, FTable.Links.InsertReportCode, *target);
 }
 
 int32_t TDalADOCatalogTable::NewID(TModelCore* model)
@@ -243,7 +419,7 @@ int32_t TDalADOCatalogTable::NewID(TModelCore* model)
     Check(model);
     if (FTable.NewIdRule == nirNone)
         return 0;
-    auto command = std::make_unique<core::TADODMLCommand>(Connection(), QStringLiteral("NewID.") + CaptionOf(*model),
+    auto command = std::make_unique<core::TADODMLCommand>(Connection(), CommandName(QStringLiteral("NewID"), *model),
                                                           TTableStatements::NewID(FTable), model, this, 0, nullptr);
     command->Execute();
     if (command->HasError()) {
@@ -254,6 +430,10 @@ int32_t TDalADOCatalogTable::NewID(TModelCore* model)
     }
     if (FTable.NewIdRule == nirCounterOrMax)
         return std::max(model->GetID(), GetNextID());
+    if (FTable.NewIdRule == nirCounterOrMaxAsId) {
+        model->SetID(std::max(model->GetID(), GetNextID()));
+        return model->GetID();
+    }
     if (FTable.NewIdRule == nirLastIdOrMax) {
         model->SetID(std::max(model->GetID(), GetLastID()));
         return model->GetID();
@@ -354,16 +534,20 @@ bool TCatalogLinkLoader::Initialize()
     return true;
 }
 
-bool TCatalogLinkLoader::Execute()
+bool RunLinks(core::TModelLoader& loader, catalog::TModelTIM& root, const TLinkLoaderDescription& link)
 {
-    catalog::TModelTIM& root = RootOfLoader(*this);
-    const QString error = RunQuery(*this, QStringLiteral("Set.") + FDescription.Caption, FDescription.Sql,
-                                   FDescription.Values, [&](const QSqlRecord& row) { FDescription.Link(root, row); });
+    const QString error = RunQuery(loader, QStringLiteral("Set.") + link.Caption, link.Sql, link.Values,
+                                   [&](const QSqlRecord& row) { link.Link(root, row); });
     if (!error.isEmpty()) {
-        RecordLoaderFailure(*this, error);
+        RecordLoaderFailure(loader, error);
         return false;
     }
     return true;
+}
+
+bool TCatalogLinkLoader::Execute()
+{
+    return RunLinks(*this, RootOfLoader(*this), FDescription);
 }
 
 } // namespace catalogdb

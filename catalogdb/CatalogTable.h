@@ -47,8 +47,47 @@ enum TNewIdRule : std::uint8_t {
     nirRowCountPlus1,    // number of rows + 1
     nirMaxSortNumPlus1,  // highest SortNum + 1
     nirCounterOrMax,     // the larger of highest OId + 1 and the data-access object's counter
+    nirCounterOrMaxAsId, // the same, also set as the model's ID
     nirLastIdOrMax,      // the larger of highest OId + 1 and the number the counter handed out last
     nirNone              // the class check only; 0
+};
+
+/// A column of a point table, read from the point.
+struct TPointColumn {
+    const char* Name;
+    TColumnKind Kind;
+    std::function<QVariant(const core::TModelBase& point)> Get;
+};
+
+/// The points a record owns (performance points of a size's technical data), written only: each
+/// insert of the record inserts its points after it, one row per point in list order, keyed by
+/// the record's size ("DimensionUId"); the points have no stamps, so both stamp columns take the
+/// time of writing.
+struct TPointTable {
+    const char* Table = nullptr;
+    std::vector<TPointColumn> Columns;
+    std::function<std::vector<const core::TModelBase*>(core::TModelCore& record)> Points;
+};
+
+/// A column of a link table beside its two keys, read from the target and the referring object.
+struct TLinkColumn {
+    const char* Name;
+    TColumnKind Kind;
+    std::function<QVariant(core::TModelCore& target, core::TModelCore& object)> Get;
+    /// Written by the insert only (an update of a link rewrites the other columns).
+    bool InsertOnly = false;
+};
+
+/// A link table between objects of a table (the target: a media entry, an article) and the
+/// objects that refer to them (sizes, building components): one row per link, the referring
+/// object's GUID in ObjectColumn and the target's in TargetColumn.
+struct TLinkTable {
+    const char* Table = nullptr;
+    const char* ObjectColumn = nullptr;
+    const char* TargetColumn = nullptr;
+    std::vector<TLinkColumn> Columns;
+    /// The report code of a failing link insert.
+    int InsertReportCode = 13;
 };
 
 struct TTableDescription {
@@ -65,6 +104,13 @@ struct TTableDescription {
     /// catalogue tables use "UId" and "OId", the project tables "UUID" and "Id".
     const char* KeyColumn = "UId";
     const char* IdColumn = "OId";
+    /// Statements are named after the model's short description instead of its caption.
+    bool NameByShortDescription = false;
+    /// Points written with each insert; none when its Table is not set.
+    TPointTable Points;
+    /// The links of the table's objects; none when its Table is not set. A delete of an object
+    /// removes its links in the same transaction.
+    TLinkTable Links;
 };
 
 /// Requires a model of class T.
@@ -107,11 +153,38 @@ public:
     /// Sets the new number as the model's ID and answers it; the model's unchanged ID on failure.
     int32_t NewID(core::TModelCore* model) override;
 
+    /// Writes the points of Record (the description's point table): false for a record without
+    /// points; otherwise true when the last point was written. A failing point is logged, the
+    /// others are still written.
+    bool InsertPoints(core::TModelCore& record);
+
+    // The links of the description's link table between Target (an object of this table) and
+    // Object. Either object missing raises the operation's exception ("Model or ModelReference =
+    // nil"), a target of another class EDalCoreCastException. A failing statement becomes a report
+    // (15 load, 12 delete, 14 save, the table's code for an insert), a log line and false.
+    /// Reads the targets Object links to: each that Find answers is handed to Add (rows naming
+    /// targets Find does not know are skipped).
+    bool LoadLinks(core::TModelCore* target, core::TModelCore* object,
+                   const std::function<core::TModelCore*(const core::TGuid& guid)>& find,
+                   const std::function<void(core::TModelCore& found)>& add);
+    bool DeleteLink(core::TModelCore* target, core::TModelCore* object);
+    bool SaveLink(core::TModelCore* target, core::TModelCore* object);
+    bool InsertLink(core::TModelCore* target, core::TModelCore* object);
+
     const TTableDescription& GetTable() const { return FTable; }
     QSqlDatabase Connection() const;
 
-private:
+protected:
     void Check(core::TModelCore* model) const;
+
+private:
+    /// The name of a statement on Model: the operation and the model's caption (its short
+    /// description where the description asks for it).
+    QString CommandName(const QString& operation, const core::TModelBase& model) const;
+    /// Deletes the row and its links in one transaction; a failure rolls both back.
+    bool DeleteWithLinks(core::TModelCore& model);
+    bool RunLink(const QString& operation, const QString& sql, const QVariantList& values, int code,
+                 core::TModelCore& target);
     bool Run(const QString& operation, const QString& sql, const QVariantList& values, core::TModelCore& model);
     QVariantList Values(core::TModelCore& model, bool withKeys, bool keysLast) const;
     QVariantList KeyValues(core::TModelCore& model) const;
@@ -123,6 +196,14 @@ private:
 class TDalCatalogTableList : public core::TDalObjectList {
 public:
     TDalCatalogTableList(core::TDalProvider* provider, core::TDalObject* item, const core::TGuid& classGuid);
+};
+
+/// A loader that links loaded objects: runs one statement and hands each row to Link.
+struct TLinkLoaderDescription {
+    QString Caption;
+    QString Sql;
+    QVariantList Values;
+    std::function<void(catalog::TModelTIM& root, const QSqlRecord& row)> Link;
 };
 
 /// A loader that creates objects from the rows of one table, below a root of class TRoot (the
@@ -151,6 +232,9 @@ struct TRowsLoaderDescriptionOf {
     /// expected class name of the message.
     const char* LoaderClass = nullptr;
     const char* ExpectedClass = nullptr;
+    /// Run after the rows, in order, each whether or not the one before failed (links of the
+    /// objects just made to objects loaded before); catalogue roots only.
+    std::vector<TLinkLoaderDescription> Links;
 };
 using TRowsLoaderDescription = TRowsLoaderDescriptionOf<catalog::TModelTIM>;
 
@@ -162,6 +246,9 @@ QSqlDatabase ConnectionOf(core::TDalProvider* provider);
 bool RunTableRows(core::TModelLoader& loader, const QString& caption, const TTableDescription& table,
                   const QString& where, const QVariantList& values, const QString& orderBy,
                   const std::function<void(const QSqlRecord&)>& row);
+/// Runs the statement of Link on the loader's connection and hands each row to it; a failure
+/// becomes a report of code 15 and a log line, and false.
+bool RunLinks(core::TModelLoader& loader, catalog::TModelTIM& root, const TLinkLoaderDescription& link);
 /// EModelLoaderException "%s.Initialize() Falsche Modelzuweisung oder Model = nil, %s erwartet!".
 [[noreturn]] void RaiseLoaderModel(const char* loaderClass, const char* expectedClass);
 
@@ -189,7 +276,7 @@ public:
         if (!root)
             RaiseLoaderModel(FDescription.Caption.toUtf8().constData(), typeid(TRoot).name());
         const TTableDescription& table = *FDescription.Table;
-        return RunTableRows(*this, FDescription.Caption, table, FDescription.Where, FDescription.WhereValues,
+        bool ok = RunTableRows(*this, FDescription.Caption, table, FDescription.Where, FDescription.WhereValues,
                             FDescription.OrderBy, [&](const QSqlRecord& record) {
                                 core::TModelCore* parent = root;
                                 if (FDescription.ParentOfRow) {
@@ -220,6 +307,10 @@ public:
                                 if (FDescription.AfterInsert)
                                     FDescription.AfterInsert(*inserted, ConnectionOf(GetProvider()));
                             });
+        if constexpr (std::is_base_of_v<catalog::TModelTIM, TRoot>)
+            for (const TLinkLoaderDescription& link : FDescription.Links)
+                ok = RunLinks(*this, *root, link) && ok;
+        return ok;
     }
 
 private:
@@ -235,13 +326,6 @@ private:
 };
 using TCatalogRowsLoader = TRowsLoaderOf<catalog::TModelTIM>;
 
-/// A loader that links loaded objects: runs one statement and hands each row to Link.
-struct TLinkLoaderDescription {
-    QString Caption;
-    QString Sql;
-    QVariantList Values;
-    std::function<void(catalog::TModelTIM& root, const QSqlRecord& row)> Link;
-};
 
 class TCatalogLinkLoader : public core::TModelLoader {
 public:

@@ -180,6 +180,66 @@ std::vector<TTableColumn> TechDataKeys()
     return {UIdKey(), ParentUId("DimensionUId", cuKey)};
 }
 
+/// The links of sizes to the entries of a table: the referring size's UId and the entry's, with
+/// the entry's stamps.
+TLinkTable SizeLinks(const char* table, const char* targetColumn)
+{
+    auto stamp = [](QDateTime (TModelCore::*get)() const) {
+        return [get](TModelCore& target, TModelCore&) { return QVariant((target.*get)()); };
+    };
+    return {table, "UId", targetColumn,
+            {{"StampCreate", ckDateTime, stamp(&TModelCore::GetStampCreate)},
+             {"StampEdit", ckDateTime, stamp(&TModelCore::GetStampEdit)}}};
+}
+
+/// The points of a list of point objects, in list order.
+template <class TList>
+std::vector<const core::TModelBase*> PointsOf(TList* list)
+{
+    std::vector<const core::TModelBase*> points;
+    for (int i = 0; i < list->Count(); ++i)
+        points.push_back(list->GetItem(i));
+    return points;
+}
+
+template <class TPoint, class TValue>
+TPointColumn PointValue(const char* name, TValue (TPoint::*get)() const)
+{
+    return {name, std::is_floating_point_v<TValue> ? ckFloat : ckInt,
+            [get](const core::TModelBase& p) { return QVariant((static_cast<const TPoint&>(p).*get)()); }};
+}
+
+template <class TPoint>
+TPointColumn PointField(const char* name, double TPoint::*field)
+{
+    return {name, ckFloat, [field](const core::TModelBase& p) { return QVariant(static_cast<const TPoint&>(p).*field); }};
+}
+
+TPointColumn PointId()
+{
+    return {"OId", ckInt, [](const core::TModelBase& p) { return QVariant(p.GetID()); }};
+}
+
+/// A deleted size takes its links to articles with it, through each article's data-access object;
+/// the articles stay.
+void RemoveArticleLinks(TModelCore& model)
+{
+    auto& size = As<TModelCatalogDimension>(model);
+    TModelCatalogArticleList* articles = size.GetArticles();
+    for (int i = 0; i < articles->Count(); ++i)
+        if (TModelCatalogArticle* article = articles->GetItem(i))
+            if (auto* dal = dynamic_cast<TDalADOCatalogTable*>(article->GetDAL()))
+                dal->DeleteLink(article, &size);
+}
+
+/// Description with the changes of Adjust (links, points, names).
+template <class TAdjust>
+TTableDescription With(TTableDescription description, TAdjust adjust)
+{
+    adjust(description);
+    return description;
+}
+
 } // namespace
 
 int ContentLevel(const TModelCatalogContent& node)
@@ -203,7 +263,7 @@ const TTableDescription& TCatalogTables::Catalog()
 
 const TTableDescription& TCatalogTables::Media()
 {
-    static const TTableDescription t = Typed<TModelCatalogMedia>(Make(
+    static const TTableDescription t = With(Typed<TModelCatalogMedia>(Make(
         "TcMedia", u"{BC914A27-5FBB-44A6-82BF-172BC985DF09}",
         {{UIdKey(), OIdColumn(true), SortNumColumn()}, Descriptions(),
          {Text<TModelCatalogMedia>("MediaName", [](TModelCatalogMedia& m) { return m.GetMediaName(); },
@@ -213,7 +273,11 @@ const TTableDescription& TCatalogTables::Media()
           Enum<domain::TModelMedia>("MediaType", &domain::TModelMedia::GetMediaType),
           Enum<TModelCatalogMedia>("CatalogMediaType", &TModelCatalogMedia::GetCatalogMediaType)},
          Stamps()},
-        nirCounterOrMax));
+        nirCounterOrMax)),
+        [](TTableDescription& d) {
+            d.NameByShortDescription = true;
+            d.Links = SizeLinks("TcMediaReference", "MediaUId");
+        });
     return t;
 }
 
@@ -274,7 +338,7 @@ const TTableDescription& TCatalogTables::MaterialTemperature()
 const TTableDescription& TCatalogTables::Article()
 {
     using A = TModelCatalogArticle;
-    static const TTableDescription t = Typed<A>(Make(
+    static const TTableDescription t = With(Typed<A>(Make(
         "TcArticle", u"{60E75AED-3308-4805-8A84-531646D8D596}",
         {{UIdKey(), OIdColumn(true), SortNumColumn()}, Descriptions(),
          {Float<A>("OrderUnit", [](A& a) { return a.GetOrderUnit(); }, [](A& a, double v) { a.SetOrderUnit(v); }),
@@ -294,7 +358,12 @@ const TTableDescription& TCatalogTables::Article()
           Float<A>("ValidEndDate", [](A& a) { return a.GetValidEndDate(); }, [](A& a, double v) { a.SetValidEndDate(v); }),
           Enum<A>("PackageUnitType", &A::GetPackageUnitType), Enum<A>("OrderUnitType", &A::GetOrderUnitType),
           Enum<A>("ProductCategoryType", &A::GetProductCategory)},
-         Stamps()}));
+         Stamps()})),
+        [](TTableDescription& d) {
+            d.Links = SizeLinks("TcArticleReference", "ArticleUId");
+            // A failing link insert reports as a save.
+            d.Links.InsertReportCode = 14;
+        });
     return t;
 }
 
@@ -409,9 +478,10 @@ std::vector<TTableColumn> DimensionColumns()
 
 const TTableDescription& TCatalogTables::Dimension()
 {
-    static const TTableDescription t = Typed<TModelCatalogDimension>(
-        Make("TcDimension", u"{0A2FCA2A-19CD-4267-BE41-DCB96AE26005}", {DimensionColumns(), Descriptions(), Stamps()},
-             nirCounterOrMax));
+    static const TTableDescription t =
+        With(Typed<TModelCatalogDimension>(Make("TcDimension", u"{0A2FCA2A-19CD-4267-BE41-DCB96AE26005}",
+                                                {DimensionColumns(), Descriptions(), Stamps()}, nirCounterOrMaxAsId)),
+             [](TTableDescription& d) { d.DeleteCascade = RemoveArticleLinks; });
     return t;
 }
 
@@ -457,7 +527,8 @@ const TTableDescription& TCatalogTables::HeatPumpBasis()
 const TTableDescription& TCatalogTables::HeatPumpTechData()
 {
     using H = TModelCatalogHeatPumpTechData;
-    static const TTableDescription t = Typed<H>(Make(
+    using P = TModelCatalogHeatPumpCapabilityCurve;
+    static const TTableDescription t = With(Typed<H>(Make(
         "TcHeatPumpTechData", u"{5337D986-7A6A-4FF7-B085-86006BA8355C}",
         {TechDataKeys(),
          {Field("MaxThermalCapacity", &H::MaxThermalCapacity), Field("MinThermalCapacity", &H::MinThermalCapacity),
@@ -470,7 +541,17 @@ const TTableDescription& TCatalogTables::HeatPumpTechData()
            [](TModelCore& m, const QVariant& v, TModelTIM*) { As<H>(m).HasAdditionalHeating = TDalProvider::VarToBool(v); }},
           Field("ThermalCapacityAdditionalHeating", &H::ThermalCapacityAdditionalHeating)},
          Stamps()},
-        nirNone));
+        nirNone)),
+        [](TTableDescription& d) {
+            d.Points = {"TcHeatPumpCapabilityCurve",
+                        {PointId(),
+                         {"CapabilityType", ckInt,
+                          [](const core::TModelBase& p) { return QVariant(int(static_cast<const P&>(p).GetCapabilityType())); }},
+                         PointField("ThermalCapacity", &P::ThermalCapacity), PointField("ElectricPower", &P::ElectricPower),
+                         PointField("HeatSourceTemperature", &P::HeatSourceTemperature),
+                         PointField("InletTemperature", &P::InletTemperature)},
+                        [](TModelCore& m) { return PointsOf(As<H>(m).GetCapabilityCurves()); }};
+        });
     return t;
 }
 
@@ -484,7 +565,8 @@ const TTableDescription& TCatalogTables::BlockTypeThermalPowerStationBasis()
 const TTableDescription& TCatalogTables::BlockTypeThermalPowerStationTechData()
 {
     using B = TModelCatalogBlockTypeThermalPowerStationTechData;
-    static const TTableDescription t = Typed<B>(Make(
+    using P = TModelCatalogBlockTypeThermalPowerStationCapabilityCurve;
+    static const TTableDescription t = With(Typed<B>(Make(
         "TcBlockTypeThermalPowerStationTechData", u"{244BBAF3-4106-45F0-AAF5-7F5C9B688D51}",
         {TechDataKeys(),
          {Field("MaxThermalCapacity", &B::MaxThermalCapacity), Field("MinThermalCapacity", &B::MinThermalCapacity),
@@ -493,7 +575,20 @@ const TTableDescription& TCatalogTables::BlockTypeThermalPowerStationTechData()
           Float<B>("MaxElectricalCapacity", [](B& b) { return b.GetMaxElectricalCapacity(); }, [](B& b, double v) { b.SetMaxElectricalCapacity(v); }),
           Float<B>("MinElectricalCapacity", [](B& b) { return b.GetMinElectricalCapacity(); }, [](B& b, double v) { b.SetMinElectricalCapacity(v); })},
          Stamps()},
-        nirNone));
+        nirNone)),
+        [](TTableDescription& d) {
+            d.Points = {"TcBlockTypeThermalPowerStationCapabilityCurve",
+                        {PointId(),
+                         {"CapabilityType", ckInt,
+                          [](const core::TModelBase& p) {
+                              return QVariant(CatalogBlockTypeThermalPowerStationCapabilityTypeToInt(
+                                  static_cast<const P&>(p).GetCapabilityType()));
+                          }},
+                         PointValue("ThermalCapacity", &P::GetThermalCapacity), PointValue("ElectricPower", &P::GetElectricPower),
+                         PointValue("HeatSourceTemperature", &P::GetHeatSourceTemperature),
+                         PointValue("InletTemperature", &P::GetInletTemperature)},
+                        [](TModelCore& m) { return PointsOf(As<B>(m).GetCapabilityCurves()); }};
+        });
     return t;
 }
 
@@ -507,7 +602,8 @@ const TTableDescription& TCatalogTables::StorageBasis()
 const TTableDescription& TCatalogTables::StorageTechData()
 {
     using S = TModelCatalogStorageTechData;
-    static const TTableDescription t = Typed<S>(Make(
+    using P = TModelCatalogStoragePerformanceIndexCurve;
+    static const TTableDescription t = With(Typed<S>(Make(
         "TcStorageTechData", u"{7F88DC4C-68B4-419C-822C-C84D46A7E2E8}",
         {TechDataKeys(),
          {Field("StorageWaterVolume", &S::StorageWaterVolume), Field("StorageWaterHeight", &S::StorageWaterHeight),
@@ -515,7 +611,21 @@ const TTableDescription& TCatalogTables::StorageTechData()
           Field("HeatingWaterVolume", &S::HeatingWaterVolume), Field("DrinkingWaterVolume", &S::DrinkingWaterVolume),
           Field("StandbyHeatLoss", &S::StandbyHeatLoss), Field("StandbyVolume", &S::StandbyVolume)},
          Stamps()},
-        nirNone));
+        nirNone)),
+        [](TTableDescription& d) {
+            d.Points = {"TcStoragePerformanceIndexCurve",
+                        {PointId(),
+                         {"PerformanceType", ckInt,
+                          [](const core::TModelBase& p) { return QVariant(int(static_cast<const P&>(p).GetPerformanceType())); }},
+                         PointField("PerformanceIndex", &P::PerformanceIndex), PointField("ContinuousRating", &P::ContinuousRating),
+                         PointField("HotWaterVolumeFlow", &P::HotWaterVolumeFlow),
+                         PointField("HeatingCircuitWaterVolumeFlow", &P::HeatingCircuitWaterVolumeFlow),
+                         PointField("HeatingCircuitWaterFeedTemperature", &P::HeatingCircuitWaterFeedTemperature),
+                         PointField("ColdWaterTemperature", &P::ColdWaterTemperature),
+                         PointField("HotWaterOutletTemperature", &P::HotWaterOutletTemperature),
+                         PointField("PressureLost", &P::PressureLost)},
+                        [](TModelCore& m) { return PointsOf(As<S>(m).GetPerformanceIndexCurves()); }};
+        });
     return t;
 }
 
@@ -529,10 +639,12 @@ const TTableDescription& TCatalogTables::MediumBasis()
 const TTableDescription& TCatalogTables::MediumDimension()
 {
     using D = TModelCatalogMediumDimension;
-    static const TTableDescription t = Typed<D>(Make(
-        "TcDimension", u"{08ECF30D-4412-4E0C-8743-EAD145DD44BB}",
-        {DimensionColumns(), Descriptions(), {Link<D>("FuelUId", &D::GetFuel, &D::SetFuel, &TModelTIM::GetFuels)}, Stamps()},
-        nirCounterOrMax));
+    static const TTableDescription t = With(
+        Typed<D>(Make("TcDimension", u"{08ECF30D-4412-4E0C-8743-EAD145DD44BB}",
+                      {DimensionColumns(), Descriptions(),
+                       {Link<D>("FuelUId", &D::GetFuel, &D::SetFuel, &TModelTIM::GetFuels)}, Stamps()},
+                      nirCounterOrMaxAsId)),
+        [](TTableDescription& d) { d.DeleteCascade = RemoveArticleLinks; });
     return t;
 }
 

@@ -3,8 +3,10 @@
 #include "ADOHelper.h"
 #include "CatalogTables.h"
 #include "HeatPumpCatalog.h"
+#include "dalADOCatalogMedia.h"
 #include "dalADOProvider.h"
 #include "modCatalogFamilies.h"
+#include "modUtils.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -22,15 +24,23 @@ namespace {
 struct TEntity {
     const TTableDescription& (*Table)();
     const char16_t* ListGuid;
+    /// The data-access object of a table with operations beyond the engine's; none: the engine's.
+    std::unique_ptr<TDalADOCatalogTable> (*Make)(core::TDalProvider* provider) = nullptr;
 };
+
+template <class TDal>
+std::unique_ptr<TDalADOCatalogTable> MakeDal(core::TDalProvider* provider)
+{
+    return std::make_unique<TDal>(provider);
+}
 
 const TEntity Entities[] = {
     {&TCatalogTables::Catalog, u"{47FDE9BA-A651-4854-B8F1-BCA92147EE26}"},
-    {&TCatalogTables::Media, u"{5762AD2C-B65F-4168-859E-BE65625F5AAF}"},
+    {&TCatalogTables::Media, u"{5762AD2C-B65F-4168-859E-BE65625F5AAF}", &MakeDal<TDalADOCatalogMedia>},
     {&TCatalogTables::Manufacturer, u"{F719C25E-9F57-46DF-B6FB-7C987930EBE2}"},
     {&TCatalogTables::Material, u"{FCD4456E-2C87-42A4-A3F6-4C9DFBEDBC7F}"},
     {&TCatalogTables::MaterialTemperature, u"{A462C8DC-900D-41FF-889D-B229CFBC8532}"},
-    {&TCatalogTables::Article, u"{28C4F653-6CDD-49E2-9755-96049FE22B6D}"},
+    {&TCatalogTables::Article, u"{28C4F653-6CDD-49E2-9755-96049FE22B6D}", &MakeDal<TDalADOCatalogArticle>},
     {&TCatalogTables::Price, u"{F88A2234-A055-4583-B02F-73C0D5962D70}"},
     {&TCatalogTables::Standard, u"{80B48DB0-D2BA-4D2B-962A-B16BD831081E}"},
     {&TCatalogTables::Craft, u"{19B6B6E5-A10D-431C-B1F2-7EDC9ED72F6C}"},
@@ -78,11 +88,8 @@ TRowsLoaderDescription BasisRows(const QString& caption, const TTableDescription
 {
     TRowsLoaderDescription d = RootRows(caption, table, [](TModelTIM& r) { return r.GetBases(); },
                                         [](TModelTIM& r) { return Make<T>(&r, &r); });
-    d.Where = group < 0 ? QStringLiteral("\"ElementType\" = ? AND \"GroupType\" <> 0")
-                        : QStringLiteral("\"ElementType\" = ? AND \"GroupType\" = ?");
-    d.WhereValues = {elementType};
-    if (group >= 0)
-        d.WhereValues << group;
+    d.Where = QStringLiteral("\"ElementType\" = ? AND \"GroupType\" = ?");
+    d.WhereValues = {elementType, group};
     d.OrderBy = QStringLiteral("\"SortNum\", \"OId\"");
     return d;
 }
@@ -95,6 +102,56 @@ TModelCatalogDimension* FindDimension(TModelTIM& root, const TGuid& guid)
             if (TModelCatalogDimension* size = basis->GetDimensions()->FindByGUID(guid))
                 return size;
     return nullptr;
+}
+
+/// The links of the sizes of one element type to the articles or media entries loaded before
+/// (a link already in the size's list is not added twice).
+template <class TTarget, class TTargetList>
+TLinkLoaderDescription SizeLinks(const QString& caption, const char* linkTable, const char* linkColumn, int elementType,
+                                 TTargetList* (TModelTIM::*targets)(), TTargetList* (*sizeList)(TModelCatalogDimension&),
+                                 const char* missingTarget, const char* missingSize)
+{
+    const QString link = QString::fromLatin1(linkTable);
+    TLinkLoaderDescription d;
+    d.Caption = caption;
+    d.Sql = QStringLiteral("SELECT \"TcDimension\".\"UId\", \"%1\".\"%2\" FROM (\"%1\" INNER JOIN \"TcDimension\" ON "
+                           "\"%1\".\"UId\" = \"TcDimension\".\"UId\") INNER JOIN \"TcBasis\" ON "
+                           "\"TcDimension\".\"BasisUId\" = \"TcBasis\".\"UId\" WHERE \"TcBasis\".\"ElementType\" = ? "
+                           "ORDER BY \"TcDimension\".\"UId\"")
+                .arg(link, QString::fromLatin1(linkColumn));
+    d.Values = {elementType};
+    d.Link = [targets, sizeList, missingTarget, missingSize](TModelTIM& root, const QSqlRecord& row) {
+        const TGuid sizeGuid = TDalProvider::VarToGUID(row.value(0));
+        TModelCatalogDimension* size = FindDimension(root, sizeGuid);
+        if (!size) {
+            if (missingSize)
+                core::DalLogError(QString::fromUtf8(missingSize).arg(sizeGuid.ToString()));
+            return;
+        }
+        TTarget* target = (root.*targets)()->FindByGUID(TDalProvider::VarToGUID(row.value(1)));
+        if (!target) {
+            core::DalLogError(QString::fromUtf8(missingTarget).arg(sizeGuid.ToString()));
+            return;
+        }
+        TTargetList* list = sizeList(*size);
+        if (!list->FindByGUID(target->GetUUID()))
+            list->Add(target);
+    };
+    return d;
+}
+
+/// The article and media links of the sizes of one element type.
+std::vector<TLinkLoaderDescription> ArticleAndMediaLinks(const QString& caption, int elementType)
+{
+    return {SizeLinks<TModelCatalogArticle, TModelCatalogArticleList>(caption + QStringLiteral(" Artikel"), "TcArticleReference", "ArticleUId",
+                                            elementType, &TModelTIM::GetArticles,
+                                            [](TModelCatalogDimension& size) { return size.GetArticles(); },
+                                            "Für die Dimension %1 konnte keine Artikelreferenz ermittelt werden!", nullptr),
+            SizeLinks<TModelCatalogMedia, TModelCatalogMediaList>(caption + QStringLiteral(" Medien"), "TcMediaReference", "MediaUId", elementType,
+                                          &TModelTIM::GetMedia,
+                                          [](TModelCatalogDimension& size) { return size.GetMedia(); },
+                                          "Für die Dimension %1 konnte keine Mediareferenz ermittelt werden!",
+                                          "Die Dimension %1 enthält keine Mediareferenz!")};
 }
 
 TModelCatalogContent* FindContent(TModelTIM& root, const TGuid& guid)
@@ -193,7 +250,8 @@ void TDalADOCatalogManager::DoInitialize()
 void TDalADOCatalogManager::CreateDALs()
 {
     for (const TEntity& entity : Entities) {
-        auto dal = std::make_unique<TDalADOCatalogTable>(FProvider, entity.Table());
+        std::unique_ptr<TDalADOCatalogTable> dal =
+            entity.Make ? entity.Make(FProvider) : std::make_unique<TDalADOCatalogTable>(FProvider, entity.Table());
         auto list = std::make_unique<TDalCatalogTableList>(FProvider, dal.get(), GuidOf(entity.ListGuid));
         GetDALs()->Add(std::move(dal));
         GetDALs()->Add(std::move(list));
@@ -252,7 +310,7 @@ void AddCatalogLoaders(core::TModelLoaderList& loaders, TModelTIM* root, core::T
     }
 
     // 8-14: the component types by family.
-    rows(T::Basis(), BasisRows<TModelCatalogMediumBasis>(QStringLiteral("Stoffe"), T::MediumBasis(), cetMedium, -1));
+    rows(T::Basis(), BasisRows<TModelCatalogMediumBasis>(QStringLiteral("Stoffe"), T::MediumBasis(), cetMedium, cmbFuel));
     rows(T::Basis(), BasisRows<TModelCatalogPipeBasis>(QStringLiteral("Rohre"), T::Basis(), cetPlant, cpgPipeline));
     rows(T::Basis(), BasisRows<TModelCatalogFittingBasis>(QStringLiteral("Fittinge"), T::Basis(), cetPlant, cpgFitting));
     rows(T::HeatPumpBasis(),
@@ -302,6 +360,7 @@ void AddCatalogLoaders(core::TModelLoaderList& loaders, TModelTIM* root, core::T
             return static_cast<TModelCatalogMediumBasis&>(parent).GetMediumDimensions()->FindByGUID(guid);
         };
         d.Create = [](TModelCore& parent, TModelTIM& root) { return Make<TModelCatalogMediumDimension>(&parent, &root); };
+        d.Links = ArticleAndMediaLinks(d.Caption, cetMedium);
         rows(T::MediumDimension(), d);
     }
     {
@@ -317,6 +376,7 @@ void AddCatalogLoaders(core::TModelLoaderList& loaders, TModelTIM* root, core::T
             return static_cast<TModelCatalogBasis&>(parent).GetDimensions()->FindByGUID(guid);
         };
         d.Create = MakeSize;
+        d.Links = ArticleAndMediaLinks(d.Caption, cetPlant);
         rows(T::Dimension(), d);
     }
     rows(T::DimensionCalculation(),

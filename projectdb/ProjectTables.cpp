@@ -214,6 +214,18 @@ const TTableDescription& TProjectTables::BuildingMedia()
              Text<M>("MediaLink", [](M& m) { return m.GetMediaLink(); }, [](M& m, const QString& v) { m.SetMediaLink(v); }),
              EnumBy<M>("MediaType", [](M& m) { return m.GetMediaType(); }),
              EnumBy<M>("BuildingMediaType", [](M& m) { return m.GetBuildingMediaType(); })}));
+        // The links of building components to a medium: the component's number and texts are
+        // written once with the link; an update rewrites the medium's stamps.
+        auto component = [](QVariant (*get)(core::TModelCore&)) {
+            return [get](core::TModelCore&, core::TModelCore& object) { return get(object); };
+        };
+        table.Links = {"BmMediaReference", "UUID", "MediaUUID",
+                       {{"Id", ckInt, component([](core::TModelCore& o) { return QVariant(o.GetID()); }), true},
+                        {"ShortDesc", ckText, component([](core::TModelCore& o) { return QVariant(o.GetShortDescription()); }), true},
+                        {"LongDesc", ckText, component([](core::TModelCore& o) { return QVariant(o.GetLongDescription()); }), true},
+                        {"InfoDesc", ckText, [](core::TModelCore& media, core::TModelCore&) { return QVariant(media.GetInfoDescription()); }, true},
+                        {"StampCreate", ckDateTime, [](core::TModelCore& media, core::TModelCore&) { return QVariant(media.GetStampCreate()); }},
+                        {"StampEdit", ckDateTime, [](core::TModelCore& media, core::TModelCore&) { return QVariant(media.GetStampEdit()); }}}};
         return table;
     }();
     return d;

@@ -40,7 +40,8 @@ protected:
         QStringList all;
         if (!withRows)
             for (const char* table : {"TcManufacturer", "TcCatalog", "TcCatalogContent", "TcCatalogContents", "TcBasis",
-                                      "TcDimension", "TcHeatPumpTechData", "TcHeatPumpCapabilityCurve"})
+                                      "TcDimension", "TcHeatPumpTechData", "TcHeatPumpCapabilityCurve", "TcMedia",
+                                      "TcMediaReference", "TcArticle", "TcArticleReference"})
                 all << QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table));
         all << statements;
         if (!all.isEmpty())

@@ -1,0 +1,19 @@
+-- Data sheets and articles of the invented heat-pump series: one plain-text data sheet per series
+-- (its bytes in the column Media), linked to every size of the series, and one orderable article
+-- for each of the two smallest air/water sizes.
+
+INSERT INTO TcMedia (UId, OId, SortNum, ShortDesc, LongDesc, InfoDesc, MediaName, MediaLink, MediaType, CatalogMediaType, StampCreate, StampEdit, Media) VALUES ('{5B0E2C1A-7D44-4E8B-9A61-3F0C2B7D9E11}', 1, 1, 'Datenblatt AeroTherm LW', 'Tervona AeroTherm LW Datenblatt', '', 'AeroTherm_LW', 'Datenblaetter', 21, 6, 39873.0, 39873.0, CAST('Tervona AeroTherm LW - Luft/Wasser-Waermepumpen 6, 9 und 12 kW (A2/W35)' AS BLOB));
+INSERT INTO TcMedia (UId, OId, SortNum, ShortDesc, LongDesc, InfoDesc, MediaName, MediaLink, MediaType, CatalogMediaType, StampCreate, StampEdit, Media) VALUES ('{8C3F6A20-1E57-4B9D-B2C4-6D1E8F0A3B22}', 2, 2, 'Datenblatt SoleMax SW', 'Wexlar SoleMax SW Datenblatt', '', 'SoleMax_SW', 'Datenblaetter', 21, 6, 39873.0, 39873.0, CAST('Wexlar SoleMax SW - Sole/Wasser-Waermepumpen 8, 13 und 17 kW (B0/W35)' AS BLOB));
+
+INSERT INTO TcMediaReference (UId, MediaUId, StampCreate, StampEdit) VALUES ('{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}', '{5B0E2C1A-7D44-4E8B-9A61-3F0C2B7D9E11}', 39873.0, 39873.0);
+INSERT INTO TcMediaReference (UId, MediaUId, StampCreate, StampEdit) VALUES ('{1445A710-E274-5AD3-9672-00450208470F}', '{5B0E2C1A-7D44-4E8B-9A61-3F0C2B7D9E11}', 39873.0, 39873.0);
+INSERT INTO TcMediaReference (UId, MediaUId, StampCreate, StampEdit) VALUES ('{EF1F9DE5-959C-549F-9DA0-0D8D659E05EB}', '{5B0E2C1A-7D44-4E8B-9A61-3F0C2B7D9E11}', 39873.0, 39873.0);
+INSERT INTO TcMediaReference (UId, MediaUId, StampCreate, StampEdit) VALUES ('{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}', '{8C3F6A20-1E57-4B9D-B2C4-6D1E8F0A3B22}', 39873.0, 39873.0);
+INSERT INTO TcMediaReference (UId, MediaUId, StampCreate, StampEdit) VALUES ('{D240A8B5-7D57-5D82-8E00-B0CC046894A9}', '{8C3F6A20-1E57-4B9D-B2C4-6D1E8F0A3B22}', 39873.0, 39873.0);
+INSERT INTO TcMediaReference (UId, MediaUId, StampCreate, StampEdit) VALUES ('{13B33BD8-E245-5317-A62E-80679294D694}', '{8C3F6A20-1E57-4B9D-B2C4-6D1E8F0A3B22}', 39873.0, 39873.0);
+
+INSERT INTO TcArticle (UId, OId, SortNum, ShortDesc, LongDesc, InfoDesc, OrderUnit, PackageUnit, OrderQuantityMin, RegistrationNumber, ArticleNumber, ArticleNumberAlt, MatchCode, EanNumber, DatanormNumber, GroupBuyer, ColourUId, MaterialUId, ManufacturerUId, ValidStartDate, ValidEndDate, PackageUnitType, OrderUnitType, ProductCategoryType, StampCreate, StampEdit) VALUES ('{2E7D9B41-6C08-4F3A-8D15-9B4A7C2E5F33}', 1, 1, 'AeroTherm LW 6', 'Tervona AeroTherm LW 6 Außeneinheit', '', 1.0, 1.0, 1.0, '', 'TV-LW06', '', 'AEROTHERMLW6', '', '', '', '{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}', '{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}', '{C9066455-52BE-542A-817E-147571741D3C}', 39873.0, 0, 0, 0, 1, 39873.0, 39873.0);
+INSERT INTO TcArticle (UId, OId, SortNum, ShortDesc, LongDesc, InfoDesc, OrderUnit, PackageUnit, OrderQuantityMin, RegistrationNumber, ArticleNumber, ArticleNumberAlt, MatchCode, EanNumber, DatanormNumber, GroupBuyer, ColourUId, MaterialUId, ManufacturerUId, ValidStartDate, ValidEndDate, PackageUnitType, OrderUnitType, ProductCategoryType, StampCreate, StampEdit) VALUES ('{4F1A8C52-9D3B-4E6F-A027-1C5B8D3F6A44}', 2, 2, 'AeroTherm LW 9', 'Tervona AeroTherm LW 9 Außeneinheit', '', 1.0, 1.0, 1.0, '', 'TV-LW09', '', 'AEROTHERMLW9', '', '', '', '{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}', '{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}', '{C9066455-52BE-542A-817E-147571741D3C}', 39873.0, 0, 0, 0, 1, 39873.0, 39873.0);
+
+INSERT INTO TcArticleReference (UId, ArticleUId, StampCreate, StampEdit) VALUES ('{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}', '{2E7D9B41-6C08-4F3A-8D15-9B4A7C2E5F33}', 39873.0, 39873.0);
+INSERT INTO TcArticleReference (UId, ArticleUId, StampCreate, StampEdit) VALUES ('{1445A710-E274-5AD3-9672-00450208470F}', '{4F1A8C52-9D3B-4E6F-A027-1C5B8D3F6A44}', 39873.0, 39873.0);
