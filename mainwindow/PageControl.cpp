@@ -150,16 +150,31 @@ TTabSheet* TPageControl::PageAtTab(int tabIndex) const
 
 void TPageControl::SyncTabs()
 {
-    // The bar holds the visible tabs only; the stack keeps every page.
+    // The bar holds the visible tabs only; the stack keeps every page. The bar is built again only
+    // when the set of shown tabs changed (each rebuild lays every tab out anew); a caption or the
+    // active page changes in place.
     FSyncing = true;
-    while (FTabBar->count() > 0)
-        FTabBar->removeTab(0);
+    QList<TTabSheet*> shown;
     for (TTabSheet* page : FPages)
         if (page->FTabVisible)
+            shown.append(page);
+    if (shown != FShownTabs || FTabBar->count() != shown.size()) {
+        while (FTabBar->count() > 0)
+            FTabBar->removeTab(0);
+        for (TTabSheet* page : shown)
             FTabBar->addTab(page->FIcon, page->FCaption);
+        FShownTabs = shown;
+    } else {
+        for (int i = 0; i < shown.size(); ++i)
+            if (FTabBar->tabText(i) != shown[i]->FCaption)
+                FTabBar->setTabText(i, shown[i]->FCaption);
+    }
+    // An active page whose tab is hidden leaves the bar on its first tab, as a rebuilt bar is.
     const int current = TabIndexOf(FActive);
     if (current >= 0)
         FTabBar->setCurrentIndex(current);
+    else if (FTabBar->count() > 0)
+        FTabBar->setCurrentIndex(0);
     if (FActive)
         FStack->setCurrentWidget(FActive);
     FSyncing = false;
