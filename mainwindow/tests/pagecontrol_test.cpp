@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace mainwindow;
 
 namespace {
@@ -59,6 +61,34 @@ TEST(PageControl, CaptionsVisibilityAndTheActivePageReachTheBarWithoutAChangeEve
     EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude"), QStringLiteral("Raum")}));
     EXPECT_EQ(p.Control.TabBar()->currentIndex(), 1);
     EXPECT_EQ(changed.count(), 0);
+}
+
+// Tabs hidden and shown again at the start, in the middle and at the end, one after another: the
+// bar always holds the shown pages in their order with their captions.
+TEST(PageControl, ShownTabsFollowEveryVisibilityChange)
+{
+    TPages p;
+    struct TStep {
+        const char* Sheet;
+        bool Visible;
+        QStringList Tabs;
+    };
+    const QString a = QStringLiteral("Projekt"), b = QStringLiteral("Gebäude"), c = QStringLiteral("Raum");
+    const TStep steps[] = {
+        {"A", false, {b, c}}, {"C", false, {b}},    {"A", true, {a, b}},    {"C", true, {a, b, c}},
+        {"B", false, {a, c}}, {"A", false, {c}},    {"C", false, {}},       {"B", true, {b}},
+        {"C", true, {b, c}},  {"A", true, {a, b, c}},
+    };
+    for (const TStep& step : steps) {
+        TTabSheet* sheet = std::string(step.Sheet) == "A" ? p.A : std::string(step.Sheet) == "B" ? p.B : p.C;
+        sheet->SetTabVisible(step.Visible);
+        EXPECT_EQ(TabTexts(p.Control), step.Tabs) << step.Sheet << " " << step.Visible;
+        EXPECT_EQ(p.Control.ActivePage(), p.A);
+    }
+    // A tab added to the bar behind the control's back does not survive the next change.
+    p.Control.TabBar()->addTab(QStringLiteral("fremd"));
+    p.B->SetCaption(QStringLiteral("Haus"));
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{a, QStringLiteral("Haus"), c}));
 }
 
 TEST(PageControl, APickOnTheBarActivatesItsPageAndRaisesTheChangeEvent)
