@@ -1,7 +1,9 @@
 // The program's start-up until its main window is shown (offscreen), against a bare QMainWindow
 // that opens the same databases and is shown. Both run in the same process on the same folder tree
 // (the relative folder set of "-svn_path_structure" with the generated databases). The ratio is
-// printed at the end.
+// printed at the end, with the time of the process's first start on its own: only that one pays
+// for Qt's font set-up. The pages the window makes after its first paint are not part of the
+// figure, as the window is on the screen by then.
 #include "AboutBox.h"
 #include "Init_Application.h"
 
@@ -14,6 +16,8 @@
 #include "bench_ratio.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -21,10 +25,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
+
+double gFirstStartMs = -1.0; // the first start of the process; -1 until it ran
 
 const char* const Databases[] = {"VRUserClean.mdb", "RUZorov.mdb", "I18N.MDB", "Typologie.mdb"};
 
@@ -50,8 +57,11 @@ struct TFolders
     }
 };
 
-// Everything a start leaves behind, so that the next one starts as the program does.
-void EndStart(app::TStartResult& result)
+// Everything a start leaves behind, so that the next one starts as a new process of the program
+// does. The process keeps the version it read from the user database's template with the file's
+// stamp; a new modification time makes the next start read the template again. (Qt's own set-up
+// of fonts and styles stays with the process: only the first run pays for it.)
+void EndStart(app::TStartResult& result, const TFolders& folders, int run)
 {
     result.Window.Form.reset();
     result.Instance.reset();
@@ -65,6 +75,9 @@ void EndStart(app::TStartResult& result)
     environment::ResetApplicationTerminated();
     core::SetCommandLineOverride({});
     app::CloseSplash();
+    QFile userTemplate(folders.Programmdaten + QStringLiteral("VRUserClean.mdb"));
+    if (userTemplate.open(QIODevice::ReadWrite))
+        userTemplate.setFileTime(QDateTime::currentDateTime().addSecs(run), QFileDevice::FileModificationTime);
 }
 
 void BM_StartUp(benchmark::State& state)
@@ -75,12 +88,17 @@ void BM_StartUp(benchmark::State& state)
         return;
     }
     environment::TRecordingMessageDialogs dialogs;
+    int run = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         app::TStartResult result = app::RunStart(folders.Exe, {folders.Exe, QStringLiteral("-svn_path_structure")},
                                                  folders.LockFolder);
+        if (gFirstStartMs < 0)
+            gFirstStartMs = double(clock.nsecsElapsed()) / 1e6;
         const bool shown = result.Window.StartedOk && result.Window.Form && result.Window.Form->isVisible();
         state.PauseTiming();
-        EndStart(result);
+        EndStart(result, folders, ++run);
         state.ResumeTiming();
         if (!shown) {
             state.SkipWithError("the main window was not shown");
@@ -128,6 +146,8 @@ int main(int argc, char** argv)
     bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_StartUp", "BM_BareWindow", 2);
+    if (gFirstStartMs >= 0)
+        std::printf("first start of the process: %.1f ms\n", gFirstStartMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <array>
 #include <exception>
 #include <mutex>
+#include <optional>
 
 using environment::lkError;
 using environment::lkInfo;
@@ -369,23 +370,12 @@ T* FindOrLoad(TModelVirProject* project, TModelVirCoreList& list, const QVariant
     return obj;
 }
 
-// True when text is the stored form of guid, letters in either case (the UUID columns compare
-// without case). The stored form is plain ASCII, so only ASCII letters are folded.
-bool IsStoredGuidText(const QString& text, const TGuid& guid)
+// True when text is the stored form of a GUID, letters in either case (the UUID columns compare
+// without case): braces around the 36 characters that Parse read, without blanks (parsed is what
+// Parse made of text). No text is formatted, as this runs for every row of an open.
+bool IsStoredGuidText(const QString& text, const std::optional<TGuid>& parsed)
 {
-    const QString stored = SqlGuid(guid).toString();
-    if (text.size() != stored.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t a = text[i].unicode(), b = stored[i].unicode();
-        if (a >= u'a' && a <= u'z')
-            a = char16_t(a - u'a' + u'A');
-        if (b >= u'a' && b <= u'z')
-            b = char16_t(b - u'a' + u'A');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return parsed && text.size() == 38 && text.front() == u'{' && text.back() == u'}';
 }
 
 // The object of that GUID from the list, else a new one filled from the row's columns first.. (one
@@ -394,12 +384,15 @@ template <class T, class... TExtra>
 T* FindOrFill(TModelVirProject* project, TModelVirCoreList& list, const QVariant& guidValue, const QSqlQuery& row,
               int first, const char* kind, const TExtra&... extra)
 {
-    const TGuid guid = TModGuid::StringToGuidOrNull(guidValue.toString());
+    // The GUID as StringToGuidOrNull reads it, parsed once for the lookup and the check below.
+    const QString text = guidValue.toString();
+    const std::optional<TGuid> parsed = text.isEmpty() ? std::nullopt : TGuid::Parse(text);
+    const TGuid guid = parsed.value_or(TModGuid::NullGUID());
     if (auto* found = static_cast<T*>(list.FindByGuid(guid)))
         return found;
     // A row whose UUID text is not the stored form of its GUID is left to the read by GUID, which
     // decides on it as an object loaded by itself would be.
-    if (!IsStoredGuidText(guidValue.toString(), guid))
+    if (!IsStoredGuidText(text, parsed))
         return FindOrLoad<T>(project, list, guidValue, kind);
     auto* obj = project->NewOwned<T>();
     obj->FillFromRow(guid, row, first, extra...);
@@ -416,6 +409,36 @@ template <class T> T* Parent(const TModelVirCoreList& list, const QVariant& guid
     ok = parent != nullptr;
     return parent;
 }
+
+// A join's parent column names the same object for many rows in a row (one building for all its
+// rooms): the last text that was found is kept with its object, so that a repeat costs a comparison
+// instead of reading the GUID again. Only found objects are kept, as an object stays in its list
+// while the tree loads but one missing may yet be loaded.
+template <class T> class TParentColumn
+{
+public:
+    explicit TParentColumn(const TModelVirCoreList& list) : FList(list) {}
+
+    T* Find(const QVariant& guidValue, bool& ok)
+    {
+        const QString text = guidValue.isNull() ? QString() : guidValue.toString();
+        if (FLast && !guidValue.isNull() && text == FLastText) {
+            ok = true;
+            return FLast;
+        }
+        T* parent = Parent<T>(FList, guidValue, ok);
+        if (parent) {
+            FLast = parent;
+            FLastText = text;
+        }
+        return parent;
+    }
+
+private:
+    const TModelVirCoreList& FList;
+    T* FLast = nullptr;
+    QString FLastText;
+};
 
 void AppendOnce(TModelVirCoreList& list, TModelVirCore* obj)
 {
@@ -534,6 +557,8 @@ void LoadBuildingChildren(TModelVirProject& project, const QSqlDatabase& db, con
 // Rooms with their building and circuit from one statement; progress moves by one step a row.
 void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, TProgressScope& progress, double& position, double step)
 {
+    TParentColumn<TModelVirBuilding> buildings(project.Buildings);
+    TParentColumn<TModelVirCircuit> circuits(project.Circuits);
     RunJoin(db, "Raum",
             QStringLiteral("select B.UUID, C.UUID, R.UUID, ") + TModelVirRoom::LoadColumns(QStringLiteral("R")) +
                 QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and "
@@ -543,8 +568,8 @@ void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, TProgressScope
                 position += step;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false;
-                Parent<TModelVirBuilding>(project.Buildings, g[0], okB);
-                auto* circuit = Parent<TModelVirCircuit>(project.Circuits, g[1], okC);
+                buildings.Find(g[0], okB);
+                auto* circuit = circuits.Find(g[1], okC);
                 if (!okB || !okC || !circuit)
                     return LogOrphan("Raum", g[2]);
                 auto* room = FindOrFill<TModelVirRoom>(&project, project.Rooms, g[2], row, 3, "Raum");
@@ -559,6 +584,9 @@ void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, TProgressScope
 // Radiators with building, circuit and room from one statement; progress as for the rooms.
 void LoadRadiators(TModelVirProject& project, const QSqlDatabase& db, TProgressScope& progress, double& position, double step)
 {
+    TParentColumn<TModelVirBuilding> buildings(project.Buildings);
+    TParentColumn<TModelVirCircuit> circuits(project.Circuits);
+    TParentColumn<TModelVirRoom> rooms(project.Rooms);
     RunJoin(db, "Heizkoerper",
             QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID, ") + TModelVirRadiator::LoadColumns(QStringLiteral("HK")) +
                 QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R, Heizkoerper HK where B.GebaeudeNr = C.GebaeudeNr "
@@ -569,9 +597,9 @@ void LoadRadiators(TModelVirProject& project, const QSqlDatabase& db, TProgressS
                 position += step;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false, okR = false;
-                Parent<TModelVirBuilding>(project.Buildings, g[0], okB);
-                Parent<TModelVirCircuit>(project.Circuits, g[1], okC);
-                auto* room = Parent<TModelVirRoom>(project.Rooms, g[2], okR);
+                buildings.Find(g[0], okB);
+                circuits.Find(g[1], okC);
+                auto* room = rooms.Find(g[2], okR);
                 if (!okB || !okC || !okR || !room)
                     return LogOrphan("Heizkoerper", g[3]);
                 auto* radiator = FindOrFill<TModelVirRadiator>(&project, project.Radiators, g[3], row, 4, "Heizkoerper");

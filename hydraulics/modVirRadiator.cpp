@@ -13,6 +13,8 @@
 #include "Numbers.h"
 #include "logger.h"
 
+#include <QStringBuilder>
+
 #include <cmath>
 
 using environment::FloatToStrEnUS;
@@ -228,20 +230,21 @@ QString TModelVirRadiator::GetPumpDistanceText() const
 
 void TModelVirRadiator::UpdateDisplayName()
 {
+    // Built in one piece (every radiator of a project gets its name as the project opens).
     const auto n = [](int v) { return QString::number(v); };
     const QString slash = QStringLiteral("/");
     switch (RadiatorType) {
     case rtCast:
-        Name = Txt(txtCast) + QLatin1Char(' ') + n(Hoehe) + slash + n(Tiefe) + slash + n(Gliedanzahl);
+        Name = Txt(txtCast) % QLatin1Char(' ') % n(Hoehe) % slash % n(Tiefe) % slash % n(Gliedanzahl);
         break;
     case rtPanel:
-        Name = Txt(txtPanel) + QLatin1Char(' ') + PlattenArt + slash + n(Hoehe) + slash + n(Breite);
+        Name = Txt(txtPanel) % QLatin1Char(' ') % PlattenArt % slash % n(Hoehe) % slash % n(Breite);
         break;
     case rtSteel:
-        Name = Txt(txtSteel) + QLatin1Char(' ') + n(Hoehe) + slash + n(Tiefe) + slash + n(Gliedanzahl);
+        Name = Txt(txtSteel) % QLatin1Char(' ') % n(Hoehe) % slash % n(Tiefe) % slash % n(Gliedanzahl);
         break;
     case rtAUK:
-        Name = PlattenArt + slash + n(Hoehe) + slash + n(Breite);
+        Name = PlattenArt % slash % n(Hoehe) % slash % n(Breite);
         break;
     default:
         Name = Bezeichnung;

@@ -57,6 +57,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -678,8 +679,19 @@ void TVireltoMainForm::EndBusy()
 
 IMainPage* TVireltoMainForm::Page(TPageSlot slot) const
 {
+    // A page asked for before the first paint is made now rather than missing.
+    if (FPagesDue && slot != TPageSlot::Start)
+        const_cast<TVireltoMainForm*>(this)->EnsurePages();
     const auto it = FPages.find(slot);
     return it == FPages.end() ? nullptr : it->second.get();
+}
+
+TFlowController* TVireltoMainForm::FlowController() const
+{
+    // The flow's steps come with the pages.
+    if (FPagesDue)
+        const_cast<TVireltoMainForm*>(this)->EnsurePages();
+    return FFlow.get();
 }
 
 QScrollArea* TVireltoMainForm::SlotArea(TPageSlot slot) const
@@ -734,7 +746,9 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     calc::SetCalcTreeSync(FCalcBridge.get());
     calc::SetCalcProgress(FCalcBridge.get());
 
-    CreatePages();
+    // Only the start page shows first; the others are made once the window has been painted.
+    CreatePage(TPageSlot::Start);
+    FPagesDue = true;
     BindEditCommands();
 
     FWorkArea->hide();
@@ -769,8 +783,26 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     return true;
 }
 
-void TVireltoMainForm::CreatePages()
+IMainPage* TVireltoMainForm::CreatePage(TPageSlot slot)
 {
+    TPageFactory factory = PageFactory(slot);
+    if (!factory)
+        return nullptr;
+    std::unique_ptr<IMainPage> page = factory(*this);
+    if (!page)
+        return nullptr;
+    if (QScrollArea* area = SlotArea(slot))
+        area->setWidget(page->Widget());
+    IMainPage* raw = page.get();
+    FPages[slot] = std::move(page);
+    return raw;
+}
+
+void TVireltoMainForm::EnsurePages()
+{
+    if (!FPagesDue)
+        return;
+    FPagesDue = false;
     // In the wizard's order: the steps are registered as the pages are made.
     const std::pair<TPageSlot, TTabSheet*> wizard[] = {
         {TPageSlot::Project, tabAntragsteller}, {TPageSlot::Building, tabGebDaten},
@@ -778,21 +810,8 @@ void TVireltoMainForm::CreatePages()
         {TPageSlot::Room, tabRaum},             {TPageSlot::Elements, tabBegrFlaechen},
         {TPageSlot::Radiators, tabHeizkoerper},
     };
-    auto create = [this](TPageSlot slot) -> IMainPage* {
-        TPageFactory factory = PageFactory(slot);
-        if (!factory)
-            return nullptr;
-        std::unique_ptr<IMainPage> page = factory(*this);
-        if (!page)
-            return nullptr;
-        if (QScrollArea* area = SlotArea(slot))
-            area->setWidget(page->Widget());
-        IMainPage* raw = page.get();
-        FPages[slot] = std::move(page);
-        return raw;
-    };
     for (const auto& [slot, tab] : wizard) {
-        IMainPage* page = create(slot);
+        IMainPage* page = CreatePage(slot);
         const QList<QWidget*> subTabs = page ? page->WizardSubTabs() : QList<QWidget*>();
         if (subTabs.isEmpty())
             FFlow->Register(tab, nullptr);
@@ -804,9 +823,19 @@ void TVireltoMainForm::CreatePages()
                 QMetaObject::invokeMethod(this, [this, sub] { FFlow->PageControlChanged(sub); }, Qt::QueuedConnection);
             });
     }
-    for (TPageSlot slot : {TPageSlot::Results, TPageSlot::Start, TPageSlot::Contacts, TPageSlot::Renovation,
-                           TPageSlot::Assist})
-        create(slot);
+    for (TPageSlot slot : {TPageSlot::Results, TPageSlot::Contacts, TPageSlot::Renovation, TPageSlot::Assist})
+        CreatePage(slot);
+}
+
+bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window paints while it handles its first exposure; the pages are queued behind that, so
+    // the window is on the screen before they are made.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && FPagesDue && !FPagesScheduled) {
+        FPagesScheduled = true;
+        QMetaObject::invokeMethod(this, [this] { EnsurePages(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TVireltoMainForm::TranslateCaptions()
@@ -892,6 +921,8 @@ QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect&
 void TVireltoMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (FPagesDue && windowHandle())
+        windowHandle()->installEventFilter(this); // installed once: a second install only moves it
     if (FOnShown)
         std::exchange(FOnShown, nullptr)();
 }
@@ -1207,6 +1238,8 @@ void TVireltoMainForm::SetActiveTab(TTabSheet* tab)
 void TVireltoMainForm::UpdateNavButtons()
 {
     TTreeNode* selected = FTree ? FTree->Selected() : nullptr;
+    if (selected)
+        EnsurePages(); // the flow's steps come with the pages
     if (!selected || !FFlow) {
         btnPrevious->hide();
         btnNext->hide();
@@ -1227,6 +1260,7 @@ void TVireltoMainForm::UpdateNavButtons()
 
 void TVireltoMainForm::MainPageControlChange(QObject* sender)
 {
+    EnsurePages(); // a tab chosen before the first paint: its page and the flow's steps first
     if (!FFlow)
         return;
     FFlow->PageControlChanged(sender);
@@ -1245,6 +1279,7 @@ void TVireltoMainForm::MainPageControlChange(QObject* sender)
 
 void TVireltoMainForm::TreeSelectionChanged(QTreeWidgetItem* node)
 {
+    EnsurePages();
     if (FFlow)
         FFlow->SelectTreeItem(node);
 }
@@ -1432,6 +1467,7 @@ void TVireltoMainForm::GenericProjectRelease()
 
 void TVireltoMainForm::OpenProject(const QString& fileName)
 {
+    EnsurePages(); // a project shows in the pages
     TBusyScope busy(*this);
     TModelVirProject* old = calc::CurrentProject();
     if (old)

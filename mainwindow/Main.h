@@ -74,10 +74,18 @@ public:
     // --- layout -----------------------------------------------------------------------------------
     TTFraTreeView1* TreeFrame() const { return FTree; }
     TPageControl* MainPageControl() const { return FPageControl; }
-    TFlowController* FlowController() const { return FFlow.get(); }
+    /// The wizard's flow; its steps are registered once the pages are made.
+    TFlowController* FlowController() const;
     const TMainImages& Images() const { return FImages; }
-    /// The page installed in a slot; nullptr for an empty slot.
+    /// The page installed in a slot; nullptr for an empty slot. Asking for any page but the start
+    /// page makes the pages first when they are still due.
     IMainPage* Page(TPageSlot slot) const;
+    /// Makes the pages the first shown window does not need (all but the start page). The start-up
+    /// leaves them until the window has first been painted; whatever needs a page before that makes
+    /// them here. Runs once; nothing before Initialize.
+    void EnsurePages();
+    /// True while the start-up has left the pages to be made.
+    bool PagesDue() const { return FPagesDue; }
     /// The tab sheets by name (nullptr before Initialize).
     TTabSheet* tabAntragsteller = nullptr;
     TTabSheet* tabGebDaten = nullptr;
@@ -243,6 +251,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -262,7 +271,7 @@ private:
     void ApplyCommandState(QAction* action);
     void BeginBusy();
     void EndBusy();
-    void CreatePages();
+    IMainPage* CreatePage(TPageSlot slot);
     QScrollArea* SlotArea(TPageSlot slot) const;
     void SetCaptionFromFile(const QString& fileName);
     /// Empties tree and pages, so that nothing refers to the open project any more.
@@ -313,6 +322,8 @@ private:
     std::function<int()> FCountInstances;
     std::function<void()> FOnShown;
     bool FInitialized = false;
+    bool FPagesDue = false;       // the pages are left for after the first paint
+    bool FPagesScheduled = false; // their making is queued behind the first paint
     bool FFileCommandsEnabled = true;
     std::unique_ptr<TCalcBridge> FCalcBridge;
     TQtFileDialogs FQtFileDialogs;

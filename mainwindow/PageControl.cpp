@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mainwindow {
 
 namespace {
@@ -148,18 +150,61 @@ TTabSheet* TPageControl::PageAtTab(int tabIndex) const
     return nullptr;
 }
 
+namespace {
+
+// The index of the one entry of before that after lacks (after is before without it); -1 otherwise.
+qsizetype RemovedOne(const QList<TTabSheet*>& before, const QList<TTabSheet*>& after)
+{
+    qsizetype i = 0;
+    while (i < after.size() && before[i] == after[i])
+        ++i;
+    for (qsizetype j = i; j < after.size(); ++j)
+        if (before[j + 1] != after[j])
+            return -1;
+    return i;
+}
+
+} // namespace
+
 void TPageControl::SyncTabs()
 {
-    // The bar holds the visible tabs only; the stack keeps every page.
+    // The bar holds the visible tabs only; the stack keeps every page. The bar follows the change
+    // (tabs appended, one tab hidden, a caption, the active page) in place, as every rebuild lays
+    // each tab out anew; any other change builds it again.
     FSyncing = true;
-    while (FTabBar->count() > 0)
-        FTabBar->removeTab(0);
+    QList<TTabSheet*> shown;
     for (TTabSheet* page : FPages)
         if (page->FTabVisible)
+            shown.append(page);
+    if (FTabBar->count() != FShownTabs.size()) {
+        // The bar was changed behind the control's back: build it anew.
+        while (FTabBar->count() > 0)
+            FTabBar->removeTab(0);
+        FShownTabs.clear();
+    }
+    const qsizetype kept = std::min(FShownTabs.size(), shown.size());
+    if (shown.size() > FShownTabs.size() && shown.first(kept) == FShownTabs) {
+        // Pages appended: their tabs go at the end.
+        for (qsizetype i = kept; i < shown.size(); ++i)
+            FTabBar->addTab(shown[i]->FIcon, shown[i]->FCaption);
+    } else if (shown.size() + 1 == FShownTabs.size() && RemovedOne(FShownTabs, shown) >= 0) {
+        FTabBar->removeTab(static_cast<int>(RemovedOne(FShownTabs, shown)));
+    } else if (shown != FShownTabs) {
+        while (FTabBar->count() > 0)
+            FTabBar->removeTab(0);
+        for (TTabSheet* page : shown)
             FTabBar->addTab(page->FIcon, page->FCaption);
+    }
+    FShownTabs = shown;
+    for (int i = 0; i < shown.size(); ++i)
+        if (FTabBar->tabText(i) != shown[i]->FCaption)
+            FTabBar->setTabText(i, shown[i]->FCaption);
+    // An active page whose tab is hidden leaves the bar on its first tab, as a rebuilt bar is.
     const int current = TabIndexOf(FActive);
     if (current >= 0)
         FTabBar->setCurrentIndex(current);
+    else if (FTabBar->count() > 0)
+        FTabBar->setCurrentIndex(0);
     if (FActive)
         FStack->setCurrentWidget(FActive);
     FSyncing = false;

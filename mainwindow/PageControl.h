@@ -76,6 +76,7 @@ private:
     void UserPicked(int tabIndex);
 
     QList<TTabSheet*> FPages;
+    QList<TTabSheet*> FShownTabs; // the pages the bar holds a tab for, in its order
     TTabSheet* FActive = nullptr;
     QTabBar* FTabBar;
     QStackedWidget* FStack;

@@ -164,6 +164,10 @@ protected:
         Form->SetFileDialogs(&FileDialogs);
         EXPECT_TRUE(Form->Initialize([] { return true; }));
         Form->show();
+        // The program's loop makes the pages once the window has been painted.
+        for (int i = 0; i < 100 && Form->PagesDue(); ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(Form->PagesDue());
         return Form.get();
     }
 

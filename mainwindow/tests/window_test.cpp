@@ -113,6 +113,51 @@ TEST_F(MainWindow, TheShownHookRunsOnceWhenTheWindowFirstAppears)
     EXPECT_EQ(shown, 1);
 }
 
+// The window shows with its start page only; the other pages follow once it has been painted,
+// or at once when something asks for one before that.
+TEST_F(MainWindow, PagesAreMadeAfterTheFirstPaintOrWhenFirstAskedFor)
+{
+    TRecordingPage*& project = InstallPage(TPageSlot::Project);
+    TRecordingPage*& results = InstallPage(TPageSlot::Results);
+
+    Form = std::make_unique<TVireltoMainForm>();
+    ASSERT_TRUE(Form->Initialize([] { return true; }));
+    Form->show();
+    EXPECT_TRUE(Form->isVisible());
+    Form->Page(TPageSlot::Start); // the start page is there already and makes nothing else
+    EXPECT_EQ(project, nullptr);
+    EXPECT_EQ(results, nullptr);
+    EXPECT_TRUE(Form->PagesDue());
+    for (int i = 0; i < 100 && Form->PagesDue(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(Form->PagesDue());
+    EXPECT_NE(project, nullptr);
+    EXPECT_NE(results, nullptr);
+    EXPECT_EQ(Form->FlowController()->FirstStepOf(Form->tabAntragsteller), 0);
+
+    // Asked for before the window was ever shown: made on the spot, the flow with its steps.
+    Form.reset(); // one window at a time, as the program has
+    project = nullptr;
+    Form = std::make_unique<TVireltoMainForm>();
+    ASSERT_TRUE(Form->Initialize([] { return true; }));
+    EXPECT_EQ(project, nullptr);
+    EXPECT_EQ(Form->Page(TPageSlot::Project), project);
+    EXPECT_NE(project, nullptr);
+    EXPECT_FALSE(Form->PagesDue());
+    EXPECT_EQ(Form->FlowController()->FirstStepOf(Form->tabAntragsteller), 0);
+    const TRecordingPage* made = project;
+    Form->EnsurePages(); // once only
+    EXPECT_EQ(project, made);
+
+    // The flow alone makes them too: its steps come with the pages.
+    Form.reset(); // one window at a time, as the program has
+    project = nullptr;
+    Form = std::make_unique<TVireltoMainForm>();
+    ASSERT_TRUE(Form->Initialize([] { return true; }));
+    EXPECT_EQ(Form->FlowController()->FirstStepOf(Form->tabAntragsteller), 0);
+    EXPECT_NE(project, nullptr);
+}
+
 TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
 {
     environment::SharedFolders().HelpDir = Temp.filePath(QStringLiteral("Hilfe")) + QLatin1Char('/');

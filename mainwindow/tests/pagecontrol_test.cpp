@@ -1,0 +1,109 @@
+#include "PageControl.h"
+
+#include <QSignalSpy>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace mainwindow;
+
+namespace {
+
+QStringList TabTexts(const TPageControl& control)
+{
+    QStringList texts;
+    for (int i = 0; i < control.TabBar()->count(); ++i)
+        texts << control.TabBar()->tabText(i);
+    return texts;
+}
+
+struct TPages {
+    TPageControl Control{QStringLiteral("pc")};
+    TTabSheet* A = new TTabSheet(QStringLiteral("tabA"), QStringLiteral("Projekt"), QIcon());
+    TTabSheet* B = new TTabSheet(QStringLiteral("tabB"), QStringLiteral("Gebäude"), QIcon());
+    TTabSheet* C = new TTabSheet(QStringLiteral("tabC"), QStringLiteral("Raum"), QIcon());
+    TPages()
+    {
+        for (TTabSheet* sheet : {A, B, C})
+            Control.AddPage(sheet);
+    }
+};
+
+TEST(PageControl, CaptionsVisibilityAndTheActivePageReachTheBarWithoutAChangeEvent)
+{
+    TPages p;
+    QSignalSpy changed(&p.Control, &TPageControl::Changed);
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude"), QStringLiteral("Raum")}));
+    EXPECT_EQ(p.Control.ActivePage(), p.A);
+
+    p.Control.SetActivePage(p.C);
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 2);
+    p.B->SetCaption(QStringLiteral("Haus"));
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Haus"), QStringLiteral("Raum")}));
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 2) << "a caption leaves the current tab";
+
+    p.B->SetTabVisible(false);
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Raum")}));
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 1);
+    EXPECT_EQ(p.Control.TabIndexOf(p.B), -1);
+    // A hidden page's caption is kept for when its tab shows again.
+    p.B->SetCaption(QStringLiteral("Gebäude"));
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Raum")}));
+
+    // The active page may be one whose tab is hidden: the bar then stands on its first tab.
+    p.Control.SetActivePage(p.B);
+    EXPECT_EQ(p.Control.ActivePage(), p.B);
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 0);
+
+    p.B->SetTabVisible(true);
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude"), QStringLiteral("Raum")}));
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 1);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+// Tabs hidden and shown again at the start, in the middle and at the end, one after another: the
+// bar always holds the shown pages in their order with their captions.
+TEST(PageControl, ShownTabsFollowEveryVisibilityChange)
+{
+    TPages p;
+    struct TStep {
+        const char* Sheet;
+        bool Visible;
+        QStringList Tabs;
+    };
+    const QString a = QStringLiteral("Projekt"), b = QStringLiteral("Gebäude"), c = QStringLiteral("Raum");
+    const TStep steps[] = {
+        {"A", false, {b, c}}, {"C", false, {b}},    {"A", true, {a, b}},    {"C", true, {a, b, c}},
+        {"B", false, {a, c}}, {"A", false, {c}},    {"C", false, {}},       {"B", true, {b}},
+        {"C", true, {b, c}},  {"A", true, {a, b, c}},
+    };
+    for (const TStep& step : steps) {
+        TTabSheet* sheet = std::string(step.Sheet) == "A" ? p.A : std::string(step.Sheet) == "B" ? p.B : p.C;
+        sheet->SetTabVisible(step.Visible);
+        EXPECT_EQ(TabTexts(p.Control), step.Tabs) << step.Sheet << " " << step.Visible;
+        EXPECT_EQ(p.Control.ActivePage(), p.A);
+    }
+    // A tab added to the bar behind the control's back does not survive the next change.
+    p.Control.TabBar()->addTab(QStringLiteral("fremd"));
+    p.B->SetCaption(QStringLiteral("Haus"));
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{a, QStringLiteral("Haus"), c}));
+}
+
+TEST(PageControl, APickOnTheBarActivatesItsPageAndRaisesTheChangeEvent)
+{
+    TPages p;
+    QSignalSpy changed(&p.Control, &TPageControl::Changed);
+    p.Control.TabBar()->setCurrentIndex(2);
+    EXPECT_EQ(p.Control.ActivePage(), p.C);
+    EXPECT_EQ(changed.count(), 1);
+    // With C's tab hidden, a pick of the first tab activates A.
+    p.C->SetTabVisible(false);
+    EXPECT_EQ(p.Control.ActivePage(), p.C);
+    emit p.Control.TabBar()->tabBarClicked(0);
+    EXPECT_EQ(p.Control.ActivePage(), p.A);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+} // namespace
