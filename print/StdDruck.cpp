@@ -9,6 +9,8 @@
 #include "PrintEngine.h"
 #include "PrintIcons.h"
 #include "PrntCopy.h"
+#include "RichTextBox.h"
+#include "RichTextToolBar.h"
 #include "logger.h"
 
 #include <QAction>
@@ -210,6 +212,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     SBtnText = makeToggle("SBtnText", true);
     PanelExportImage->hide();
     layout->addWidget(PanelExportImage);
+    pnlSchriftFormat = new TRichTextToolBar(*this);
+    layout->addWidget(pnlSchriftFormat);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -1031,6 +1035,7 @@ void TFormStdDruck::PrintPassPage(IPrintDevice& device)
         if (PagePainter)
             PagePainter(*canvas);
     }
+    PrintPendingAppendix(*this, device);
 }
 
 bool TFormStdDruck::PreviewRun(const QString& mode)
@@ -1062,6 +1067,7 @@ bool TFormStdDruck::PreviewRun(const QString& mode)
     if (PaperWidth > 2100)
         device.SetLandscape(true);
     const int remembered = CurrentPage;
+    RichTextPrintStart();
     if (!device.BeginDoc(Description))
         throw std::runtime_error("Der Drucker kann nicht drucken.");
     try {
@@ -1154,6 +1160,7 @@ void TFormStdDruck::SBtnEditModusClick(bool store)
         }
         FFieldEditors->FreeFieldEditors();
     }
+    pnlSchriftFormat->hide();
     PaintBox1->update();
 }
 
@@ -1180,6 +1187,7 @@ void TFormStdDruck::SBtnDesignModeClick()
         return;
     }
     FDesignDragging = false;
+    pnlSchriftFormat->hide();
     EditableFieldsFlag() = true;
     SBtnEditModus->setEnabled(true);
     TDataModulePrntCopy* module = DataModulePrntCopy();
