@@ -87,18 +87,20 @@ TAppendixAsker& Asker()
     return asker;
 }
 
-TRichText LoadBoxText(const QString& text, bool isFile, const QString& userFont)
+/// The source of a box: the text itself, or the content of the named file of the temporary folder.
+QString BoxSource(const QString& text, bool isFile)
 {
     if (!isFile)
-        return TRichText(text, userFont);
+        return text;
     // A bare file name of the temporary folder; anything with a folder in it is not ours to read.
-    if (text.trimmed().isEmpty() || text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'))
-        || text.contains(QLatin1String("..")))
-        return TRichText(QString(), userFont);
-    QFile file(EngineSettings().TempFolder + text.trimmed());
+    const QString name = text.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1String("..")))
+        return QString();
+    QFile file(EngineSettings().TempFolder + name);
     if (!file.open(QIODevice::ReadOnly))
-        return TRichText(QString(), userFont);
-    return TRichText(QString::fromUtf8(file.readAll()), userFont);
+        return QString();
+    return QString::fromUtf8(file.readAll());
 }
 
 QString UserFontName()
@@ -143,7 +145,18 @@ void TRichText::Normalise(const QString& userFont)
     // Pixel sizes are the editor's screen pixels (96 per inch); faces map to the faces every page
     // is drawn with, so the text measures the same on every machine.
     QTextCursor cursor(FDocument.get());
+    // Paragraph spacing and indents are editor pixels too.
+    const double pixel = 254.0 / 96.0;
+    FDocument->setIndentWidth(FDocument->indentWidth() * pixel);
     for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat paragraph = block.blockFormat();
+        paragraph.setTopMargin(paragraph.topMargin() * pixel);
+        paragraph.setBottomMargin(paragraph.bottomMargin() * pixel);
+        paragraph.setLeftMargin(paragraph.leftMargin() * pixel);
+        paragraph.setRightMargin(paragraph.rightMargin() * pixel);
+        paragraph.setTextIndent(paragraph.textIndent() * pixel);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(paragraph);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -191,7 +204,12 @@ std::unique_ptr<QTextDocument> TRichText::Slice(int first, int last, int width) 
     first = std::clamp(first, 0, length);
     if (last >= 0 && last < length) {
         QTextCursor tail(slice.get());
-        tail.setPosition(std::max(first, last));
+        // A cut at a paragraph start takes the break before it too: no empty last paragraph
+        // (or bullet) is left over.
+        int cut = std::max(first, last);
+        if (cut > first && slice->characterAt(cut - 1) == QChar::ParagraphSeparator)
+            --cut;
+        tail.setPosition(cut);
         tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         tail.removeSelectedText();
     }
@@ -371,6 +389,42 @@ TRichText WithAppendixComment(const TRichText& text, int width, int height, cons
     return TRichText(comment.trimmed());
 }
 
+double PrintPointSize(const QTextCharFormat& format, const QTextDocument& document, int zoom)
+{
+    // Editor pixels at the zoom: pixel * zoom / 1000 is 0.1 mm, 254 of which make 72 points.
+    auto fromPixels = [zoom](double pixels) { return pixels * std::max(1, zoom) / 1000.0 * 72.0 / 254.0; };
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        return format.fontPointSize();
+    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
+        return fromPixels(format.intProperty(QTextFormat::FontPixelSize));
+    const QFont font = document.defaultFont();
+    return font.pointSizeF() > 0 ? font.pointSizeF() : fromPixels(font.pixelSize());
+}
+
+QString PrintableRichSource(const QTextDocument& editorDocument, int zoom)
+{
+    std::unique_ptr<QTextDocument> document(editorDocument.clone());
+    QTextCursor cursor(document.get());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const double points = std::round(PrintPointSize(format, editorDocument, zoom) * 2) / 2;
+            format.clearProperty(QTextFormat::FontPixelSize);
+            format.setFontPointSize(points);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    QFont font = document->defaultFont();
+    if (font.pointSizeF() <= 0) {
+        font.setPointSizeF(std::round(PrintPointSize(QTextCharFormat(), editorDocument, zoom) * 2) / 2);
+        document->setDefaultFont(font);
+    }
+    return document->toHtml();
+}
+
 // --- boxes --------------------------------------------------------------------------------------
 
 void PrintRichTextField(TPrintCanvas& canvas, const QString& source, const TBox& box, QString& result)
@@ -440,9 +494,8 @@ void RenderRichTextBox(TPrintCanvas& canvas, const TBox& pageBox, const QString&
         box = FieldBoxToPage(*preview, pageBox);
     if (box.X2 <= box.X1 || box.Y1 <= box.Y2)
         return;
-    const TRichText content = LoadBoxText(text, isFile, UserFontName());
     QString result;
-    PrintRichTextField(canvas, content.Html(), box, result);
+    PrintRichTextField(canvas, BoxSource(text, isFile), box, result);
 }
 
 // --- appendix pages ----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QPainter;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace print {
@@ -125,6 +126,12 @@ int DrawAppendixPage(TPrintCanvas& canvas, const TRichText& text, int first, int
                      const QStringList& heading);
 /// The heading lines of the appendix page from Druck.ini (title, date, property).
 QStringList AppendixHeading();
+
+/// The rich-text source of a field editor for the page: sizes the editor holds in screen pixels
+/// (its default font follows the page font at the preview's zoom) become points.
+QString PrintableRichSource(const QTextDocument& editorDocument, int zoom);
+/// The printed point size of a format of a field editor's document at the zoom.
+double PrintPointSize(const QTextCharFormat& format, const QTextDocument& document, int zoom);
 
 /// Length in page units to screen units at the preview's zoom.
 int PageXToScreenUnits(int length);

@@ -5,6 +5,7 @@
 #include "I18NDV.h"
 #include "PrintDevice.h"
 #include "PrintEngine.h"
+#include "RichTextBox.h"
 #include "StdDruck.h"
 
 #include <QApplication>
@@ -344,7 +345,7 @@ void TRichTextToolBar::SelectionChange()
     tbtnKursiv->setChecked(format.fontItalic());
     tbtnUnterstrichen->setChecked(format.fontUnderline());
     tbtnAufzaehlung->setChecked(cursor.currentList() != nullptr);
-    nedtSchriftGroesse->setValue(int(std::lround(EffectiveSize(format, *FCurrent->document()))));
+    nedtSchriftGroesse->setValue(int(std::lround(PrintPointSize(format, *FCurrent->document(), FPreview.Zoom))));
     const QString family = EffectiveFamily(format, *FCurrent->document());
     const int index = cmbSchriftart->findText(family, Qt::MatchFixedString);
     if (index >= 0)

@@ -137,7 +137,7 @@ TEST_F(RichTextTest, TheAppendixDecisionShapesTheBoxAndTheAppendixPage)
          QStringLiteral("0"), QStringLiteral("RichText 100 -200 1100 -300 0-8 \"(Anhang)\""),
          {QStringLiteral("RichText 200 -270 1900 -2570 0-14 \"eins\nzwei\ndrei\"")}},
         {"cancelled: what fits, no appendix", {false, false, true, QString()}, QStringLiteral("-1"),
-         QStringLiteral("RichText 100 -200 1100 -300 0-10 \"eins\nzwei\n\""), {}},
+         QStringLiteral("RichText 100 -200 1100 -300 0-10 \"eins\nzwei\""), {}},
     };
     for (const TCase& c : cases) {
         RichTextPrintStart();
@@ -233,7 +233,7 @@ TEST_F(RichTextTest, ADotMatrixPrinterPrintsWhatFitsWithoutAQuestion)
     EXPECT_EQ(asked, 0);
     const auto pages = Device.AllPages();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(RichLines(pages[0]), QStringList{QStringLiteral("RichText 100 -200 1100 -260 0-5 \"eins\n\"")});
+    EXPECT_EQ(RichLines(pages[0]), QStringList{QStringLiteral("RichText 100 -200 1100 -260 0-5 \"eins\"")});
 }
 
 TEST_F(RichTextTest, TheDialogOpensWithItsDefaultsAndKeepsTheChoicesOnOk)
@@ -381,6 +381,27 @@ TEST_F(RichTextTest, AFileTextIsReadOnlyFromTheTemporaryFolder)
         ASSERT_EQ(canvas.Lines.size(), 1) << c.name.toStdString();
         EXPECT_TRUE(canvas.Lines[0].endsWith(c.expected)) << canvas.Lines[0].toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichTextTest, AFieldEditorsScreenSizesAreStoredAsPrintedPoints)
+{
+    // 14 editor pixels at zoom 2540 are 35.56 units of 0.1 mm = 10.08 pt, stored as 10 pt; a size
+    // the user chose in points stays.
+    QTextDocument editor;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    editor.setDefaultFont(font);
+    editor.setHtml(QStringLiteral("<p>klein <span style=\"font-size:12pt\">gross</span></p>"));
+    const TRichText stored(PrintableRichSource(editor, 2540));
+    QTextCursor cursor(const_cast<QTextDocument*>(&stored.Document()));
+    cursor.setPosition(2);
+    EXPECT_DOUBLE_EQ(cursor.charFormat().fontPointSize(), 10.0);
+    cursor.setPosition(9);
+    EXPECT_DOUBLE_EQ(cursor.charFormat().fontPointSize(), 12.0);
 }
 
 } // namespace
