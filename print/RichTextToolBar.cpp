@@ -147,6 +147,62 @@ QPair<int, int> CaretLineColumn(const QTextEdit& field)
     return {line + 1, position - lineStart + 1};
 }
 
+TFieldZone FieldZone(const QSize& size, const QPoint& at)
+{
+    const int band = 8;
+    const bool left = at.x() < band;
+    const bool right = at.x() >= size.width() - band;
+    const bool top = at.y() < band;
+    const bool bottom = at.y() >= size.height() - band;
+    if (top)
+        return left ? TFieldZone::TopLeft : right ? TFieldZone::TopRight : TFieldZone::Top;
+    if (bottom)
+        return left ? TFieldZone::BottomLeft : right ? TFieldZone::BottomRight : TFieldZone::Bottom;
+    if (left)
+        return TFieldZone::Left;
+    if (right)
+        return TFieldZone::Right;
+    return TFieldZone::Inner;
+}
+
+Qt::CursorShape ZoneCursor(TFieldZone zone)
+{
+    switch (zone) {
+    case TFieldZone::Top:
+    case TFieldZone::Bottom:
+        return Qt::SizeVerCursor;
+    case TFieldZone::Left:
+    case TFieldZone::Right:
+        return Qt::SizeHorCursor;
+    case TFieldZone::TopLeft:
+    case TFieldZone::BottomRight:
+        return Qt::SizeFDiagCursor;
+    case TFieldZone::TopRight:
+    case TFieldZone::BottomLeft:
+        return Qt::SizeBDiagCursor;
+    case TFieldZone::Inner:
+        break;
+    }
+    return Qt::IBeamCursor;
+}
+
+QRect DraggedBounds(const QRect& bounds, TFieldZone zone, const QPoint& delta)
+{
+    const int least = 16;
+    if (zone == TFieldZone::Inner)
+        return bounds.translated(delta);
+    int left = bounds.left(), top = bounds.top(), right = bounds.right(), bottom = bounds.bottom();
+    if (zone == TFieldZone::Left || zone == TFieldZone::TopLeft || zone == TFieldZone::BottomLeft)
+        left = std::min(left + delta.x(), right - least + 1);
+    if (zone == TFieldZone::Right || zone == TFieldZone::TopRight || zone == TFieldZone::BottomRight)
+        right = std::max(right + delta.x(), left + least - 1);
+    if (zone == TFieldZone::Top || zone == TFieldZone::TopLeft || zone == TFieldZone::TopRight)
+        top = std::min(top + delta.y(), bottom - least + 1);
+    if (zone == TFieldZone::Bottom || zone == TFieldZone::BottomLeft || zone == TFieldZone::BottomRight)
+        bottom = std::max(bottom + delta.y(), top + least - 1);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // --- the tool bar -----------------------------------------------------------------------------------
 
 TRichTextToolBar::TRichTextToolBar(TFormStdDruck& preview)
@@ -281,6 +337,7 @@ void TRichTextToolBar::Attach(QTextEdit* field)
     field->installEventFilter(this);
     // Mouse presses reach the field's viewport.
     field->viewport()->installEventFilter(this);
+    field->viewport()->setMouseTracking(true);
     connect(field, &QTextEdit::cursorPositionChanged, this, [this, field] {
         if (field == FCurrent)
             SelectionChange();
@@ -519,7 +576,47 @@ bool TRichTextToolBar::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             RememberedCaretPosition() = field->textCursor().position();
     }
+    if (MouseOnField(*field, event))
+        return true;
     return QToolBar::eventFilter(watched, event);
+}
+
+bool TRichTextToolBar::MouseOnField(QTextEdit& field, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    const QPoint at = field.mapFromGlobal(global);
+    // A border sizes the field; Ctrl and a drag inside moves it; otherwise the mouse edits text.
+    const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
+    TFieldZone zone = FieldZone(field.size(), at);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (zone == TFieldZone::Inner && !ctrl)
+            return false;
+        FDragging = true;
+        FDragZone = zone;
+        FDragStart = global;
+        FDragBounds = field.geometry();
+        if (zone == TFieldZone::Inner)
+            field.viewport()->setCursor(Qt::SizeAllCursor);
+        return true;
+    }
+    if (type == QEvent::MouseMove) {
+        if (FDragging && (mouse->buttons() & Qt::LeftButton)) {
+            field.setGeometry(DraggedBounds(FDragBounds, FDragZone, global - FDragStart));
+            return true;
+        }
+        field.viewport()->setCursor(zone == TFieldZone::Inner && ctrl ? Qt::SizeAllCursor : ZoneCursor(zone));
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease && FDragging) {
+        FDragging = false;
+        field.viewport()->setCursor(ZoneCursor(zone));
+        return true;
+    }
+    return false;
 }
 
 } // namespace print

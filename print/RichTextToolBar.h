@@ -28,6 +28,15 @@ bool HasRichFormatting(QTextEdit& field, const QString& userFont);
 /// Gives the whole text the user font at the field's size, no styles, left alignment, no bullets
 /// and no indent, and puts the plain result on the clipboard.
 void StripRichFormatting(QTextEdit& field, const QString& userFont);
+/// Where a point lies on a field: the inner zone or one of the eight borders of a band of 8 pixels.
+enum class TFieldZone { Inner, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+TFieldZone FieldZone(const QSize& size, const QPoint& at);
+/// The mouse cursor of a zone (the inner zone keeps the text cursor).
+Qt::CursorShape ZoneCursor(TFieldZone zone);
+/// The field's bounds after dragging a zone by Delta (the inner zone moves the field); never
+/// smaller than 16 pixels.
+QRect DraggedBounds(const QRect& bounds, TFieldZone zone, const QPoint& delta);
+
 /// Line (from 1) and column (from 1) of the caret, counting wrapped lines as the field shows them.
 QPair<int, int> CaretLineColumn(const QTextEdit& field);
 
@@ -86,8 +95,15 @@ private:
     void OpenText();
     bool SaveText();
 
+    /// Moving or sizing a field with the mouse.
+    bool MouseOnField(QTextEdit& field, QEvent* event);
+
     TFormStdDruck& FPreview;
     QPointer<QTextEdit> FCurrent;
+    bool FDragging = false;
+    TFieldZone FDragZone = TFieldZone::Inner;
+    QPoint FDragStart;
+    QRect FDragBounds;
     /// Set while the buttons are filled from the selection: the handlers then do nothing.
     bool FUpdating = false;
 };

@@ -216,3 +216,65 @@ TEST_F(RichToolBarTest, F2RemembersTheCaretAndTheStatusBarShowsLineAndColumn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichFieldMouse, ZonesCursorsAndDraggedBounds)
+{
+    const QSize size(100, 50);
+    struct TCase {
+        QPoint at;
+        TFieldZone zone;
+        Qt::CursorShape cursor;
+        QRect dragged; // bounds (10, 20, 100 x 50) dragged by (5, 7)
+    };
+    const std::vector<TCase> cases = {
+        {{50, 25}, TFieldZone::Inner, Qt::IBeamCursor, QRect(15, 27, 100, 50)},
+        {{50, 2}, TFieldZone::Top, Qt::SizeVerCursor, QRect(10, 27, 100, 43)},
+        {{50, 45}, TFieldZone::Bottom, Qt::SizeVerCursor, QRect(10, 20, 100, 57)},
+        {{3, 25}, TFieldZone::Left, Qt::SizeHorCursor, QRect(15, 20, 95, 50)},
+        {{95, 25}, TFieldZone::Right, Qt::SizeHorCursor, QRect(10, 20, 105, 50)},
+        {{1, 1}, TFieldZone::TopLeft, Qt::SizeFDiagCursor, QRect(15, 27, 95, 43)},
+        {{99, 1}, TFieldZone::TopRight, Qt::SizeBDiagCursor, QRect(10, 27, 105, 43)},
+        {{1, 49}, TFieldZone::BottomLeft, Qt::SizeBDiagCursor, QRect(15, 20, 95, 57)},
+        {{99, 49}, TFieldZone::BottomRight, Qt::SizeFDiagCursor, QRect(10, 20, 105, 57)},
+    };
+    for (const TCase& c : cases) {
+        const TFieldZone zone = FieldZone(size, c.at);
+        EXPECT_EQ(zone, c.zone) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(ZoneCursor(zone), c.cursor) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(DraggedBounds(QRect(10, 20, 100, 50), zone, QPoint(5, 7)), c.dragged) << c.at.x() << "," << c.at.y();
+    }
+    // A field never shrinks below 16 pixels.
+    EXPECT_EQ(DraggedBounds(QRect(10, 20, 100, 50), TFieldZone::BottomRight, QPoint(-200, -200)), QRect(10, 20, 16, 16));
+}
+
+} // namespace
+
+TEST_F(RichToolBarTest, DraggingTheRightBorderWidensTheFieldThatIsStored)
+{
+    QRect before, after;
+    QStringList stored;
+    WithFocusedField(QStringLiteral("abc"), [&](TFormStdDruck& preview, QTextEdit& rich) {
+        before = rich.geometry();
+        QWidget* viewport = rich.viewport();
+        auto send = [&](QEvent::Type type, const QPoint& onField, Qt::MouseButtons buttons) {
+            const QPoint local = viewport->mapFrom(&rich, onField);
+            QMouseEvent event(type, QPointF(local), QPointF(viewport->mapToGlobal(local)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        const QPoint border(rich.width() - 3, rich.height() / 2);
+        send(QEvent::MouseButtonPress, border, Qt::LeftButton);
+        send(QEvent::MouseMove, border + QPoint(40, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, border + QPoint(40, 0), Qt::NoButton);
+        after = rich.geometry();
+        preview.findChild<QToolButton*>(QStringLiteral("SBtnEditModus"))->click();
+        QString text;
+        PrntCopyLoadPage(1, true, text);
+        stored = SplitPageText(text);
+    });
+    EXPECT_EQ(after, before.adjusted(0, 0, 40, 0));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].mid(20, 5).trimmed().toInt(), after.width()) << stored[0].toStdString();
+}
