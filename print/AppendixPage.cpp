@@ -26,6 +26,13 @@ const QString OldHouse = QStringLiteral("Liegenschaft: #STRASSE#, #ORT#");
 const QString DefaultHouse = QStringLiteral("Liegenschaft: #GSTRASSE#, #GORT#");
 const QColor Cream(255, 251, 240);
 
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 QColor PaperColour()
 {
     TFormStdDruck* preview = CurrentPreview();
@@ -74,56 +81,43 @@ TFormMemoAnhang::TFormMemoAnhang(const TRichText& text, const TBox& box, QWidget
     setObjectName(QStringLiteral("FormMemoAnhang"));
     setWindowTitle(QStringLiteral("Anhang-Seite erstellen"));
 
-    Label2 = new QLabel(QStringLiteral("Achtung:"));
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = Named(new QLabel(QStringLiteral("Achtung:")), "Label2");
     QFont bold = Label2->font();
     bold.setBold(true);
     Label2->setFont(bold);
-    Label1 = new QLabel(QStringLiteral("DerText im mehrzeiligen Eingabefeld ist zu lang für die Ausgabe auf der aktuellen "
-                                       "Seite! Soll eine zusätzliche Anhang-Seite angelegt werden?"));
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Named(new QLabel(QStringLiteral("DerText im mehrzeiligen Eingabefeld ist zu lang für die Ausgabe auf der aktuellen "
+                                       "Seite! Soll eine zusätzliche Anhang-Seite angelegt werden?")), "Label1");
     Label1->setWordWrap(true);
 
-    RBtnTextAusgeben = new QRadioButton(QStringLiteral("&Text soweit wie möglich ausgeben"));
-    RBtnTextAusgeben->setObjectName(QStringLiteral("RBtnTextAusgeben"));
+    RBtnTextAusgeben = Named(new QRadioButton(QStringLiteral("&Text soweit wie möglich ausgeben")), "RBtnTextAusgeben");
     RBtnTextAusgeben->setChecked(true);
-    RBtnNurKommentar = new QRadioButton(QStringLiteral("T&ext komplett als Anhang ausgeben"));
-    RBtnNurKommentar->setObjectName(QStringLiteral("RBtnNurKommentar"));
-    CheckBoxAnhangSeite = new QCheckBox(QStringLiteral("zusätzliche &Anhang-Seite"));
-    CheckBoxAnhangSeite->setObjectName(QStringLiteral("CheckBoxAnhangSeite"));
-    EditEnde = new QLineEdit(DefaultComment);
-    EditEnde->setObjectName(QStringLiteral("EditEnde"));
-    EditTitel = new QLineEdit(QStringLiteral("Anhang"));
-    EditTitel->setObjectName(QStringLiteral("EditTitel"));
+    RBtnNurKommentar = Named(new QRadioButton(QStringLiteral("T&ext komplett als Anhang ausgeben")), "RBtnNurKommentar");
+    CheckBoxAnhangSeite = Named(new QCheckBox(QStringLiteral("zusätzliche &Anhang-Seite")), "CheckBoxAnhangSeite");
+    EditEnde = Named(new QLineEdit(DefaultComment), "EditEnde");
+    EditTitel = Named(new QLineEdit(QStringLiteral("Anhang")), "EditTitel");
     EditDatum = new QLineEdit;
     EditDatum->setObjectName(QStringLiteral("EditDatum"));
-    EditHaus = new QLineEdit(OldHouse);
-    EditHaus->setObjectName(QStringLiteral("EditHaus"));
+    EditHaus = Named(new QLineEdit(OldHouse), "EditHaus");
 
-    RBtnAblageNichts = new QRadioButton(QStringLiteral("nichts"));
-    RBtnAblageNichts->setObjectName(QStringLiteral("RBtnAblageNichts"));
+    RBtnAblageNichts = Named(new QRadioButton(QStringLiteral("nichts")), "RBtnAblageNichts");
     RBtnAblageNichts->setChecked(true);
-    RBtnAblageAnhang = new QRadioButton(QStringLiteral("Anhang-Seite"));
-    RBtnAblageAnhang->setObjectName(QStringLiteral("RBtnAblageAnhang"));
-    RBtnAblageText = new QRadioButton(QStringLiteral("kompletten Text"));
-    RBtnAblageText->setObjectName(QStringLiteral("RBtnAblageText"));
+    RBtnAblageAnhang = Named(new QRadioButton(QStringLiteral("Anhang-Seite")), "RBtnAblageAnhang");
+    RBtnAblageText = Named(new QRadioButton(QStringLiteral("kompletten Text")), "RBtnAblageText");
 
-    BitBtnOk = new QPushButton(QStringLiteral("Ok"));
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
+    BitBtnOk = Named(new QPushButton(QStringLiteral("Ok")), "BitBtnOk");
     BitBtnOk->setDefault(true);
-    BBtnHelp = new QPushButton(QStringLiteral("Hilfe"));
-    BBtnHelp->setObjectName(QStringLiteral("BBtnHelp"));
+    BBtnHelp = Named(new QPushButton(QStringLiteral("Hilfe")), "BBtnHelp");
     BBtnHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
-    btnCancel = new QPushButton(QStringLiteral("Esc"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // The program has no help file to open.
+    BBtnHelp->hide();
+    btnCancel = Named(new QPushButton(QStringLiteral("Esc")), "btnCancel");
 
     // The two pages with their previews.
     Shape1 = new QFrame;
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setAutoFillBackground(true);
-    pbxErsteSeite = new TAppendixPreviewBox(*this, true, Shape1);
-    pbxErsteSeite->setObjectName(QStringLiteral("pbxErsteSeite"));
+    pbxErsteSeite = Named(new TAppendixPreviewBox(*this, true, Shape1), "pbxErsteSeite");
     auto* firstLayout = new QVBoxLayout(Shape1);
     auto* firstCaption = new QLabel(QStringLiteral("aktuelle Seite"));
     firstLayout->addWidget(firstCaption);
@@ -140,8 +134,7 @@ TFormMemoAnhang::TFormMemoAnhang(const TRichText& text, const TBox& box, QWidget
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setFrameShape(QFrame::Box);
     Shape2->setAutoFillBackground(true);
-    pbxZweiteSeite = new TAppendixPreviewBox(*this, false, Shape2);
-    pbxZweiteSeite->setObjectName(QStringLiteral("pbxZweiteSeite"));
+    pbxZweiteSeite = Named(new TAppendixPreviewBox(*this, false, Shape2), "pbxZweiteSeite");
     auto* secondLayout = new QGridLayout(Shape2);
     secondLayout->addWidget(CheckBoxAnhangSeite, 0, 0, 1, 2);
     auto* titleLabel = new QLabel(QStringLiteral("&Überschrift:"));

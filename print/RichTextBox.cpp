@@ -461,7 +461,7 @@ void PrintRichTextField(TPrintCanvas& canvas, const QString& source, const TBox&
     state.AppendixComment = decision.Comment;
     state.AppendixCommentLength = int(decision.Comment.trimmed().size());
     if (!decision.Confirmed) {
-        // Cancelled: the box keeps what fits, the next text asks again.
+        // Cancelled: the box keeps what fits; another text asks again.
         state.RichNextPos = text.Draw(canvas, box, 0, -1);
         state.RichStartPos = -1;
         state.RichFirstPass = true;

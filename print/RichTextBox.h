@@ -54,7 +54,7 @@ public:
     /// Draws [first, last) (last -1: as much as fits) into the box; answers the position after
     /// the last character drawn.
     int Draw(TPrintCanvas& canvas, const TBox& box, int first, int last) const;
-    /// Draws [first, last) scaled into a rectangle of a painter: the box's width and height in
+    /// Draws from First as much as fits, scaled into a rectangle of a painter: the box's width and height in
     /// 0.1 mm fill the rectangle. Answers the position after the last character drawn.
     int DrawScaled(QPainter& painter, const QRectF& target, int boxWidth, int boxHeight, int first) const;
 

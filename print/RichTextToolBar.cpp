@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -257,6 +258,11 @@ TRichTextToolBar::TRichTextToolBar(TFormStdDruck& preview)
     tbtnTabPlus = AddTool(QStringLiteral("tbtnTabPlus"), QStringLiteral("»"), QStringLiteral("Einzug vergrößern"), false);
     hide();
 
+    PopupMenuRichEd = new QMenu(this);
+    PopupMenuRichEd->setObjectName(QStringLiteral("PopupMenuRichEd"));
+    PopupMenuRichEd->addAction(QStringLiteral("Textfeld löschen"), this,
+                               [this] { FPreview.FieldEditors().StoreFieldEditors(true, true); });
+
     connect(tbtnNeuDatei, &QToolButton::clicked, this, [this] { NewText(); });
     connect(tbtnOeffnenDatei, &QToolButton::clicked, this, [this] { OpenText(); });
     connect(tbtnSpeichernDatei, &QToolButton::clicked, this, [this] { SaveText(); });
@@ -338,6 +344,11 @@ void TRichTextToolBar::Attach(QTextEdit* field)
     // Mouse presses reach the field's viewport.
     field->viewport()->installEventFilter(this);
     field->viewport()->setMouseTracking(true);
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& at) {
+        field->setFocus();
+        PopupMenuRichEd->popup(field->mapToGlobal(at));
+    });
     connect(field, &QTextEdit::cursorPositionChanged, this, [this, field] {
         if (field == FCurrent)
             SelectionChange();

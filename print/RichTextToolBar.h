@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 class QComboBox;
+class QMenu;
 class QSpinBox;
 class QToolButton;
 
@@ -77,6 +78,8 @@ public:
     QToolButton* tbtnAufzaehlung = nullptr;
     QToolButton* tbtnTabPlus = nullptr;
     QToolButton* tbtnTabMinus = nullptr;
+    /// The rich-text field's popup menu: "Textfeld löschen" deletes the focused field.
+    QMenu* PopupMenuRichEd = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -986,6 +986,7 @@ bool TFormStdDruck::PreviewBeginPrinterDoc()
     IPrintDevice& device = PrintDevice();
     if (!device.BeginDoc(Description))
         return false;
+    RichTextPrintStart();
     TPrintCanvas* canvas = device.Canvas();
     SetPrinterMapping(*canvas);
     canvas->Brush.Style = TBrushStyle::Clear;
@@ -998,6 +999,8 @@ bool TFormStdDruck::PreviewNewPrinterPage(TPrintCanvas* canvas)
     IPrintDevice& device = PrintDevice();
     if (!canvas || !device.Printing() || canvas != device.Canvas())
         return false;
+    // A direct job's appendix pages follow the page that holds their box.
+    PrintPendingAppendix(*this, device);
     // The next page of the same document: a document per page would leave a PDF file with only
     // its last page.
     const TCanvasFont font = canvas->Font;
@@ -1014,8 +1017,10 @@ bool TFormStdDruck::PreviewNewPrinterPage(TPrintCanvas* canvas)
 
 void TFormStdDruck::PreviewEndPrinterDoc()
 {
-    if (PrintDevice().Printing())
+    if (PrintDevice().Printing()) {
+        PrintPendingAppendix(*this, PrintDevice());
         PrintDevice().EndDoc();
+    }
 }
 
 void TFormStdDruck::PrintPassPage(IPrintDevice& device)

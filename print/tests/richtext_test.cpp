@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 
 #include "AppendixPage.h"
+#include "FktDruck.h"
 #include "ForAll.h"
 #include "PagePlayer.h"
 #include "RichTextBox.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -402,6 +402,28 @@ TEST_F(RichTextTest, AFieldEditorsScreenSizesAreStoredAsPrintedPoints)
     EXPECT_DOUBLE_EQ(cursor.charFormat().fontPointSize(), 10.0);
     cursor.setPosition(9);
     EXPECT_DOUBLE_EQ(cursor.charFormat().fontPointSize(), 12.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichTextTest, ADirectJobPrintsTheAppendixBeforeItsNextPage)
+{
+    SetAppendixAsker([](const TRichText&, const TBox&) {
+        return TAppendixDecision{true, false, true, QStringLiteral("(siehe Anhang...)")};
+    });
+    ASSERT_TRUE(PrntCopyBeginJob(QStringLiteral("P"), false, QStringLiteral("Virelto")));
+    ASSERT_NE(Device.Canvas(), nullptr);
+    DrawRichTextBox(*Device.Canvas(), 100, -200, 1100, -260, Paragraphs({"eins", "zwei"}), false);
+    PrntCopyNewPage();
+    PrntCopyEndJob();
+    const auto pages = Device.AllPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(RichLines(pages[0]),
+              QStringList{QStringLiteral("RichText 100 -200 1100 -260 0-22 \"eins (siehe Anhang...)\"")});
+    EXPECT_EQ(RichLines(pages[1]), QStringList{QStringLiteral("RichText 200 -270 1900 -2570 5-9 \"zwei\"")});
+    EXPECT_TRUE(RichLines(pages[2]).isEmpty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
@@ -277,4 +278,24 @@ TEST_F(RichToolBarTest, DraggingTheRightBorderWidensTheFieldThatIsStored)
     EXPECT_EQ(after, before.adjusted(0, 0, 40, 0));
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].mid(20, 5).trimmed().toInt(), after.width()) << stored[0].toStdString();
+}
+
+TEST_F(RichToolBarTest, TheFieldsPopupMenuDeletesTheFocusedField)
+{
+    QStringList stored = {QStringLiteral("not read")};
+    size_t fieldsLeft = 1;
+    WithFocusedField(QStringLiteral("weg damit"), [&](TFormStdDruck& preview, QTextEdit& rich) {
+        ASSERT_EQ(rich.contextMenuPolicy(), Qt::CustomContextMenu);
+        auto* menu = preview.findChild<QMenu*>(QStringLiteral("PopupMenuRichEd"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Textfeld löschen"));
+        menu->actions()[0]->trigger();
+        fieldsLeft = preview.FieldEditors().RichEdits.size();
+        QString text;
+        PrntCopyLoadPage(1, true, text);
+        stored = SplitPageText(text);
+    });
+    EXPECT_EQ(fieldsLeft, 0u);
+    EXPECT_TRUE(stored.isEmpty() || stored == QStringList{QString()}) << stored.join(QLatin1Char('|')).toStdString();
 }
