@@ -32,6 +32,12 @@ namespace print {
 
 namespace {
 
+// Numbers of the print engine's own texts ("I18NDV.mdb").
+constexpr int DvQuestionPlainPaste = 97;
+constexpr int DvQuestionSaveFirst = 99;
+constexpr int DvCaretPosition = 100;
+constexpr int DvPreviewCaption = 9;
+
 const QString FileFilter = QStringLiteral("Formatierter Text (*.htm *.html);;Text (*.txt);;Alle Dateien (*)");
 
 QString EffectiveFamily(const QTextCharFormat& format, const QTextDocument& document)
@@ -433,9 +439,9 @@ void TRichTextToolBar::ShowCaretPosition()
     if (FCurrent->hasFocus()) {
         const QPair<int, int> at = CaretLineColumn(*FCurrent);
         if (FPreview.StatusPanel1)
-            FPreview.StatusPanel1->setText(DVStringFmt(100, QString::number(at.first), QString::number(at.second)));
+            FPreview.StatusPanel1->setText(DVStringFmt(DvCaretPosition, QString::number(at.first), QString::number(at.second)));
     } else {
-        FPreview.setWindowTitle(DVString(9));
+        FPreview.setWindowTitle(DVString(DvPreviewCaption));
     }
 }
 
@@ -504,7 +510,7 @@ void TRichTextToolBar::NewText()
         return;
     if (FCurrent->toPlainText().isEmpty())
         return;
-    if (!AskDVTextFmt(99, FPreview.Description))
+    if (!AskDVTextFmt(DvQuestionSaveFirst, FPreview.Description))
         return;
     SaveText();
     FCurrent->clear();
@@ -515,7 +521,7 @@ void TRichTextToolBar::OpenText()
     if (!FCurrent)
         return;
     if (!FCurrent->toPlainText().isEmpty()) {
-        if (!AskDVTextFmt(99, FPreview.Description))
+        if (!AskDVTextFmt(DvQuestionSaveFirst, FPreview.Description))
             return;
         SaveText();
     }
@@ -559,7 +565,7 @@ void TRichTextToolBar::PrepareClipboardPaste()
     auxiliary.setFont(FCurrent->font());
     auxiliary.document()->setDefaultFont(FCurrent->document()->defaultFont());
     auxiliary.paste();
-    if (HasRichFormatting(auxiliary, FPreview.UserFont) && AskDVText(97))
+    if (HasRichFormatting(auxiliary, FPreview.UserFont) && AskDVText(DvQuestionPlainPaste))
         StripRichFormatting(auxiliary, FPreview.UserFont);
     RepaintPage(FPreview);
 }
