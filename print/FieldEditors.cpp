@@ -2,6 +2,7 @@
 
 #include "FumDlgs.h"
 #include "PrntCopy.h"
+#include "RichTextBox.h"
 #include "StdDruck.h"
 
 #include "Numbers.h"
@@ -142,7 +143,8 @@ void TFieldEditors::SetFlatRichEditStyle(QTextEdit& editor)
 
 QStringList TFieldEditors::RichFieldLines(const QTextEdit& editor, int marginX)
 {
-    const QString source = FromEditor(editor.toHtml());
+    const TFormStdDruck* preview = CurrentPreview();
+    const QString source = FromEditor(PrintableRichSource(*editor.document(), preview ? preview->Zoom : 1000));
     const QRect r = editor.geometry();
     return {QStringLiteral("PaintEdtRE") + Bounds(r.left(), r.top(), r.width(), r.height()) + QString(10, QLatin1Char(' '))
                 + source,
@@ -262,7 +264,7 @@ void TFieldEditors::StoreFieldEditors(bool storeRich, bool removeActive)
             }
             if (!storeRich) {
                 // The newest field of design mode: its text goes into the page's last two lines.
-                const QString source = FromEditor(RichEdits.front()->toHtml());
+                const QString source = FromEditor(PrintableRichSource(*RichEdits.front()->document(), FPreview.Zoom));
                 const int n = int(lines->size());
                 if (n >= 2) {
                     (*lines)[n - 2] = lines->at(n - 2).left(40) + source;

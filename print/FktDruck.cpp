@@ -1,5 +1,7 @@
 #include "FktDruck.h"
 
+#include "RichTextBox.h"
+
 #include "ForAll.h"
 #include "FramedText.h"
 #include "I18NDV.h"
@@ -184,6 +186,8 @@ void DrawRichTextBox(TPrintCanvas& canvas, int x1, int y1, int x2, int y2, const
 {
     if (RichTextRenderer())
         RichTextRenderer()(canvas, TBox{x1, y1, x2, y2}, text, isFile);
+    else
+        RenderRichTextBox(canvas, TBox{x1, y1, x2, y2}, text, isFile);
 }
 
 void SelectPrinterByIndex(int index)

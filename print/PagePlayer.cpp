@@ -5,6 +5,7 @@
 #include "FramedText.h"
 #include "Numbers.h"
 #include "PrntCopy.h"
+#include "RichTextBox.h"
 #include "StdDruck.h"
 #include "logger.h"
 
@@ -282,7 +283,11 @@ QString StripTextPrefix(const QString& text, int fromColumn)
 
 void PlayPageLines(TPrintCanvas& canvas, const QStringList& lines)
 {
+    bool afterRichField = false;
     for (const QString& line : lines) {
+        // The text line of a field drawn in the preview carries the preview's pixels.
+        RichTextState().FieldCoordinates = afterRichField;
+        afterRichField = line.startsWith(QLatin1String("PaintEdtRE"));
         try {
             PlayLine(canvas, line);
         } catch (const std::exception& e) {
@@ -291,6 +296,7 @@ void PlayPageLines(TPrintCanvas& canvas, const QStringList& lines)
                                          + QLatin1Char(':') + QString::fromStdString(e.what()));
         }
     }
+    RichTextState().FieldCoordinates = false;
 }
 
 void pcPaintTextProc(TPrintCanvas& canvas)

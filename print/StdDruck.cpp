@@ -9,6 +9,8 @@
 #include "PrintEngine.h"
 #include "PrintIcons.h"
 #include "PrntCopy.h"
+#include "RichTextBox.h"
+#include "RichTextToolBar.h"
 #include "logger.h"
 
 #include <QAction>
@@ -210,6 +212,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     SBtnText = makeToggle("SBtnText", true);
     PanelExportImage->hide();
     layout->addWidget(PanelExportImage);
+    pnlSchriftFormat = new TRichTextToolBar(*this);
+    layout->addWidget(pnlSchriftFormat);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -982,6 +986,7 @@ bool TFormStdDruck::PreviewBeginPrinterDoc()
     IPrintDevice& device = PrintDevice();
     if (!device.BeginDoc(Description))
         return false;
+    RichTextPrintStart();
     TPrintCanvas* canvas = device.Canvas();
     SetPrinterMapping(*canvas);
     canvas->Brush.Style = TBrushStyle::Clear;
@@ -994,6 +999,8 @@ bool TFormStdDruck::PreviewNewPrinterPage(TPrintCanvas* canvas)
     IPrintDevice& device = PrintDevice();
     if (!canvas || !device.Printing() || canvas != device.Canvas())
         return false;
+    // A direct job's appendix pages follow the page that holds their box.
+    PrintPendingAppendix(*this, device);
     // The next page of the same document: a document per page would leave a PDF file with only
     // its last page.
     const TCanvasFont font = canvas->Font;
@@ -1010,8 +1017,10 @@ bool TFormStdDruck::PreviewNewPrinterPage(TPrintCanvas* canvas)
 
 void TFormStdDruck::PreviewEndPrinterDoc()
 {
-    if (PrintDevice().Printing())
+    if (PrintDevice().Printing()) {
+        PrintPendingAppendix(*this, PrintDevice());
         PrintDevice().EndDoc();
+    }
 }
 
 void TFormStdDruck::PrintPassPage(IPrintDevice& device)
@@ -1031,6 +1040,7 @@ void TFormStdDruck::PrintPassPage(IPrintDevice& device)
         if (PagePainter)
             PagePainter(*canvas);
     }
+    PrintPendingAppendix(*this, device);
 }
 
 bool TFormStdDruck::PreviewRun(const QString& mode)
@@ -1062,6 +1072,7 @@ bool TFormStdDruck::PreviewRun(const QString& mode)
     if (PaperWidth > 2100)
         device.SetLandscape(true);
     const int remembered = CurrentPage;
+    RichTextPrintStart();
     if (!device.BeginDoc(Description))
         throw std::runtime_error("Der Drucker kann nicht drucken.");
     try {
@@ -1154,6 +1165,7 @@ void TFormStdDruck::SBtnEditModusClick(bool store)
         }
         FFieldEditors->FreeFieldEditors();
     }
+    pnlSchriftFormat->hide();
     PaintBox1->update();
 }
 
@@ -1180,6 +1192,7 @@ void TFormStdDruck::SBtnDesignModeClick()
         return;
     }
     FDesignDragging = false;
+    pnlSchriftFormat->hide();
     EditableFieldsFlag() = true;
     SBtnEditModus->setEnabled(true);
     TDataModulePrntCopy* module = DataModulePrntCopy();

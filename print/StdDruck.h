@@ -40,6 +40,7 @@ using TPagePainter = std::function<void(TPrintCanvas& canvas)>;
 
 class TPreviewPaintBox;
 class TFieldEditors;
+class TRichTextToolBar;
 
 class TFormStdDruck : public QDialog {
     Q_OBJECT
@@ -248,6 +249,8 @@ public:
     QToolButton* SBtnStartDruck = nullptr;
     QToolButton* SBtnEnde = nullptr;
     QWidget* PanelExportImage = nullptr;
+    /// Shown while a rich-text field has the focus.
+    TRichTextToolBar* pnlSchriftFormat = nullptr;
     QToolButton* SBtnEditModus = nullptr;
     QToolButton* SBtnDesignMode = nullptr;
     QToolButton* SBtnHintergrund = nullptr;
