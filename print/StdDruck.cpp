@@ -3,6 +3,11 @@
 #include "DlgDruck.h"
 #include "FktDruck.h"
 #include "FieldEditors.h"
+#include "FormLayer.h"
+#include "ImageExport.h"
+#include "MailSender.h"
+#include "PdfOutput.h"
+#include "WordExport.h"
 #include "ForAll.h"
 #include "I18NDV.h"
 #include "Numbers.h"
@@ -138,10 +143,12 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        if (FForm->DesignModeOn())
+        if (FForm->DesignModeOn()) {
             FForm->DesignMouseDown(event->position().toPoint());
-        else
-            FForm->PaintBoxMouseDown(event->globalPosition().toPoint());
+            return;
+        }
+        FForm->PaintBoxMouseDown(event->globalPosition().toPoint());
+        FForm->ImageExportPanel().PickCorner(event->position().toPoint());
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -169,6 +176,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormStdDruck"));
     FFieldEditors = std::make_unique<TFieldEditors>(*this);
+    FFormLayer = std::make_unique<TFormLayer>();
+    PdfLoad();
     setWindowTitle(QStringLiteral("Druckvorschau"));
     setSizeGripEnabled(true);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -180,8 +189,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     layout->setSpacing(0);
     BuildMenus();
     BuildToolBars();
-    SetToolVisible(SBtnWordInfo, EngineSettings().WordExport);
-    SetToolVisible(SBtnWordExport, EngineSettings().WordExport);
+    SetWordGroupVisible(false);
 
     auto* bars = new QHBoxLayout;
     bars->setContentsMargins(0, 0, 0, 0);
@@ -233,6 +241,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     status->addWidget(StatusPanel1);
     status->addWidget(StatusPanel2, 1);
     StatusBar1 = status;
+    FFormEditPanel = new TFormEditPanel(*this, *FFormLayer);
+    layout->addWidget(FFormEditPanel);
     layout->addWidget(status);
 
     PopupMenuDruckvorschau = new QMenu(this);
@@ -306,6 +316,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 
     ExtractTextDatabase();
     PreviewTranslate();
+    // The export panel's captions come from the text database written just before.
+    FImageExportPanel = new TImageExportPanel(*this);
     ExtractWordInfoDocument();
     PreviewUpdateStatus();
 
@@ -316,6 +328,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 
 TFormStdDruck::~TFormStdDruck()
 {
+    PdfUnload();
     // The text database is released between jobs; the next preview writes it afresh.
     FreeDVTextInstance();
 }
@@ -363,12 +376,8 @@ void TFormStdDruck::BuildMenus()
     MPDruckerEinrichten = action(dxDrucken, "MPDruckerEinrichten", Qt::Key_F11, [this] { DruckerEinrichten(MPDruckerEinrichten); });
 
     dxBearbeiten = menu("dxBearbeiten");
-    MPEditForm = action(dxBearbeiten, "MPEditForm", Qt::Key_F12, [] {
-        // No form background is ever loaded here.
-        ShowDVWarning(95);
-    });
-    MPExportImage = action(dxBearbeiten, "MPExportImage", {}, [] {});
-    MPExportImage->setVisible(false); // the image export is not part of this build
+    MPEditForm = action(dxBearbeiten, "MPEditForm", Qt::Key_F12, [this] { FFormEditPanel->MPEditFormClick(); });
+    MPExportImage = action(dxBearbeiten, "MPExportImage", {}, [this] { FImageExportPanel->MPExportImageClick(); });
 
     dxEinstellungen = menu("dxEinstellungen");
     MPGanzeSeite = action(dxEinstellungen, "MPGanzeSeite", Qt::Key_F5, [this] { NeuSkalierung(MPGanzeSeite); });
@@ -463,8 +472,12 @@ void TFormStdDruck::BuildToolBars()
     mainMenuBarManagerBar3->setObjectName(QStringLiteral("mainMenuBarManagerBar3"));
     mainMenuBarManagerBar3->setIconSize(QSize(20, 20));
     bar = mainMenuBarManagerBar3;
-    SBtnWordInfo = AddButton(bar, QStringLiteral("SBtnWordInfo"), [] {});
-    SBtnWordExport = AddButton(bar, QStringLiteral("SBtnWordExport"), [] {});
+    SBtnWordInfo = AddButton(bar, QStringLiteral("SBtnWordInfo"), [this] { ShowWordInfo(this); });
+    SBtnWordExport = AddButton(bar, QStringLiteral("SBtnWordExport"), [this] { ExportToWord(this, Description); });
+    FBtnPDF = AddButton(bar, QStringLiteral("FBtnPDF"), [this] { PdfCommand(*this); });
+    FBtnEMail = AddButton(bar, QStringLiteral("FBtnEMail"), [this] { EMailCommand(*this); });
+    SetToolVisible(FBtnPDF, false);
+    SetToolVisible(FBtnEMail, false);
     SBtnHilfe = AddButton(bar, QStringLiteral("SBtnHilfe"), [] {});
     SetToolVisible(SBtnHilfe, false); // the preview has no help file here
     SBtnStartDruck = AddButton(bar, QStringLiteral("SBtnStartDruck"), [this] { DruckerAusgabe(); });
@@ -579,7 +592,8 @@ QString TFormStdDruck::SectionName() const
 
 void TFormStdDruck::PreviewLoadForm(const QString& fileName)
 {
-    Q_UNUSED(fileName); // form backgrounds are not loaded by this program
+    if (!FFormLayer->Load(fileName))
+        ShowWarningText(QStringLiteral("Das Formular ") + fileName + QStringLiteral(" kann nicht gelesen werden."));
     setWindowTitle(DVString(9) + QStringLiteral(": ") + Description);
     PreviewLoadSettings();
     CurrentPage = 1;
@@ -961,8 +975,13 @@ void TFormStdDruck::ScreenPaint(QPainter& painter)
     canvas.Font.Name = UserFont;
     canvas.Font.Height = 29;
     canvas.Font.Style = 0;
+    PreviewPaintForm(canvas);
     if (TextLayerShown())
         PreviewPaintText(canvas);
+    if (FFormEditPanel->RectsShown())
+        FFormLayer->PaintFormRects(canvas);
+    if (FImageExportPanel->Visible())
+        FImageExportPanel->PaintFrame(painter, canvas);
     if (DesignModeOn() && FRectangleDrawn && !FDesignDone) {
         painter.setPen(QPen(Qt::black, 2));
         painter.setBrush(Qt::NoBrush);
@@ -1023,6 +1042,11 @@ void TFormStdDruck::PrintPassPage(IPrintDevice& device)
     canvas->Font.Height = 29;
     canvas->Brush.Style = TBrushStyle::Clear;
     canvas->Pen.Width = 2;
+    if (FormLayerShown()) {
+        canvas->Pen.Color = FormColor;
+        canvas->Font.Color = FormColor;
+        PreviewPaintForm(*canvas);
+    }
     canvas->Font.Name = UserFont;
     if (TextLayerShown()) {
         canvas->Brush.Style = TBrushStyle::Clear;
@@ -1033,14 +1057,57 @@ void TFormStdDruck::PrintPassPage(IPrintDevice& device)
     }
 }
 
+void TFormStdDruck::PreviewPaintForm(TPrintCanvas& canvas)
+{
+    if (!FFormLayer->Loaded())
+        return;
+    FFormLayer->FontFactor = FontFactor;
+    const int unknown = FFormLayer->PaintPasses(canvas, SubPages, SubPageDistance);
+    if (unknown > 0)
+        setWindowTitle(DVStringFmt(97, QString::number(unknown)));
+}
+
+bool TFormStdDruck::PreviewPrintAllPages(IPrintDevice& device)
+{
+    const int remembered = CurrentPage;
+    if (!device.BeginDoc(Description))
+        return false;
+    try {
+        for (CurrentPage = 1; CurrentPage <= std::max(1, PageCount); ++CurrentPage) {
+            if (CurrentPage > 1)
+                device.NewPage();
+            PrintPassPage(device);
+        }
+    } catch (...) {
+        device.EndDoc();
+        CurrentPage = remembered;
+        throw;
+    }
+    device.EndDoc();
+    CurrentPage = remembered;
+    return true;
+}
+
+void TFormStdDruck::RepaintPage()
+{
+    PaintBox1->update();
+}
+
+void TFormStdDruck::SetWordGroupVisible(bool visible)
+{
+    SetToolVisible(SBtnWordInfo, visible);
+    SetToolVisible(SBtnWordExport, visible);
+}
+
 bool TFormStdDruck::PreviewRun(const QString& mode)
 {
     if (mode == QLatin1String("V")) {
-        SetToolVisible(SBtnWordInfo, EngineSettings().WordExport);
-        SetToolVisible(SBtnWordExport, EngineSettings().WordExport);
+        UpdateWordGroup(*this, Description);
         RunModal(*this);
         return true;
     }
+    if (mode == QLatin1String("P"))
+        return PreviewPrintAllPages(PrintDevice());
     if (mode != QLatin1String("D"))
         return false;
 
