@@ -326,6 +326,8 @@ TFormEditPanel::TFormEditPanel(TFormStdDruck& preview, TFormLayer& layer)
     DBGridFormular->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridFormular->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridFormular->verticalHeader()->setDefaultSectionSize(22);
+    // The text column takes the rest of the grid's width.
+    DBGridFormular->horizontalHeader()->setStretchLastSection(true);
     body->addWidget(DBGridFormular, 1);
     PanelZeilenAblage = new QWidget(this);
     PanelZeilenAblage->setObjectName(QStringLiteral("PanelZeilenAblage"));
@@ -435,7 +437,6 @@ void TFormEditPanel::SBtnZeileClick(QObject* sender)
         FLayer.Lines.removeAt(row);
     } else if (sender == SBtnZlAblShow) {
         PanelZeilenAblage->setVisible(SBtnZlAblShow->isChecked());
-        StretchLastColumn();
         return;
     } else if (sender == SBtnZlAblClear) {
         MemoZeilenAblage->clear();
@@ -479,6 +480,8 @@ void TFormEditPanel::SBtnSizeFormEditClick()
 {
     const bool full = SBtnSizeFormEdit->isChecked();
     ShowPageArea(!full);
+    if (auto* layout = qobject_cast<QBoxLayout*>(FPreview.layout()))
+        layout->setStretchFactor(this, full ? 1 : 0);
     if (full) {
         setMaximumHeight(QWIDGETSIZE_MAX);
         setMinimumHeight(0);
@@ -512,19 +515,5 @@ bool TFormEditPanel::RectsShown() const
     return isVisible() && SBtnShowRects->isChecked();
 }
 
-void TFormEditPanel::StretchLastColumn()
-{
-    int others = 0;
-    for (int column = 0; column < 5; ++column)
-        others += DBGridFormular->columnWidth(column);
-    const int width = DBGridFormular->viewport()->width() - others - 1;
-    DBGridFormular->setColumnWidth(5, std::max(80, width));
-}
-
-void TFormEditPanel::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    StretchLastColumn();
-}
 
 } // namespace print

@@ -119,9 +119,6 @@ public:
     /// Fills the grid from the form's lines.
     void Reload();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     int CurrentRow() const;
     void SetCurrentRow(int row);
@@ -130,7 +127,6 @@ private:
     /// After every change: saved to the form's file and the page repainted.
     void AfterChanges();
     void CellChanged(int row, int column);
-    void StretchLastColumn();
     void ShowPageArea(bool shown);
 
     TFormStdDruck& FPreview;

@@ -262,7 +262,7 @@ TImageExportPanel::TImageExportPanel(TFormStdDruck& preview)
     connect(SBtnImageExport, &QToolButton::clicked, this, [this] { SBtnImageExportClick(); });
     SBtnExportClose = new QToolButton(area);
     SBtnExportClose->setObjectName(QStringLiteral("SBtnExportClose"));
-    SBtnExportClose->setText(DVString(17).remove(QLatin1Char('&')));
+    SBtnExportClose->setText(DVString(217));
     connect(SBtnExportClose, &QToolButton::clicked, this, [this] { SBtnExportCloseClick(); });
 
     // Row 0: the rectangle; row 1: the picture's kind and target.

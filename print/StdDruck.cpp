@@ -1351,6 +1351,11 @@ bool TFormStdDruck::HandleKey(QKeyEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     // In edit mode the keys that move the caret belong to the field editors.
     const bool inPageField = QApplication::focusWidget() == EditSeite || EditModeOn();
+    // The export panel and the form editor keep their keys (lists, fields, the grid).
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && event->key() != Qt::Key_Escape
+        && (PanelExportImage->isAncestorOf(focus) || FFormEditPanel->isAncestorOf(focus)))
+        return false;
     switch (event->key()) {
     case Qt::Key_Escape:
         if (!EditModeOn())

@@ -271,6 +271,7 @@ TEST_F(FormLayerTest, TheFormEditorChangesAndSavesTheFormLineByLine)
 
         preview.findChild<QToolButton*>(QStringLiteral("SBtnZlAppend"))->click();
         EXPECT_EQ(grid->rowCount(), 3);
+        QApplication::processEvents();
         if (!qEnvironmentVariable("VR_PRINT_SHOTS").isEmpty())
             preview.grab().save(qEnvironmentVariable("VR_PRINT_SHOTS") + QStringLiteral("/formeditor.png"));
         preview.findChild<QToolButton*>(QStringLiteral("SBtnFormEditClose"))->click();
