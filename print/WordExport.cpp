@@ -3,6 +3,7 @@
 #include "FumDlgs.h"
 #include "I18NDV.h"
 #include "PrintEngine.h"
+#include "PrintIcons.h"
 #include "PrintDevice.h"
 #include "PrntCopy.h"
 #include "StdDruck.h"
@@ -397,7 +398,7 @@ TFormRTFTextDV::TFormRTFTextDV(QWidget* owner)
     cbNieWieder->hide();
     BitBtnDruck = new QPushButton(this);
     BitBtnDruck->setObjectName(QStringLiteral("BitBtnDruck"));
-    BitBtnDruck->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BitBtnDruck->setIcon(PrintIcon(TPrintIcon::Printer));
     BitBtnDruck->setText(DVString(15));
     BitBtnDruck->setToolTip(DVString(218));
     BitBtn1 = new QPushButton(DVString(217), this);
