@@ -275,7 +275,7 @@ bool EMailCommand(TFormStdDruck& preview)
     const QString folder = settings.TempFolder + QStringLiteral("ISend/");
     QDir().mkpath(folder);
     const QString pdfName = folder
-                            + CleanPdfFileName(settings.ProductWord + QStringLiteral(" vom ")
+                            + RemoveFileNameChars(settings.ProductWord + QStringLiteral(" vom ")
                                                + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
                                                + QStringLiteral(".pdf"));
     TFormErrorReport form(&preview);

@@ -248,14 +248,18 @@ bool PdfRestoreDefaultPrinter()
 
 // --- PDF of a preview ---------------------------------------------------------------------------
 
+QString RemoveFileNameChars(const QString& name)
+{
+    QString result = name;
+    for (const QChar c : QStringLiteral("\"§$!&/():\\#|<>"))
+        result.remove(c);
+    return result;
+}
+
 QString CleanPdfFileName(const QString& fileName)
 {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const QString folder = fileName.left(slash + 1);
-    QString name = fileName.mid(slash + 1);
-    for (const QChar c : QStringLiteral("\"§$!&/():\\#|<>"))
-        name.remove(c);
-    return folder + name;
+    return fileName.left(slash + 1) + RemoveFileNameChars(fileName.mid(slash + 1));
 }
 
 bool MakePdfFromPreview(TFormStdDruck& preview, const QString& fileName, bool showMessages)

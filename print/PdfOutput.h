@@ -75,6 +75,8 @@ bool PdfRestoreDefaultPrinter();
 /// The file name without the characters " § $ ! & / ( ) : \ # | < > in its name part; the folder
 /// part stays.
 QString CleanPdfFileName(const QString& fileName);
+/// A bare file name without those characters.
+QString RemoveFileNameChars(const QString& name);
 /// Prints every page of the preview into the PDF file. True when the file exists afterwards.
 bool MakePdfFromPreview(TFormStdDruck& preview, const QString& fileName, bool showMessages);
 /// The preview's PDF command: the file chosen in a save dialog (tests replace it), then the PDF.
