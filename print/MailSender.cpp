@@ -289,7 +289,9 @@ bool EMailCommand(TFormStdDruck& preview)
     if (form.ChBoxErrorFile->isChecked() && QFileInfo::exists(settings.ProjectFile)) {
         const QString project = settings.ProjectFile;
         const QString copy = settings.TempFolder + QFileInfo(project).fileName();
-        const QString archive = project.left(project.size() - 4) + QStringLiteral(".zip");
+        // The project file's own extension (not a fixed four characters) gives way to ".zip".
+        const QFileInfo info(project);
+        const QString archive = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".zip");
         QFile::remove(copy);
         const bool packed = QFile::copy(project, copy) && ZipSingleFile(copy, archive);
         QFile::remove(copy);

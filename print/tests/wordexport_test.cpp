@@ -143,17 +143,11 @@ TEST_F(WordExportTest, TheUsersOwnTemplateAndTheOldDocumentOnRequest)
     WriteFile(Word() + QStringLiteral("AusDruckUser/Virelto.rtf"), "{\\rtf1 Eigen #NAME#}");
     WriteFile(Word() + QStringLiteral("WordAusgabe/Virelto_Word.rtf"), "alt");
     int questions = 0;
-    OnModal = [&](QDialog&) {
+    OnOtherModal = [&](QDialog&) {
         ++questions;
         return int(QDialog::Accepted); // Yes to both questions
     };
-    RecordTwoPages([&](TFormStdDruck&) {
-        OnModal = [&](QDialog&) {
-            ++questions;
-            return int(QDialog::Accepted);
-        };
-        ExportToWord(nullptr, QStringLiteral("Virelto"));
-    });
+    RecordTwoPages([](TFormStdDruck&) { ExportToWord(nullptr, QStringLiteral("Virelto")); });
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(ReadFile(Word() + QStringLiteral("WordAusgabe/Virelto_Word.rtf")), QByteArray("{\\rtf1 Eigen Meier}"));
     EXPECT_EQ(ReadFile(Word() + QStringLiteral("WordAusgabe/Virelto_WordOld.rtf")), QByteArray("alt"));
