@@ -1069,14 +1069,27 @@ void TFormStdDruck::PreviewPaintForm(TPrintCanvas& canvas)
 
 bool TFormStdDruck::PreviewPrintAllPages(IPrintDevice& device)
 {
+    return PreviewPrintPages(device, 1, std::max(1, PageCount), 1, 1);
+}
+
+bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage)
+{
     const int remembered = CurrentPage;
     if (!device.BeginDoc(Description))
         return false;
     try {
-        for (CurrentPage = 1; CurrentPage <= std::max(1, PageCount); ++CurrentPage) {
-            if (CurrentPage > 1)
+        for (int pass = 1; pass <= passes; ++pass) {
+            if (pass > 1)
                 device.NewPage();
-            PrintPassPage(device);
+            for (CurrentPage = from; CurrentPage <= to; ++CurrentPage) {
+                for (int copy = 1; copy <= perPage; ++copy) {
+                    if (copy > 1)
+                        device.NewPage();
+                    PrintPassPage(device);
+                }
+                if (CurrentPage < to)
+                    device.NewPage();
+            }
         }
     } catch (...) {
         device.EndDoc();
@@ -1128,30 +1141,8 @@ bool TFormStdDruck::PreviewRun(const QString& mode)
     TWaitCursor cursor;
     if (PaperWidth > 2100)
         device.SetLandscape(true);
-    const int remembered = CurrentPage;
-    if (!device.BeginDoc(Description))
+    if (!PreviewPrintPages(device, from, to, passes, perPage))
         throw std::runtime_error("Der Drucker kann nicht drucken.");
-    try {
-        for (int pass = 1; pass <= passes; ++pass) {
-            if (pass > 1)
-                device.NewPage();
-            for (CurrentPage = from; CurrentPage <= to; ++CurrentPage) {
-                for (int copy = 1; copy <= perPage; ++copy) {
-                    if (copy > 1)
-                        device.NewPage();
-                    PrintPassPage(device);
-                }
-                if (CurrentPage < to)
-                    device.NewPage();
-            }
-        }
-    } catch (...) {
-        device.EndDoc();
-        CurrentPage = remembered;
-        throw;
-    }
-    device.EndDoc();
-    CurrentPage = remembered;
     return true;
 }
 

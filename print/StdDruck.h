@@ -159,6 +159,9 @@ public:
     void PreviewPaintForm(TPrintCanvas& canvas);
     /// Every stored page, one copy each, on the device (a direct job's printer, a PDF file).
     bool PreviewPrintAllPages(IPrintDevice& device);
+    /// Pages From..To in Passes rounds with PerPage copies of each page; the page shown stays.
+    /// False when the device cannot start a document.
+    bool PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage);
     void RepaintPage();
     void SetWordGroupVisible(bool visible);
     /// Whether the page navigation group is shown (more than one page).
