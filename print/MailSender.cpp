@@ -1,6 +1,7 @@
 #include "MailSender.h"
 
 #include "FileUtils.h"
+#include "ForAll.h"
 #include "I18NDV.h"
 #include "PdfOutput.h"
 #include "PrintEngine.h"
@@ -71,11 +72,6 @@ struct TDisabledWindows {
                 w->setEnabled(true);
     }
     QList<QPointer<QWidget>> Windows;
-};
-
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 /// The ";"-parts of every entry of a specification, each entry completed by its own file name.

@@ -1,6 +1,7 @@
 #include "PdfOutput.h"
 
 #include "FktDruck.h"
+#include "ForAll.h"
 #include "I18NDV.h"
 #include "PrintEngine.h"
 #include "StdDruck.h"
@@ -272,10 +273,7 @@ bool MakePdfFromPreview(TFormStdDruck& preview, const QString& fileName, bool sh
     std::unique_ptr<TFormMeldung> wait;
     try {
         wait.reset(ShowWaitWindow(&preview, DVString(202), DVString(showMessages ? 200 : 214)));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct TCursor {
-            ~TCursor() { QApplication::restoreOverrideCursor(); }
-        } cursor;
+        TWaitCursor cursor;
         preview.LeaveEditMode();
         const QFileInfo target(fileName);
         PdfSetDefaultPrinter();

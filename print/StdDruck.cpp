@@ -65,12 +65,6 @@ double ScreenDpi()
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
-/// Restores the normal cursor on every way out.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TModalRunner SetModalRunner(TModalRunner runner)

@@ -1,5 +1,6 @@
 #include "WordExport.h"
 
+#include "ForAll.h"
 #include "FumDlgs.h"
 #include "I18NDV.h"
 #include "PrintEngine.h"
@@ -63,12 +64,6 @@ bool WriteLatin1(const QString& fileName, const QString& text)
         return false;
     return file.write(text.toLatin1()) >= 0;
 }
-
-/// Restores the normal cursor on every way out.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
