@@ -31,6 +31,9 @@ namespace print {
 
 namespace {
 
+/// The mail error codes this file names itself.
+constexpr int MapiInvalidRecipients = 25;
+
 TMailLauncher& Launcher()
 {
     static TMailLauncher launcher;
@@ -154,7 +157,7 @@ bool SendMapiMail(const QString& recipientName, const QString& address, const QS
         const QString to = address.trimmed();
         // Only a plain address goes to the mail program: nothing else can add headers or options.
         if (!to.isEmpty() && (!environment::IsPlainMailAddress(to) || to.startsWith(QLatin1Char('-')))) {
-            ShowError(MapiErrorText(25), QStringLiteral("Error"));
+            ShowError(MapiErrorText(MapiInvalidRecipients), QStringLiteral("Error"));
             return false;
         }
         QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), text};
