@@ -326,15 +326,19 @@ bool OpenURL(const QString& url)
     return handler && handler(address);
 }
 
+bool IsPlainMailAddress(const QString& address)
+{
+    const QString a = address.trimmed();
+    return a.count(QLatin1Char('@')) == 1 && !a.startsWith(QLatin1Char('@')) &&
+           !a.endsWith(QLatin1Char('@')) && std::none_of(a.begin(), a.end(), [](QChar c) {
+               return c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("?&%#/\\:<>\"").contains(c);
+           });
+}
+
 bool OpenMailTo(const QString& address)
 {
     const QString a = address.trimmed();
-    const bool plain = a.count(QLatin1Char('@')) == 1 && !a.startsWith(QLatin1Char('@')) &&
-                       !a.endsWith(QLatin1Char('@')) &&
-                       std::none_of(a.begin(), a.end(), [](QChar c) {
-                           return c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("?&%#/\\:<>\"").contains(c);
-                       });
-    if (!plain) {
+    if (!IsPlainMailAddress(a)) {
         Log().Write(3, lkWarning, QStringLiteral("OpenMailTo: Adresse nicht geöffnet: ") + address);
         return false;
     }

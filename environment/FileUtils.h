@@ -119,6 +119,8 @@ bool OpenURL(const QString& url);
 /// plain address is accepted (one "@", no blanks, control characters or "?&%#/\\:" that could add
 /// headers, attachments or another scheme); anything else is refused and logged.
 bool OpenMailTo(const QString& address);
+/// One "@" with text on both sides, no blanks, control characters or "?&%#/\\:<>\"".
+bool IsPlainMailAddress(const QString& address);
 /// Installs (or with nullptr removes) the handler that opens an accepted address.
 using TOpenUrlHandler = std::function<bool(const QUrl& url)>;
 void SetOpenUrlHandler(TOpenUrlHandler handler);

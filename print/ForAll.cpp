@@ -212,4 +212,14 @@ QStringList TrimFieldTrailingLines(QStringList lines)
     return lines;
 }
 
+TWaitCursor::TWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace print

@@ -55,6 +55,14 @@ bool IsEmptyDateText(const QString& dateText);
 bool IsDotMatrixModel(const QString& printerName);
 bool CurrentPrinterIsDotMatrix();
 
+/// The hourglass cursor while it lives; the normal cursor again on every way out.
+struct TWaitCursor {
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 /// Processes events until more than the given time has passed.
 void WaitProcessingMessages(int milliseconds);
 bool IsCtrlKeyDown();

@@ -1,5 +1,7 @@
 #include "PrintEngine.h"
 
+#include "WordExport.h"
+
 #include "ApplData.h"
 #include "FileUtils.h"
 #include "ForAll.h"
@@ -87,6 +89,8 @@ void PrintEngineInit(const QString& programFolder, const QString& iniFolder, con
     if (s.PdfFolder.isEmpty())
         throw std::runtime_error("PrintEngineInit: kein PDF-Ordner angegeben");
     QDir().mkpath(s.PdfFolder); // a folder that cannot be made is not reported
+    if (wordExport)
+        CreateWordFolders();
 }
 
 void PrintEngineDone()

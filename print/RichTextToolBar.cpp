@@ -33,7 +33,7 @@ namespace print {
 namespace {
 
 // Numbers of the print engine's own texts ("I18NDV.mdb").
-constexpr int DvQuestionPlainPaste = 97;
+constexpr int DvQuestionPlainPaste = 98;
 constexpr int DvQuestionSaveFirst = 99;
 constexpr int DvCaretPosition = 100;
 constexpr int DvPreviewCaption = 9;

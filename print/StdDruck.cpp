@@ -3,6 +3,11 @@
 #include "DlgDruck.h"
 #include "FktDruck.h"
 #include "FieldEditors.h"
+#include "FormLayer.h"
+#include "ImageExport.h"
+#include "MailSender.h"
+#include "PdfOutput.h"
+#include "WordExport.h"
 #include "ForAll.h"
 #include "I18NDV.h"
 #include "Numbers.h"
@@ -61,12 +66,6 @@ double ScreenDpi()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
-
-/// Restores the normal cursor on every way out.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -140,10 +139,12 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        if (FForm->DesignModeOn())
+        if (FForm->DesignModeOn()) {
             FForm->DesignMouseDown(event->position().toPoint());
-        else
-            FForm->PaintBoxMouseDown(event->globalPosition().toPoint());
+            return;
+        }
+        FForm->PaintBoxMouseDown(event->globalPosition().toPoint());
+        FForm->ImageExportPanel().PickCorner(event->position().toPoint());
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -171,6 +172,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormStdDruck"));
     FFieldEditors = std::make_unique<TFieldEditors>(*this);
+    FFormLayer = std::make_unique<TFormLayer>();
+    PdfLoad();
     setWindowTitle(QStringLiteral("Druckvorschau"));
     setSizeGripEnabled(true);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -182,8 +185,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     layout->setSpacing(0);
     BuildMenus();
     BuildToolBars();
-    SetToolVisible(SBtnWordInfo, EngineSettings().WordExport);
-    SetToolVisible(SBtnWordExport, EngineSettings().WordExport);
+    SetWordGroupVisible(false);
 
     auto* bars = new QHBoxLayout;
     bars->setContentsMargins(0, 0, 0, 0);
@@ -237,6 +239,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     status->addWidget(StatusPanel1);
     status->addWidget(StatusPanel2, 1);
     StatusBar1 = status;
+    FFormEditPanel = new TFormEditPanel(*this, *FFormLayer);
+    layout->addWidget(FFormEditPanel);
     layout->addWidget(status);
 
     PopupMenuDruckvorschau = new QMenu(this);
@@ -310,6 +314,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 
     ExtractTextDatabase();
     PreviewTranslate();
+    // The export panel's captions come from the text database written just before.
+    FImageExportPanel = new TImageExportPanel(*this);
     ExtractWordInfoDocument();
     PreviewUpdateStatus();
 
@@ -320,6 +326,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 
 TFormStdDruck::~TFormStdDruck()
 {
+    PdfUnload();
     // The text database is released between jobs; the next preview writes it afresh.
     FreeDVTextInstance();
 }
@@ -367,12 +374,8 @@ void TFormStdDruck::BuildMenus()
     MPDruckerEinrichten = action(dxDrucken, "MPDruckerEinrichten", Qt::Key_F11, [this] { DruckerEinrichten(MPDruckerEinrichten); });
 
     dxBearbeiten = menu("dxBearbeiten");
-    MPEditForm = action(dxBearbeiten, "MPEditForm", Qt::Key_F12, [] {
-        // No form background is ever loaded here.
-        ShowDVWarning(95);
-    });
-    MPExportImage = action(dxBearbeiten, "MPExportImage", {}, [] {});
-    MPExportImage->setVisible(false); // the image export is not part of this build
+    MPEditForm = action(dxBearbeiten, "MPEditForm", Qt::Key_F12, [this] { FFormEditPanel->MPEditFormClick(); });
+    MPExportImage = action(dxBearbeiten, "MPExportImage", {}, [this] { FImageExportPanel->MPExportImageClick(); });
 
     dxEinstellungen = menu("dxEinstellungen");
     MPGanzeSeite = action(dxEinstellungen, "MPGanzeSeite", Qt::Key_F5, [this] { NeuSkalierung(MPGanzeSeite); });
@@ -467,8 +470,12 @@ void TFormStdDruck::BuildToolBars()
     mainMenuBarManagerBar3->setObjectName(QStringLiteral("mainMenuBarManagerBar3"));
     mainMenuBarManagerBar3->setIconSize(QSize(20, 20));
     bar = mainMenuBarManagerBar3;
-    SBtnWordInfo = AddButton(bar, QStringLiteral("SBtnWordInfo"), [] {});
-    SBtnWordExport = AddButton(bar, QStringLiteral("SBtnWordExport"), [] {});
+    SBtnWordInfo = AddButton(bar, QStringLiteral("SBtnWordInfo"), [this] { ShowWordInfo(this); });
+    SBtnWordExport = AddButton(bar, QStringLiteral("SBtnWordExport"), [this] { ExportToWord(this, Description); });
+    FBtnPDF = AddButton(bar, QStringLiteral("FBtnPDF"), [this] { PdfCommand(*this); });
+    FBtnEMail = AddButton(bar, QStringLiteral("FBtnEMail"), [this] { EMailCommand(*this); });
+    SetToolVisible(FBtnPDF, false);
+    SetToolVisible(FBtnEMail, false);
     SBtnHilfe = AddButton(bar, QStringLiteral("SBtnHilfe"), [] {});
     SetToolVisible(SBtnHilfe, false); // the preview has no help file here
     SBtnStartDruck = AddButton(bar, QStringLiteral("SBtnStartDruck"), [this] { DruckerAusgabe(); });
@@ -583,7 +590,8 @@ QString TFormStdDruck::SectionName() const
 
 void TFormStdDruck::PreviewLoadForm(const QString& fileName)
 {
-    Q_UNUSED(fileName); // form backgrounds are not loaded by this program
+    if (!FFormLayer->Load(fileName))
+        ShowWarningText(QStringLiteral("Das Formular ") + fileName + QStringLiteral(" kann nicht gelesen werden."));
     setWindowTitle(DVString(9) + QStringLiteral(": ") + Description);
     PreviewLoadSettings();
     CurrentPage = 1;
@@ -965,8 +973,13 @@ void TFormStdDruck::ScreenPaint(QPainter& painter)
     canvas.Font.Name = UserFont;
     canvas.Font.Height = 29;
     canvas.Font.Style = 0;
+    PreviewPaintForm(canvas);
     if (TextLayerShown())
         PreviewPaintText(canvas);
+    if (FFormEditPanel->RectsShown())
+        FFormLayer->PaintFormRects(canvas);
+    if (FImageExportPanel->Visible())
+        FImageExportPanel->PaintFrame(painter, canvas);
     if (DesignModeOn() && FRectangleDrawn && !FDesignDone) {
         painter.setPen(QPen(Qt::black, 2));
         painter.setBrush(Qt::NoBrush);
@@ -1032,6 +1045,11 @@ void TFormStdDruck::PrintPassPage(IPrintDevice& device)
     canvas->Font.Height = 29;
     canvas->Brush.Style = TBrushStyle::Clear;
     canvas->Pen.Width = 2;
+    if (FormLayerShown()) {
+        canvas->Pen.Color = FormColor;
+        canvas->Font.Color = FormColor;
+        PreviewPaintForm(*canvas);
+    }
     canvas->Font.Name = UserFont;
     if (TextLayerShown()) {
         canvas->Brush.Style = TBrushStyle::Clear;
@@ -1043,38 +1061,27 @@ void TFormStdDruck::PrintPassPage(IPrintDevice& device)
     PrintPendingAppendix(*this, device);
 }
 
-bool TFormStdDruck::PreviewRun(const QString& mode)
+void TFormStdDruck::PreviewPaintForm(TPrintCanvas& canvas)
 {
-    if (mode == QLatin1String("V")) {
-        SetToolVisible(SBtnWordInfo, EngineSettings().WordExport);
-        SetToolVisible(SBtnWordExport, EngineSettings().WordExport);
-        RunModal(*this);
-        return true;
-    }
-    if (mode != QLatin1String("D"))
-        return false;
+    if (!FFormLayer->Loaded())
+        return;
+    FFormLayer->FontFactor = FontFactor;
+    const int unknown = FFormLayer->PaintPasses(canvas, SubPages, SubPageDistance);
+    if (unknown > 0)
+        setWindowTitle(DVStringFmt(97, QString::number(unknown)));
+}
 
-    IPrintDevice& device = PrintDevice();
-    TPrintRange range;
-    range.MinPage = 1;
-    range.MaxPage = PageCount;
-    range.FromPage = 1;
-    range.ToPage = PageCount;
-    if (!device.ExecPrintDialog(range))
-        return false;
-    const int from = std::clamp(range.FromPage, 1, std::max(1, PageCount));
-    const int to = std::clamp(range.ToPage, from, std::max(1, PageCount));
-    const int copies = std::max(1, range.Copies);
-    const int passes = range.Collate ? copies : 1;
-    const int perPage = range.Collate ? 1 : copies;
+bool TFormStdDruck::PreviewPrintAllPages(IPrintDevice& device)
+{
+    return PreviewPrintPages(device, 1, std::max(1, PageCount), 1, 1);
+}
 
-    TWaitCursor cursor;
-    if (PaperWidth > 2100)
-        device.SetLandscape(true);
+bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage)
+{
     const int remembered = CurrentPage;
     RichTextPrintStart();
     if (!device.BeginDoc(Description))
-        throw std::runtime_error("Der Drucker kann nicht drucken.");
+        return false;
     try {
         for (int pass = 1; pass <= passes; ++pass) {
             if (pass > 1)
@@ -1096,6 +1103,51 @@ bool TFormStdDruck::PreviewRun(const QString& mode)
     }
     device.EndDoc();
     CurrentPage = remembered;
+    return true;
+}
+
+void TFormStdDruck::RepaintPage()
+{
+    PaintBox1->update();
+}
+
+void TFormStdDruck::SetWordGroupVisible(bool visible)
+{
+    SetToolVisible(SBtnWordInfo, visible);
+    SetToolVisible(SBtnWordExport, visible);
+}
+
+bool TFormStdDruck::PreviewRun(const QString& mode)
+{
+    if (mode == QLatin1String("V")) {
+        UpdateWordGroup(*this, Description);
+        RunModal(*this);
+        return true;
+    }
+    if (mode == QLatin1String("P"))
+        return PreviewPrintAllPages(PrintDevice());
+    if (mode != QLatin1String("D"))
+        return false;
+
+    IPrintDevice& device = PrintDevice();
+    TPrintRange range;
+    range.MinPage = 1;
+    range.MaxPage = PageCount;
+    range.FromPage = 1;
+    range.ToPage = PageCount;
+    if (!device.ExecPrintDialog(range))
+        return false;
+    const int from = std::clamp(range.FromPage, 1, std::max(1, PageCount));
+    const int to = std::clamp(range.ToPage, from, std::max(1, PageCount));
+    const int copies = std::max(1, range.Copies);
+    const int passes = range.Collate ? copies : 1;
+    const int perPage = range.Collate ? 1 : copies;
+
+    TWaitCursor cursor;
+    if (PaperWidth > 2100)
+        device.SetLandscape(true);
+    if (!PreviewPrintPages(device, from, to, passes, perPage))
+        throw std::runtime_error("Der Drucker kann nicht drucken.");
     return true;
 }
 
@@ -1297,6 +1349,11 @@ bool TFormStdDruck::HandleKey(QKeyEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     // In edit mode the keys that move the caret belong to the field editors.
     const bool inPageField = QApplication::focusWidget() == EditSeite || EditModeOn();
+    // The export panel and the form editor keep their keys (lists, fields, the grid).
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && event->key() != Qt::Key_Escape
+        && (PanelExportImage->isAncestorOf(focus) || FFormEditPanel->isAncestorOf(focus)))
+        return false;
     switch (event->key()) {
     case Qt::Key_Escape:
         if (!EditModeOn())

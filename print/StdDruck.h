@@ -41,6 +41,9 @@ using TPagePainter = std::function<void(TPrintCanvas& canvas)>;
 class TPreviewPaintBox;
 class TFieldEditors;
 class TRichTextToolBar;
+class TFormLayer;
+class TFormEditPanel;
+class TImageExportPanel;
 
 class TFormStdDruck : public QDialog {
     Q_OBJECT
@@ -148,6 +151,20 @@ public:
     void SetScrollRanges();
 
     bool FormLayerShown() const;
+    /// The form drawn under the page (empty unless a form was loaded), its editor and the
+    /// image-export panel.
+    TFormLayer& FormLayer() { return *FFormLayer; }
+    TFormEditPanel& FormEditPanel() { return *FFormEditPanel; }
+    TImageExportPanel& ImageExportPanel() { return *FImageExportPanel; }
+    /// The form on a canvas once per sub-page; unknown commands are counted in the caption.
+    void PreviewPaintForm(TPrintCanvas& canvas);
+    /// Every stored page, one copy each, on the device (a direct job's printer, a PDF file).
+    bool PreviewPrintAllPages(IPrintDevice& device);
+    /// Pages From..To in Passes rounds with PerPage copies of each page; the page shown stays.
+    /// False when the device cannot start a document.
+    bool PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage);
+    void RepaintPage();
+    void SetWordGroupVisible(bool visible);
     /// Whether the page navigation group is shown (more than one page).
     bool NavigationShown() const;
     bool TextLayerShown() const;
@@ -183,6 +200,9 @@ private:
     void SetToolVisible(QWidget* widget, bool visible);
 
     std::unique_ptr<TFieldEditors> FFieldEditors;
+    std::unique_ptr<TFormLayer> FFormLayer;
+    TFormEditPanel* FFormEditPanel = nullptr;
+    TImageExportPanel* FImageExportPanel = nullptr;
     QPoint FDesignStart;
     QPoint FDesignEnd;
     bool FDesignDragging = false;
@@ -245,6 +265,9 @@ public:
     QLabel* LabelAnzSeiten = nullptr;
     QToolButton* SBtnWordInfo = nullptr;
     QToolButton* SBtnWordExport = nullptr;
+    /// PDF and support mail; created hidden, nothing shows them.
+    QToolButton* FBtnPDF = nullptr;
+    QToolButton* FBtnEMail = nullptr;
     QToolButton* SBtnHilfe = nullptr;
     QToolButton* SBtnStartDruck = nullptr;
     QToolButton* SBtnEnde = nullptr;

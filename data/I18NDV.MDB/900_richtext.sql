@@ -1,9 +1,9 @@
 -- Texts of the preview's rich-text fields: pasting formatted text for a dot-matrix printer, saving
 -- a field's text before it is replaced, and the caret's line and column in the status bar.
--- Number 97 is shared with another use of the same question slot; the first file to define it wins.
+-- The paste question has a number of its own: 97 is the form layer's caption.
 
-INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
-  (97,  'Der eingefügte Text enthält Formatierungen, die der Nadeldrucker nicht ausgeben kann. Sollen die Formatierungen entfernt werden?',
+INSERT INTO Texte (nr, GER, ENG) VALUES
+  (98,  'Der eingefügte Text enthält Formatierungen, die der Nadeldrucker nicht ausgeben kann. Sollen die Formatierungen entfernt werden?',
         'The pasted text carries formatting the dot-matrix printer cannot print. Remove the formatting?');
 
 INSERT INTO Texte (nr, GER, ENG) VALUES

@@ -98,9 +98,11 @@ protected:
     int RecordPreviewJob(const std::vector<std::function<void()>>& pages, bool copy,
                          const std::function<void(print::TFormStdDruck&)>& onPreview)
     {
-        OnModal = [onPreview](QDialog& dialog) {
+        OnModal = [this, onPreview](QDialog& dialog) {
             if (auto* preview = qobject_cast<print::TFormStdDruck*>(&dialog))
                 onPreview(*preview);
+            else if (OnOtherModal)
+                return OnOtherModal(dialog);
             return int(QDialog::Accepted);
         };
         EXPECT_TRUE(print::PrntCopyBeginJob(QStringLiteral("V"), copy, QStringLiteral("Virelto")));
@@ -117,6 +119,8 @@ protected:
     print::TRecordingPrintDevice Device;
     environment::TRecordingMessageDialogs Dialogs;
     std::function<int(QDialog&)> OnModal;
+    /// Dialogs other than the preview that open while a recorded preview is shown.
+    std::function<int(QDialog&)> OnOtherModal;
     int ModalRuns = 0;
 
 private:

@@ -1,0 +1,320 @@
+#include "MailSender.h"
+
+#include "FileUtils.h"
+#include "ForAll.h"
+#include "I18NDV.h"
+#include "PdfOutput.h"
+#include "PrintEngine.h"
+#include "StdDruck.h"
+#include "WordExport.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+
+#include <zip.h>
+
+namespace print {
+
+namespace {
+
+/// The mail error codes this file names itself.
+constexpr int MapiInvalidRecipients = 25;
+
+TMailLauncher& Launcher()
+{
+    static TMailLauncher launcher;
+    return launcher;
+}
+
+int RunMailProgram(const QString& program, const QStringList& arguments)
+{
+    if (Launcher())
+        return Launcher()(program, arguments);
+    QProcess process;
+    // An argument list, never a shell line: no subject, text or file name can become a command.
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return -1;
+    process.waitForFinished(120000);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void ShowError(const QString& text, const QString& caption)
+{
+    environment::ShowErrorBox(text, caption);
+}
+
+/// The program's windows take no input while the mail program starts.
+struct TDisabledWindows {
+    TDisabledWindows()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isEnabled()) {
+                w->setEnabled(false);
+                Windows << w;
+            }
+    }
+    ~TDisabledWindows()
+    {
+        for (const QPointer<QWidget>& w : Windows)
+            if (w)
+                w->setEnabled(true);
+    }
+    QList<QPointer<QWidget>> Windows;
+};
+
+/// The ";"-parts of every entry of a specification, each entry completed by its own file name.
+QStringList SpecificationParts(const QString& specification)
+{
+    QStringList entries = specification.split(QLatin1Char('|'));
+    if (!entries.isEmpty() && entries.last().trimmed().isEmpty())
+        entries.removeLast();
+    QStringList parts;
+    for (QString entry : entries) {
+        if (!entry.contains(QLatin1Char(';')))
+            entry += QLatin1Char(';') + QFileInfo(entry).fileName();
+        parts << entry.split(QLatin1Char(';'));
+    }
+    return parts;
+}
+
+} // namespace
+
+TMailLauncher SetMailLauncher(TMailLauncher launcher)
+{
+    TMailLauncher previous = Launcher();
+    Launcher() = std::move(launcher);
+    return previous;
+}
+
+QStringList AttachmentFiles(const QString& specification)
+{
+    QStringList files;
+    for (const QString& part : SpecificationParts(specification))
+        if (!part.isEmpty() && QFileInfo(part).isFile())
+            files << QFileInfo(part).absoluteFilePath();
+    return files;
+}
+
+QString MapiErrorText(int code)
+{
+    static const char* const texts[] = {nullptr,
+                                        "User cancelled request",
+                                        "General MAPI failure",
+                                        "Logon failure",
+                                        "Disk full",
+                                        "Insufficient memory",
+                                        "Access denied",
+                                        nullptr,
+                                        "Too many sessions",
+                                        "Too many files open",
+                                        "Too many recipients",
+                                        "Attachment not found",
+                                        "Failed to open attachment",
+                                        "Failed to write attachment",
+                                        "Unknown recipient",
+                                        "Invalid recipient type",
+                                        "No messages",
+                                        "Invalid message",
+                                        "Text too large.",
+                                        "Invalid session",
+                                        "Type not supported",
+                                        "Ambiguous recipient",
+                                        "Message in use",
+                                        "Network failure",
+                                        "Invalid edit fields",
+                                        "Invalid recipients",
+                                        "Not supported"};
+    if (code > 0 && code < int(std::size(texts)) && texts[code])
+        return QLatin1String(texts[code]);
+    return QStringLiteral("Unknown Error Code: ") + QString::number(code);
+}
+
+QString DefaultMailProfile()
+{
+    return {};
+}
+
+bool SendMapiMail(const QString& recipientName, const QString& address, const QString& subject,
+                  const QStringList& attachments, const QString& text)
+{
+    Q_UNUSED(recipientName); // the mail program shows the address itself
+    try {
+        const QString to = address.trimmed();
+        // Only a plain address goes to the mail program: nothing else can add headers or options.
+        if (!to.isEmpty() && (!environment::IsPlainMailAddress(to) || to.startsWith(QLatin1Char('-')))) {
+            ShowError(MapiErrorText(MapiInvalidRecipients), QStringLiteral("Error"));
+            return false;
+        }
+        QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), text};
+        for (const QString& file : attachments)
+            arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+        if (!to.isEmpty())
+            arguments << to;
+        int code = 0;
+        {
+            TDisabledWindows disabled;
+            code = RunMailProgram(QStringLiteral("xdg-email"), arguments);
+        }
+        if (code == -1) {
+            ShowError(QStringLiteral("Error while trying to send email"), QStringLiteral("Error"));
+            return false;
+        }
+        if (code != 0) {
+            // The mail program's exit codes: 1 bad call, 2 a file is missing, 3 no mail program, 4 failed.
+            const int mapi = code == 1 ? 17 : code == 2 ? 11 : code == 3 ? 3 : 2;
+            ShowError(MapiErrorText(mapi), QStringLiteral("Error"));
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        ShowError(QStringLiteral("An unexpected error occured."), QStringLiteral("Error:"));
+        return false;
+    }
+}
+
+bool SendMailWithAttachments(const QString& address, const QString& subject, const QString& text,
+                             const QString& unused1, const QString& unused2, bool deleteAfter,
+                             const QString& specification)
+{
+    Q_UNUSED(unused1);
+    Q_UNUSED(unused2);
+    TWaitCursor cursor;
+    const QStringList files = AttachmentFiles(specification);
+    const bool sent = SendMapiMail(QString(), address, subject, files, text);
+    if (sent)
+        ShowDVInfo(221);
+    else
+        ShowDVWarning(228);
+    if (deleteAfter)
+        for (const QString& file : files)
+            QFile::remove(file);
+    return sent;
+}
+
+bool ZipSingleFile(const QString& file, const QString& archive)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        return false;
+    zip_source_t* source = zip_source_file(zip, QFile::encodeName(file).constData(), 0, -1);
+    const QByteArray entry = QFileInfo(file).fileName().toUtf8();
+    if (!source || zip_file_add(zip, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (source)
+            zip_source_free(source);
+        zip_discard(zip);
+        return false;
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        return false;
+    }
+    return true;
+}
+
+// --- the support form ---------------------------------------------------------------------------
+
+TFormErrorReport::TFormErrorReport(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormErrorReport"));
+    setWindowTitle(DVString(207));
+    auto* layout = new QVBoxLayout(this);
+    LabelMemoError = new QLabel(DVString(206), this);
+    LabelMemoError->setObjectName(QStringLiteral("LabelMemoError"));
+    LabelMemoError->setWordWrap(true);
+    MemoError = new QPlainTextEdit(this);
+    MemoError->setObjectName(QStringLiteral("MemoError"));
+    ChBoxErrorPrint = new QCheckBox(DVString(208), this);
+    ChBoxErrorPrint->setObjectName(QStringLiteral("ChBoxErrorPrint"));
+    ChBoxErrorFile = new QCheckBox(DVString(209), this);
+    ChBoxErrorFile->setObjectName(QStringLiteral("ChBoxErrorFile"));
+    layout->addWidget(LabelMemoError);
+    layout->addWidget(MemoError, 1);
+    layout->addWidget(ChBoxErrorPrint);
+    layout->addWidget(ChBoxErrorFile);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    FBtnOK = new QPushButton(DVString(210), this);
+    FBtnOK->setObjectName(QStringLiteral("FBtnOK"));
+    FBtnOK->setDefault(true);
+    FBtnCancel = new QPushButton(DVString(193), this);
+    FBtnCancel->setObjectName(QStringLiteral("FBtnCancel"));
+    buttons->addWidget(FBtnOK);
+    buttons->addWidget(FBtnCancel);
+    layout->addLayout(buttons);
+    connect(FBtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(460, 340);
+}
+
+bool EMailCommand(TFormStdDruck& preview)
+{
+    PdfLoad();
+    if (!PdfAvailable()) {
+        ShowDVWarning(228);
+        return false;
+    }
+    const TPrintEngineSettings& settings = EngineSettings();
+    const QString folder = settings.TempFolder + QStringLiteral("ISend/");
+    QDir().mkpath(folder);
+    const QString pdfName = folder
+                            + RemoveFileNameChars(settings.ProductWord + QStringLiteral(" vom ")
+                                               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                                               + QStringLiteral(".pdf"));
+    TFormErrorReport form(&preview);
+    if (RunModal(form) != QDialog::Accepted) {
+        PdfEndDriver();
+        return false;
+    }
+    PdfInitDriver();
+    const QString body = form.MemoError->toPlainText();
+    QString attachments;
+    if (form.ChBoxErrorFile->isChecked() && QFileInfo::exists(settings.ProjectFile)) {
+        const QString project = settings.ProjectFile;
+        const QString copy = settings.TempFolder + QFileInfo(project).fileName();
+        // The project file's own extension (not a fixed four characters) gives way to ".zip".
+        const QFileInfo info(project);
+        const QString archive = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".zip");
+        QFile::remove(copy);
+        const bool packed = QFile::copy(project, copy) && ZipSingleFile(copy, archive);
+        QFile::remove(copy);
+        if (packed && QFileInfo::exists(archive))
+            attachments = archive + QStringLiteral(";Datensicherung.zip");
+        else
+            ShowDVWarningFmt(172, archive);
+    }
+    if (form.ChBoxErrorPrint->isChecked()) {
+        if (!attachments.isEmpty())
+            attachments += QLatin1Char(';');
+        attachments += pdfName + QStringLiteral(";Projektausdruck.pdf");
+        MakePdfFromPreview(preview, pdfName, false);
+    }
+    PdfEndDriver();
+    bool sent = false;
+    try {
+        sent = SendMailWithAttachments(settings.SupportAddress,
+                                       DVStringFmt(205, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+                                       body, QString(), QString(), false, attachments);
+    } catch (const std::exception&) {
+        sent = false;
+    }
+    return sent;
+}
+
+} // namespace print
