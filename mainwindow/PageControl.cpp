@@ -183,7 +183,8 @@ void TPageControl::SyncTabs()
         FShownTabs.clear();
     }
     const qsizetype kept = std::min(FShownTabs.size(), shown.size());
-    if (shown.size() > FShownTabs.size() && shown.first(kept) == FShownTabs) {
+    // std::equal rather than QList's ==, which hands memcmp null pointers for empty lists.
+    if (shown.size() > FShownTabs.size() && std::equal(FShownTabs.begin(), FShownTabs.end(), shown.begin())) {
         // Pages appended: their tabs go at the end.
         for (qsizetype i = kept; i < shown.size(); ++i)
             FTabBar->addTab(shown[i]->FIcon, shown[i]->FCaption);
