@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <utility>
 
 namespace print {
 
@@ -314,15 +315,13 @@ void TFieldEditors::StoreFieldEditors(bool storeRich, bool removeActive)
 
 void TFieldEditors::FreeFieldEditors()
 {
-    for (QLineEdit* edit : Edits)
+    // Out of the lists before they are freed: a focus change while one of them goes must not find it.
+    for (QLineEdit* edit : std::exchange(Edits, {}))
         delete edit;
-    for (QPlainTextEdit* memo : Memos)
+    for (QPlainTextEdit* memo : std::exchange(Memos, {}))
         delete memo;
-    for (QTextEdit* rich : RichEdits)
+    for (QTextEdit* rich : std::exchange(RichEdits, {}))
         delete rich;
-    Edits.clear();
-    Memos.clear();
-    RichEdits.clear();
 }
 
 void TFieldEditors::AddRichTextField()

@@ -326,6 +326,10 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 
 TFormStdDruck::~TFormStdDruck()
 {
+    // The tool bar follows the application's focus changes; it goes first, so that none of them
+    // reaches it while the window is half destroyed.
+    delete pnlSchriftFormat;
+    pnlSchriftFormat = nullptr;
     PdfUnload();
     // The text database is released between jobs; the next preview writes it afresh.
     FreeDVTextInstance();
