@@ -77,10 +77,10 @@ struct TDisabledWindows {
     QList<QPointer<QWidget>> Windows;
 };
 
-/// The ";"-parts of every entry of a specification, each entry completed by its own file name.
-QStringList SpecificationParts(const QString& specification)
+/// The ";"-parts of every entry of an attachment list, each entry completed by its own file name.
+QStringList AttachmentListParts(const QString& attachments)
 {
-    QStringList entries = specification.split(QLatin1Char('|'));
+    QStringList entries = attachments.split(QLatin1Char('|'));
     if (!entries.isEmpty() && entries.last().trimmed().isEmpty())
         entries.removeLast();
     QStringList parts;
@@ -101,10 +101,10 @@ TMailLauncher SetMailLauncher(TMailLauncher launcher)
     return previous;
 }
 
-QStringList AttachmentFiles(const QString& specification)
+QStringList AttachmentFiles(const QString& attachments)
 {
     QStringList files;
-    for (const QString& part : SpecificationParts(specification))
+    for (const QString& part : AttachmentListParts(attachments))
         if (!part.isEmpty() && QFileInfo(part).isFile())
             files << QFileInfo(part).absoluteFilePath();
     return files;
@@ -189,12 +189,12 @@ bool SendMapiMail(const QString& recipientName, const QString& address, const QS
 
 bool SendMailWithAttachments(const QString& address, const QString& subject, const QString& text,
                              const QString& unused1, const QString& unused2, bool deleteAfter,
-                             const QString& specification)
+                             const QString& attachments)
 {
     Q_UNUSED(unused1);
     Q_UNUSED(unused2);
     TWaitCursor cursor;
-    const QStringList files = AttachmentFiles(specification);
+    const QStringList files = AttachmentFiles(attachments);
     const bool sent = SendMapiMail(QString(), address, subject, files, text);
     if (sent)
         ShowDVInfo(221);

@@ -25,14 +25,14 @@ class TFormStdDruck;
 using TMailLauncher = std::function<int(const QString& program, const QStringList& arguments)>;
 TMailLauncher SetMailLauncher(TMailLauncher launcher);
 
-/// The files of an attachment specification that exist, in order: entries separated by "|", each
+/// The files of an attachment list that exist, in order: entries separated by "|", each
 /// entry's parts separated by ";" (a path, optionally a display name).
-QStringList AttachmentFiles(const QString& specification);
+QStringList AttachmentFiles(const QString& attachments);
 /// Hands the mail to the mail program; the result is shown (texts 221, 228); with DeleteAfter the
 /// attached files are deleted afterwards. True when the mail program took the mail.
 bool SendMailWithAttachments(const QString& address, const QString& subject, const QString& text,
                              const QString& unused1, const QString& unused2, bool deleteAfter,
-                             const QString& specification);
+                             const QString& attachments);
 /// Opens the compose window. An empty address leaves the recipient to the user; an address that is
 /// not a plain mail address is refused.
 bool SendMapiMail(const QString& recipientName, const QString& address, const QString& subject,

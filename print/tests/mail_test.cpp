@@ -83,7 +83,7 @@ TEST(MapiErrors, TextsByCode)
     EXPECT_TRUE(DefaultMailProfile().isEmpty());
 }
 
-TEST_F(MailTest, OnlyExistingFilesOfTheSpecificationAreAttached)
+TEST_F(MailTest, OnlyExistingFilesOfTheAttachmentListAreAttached)
 {
     const QString pdf = MakeFile(QStringLiteral("ausdruck.pdf"));
     const QString zip = MakeFile(QStringLiteral("sicherung.zip"));
