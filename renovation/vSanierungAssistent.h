@@ -19,6 +19,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 class QChartView;
 
@@ -33,6 +35,7 @@ namespace calc {
 class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirCore;
+class TModelVirProject;
 class TModelVirSanierung;
 } // namespace calc
 
@@ -166,20 +169,51 @@ public:
 
 private:
     struct TInsulationRow;
+    struct TInsulationDef;
     struct TSizeBox;
+
+    // building the pages (vSanierungAssistentPages.cpp)
     void BuildPages();
     QWidget* BuildInsulationPage();
+    void AddInsulationRow(const TInsulationDef& def, QGridLayout* grid, int gridRow, QWidget* page);
+    void AddReplacementControls(TInsulationRow& row, int index, QGridLayout* grid, int gridRow, QWidget* page);
+    void AddThicknessControls(TInsulationRow& row, int index, QGridLayout* grid, int gridRow, QWidget* page);
     QWidget* BuildHeatPumpPage();
     QWidget* BuildPumpPage();
     QWidget* BuildSupplyPage();
     QWidget* BuildRadiatorPage();
+    void AddRadiatorTypeRow(QVBoxLayout* layout, QWidget* page);
+    void AddSizePanels(QVBoxLayout* layout, QWidget* page);
+    void AddSpreadControls(QVBoxLayout* layout, QWidget* page);
     QWidget* BuildOverviewPage();
+
+    // the frame: pages shown, the active page, the start and Apply (vSanierungAssistent.cpp)
     void ShowPageTab(QWidget* page, bool visible);
     bool PageShown(QWidget* page) const;
     int ActiveIndex() const;
     void SetActiveIndex(int index);
     void SavePresetsIfStored();
+    void StartNewRun(int mode, calc::TModelVirProject* project);
+    void StartOnStoredPresets(int mode, calc::TModelVirBuilding* building);
+    void LoadPresetsIntoPages(calc::TModelVirProject* project, calc::TModelVirBuilding* building);
+    void ProposeConvectorsForVariant();
+    void WriteChosenConvectors(bool all);
+    void RunApplyAndConvectors();
+    bool ApplyChecksPassed();
+    void FailApply(const TCheckResult& result);
+    /// The building a new variant is copied from: the assistant's, else the tree's selection.
+    calc::TModelVirCore* VariantSource() const;
+    void ApplyInsulationOnly();
+    /// False when Apply stops here (the variant could not be made or the user declined).
+    bool PrepareVariant(calc::TModelVirProject* project);
+    bool RecreateVariant(calc::TModelVirProject* project);
+    /// The chosen heat pump and circulating pump into the variant; false when its pump curves could
+    /// not be written.
+    bool WritePumpIntoVariant(calc::TModelVirBuilding* variant);
+    void ApplyInsulationChoices();
+    void TakeRadiatorChoices();
 
+    // what the pages show and write (vSanierungAssistentPageValues.cpp)
     // insulation page
     void LoadInsulationPage();
     void EnableInsulationControls();
@@ -200,21 +234,14 @@ private:
     void ShowHeatPumpSize(core::TModelCore* size);
     void RebuildCandidates();
     void LookupIntegratedPump(const QString& heatPumpName, QString* text);
-    void WritePumpIntoVariant();
 
-    // radiator page and overview
+    // radiator page
     void TypeChosen();
     void LoadRadiatorPage();
     void FillSizeLists(int type, bool fromPresets);
     void SizeChanged(int box);
     void TakeSizesIntoPresets(bool correctMinimum);
     void ApplySpreadBox();
-    void ProposeConvectorsForVariant();
-    void WriteChosenConvectors(bool all);
-    void RunApplyAndConvectors();
-
-    bool ApplyChecksPassed();
-    void FailApply(const TCheckResult& result);
 
     IAssistHost& FHost;
     int FMode = 0;

@@ -1,0 +1,591 @@
+// What the assistant's pages show and what their controls write into the presets: the insulation
+// rows, the chart of the flow temperatures, the heat pump and the circulating pump, the radiator sizes.
+
+#include "vSanierungAssistentParts.h"
+
+#include "PumpTransfer.h"
+#include "formSelectHeatPump.h"
+
+#include "CalcSql.h"
+#include "CatalogCache.h"
+#include "HeatPumpCatalog.h"
+#include "modApplicationBase.h"
+#include "modCatalogFamilies.h"
+#include "modVirProject.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <cmath>
+
+namespace renovation {
+
+using assistant::CircuitAt;
+using assistant::PumpChooser;
+using assistant::T;
+
+// --- insulation page ----------------------------------------------------------------------------
+
+double TFrSanierAssist::PresentUValue(int row) const
+{
+    return FRows[row]->Ist->text().toDouble();
+}
+
+void TFrSanierAssist::UpdateRenovatedLabel(int row)
+{
+    TInsulationRow& r = *FRows[row];
+    if (r.Replacement) {
+        r.Values->setCurrentIndex(r.Names->currentIndex());
+        r.San->setText(r.Add->isChecked() ? UValueText(r.Values->currentText().toDouble()) : QString());
+        return;
+    }
+    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), r.Edit->text().toDouble()) : QString());
+}
+
+void TFrSanierAssist::EnableInsulationControls()
+{
+    for (const auto& r : FRows) {
+        const bool on = r->Add->isChecked();
+        QWidget* control = r->Replacement ? static_cast<QWidget*>(r->Names) : r->Edit;
+        control->setEnabled(on);
+        control->setStyleSheet(on ? QStringLiteral("background: white") : QStringLiteral("background: #E8E8DC"));
+    }
+}
+
+void TFrSanierAssist::InsulationChecked(int row)
+{
+    TInsulationRow& r = *FRows[row];
+    if (FPresets)
+        FPresets->*r.Flag = r.Add->isChecked();
+    EnableInsulationControls();
+    if (!r.Replacement && r.Add->isChecked() && EntryValue(r.Edit->text()) == 0)
+        r.Edit->setText(QString::number(r.DefaultThickness));
+    UpdateRenovatedLabel(row);
+    SavePresetsIfStored();
+}
+
+void TFrSanierAssist::ThicknessChanged(int row)
+{
+    TInsulationRow& r = *FRows[row];
+    if (FPresets)
+        FPresets->*r.Thickness = EntryValue(r.Edit->text());
+    UpdateRenovatedLabel(row);
+    SavePresetsIfStored();
+}
+
+void TFrSanierAssist::StepThickness(int row, int step)
+{
+    TInsulationRow& r = *FRows[row];
+    if (!r.Edit->isEnabled())
+        return;
+    const int v = EntryValue(r.Edit->text());
+    if (step > 0 && v < 1000)
+        r.Edit->setText(QString::number(std::min(1000, v + 2)));
+    else if (step < 0 && v > 0)
+        r.Edit->setText(QString::number(v < 3 ? 1 : v - 2));
+}
+
+void TFrSanierAssist::StoreWindowAndDoorValues()
+{
+    if (!FPresets)
+        return;
+    for (int i : {2, 3}) {
+        TInsulationRow& r = *FRows[i];
+        if (!r.Add->isChecked())
+            continue;
+        r.Values->setCurrentIndex(r.Names->currentIndex());
+        const double u = r.Values->currentText().trimmed().toDouble();
+        const int id = FPresets->FindCatalogueId(r.Names->currentText().trimmed(), r.Code);
+        if (i == 2) {
+            FPresets->AFUWert = u;
+            FPresets->AFKatalogID = id;
+        } else {
+            FPresets->ATUWert = u;
+            FPresets->ATKatalogID = id;
+        }
+    }
+}
+
+void TFrSanierAssist::LoadPresentUValues()
+{
+    for (const auto& r : FRows)
+        r->Ist->clear();
+    calc::TModelVirBuilding* current = FHost.CurrentBuilding();
+    if (!current)
+        current = FBuilding;
+    if (!current || !current->Project || !current->Project->IsOpen())
+        return;
+    const QSqlDatabase db = current->Project->Database();
+    const QString catalogueName = current->GebKatName.section(QLatin1Char('|'), 0, 0).trimmed();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select Kennzeichen, \"U-Wert\" from BauteilKatalog where GebKatName = :Name and "
+                             "Kennzeichen in ('DA', 'DE', 'AW', 'FB', 'IW')"));
+    q.bindValue(QStringLiteral(":Name"), catalogueName);
+    if (q.exec())
+        while (q.next())
+            for (const auto& r : FRows)
+                if (r->Code == q.value(0).toString())
+                    r->Ist->setText(UValueText(q.value(1).toDouble()));
+    calc::TModelVirBuilding* own = current->Sanierungsalternative && current->GetOriginalBuilding()
+                                       ? current->GetOriginalBuilding()
+                                       : current;
+    for (int i : {2, 3}) {
+        TInsulationRow& r = *FRows[i];
+        QVariant u;
+        try {
+            const int id = calc::ScalarSql(db,
+                                           QStringLiteral("select Katalog_ID from Bauteil where GebaeudeNr = :Nr and "
+                                                          "BauteilTyp = :Typ"),
+                                           {{"Nr", own->Number}, {"Typ", i == 2 ? 5 : 3}})
+                               .toInt();
+            if (id >= 1)
+                u = calc::ScalarSql(db, QStringLiteral("select \"U-Wert\" from BauteilKatalog where Bauteil_ID = :Id"),
+                                    {{"Id", id}});
+        } catch (const std::exception&) {
+            u = QVariant();
+        }
+        if (u.isValid() && !u.isNull())
+            r.Ist->setText(UValueText(u.toDouble()));
+        else if (r.Values->count() > 0)
+            r.Ist->setText(UValueText(r.Values->itemText(0).toDouble()));
+    }
+}
+
+void TFrSanierAssist::LoadInsulationPage()
+{
+    const bool loading = FLoading;
+    FLoading = true;
+    const calc::TModelVirSanierung* p = FPresets;
+    for (const auto& r : FRows) {
+        r->Add->setChecked(p && p->*r->Flag);
+        if (!r->Replacement) {
+            const double d = p ? p->*r->Thickness : 0.0;
+            r->Edit->setText(d > 0 ? QString::number(std::lround(d)) : QString());
+            r->ReplaceBox->setChecked(p && p->*r->Replace);
+        }
+    }
+    // Windows and doors: the stored value's entry, else the usual one.
+    const std::pair<int, double> stored[] = {{2, p && p->IsSanierAF ? p->AFUWert : -1.0},
+                                             {3, p && p->IsSanierAT ? p->ATUWert : -1.0}};
+    for (const auto& [i, u] : stored) {
+        TInsulationRow& r = *FRows[i];
+        int entry = -1;
+        if (u >= 0)
+            for (int k = 0; k < r.Values->count(); ++k)
+                if (std::abs(r.Values->itemText(k).toDouble() - u) < 0.0001) {
+                    entry = k;
+                    break;
+                }
+        if (entry < 0)
+            entry = std::min(i == 2 ? 3 : 4, r.Names->count() - 1);
+        r.Names->setCurrentIndex(entry);
+        r.Values->setCurrentIndex(entry);
+    }
+    EnableInsulationControls();
+    LoadPresentUValues();
+    for (int i = 0; i < int(FRows.size()); ++i)
+        UpdateRenovatedLabel(i);
+    FLoading = loading;
+}
+
+// --- supply-temperature page -------------------------------------------------------------------
+
+void TFrSanierAssist::CountAndBuildChart()
+{
+    ClassifyRadiatorTemperatures(*FBuilding);
+    TClassCounts all{}, fixed{};
+    CountRadiatorClasses(*FBuilding, all, fixed);
+    ShowChart(all, fixed);
+}
+
+void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fixed)
+{
+    AllCount = all;
+    FixedCount = fixed;
+    ChartColumns = renovation::BuildChart(AllCount);
+    if (ChartColumns.empty())
+        return;
+    auto* chart = new QChart();
+    auto* series = new QStackedBarSeries(chart);
+    series->setName(T(7485, "Heizkörper"));
+    QStringList categories;
+    for (const TChartColumn& c : ChartColumns)
+        categories << QString::number(c.Label);
+    for (int j = 0; j < int(ChartColumns.size()); ++j) {
+        const TChartColumn& c = ChartColumns[j];
+        auto* set = new QBarSet(PercentText(c.Percent) + QStringLiteral(" % ") + T(7460, "der Heizkörper benötigen") +
+                                QStringLiteral(" ") + QString::number(c.Label) + QStringLiteral(" °C."));
+        for (int k = 0; k < int(ChartColumns.size()); ++k)
+            *set << (k == j ? c.Percent : 0.0);
+        series->append(set);
+        connect(set, &QBarSet::clicked, this, [this](int index) {
+            if (index < 0 || index >= int(ChartColumns.size()))
+                return;
+            const int t = std::clamp(ChartColumns[index].Label, 45, 60);
+            cbNedAuswahl->setCurrentText(QString::number(t));
+        });
+    }
+    chart->addSeries(series);
+    auto* axisX = new QBarCategoryAxis(chart);
+    axisX->append(categories);
+    axisX->setTitleText(T(2234, "Vorlauftemperatur") + QStringLiteral(", [°C]"));
+    auto* axisY = new QValueAxis(chart);
+    axisY->setRange(0, 100);
+    axisY->setTitleText(QStringLiteral("[%]"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    chart->legend()->hide();
+    QStringList lines;
+    for (QBarSet* set : series->barSets())
+        lines << QStringLiteral("<span style=\"color:%1\">&#9632;</span> %2")
+                     .arg(set->color().name(), set->label().toHtmlEscaped());
+    lblLegend->setText(lines.join(QStringLiteral("<br>")));
+    lblLegend->show();
+    QChart* old = cxGrid1->chart();
+    cxGrid1->setChart(chart);
+    delete old;
+    cxGrid1->show();
+}
+
+int TFrSanierAssist::TargetFromBox() const
+{
+    return EntryValue(cbNedAuswahl->currentText());
+}
+
+void TFrSanierAssist::cbNedAuswahlChange()
+{
+    int t = EntryValue(cbNedAuswahl->currentText());
+    if (t != 45 && t != 50 && t != 55 && t != 60)
+        t = FPresets ? static_cast<int>(std::lround(FPresets->Vorlauftemperatur)) : 55;
+    t = std::clamp(t, 45, 60);
+    cbNedAuswahl->setCurrentText(QString::number(t));
+    if (FPresets)
+        FPresets->Vorlauftemperatur = t;
+}
+
+// --- heat pump and pump ----------------------------------------------------------------------------
+
+namespace {
+
+// A JPEG picture of the base data's pictures table ("Bilder") by its file name; none for another
+// kind of picture or a name the table does not hold.
+QPixmap PictureFromTable(const QString& name)
+{
+    const QFileInfo info(name);
+    if (name.isEmpty() || info.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) != 0)
+        return {};
+    QSqlQuery q(calc::BaseDataDatabase());
+    if (!q.prepare(QStringLiteral("select Bild from Bilder where BildName = :Name and BildTyp = :Typ")))
+        return {};
+    q.bindValue(QStringLiteral(":Name"), info.completeBaseName());
+    q.bindValue(QStringLiteral(":Typ"), info.suffix());
+    QPixmap picture;
+    if (q.exec() && q.next())
+        picture.loadFromData(q.value(0).toByteArray(), "JPG");
+    return picture;
+}
+
+// A JPEG picture file; none when it does not exist.
+QPixmap PictureFromFile(const QString& name)
+{
+    const QFileInfo info(name);
+    if (!info.exists() || info.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) != 0)
+        return {};
+    return QPixmap(name);
+}
+
+void ShowPicture(QLabel* image, const QPixmap& picture)
+{
+    image->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(image->size(), Qt::KeepAspectRatio));
+}
+
+} // namespace
+
+void TFrSanierAssist::RebuildCandidates()
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    FCandidates = CandidatePumps(project ? project->Catalogue() : nullptr);
+}
+
+void TFrSanierAssist::LookupIntegratedPump(const QString& heatPumpName, QString* text)
+{
+    Pump = nullptr;
+    const QString name = IntegratedPumpName(heatPumpName);
+    if (!name.isEmpty()) {
+        Pump = FindPump(FCandidates, name);
+        *text = QStringLiteral("ja");
+    } else {
+        *text = QStringLiteral("nein");
+    }
+}
+
+void TFrSanierAssist::ShowHeatPumpSize(core::TModelCore* size)
+{
+    auto* hp = dynamic_cast<catalog::TModelCatalogHeatPumpDimension*>(size);
+    if (!hp)
+        return;
+    QString integrated;
+    LookupIntegratedPump(hp->GetLongDescription(), &integrated);
+    auto set = [this](const char* name, const QString& text) {
+        if (auto* e = TabWE->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            e->setText(text);
+    };
+    set("vgBauart", HeatPumpTypeText(HeatPumpTypeCode(hp)));
+    set("vgBezeichnung", hp->GetLongDescription());
+    set("vgMaxVorl", QString::asprintf("%0.0f", hp->GetMaxInletTemperature()));
+    set("vgLeistung", QString::asprintf("%0.1f", hp->GetMaxThermalCapacity() / 1000.0));
+    set("vgZuheizung", hp->GetHasAdditionalHeating()
+                           ? QString::asprintf("%0.1f", hp->GetThermalCapacityAdditionalHeating() / 1000.0)
+                           : QStringLiteral("nicht vorhanden"));
+    set("vgHatUmwpumpe", integrated);
+    auto* image = TabWE->findChild<QLabel*>(QStringLiteral("cxImage_HP"));
+    QPixmap picture;
+    if (hp->HasMedia())
+        if (std::optional<QByteArray> bytes = catalog::TCatalogMediaHelperClass::GetMediaStream(
+                hp, catalog::cmtView, domain::metJpeg))
+            picture.loadFromData(*bytes, "JPG");
+    image->setEnabled(!picture.isNull());
+    ShowPicture(image, picture);
+    HeatPumpChosen = true;
+    HeatPump = hp;
+}
+
+void TFrSanierAssist::ChooseHeatPump()
+{
+    core::TModelCore* size = ShowSelectHeatPump();
+    RebuildCandidates();
+    if (!size)
+        return;
+    if (FPresets)
+        FPresets->KesselGUID = size->GetUUID();
+    ShowHeatPumpSize(size);
+}
+
+bool TFrSanierAssist::SelectHeatPumpByGuid(const environment::TGuid& guid)
+{
+    core::TmainBuServ* services = core::TAppData::BaseServices();
+    core::ICatalogCache* cache = services ? services->GetCatalog() : nullptr;
+    core::TModelCore* size = cache ? cache->FindModel(guid) : nullptr;
+    RebuildCandidates();
+    if (!size)
+        return false;
+    ShowHeatPumpSize(size);
+    return true;
+}
+
+void TFrSanierAssist::ShowPump(bool readOnly)
+{
+    const char* rowNames[] = {"vgName", "cxEditorRow1", "vgType", "vgStagesNumber", "vgDN", "vgLabel"};
+    auto edit = [this](const char* name) { return tabUP->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto clear = [&] {
+        for (const char* n : rowNames)
+            edit(n)->clear();
+        tabUP->findChild<QLabel*>(QStringLiteral("imPicture"))->clear();
+        tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture"))->clear();
+    };
+    auto showSize = [&](const catalog::TModelCatalogPumpDimension& p) {
+        edit("vgName")->setText(p.GetLongDescription());
+        const catalog::TModelCatalogManufacturer* maker = p.GetPumpBasis() ? p.GetPumpBasis()->GetManufacturer() : nullptr;
+        edit("cxEditorRow1")->setText(maker ? maker->GetLongDescription() : QString());
+        edit("vgType")->setText(QStringLiteral("geregelt"));
+        edit("vgStagesNumber")->setText(QStringLiteral("-"));
+        edit("vgDN")->setText(p.GetNominalWidth());
+        edit("vgLabel")->setText(p.GetEnergyEfficiencyClass()->GetCaption());
+        ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")), PictureFromTable(LabelPictureName(p)));
+        ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")), PictureFromTable(PumpPictureName(p)));
+    };
+    if (FPresets && !FPresets->Building && !Pump) {
+        clear();
+        return;
+    }
+    if (Pump) {
+        showSize(*Pump);
+    } else {
+        // The pump of the variant's first circuit.
+        calc::TModelVirBuilding* b = FPresets && FPresets->Building ? FPresets->Building : FBuilding;
+        calc::TModelVirCircuit* c = CircuitAt(b, 0);
+        if (!c) {
+            clear();
+        } else {
+            edit("vgName")->setText(c->PumpName);
+            edit("cxEditorRow1")->setText(c->HerstellerID == 0 && !c->HerstellerName.trimmed().isEmpty()
+                                              ? c->HerstellerName.trimmed()
+                                              : PumpMakerText(c->HerstellerID));
+            edit("vgType")->setText(c->IsPumpControlled ? QStringLiteral("geregelt") : QStringLiteral("einstellbar"));
+            edit("vgStagesNumber")->setText(c->IsPumpControlled ? QStringLiteral("-") : QString::number(c->CountSteps));
+            edit("vgDN")->setText(c->Nennweite);
+            edit("vgLabel")->setText(c->EnergieLabel);
+            ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")),
+                        c->IsProduced ? PictureFromTable(c->ImageName) : PictureFromFile(c->ImageName));
+        }
+    }
+    for (const char* n : rowNames)
+        edit(n)->setReadOnly(readOnly || QByteArray(n) == "vgStagesNumber");
+}
+
+void TFrSanierAssist::btnUPselectClick()
+{
+    const TPumpChooser& choose = PumpChooser();
+    if (!choose)
+        return;
+    PumpFromDialog = choose();
+    if (PumpFromDialog) {
+        Pump = PumpFromDialog;
+        // Only the variant takes the pump; the building it was made from keeps its own.
+        if (FPresets && FPresets->Building && FPresets->Building->Sanierungsalternative)
+            for (calc::TModelVirCore* item : FPresets->Building->Circuits())
+                WritePumpToCircuit(*Pump, *static_cast<calc::TModelVirCircuit*>(item));
+    }
+    ShowPump(false);
+}
+
+// --- radiator page ----------------------------------------------------------------------------------
+
+namespace {
+
+// The distinct values of a column of the radiator base data for the size lists; empty when they cannot
+// be read (the failure is logged).
+QStringList DistinctValues(calc::THeizkoerperDatenColumn column, const std::vector<calc::THeizkoerperDatenFilter>& filters)
+{
+    return calc::TModelVirSanierung::LoadDistinctValues(column, filters).value_or(QStringList());
+}
+
+const char* TypeKey(int hkTyp)
+{
+    switch (hkTyp) {
+    case 1: return "Guss-Radiator";
+    case 2: return "Platten-HK";
+    case 3: return "Stahl-Radiator";
+    default: return nullptr;
+    }
+}
+
+void Select(QComboBox* box, int stored, bool maximum, bool fromPresets)
+{
+    if (box->count() == 0)
+        return;
+    int index = maximum ? box->count() - 1 : 0;
+    if (fromPresets && stored != 0) {
+        const int found = box->findText(QString::number(stored));
+        index = found >= 0 ? found : box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+} // namespace
+
+void TFrSanierAssist::FillSizeLists(int type, bool fromPresets)
+{
+    const bool loading = FLoading;
+    FLoading = true;
+    for (const auto& s : FSizeBoxes)
+        s->Box->clear();
+    QStringList heights, depths, lengths;
+    const char* key = TypeKey(type);
+    const QString panel = QStringLiteral("11");
+    if (key) {
+        const QString k = QString::fromLatin1(key);
+        using C = calc::THeizkoerperDatenColumn;
+        if (type == 2) {
+            heights = DistinctValues(C::HKHoehe, {{C::HKArt, k}, {C::PlattenTyp, panel}});
+            depths = DistinctValues(C::PlattenTyp, {{C::HKArt, k}});
+            lengths = DistinctValues(C::HKLaenge, {{C::HKArt, k}, {C::PlattenTyp, panel}});
+        } else {
+            heights = DistinctValues(C::HKHoehe, {{C::HKArt, k}});
+            depths = DistinctValues(C::HKTiefe, {{C::HKArt, k}});
+            for (int n = 1; n <= 60; ++n)
+                lengths << QString::number(n);
+        }
+    } else if (type == 4 || type == 5) {
+        heights = depths = lengths = {QStringLiteral("0")};
+    }
+    const QStringList* lists[] = {&heights, &heights, &depths, &depths, &lengths, &lengths};
+    for (int i = 0; i < 6; ++i) {
+        FSizeBoxes[i]->Box->addItems(*lists[i]);
+        Select(FSizeBoxes[i]->Box, FPresets ? FPresets->*FSizeBoxes[i]->Field : 0, i % 2 == 0, fromPresets);
+    }
+    // Captions of the type.
+    const bool members = type == 1 || type == 3;
+    const int nameText = type == 1 ? 5933 : type == 2 ? 5934 : type == 3 ? 5935 : type == 4 ? 5801 : 8069;
+    const char* nameDesign = type == 1 ? "Guss" : type == 2 ? "Platte" : type == 3 ? "Stahl" : type == 4 ? "Anderer Heizkörper" : "Sonderbauform";
+    if (type != 5)
+        eSonderName->setText(T(nameText, nameDesign));
+    auto* lengthPanel = tabHK->findChild<QGroupBox*>(QStringLiteral("pnlLaenge"));
+    lengthPanel->setTitle(members ? T(7472, "Gliederzahl ändern") : T(7463, "Länge"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeCaption"))->setText(members ? QStringLiteral("Max Gliederzahl") : QStringLiteral("Maximale Länge"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinCaption"))->setText(members ? QStringLiteral("Min Gliederzahl") : QStringLiteral("Minimale Länge"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeUnit"))->setVisible(!members);
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinUnit"))->setVisible(!members);
+    cbGliedLaenge->setText(members ? T(7472, "Gliederzahl ändern") : T(7483, "Länge ändern"));
+    if (members)
+        cbTiefeTyp->setText(T(7474, "Tiefe ändern"));
+    for (const char* name : {"pnlHoehe", "pnlTiefe", "pnlLaenge"})
+        tabHK->findChild<QGroupBox*>(QString::fromLatin1(name))->setVisible(type != 4);
+    FLoading = loading;
+}
+
+void TFrSanierAssist::LoadRadiatorPage()
+{
+    const bool loading = FLoading;
+    FLoading = true;
+    const int type = FPresets ? FPresets->HKTyp : 2;
+    const int entry = HKImageComboBox->findData(type - 1);
+    if (entry >= 0)
+        HKImageComboBox->setCurrentIndex(entry);
+    FillSizeLists(type, FPresets && FPresets->ExistingPresets);
+    FLoading = loading;
+}
+
+void TFrSanierAssist::TypeChosen()
+{
+    const int value = HKImageComboBox->currentData().toInt();
+    if (FPresets)
+        FPresets->HKTyp = value + 1;
+    FillSizeLists(value + 1, false);
+    if (FPresets && FPresets->ExistingPresets) {
+        TakeSizesIntoPresets(false);
+        FPresets->Save(false);
+    }
+}
+
+void TFrSanierAssist::TakeSizesIntoPresets(bool correctMinimum)
+{
+    if (!FPresets)
+        return;
+    for (const auto& s : FSizeBoxes)
+        FPresets->*s->Field = EntryValue(s->Box->currentText());
+    if (correctMinimum) {
+        FPresets->HKHoeheMin = std::min(FPresets->HKHoeheMin, FPresets->HKHoeheMax);
+        FPresets->HKTiefeMin = std::min(FPresets->HKTiefeMin, FPresets->HKTiefeMax);
+        FPresets->HKLaengeMin = std::min(FPresets->HKLaengeMin, FPresets->HKLaengeMax);
+    }
+}
+
+void TFrSanierAssist::SizeChanged(int box)
+{
+    if (!FPresets)
+        return;
+    FPresets->*FSizeBoxes[box]->Field = EntryValue(FSizeBoxes[box]->Box->currentText());
+    SavePresetsIfStored();
+}
+
+void TFrSanierAssist::ApplySpreadBox()
+{
+    nedSpreizung->setEnabled(cbSpreizung->isChecked());
+}
+
+} // namespace renovation
