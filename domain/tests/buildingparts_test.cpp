@@ -2,6 +2,7 @@
 // the element's property parts, local element references, the storey and room value blocks, the
 // room links of zones and the container's change hook.
 
+#include "building_test_support.h"
 #include "model_test_support.h"
 
 #include "dalObject.h"
@@ -17,25 +18,9 @@ namespace {
 constexpr double NoValue = -987654321.99;
 
 /// A container with one building, one storey and two rooms.
-struct TBuildingFixture : ::testing::Test {
-    TModelBIM Bim;
-    TModelBuilding* House = nullptr;
-    TModelFloor* Storey = nullptr;
-    TModelRoom* Rooms[2] = {};
+struct TBuildingFixture : ::testing::Test, domaintest::TStoreyWithRooms {
+    void SetUp() override { AddStoreyWithRooms(); }
 
-    void SetUp() override
-    {
-        House = Insert(std::make_unique<TModelBuilding>(&Bim, &Bim));
-        Storey = Insert(std::make_unique<TModelFloor>(House, &Bim));
-        for (TModelRoom*& room : Rooms)
-            room = Insert(std::make_unique<TModelRoom>(Storey, &Bim));
-    }
-    template <class T>
-    T* Insert(std::unique_ptr<T> object)
-    {
-        EXPECT_TRUE(object->InsertObject());
-        return object.release();
-    }
     /// An element of class T in Space, through a new reference.
     template <class T = TModelBuildingElement>
     T* NewElement(TModelSpace* space)

@@ -1,6 +1,7 @@
 // The zone tables of the project file (zones, their room links, and the rows that go before a zone
 // or building row), the zone loader's parents, and the profile loaders over their detail tables.
 
+#include "../../domain/tests/building_test_support.h"
 #include "model_test_support.h"
 
 #include "ADOHelper.h"
@@ -34,7 +35,8 @@ public:
     QStringList Lines;
 };
 
-class ProjectZones : public ::testing::Test {
+// The building, storey and rooms of the shared fixture over a copy of the template file.
+class ProjectZones : public ::testing::Test, protected domaintest::TStoreyWithRooms {
 protected:
     void SetUp() override
     {
@@ -47,18 +49,9 @@ protected:
         Provider = TDalADOProvider::CreateWithConnection(Connection->Database());
         Zones = std::make_unique<TDalADOZone>(Provider.get());
         Zones->Initialize();
-        House = Insert(std::make_unique<TModelBuilding>(&Bim, &Bim));
-        Storey = Insert(std::make_unique<TModelFloor>(House, &Bim));
-        for (TModelRoom*& room : Rooms)
-            room = Insert(std::make_unique<TModelRoom>(Storey, &Bim));
+        AddStoreyWithRooms();
     }
 
-    template <class T>
-    T* Insert(std::unique_ptr<T> object)
-    {
-        EXPECT_TRUE(object->InsertObject());
-        return object.release();
-    }
     TModelZone* NewZone(TModelCore* parent, bool withRow = true)
     {
         auto zone = std::make_unique<TModelZone>(parent, &Bim);
@@ -96,14 +89,10 @@ protected:
     std::unique_ptr<TDalADOProvider> Provider;
     std::unique_ptr<TDalADOZone> Zones;
     TModelProject Project;
-    TModelBIM Bim;
     TModelPDM Pdm;
     TModelCIM Cim;
     TModelSIM Sim;
     TModelPIM Pim;
-    TModelBuilding* House = nullptr;
-    TModelFloor* Storey = nullptr;
-    TModelRoom* Rooms[2] = {};
 };
 
 TEST_F(ProjectZones, NewIdTakesTheLargerOfTheStoredMaximumAndTheCounter)
