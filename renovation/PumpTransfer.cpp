@@ -1,6 +1,7 @@
 #include "PumpTransfer.h"
 
 #include "CalcSql.h"
+#include "OfferedPumps.h"
 #include "logger.h"
 #include "modBuilding.h"
 #include "modCatalogFamilies.h"
@@ -8,32 +9,11 @@
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 
-#include <QSet>
 #include <QSqlDatabase>
 
 namespace renovation {
 
 namespace {
-
-// Older series that the renovation does not offer as the new circulating pump.
-const QSet<QString>& ExcludedPumps()
-{
-    static const QSet<QString> names = {
-        "Grundfos ALPHA2 25-40 180", "Grundfos ALPHA2 25-60 180", "Grundfos ALPHA2 25-40 N 180",
-        "Grundfos ALPHA2 25-60 N 180", "Grundfos MAGNA 25-40", "Grundfos MAGNA 25-60", "Grundfos MAGNA 32-40",
-        "Grundfos MAGNA 32-40 N", "Grundfos MAGNA 32-60", "Grundfos MAGNA 32-60 N", "Grundfos UPE 25-25",
-        "Grundfos UPE 25-45", "Grundfos UPE 32-25", "Grundfos UPE 32-45", "Grundfos UPS 25-20",
-        "Grundfos UPS 25-40", "Grundfos UPS 25-25", "Grundfos UPS 25-45", "Grundfos UPS 32-40",
-        "Grundfos UPS 32-60", "Wilo Stratos Para 30/1-8", "Wilo-Star-E 25/1-3", "Wilo-Star-E 30/1-3",
-        "Wilo-Star-E 30/1-5", "Wilo-Top-E 25/1-7", "Wilo-Top-E 30/1-7", "Wilo Star-RS 15/4-130",
-        "Wilo Star-RS 15/6-130", "Wilo Star-RS 25/4-130", "Wilo Star-RS 25/6", "Wilo Star-RS 25/6-130",
-        "Wilo Star-RS 30/6", "Wilo-Star-RS 25/2", "Wilo-Star-RS 25/4", "Wilo-Star-RS 30/2", "Wilo-Star-RS 30/4",
-        "Wilo-TOP-S 25/10 1~", "Wilo-TOP-S 25/10 3~", "Wilo-TOP-S 25/5 1~", "Wilo-TOP-S 25/5 3~",
-        "Wilo-TOP-S 25/7 1~", "Wilo-TOP-S 25/7 3~", "Wilo-TOP-S 30/10 1~", "Wilo-TOP-S 30/10 3~",
-        "Wilo-TOP-S 30/4 1~", "Wilo-TOP-S 30/5 1~", "Wilo-TOP-S 30/5 3~", "Wilo-TOP-S 30/7 1~",
-        "Wilo-TOP-S 30/7 3~"};
-    return names;
-}
 
 // Heat-pump sizes of the shipped heat-pump catalogue and the circulating pump each carries built in.
 struct TIntegratedPump {
@@ -62,30 +42,8 @@ catalog::TModelCatalogPumpTechData* CurveRecord(const catalog::TModelCatalogPump
 
 QList<catalog::TModelCatalogPumpDimension*> CandidatePumps(catalog::TModelTIM* container)
 {
-    QList<catalog::TModelCatalogPumpDimension*> result;
-    if (!container)
-        return result;
-    catalog::TModelCatalogList* catalogs = container->GetCatalogs();
-    for (int i = 0; i < catalogs->Count(); ++i) {
-        catalog::TModelCatalog* cat = catalogs->GetItem(i);
-        for (int j = 0; j < cat->GetBases()->Count(); ++j) {
-            auto* basis = dynamic_cast<catalog::TModelCatalogPumpBasis*>(cat->GetBases()->GetItem(j));
-            if (!basis)
-                continue;
-            for (int k = 0; k < basis->GetDimensions()->Count(); ++k) {
-                auto* size = dynamic_cast<catalog::TModelCatalogPumpDimension*>(basis->GetDimensions()->GetItem(k));
-                if (!size)
-                    continue;
-                const catalog::TModelCatalogManufacturer* maker = basis->GetManufacturer();
-                if (maker && maker->GetLongDescription() == QStringLiteral("Biral"))
-                    continue;
-                if (ExcludedPumps().contains(size->GetLongDescription()))
-                    continue;
-                result.append(size);
-            }
-        }
-    }
-    return result;
+    const std::vector<catalog::TModelCatalogPumpDimension*> pumps = catalog::OfferedPumps(container);
+    return QList<catalog::TModelCatalogPumpDimension*>(pumps.begin(), pumps.end());
 }
 
 catalog::TModelCatalogPumpDimension* FindPump(const QList<catalog::TModelCatalogPumpDimension*>& candidates,

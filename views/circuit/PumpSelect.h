@@ -2,6 +2,8 @@
 
 // The choice of a circulating pump from the pumps of the open project's product catalogue.
 
+#include "OfferedPumps.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 
@@ -24,9 +26,8 @@ namespace views_circuit {
 
 using TPumpList = std::vector<catalog::TModelCatalogPumpDimension*>;
 
-/// Whether a pump is left out of the choice: every pump of the maker "Biral" and a fixed list of
-/// pump names (compared exactly).
-bool IsExcludedPump(const QString& makerName, const QString& pumpName);
+/// Whether a pump is left out of the choice (the catalogue's rule for every choice of a new pump).
+using catalog::IsExcludedPump;
 /// The pump sizes of every catalogue of the container that the choice lists, in catalogue order.
 TPumpList LoadPumps(catalog::TModelTIM* container);
 /// The list of LoadPumps for the project's catalogue, made once and kept with the project until its
