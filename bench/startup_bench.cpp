@@ -2,8 +2,8 @@
 // that opens the same databases and is shown. Both run in the same process on the same folder tree
 // (the relative folder set of "-svn_path_structure" with the generated databases). The ratio is
 // printed at the end, with the time of the process's first start on its own: only that one pays
-// for Qt's font set-up. The pages the window makes after its first paint are not part of the
-// figure, as the window is on the screen by then.
+// for Qt's font set-up. What the window does after its first paint (the other pages, reading the
+// heat-pump catalogue) is not part of the figure, as the window is on the screen by then.
 #include "AboutBox.h"
 #include "Init_Application.h"
 

@@ -189,21 +189,43 @@ TModelFileList* TApplicationBase::Files()
     return Application()->GetProperties()->GetFiles();
 }
 
-void TmainBuServ::LoadCatalog()
+namespace {
+const char16_t CatalogStepText[] = u"Katalogdaten werden geladen ...";
+}
+
+void TmainBuServ::PrepareCatalog()
 {
-    const QString step = QStringLiteral("Katalogdaten werden geladen ...");
     try {
         GetModelModuleManager();
         FCatalog = CreateCatalogCache();
         FCatalog->Initialize();
+    } catch (const std::exception&) {
+        FLoadDone = true; // the step failed and said so; no second box for the load
+        environment::ShowErrorBox(QStringLiteral("Fehler bei: ") + QString::fromUtf16(CatalogStepText));
+    }
+}
+
+void TmainBuServ::LoadCatalog()
+{
+    if (FLoadDone)
+        return;
+    FLoadDone = true;
+    try {
         QString fileName;
         if (TApplicationBase::Application())
             if (TModelFile* file = TApplicationBase::Files()->FindByGUID(BaseGuids::HeatPumpCatalogFile))
                 fileName = file->GetFileName();
-        FCatalog->LoadHeatPumps(fileName);
+        if (FCatalog)
+            FCatalog->LoadHeatPumps(fileName);
     } catch (const std::exception&) {
-        environment::ShowErrorBox(QStringLiteral("Fehler bei: ") + step);
+        environment::ShowErrorBox(QStringLiteral("Fehler bei: ") + QString::fromUtf16(CatalogStepText));
     }
+}
+
+ICatalogCache* TmainBuServ::GetCatalog()
+{
+    LoadCatalog();
+    return FCatalog.get();
 }
 
 void TAppData::Initialize()
@@ -212,7 +234,8 @@ void TAppData::Initialize()
     state.Domain = std::make_unique<TModelAppDomain>();
     state.Domain->Initialize();
     state.BaseServices = std::make_unique<TmainBuServ>();
-    state.BaseServices->LoadCatalog();
+    // Reading the heat pumps waits until the window is on the screen.
+    state.BaseServices->PrepareCatalog();
 }
 
 void TAppData::SetDomain(TDalCoreList* dals, TModelDomain* domain)

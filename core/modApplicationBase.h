@@ -80,22 +80,30 @@ public:
     static TModelFileList* Files();
 };
 
-/// The base services: the heat-pump catalogue cache.
+/// The base services: the heat-pump catalogue cache. The cache is made at once; its heat pumps are
+/// read by LoadCatalog, which the main window calls once it is on the screen, or by the first
+/// GetCatalog before that.
 class TmainBuServ {
 public:
-    /// Loads the cache; a failure shows "Fehler bei: " + the step text and start-up goes on.
+    /// Makes the cache; a failure shows "Fehler bei: " + the step text and start-up goes on.
+    void PrepareCatalog();
+    /// Loads the heat pumps unless that step already ran; a failure shows "Fehler bei: " + the
+    /// step text (once) and the program goes on.
     void LoadCatalog();
-    ICatalogCache* GetCatalog() const { return FCatalog.get(); }
+    /// The cache with its heat pumps loaded.
+    ICatalogCache* GetCatalog();
 
 private:
     std::unique_ptr<ICatalogCache> FCatalog;
+    bool FLoadDone = false;
 };
 
 /// Application-data initialisation.
 class TAppData {
 public:
     TAppData() = delete;
-    /// The application domain and the base services with the catalogue cache.
+    /// The application domain and the base services with the catalogue cache, whose heat pumps
+    /// are loaded later (TmainBuServ::LoadCatalog).
     static void Initialize();
     /// Stores the data-access list and domain of an opened project (none: no project).
     static void SetDomain(TDalCoreList* dals, TModelDomain* domain);

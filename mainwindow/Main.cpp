@@ -22,6 +22,7 @@
 #include "modVirRoomType.h"
 
 #include "ApplData.h"
+#include "modApplicationBase.h"
 #include "FileUtils.h"
 #include "GlobalQN.h"
 #include "InkingControls.h"
@@ -749,6 +750,7 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     // Only the start page shows first; the others are made once the window has been painted.
     CreatePage(TPageSlot::Start);
     FPagesDue = true;
+    FAfterPaintDue = true;
     BindEditCommands();
 
     FWorkArea->hide();
@@ -831,11 +833,20 @@ bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The window paints while it handles its first exposure; the pages are queued behind that, so
     // the window is on the screen before they are made.
-    if (event->type() == QEvent::Expose && watched == windowHandle() && FPagesDue && !FPagesScheduled) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && FAfterPaintDue && !FPagesScheduled) {
         FPagesScheduled = true;
-        QMetaObject::invokeMethod(this, [this] { EnsurePages(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { RunAfterFirstPaint(); }, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TVireltoMainForm::RunAfterFirstPaint()
+{
+    FAfterPaintDue = false;
+    EnsurePages();
+    // The heat pumps are read once the window is on the screen; a failure shows its box now.
+    if (core::TmainBuServ* services = core::TAppData::BaseServices())
+        services->LoadCatalog();
 }
 
 void TVireltoMainForm::TranslateCaptions()
@@ -921,7 +932,7 @@ QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect&
 void TVireltoMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (FPagesDue && windowHandle())
+    if (FAfterPaintDue && windowHandle())
         windowHandle()->installEventFilter(this); // installed once: a second install only moves it
     if (FOnShown)
         std::exchange(FOnShown, nullptr)();

@@ -84,6 +84,8 @@ public:
     /// leaves them until the window has first been painted; whatever needs a page before that makes
     /// them here. Runs once; nothing before Initialize.
     void EnsurePages();
+    /// The start-up's work left for after the first paint: the pages and the heat-pump catalogue.
+    void RunAfterFirstPaint();
     /// True while the start-up has left the pages to be made.
     bool PagesDue() const { return FPagesDue; }
     /// The tab sheets by name (nullptr before Initialize).
@@ -323,7 +325,8 @@ private:
     std::function<void()> FOnShown;
     bool FInitialized = false;
     bool FPagesDue = false;       // the pages are left for after the first paint
-    bool FPagesScheduled = false; // their making is queued behind the first paint
+    bool FAfterPaintDue = false;  // pages and the heat-pump catalogue wait for the first paint
+    bool FPagesScheduled = false; // that work is queued behind the first paint
     bool FFileCommandsEnabled = true;
     std::unique_ptr<TCalcBridge> FCalcBridge;
     TQtFileDialogs FQtFileDialogs;

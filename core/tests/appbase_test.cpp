@@ -230,15 +230,42 @@ TEST_F(AppBaseTest, CatalogueStepLoadsTheRegisteredFileAndReportsFailures)
     QString loaded;
     SetCatalogCacheFactory([&loaded] { return std::make_unique<TRecordingCatalog>(&loaded); });
     TAppData::Initialize();
+    EXPECT_TRUE(loaded.isEmpty()); // read once the window is on the screen
+    TAppData::BaseServices()->LoadCatalog();
     EXPECT_EQ(loaded, QStringLiteral("/k/PART22.mdb"));
 
     // A failing load is shown and the start goes on.
     environment::TRecordingMessageDialogs dialogs;
     SetCatalogCacheFactory([] { return std::make_unique<TFailingCatalog>(); });
     EXPECT_NO_THROW(TAppData::Initialize());
+    EXPECT_NO_THROW(TAppData::BaseServices()->LoadCatalog());
     ASSERT_EQ(dialogs.Requests.size(), 1);
     EXPECT_EQ(dialogs.Requests.first().Msg, QStringLiteral("Fehler bei: Katalogdaten werden geladen ..."));
     EXPECT_TRUE(TAppData::BaseServices()->GetCatalog());
+    TAppData::BaseServices()->LoadCatalog();
+    EXPECT_EQ(dialogs.Requests.size(), 1); // the failure is shown once
+}
+
+TEST_F(AppBaseTest, CatalogueIsLoadedOnTheFirstUseBeforeTheWindowLoadsIt)
+{
+    Base.Initialize();
+    TApplicationBase::Files()->Add(std::make_unique<TModelFile>(QStringLiteral("/k/PART22.mdb"), BaseGuids::HeatPumpCatalogFile));
+    QString loaded;
+    int made = 0;
+    SetCatalogCacheFactory([&loaded, &made] {
+        ++made;
+        return std::make_unique<TRecordingCatalog>(&loaded);
+    });
+    TAppData::Initialize();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(loaded.isEmpty());
+    ICatalogCache* cache = TAppData::BaseServices()->GetCatalog();
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(loaded, QStringLiteral("/k/PART22.mdb"));
+    loaded.clear();
+    TAppData::BaseServices()->LoadCatalog(); // the window's later call reads nothing again
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(TAppData::BaseServices()->GetCatalog(), cache);
 }
 
 } // namespace
