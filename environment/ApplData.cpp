@@ -18,9 +18,12 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -622,9 +625,35 @@ QStringList GetProcessNames()
 
 int CountRunningInstances(const QString&)
 {
-    // The kernel keeps at most 15 characters of a process name.
-    const QString own = QString::fromLatin1(ProductWord).left(15);
-    return static_cast<int>(GetProcessNames().count(own)) - 1;
+    // The kernel keeps at most 15 characters of a process name. The start-up asks this before its
+    // window shows, so each process's name is read with plain system calls into a small buffer.
+    const QByteArray own = QByteArray(ProductWord).left(15);
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = ::readdir(proc)) {
+        const char* name = entry->d_name;
+        if (*name < '1' || *name > '9' || std::strspn(name, "0123456789") != std::strlen(name))
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%s/comm", name);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char comm[64];
+        const ssize_t read = ::read(fd, comm, sizeof comm);
+        ::close(fd);
+        if (read <= 0)
+            continue;
+        QByteArrayView text(comm, read);
+        while (!text.isEmpty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+            text.chop(1);
+        if (text == own)
+            ++count;
+    }
+    ::closedir(proc);
+    return count - 1;
 }
 
 bool IsFileLocked(const QString& fileName)

@@ -12,11 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace environment;
 
@@ -417,6 +421,34 @@ TEST(ApplDataProbes, ColourDepthTextsAndVersion)
     EXPECT_EQ(ProgramVersion(), CompiledVersionText());
     EXPECT_EQ(GetComObjectVersion(QStringLiteral("other.thing")), QStringLiteral("0"));
     EXPECT_TRUE(IsFileLocked(QStringLiteral("/nonexistent/file")));
+}
+
+// Other running copies are processes of the program's name (as the kernel keeps it, 15
+// characters at most); this test process has another name, so it counts the ones it starts.
+TEST(ApplDataProcesses, RunningCopiesAreCountedByTheirProcessName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("Virelto"));
+    const QString otherName = dir.filePath(QStringLiteral("Vireltox"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), copy));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), otherName));
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile(otherName).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    const int before = CountRunningInstances();
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QString& program : {copy, copy, otherName}) {
+        children.push_back(std::make_unique<QProcess>());
+        children.back()->start(program, {QStringLiteral("30")});
+        ASSERT_TRUE(children.back()->waitForStarted());
+    }
+    EXPECT_EQ(CountRunningInstances(), before + 2);
+    for (auto& child : children) {
+        child->kill();
+        child->waitForFinished();
+    }
+    EXPECT_EQ(CountRunningInstances(), before);
 }
 
 } // namespace
