@@ -15,7 +15,7 @@ function(vr_add_library target)
   if(NOT sources)
     return()
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target} SHARED ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
@@ -38,6 +38,12 @@ function(vr_add_tests prefix)
     get_filename_component(name ${t} NAME_WE)
     set(exe ${prefix}_${name})
     add_executable(${exe} ${t})
+    # The moc scan costs a few seconds per executable; only test files with their own QObject
+    # classes need it.
+    file(READ ${t} text)
+    if(NOT text MATCHES "Q_OBJECT|Q_GADGET")
+      set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+    endif()
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
     target_include_directories(${exe} PRIVATE ${ARG_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE
@@ -45,7 +51,15 @@ function(vr_add_tests prefix)
       VR_PROGRAMMDATEN_DIR="${VR_PROGRAMMDATEN_DIR}")
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_dependencies(${exe} databases)
-    gtest_discover_tests(${exe} TEST_PREFIX "${prefix}_" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    vr_add_test_run(${exe})
   endforeach()
+endfunction()
+
+# vr_add_test_run(<exe>)
+# CTest runs a test executable whole, one process per test file: a process per test case cost the
+# suite several times its own run time in start-ups (Qt, databases, fixtures). A failing case is named
+# in the executable's output, which `ctest --output-on-failure` shows.
+function(vr_add_test_run exe)
+  add_test(NAME ${exe} COMMAND ${exe})
+  set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -8,8 +8,7 @@ target_compile_definitions(interpreter_host_test PRIVATE KVR_LIBRARY_PATH="$<TAR
   KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(interpreter_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(interpreter_host_test KVRInterpreter)
-gtest_discover_tests(interpreter_host_test TEST_PREFIX "interpreter_host_" DISCOVERY_MODE PRE_TEST
-  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+vr_add_test_run(interpreter_host_test)
 
 # The same library with the portable dispatch of the decoded run (a switch instead of label addresses,
 # for compilers without them), driven by the same host test: both dispatches give the same results.
@@ -30,8 +29,7 @@ target_compile_definitions(interpreter_host_portable_test PRIVATE
   KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(interpreter_host_portable_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(interpreter_host_portable_test KVRInterpreterPortable)
-gtest_discover_tests(interpreter_host_portable_test TEST_PREFIX "interpreter_host_portable_" DISCOVERY_MODE PRE_TEST
-  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+vr_add_test_run(interpreter_host_portable_test)
 
 if(COMMAND kvr_add_fuzzer)
   kvr_add_fuzzer(kvr_run_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run_fuzz.cpp)
