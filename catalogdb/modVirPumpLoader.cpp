@@ -2,9 +2,15 @@
 
 #include "ADODMLCommand.h"
 #include "CatalogTable.h"
+#include "FileUtils.h"
+#include "frmMeldungI18N.h"
 #include "dalADOProvider.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <mutex>
 
 namespace catalogdb {
 
@@ -14,9 +20,97 @@ using core::TGuid;
 
 namespace {
 
-QVariant Value(const QSqlRecord& row, const char* name)
+using TCurveRow = TModelVireltoPumpLoaderBase::TCurveRow;
+using TCurveRows = TModelVireltoPumpLoaderBase::TCurveRows;
+
+// The rows of a statement as the walk reads them; the columns are looked up by name once.
+TCurveRows ReadCurveRows(QSqlQuery& query)
 {
-    return row.value(QString::fromLatin1(name));
+    const QSqlRecord columns = query.record();
+    struct TColumn {
+        const char* Name;
+        QVariant TCurveRow::*Field;
+    };
+    static const TColumn named[] = {
+        {"KennName", &TCurveRow::KennName},           {"Fest", &TCurveRow::Fest},
+        {"BasisGUID", &TCurveRow::BasisGUID},         {"DimGUID", &TCurveRow::DimGUID},
+        {"HerstellerID", &TCurveRow::HerstellerID},   {"HerstellerName", &TCurveRow::HerstellerName},
+        {"EnergieLabel", &TCurveRow::EnergieLabel},   {"Nennweite", &TCurveRow::Nennweite},
+        {"MaxVolumenstrom", &TCurveRow::MaxVolumenstrom}, {"MinFoerdehoehe", &TCurveRow::MinFoerdehoehe},
+        {"MaxFoerdehoehe", &TCurveRow::MaxFoerdehoehe}, {"Zwillingspumpe", &TCurveRow::Zwillingspumpe},
+        {"ImageName", &TCurveRow::ImageName},         {"Volumenstrom", &TCurveRow::Volumenstrom}};
+    std::vector<std::pair<int, QVariant TCurveRow::*>> fields;
+    for (const TColumn& column : named)
+        if (const int index = columns.indexOf(QLatin1String(column.Name)); index >= 0)
+            fields.emplace_back(index, column.Field);
+    int stages[8];
+    for (int stage = 1; stage <= 8; ++stage)
+        stages[stage - 1] = columns.indexOf(QStringLiteral("Stufe%1").arg(stage));
+    TCurveRows rows;
+    while (query.next()) {
+        TCurveRow& row = rows.emplace_back();
+        for (const auto& [index, field] : fields)
+            row.*field = query.value(index);
+        for (int stage = 0; stage < 8; ++stage)
+            if (stages[stage] >= 0)
+                row.Stages[stage] = query.value(stages[stage]);
+    }
+    return rows;
+}
+
+QString FixedCurvesSql()
+{
+    return QStringLiteral(
+        "SELECT KennlinienFestNamen.NameID, KennlinienFestNamen.KennName, KennlinienFestNamen.Fest, "
+        "KennlinienFestNamen.BasisGUID, KennlinienFestNamen.DimGUID, KennlinienFestNamen.HerstellerID, "
+        "KennlinienFestNamen.SortID, KennlinienFestNamen.EnergieLabel, KennlinienFestNamen.Nennweite, "
+        "KennlinienFestNamen.MaxVolumenstrom, KennlinienFestNamen.MinFoerdehoehe, KennlinienFestNamen.MaxFoerdehoehe, "
+        "KennlinienFestNamen.Zwillingspumpe, KennlinienFestNamen.ImageName, KennlinienFest.KennId, "
+        "KennlinienFest.Volumenstrom, KennlinienFest.Stufe1, KennlinienFest.Stufe2, KennlinienFest.Stufe3, "
+        "KennlinienFest.Stufe4, KennlinienFest.Stufe5, KennlinienFest.Stufe6, KennlinienFest.Stufe7, "
+        "KennlinienFest.Stufe8 FROM KennlinienFest INNER JOIN KennlinienFestNamen ON "
+        "KennlinienFest.NameID = KennlinienFestNamen.NameID WHERE KennlinienFestNamen.Zwillingspumpe = 0 "
+        "ORDER BY KennlinienFestNamen.HerstellerID, KennlinienFestNamen.SortID, KennlinienFest.KennId");
+}
+
+// The rows of the fixed curves, kept with what they were read from: the file with its stamp and
+// change counter, the statement, and the language.
+struct TKeptCurves {
+    QString File;
+    environment::TFileStamp Stamp{};
+    QByteArray ChangeCounter;
+    QString Language;
+    QString Sql;
+    std::shared_ptr<const TCurveRows> Rows;
+};
+
+std::mutex gKeptLock;
+TKeptCurves gKept;
+
+// The key of a connection's rows now; none (empty file) for a connection without a file.
+TKeptCurves CurrentKey(const QSqlDatabase& connection, const QString& sql)
+{
+    TKeptCurves key;
+    const QString file = connection.databaseName();
+    if (file.isEmpty() || file == QLatin1String(":memory:"))
+        return key;
+    key.Stamp = environment::FileStamp(file);
+    if (key.Stamp == environment::TFileStamp{})
+        return key;
+    // The database file's change counter (header bytes 24..27) rises with every commit, also with
+    // one inside the clock tick of the stamp's last read.
+    QFile header(file);
+    if (!header.open(QIODevice::ReadOnly) || !header.seek(24) || (key.ChangeCounter = header.read(4)).size() != 4)
+        return key;
+    key.File = file;
+    key.Language = environment::CurrentLanguage();
+    key.Sql = sql;
+    return key;
+}
+
+bool SameKey(const TKeptCurves& a, const TKeptCurves& b)
+{
+    return !a.File.isEmpty() && a.File == b.File && a.Stamp == b.Stamp && a.ChangeCounter == b.ChangeCounter && a.Language == b.Language && a.Sql == b.Sql;
 }
 
 template <class T>
@@ -59,18 +153,32 @@ bool TModelVireltoPumpLoaderBase::Execute()
         RecordLoaderFailure(*this, QStringLiteral("%1: kein Katalog oder keine Verbindung").arg(GetCaption()));
         return false;
     }
+    // The key is taken before the read, so that a file changed while it is read is read again.
+    const TKeptCurves key = KeepsRows() ? CurrentKey(connection, Sql()) : TKeptCurves{};
+    std::shared_ptr<const TCurveRows> rows;
+    if (!key.File.isEmpty()) {
+        const std::lock_guard<std::mutex> guard(gKeptLock);
+        if (SameKey(gKept, key))
+            rows = gKept.Rows;
+    }
     core::TADODMLCommand command(connection, QStringLiteral("SelectSingle.TModelCatalogPump"), Sql(), root, GetDAL(), 0,
                                  nullptr);
-    command.Execute();
-    if (command.HasError()) {
-        RecordLoaderFailure(*this, command.GetError());
-        return false;
+    if (!rows) {
+        command.Execute();
+        if (command.HasError()) {
+            RecordLoaderFailure(*this, command.GetError());
+            return false;
+        }
+        QSqlQuery* query = command.GetRecordset();
+        rows = std::make_shared<const TCurveRows>(query ? ReadCurveRows(*query) : TCurveRows{});
+        if (!key.File.isEmpty()) {
+            const std::lock_guard<std::mutex> guard(gKeptLock);
+            gKept = key;
+            gKept.Rows = rows;
+        }
     }
-    QList<QSqlRecord> rows;
-    for (QSqlQuery* q = command.GetRecordset(); q && q->next();)
-        rows << q->record();
     try {
-        Walk(*root, rows);
+        Walk(*root, *rows);
     } catch (const std::exception& e) {
         RecordLoaderFailure(*this, QStringLiteral("%1 %2 %3").arg(core::ClassNameOf(&command), command.GetName(),
                                                                  QString::fromUtf8(e.what())));
@@ -103,9 +211,9 @@ void TModelVireltoPumpLoaderBase::BeginCatalog(TModelTIM& root, TRun& run, TMode
 }
 
 void TModelVireltoPumpLoaderBase::BeginBasis(TModelTIM& root, TRun& run, TModelCatalogManufacturer* maker,
-                                             const QSqlRecord& row, const TGuid& guid, bool twin)
+                                             const TCurveRow& row, const TGuid& guid, bool twin)
 {
-    const QString name = TDalProvider::VarToStr(Value(row, "KennName"));
+    const QString name = TDalProvider::VarToStr(row.KennName);
     auto basis = std::make_unique<TModelCatalogPumpBasis>(&root, &root);
     if (!guid.IsNull())
         basis->SetUUID(guid);
@@ -116,7 +224,7 @@ void TModelVireltoPumpLoaderBase::BeginBasis(TModelTIM& root, TRun& run, TModelC
     basis->GetPumpBasis()->SetType(ptbCirculatingHeat);
     basis->GetPumpConstruction()->SetType(twin ? ppoTwinSystem : ppoSingle);
     basis->GetPumpDesign()->SetType(dtpNone);
-    basis->GetPumpHydraulic()->SetType(TDalProvider::VarToBool(Value(row, "Fest")) ? phtMultiPass : phtMultiStep);
+    basis->GetPumpHydraulic()->SetType(TDalProvider::VarToBool(row.Fest) ? phtMultiPass : phtMultiStep);
     run.SizeNumber = 1;
     run.Record = nullptr;
     run.Basis = InsertNew(std::move(basis));
@@ -134,41 +242,41 @@ void TModelVireltoPumpLoaderBase::BeginBasis(TModelTIM& root, TRun& run, TModelC
     picture->SetID(run.BasisNumber);
     picture->SetShortDescription(name);
     picture->SetLongDescription(name);
-    picture->SetMediaName(TDalProvider::VarToStr(Value(row, "ImageName")));
+    picture->SetMediaName(TDalProvider::VarToStr(row.ImageName));
     if (TModelCatalogMedia* media = InsertNew(std::move(picture)))
         run.Basis->GetMedia()->Add(media);
     ++run.BasisNumber;
 }
 
-void TModelVireltoPumpLoaderBase::BeginSize(TModelTIM& root, TRun& run, const QSqlRecord& row, const TGuid& guid)
+void TModelVireltoPumpLoaderBase::BeginSize(TModelTIM& root, TRun& run, const TCurveRow& row, const TGuid& guid)
 {
     auto size = std::make_unique<TModelCatalogPumpDimension>(run.Basis, &root);
     if (!guid.IsNull())
         size->SetUUID(guid);
-    size->SetLongDescription(TDalProvider::VarToStr(Value(row, "KennName")));
+    size->SetLongDescription(TDalProvider::VarToStr(row.KennName));
     size->SetOId(run.SizeNumber);
-    size->GetEnergyEfficiencyClass()->SetName(QStringLiteral("eec") + TDalProvider::VarToStr(Value(row, "EnergieLabel")).trimmed());
-    size->SetNominalWidth(TDalProvider::VarToStr(Value(row, "Nennweite")));
+    size->GetEnergyEfficiencyClass()->SetName(QStringLiteral("eec") + TDalProvider::VarToStr(row.EnergieLabel).trimmed());
+    size->SetNominalWidth(TDalProvider::VarToStr(row.Nennweite));
     size->SetInfoDescription(Kind());
     TModelCatalogPumpDimension* inserted = InsertNew(std::move(size));
     run.Record = nullptr;
     if (!inserted)
         return;
     auto record = std::make_unique<TModelCatalogPumpTechData>(inserted, &root);
-    record->MaxHead = TDalProvider::VarToFloat(Value(row, "MaxFoerdehoehe"));
-    record->MinHead = TDalProvider::VarToFloat(Value(row, "MinFoerdehoehe"));
-    record->MaxFlow = TDalProvider::VarToFloat(Value(row, "MaxVolumenstrom"));
+    record->MaxHead = TDalProvider::VarToFloat(row.MaxFoerdehoehe);
+    record->MinHead = TDalProvider::VarToFloat(row.MinFoerdehoehe);
+    record->MaxFlow = TDalProvider::VarToFloat(row.MaxVolumenstrom);
     run.Record = InsertNew(std::move(record));
 }
 
-void TModelVireltoPumpLoaderBase::AddRowPoints(TRun& run, const QSqlRecord& row)
+void TModelVireltoPumpLoaderBase::AddRowPoints(TRun& run, const TCurveRow& row)
 {
     if (!run.Record)
         return;
     double heads[8];
     for (int stage = 1; stage <= 8; ++stage)
-        heads[stage - 1] = TDalProvider::VarToFloat(row.value(QStringLiteral("Stufe%1").arg(stage)));
-    AddStagePoints(*run.Record, TDalProvider::VarToFloat(Value(row, "Volumenstrom")), heads, run.PointNumber);
+        heads[stage - 1] = TDalProvider::VarToFloat(row.Stages[stage - 1]);
+    AddStagePoints(*run.Record, TDalProvider::VarToFloat(row.Volumenstrom), heads, run.PointNumber);
     ++run.SizeNumber;
 }
 
@@ -196,20 +304,10 @@ QString TModelVireltoPumpLoader::GetManufacturerName(int number) const
 
 QString TModelVireltoPumpLoader::Sql() const
 {
-    return QStringLiteral(
-        "SELECT KennlinienFestNamen.NameID, KennlinienFestNamen.KennName, KennlinienFestNamen.Fest, "
-        "KennlinienFestNamen.BasisGUID, KennlinienFestNamen.DimGUID, KennlinienFestNamen.HerstellerID, "
-        "KennlinienFestNamen.SortID, KennlinienFestNamen.EnergieLabel, KennlinienFestNamen.Nennweite, "
-        "KennlinienFestNamen.MaxVolumenstrom, KennlinienFestNamen.MinFoerdehoehe, KennlinienFestNamen.MaxFoerdehoehe, "
-        "KennlinienFestNamen.Zwillingspumpe, KennlinienFestNamen.ImageName, KennlinienFest.KennId, "
-        "KennlinienFest.Volumenstrom, KennlinienFest.Stufe1, KennlinienFest.Stufe2, KennlinienFest.Stufe3, "
-        "KennlinienFest.Stufe4, KennlinienFest.Stufe5, KennlinienFest.Stufe6, KennlinienFest.Stufe7, "
-        "KennlinienFest.Stufe8 FROM KennlinienFest INNER JOIN KennlinienFestNamen ON "
-        "KennlinienFest.NameID = KennlinienFestNamen.NameID WHERE KennlinienFestNamen.Zwillingspumpe = 0 "
-        "ORDER BY KennlinienFestNamen.HerstellerID, KennlinienFestNamen.SortID, KennlinienFest.KennId");
+    return FixedCurvesSql();
 }
 
-void TModelVireltoPumpLoader::Walk(TModelTIM& root, const QList<QSqlRecord>& rows)
+void TModelVireltoPumpLoader::Walk(TModelTIM& root, const TCurveRows& rows)
 {
     TRun run;
     int lastNumber = 0;
@@ -217,10 +315,10 @@ void TModelVireltoPumpLoader::Walk(TModelTIM& root, const QList<QSqlRecord>& row
     QString lastSize;
     TModelCatalogManufacturer* maker = nullptr;
     bool skipBasis = false;
-    for (const QSqlRecord& row : rows) {
-        const int number = TDalProvider::VarToInt(Value(row, "HerstellerID"));
-        const QString basisText = TDalProvider::VarToStr(Value(row, "BasisGUID"));
-        const QString sizeText = TDalProvider::VarToStr(Value(row, "DimGUID"));
+    for (const TCurveRow& row : rows) {
+        const int number = TDalProvider::VarToInt(row.HerstellerID);
+        const QString basisText = TDalProvider::VarToStr(row.BasisGUID);
+        const QString sizeText = TDalProvider::VarToStr(row.DimGUID);
         if (number != lastNumber) {
             lastNumber = number;
             lastBasis.clear();
@@ -235,17 +333,17 @@ void TModelVireltoPumpLoader::Walk(TModelTIM& root, const QList<QSqlRecord>& row
         }
         if (basisText != lastBasis && run.Catalog) {
             lastBasis = basisText;
-            const TGuid guid = TDalProvider::VarToGUID(Value(row, "BasisGUID"));
+            const TGuid guid = TDalProvider::VarToGUID(row.BasisGUID);
             // A pump read by an earlier run stays as it is.
             skipBasis = !guid.IsNull() && root.GetBases()->FindByGUID(guid);
             run.Basis = nullptr;
             run.Record = nullptr;
             if (!skipBasis)
-                BeginBasis(root, run, maker, row, guid, TDalProvider::VarToBool(Value(row, "Zwillingspumpe")));
+                BeginBasis(root, run, maker, row, guid, TDalProvider::VarToBool(row.Zwillingspumpe));
         }
         if (sizeText != lastSize && run.Basis && !skipBasis) {
             lastSize = sizeText;
-            BeginSize(root, run, row, TDalProvider::VarToGUID(Value(row, "DimGUID")));
+            BeginSize(root, run, row, TDalProvider::VarToGUID(row.DimGUID));
         }
         if (!skipBasis)
             AddRowPoints(run, row);
@@ -308,19 +406,19 @@ void TModelVireltoUserPumpLoader::RemoveUserPumps(TModelTIM& root)
     }
 }
 
-void TModelVireltoUserPumpLoader::Walk(TModelTIM& root, const QList<QSqlRecord>& rows)
+void TModelVireltoUserPumpLoader::Walk(TModelTIM& root, const TCurveRows& rows)
 {
     RemoveUserPumps(root);
     TRun run;
     QString lastName;
     QString lastSizeName;
     bool first = true;
-    for (const QSqlRecord& row : rows) {
-        const int number = TDalProvider::VarToInt(Value(row, "HerstellerID"));
-        const QString name = TDalProvider::VarToStr(Value(row, "KennName"));
+    for (const TCurveRow& row : rows) {
+        const int number = TDalProvider::VarToInt(row.HerstellerID);
+        const QString name = TDalProvider::VarToStr(row.KennName);
         TModelCatalogManufacturer* maker = nullptr;
         if (name != lastName) {
-            const QString given = TDalProvider::VarToStr(Value(row, "HerstellerName")).trimmed();
+            const QString given = TDalProvider::VarToStr(row.HerstellerName).trimmed();
             auto newMaker = std::make_unique<TModelCatalogManufacturer>(&root, &root);
             newMaker->SetShortDescription(QString::number(number));
             newMaker->SetLongDescription(number == 0 && !given.isEmpty() ? given : GetManufacturerName(number));
@@ -360,6 +458,13 @@ bool LoadPumps(TModelTIM& root, const QSqlDatabase& baseData, const QSqlDatabase
         run(TModelVireltoUserPumpLoader(&root, provider.get(), nullptr));
     }
     return ok;
+}
+
+bool FixedCurvesKept(const QSqlDatabase& baseData)
+{
+    const TKeptCurves key = CurrentKey(baseData, FixedCurvesSql());
+    const std::lock_guard<std::mutex> guard(gKeptLock);
+    return SameKey(gKept, key) && gKept.Rows;
 }
 
 } // namespace catalogdb

@@ -9,7 +9,10 @@
 #include "modLoader.h"
 
 #include <QSqlDatabase>
-#include <QSqlRecord>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
 
 namespace catalogdb {
 
@@ -27,11 +30,22 @@ public:
     /// The maker name of a number in this loader's table; empty for any other number.
     virtual QString GetManufacturerName(int number) const = 0;
 
+    /// One row of a curve statement: the columns the walk reads, taken by name once (null where the
+    /// statement has no such column).
+    struct TCurveRow {
+        QVariant KennName, Fest, BasisGUID, DimGUID, HerstellerID, HerstellerName, EnergieLabel, Nennweite,
+            MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, Zwillingspumpe, ImageName, Volumenstrom;
+        QVariant Stages[8];
+    };
+    using TCurveRows = std::vector<TCurveRow>;
+
 protected:
     virtual QString Sql() const = 0;
     /// "Katalog" or "User".
     virtual QString Kind() const = 0;
-    virtual void Walk(catalog::TModelTIM& root, const QList<QSqlRecord>& rows) = 0;
+    /// Whether the rows read are kept for the next run on the same file in the same language.
+    virtual bool KeepsRows() const { return false; }
+    virtual void Walk(catalog::TModelTIM& root, const TCurveRows& rows) = 0;
 
     struct TRun {
         catalog::TModelCatalog* Catalog = nullptr;
@@ -46,15 +60,17 @@ protected:
     void BeginCatalog(catalog::TModelTIM& root, TRun& run, catalog::TModelCatalogManufacturer* maker, const QString& name);
     /// A component type for the row under Maker (the row's picture with it); Guid when not null.
     void BeginBasis(catalog::TModelTIM& root, TRun& run, catalog::TModelCatalogManufacturer* maker,
-                    const QSqlRecord& row, const core::TGuid& guid, bool twin);
+                    const TCurveRow& row, const core::TGuid& guid, bool twin);
     /// A size of the current component type with new technical data.
-    void BeginSize(catalog::TModelTIM& root, TRun& run, const QSqlRecord& row, const core::TGuid& guid);
+    void BeginSize(catalog::TModelTIM& root, TRun& run, const TCurveRow& row, const core::TGuid& guid);
     /// The stage points of the row, when there is technical data; the size number rises.
-    void AddRowPoints(TRun& run, const QSqlRecord& row);
+    void AddRowPoints(TRun& run, const TCurveRow& row);
 };
 
 /// The fixed curves of "KennlinienFestNamen"/"KennlinienFest". A component type whose UUID is in
-/// the root already is not made again, so a second run adds nothing twice.
+/// the root already is not made again, so a second run adds nothing twice. The rows are read once per
+/// base-data file and language (every project open loads them): a changed file (its stamp) or another
+/// language reads them again.
 class TModelVireltoPumpLoader : public TModelVireltoPumpLoaderBase {
 public:
     using TModelVireltoPumpLoaderBase::TModelVireltoPumpLoaderBase;
@@ -64,7 +80,8 @@ public:
 protected:
     QString Sql() const override;
     QString Kind() const override { return QStringLiteral("Katalog"); }
-    void Walk(catalog::TModelTIM& root, const QList<QSqlRecord>& rows) override;
+    bool KeepsRows() const override { return true; }
+    void Walk(catalog::TModelTIM& root, const TCurveRows& rows) override;
 };
 
 /// The curves the user defined ("KennlinienNamen"/"Kennlinien"). A run first removes what an earlier
@@ -81,11 +98,15 @@ public:
 protected:
     QString Sql() const override;
     QString Kind() const override { return QStringLiteral("User"); }
-    void Walk(catalog::TModelTIM& root, const QList<QSqlRecord>& rows) override;
+    void Walk(catalog::TModelTIM& root, const TCurveRows& rows) override;
 };
 
 /// Runs the fixed-curve loader over the base data and the user loader over the user data into Root;
 /// either connection may be invalid (that loader then does nothing). Answers whether both read.
 bool LoadPumps(catalog::TModelTIM& root, const QSqlDatabase& baseData, const QSqlDatabase& userData);
+
+/// Whether the fixed curves of that base-data connection are kept for the current language, so that
+/// the next load takes them from memory.
+bool FixedCurvesKept(const QSqlDatabase& baseData);
 
 } // namespace catalogdb

@@ -1,7 +1,11 @@
 // Pump curves as catalogue pumps: the stage rule, the fixed and the user curves, and loading again.
 
 #include "catalogdb_test_support.h"
+#include "frmMeldungI18N.h"
 #include "modVirPumpLoader.h"
+
+#include <QScopeGuard>
+#include <QSqlQuery>
 
 using namespace catalog;
 using namespace catalogdb;
@@ -127,6 +131,45 @@ TEST_F(PumpLoaderTest, FixedCurvesBecomeOneCataloguePumpWithItsStagesAndLoadOnly
     for (int i = 0; i < root.GetBases()->Count(); ++i)
         pumps += dynamic_cast<TModelCatalogPumpBasis*>(root.GetBases()->GetItem(i)) ? 1 : 0;
     EXPECT_EQ(pumps, 1);
+}
+
+TEST_F(PumpLoaderTest, FixedCurvesAreKeptUntilTheFileOrTheLanguageChanges)
+{
+    const QString language = environment::CurrentLanguage();
+    const auto restore = qScopeGuard([&] { environment::SetCurrentLanguage(language); });
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    const QSqlDatabase base = Database(QStringLiteral("kept.mdb"), FixedCurves());
+    const auto pumpsLoaded = [&] {
+        TModelTIM root;
+        EXPECT_TRUE(LoadPumps(root, base, QSqlDatabase()));
+        return root.GetBases()->Count();
+    };
+    EXPECT_EQ(pumpsLoaded(), 1);
+    EXPECT_TRUE(FixedCurvesKept(base));
+    EXPECT_EQ(pumpsLoaded(), 1); // from memory, the same pump
+
+    // A second pump written to the file right after the read: the next load reads the file again.
+    QSqlQuery write(base);
+    ASSERT_TRUE(write.exec(QStringLiteral(
+        "INSERT INTO KennlinienFestNamen VALUES (3, 'P 30-6', -1, '{00000000-0000-0000-0000-0000000000A3}', "
+        "'{00000000-0000-0000-0000-0000000000D3}', 1, 1, 'B', 'DN 30', 4, 0.5, 6, 0, 'q.png')")));
+    ASSERT_TRUE(write.exec(QStringLiteral("INSERT INTO KennlinienFest VALUES (3, 1, 0, 5, -1, -1, -1, -1, -1, -1, -1)")));
+    EXPECT_FALSE(FixedCurvesKept(base));
+    EXPECT_EQ(pumpsLoaded(), 2);
+    EXPECT_TRUE(FixedCurvesKept(base));
+
+    environment::SetCurrentLanguage(QStringLiteral("ENG"));
+    EXPECT_FALSE(FixedCurvesKept(base));
+    EXPECT_EQ(pumpsLoaded(), 2);
+    EXPECT_TRUE(FixedCurvesKept(base));
+
+    // Another file is read by itself, and a file without the tables keeps nothing.
+    const QSqlDatabase other = Database(QStringLiteral("other.mdb"), FixedCurves());
+    EXPECT_FALSE(FixedCurvesKept(other));
+    const QSqlDatabase empty = Database(QStringLiteral("none.mdb"), {"CREATE TABLE x (a INTEGER)"});
+    TModelTIM root;
+    EXPECT_FALSE(LoadPumps(root, empty, QSqlDatabase()));
+    EXPECT_FALSE(FixedCurvesKept(empty));
 }
 
 TEST_F(PumpLoaderTest, UserCurvesAreReplacedWhenLoadedAgain)
