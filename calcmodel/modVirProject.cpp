@@ -16,6 +16,7 @@
 #include "FileUtils.h"
 #include "GlobalQN.h"
 #include "Numbers.h"
+#include "SqliteRows.h"
 #include "VersionTables.h"
 #include "WriteTransaction.h"
 #include "logger.h"
@@ -31,6 +32,7 @@
 #include <optional>
 
 using environment::lkError;
+using environment::TRowValues;
 using environment::lkInfo;
 using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
@@ -280,16 +282,18 @@ bool TModelVirProject::LoadProjectData()
 namespace {
 
 // Runs the join and hands every row's GUIDs on (the first columns), with the row itself for the
-// values that follow them. Raises EDatabaseError when the statement fails.
+// values that follow them. Raises EDatabaseError when the statement fails or a row cannot be read.
+// The rows are read through SQLite's own interface: the open reads whole tables, and Qt's driver
+// would copy every row into a cache first.
 template <class TRowHandler>
 void TryJoin(const QSqlDatabase& db, const QString& sql, int columns, TRowHandler handle)
 {
-    QSqlQuery q = ExecSql(db, sql);
+    environment::TSqliteRows rows(db, sql);
     std::vector<QVariant> guids(static_cast<size_t>(columns));
-    while (q.next()) {
+    while (rows.Next()) {
         for (int i = 0; i < columns; ++i)
-            guids[static_cast<size_t>(i)] = q.value(i);
-        handle(guids, q);
+            guids[static_cast<size_t>(i)] = rows.Value(i);
+        handle(guids, static_cast<const environment::TRowValues&>(rows));
     }
 }
 
@@ -381,7 +385,7 @@ bool IsStoredGuidText(const QString& text, const std::optional<TGuid>& parsed)
 // The object of that GUID from the list, else a new one filled from the row's columns first.. (one
 // read of the whole table instead of a statement per object).
 template <class T, class... TExtra>
-T* FindOrFill(TModelVirProject* project, TModelVirCoreList& list, const QVariant& guidValue, const QSqlQuery& row,
+T* FindOrFill(TModelVirProject* project, TModelVirCoreList& list, const QVariant& guidValue, const TRowValues& row,
               int first, const char* kind, const TExtra&... extra)
 {
     // The GUID as StringToGuidOrNull reads it, parsed once for the lookup and the check below.
@@ -504,7 +508,7 @@ void LoadCircuits(TModelVirProject& project, const QSqlDatabase& db)
             QStringLiteral("select B.UUID, C.UUID, I.UUID, ") + TModelVirCircuit::LoadColumns(QStringLiteral("C"), QStringLiteral("I")) +
                 QStringLiteral(" from Regelgruppe C left join Gebaeude B on C.GebaeudeNr = B.GebaeudeNr "
                                "left join CircuitInstallation I on I.UUID = C.UUID order by C.OrdnungsNummer"),
-            3, [&](const std::vector<QVariant>& g, const QSqlQuery& row) {
+            3, [&](const std::vector<QVariant>& g, const TRowValues& row) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(project.Buildings, g[0], ok);
                 if (!ok)
@@ -522,7 +526,7 @@ void LoadCircuits(TModelVirProject& project, const QSqlDatabase& db)
     RunJoin(db, "Regelgruppe",
             QStringLiteral("select B.UUID, C.UUID from Regelgruppe C left join Gebaeude B "
                            "on C.GebaeudeNr = B.GebaeudeNr order by C.OrdnungsNummer"),
-            2, [&](const std::vector<QVariant>& g, const QSqlQuery&) {
+            2, [&](const std::vector<QVariant>& g, const TRowValues&) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(project.Buildings, g[0], ok);
                 if (!ok)
@@ -540,7 +544,7 @@ void LoadBuildingChildren(TModelVirProject& project, const QSqlDatabase& db, con
     RunJoin(db, table,
             QStringLiteral("select B.UUID, X.UUID from %1 X left join Gebaeude B on X.%2 = B.GebaeudeNr")
                 .arg(QLatin1String(table), QLatin1String(buildingColumn)),
-            2, [&](const std::vector<QVariant>& g, const QSqlQuery&) {
+            2, [&](const std::vector<QVariant>& g, const TRowValues&) {
                 bool ok = false;
                 auto* building = Parent<TModelVirBuilding>(project.Buildings, g[0], ok);
                 if (!ok)
@@ -564,7 +568,7 @@ void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, TProgressScope
                 QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and "
                                "B.GebaeudeNr = R.GebaeudeNr and R.RegelgruppeNr = C.RegelgruppeNr "
                                "order by R.OrdnungsNummer"),
-            3, [&](const std::vector<QVariant>& g, const QSqlQuery& row) {
+            3, [&](const std::vector<QVariant>& g, const TRowValues& row) {
                 position += step;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false;
@@ -593,7 +597,7 @@ void LoadRadiators(TModelVirProject& project, const QSqlDatabase& db, TProgressS
                                "and B.GebaeudeNr = R.GebaeudeNr and B.GebaeudeNr = HK.GebaeudeNr and "
                                "C.RegelgruppeNr = HK.RegelgruppenNr and R.RegelgruppeNr = HK.RegelgruppenNr and "
                                "R.RaumNr = HK.RaumNr order by HK.OrdnungsNummer"),
-            4, [&](const std::vector<QVariant>& g, const QSqlQuery& row) {
+            4, [&](const std::vector<QVariant>& g, const TRowValues& row) {
                 position += step;
                 progress.Set(static_cast<int>(position));
                 bool okB = false, okC = false, okR = false;
@@ -617,7 +621,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
 {
     const QSqlDatabase db = Database();
     RunJoin(db, "Gebaeude", QStringLiteral("select UUID from Gebaeude order by OrdnungsNummer"), 1,
-            [this](const std::vector<QVariant>& g, const QSqlQuery&) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
+            [this](const std::vector<QVariant>& g, const TRowValues&) { FindOrLoad<TModelVirBuilding>(this, Buildings, g[0], "Gebaeude"); });
     LoadCircuits(*this, db);
     progress.Set(10);
     LoadBuildingChildren<TModelVirPlant>(*this, db, "Anlage", "GebaeudeNr", Plants, &TModelVirBuilding::Plants);

@@ -61,9 +61,9 @@ QString TModelVirRoom::LoadColumns(const QString& alias)
     return QualifiedColumns(RoomColumns, alias);
 }
 
-void TModelVirRoom::FillFromRow(const TGuid& guid, const QSqlQuery& q, int first)
+void TModelVirRoom::FillFromRow(const TGuid& guid, const environment::TRowValues& q, int first)
 {
-    const auto v = [&](int i) { return q.value(first + i); };
+    const auto v = [&](int i) { return q.Value(first + i); };
     SetGuid(guid);
     RunningNumber = SafeVarToInt(v(0));
     Name = v(1).toString();
@@ -93,7 +93,7 @@ bool TModelVirRoom::LoadByGuid(const TGuid& guid)
     static const QString sql =
         QStringLiteral("select ") + LoadColumns(QString()) + QStringLiteral(" from Raum where UUID = :UUID");
     environment::ForEachKeptRow(Project->Database(), sql, {{QStringLiteral(":UUID"), SqlGuid(guid)}},
-                                [&](const QSqlQuery& q) { FillFromRow(guid, q, 0); });
+                                [&](const QSqlQuery& q) { FillFromRow(guid, environment::TQueryRowValues(q), 0); });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcSql.h"
+#include "SqliteRows.h"
 #include "modVirCore.h"
 
 class QDomDocument;
@@ -27,7 +28,7 @@ public:
     // The columns FillFromRow reads, as a select list with the table alias (none when empty).
     static QString LoadColumns(const QString& alias);
     // Takes the room's values from the row's columns first.. (in LoadColumns' order).
-    void FillFromRow(const TGuid& guid, const QSqlQuery& q, int first);
+    void FillFromRow(const TGuid& guid, const environment::TRowValues& q, int first);
     // Deletes the row, the radiators and the element rows, and frees the room (through the
     // project's list): the caller must not use it afterwards.
     bool Delete() override;

@@ -1,5 +1,7 @@
 #include "WriteTransaction.h"
 
+#include "SqliteRows.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,16 +14,6 @@
 namespace environment {
 
 namespace {
-
-sqlite3* SqliteHandle(const QSqlDatabase& db)
-{
-    if (!db.isValid() || !db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // The open write transactions by connection name (one GUI thread writes; the lock keeps it safe).
 std::map<QString, TWriteTransaction*>& WriteTransactions()

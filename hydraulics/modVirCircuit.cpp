@@ -374,11 +374,12 @@ bool TModelVirCircuit::LoadByGuid(const TGuid& guid)
     return true;
 }
 
-void TModelVirCircuit::FillFromRow(const TGuid& guid, const QSqlQuery& row, int first, const TPumpHeaders& headers)
+void TModelVirCircuit::FillFromRow(const TGuid& guid, const environment::TRowValues& row, int first,
+                                   const TPumpHeaders& headers)
 {
-    FillGroup(guid, [&](int i) { return row.value(first + i); });
+    FillGroup(guid, [&](int i) { return row.Value(first + i); });
     const int installation = first + static_cast<int>(std::size(GroupLoadColumns));
-    FillInstallation([&](int i) { return row.value(installation + i); });
+    FillInstallation([&](int i) { return row.Value(installation + i); });
     if (const environment::TRow* header = headers.Find(guid, IsPumpControlled))
         FillPumpHeader([&](int i) { return header->at(static_cast<size_t>(i)); });
     FinishLoad();

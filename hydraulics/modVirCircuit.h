@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcSql.h"
+#include "SqliteRows.h"
 #include "modVirCore.h"
 #include "ToolsCalc.h"
 #include "modVirRadiator.h"
@@ -63,7 +64,7 @@ public:
     static QString LoadColumns(const QString& groupAlias, const QString& installationAlias);
     // Takes the circuit's values from the row's columns first.. (LoadColumns' order) and its pump
     // header from headers, as LoadByGuid takes them from the three tables.
-    void FillFromRow(const TGuid& guid, const QSqlQuery& row, int first, const TPumpHeaders& headers);
+    void FillFromRow(const TGuid& guid, const environment::TRowValues& row, int first, const TPumpHeaders& headers);
     bool Delete() override;
     void SaveChildren() override;
     [[nodiscard]] bool Save(bool markBuilding) override;

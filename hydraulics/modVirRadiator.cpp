@@ -268,9 +268,9 @@ QString TModelVirRadiator::LoadColumns(const QString& alias)
     return QualifiedColumns(RadiatorColumns, alias);
 }
 
-void TModelVirRadiator::FillFromRow(const TGuid& guid, const QSqlQuery& q, int first)
+void TModelVirRadiator::FillFromRow(const TGuid& guid, const environment::TRowValues& q, int first)
 {
-    const auto v = [&](int i) { return q.value(first + i); };
+    const auto v = [&](int i) { return q.Value(first + i); };
     SetGuid(guid);
     RunningNumber = SafeVarToInt(v(0));
     Number = SafeVarToInt(v(1));
@@ -306,7 +306,7 @@ bool TModelVirRadiator::LoadByGuid(const TGuid& guid)
     static const QString sql =
         QStringLiteral("select ") + LoadColumns(QString()) + QStringLiteral(" from Heizkoerper where UUID = :UUID");
     environment::ForEachKeptRow(Project->Database(), sql, {{QStringLiteral(":UUID"), SqlGuid(guid)}},
-                                [&](const QSqlQuery& q) { FillFromRow(guid, q, 0); });
+                                [&](const QSqlQuery& q) { FillFromRow(guid, environment::TQueryRowValues(q), 0); });
     return true;
 }
 

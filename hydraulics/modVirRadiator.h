@@ -2,6 +2,7 @@
 
 #include "CalcSql.h"
 #include "RadiatorBaseData.h"
+#include "SqliteRows.h"
 #include "modVirCore.h"
 
 #include <array>
@@ -46,7 +47,7 @@ public:
     // The columns FillFromRow reads, as a select list with the table alias (none when empty).
     static QString LoadColumns(const QString& alias);
     // Takes the radiator's values from the row's columns first.. (in LoadColumns' order).
-    void FillFromRow(const TGuid& guid, const QSqlQuery& q, int first);
+    void FillFromRow(const TGuid& guid, const environment::TRowValues& q, int first);
     bool Delete() override;
     void SaveChildren() override {}
     [[nodiscard]] bool Save(bool markBuilding) override;

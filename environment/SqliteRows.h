@@ -1,0 +1,59 @@
+#pragma once
+
+// Rows read through SQLite's own interface on a connection's handle, for loads that read whole
+// tables: Qt's driver copies every row into a cache of values and converts every text to UTF-16
+// twice over; this reads each column where it is asked for.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace environment {
+
+/// The SQLite handle of an open connection; nullptr for a closed or other connection.
+sqlite3* SqliteHandle(const QSqlDatabase& db);
+
+/// The values of one row by column position.
+class TRowValues {
+public:
+    virtual ~TRowValues() = default;
+    virtual QVariant Value(int column) const = 0;
+};
+
+/// The current row of a query.
+class TQueryRowValues final : public TRowValues {
+public:
+    explicit TQueryRowValues(const QSqlQuery& query) : FQuery(query) {}
+    QVariant Value(int column) const override { return FQuery.value(column); }
+
+private:
+    const QSqlQuery& FQuery;
+};
+
+/// A reading statement without parameters on the connection's SQLite handle, read forward once.
+/// Value gives what QSqlQuery::value gives for the same row: whole numbers as qlonglong, floating
+/// numbers as double, texts as QString, blobs as QByteArray, Null as a null QString. Raises
+/// EDatabaseError (with the statement) when the statement cannot be prepared or a row not read.
+class TSqliteRows final : public TRowValues {
+public:
+    TSqliteRows(const QSqlDatabase& db, const QString& sql);
+    ~TSqliteRows() override;
+    TSqliteRows(const TSqliteRows&) = delete;
+    TSqliteRows& operator=(const TSqliteRows&) = delete;
+
+    /// Moves to the next row; false after the last.
+    bool Next();
+    int ColumnCount() const;
+    /// A column of the current row; an invalid QVariant for a column the statement does not have.
+    QVariant Value(int column) const override;
+
+private:
+    sqlite3_stmt* FStatement = nullptr;
+    QString FSql;
+};
+
+} // namespace environment
