@@ -164,7 +164,7 @@ TEST_F(CalcProject, OlderFileIsBackedUpAndUpgraded)
     ASSERT_TRUE(project->IsOpen());
     EXPECT_TRUE(environment::TableColumns(project->Database(), QStringLiteral("Gebaeude")).contains(QStringLiteral("Baujahr")));
     EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Version from KVRSystem")).toString(),
-              QStringLiteral("1.049"));
+              QStringLiteral("1.050"));
     const QStringList backups = QDir(environment::Path().BackupDir).entryList(QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(backups[0].endsWith(QStringLiteral("_Haus.virelto")));

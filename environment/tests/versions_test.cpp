@@ -119,7 +119,7 @@ TEST(Versions, TemplatesCarryTheirKindAndVersion)
         QString Kind;
         const char* Version;
     };
-    for (const TCase& c : {TCase{ProjectTemplate, DBTypProjekt, "1.049"}, TCase{UserTemplate, DBTypUserData, "1.050"}}) {
+    for (const TCase& c : {TCase{ProjectTemplate, DBTypProjekt, "1.050"}, TCase{UserTemplate, DBTypUserData, "1.050"}}) {
         const QString& file = c.File;
         TTestDb db(file, {});
         QString version;
