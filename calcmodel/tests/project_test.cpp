@@ -131,7 +131,7 @@ TEST_F(CalcProject, ProjectRowWithoutOwnerGetsANewOwnerRow)
 
 TEST_F(CalcProject, NewerFileIsRefusedWithLogLineAndMessage)
 {
-    auto project = Reopen({"update KVRSystem set Version = '1.050'"});
+    auto project = Reopen({"update KVRSystem set Version = '1.051'"});
     EXPECT_FALSE(project->IsOpen());
     EXPECT_TRUE(LogContains(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!")));
     ASSERT_EQ(Dialogs.Requests.size(), 1);

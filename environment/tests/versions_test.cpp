@@ -143,9 +143,9 @@ TEST(Versions, GetVersionStateAgainstTheTemplate)
     { TTestDb foreign(foreignTemplate, VersionRow(DBTypUserData, "1.048")); }
     const TCase cases[] = {
         {"older", VersionRow(DBTypProjekt, "1.047"), ProjectTemplate, DBTypProjekt, vsOlder},
-        {"newer", VersionRow(DBTypProjekt, "1.050"), ProjectTemplate, DBTypProjekt, vsNewer},
-        {"blanks around", VersionRow(DBTypProjekt, " 1.049 "), ProjectTemplate, DBTypProjekt, vsSame},
-        {"kind in other case", VersionRow("vireltoprojekt", "1.049"), ProjectTemplate, DBTypProjekt, vsSame},
+        {"newer", VersionRow(DBTypProjekt, "1.051"), ProjectTemplate, DBTypProjekt, vsNewer},
+        {"blanks around", VersionRow(DBTypProjekt, " 1.050 "), ProjectTemplate, DBTypProjekt, vsSame},
+        {"kind in other case", VersionRow("vireltoprojekt", "1.050"), ProjectTemplate, DBTypProjekt, vsSame},
         {"user data as project", VersionRow(DBTypUserData, "1.048"), ProjectTemplate, DBTypProjekt, vsUnusable},
         {"user database", VersionRow(DBTypUserData, "1.040"), UserTemplate, DBTypUserData, vsOlder},
         {"no version table", {"CREATE TABLE Raum (A INTEGER)"}, ProjectTemplate, DBTypProjekt, vsUnusable},
