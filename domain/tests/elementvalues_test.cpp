@@ -1,8 +1,7 @@
 // The uninterpreted values of building elements and layers: their defaults, Copy and Reinitialize.
 
+#include "building_test_support.h"
 #include "model_test_support.h"
-
-#include "modBIM.h"
 
 #include <gtest/gtest.h>
 
@@ -84,27 +83,11 @@ void ExpectFilled(const TValues& values, const std::vector<TSlot<TValues>>& tabl
         EXPECT_EQ(slot.Get(values), next++) << slot.Name;
 }
 
-struct ElementValues : ::testing::Test {
-    TModelBIM Bim;
-    TModelBuilding* House = nullptr;
-    TModelFloor* Storey = nullptr;
-    TModelRoom* Room = nullptr;
-
-    void SetUp() override
-    {
-        House = Insert(std::make_unique<TModelBuilding>(&Bim, &Bim));
-        Storey = Insert(std::make_unique<TModelFloor>(House, &Bim));
-        Room = Insert(std::make_unique<TModelRoom>(Storey, &Bim));
-    }
-    template <class T>
-    T* Insert(std::unique_ptr<T> object)
-    {
-        EXPECT_TRUE(object->InsertObject());
-        return object.release();
-    }
+struct ElementValues : ::testing::Test, domaintest::TStoreyWithRooms {
+    void SetUp() override { AddStoreyWithRooms(); }
     TModelBuildingElement* NewElement()
     {
-        auto reference = std::make_unique<TModelBuildingElementReference>(Room, &Bim);
+        auto reference = std::make_unique<TModelBuildingElementReference>(Rooms[0], &Bim);
         auto element = std::make_unique<TModelBuildingElement>(reference.get(), &Bim);
         EXPECT_TRUE(element->InsertObject());
         reference.release();

@@ -2,6 +2,7 @@
 // read back by the element's own load and by the element loader, and kept by the upgrade of a file
 // made before the columns existed.
 
+#include "../../domain/tests/building_test_support.h"
 #include "model_test_support.h"
 
 #include "ADOHelper.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr double NoValue = -987654321.99;
 const QString ElementGuid = QStringLiteral("{00000000-0000-0000-0000-0000000000E1}");
 
-class ElementRows : public ::testing::Test {
+// The building, storey and rooms of the shared fixture over a copy of the template file.
+class ElementRows : public ::testing::Test, protected domaintest::TStoreyWithRooms {
 protected:
     void SetUp() override
     {
@@ -50,19 +52,11 @@ protected:
         dal->Initialize();
         ElementDal = dal.get();
         Manager->GetDALs()->Add(std::move(dal));
-        House = Insert(std::make_unique<TModelBuilding>(&Bim, &Bim));
-        Storey = Insert(std::make_unique<TModelFloor>(House, &Bim));
-        Room = Insert(std::make_unique<TModelRoom>(Storey, &Bim));
-    }
-    template <class T>
-    T* Insert(std::unique_ptr<T> object)
-    {
-        EXPECT_TRUE(object->InsertObject());
-        return object.release();
+        AddStoreyWithRooms();
     }
     TModelBuildingElement* NewElement()
     {
-        auto reference = std::make_unique<TModelBuildingElementReference>(Room, &Bim);
+        auto reference = std::make_unique<TModelBuildingElementReference>(Rooms[0], &Bim);
         auto element = std::make_unique<TModelBuildingElement>(reference.get(), &Bim);
         element->SetDAL(ElementDal);
         EXPECT_TRUE(element->InsertObject());
@@ -101,7 +95,7 @@ protected:
              {ElementGuid, TModGuid::NullGUID().ToString()});
         Exec(Connection->Database(),
              QStringLiteral("INSERT INTO BmElementReference (UUID, ReferenceFromUUID, ReferenceToUUID) VALUES (?, ?, ?)"),
-             {QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), Room->GetUUID().ToString(), ElementGuid});
+             {QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), Rooms[0]->GetUUID().ToString(), ElementGuid});
     }
     /// Runs the element loader over the file into the fixture's container.
     TModelBuildingElement* LoadElement()
@@ -121,16 +115,12 @@ protected:
     std::unique_ptr<environment::TDbConnection> Connection;
     std::unique_ptr<TDalADOProvider> Provider;
     TModelProject Project;
-    TModelBIM Bim;
     TModelPDM Pdm;
     TModelCIM Cim;
     TModelSIM Sim;
     TModelPIM Pim;
     std::unique_ptr<TDalADOWPManager> Manager; // owns the element data access
     TDalObject* ElementDal = nullptr;
-    TModelBuilding* House = nullptr;
-    TModelFloor* Storey = nullptr;
-    TModelRoom* Room = nullptr;
 };
 
 TEST_F(ElementRows, InsertedAndSavedValuesReadBackUnchanged)
@@ -228,7 +218,7 @@ TEST_F(ElementRows, AFileMadeBeforeTheValueColumnsIsUpgradedAndKeepsItsElementRo
     // The kept row now loads as an element with every value at its default.
     Exec(Connection->Database(),
          QStringLiteral("INSERT INTO BmElementReference (UUID, ReferenceFromUUID, ReferenceToUUID) VALUES (?, ?, ?)"),
-         {QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), Room->GetUUID().ToString(), ElementGuid});
+         {QStringLiteral("{00000000-0000-0000-0000-0000000000F1}"), Rooms[0]->GetUUID().ToString(), ElementGuid});
     TModelBuildingElement* wall = LoadElement();
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->GetInfoDescription(), QStringLiteral("Bestand"));
