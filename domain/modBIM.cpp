@@ -737,6 +737,15 @@ void TModelBuildingElement::ReferenceGone(TModelBuildingElementReference* refere
         bim->GetBuildingElements()->Remove(this);
 }
 
+void TBuildingElementValues::Reset()
+{
+    const std::int32_t value9 = Value9;
+    const std::int64_t value30 = Value30;
+    *this = {};
+    Value9 = value9;
+    Value30 = value30;
+}
+
 bool TModelBuildingElement::Copy(const TModelBase* source)
 {
     const bool result = TModelBuildingComponent::Copy(source);
@@ -756,8 +765,7 @@ bool TModelBuildingElement::Copy(const TModelBase* source)
         FOrientation.SetAzimuth(o.FOrientation.GetAzimuth());
         if (!FGeometry.Copy(&o.FGeometry))
             throw std::runtime_error("geometry not copied");
-        UValue = o.UValue;
-        Thickness = o.Thickness;
+        Values = o.Values;
     });
 }
 
@@ -776,7 +784,7 @@ void TModelBuildingElement::Reinitialize()
         FEnergyConsulting->Clear();
     if (FDetail)
         FDetail->Clear();
-    UValue = Thickness = TModelCoreConst::NullValue;
+    Values.Reset();
 }
 
 // --- TModelBuildingElementReference -------------------------------------------------------------
@@ -977,8 +985,7 @@ bool TModelBuildingElementLayer::Copy(const TModelBase* source)
             throw std::runtime_error("material not copied");
         FDirection.SetType(o.FDirection.GetType());
         FVentilated.SetType(o.FVentilated.GetType());
-        Thickness = o.Thickness;
-        Lambda = o.Lambda;
+        Values = o.Values;
     });
 }
 
@@ -990,7 +997,7 @@ void TModelBuildingElementLayer::Reinitialize()
     FMaterial->Reinitialize();
     FDirection.SetType(bcaNone);
     FVentilated.SetType(bvaNone);
-    Thickness = Lambda = 0;
+    Values = {};
 }
 
 // --- TModelBuildingMedia ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "modReference.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace domain {
@@ -470,6 +471,82 @@ private:
     bool FSecondFlag = false;
 };
 
+/// The values and texts of an element that the program carries, copies, resets and stores but does
+/// not interpret. Each is named after its place in the element's field order (the places between
+/// them belong to the element's named parts).
+struct TBuildingElementValues {
+    static constexpr double NoValue = core::TModelCoreConst::NullValue;
+
+    std::uint8_t Value8 = 0;
+    std::int32_t Value9 = 0; ///< kept by a reset
+    double Value11 = NoValue;
+    double Value12 = NoValue;
+    double Value14 = 0;
+    double Value15 = 0;
+    double Value16 = 0;
+    double Value17 = 0;
+    double Value18 = 0;
+    double Value19 = 0;
+    double Value20 = 0;
+    double Value21 = 0;
+    double Value22 = NoValue;
+    double Value23 = 0;
+    double Value24 = 0;
+    double Value25 = NoValue;
+    std::int32_t Value26 = 1;
+    QString Text27;
+    std::int64_t Value28 = 0;
+    QString Text29;
+    std::int64_t Value30 = 0; ///< kept by a reset
+    double Value33 = 0;
+    double Value34 = NoValue;
+    double Value35 = NoValue;
+    double Value36 = NoValue;
+    double Value37 = NoValue;
+    double Value38 = NoValue;
+    double Value39 = 0;
+    double Value40 = 0;
+    double Value41 = 0;
+    double Value42 = 0;
+    double Value43 = 0;
+    double Value44 = 0;
+    double Value45 = 0;
+    double Value46 = NoValue;
+    double Value47 = NoValue;
+    std::uint8_t Value48 = 0;
+
+    /// Every value back to its default, except Value9 and Value30.
+    void Reset();
+    bool operator==(const TBuildingElementValues&) const = default;
+};
+
+/// The values of a layer that the program carries, copies and resets but does not interpret;
+/// named after their place in the layer's field order.
+struct TBuildingElementLayerValues {
+    static constexpr double NoValue = core::TModelCoreConst::NullValue;
+
+    double Value4 = 0;
+    double Value5 = 0;
+    double Value6 = 0;
+    double Value7 = 0;
+    double Value8 = 0;
+    double Value9 = 0;
+    double Value10 = 0;
+    double Value11 = 0;
+    double Value12 = 0;
+    double Value13 = 0;
+    double Value14 = 0;
+    double Value15 = 0;
+    double Value16 = 0;
+    double Value17 = 0;
+    double Value18 = NoValue;
+    std::int32_t Value19 = -1;
+    double Value20 = NoValue;
+    double Value21 = NoValue;
+
+    bool operator==(const TBuildingElementLayerValues&) const = default;
+};
+
 /// A part of the envelope or the inside of a building, reached from spaces through references.
 class TModelBuildingElement : public TModelBuildingComponent {
 public:
@@ -509,8 +586,8 @@ public:
     /// becomes the parent; without one the element itself goes.
     void ReferenceGone(TModelBuildingElementReference* reference);
 
-    double UValue = core::TModelCoreConst::NullValue;
-    double Thickness = core::TModelCoreConst::NullValue;
+    /// Copied by Copy, reset by Reinitialize, stored in the element's row.
+    TBuildingElementValues Values;
 
 private:
     /// Removes every local reference, in any reference of any element, that names this element.
@@ -647,8 +724,8 @@ public:
     TBuildingElementAssignmentDirectionEnum* GetAssignmentDirection() { return &FDirection; }
     TBuildingElementVentilatedEnum* GetVentilated() { return &FVentilated; }
     TModelMaterial* GetMaterial() const { return FMaterial.get(); }
-    double Thickness = 0;
-    double Lambda = 0;
+    /// Copied by Copy, reset by Reinitialize; layers are not stored in the project file.
+    TBuildingElementLayerValues Values;
 
 private:
     std::unique_ptr<TModelMaterial> FMaterial;

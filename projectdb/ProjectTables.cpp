@@ -10,6 +10,8 @@
 #include "modProject.h"
 #include "modSIM.h"
 
+#include <type_traits>
+
 namespace projectdb {
 
 using namespace catalogdb;
@@ -92,6 +94,44 @@ std::vector<TTableColumn> PlantElementColumns()
 {
     return {ParentColumn("ParentUUID"),
             EnumBy<TModelPlantElement>("CategoryType", [](TModelPlantElement& e) { return e.GetPlantElementType(); })};
+}
+
+/// One of the element's uninterpreted values, in the column named after it.
+template <class V>
+TTableColumn ElementValue(const char* name, V TBuildingElementValues::*field)
+{
+    using E = TModelBuildingElement;
+    if constexpr (std::is_same_v<V, double>) {
+        return Float<E>(name, [field](E& e) { return e.Values.*field; }, [field](E& e, double v) { e.Values.*field = v; });
+    } else if constexpr (std::is_same_v<V, QString>) {
+        return Text<E>(name, [field](E& e) { return e.Values.*field; }, [field](E& e, const QString& v) { e.Values.*field = v; });
+    } else if constexpr (std::is_same_v<V, std::int64_t>) {
+        // The engine binds its whole numbers as 32 bits; handed over as text, the INTEGER column
+        // (by its affinity) stores all 64.
+        return {name, ckText, cuBoth, [field](TModelCore& m) { return QVariant(qint64(As<E>(m).Values.*field)); },
+                [field](TModelCore& m, const QVariant& v, TModelTIM*) { As<E>(m).Values.*field = v.toLongLong(); }};
+    } else {
+        return {name, ckInt, cuBoth, [field](TModelCore& m) { return QVariant(int(As<E>(m).Values.*field)); },
+                [field](TModelCore& m, const QVariant& v, TModelTIM*) { As<E>(m).Values.*field = V(TDalProvider::VarToInt(v)); }};
+    }
+}
+
+std::vector<TTableColumn> ElementValueColumns()
+{
+    using V = TBuildingElementValues;
+    return {ElementValue("Value8", &V::Value8),   ElementValue("Value9", &V::Value9),   ElementValue("Value11", &V::Value11),
+            ElementValue("Value12", &V::Value12), ElementValue("Value14", &V::Value14), ElementValue("Value15", &V::Value15),
+            ElementValue("Value16", &V::Value16), ElementValue("Value17", &V::Value17), ElementValue("Value18", &V::Value18),
+            ElementValue("Value19", &V::Value19), ElementValue("Value20", &V::Value20), ElementValue("Value21", &V::Value21),
+            ElementValue("Value22", &V::Value22), ElementValue("Value23", &V::Value23), ElementValue("Value24", &V::Value24),
+            ElementValue("Value25", &V::Value25), ElementValue("Value26", &V::Value26), ElementValue("Text27", &V::Text27),
+            ElementValue("Value28", &V::Value28), ElementValue("Text29", &V::Text29),   ElementValue("Value30", &V::Value30),
+            ElementValue("Value33", &V::Value33), ElementValue("Value34", &V::Value34), ElementValue("Value35", &V::Value35),
+            ElementValue("Value36", &V::Value36), ElementValue("Value37", &V::Value37), ElementValue("Value38", &V::Value38),
+            ElementValue("Value39", &V::Value39), ElementValue("Value40", &V::Value40), ElementValue("Value41", &V::Value41),
+            ElementValue("Value42", &V::Value42), ElementValue("Value43", &V::Value43), ElementValue("Value44", &V::Value44),
+            ElementValue("Value45", &V::Value45), ElementValue("Value46", &V::Value46), ElementValue("Value47", &V::Value47),
+            ElementValue("Value48", &V::Value48)};
 }
 
 } // namespace
@@ -251,12 +291,16 @@ const TTableDescription& TProjectTables::Zone()
 
 const TTableDescription& TProjectTables::Element()
 {
-    static const TTableDescription d = Of<TModelBuildingElement>(
-        Table("BmElement", u"{F452EDDB-70E7-4A6A-A6D2-FC8FB1F13A58}",
-              {OwnerColumn("BIMUUID"), ParentColumn("ReferenceUUID"),
-               // Elements have no parent element here: the reader finds them among those without one.
-               {"ParentUUID", ckGuid, cuWrite, [](TModelCore&) { return QVariant(core::TModGuid::NullGUID().ToString()); }, nullptr},
-               EnumBy<TModelBuildingElement>("ElementType", [](TModelBuildingElement& e) { return e.GetElementType(); })}));
+    static const TTableDescription d = [] {
+        std::vector<TTableColumn> own = {
+            OwnerColumn("BIMUUID"), ParentColumn("ReferenceUUID"),
+            // Elements have no parent element here: the reader finds them among those without one.
+            {"ParentUUID", ckGuid, cuWrite, [](TModelCore&) { return QVariant(core::TModGuid::NullGUID().ToString()); }, nullptr},
+            EnumBy<TModelBuildingElement>("ElementType", [](TModelBuildingElement& e) { return e.GetElementType(); })};
+        for (TTableColumn& c : ElementValueColumns())
+            own.push_back(std::move(c));
+        return Of<TModelBuildingElement>(Table("BmElement", u"{F452EDDB-70E7-4A6A-A6D2-FC8FB1F13A58}", std::move(own)));
+    }();
     return d;
 }
 

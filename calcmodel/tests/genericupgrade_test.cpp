@@ -25,13 +25,15 @@ TEST_F(GenericUpgrade, TheTemplateHoldsEveryTableWithItsVersionRow)
 {
     TModelVirProject* project = NewProject();
     const QString file = project->GetFileName();
-    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.049"));
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.050"));
     for (const char* table : GenericTables) {
         EXPECT_TRUE(environment::HasTable(project->Database(), QString::fromLatin1(table))) << table;
+        // The element rows got their value columns with 1.050.
+        const QString version = qstrcmp(table, "BmElement") == 0 ? QStringLiteral("1.050") : QStringLiteral("1.049");
         EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRTABLES where Tabellenname = '%1'")
                                      .arg(QString::fromLatin1(table)))
                       .toString(),
-                  QStringLiteral("1.049"))
+                  version)
             << table;
     }
 }
@@ -71,7 +73,7 @@ TEST_F(GenericUpgrade, AFileOfTheFormerTemplateGetsTheNewTablesAndKeepsItsRows)
     for (const char* table : GenericTables)
         EXPECT_TRUE(environment::HasTable(reopened->Database(), QString::fromLatin1(table))) << table;
     EXPECT_TRUE(environment::TableColumns(reopened->Database(), QStringLiteral("BmMedia")).contains(QStringLiteral("Media")));
-    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.049"));
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.050"));
     // Nothing stored before is lost.
     EXPECT_EQ(ReadBack(file, QStringLiteral("select UUID from Projekt")).toString(), guid);
     EXPECT_EQ(ReadBack(file, QStringLiteral("select Sachbearbeiter from Projekt")).toString(), QStringLiteral("von Hand"));
