@@ -1,0 +1,610 @@
+// The main window's file commands: new, open, save, save as, copy, convert and close, and files
+// dropped on the window.
+
+#include "Main.h"
+#include "MainShared.h"
+
+#include "ProjectFileChecks.h"
+
+#include "PageControl.h"
+#include "QNSettings.h"
+#include "UFlowControll.h"
+#include "vPreferences.h"
+
+#include "FormLog.h"
+
+#include "CalcContext.h"
+#include "CalcEnvironment.h"
+#include "CircuitPreparation.h"
+#include "modBuilding.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirBauteil.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ApplData.h"
+#include "modApplicationBase.h"
+#include "FileUtils.h"
+#include "GlobalQN.h"
+#include "InkingControls.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cstdio>
+
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirCore;
+using calc::TModelVirProject;
+using calc::TModelVirRoom;
+
+namespace mainwindow {
+
+using namespace mainform;
+
+namespace {
+
+// Texts of the file commands.
+constexpr int txtFittingsConverted = 5785;
+constexpr int txtDefaultProjectName = 3623;
+constexpr int txtNewProjectTitle = 5587;
+constexpr int txtNewNoConnection = 5589;
+constexpr int txtSaveAsTitle = 5590;
+constexpr int txtCopyNotOpened = 5914;
+constexpr int txtConvertTargetExists = 9401;
+constexpr int txtFileMissing = 9402;
+
+const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
+const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
+const QString ConvertFilter = QStringLiteral("Virelto Projektdateien (*.mdb)|*.mdb|Alle Dateien (*.*)|*.*");
+const QString ProjectExtension = QStringLiteral(".virelto");
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.trimmed() == b.trimmed())
+        return true;
+    const QFileInfo fa(a.trimmed()), fb(b.trimmed());
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// A project file is an SQLite database; anything else is refused before it is opened.
+bool HasDatabaseHeader(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Counts the message dialogs shown while it lives, so that a refusal the model did not explain
+// still gets its message.
+class TDialogWatch : public environment::IMessageDialogs {
+public:
+    TDialogWatch() : FTarget(&environment::MessageDialogs()), FPrevious(environment::SetMessageDialogs(this)) {}
+    ~TDialogWatch() override
+    {
+        if (&environment::MessageDialogs() == this)
+            environment::SetMessageDialogs(FPrevious);
+    }
+    environment::TMessageAnswer Show(const environment::TMessageRequest& request) override
+    {
+        ++Count;
+        return FTarget->Show(request);
+    }
+    int Count = 0;
+
+private:
+    environment::IMessageDialogs* FTarget;
+    environment::IMessageDialogs* FPrevious;
+};
+
+} // namespace
+
+// --- dropped files ----------------------------------------------------------------------------------------------------
+
+void TVireltoMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (FFileCommandsEnabled && !IsBusy() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TVireltoMainForm::dropEvent(QDropEvent* event)
+{
+    if (!FFileCommandsEnabled || IsBusy())
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenDroppedFile(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+void TVireltoMainForm::OpenDroppedFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile() || !fileName.contains(ProjectExtension))
+        return;
+    if (FileIsInUse(fileName))
+        ShowFileInUse();
+    else
+        OpenProject(fileName);
+}
+
+bool TVireltoMainForm::FileIsInUse(const QString& fileName)
+{
+    // A missing file is not in use; opening it says that it is missing.
+    return QFileInfo::exists(fileName) && environment::IsFileLocked(fileName);
+}
+
+// --- file commands --------------------------------------------------------------------------------------------------
+
+QString TVireltoMainForm::RunFileDialog(const TFileDialogRequest& request)
+{
+    return FFileDialogs ? FFileDialogs->Execute(this, request) : QString();
+}
+
+void TVireltoMainForm::SetCaptionFromFile(const QString& fileName)
+{
+    setWindowTitle(QFileInfo(fileName).fileName());
+}
+
+void TVireltoMainForm::DetachViews()
+{
+    if (FTree) {
+        FTree->Initialize();
+        FTree->BuildTree(nullptr);
+    }
+    for (auto& [slot, page] : FPages)
+        page->ShowObject({}, nullptr);
+    if (FFlow)
+        FFlow->SetCurrentIndex(-1);
+    UpdateNavButtons();
+}
+
+QString TVireltoMainForm::CloseOpenProject()
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    const QString fileName = project ? project->GetFileName() : QString();
+    ReleaseProject();
+    return fileName;
+}
+
+void TVireltoMainForm::ReleaseProject()
+{
+    if (!calc::CurrentProject())
+        return;
+    CommitPendingEdits();
+    DetachViews();
+    calc::SetCurrentProject(nullptr); // closes the database (and takes the closing backup)
+    setWindowTitle(QString::fromLatin1(environment::ProductWord));
+}
+
+void TVireltoMainForm::ShowOpenedProject(TModelVirProject* project)
+{
+    // Rows of older versions are brought to the form the pages and the calculation read; the user
+    // hears once per opened project that special fittings were converted.
+    if (calc::PrepareProjectCircuits(*project))
+        environment::ShowInfoBox(QString::fromLatin1(environment::ProductWord), Text(txtFittingsConverted));
+    if (FTree) {
+        FTree->Initialize();
+        SetCaptionFromFile(project->GetFileName());
+        FTree->BuildTree(project);
+    } else {
+        SetCaptionFromFile(project->GetFileName());
+    }
+    ShowWorkArea();
+}
+
+void TVireltoMainForm::ShowStartPageFrame()
+{
+    ShowStartPage();
+    ShowInPage(TPageSlot::Start, {});
+}
+
+void TVireltoMainForm::OpenCopiedProject(const QString& fileName)
+{
+    auto copy = std::make_unique<TModelVirProject>(fileName);
+    copy->OpenDatabase();
+    if (!copy->IsOpen()) {
+        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        ShowStartPageFrame();
+        return;
+    }
+    calc::SetCurrentProject(std::move(copy));
+    TModelVirProject* opened = calc::CurrentProject();
+    opened->LoadObjectTree();
+    ShowOpenedProject(opened);
+    // Stamps program version and change time; a row that was not written is told where it failed.
+    static_cast<void>(opened->Save(true));
+}
+
+void TVireltoMainForm::GenericProjectOpened()
+{
+    if (!FGenericHook)
+        return;
+    FGenericHook->ReleaseGenericProject();
+    FGenericHook->CreateGenericProject();
+    FGenericHook->ConnectHeatPumpManager();
+}
+
+void TVireltoMainForm::GenericProjectRelease()
+{
+    if (FGenericHook)
+        FGenericHook->ReleaseGenericProject();
+}
+
+void TVireltoMainForm::OpenProject(const QString& fileName)
+{
+    EnsurePages(); // a project shows in the pages
+    TBusyScope busy(*this);
+    TModelVirProject* old = calc::CurrentProject();
+    if (old)
+        CommitPendingEdits();
+    if (!QFileInfo(fileName).isFile()) {
+        environment::ShowErrorBox(environment::FormatText(
+            Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), fileName, {}, {}));
+        if (!old)
+            ShowStartPageFrame();
+        return;
+    }
+    if (!calc::CheckProjectPathLength(fileName)) {
+        if (!old)
+            ShowStartPageFrame();
+        return;
+    }
+    if (!HasDatabaseHeader(fileName)) {
+        LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
+        environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        if (!old)
+            ShowStartPageFrame();
+        return;
+    }
+    // The file of the open project is opened again: it is closed first.
+    if (old && SameFile(old->GetFileName(), fileName)) {
+        ReleaseProject();
+        old = nullptr;
+    }
+    if (ReadBackupPeriod() == 0)
+        TModelVirProject::BackupFile(fileName);
+
+    // The file is opened and loaded in full before the open project is let go: a file that cannot be
+    // loaded leaves the open project as it was.
+    auto project = std::make_unique<TModelVirProject>(fileName);
+    int explained = 0;
+    bool loaded = false;
+    {
+        TDialogWatch watch;
+        project->OpenDatabase();
+        explained = watch.Count;
+    }
+    if (project->IsOpen()) {
+        loaded = project->LoadObjectTree();
+        if (!loaded) {
+            explained = 0;
+            // The element data followed the refused file; they go back to the open project.
+            if (calc::IElementDataBinding* binding = calc::ElementDataBinding(); binding && calc::CurrentProject())
+                binding->SetConnection(*calc::CurrentProject());
+        }
+    }
+    if (!loaded) {
+        if (explained == 0)
+            environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        project.reset();
+        if (!calc::CurrentProject())
+            ShowStartPageFrame();
+        return;
+    }
+    ReleaseProject();
+    calc::SetCurrentProject(std::move(project));
+    TModelVirProject* opened = calc::CurrentProject();
+    ShowWorkArea();
+    SetActiveTab(tabAntragsteller);
+    // A file of an older program version gets the rated outputs of today's base data.
+    if (!opened->IsProjectVersionAtLeast(environment::ProgramVersion()))
+        for (TModelVirCore* r : opened->Radiators) {
+            auto* radiator = static_cast<calc::TModelVirRadiator*>(r);
+            if (!radiator->IsRatedOutputCurrent())
+                radiator->LookupRatedOutput(true);
+        }
+    InitView(TNodeObject{opened, nullptr});
+    ShowOpenedProject(opened);
+    for (TModelVirCore* b : opened->Buildings)
+        for (TModelVirCore* c : static_cast<TModelVirBuilding*>(b)->Circuits())
+            ShowInPage(TPageSlot::Circuit, TNodeObject{c, nullptr});
+    // Stamps program version and change time; a row that was not written is told where it failed.
+    static_cast<void>(opened->Save(true));
+}
+
+void TVireltoMainForm::FileNew1Execute()
+{
+    if (IsBusy())
+        return;
+    TBusyScope busy(*this);
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(txtNewProjectTitle, QStringLiteral("Neues Projekt anlegen"));
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.FileName = calc::UniqueProjectFileName(Text(txtDefaultProjectName, QStringLiteral("Neues Projekt")));
+    request.Filter = SaveFilter;
+    QString fileName = RunFileDialog(request);
+    // A path the file cannot have is refused before the open project is let go.
+    if (!fileName.isEmpty() && !calc::CheckProjectPathLength(fileName))
+        fileName.clear();
+    if (!fileName.isEmpty()) {
+        const QString previous = calc::CurrentProject() ? calc::CurrentProject()->GetFileName() : QString();
+        // The new project replaces the open one: nothing may point at it any more.
+        CommitPendingEdits();
+        DetachViews();
+        if (!calc::CreateProjectFile(fileName)) {
+            if (!calc::CurrentProject()) {
+                // The template could not be copied (the model has said so): the previous project comes back.
+                if (!previous.isEmpty() && QFileInfo::exists(previous))
+                    OpenProject(previous);
+                else
+                    ShowStartPageFrame();
+            } else {
+                ReleaseProject();
+                environment::ShowErrorBox(Text(txtNewNoConnection));
+                ShowStartPageFrame();
+            }
+            return;
+        }
+        GenericProjectOpened();
+        TModelVirProject* project = calc::CurrentProject();
+        ShowOpenedProject(project);
+        if (FTree)
+            FTree->EditNode(FTree->RootNode()); // the user names the project
+    }
+    if (TModelVirProject* project = calc::CurrentProject(); project && project->IsOpen())
+        static_cast<void>(project->Save(true)); // told where it failed
+}
+
+void TVireltoMainForm::FileOpen1Execute()
+{
+    if (IsBusy())
+        return;
+    TBusyScope busy(*this);
+    TFileDialogRequest request;
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.Filter = ProjectFilter;
+    const QString fileName = RunFileDialog(request);
+    if (!fileName.isEmpty()) {
+        TModelVirProject* open = calc::CurrentProject();
+        if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName))) {
+            ShowFileInUse();
+        } else {
+            OpenProject(fileName);
+            // Only a project that really opened gets its generic model.
+            if (calc::CurrentProject() && calc::CurrentProject() != open)
+                GenericProjectOpened();
+        }
+    }
+}
+
+void TVireltoMainForm::FileSaveAs1Execute()
+{
+    TModelVirProject* project = calc::CurrentProject();
+    if (IsBusy() || !project)
+        return;
+    TBusyScope busy(*this);
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.FileName = QFileInfo(windowTitle()).completeBaseName();
+    request.Filter = SaveFilter;
+    const QString fileName = RunFileDialog(request);
+    if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()) || !calc::CheckProjectPathLength(fileName))
+        return;
+    // The copy holds what is still being typed.
+    CommitPendingEdits();
+    QString error;
+    if (!CopyOpenDatabase(*project, fileName, &error)) {
+        LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + error);
+        environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), fileName, {}, {}));
+        return; // the open project stays
+    }
+    ReleaseProject();
+    OpenCopiedProject(fileName);
+}
+
+void TVireltoMainForm::mbExampleClick()
+{
+    if (IsBusy())
+        return;
+    TBusyScope busy(*this);
+    const QString name = environment::CurrentLanguage() == QLatin1String("ENG") ? QStringLiteral("ExampleENG.virelto")
+                                                                               : QStringLiteral("Beispielhaus.virelto");
+    const QString source = QDir(environment::Path().ProgrammdatenDir).filePath(name);
+    if (!QFileInfo::exists(source)) {
+        // An installation without its example houses: say so instead of doing nothing.
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus fehlt: ") + source);
+        environment::ShowErrorBox(environment::FormatText(
+            Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), source, {}, {}));
+        return;
+    }
+    QString target = QDir(environment::Path().ProjektdatenDir).filePath(name);
+    const bool existed = QFileInfo::exists(target);
+    if (existed) {
+        TFileDialogRequest request;
+        request.Save = true;
+        request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
+        request.Folder = environment::Path().ProjektdatenDir;
+        request.FileName = target;
+        request.Filter = SaveFilter;
+        target = RunFileDialog(request);
+        if (target.isEmpty())
+            return;
+    }
+    CommitPendingEdits();
+    // A copy over the open project's own file waits until that file is closed.
+    if (TModelVirProject* open = calc::CurrentProject(); open && SameFile(open->GetFileName(), target))
+        ReleaseProject();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!environment::ShellCopyFiles(source, target)) {
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
+        environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), target, {}, {}));
+        if (!calc::CurrentProject())
+            ShowStartPageFrame();
+        return;
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    if (!existed)
+        LogLine(3, environment::lkInfo, QStringLiteral("Beispielhaus neu erstellt"));
+    ReleaseProject();
+    OpenCopiedProject(target);
+}
+
+void TVireltoMainForm::acStartPageExecute()
+{
+    if (IsBusy())
+        return;
+    LogLine(3, environment::lkInfo, QStringLiteral("Startseite aufgerufen"));
+    ReleaseProject();
+    ShowStartPageFrame();
+}
+
+void TVireltoMainForm::FileExit1Execute()
+{
+    if (IsBusy())
+        return;
+    ReleaseProject();
+    close();
+}
+
+void TVireltoMainForm::dxBarbtnBackupOfProjektClick()
+{
+    if (!IsBusy())
+        BackupCurrentProject();
+}
+
+void TVireltoMainForm::ConvertDBClick()
+{
+    if (IsBusy())
+        return;
+    TFileDialogRequest request;
+    request.Folder = environment::Path().ProjektdatenDir;
+    request.Filter = ConvertFilter;
+    const QString fileName = RunFileDialog(request);
+    if (!fileName.isEmpty()) {
+        QString base, ext;
+        environment::SplitFileExt(fileName, base, ext);
+        const QString target = base + ProjectExtension;
+        if (QFileInfo::exists(target)) {
+            // Never replace a project file without the user knowing.
+            environment::ShowErrorBox(environment::FormatText(
+                Text(txtConvertTargetExists, QStringLiteral("Die Datei %s gibt es schon; sie wird nicht ersetzt.")),
+                target, {}, {}));
+        } else if (!ShellMoveFile(fileName, target, false)) {
+            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName);
+        }
+    }
+    LogLine(3, environment::lkInfo, QStringLiteral("Datenbank in *.virelto konvertieren"));
+}
+
+// --- file helpers ------------------------------------------------------------------------------------------------------
+
+bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOnCollision)
+{
+    if (!QFileInfo(fromName).isFile())
+        return false;
+    QString target = toName;
+    if (QFileInfo::exists(target)) {
+        if (!renameOnCollision)
+            return false;
+        const QFileInfo info(toName);
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = info.dir().filePath(info.completeBaseName() + QStringLiteral(" (%1)").arg(n) + suffix);
+    }
+    return QFile::rename(fromName, target);
+}
+
+bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QString* errorText)
+{
+    QSqlDatabase db = project.Database();
+    if (!db.isOpen()) {
+        if (errorText)
+            *errorText = QStringLiteral("Das Projekt ist nicht geöffnet.");
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.absolutePath())) {
+        if (errorText)
+            *errorText = QStringLiteral("Der Ordner kann nicht angelegt werden.");
+        return false;
+    }
+    // The copy is made beside the target and then takes its name, so a failed copy leaves an
+    // existing target as it was.
+    const QString part = targetInfo.absoluteDir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part"));
+    QFile::remove(part);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("VACUUM INTO :target"));
+    q.bindValue(QStringLiteral(":target"), part);
+    if (!q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        QFile::remove(part);
+        return false;
+    }
+    q.finish();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
+        if (errorText)
+            *errorText = QStringLiteral("Die Kopie kann nicht umbenannt werden.");
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool BackupCurrentProject()
+{
+    TModelVirProject* project = calc::CurrentProject();
+    if (!project || !project->IsOpen())
+        return false;
+    const QString folder = environment::Path().BackupDir;
+    if (folder.isEmpty())
+        return false;
+    const QString target =
+        QDir(folder).filePath(TModelVirProject::BackupFileName(QDateTime::currentDateTime(), project->GetFileName()));
+    QString error;
+    if (!CopyOpenDatabase(*project, target, &error)) {
+        LogLine(1, environment::lkError, QStringLiteral("Sicherung fehlgeschlagen: ") + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace mainwindow
