@@ -636,7 +636,7 @@ int CountRunningInstances(const QString&)
         const char* name = entry->d_name;
         if (*name < '1' || *name > '9' || std::strspn(name, "0123456789") != std::strlen(name))
             continue;
-        char path[64];
+        char path[sizeof "/proc//comm" + sizeof entry->d_name];
         std::snprintf(path, sizeof path, "/proc/%s/comm", name);
         const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
