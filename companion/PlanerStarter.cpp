@@ -338,6 +338,9 @@ bool TStartPlanerAppl::Run(const QString& programPath, const QString& fileToOpen
         }
     });
     connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    // Busy from here on: the start's notification comes through the event loop, and a second run
+    // asked for before it arrives must be refused too.
+    FState = StateStarted;
     process.start();
     loop.exec();
 

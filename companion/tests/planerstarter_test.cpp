@@ -79,7 +79,8 @@ TEST_F(PlanerStarter, TheWholeConversationRunsWhileThePlannerIsUpAndTheWindowIsH
     QTimer::singleShot(0, [&] {
         // Whatever goes wrong, the stand-in ends, so that the run returns.
         testsupport::TRestoreOnExit end([this] { End(); });
-        if (!QTest::qWaitFor([&] { return Arguments().size() >= 4; }, 5000)) {
+        // The window hides on the start's notification, which may come after the stand-in has written.
+        if (!QTest::qWaitFor([&] { return Arguments().size() >= 4 && !window.isVisible(); }, 5000)) {
             ADD_FAILURE() << "the stand-in did not start";
             return;
         }
