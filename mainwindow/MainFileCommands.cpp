@@ -34,35 +34,15 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
-#include <QWindow>
 
 #include <cstdio>
 
