@@ -3,12 +3,16 @@
 #include "CalcEnvironment.h"
 
 #include "KeptStatements.h"
+#include "SqliteRows.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QSqlError>
 #include <QStringList>
 
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace calc {
@@ -70,16 +74,64 @@ QString Spelled(const char* statement, TSqlKeywords keywords)
     return keywords == TSqlKeywords::Upper ? text.toUpper() : text;
 }
 
-void ExecRow(const QSqlDatabase& db, const QString& sql, const TSqlColumns& columns, const TSqlParam& key)
+// The text of a row statement and the SQLite positions of its values (the columns in order, then
+// the key), made once per shape of row instead of once per row: a write-back runs the same few
+// shapes for hundreds of rows.
+struct TRowStatement
 {
-    ExecKept(
-        db, sql,
-        [&](QSqlQuery& query) {
-            for (const TSqlColumn& column : columns)
-                query.bindValue(Param(column.Name), column.Value);
-            query.bindValue(Param(key.first), key.second);
-        },
-        [](QSqlQuery&) {});
+    QString Sql;
+    std::vector<int> Positions; // filled when the statement is first prepared
+};
+
+enum class TRowKind : char { Insert = 'i', Update = 'u', Compare = 'c' };
+
+// The shape of a row statement: kind, spelling, table, key and the columns with what decides their
+// part of the text (a kept column whose value is null is left out of a comparison).
+std::string ShapeOf(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+                    TSqlKeywords keywords)
+{
+    std::string shape;
+    shape.reserve(512);
+    shape += char(kind);
+    shape += keywords == TSqlKeywords::Upper ? 'U' : 'L';
+    shape.append(table).append(1, '\0').append(key.first).append(1, '\0');
+    for (const TSqlColumn& column : columns)
+        shape.append(column.Name).append(1, column.KeepWhenNull ? (column.Value.isNull() ? '\2' : '\1') : '\0');
+    return shape;
+}
+
+TRowStatement& RowStatement(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+                            TSqlKeywords keywords, const std::function<QString()>& text)
+{
+    thread_local std::unordered_map<std::string, TRowStatement> statements;
+    TRowStatement& statement = statements[ShapeOf(kind, table, columns, key, keywords)];
+    if (statement.Sql.isEmpty())
+        statement.Sql = text();
+    return statement;
+}
+
+// Where each value of the row goes; a name the text does not hold binds nothing, as with QSqlQuery.
+const std::vector<int>& Positions(TRowStatement& row, environment::TSqliteStatement& statement,
+                                  const TSqlColumns& columns, const TSqlParam& key)
+{
+    if (row.Positions.empty()) {
+        for (const TSqlColumn& column : columns)
+            row.Positions.push_back(statement.ParameterIndex(column.Name));
+        row.Positions.push_back(statement.ParameterIndex(key.first));
+    }
+    return row.Positions;
+}
+
+// Inserts and updates bind their values on SQLite's own statement.
+void ExecRow(const QSqlDatabase& db, TRowStatement& row, const TSqlColumns& columns, const TSqlParam& key)
+{
+    environment::TKeptStatement kept(db, row.Sql);
+    environment::TSqliteStatement statement(kept.Query());
+    const std::vector<int>& positions = Positions(row, statement, columns, key);
+    for (size_t i = 0; i < columns.size(); ++i)
+        statement.BindAt(positions[i], columns[i].Value);
+    statement.BindAt(positions.back(), key.second);
+    statement.ExecWrite(db); // joins the connection's multi-row write when one is open
 }
 
 bool IsNumber(const QVariant& value, bool& whole)
@@ -123,27 +175,29 @@ bool SameAsStored(const QVariant& stored, const QVariant& value)
 // (and reports its own failure).
 bool RowsHoldValues(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key)
 {
-    QStringList names;
     std::vector<const TSqlColumn*> compared;
-    for (const TSqlColumn& column : columns) {
-        if (column.KeepWhenNull && column.Value.isNull())
-            continue;
-        names << QLatin1String(column.Name);
-        compared.push_back(&column);
-    }
+    for (const TSqlColumn& column : columns)
+        if (!(column.KeepWhenNull && column.Value.isNull()))
+            compared.push_back(&column);
     if (compared.empty())
         return true;
-    const QString sql = QStringLiteral("select %1 from %2 where %3 = %4")
-                            .arg(names.join(QStringLiteral(", ")), QLatin1String(table), QLatin1String(key.first),
-                                 Param(key.first));
+    TRowStatement& row = RowStatement(TRowKind::Compare, table, columns, key, TSqlKeywords::Lower, [&]() {
+        QStringList names;
+        for (const TSqlColumn* column : compared)
+            names << QLatin1String(column->Name);
+        return QStringLiteral("select %1 from %2 where %3 = %4")
+            .arg(names.join(QStringLiteral(", ")), QLatin1String(table), QLatin1String(key.first), Param(key.first));
+    });
     bool same = true;
     try {
-        ExecKept(db, sql, [&](QSqlQuery& query) { query.bindValue(Param(key.first), key.second); },
-                 [&](QSqlQuery& query) {
-                     while (same && query.next())
-                         for (size_t i = 0; same && i < compared.size(); ++i)
-                             same = SameAsStored(query.value(int(i)), compared[i]->Value);
-                 });
+        environment::TKeptStatement kept(db, row.Sql);
+        environment::TSqliteStatement statement(kept.Query());
+        if (row.Positions.empty())
+            row.Positions.push_back(statement.ParameterIndex(key.first));
+        statement.BindAt(row.Positions.front(), key.second);
+        while (same && statement.Next())
+            for (size_t i = 0; same && i < compared.size(); ++i)
+                same = SameAsStored(statement.Value(int(i)), compared[i]->Value);
     } catch (const environment::EDatabaseError&) {
         return false;
     }
@@ -164,17 +218,18 @@ QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_l
 void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords)
 {
-    QStringList names, params;
-    for (const TSqlColumn& column : columns) {
-        names << QLatin1String(column.Name);
-        params << Param(column.Name);
-    }
-    names << QLatin1String(key.first);
-    params << Param(key.first);
-    ExecRow(db,
-            Spelled("insert into %1 (%2) values (%3)", keywords)
-                .arg(QLatin1String(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-            columns, key);
+    TRowStatement& row = RowStatement(TRowKind::Insert, table, columns, key, keywords, [&]() {
+        QStringList names, params;
+        for (const TSqlColumn& column : columns) {
+            names << QLatin1String(column.Name);
+            params << Param(column.Name);
+        }
+        names << QLatin1String(key.first);
+        params << Param(key.first);
+        return Spelled("insert into %1 (%2) values (%3)", keywords)
+            .arg(QLatin1String(table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    });
+    ExecRow(db, row, columns, key);
 }
 
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
@@ -184,18 +239,19 @@ void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
     // calculation that ends where the last one did writes nothing.
     if (RowsHoldValues(db, table, columns, key))
         return;
-    QStringList assignments;
-    for (const TSqlColumn& column : columns) {
-        const QString name = QLatin1String(column.Name);
-        assignments << (column.KeepWhenNull
-                            ? QStringLiteral("%1 = coalesce(%2, %1)").arg(name, Param(column.Name))
-                            : QStringLiteral("%1 = %2").arg(name, Param(column.Name)));
-    }
-    ExecRow(db,
-            Spelled("update %1 set %2 where %3 = %4", keywords)
-                .arg(QLatin1String(table), assignments.join(QStringLiteral(", ")), QLatin1String(key.first),
-                     Param(key.first)),
-            columns, key);
+    TRowStatement& row = RowStatement(TRowKind::Update, table, columns, key, keywords, [&]() {
+        QStringList assignments;
+        for (const TSqlColumn& column : columns) {
+            const QString name = QLatin1String(column.Name);
+            assignments << (column.KeepWhenNull
+                                ? QStringLiteral("%1 = coalesce(%2, %1)").arg(name, Param(column.Name))
+                                : QStringLiteral("%1 = %2").arg(name, Param(column.Name)));
+        }
+        return Spelled("update %1 set %2 where %3 = %4", keywords)
+            .arg(QLatin1String(table), assignments.join(QStringLiteral(", ")), QLatin1String(key.first),
+                 Param(key.first));
+    });
+    ExecRow(db, row, columns, key);
 }
 
 bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,

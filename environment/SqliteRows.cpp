@@ -1,8 +1,11 @@
 #include "SqliteRows.h"
 
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -26,6 +29,34 @@ namespace {
 QString FailureText(sqlite3* db, const char* what)
 {
     return QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(' ') + QLatin1String(what);
+}
+
+// A column of the statement's current row as QSqlQuery::value gives it.
+QVariant ColumnValue(sqlite3_stmt* statement, int column)
+{
+    if (!statement || column < 0 || column >= sqlite3_column_count(statement))
+        return {};
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default: {
+        // Plain ASCII (GUIDs, most names) is taken as it is stored; any other text as UTF-16 from the
+        // engine, so that it decodes exactly as through Qt's driver, damaged bytes included.
+        const auto* bytes = sqlite3_column_text(statement, column);
+        const int size = sqlite3_column_bytes(statement, column);
+        if (bytes && std::all_of(bytes, bytes + size, [](unsigned char c) { return c != 0 && c < 0x80; }))
+            return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(bytes), size));
+        const auto* chars = static_cast<const QChar*>(sqlite3_column_text16(statement, column));
+        return QVariant(QString(chars, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
+    }
+    }
 }
 
 } // namespace
@@ -67,29 +98,133 @@ int TSqliteRows::ColumnCount() const
 
 QVariant TSqliteRows::Value(int column) const
 {
-    if (column < 0 || column >= ColumnCount())
-        return {};
-    switch (sqlite3_column_type(FStatement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(FStatement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(FStatement, column));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(FStatement, column)),
-                                   sqlite3_column_bytes(FStatement, column)));
-    default: {
-        // Plain ASCII (GUIDs, most names) is taken as it is stored; any other text as UTF-16 from the
-        // engine, so that it decodes exactly as through Qt's driver, damaged bytes included.
-        const auto* bytes = sqlite3_column_text(FStatement, column);
-        const int size = sqlite3_column_bytes(FStatement, column);
-        if (bytes && std::all_of(bytes, bytes + size, [](unsigned char c) { return c != 0 && c < 0x80; }))
-            return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(bytes), size));
-        const auto* chars = static_cast<const QChar*>(sqlite3_column_text16(FStatement, column));
-        return QVariant(QString(chars, sqlite3_column_bytes16(FStatement, column) / int(sizeof(QChar))));
+    return ColumnValue(FStatement, column);
+}
+
+namespace {
+
+sqlite3_stmt* StatementOf(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// Null as Qt's driver sees it: also a null text, bytes, date or time inside a valid QVariant.
+bool IsNullValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime*>(value.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate*>(value.constData())->isNull();
+    case QMetaType::QTime: return static_cast<const QTime*>(value.constData())->isNull();
+    default: return false;
     }
+}
+
+int BindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+TSqliteStatement::TSqliteStatement(QSqlQuery& prepared) : FStatement(StatementOf(prepared)), FSql(prepared.lastQuery())
+{
+    if (!FStatement)
+        throw EDatabaseError(QStringLiteral("Keine vorbereitete SQLite-Anweisung"), FSql);
+    sqlite3_reset(FStatement);
+}
+
+TSqliteStatement::~TSqliteStatement()
+{
+    // Reset, so that a statement left half-read holds no lock on the file.
+    sqlite3_reset(FStatement);
+    sqlite3_clear_bindings(FStatement);
+}
+
+int TSqliteStatement::ParameterIndex(const char* name) const
+{
+    const QByteArray placeholder = QByteArray(":") + name;
+    return sqlite3_bind_parameter_index(FStatement, placeholder.constData());
+}
+
+void TSqliteStatement::BindAt(int index, const QVariant& value)
+{
+    if (index <= 0)
+        return;
+    int result = SQLITE_OK;
+    // The types and forms in which Qt's driver binds each kind of value.
+    if (IsNullValue(value)) {
+        result = sqlite3_bind_null(FStatement, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            result = sqlite3_bind_blob(FStatement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            result = sqlite3_bind_int(FStatement, index, value.toInt());
+            break;
+        case QMetaType::Double:
+            result = sqlite3_bind_double(FStatement, index, value.toDouble());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            result = sqlite3_bind_int64(FStatement, index, value.toLongLong());
+            break;
+        case QMetaType::QDateTime:
+            result = BindText(FStatement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+            break;
+        case QMetaType::QTime:
+            result = BindText(FStatement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+            break;
+        default:
+            result = BindText(FStatement, index, value.toString());
+            break;
+        }
     }
+    if (result != SQLITE_OK)
+        throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to bind parameters"), FSql);
+}
+
+bool TSqliteStatement::Next()
+{
+    const int result = sqlite3_step(FStatement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    // The engine's own message of the failure comes with the reset, as Qt's driver reports it.
+    sqlite3_reset(FStatement);
+    throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to fetch row"), FSql);
+}
+
+QVariant TSqliteStatement::Value(int column) const
+{
+    return ColumnValue(FStatement, column);
+}
+
+void TSqliteStatement::ExecWrite(const QSqlDatabase& db)
+{
+    ExecWriteWith(db, FSql, [this]() -> QString {
+        try {
+            Next();
+            sqlite3_reset(FStatement); // ready to be bound and run again
+            return {};
+        } catch (const EDatabaseError& e) {
+            return QString::fromUtf8(e.what());
+        }
+    });
 }
 
 } // namespace environment

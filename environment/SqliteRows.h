@@ -56,4 +56,35 @@ private:
     QString FSql;
 };
 
+/// The SQLite statement behind a query that Qt's SQLite driver prepared (a kept statement), bound,
+/// run and read directly: Qt's exec builds a record of every column and maps its placeholders on
+/// each run, which costs several times what SQLite itself does for a row. Values are bound as Qt's
+/// driver binds them and read as TSqliteRows reads them. Qt's driver keeps owning the statement;
+/// it is reset (and its values unbound) when this ends.
+class TSqliteStatement final : public TRowValues
+{
+public:
+    /// Raises EDatabaseError when the query holds no prepared SQLite statement.
+    explicit TSqliteStatement(QSqlQuery& prepared);
+    ~TSqliteStatement() override;
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+    /// SQLite's position of the placeholder ":name", 0 when the text does not hold it.
+    int ParameterIndex(const char* name) const;
+    /// Binds the value at a position ParameterIndex gave; position 0 (a name the text does not hold)
+    /// binds nothing, as with QSqlQuery. Raises EDatabaseError when it fails.
+    void BindAt(int index, const QVariant& value);
+    /// Runs the statement up to its next row; false when it is done. Raises EDatabaseError (with the
+    /// statement) when it fails.
+    bool Next();
+    QVariant Value(int column) const override;
+    /// Runs a statement that writes, under the rules of ExecWrite (the connection's write
+    /// transaction skips it after a failure and counts its failure); then it may be bound and run again.
+    void ExecWrite(const QSqlDatabase& db);
+
+private:
+    sqlite3_stmt* FStatement = nullptr;
+    QString FSql;
+};
+
 } // namespace environment

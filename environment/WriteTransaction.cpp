@@ -131,15 +131,21 @@ bool TWriteTransaction::AnyOpen()
 
 void ExecWrite(QSqlQuery& query, const QSqlDatabase& db)
 {
+    ExecWriteWith(db, query.lastQuery(),
+                  [&query]() { return query.exec() ? QString() : query.lastError().text(); });
+}
+
+void ExecWriteWith(const QSqlDatabase& db, const QString& sql, const std::function<QString()>& run)
+{
     TWriteTransaction* transaction = TWriteTransaction::Of(db);
     if (transaction && !transaction->MayWrite())
-        throw EWriteSkipped(QStringLiteral("nicht ausgeführt: ") + transaction->FailureText(), query.lastQuery());
-    if (query.exec())
+        throw EWriteSkipped(QStringLiteral("nicht ausgeführt: ") + transaction->FailureText(), sql);
+    const QString failure = run();
+    if (failure.isEmpty())
         return;
-    const QString text = query.lastError().text();
     if (transaction)
-        transaction->Fail(text);
-    throw EDatabaseError(text, query.lastQuery());
+        transaction->Fail(failure);
+    throw EDatabaseError(failure, sql);
 }
 
 } // namespace environment

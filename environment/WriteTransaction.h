@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QSqlQuery;
 
 namespace environment {
@@ -74,5 +76,8 @@ private:
 /// (EWriteSkipped) after a failure or once SQLite ended the transaction, and its own failure counts
 /// for the transaction. A failure raises EDatabaseError with the statement.
 void ExecWrite(QSqlQuery& query, const QSqlDatabase& db);
+/// ExecWrite for a statement run by other means: run() runs it and answers its failure text, an
+/// empty text when it succeeded; sql names the statement in the failure.
+void ExecWriteWith(const QSqlDatabase& db, const QString& sql, const std::function<QString()>& run);
 
 } // namespace environment

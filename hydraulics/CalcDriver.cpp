@@ -87,6 +87,9 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
 
     // Base data read into memory by an earlier run is read again when its file changed since.
     environment::RevalidateRowMemos();
+    // Within a run a radiator's return table is computed once per set of inputs; each run starts afresh.
+    for (TModelVirCore* radiator : project->Radiators)
+        static_cast<TModelVirRadiator*>(radiator)->ForgetReturnTemperatures();
     // One transaction for the whole write-back: a crash leaves the file as before or after. The
     // first failed write ends it (later ones are skipped), and the user is told once.
     environment::TWriteTransaction transaction(project->Database());

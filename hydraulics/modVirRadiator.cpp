@@ -485,6 +485,11 @@ void TModelVirRadiator::CalcReturnTemperatures()
     if (auk)
         Exponent = AukExponent;
     const double ti = RoomDesignTemperature();
+    const TReturnTableInputs inputs{true, auk, Exponent, ti, KCoefficient, Leistung};
+    if (inputs == FReturnInputs) {
+        ReturnTable = FComputedReturnTable;
+        return;
+    }
     for (TRadiatorReturnRecord& r : ReturnTable)
         r = {0.0, 0.0, true};
     for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
@@ -507,6 +512,8 @@ void TModelVirRadiator::CalcReturnTemperatures()
         else
             record.Valid = false;
     }
+    FComputedReturnTable = ReturnTable;
+    FReturnInputs = inputs;
 }
 
 void TModelVirRadiator::LogResult() const

@@ -6,6 +6,7 @@
 #include "modVirCore.h"
 
 #include <array>
+#include <bit>
 
 class QDomDocument;
 class QDomElement;
@@ -92,6 +93,8 @@ public:
     void CalcRedu();
     // The return temperature at every flow temperature of the table.
     void CalcReturnTemperatures();
+    // The next CalcReturnTemperatures computes the table anew (a calculation starts).
+    void ForgetReturnTemperatures() { FReturnInputs.Valid = false; }
     void LogResult() const;
     void ChangeType(unsigned char type, int height, int countOrLength, int depthOrPanelType);
     // Largest number of 100 W steps of GrowAsOtherType; reaching it is a failure.
@@ -143,6 +146,28 @@ public:
     TModelVirRadiator* PreRenovationRadiator = nullptr;
 
 private:
+    // The table is a function of these alone: a calculation asks for it several times per radiator,
+    // mostly with the same inputs.
+    struct TReturnTableInputs
+    {
+        bool Valid = false;
+        bool Auk = false;
+        double Exponent = 0.0;
+        double RoomTemperature = 0.0;
+        double KCoefficient = 0.0;
+        double Leistung = 0.0;
+        // Bit for bit, so that a signed zero or a NaN never takes another input's table.
+        bool operator==(const TReturnTableInputs& other) const
+        {
+            const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+            return Valid == other.Valid && Auk == other.Auk && same(Exponent, other.Exponent) &&
+                   same(RoomTemperature, other.RoomTemperature) && same(KCoefficient, other.KCoefficient) &&
+                   same(Leistung, other.Leistung);
+        }
+    };
+    TReturnTableInputs FReturnInputs;
+    TRadiatorReturnTable FComputedReturnTable{};
+
     // Columns of the radiator's row, shared by Insert and Save (which differ in how the output is stored).
     TSqlColumns RowColumns(const QVariant& leistung) const;
     TModelVirCircuit* Circuit() const;

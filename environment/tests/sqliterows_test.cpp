@@ -1,9 +1,13 @@
 // Rows read through SQLite's own interface: the same values as through a QSqlQuery, and the errors.
 
 #include "SqliteRows.h"
+#include "WriteTransaction.h"
 #include "tempdb.h"
 
+#include <QDateTime>
+
 using environment::TSqliteRows;
+using environment::TSqliteStatement;
 
 namespace {
 
@@ -92,6 +96,92 @@ TEST_F(SqliteRowsTest, FailuresRaiseWithTheStatement)
     ASSERT_TRUE(rows.Next());
     EXPECT_THROW(rows.Next(), environment::EDatabaseError); // abs of the smallest integer overflows
     EXPECT_THROW(TSqliteRows(QSqlDatabase(), QStringLiteral("select 1")), environment::EDatabaseError);
+}
+
+// Every kind of value is stored as Qt's driver stores it: the same storage class and the same bytes.
+TEST_F(SqliteRowsTest, AStatementBindsEveryValueAsQtsOwnQueryBindsIt)
+{
+    QSqlDatabase db = Connection->Database();
+    QSqlQuery create(db);
+    ASSERT_TRUE(create.exec(QStringLiteral("CREATE TABLE v (k TEXT, x)")));
+    const QDateTime when(QDate(2026, 12, 14), QTime(13, 5, 36, 250));
+    const QVariant values[] = {
+        QVariant(), QVariant(QMetaType::fromType<int>()), QVariant(QString()), QVariant(QStringLiteral("")),
+        QVariant(7), QVariant(true), QVariant(2.5), QVariant(-0.0), QVariant(4000000000u),
+        QVariant(qlonglong(-6000000000)), QVariant(qulonglong(18000000000000000000ull)), QVariant(2.5f),
+        QVariant(when), QVariant(when.time()), QVariant(when.date()), QVariant(QByteArray("\x00\xff", 2)),
+        QVariant(QByteArray()), QVariant(QString::fromUtf8("Heizkörper ∑ 😀")), QVariant(QChar(u'ß')),
+    };
+    const QString insert = QStringLiteral("INSERT INTO v (k, x) VALUES (:k, :x)");
+    int n = 0;
+    for (const QVariant& value : values) {
+        const QString key = QString::number(n++);
+        QSqlQuery qts(db);
+        ASSERT_TRUE(qts.prepare(insert));
+        qts.bindValue(QStringLiteral(":k"), QStringLiteral("qt") + key);
+        qts.bindValue(QStringLiteral(":x"), value);
+        ASSERT_TRUE(qts.exec()) << n;
+        QSqlQuery prepared(db);
+        ASSERT_TRUE(prepared.prepare(insert));
+        TSqliteStatement mine(prepared);
+        mine.BindAt(mine.ParameterIndex("k"), QStringLiteral("mine") + key);
+        mine.BindAt(mine.ParameterIndex("x"), value);
+        EXPECT_EQ(mine.ParameterIndex("nothere"), 0);
+        mine.BindAt(mine.ParameterIndex("nothere"), 1); // binds nothing, as with QSqlQuery
+        mine.ExecWrite(db);
+    }
+    QSqlQuery compare(db);
+    ASSERT_TRUE(compare.exec(QStringLiteral(
+        "SELECT a.k, typeof(a.x), quote(a.x), typeof(b.x), quote(b.x) FROM v a JOIN v b "
+        "ON b.k = 'mine' || substr(a.k, 3) WHERE a.k LIKE 'qt%' ORDER BY a.rowid")));
+    int rows = 0;
+    while (compare.next()) {
+        ++rows;
+        SCOPED_TRACE(compare.value(0).toString().toStdString());
+        EXPECT_EQ(compare.value(3).toString(), compare.value(1).toString());
+        EXPECT_EQ(compare.value(4).toString(), compare.value(2).toString());
+    }
+    EXPECT_EQ(rows, int(std::size(values)));
+}
+
+// A statement run directly reads the rows of its text and joins the connection's write transaction:
+// its failure ends the write, and after it nothing more is written.
+TEST_F(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
+{
+    QSqlDatabase db = Connection->Database();
+    {
+        QSqlQuery prepared(db);
+        ASSERT_TRUE(prepared.prepare(QStringLiteral("select n, s from t where d = :d")));
+        TSqliteStatement statement(prepared);
+        statement.BindAt(statement.ParameterIndex("d"), 7);
+        ASSERT_TRUE(statement.Next());
+        EXPECT_TRUE(statement.Value(0).isNull());
+        EXPECT_FALSE(statement.Value(2).isValid());
+        EXPECT_FALSE(statement.Next());
+    }
+    QSqlQuery unique(db);
+    ASSERT_TRUE(unique.exec(QStringLiteral("CREATE UNIQUE INDEX tn ON t (n)")));
+    {
+        environment::TWriteTransaction transaction(db);
+        ASSERT_TRUE(transaction.Started());
+        QSqlQuery prepared(db);
+        ASSERT_TRUE(prepared.prepare(QStringLiteral("insert into t (n) values (:n)")));
+        TSqliteStatement insert(prepared);
+        insert.BindAt(insert.ParameterIndex("n"), 100);
+        insert.ExecWrite(db);
+        insert.BindAt(insert.ParameterIndex("n"), 42); // taken: the write fails
+        EXPECT_THROW(insert.ExecWrite(db), environment::EDatabaseError);
+        EXPECT_TRUE(transaction.Failed());
+        insert.BindAt(insert.ParameterIndex("n"), 101);
+        EXPECT_THROW(insert.ExecWrite(db), environment::EWriteSkipped);
+        EXPECT_FALSE(transaction.Finish());
+    }
+    QSqlQuery count(db);
+    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from t where n in (100, 101)")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 0); // rolled back as a whole
+
+    QSqlQuery unprepared(db);
+    EXPECT_THROW(TSqliteStatement{unprepared}, environment::EDatabaseError);
 }
 
 } // namespace

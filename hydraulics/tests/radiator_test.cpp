@@ -334,6 +334,58 @@ TEST_F(Radiator, CoefficientsAndReturnTable)
     EXPECT_FALSE(r.ReturnTable[FlowTableIndex(61)].Valid);
 }
 
+// The table is computed once per set of inputs: asked again, it is the table of those inputs, also
+// after the circuit wrote its flow ratios into it or an input changed and changed back.
+TEST_F(Radiator, ReturnTableAskedAgainIsTheTableOfTheCurrentInputs)
+{
+    const auto fresh = [this](double leistung, int roomTemperature) {
+        Room->NormInnenTemperatur = roomTemperature;
+        TModelVirRadiator* r = AddRadiator(Room, rtPanel);
+        r->NormLeistung75_65_20 = 1000;
+        r->Exponent = 1.3;
+        r->Leistung = leistung;
+        r->CalcRedu();
+        r->CalcReturnTemperatures();
+        return r->ReturnTable;
+    };
+    const auto same = [](const TRadiatorReturnTable& a, const TRadiatorReturnTable& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].Valid != b[i].Valid || a[i].Tr != b[i].Tr || a[i].FlowRatio != b[i].FlowRatio)
+                return false;
+        return true;
+    };
+    const TRadiatorReturnTable at500 = fresh(500, 20);
+    const TRadiatorReturnTable at700 = fresh(700, 20);
+    const TRadiatorReturnTable at500warm = fresh(500, 24);
+    ASSERT_FALSE(same(at500, at700));
+    ASSERT_FALSE(same(at500, at500warm));
+
+    Room->NormInnenTemperatur = 20;
+    TModelVirRadiator* r = AddRadiator(Room, rtPanel);
+    r->NormLeistung75_65_20 = 1000;
+    r->Exponent = 1.3;
+    r->Leistung = 500;
+    r->CalcRedu();
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(same(r->ReturnTable, at500));
+    r->ReturnTable[FlowTableIndex(75)].FlowRatio = 0.5; // as the circuit's scan writes it
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(same(r->ReturnTable, at500));
+    r->Leistung = 700;
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(same(r->ReturnTable, at700));
+    r->Leistung = 500;
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(same(r->ReturnTable, at500));
+    Room->NormInnenTemperatur = 24;
+    r->CalcRedu();
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(same(r->ReturnTable, at500warm));
+    r->ForgetReturnTemperatures();
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(same(r->ReturnTable, at500warm));
+}
+
 TEST_F(Radiator, OutputAtRoomTemperatureFollowsTheRoom)
 {
     TModelVirRadiator* r = AddRadiator(Room, rtOther);
