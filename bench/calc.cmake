@@ -5,7 +5,7 @@ find_package(benchmark QUIET)
 if(TARGET vr_calc AND benchmark_FOUND)
   vr_add_benchmark(calc_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/calc_bench.cpp
-    LIBS vr_calc SQLite::SQLite3
+    LIBS vr_calc_static SQLite::SQLite3
     COMMENT "Calculation of a building of 400 radiators")
 elseif(NOT benchmark_FOUND)
   message(STATUS "Google Benchmark missing: the calculation benchmark is not built")

@@ -1,10 +1,15 @@
 # Start-up benchmark: the program's start until the main window is shown (offscreen), against a
 # bare QMainWindow opening the same databases, with the ratio printed at the end. Not a test: run
-# it with the target startup_bench_run.
+# it with the target startup_bench_run. The bare window's own program (startup_bare) serves the
+# figures of starts as new processes.
 find_package(benchmark QUIET)
 if(TARGET vr_app AND benchmark_FOUND)
   vr_add_benchmark(startup_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp
-    LIBS vr_app Qt6::Widgets
+    LIBS vr_app_static Qt6::Widgets
     COMMENT "Start-up to the main window against a bare window")
+  add_executable(startup_bare ${CMAKE_CURRENT_LIST_DIR}/startup_bare.cpp)
+  target_link_libraries(startup_bare PRIVATE vr_base_static Qt6::Widgets)
+  set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  add_dependencies(startup_bench startup_bare)
 endif()

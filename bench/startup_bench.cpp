@@ -4,6 +4,11 @@
 // printed at the end, with the time of the process's first start on its own: only that one pays
 // for Qt's font set-up. What the window does after its first paint (the other pages, reading the
 // heat-pump catalogue) is not part of the figure, as the window is on the screen by then.
+//
+// The same two are also measured as a user meets them, as new processes: from the start of the
+// process until its window is shown, with the loading of the libraries, Qt's own set-up and the
+// fonts. The bare window then is its own small program (startup_bare) that links Qt and the
+// database layer only.
 #include "AboutBox.h"
 #include "Init_Application.h"
 
@@ -20,12 +25,16 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -35,27 +44,45 @@ double gFirstStartMs = -1.0; // the first start of the process; -1 until it ran
 
 const char* const Databases[] = {"VRUserClean.mdb", "RUZorov.mdb", "I18N.MDB", "Typologie.mdb"};
 
+// The folder tree of a start: made by the benchmark (Root), or one a parent process made (a child
+// start gets its path).
 struct TFolders
 {
     QTemporaryDir Root;
+    QString RootPath;
     QString Programmdaten;
     QString LockFolder;
     QString Exe;
     bool Ready = false;
 
-    TFolders()
+    explicit TFolders(const QString& existing = {}) : RootPath(existing.isEmpty() ? Root.path() : existing)
     {
-        Programmdaten = Root.path() + QStringLiteral("/CommonProgramFiles/Programmdaten/");
-        LockFolder = Root.path() + QStringLiteral("/run");
-        Exe = Root.path() + QStringLiteral("/bin/Virelto");
-        Ready = Root.isValid() && QDir().mkpath(Programmdaten) && QDir().mkpath(Root.path() + QStringLiteral("/bin"))
+        SetPaths();
+        if (!existing.isEmpty()) {
+            Ready = QFileInfo::exists(Programmdaten);
+            return;
+        }
+        Ready = Root.isValid() && QDir().mkpath(Programmdaten) && QDir().mkpath(RootPath + QStringLiteral("/bin"))
             && QDir().mkpath(LockFolder);
         for (const char* name : Databases)
             Ready = Ready
                 && QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + QLatin1String(name),
                                Programmdaten + QLatin1String(name));
     }
+
+    void SetPaths()
+    {
+        Programmdaten = RootPath + QStringLiteral("/CommonProgramFiles/Programmdaten/");
+        LockFolder = RootPath + QStringLiteral("/run");
+        Exe = RootPath + QStringLiteral("/bin/Virelto");
+    }
 };
+
+qint64 MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Everything a start leaves behind, so that the next one starts as a new process of the program
 // does. The process keeps the version it read from the user database's template with the file's
@@ -135,17 +162,86 @@ void BM_BareWindow(benchmark::State& state)
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 
+// A start as a new process: program is this benchmark's own file in its child role, or the bare
+// window's program. The child prints the steady clock (the same clock in every process) when its
+// window is shown; the time from before the process was started until then is the iteration's.
+void StartProcesses(benchmark::State& state, const QString& program, const QStringList& arguments)
+{
+    TFolders folders;
+    if (!folders.Ready) {
+        state.SkipWithError("folder tree could not be made");
+        return;
+    }
+    // Qt wants a private runtime folder; without one each child says so on every start.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString runtime = folders.RootPath + QStringLiteral("/xdg-runtime");
+    if (QDir().mkpath(runtime))
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const qint64 started = MonotonicNs();
+        child.start(program, QStringList(arguments) << folders.RootPath);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("the child start failed");
+            return;
+        }
+        bool ok = false;
+        const qint64 shown = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
+        if (!ok || shown < started) {
+            state.SkipWithError("the child did not report its shown window");
+            return;
+        }
+        state.SetIterationTime(double(shown - started) / 1e9);
+    }
+}
+
+void BM_StartUpProcess(benchmark::State& state)
+{
+    StartProcesses(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--child-start")});
+}
+BENCHMARK(BM_StartUpProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+
+void BM_BareWindowProcess(benchmark::State& state)
+{
+    StartProcesses(state, QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare"), {});
+}
+BENCHMARK(BM_BareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+
+// The child role: the program's start in the folder tree given, until its main window is shown.
+int ChildStart(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    app::InstallQtTranslations();
+    environment::TRecordingMessageDialogs dialogs;
+    TFolders folders(QString::fromLocal8Bit(argv[2]));
+    app::TStartResult result =
+        app::RunStart(folders.Exe, {folders.Exe, QStringLiteral("-svn_path_structure")}, folders.LockFolder);
+    const qint64 shown = MonotonicNs();
+    const bool ok = result.Window.StartedOk && result.Window.Form && result.Window.Form->isVisible();
+    std::printf("%lld\n", static_cast<long long>(shown));
+    std::fflush(stdout);
+    // The lock goes, so that the next start does not have to take over a lock of a process that is gone.
+    result.Instance.reset();
+    std::_Exit(ok ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--child-start") == 0)
+        return ChildStart(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_StartUp", "BM_BareWindow", 2);
+    reporter.PrintRatio("BM_StartUpProcess/min_time:3.000/manual_time", "BM_BareWindowProcess/min_time:3.000/manual_time", 2);
     if (gFirstStartMs >= 0)
         std::printf("first start of the process: %.1f ms\n", gFirstStartMs);
     benchmark::Shutdown();

@@ -1,7 +1,12 @@
 # Shared helpers so that each folder's CMakeLists.txt stays a few lines long.
 
 # vr_add_library(<target> DIRS <dir>... LIBS <lib>...)
-# Globs the sources of the given folders (relative to the calling folder, "." for itself).
+# Globs the sources of the given folders (relative to the calling folder, "." for itself). They are
+# compiled once (<target>_objects) and linked twice: as the shared library <target> that the tests
+# and the other libraries link (so that each of the many test executables links quickly), and as
+# the static archive <target>_static that the program and the benchmarks link (so that a start does
+# not pay the loader's symbol search across twenty libraries). Properties of the compile belong on
+# <target>_objects; vr_library_include_directories adds a public folder to all three.
 function(vr_add_library target)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_DIRS)
@@ -15,9 +20,36 @@ function(vr_add_library target)
   if(NOT sources)
     return()
   endif()
-  add_library(${target} SHARED ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${target}_objects OBJECT ${sources})
+  set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Usage requirements (include folders, definitions) of what the library uses.
+  target_link_libraries(${target}_objects PUBLIC ${ARG_LIBS})
+
+  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+
+  set(static_libs)
+  foreach(lib ${ARG_LIBS})
+    if(lib MATCHES "^vr_")
+      list(APPEND static_libs ${lib}_static)
+    else()
+      list(APPEND static_libs ${lib})
+    endif()
+  endforeach()
+  add_library(${target}_static STATIC $<TARGET_OBJECTS:${target}_objects>)
+  target_link_libraries(${target}_static PUBLIC ${static_libs})
+
+  # The objects' moc runs once, with the objects.
+  set_target_properties(${target} ${target}_static PROPERTIES AUTOMOC OFF)
+  vr_library_include_directories(${target} ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# vr_library_include_directories(<target> <dir>...)
+# A public include folder of a library made by vr_add_library, for its compile and its users.
+function(vr_library_include_directories target)
+  foreach(t ${target}_objects ${target} ${target}_static)
+    target_include_directories(${t} PUBLIC ${ARGN})
+  endforeach()
 endfunction()
 
 # vr_add_tests(<prefix> LIBS <lib>... [GUI] [DIR <folder>])
