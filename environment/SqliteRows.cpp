@@ -31,6 +31,19 @@ QString FailureText(sqlite3* db, const char* what)
     return QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(' ') + QLatin1String(what);
 }
 
+// One step of a statement: true at a row, false when it is done; a failure raises EDatabaseError
+// with the engine's own message, which comes with the reset, as Qt's driver reports it.
+bool StepRow(sqlite3_stmt* statement, const QString& sql)
+{
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    sqlite3_reset(statement);
+    throw EDatabaseError(FailureText(sqlite3_db_handle(statement), "Unable to fetch row"), sql);
+}
+
 // A column of the statement's current row as QSqlQuery::value gives it.
 QVariant ColumnValue(sqlite3_stmt* statement, int column)
 {
@@ -83,12 +96,7 @@ TSqliteRows::~TSqliteRows()
 
 bool TSqliteRows::Next()
 {
-    const int result = sqlite3_step(FStatement);
-    if (result == SQLITE_ROW)
-        return true;
-    if (result == SQLITE_DONE)
-        return false;
-    throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to fetch row"), FSql);
+    return StepRow(FStatement, FSql);
 }
 
 int TSqliteRows::ColumnCount() const
@@ -199,14 +207,7 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
 
 bool TSqliteStatement::Next()
 {
-    const int result = sqlite3_step(FStatement);
-    if (result == SQLITE_ROW)
-        return true;
-    if (result == SQLITE_DONE)
-        return false;
-    // The engine's own message of the failure comes with the reset, as Qt's driver reports it.
-    sqlite3_reset(FStatement);
-    throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to fetch row"), FSql);
+    return StepRow(FStatement, FSql);
 }
 
 QVariant TSqliteStatement::Value(int column) const
