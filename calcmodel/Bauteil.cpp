@@ -24,7 +24,6 @@ namespace calc {
 
 namespace {
 
-inline constexpr int txtElementDbError = 2040;
 inline constexpr int txtAddNeedsNumbers = 2044;
 inline constexpr int txtAddFailed = 2045;
 inline constexpr int txtDeleting = 2046;

@@ -100,6 +100,10 @@ inline QString Txt(int nr) { return environment::GetText(nr); }
 inline constexpr int txtWriteFailed = 9161;     // an edit could not be written to the project file
 inline constexpr int txtCreateFailed = 9162;    // a project file could not be created
 inline constexpr int txtNotAProject = 9163;     // a file that is no project file was refused
+inline constexpr int txtCircuit = 5660;         // the word for a heating circuit in its messages
+inline constexpr int txtWarningPrefix = 5677;   // the lead-in of a circuit's warnings
+inline constexpr int txtResizingGaveUp = 6419;  // the radiator resizing stopped without a fit
+inline constexpr int txtElementDbError = 2040;  // the building elements could not be read or written
 
 // Tells the user that an edit could not be written to the project file (the log has the details).
 void ReportWriteFailure();

@@ -63,10 +63,10 @@ QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const QString& tag)
     return element;
 }
 
-void Set(QDomElement& element, const char* name, const QString& value)
-{
-    element.setAttribute(QString::fromLatin1(name), value);
-}
+using xmlattr::A;
+using xmlattr::ReadBool;
+using xmlattr::Set;
+
 void SetNum(QDomElement& element, const char* name, double value)
 {
     Set(element, name, XmlFloat(value));
@@ -78,18 +78,6 @@ void SetInt(QDomElement& element, const char* name, qint64 value)
 void SetBool(QDomElement& element, const char* name, bool value)
 {
     Set(element, name, XmlBool(value));
-}
-
-QString A(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-// A Boolean attribute into the field when present; false when unreadable.
-void ReadBool(const QDomElement& element, const char* name, bool& field)
-{
-    if (element.hasAttribute(A(name)))
-        field = XmlTextToBool(element.attribute(A(name)));
 }
 
 // A GUID text of a document; the null GUID when it is none.

@@ -47,6 +47,24 @@ QString XmlText(const QDomElement& element, const QString& name);
 // to even; fallback when it is none.
 int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback);
 
+// Attribute helpers of the exporters and importers; attribute names are Latin-1 literals.
+namespace xmlattr {
+inline QString A(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+inline void Set(QDomElement& element, const char* name, const QString& value)
+{
+    element.setAttribute(A(name), value);
+}
+// A Boolean attribute into the field when present; false when unreadable.
+inline void ReadBool(const QDomElement& element, const char* name, bool& field)
+{
+    if (element.hasAttribute(A(name)))
+        field = XmlTextToBool(element.attribute(A(name)));
+}
+} // namespace xmlattr
+
 // The object takes the GUID of the text unless another object of the list has it already (a new
 // GUID is kept then, logged). A text that is no GUID raises environment::EConvertError when strict
 // and is passed over otherwise.

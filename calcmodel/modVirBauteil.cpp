@@ -29,7 +29,6 @@ namespace calc {
 
 namespace {
 std::unique_ptr<TdmTabellen> gModule;
-inline constexpr int txtElementDbError = 2040;
 inline constexpr int txtNoKind = 5631;
 inline constexpr int txtNoRoomType = 5632;
 inline constexpr int txtNoAdjacency = 5633;

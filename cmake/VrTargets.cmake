@@ -1,5 +1,13 @@
 # Shared helpers so that each folder's CMakeLists.txt stays a few lines long.
 
+# Library sources compile in unity batches: one compiler run per batch of 8 files parses the Qt and
+# standard headers once for all of them, which takes a library build from scratch to about 40 % of its
+# processor time; batches of 16 saved nothing more, and a changed file recompiles only its batch.
+# Names in a file's unnamed namespace must therefore differ from those of the other files of its
+# library. -DVR_UNITY_BUILD=OFF compiles file by file (to check that each file includes what it uses).
+option(VR_UNITY_BUILD "Compile library sources in unity batches" ON)
+set(VR_UNITY_BATCH 8)
+
 # vr_add_library(<target> DIRS <dir>... LIBS <lib>...)
 # Globs the sources of the given folders (relative to the calling folder, "." for itself). They are
 # compiled once (<target>_objects) and linked twice: as the shared library <target> that the tests
@@ -21,7 +29,8 @@ function(vr_add_library target)
     return()
   endif()
   add_library(${target}_objects OBJECT ${sources})
-  set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON
+    UNITY_BUILD ${VR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${VR_UNITY_BATCH})
   # Usage requirements (include folders, definitions) of what the library uses.
   target_link_libraries(${target}_objects PUBLIC ${ARG_LIBS})
 

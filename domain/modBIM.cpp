@@ -20,7 +20,7 @@ void RenumberWhenFilled(TModelCoreList& list)
 /// Appends Object to List unless an object with its GUID is there; true when appended. An owning
 /// list takes the object: its creator lets it go after a true answer.
 template <class TList, class T>
-bool AddOnce(TList& list, T* object)
+bool AdoptOnce(TList& list, T* object)
 {
     if (list.FindByGUID(object->GetUUID()))
         return false;
@@ -372,7 +372,7 @@ bool TModelFloor::DeleteObject()
 bool TModelFloor::InsertObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelInsertException>);
-    AddOnce(*static_cast<TModelBuilding*>(GetParent())->GetFloors(), this);
+    AdoptOnce(*static_cast<TModelBuilding*>(GetParent())->GetFloors(), this);
     return InsertIntoList(*BIM()->GetFloors());
 }
 
@@ -509,9 +509,9 @@ bool TModelZone::InsertObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelInsertException>);
     if (auto* building = dynamic_cast<TModelBuilding*>(GetParent()))
-        AddOnce(*building->GetZones(), this);
+        AdoptOnce(*building->GetZones(), this);
     else if (auto* floor = dynamic_cast<TModelFloor*>(GetParent()))
-        AddOnce(*floor->GetZones(), this);
+        AdoptOnce(*floor->GetZones(), this);
     return InsertIntoList(*static_cast<TModelBIM*>(GetOwner())->GetZones());
 }
 
@@ -590,7 +590,7 @@ bool TModelRoom::DeleteObject()
 bool TModelRoom::InsertObject()
 {
     CheckParentOwner(ExceptionClassOf<EModelInsertException>);
-    AddOnce(*static_cast<TModelFloor*>(GetParent())->GetRooms(), this);
+    AdoptOnce(*static_cast<TModelFloor*>(GetParent())->GetRooms(), this);
     return InsertIntoList(*BIM()->GetRooms());
 }
 
@@ -694,8 +694,8 @@ bool TModelBuildingElement::InsertObject()
         throw EModelInsertException(
             QStringLiteral("%1.ReferenceFrom = nil %2 or %1.ReferenceFrom <> %3")
                 .arg(ClassNameOf(this), QStringLiteral("TModelBuildingElementReference"), QStringLiteral("TModelSpace")));
-    AddOnce(*space->GetElementReferences(), reference);
-    AddOnce(FReferences, reference);
+    AdoptOnce(*space->GetElementReferences(), reference);
+    AdoptOnce(FReferences, reference);
     reference->SetReferenceTo(this);
     return InsertIntoList(*BIM()->GetBuildingElements());
 }
@@ -815,8 +815,8 @@ bool TModelBuildingElementReference::InsertObject()
     SetReferenceFrom(GetParent());
     auto* space = static_cast<TModelSpace*>(GetParent());
     // Listed at most once on each side.
-    const bool added = AddOnce(*space->GetElementReferences(), this);
-    AddOnce(*GetElement()->GetReferences(), this);
+    const bool added = AdoptOnce(*space->GetElementReferences(), this);
+    AdoptOnce(*GetElement()->GetReferences(), this);
     return added;
 }
 
@@ -899,7 +899,7 @@ bool TModelBuildingLocalElementReference::InsertObject()
     CheckParentOwner(ExceptionClassOf<EModelInsertException>);
     SetReferenceFrom(GetParent());
     // Listed at most once.
-    return AddOnce(*static_cast<TModelBuildingElementReference*>(GetParent())->GetLocalReferences(), this);
+    return AdoptOnce(*static_cast<TModelBuildingElementReference*>(GetParent())->GetLocalReferences(), this);
 }
 
 bool TModelBuildingLocalElementReference::DeleteObject()

@@ -169,7 +169,8 @@ QString QuoteIdentifier(const QString& name)
 
 namespace {
 
-QString SchemaTableName(const QSqlDatabase& db, const QString& table)
+// The schema spelling of a user table (no views, no engine tables); empty when there is none.
+QString SchemaUserTableName(const QSqlDatabase& db, const QString& table)
 {
     for (const QString& t : db.tables(QSql::Tables))
         if (t.compare(table, Qt::CaseInsensitive) == 0)
@@ -181,7 +182,7 @@ QString SchemaTableName(const QSqlDatabase& db, const QString& table)
 
 QStringList TableColumns(const QSqlDatabase& db, const QString& table)
 {
-    const QString schemaName = SchemaTableName(db, table);
+    const QString schemaName = SchemaUserTableName(db, table);
     if (schemaName.isEmpty())
         return {};
     QStringList columns;
@@ -193,7 +194,7 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
 
 QString CheckedTable(const QSqlDatabase& db, const QString& table)
 {
-    const QString schemaName = SchemaTableName(db, table);
+    const QString schemaName = SchemaUserTableName(db, table);
     if (schemaName.isEmpty())
         throw EDatabaseError(QStringLiteral("Tabelle nicht gefunden: ") + table);
     return QuoteIdentifier(schemaName);

@@ -26,7 +26,6 @@ namespace calc {
 namespace {
 
 constexpr int txtRadiatorResized = 6418;
-constexpr int txtResizingGaveUp = 6419;
 
 std::vector<TModelVirCircuit*> CircuitsOf(TModelVirBuilding& building)
 {

@@ -25,27 +25,15 @@ using environment::SafeVarToInt;
 
 namespace {
 
-QString A(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+using xmlattr::A;
+using xmlattr::ReadBool;
+using xmlattr::Set;
 
 QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const char* tag)
 {
     QDomElement element = doc.createElement(A(tag));
     parent.appendChild(element);
     return element;
-}
-
-void Set(QDomElement& e, const char* name, const QString& value)
-{
-    e.setAttribute(A(name), value);
-}
-
-void ReadBool(const QDomElement& e, const char* name, bool& field)
-{
-    if (e.hasAttribute(A(name)))
-        field = XmlTextToBool(e.attribute(A(name)));
 }
 
 void ReadInt(const QDomElement& e, const char* name, int& field, int fallback)

@@ -30,8 +30,6 @@ namespace calc {
 namespace {
 
 constexpr int txtSpread = 2552;
-constexpr int txtWarningPrefix = 5677;
-constexpr int txtCircuit = 5660;
 constexpr int txtNoWorstRadiator = 5678;
 constexpr int txtStoppedNoWorst = 5679;
 constexpr int txtNoFlowTemperature = 5681;

@@ -28,7 +28,6 @@ namespace calc {
 
 namespace {
 
-constexpr int txtWarningPrefix = 5677;
 constexpr double minAvailablePressure = 50.0;
 constexpr double minStageHead = 10.0;
 constexpr double kvLowerLimit = 0.02;

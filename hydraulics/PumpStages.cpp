@@ -18,7 +18,6 @@ namespace calc {
 
 namespace {
 
-constexpr int txtCircuit = 5660;
 constexpr int txtRangeReversed1 = 5788;
 constexpr int txtRangeReversed2 = 5789;
 constexpr int txtNoHeadAtFlow = 5927;

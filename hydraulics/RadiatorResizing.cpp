@@ -20,8 +20,6 @@ namespace calc {
 
 namespace {
 
-constexpr int txtResizingGaveUp = 6419;
-
 enum TDimension { dCount = 0, dDepth = 1, dHeight = 2 };
 
 TModelVirSanierung* PresetOf(const TModelVirCircuit& circuit)

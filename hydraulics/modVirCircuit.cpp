@@ -25,7 +25,6 @@ namespace calc {
 namespace {
 
 // Text numbers of circuits.
-constexpr int txtCircuit = 5660;
 constexpr int txtLengthMissingShort = 5661, txtLengthMissing = 5662;
 constexpr int txtLengthShortShort = 5663, txtLengthShort = 5664;
 constexpr int txtLengthLongShort = 5665, txtLengthLong = 5666;

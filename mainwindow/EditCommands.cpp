@@ -2,6 +2,7 @@
 // copy, cut and paste of tree nodes, renaming in the tree, and the small commands of the extras menu.
 
 #include "Main.h"
+#include "MainShared.h"
 
 #include "UFlowControll.h"
 #include "vPreferences.h"
@@ -36,15 +37,6 @@ using calc::TModelVirRadiator;
 using calc::TModelVirRoom;
 
 namespace mainwindow {
-
-namespace {
-
-void LogInfo(const QString& text, int level = 4)
-{
-    environment::Log().Write(level, environment::lkInfo, text);
-}
-
-} // namespace
 
 TModelVirCore* TOwnInsertCommands::CreateInsertAndInitCircuit(TModelVirCore* building)
 {

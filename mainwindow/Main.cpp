@@ -87,11 +87,6 @@ constexpr int txtHelpError2 = 5873;
 const QString UpdatePageUrl = QStringLiteral("https://www.virelto.de/update");
 const QString MakerSiteUrl = QStringLiteral("https://www.virelto.de");
 
-void LetPendingMessagesThrough()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 struct TSlotInfo {
     TPageSlot Slot;
     const char* AreaName;

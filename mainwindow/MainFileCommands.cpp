@@ -61,7 +61,6 @@ namespace {
 // Texts of the file commands.
 constexpr int txtFittingsConverted = 5785;
 constexpr int txtDefaultProjectName = 3623;
-constexpr int txtNewProjectTitle = 5587;
 constexpr int txtNewNoConnection = 5589;
 constexpr int txtSaveAsTitle = 5590;
 constexpr int txtCopyNotOpened = 5914;

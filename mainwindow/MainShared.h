@@ -1,27 +1,45 @@
 #pragma once
 
-// Small helpers the main window's source files share (the window itself and its file commands).
+// Small helpers the main window's source files share: log lines and event handling for all of
+// them, texts and notices for the window itself and its file commands.
 
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include <QCoreApplication>
 #include <QString>
 
-namespace mainwindow::mainform {
-
-constexpr int txtInUse1 = 6223;
-constexpr int txtInUse2 = 6224;
+namespace mainwindow {
 
 inline void LogLine(int level, int kind, const QString& text)
 {
     environment::Log().Write(level, kind, text);
 }
 
+inline void LogInfo(const QString& text, int level = 4)
+{
+    LogLine(level, environment::lkInfo, text);
+}
+
+// Paints and delivers what is queued without taking user input.
+inline void LetPendingMessagesThrough()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The text of a number in the current language; the fallback where the text database has none.
 inline QString Text(int nr, const QString& fallback = {})
 {
     const QString text = environment::GetText(nr);
     return text.isEmpty() ? fallback : text;
 }
+
+constexpr int txtNewProjectTitle = 5587;
+
+namespace mainform {
+
+constexpr int txtInUse1 = 6223;
+constexpr int txtInUse2 = 6224;
 
 inline void ShowFileInUse()
 {
@@ -29,4 +47,6 @@ inline void ShowFileInUse()
                              environment::TTextAlignment::Center);
 }
 
-} // namespace mainwindow::mainform
+} // namespace mainform
+
+} // namespace mainwindow

@@ -1,6 +1,7 @@
 #include "UFlowControll.h"
 
 #include "Main.h"
+#include "MainShared.h"
 #include "PageControl.h"
 #include "fraTreeView.h"
 
@@ -24,16 +25,6 @@ using calc::TModelVirRoom;
 namespace mainwindow {
 
 namespace {
-
-void LogLine(int level, int kind, const QString& text)
-{
-    environment::Log().Write(level, kind, text);
-}
-
-void LetPendingMessagesThrough()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 QTabWidget* OwnerTabWidget(QWidget* subTab)
 {

@@ -1,5 +1,6 @@
 #include "fraTreeView.h"
 
+#include "MainShared.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
@@ -46,11 +47,6 @@ constexpr int txtEmptyGroup = 5860;
 
 // Line feed then carriage return, as the hints have always separated their lines.
 const QString LfCr = QStringLiteral("\n\r");
-
-void LogLine(int level, int kind, const QString& text)
-{
-    environment::Log().Write(level, kind, text);
-}
 
 // The node texts keep their German form where the text database has none.
 QString NodeText(int nr, const char* fallback)

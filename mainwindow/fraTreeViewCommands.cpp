@@ -2,6 +2,7 @@
 // cutting and pasting nodes with everything below them, and moving rooms and circuits by drag and drop.
 
 #include "fraTreeView.h"
+#include "MainShared.h"
 
 #include "BuildingCopy.h"
 #include "StandardDwelling.h"
@@ -39,23 +40,13 @@ namespace {
 
 constexpr int txtDeleteQuestion = 6132;
 constexpr int txtDeleteCaption = 274;
-constexpr int txtDontAskAgain = 6133;
+constexpr int txtDontAskThisAgain = 6133;
 constexpr int txtDontAskNotice = 6134;
 constexpr int txtCopyOf = 1058;
 constexpr int txtCopyNOf = 1249;
 constexpr int txtVariantCopy = 6355;
 constexpr int txtVariantOf = 6094;
 constexpr int MaxBuildingNameLength = 40;
-
-void LogLine(int level, int kind, const QString& text)
-{
-    environment::Log().Write(level, kind, text);
-}
-
-void LogInfo(const QString& text, int level = 4)
-{
-    LogLine(level, environment::lkInfo, text);
-}
 
 QString ClassName(const TModelVirCore* object)
 {
@@ -390,7 +381,7 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
     if (QNReadInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 1) != 0) {
         bool dontAsk = false;
         const bool yes = environment::ConfirmYesNoDontAsk(environment::GetText(txtDeleteQuestion), caption,
-                                                          environment::GetText(txtDontAskAgain), dontAsk);
+                                                          environment::GetText(txtDontAskThisAgain), dontAsk);
         if (dontAsk) {
             environment::ShowInfoBox(QStringLiteral("Virelto"), environment::GetText(txtDontAskNotice));
             QNWriteInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 0);

@@ -1,6 +1,7 @@
 #include "vPreferences.h"
 
 #include "Main.h"
+#include "MainShared.h"
 #include "QNSettings.h"
 
 #include "FarbPanel.h"
@@ -41,17 +42,6 @@ using calc::TModelVirContact;
 namespace mainwindow {
 
 namespace {
-
-void LogInfo(const QString& text)
-{
-    environment::Log().Write(4, environment::lkInfo, text);
-}
-
-QString Text(int nr, const char* fallback)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
 
 // A caption framed by blanks, as the group captions are written.
 QString Framed(int nr, const char* fallback)

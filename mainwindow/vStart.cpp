@@ -1,6 +1,7 @@
 #include "vStart.h"
 
 #include "Main.h"
+#include "MainShared.h"
 
 #include "FarbPanel.h"
 #include "NumEdit.h"
@@ -35,18 +36,11 @@ namespace mainwindow {
 namespace {
 
 constexpr int txtProposedName = 5053;
-constexpr int txtNewProjectTitle = 5587;
 
 TTypologySettler& Settler()
 {
     static TTypologySettler settler;
     return settler;
-}
-
-QString Text(int nr, const char* fallback)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
 // Button pictures by Tag 1..6.

@@ -26,13 +26,6 @@ const QString OldHouse = QStringLiteral("Liegenschaft: #STRASSE#, #ORT#");
 const QString DefaultHouse = QStringLiteral("Liegenschaft: #GSTRASSE#, #GORT#");
 const QColor Cream(255, 251, 240);
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QColor PaperColour()
 {
     TFormStdDruck* preview = CurrentPreview();

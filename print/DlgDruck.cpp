@@ -40,13 +40,6 @@ int IntOf(const QLineEdit* edit, int fallback)
     return ok ? value : fallback;
 }
 
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QString SampleStyle(TColor color)
 {
     return QStringLiteral("color: %1; border: 1px solid %1; padding: 2px;").arg(PrintColor(color).name());

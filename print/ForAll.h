@@ -11,6 +11,14 @@ class QAbstractButton;
 
 namespace print {
 
+/// The widget with its object name set (tests and style sheets find it by that name).
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 /// Druck.ini in the engine's INI folder (the defaults' INI folder before PrintEngineInit).
 QString DruckIniFileName();
 

@@ -64,12 +64,6 @@ int StyleFromLetters(const QString& letters, int style)
     return style;
 }
 
-int FontScale()
-{
-    TFormStdDruck* preview = CurrentPreview();
-    return preview ? preview->FontFactor : 100;
-}
-
 bool IsFieldCommand(const QString& command)
 {
     return command.startsWith(QLatin1String("PaintEdt"));
@@ -85,7 +79,7 @@ void MarkEditableFields()
 
 /// The text a field line shows: the user's text after the last "||", else the text after the
 /// ten-character field name.
-QString FieldText(const QString& rest)
+QString ShownFieldText(const QString& rest)
 {
     const QString text = StripTextPrefix(rest, 21);
     const int bar = FindLastDoubleBar(text);
@@ -99,7 +93,7 @@ void DrawFieldText(TPrintCanvas& canvas, const QString& command, const QString& 
     const TBox box = BoxOf(rest);
     QString text = rest.size() < 21 ? QString() : StripTextPrefix(rest, 21);
     if (IsFieldCommand(command))
-        text = FieldText(rest);
+        text = ShownFieldText(rest);
     const int base = command.mid(8, 2) == QLatin1String("Mo") ? 0x2810 : 0x820;
     canvas.DrawText(box, text, base + horizontal + vertical + JobState().Clipping);
 }
@@ -116,7 +110,7 @@ void PlayLine(TPrintCanvas& canvas, const QString& line)
         else
             canvas.Font.Name = rest;
     } else if (command == QLatin1String("FontHeight")) {
-        canvas.Font.Height = int(environment::Round(double(ToInt(rest)) * FontScale() / 100.0));
+        canvas.Font.Height = int(environment::Round(double(ToInt(rest)) * PreviewFontScale() / 100.0));
     } else if (command == QLatin1String("FntHighAbs")) {
         canvas.Font.Height = ToInt(rest);
     } else if (command == QLatin1String("FontColor")) {

@@ -57,18 +57,6 @@ QString Hex8(TColor color)
     return QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-int FontScale()
-{
-    TFormStdDruck* preview = CurrentPreview();
-    return preview ? preview->FontFactor : 100;
-}
-
-QString UserFontName()
-{
-    TFormStdDruck* preview = CurrentPreview();
-    return preview ? preview->UserFont : QStringLiteral("Arial");
-}
-
 bool IsBlankOrControl(const QString& line)
 {
     for (const QChar c : line)
@@ -498,14 +486,14 @@ void PrntCopyClose()
 void PrntCopyFontName(const QString& name)
 {
     if (TPrintCanvas* c = DirectCanvas())
-        c->Font.Name = name == QLatin1String("#USERFONT#") ? UserFontName() : name;
+        c->Font.Name = name == QLatin1String("#USERFONT#") ? PreviewUserFont() : name;
     Record(PageCommand(QStringLiteral("FontName")) + name);
 }
 
 void PrntCopyFontHeight(int height)
 {
     if (TPrintCanvas* c = DirectCanvas())
-        c->Font.Height = int(environment::Round(double(height) * FontScale() / 100.0));
+        c->Font.Height = int(environment::Round(double(height) * PreviewFontScale() / 100.0));
     Record(QStringLiteral("FontHeight") + QString::number(height));
 }
 

@@ -103,12 +103,6 @@ QString BoxSource(const QString& text, bool isFile)
     return QString::fromUtf8(file.readAll());
 }
 
-QString UserFontName()
-{
-    TFormStdDruck* preview = CurrentPreview();
-    return preview ? preview->UserFont : QStringLiteral("Arial");
-}
-
 } // namespace
 
 // --- TRichText ------------------------------------------------------------------------------------
@@ -430,7 +424,7 @@ QString PrintableRichSource(const QTextDocument& editorDocument, int zoom)
 void PrintRichTextField(TPrintCanvas& canvas, const QString& source, const TBox& box, QString& result)
 {
     TRichTextState& state = RichTextState();
-    const TRichText text(source, UserFontName());
+    const TRichText text(source, PreviewUserFont());
     const int width = box.X2 - box.X1;
     const int height = box.Y1 - box.Y2;
     result.clear();
@@ -470,7 +464,7 @@ void PrintRichTextField(TPrintCanvas& canvas, const QString& source, const TBox&
     }
     int next = 0;
     if (decision.WholeText) {
-        TRichText(decision.Comment.trimmed(), UserFontName()).Draw(canvas, box, 0, -1);
+        TRichText(decision.Comment.trimmed(), PreviewUserFont()).Draw(canvas, box, 0, -1);
         next = 0;
         result = QStringLiteral("0");
     } else {

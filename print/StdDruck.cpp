@@ -94,6 +94,18 @@ TFormStdDruck* CurrentPreview()
     return Preview().get();
 }
 
+int PreviewFontScale()
+{
+    TFormStdDruck* preview = CurrentPreview();
+    return preview ? preview->FontFactor : 100;
+}
+
+QString PreviewUserFont()
+{
+    TFormStdDruck* preview = CurrentPreview();
+    return preview ? preview->UserFont : QStringLiteral("Arial");
+}
+
 TFormStdDruck* PreviewCreate(const QString& description)
 {
     if (EngineSettings().ProgramFolder.isEmpty())

@@ -293,6 +293,10 @@ public:
 
 /// The preview of the newest job, or nullptr.
 TFormStdDruck* CurrentPreview();
+/// The current preview's font factor in percent; 100 without a preview.
+int PreviewFontScale();
+/// The current preview's user font; "Arial" without a preview.
+QString PreviewUserFont();
 /// Creates the preview window of a job and makes it the current preview (the previous one is
 /// freed); applies the engine defaults when the engine was not set up.
 TFormStdDruck* PreviewCreate(const QString& description);

@@ -46,11 +46,6 @@ T* At(const calc::TModelVirCoreList* list, int index)
 }
 
 // A head text split at "||" into its head lines (at most three).
-QStringList HeadLines(const QString& text)
-{
-    return text.split(QStringLiteral("||"));
-}
-
 // The cell of a head text that may or may not hold "||": two lines, or three when it is split.
 void SplitCell(TProjectPrintState& s, int x1, int x2, const QString& text, const QString& last)
 {
@@ -59,12 +54,6 @@ void SplitCell(TProjectPrintState& s, int x1, int x2, const QString& text, const
         DrawHeadCell(s, x1, x2, 3, parts[0], parts[1], last);
     else
         DrawHeadCell(s, x1, x2, 2, text, last);
-}
-
-void VerticalLine(int x)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
 }
 
 void RowEnd(TProjectPrintState& s, int extraAfterBreak)
@@ -339,7 +328,7 @@ void MainHeadCells(TProjectPrintState& s)
     DrawHeadCell(s, c[8], l.Right, 2, Txt(2), QStringLiteral("[W]"));
 }
 
-QString StageText(const TModelVirCircuit& circuit)
+QString StageCell(const TModelVirCircuit& circuit)
 {
     if (circuit.PumpStage == QLatin1String("1"))
         return circuit.PumpStage + QStringLiteral(" (min)");
@@ -348,7 +337,7 @@ QString StageText(const TModelVirCircuit& circuit)
     return circuit.PumpStage;
 }
 
-QString QuotientLine(const TModelVirCircuit& circuit)
+QString QuotientValue(const TModelVirCircuit& circuit)
 {
     const QString average = FixedText(circuit.QuotAverage, 1);
     if (circuit.QuotMax == 0.0)
@@ -377,7 +366,7 @@ void FillPumpSettingRows(TProjectPrintState& s, const TModelVirCircuit& circuit)
         s.Values[1] = circuit.CountSteps == 1  ? Txt(5622)
                       : circuit.CountSteps > 1 ? calc::FormatArgs(Txt(5623), {circuit.CountSteps})
                                                : Txt(5625);
-        s.Values[2] = StageText(circuit);
+        s.Values[2] = StageCell(circuit);
     }
 }
 
@@ -498,13 +487,13 @@ void PrintCircuitSummary(TProjectPrintState& s)
                             RoundText(circuit.WorkingPointOverflowValve) + QStringLiteral("  ") + mbar, start, end);
         rule();
         PrintLabelValuePair(Txt(5644) + QStringLiteral(": "), strand, 420, 850);
-        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientLine(circuit), 900, 1550);
+        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientValue(circuit), 900, 1550);
         PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 1600, 2250);
     } else {
         end = heatMeter ? 2050 : 1550;
         PrintLabelValuePair(Txt(5644) + QStringLiteral(": "), strand, start, end);
         rule();
-        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientLine(circuit), 420, 850);
+        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientValue(circuit), 420, 850);
         PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 900, 1550);
     }
     rule();

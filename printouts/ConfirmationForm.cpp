@@ -19,8 +19,6 @@ namespace {
 
 constexpr int clLightGrey = 15132132;
 constexpr int clNearWhite = 0xFEFFFF;
-constexpr int bsSolid = 0;
-constexpr int bsClear = 1;
 
 const char* const FormDate = "20. Juli 2009";
 const char* const FirstCircuitExample = "1. Heizkreis (z. B. Radiatorenheizung)";
@@ -68,7 +66,7 @@ void RotatedDate()
 }
 
 // "place, street", the place alone without a street.
-QString AddressLine(const TModelVirContact& contact)
+QString PlaceStreetLine(const TModelVirContact& contact)
 {
     const QString place = (contact.Zip + QLatin1Char(' ') + contact.City).trimmed();
     const QString street = (contact.Address + QLatin1Char(' ') + contact.HouseNo).trimmed();
@@ -106,10 +104,10 @@ void Head(const calc::TModelVirProject* project, const TModelVirBuilding* buildi
     l.Y -= 15;
     HeadRow(QStringLiteral("Name / Antragsteller"), project ? ApplicantName(project->Owner()) : QString(), true);
     l.Y -= 15;
-    HeadRow(QStringLiteral("PLZ, Ort, Straße"), project ? AddressLine(project->Owner()) : QString(), true);
+    HeadRow(QStringLiteral("PLZ, Ort, Straße"), project ? PlaceStreetLine(project->Owner()) : QString(), true);
     l.Y -= 15;
     const TModelVirContact* address = building ? building->Address() : nullptr;
-    HeadRow(QStringLiteral("Objektanschrift"), address ? AddressLine(*address) : QString(), false);
+    HeadRow(QStringLiteral("Objektanschrift"), address ? PlaceStreetLine(*address) : QString(), false);
     l.Y -= 130;
 }
 

@@ -36,7 +36,6 @@ namespace {
 // What the letter pages remember for the tables (slots of the state's scratch texts).
 enum : size_t { rmAgeClass = 0, rmAreaText = 1, rmLoadText = 2, rmSignature = 3 };
 
-constexpr int bsSolid = 0;
 
 // The own company's logo at the top of the letter; a file that is not a picture draws nothing.
 void DrawCompanyLogo(const TModelVirContact& company)
@@ -199,13 +198,6 @@ void PrintProcedurePage(TProjectPrintState& s)
 // --- tables ------------------------------------------------------------------------------------------
 
 // Head lines of a text split at "||", followed by further lines.
-QStringList HeadLines(const QString& text, const QStringList& more = {})
-{
-    QStringList lines = text.split(QStringLiteral("||"));
-    lines += more;
-    return lines;
-}
-
 void HeadCell(TProjectPrintState& s, int x1, int x2, const QStringList& lines)
 {
     DrawHeadCell(s, x1, x2, int(lines.size()), lines.value(0), lines.value(1), lines.value(2));

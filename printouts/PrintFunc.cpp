@@ -70,8 +70,6 @@ void SetBrush(int color, int style = 0)
     print::PrntCopyBrushColor(color);
     print::PrntCopyBrushStyle(style);
 }
-constexpr int bsSolid = 0;
-constexpr int bsClear = 1;
 
 void Log(const QString& text)
 {
@@ -809,10 +807,23 @@ void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QS
     }
 }
 
+void VerticalLine(int x)
+{
+    const TPrintLayout& l = PrintLayout();
+    print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
+}
+
+QStringList HeadLines(const QString& text, const QStringList& more)
+{
+    QStringList lines = text.split(QStringLiteral("||"));
+    lines += more;
+    return lines;
+}
+
 void DrawCell(int x1, int x2, const QString& text)
 {
     const TPrintLayout& l = PrintLayout();
-    print::PrntCopyDrawLine(x1, l.Y, x1, l.Y - l.LineHeight);
+    VerticalLine(x1);
     print::PrntCopyTextCC(x1 + 5, l.Y, x2, l.Y - l.LineHeight, text);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -61,6 +62,10 @@ struct TPrintLayout {
     int Half() const { return (Right - Left) / 2; }
 };
 TPrintLayout& PrintLayout();
+
+/// Brush styles of the print engine's rectangles.
+inline constexpr int bsSolid = 0;
+inline constexpr int bsClear = 1;
 
 /// The state of one PrintProject call, handed to the routines of each printout family.
 struct TProjectPrintState {
@@ -140,6 +145,10 @@ void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QS
                   const QString& line2 = QString(), const QString& line3 = QString());
 /// One table cell with its left border, the text centred, one line high.
 void DrawCell(int x1, int x2, const QString& text);
+/// The lines of a table head text ("||" between them), then the more lines.
+QStringList HeadLines(const QString& text, const QStringList& more = {});
+/// A vertical rule at x over the current line's height.
+void VerticalLine(int x);
 /// The own-company contact of the user database (stored there first when it has none).
 std::unique_ptr<calc::TModelVirContact> LoadOwnCompany();
 /// The own company's logo: its file in the user data folder with the picture read into image; an

@@ -16,8 +16,6 @@ using calc::TModelVirCircuit;
 
 namespace {
 
-constexpr int bsSolid = 0;
-constexpr int bsClear = 1;
 
 // Three columns of equal width: the labels, the original building from x = w, the variant from
 // x = 2w + 50.
@@ -31,12 +29,6 @@ void Brush(int color, int style)
 {
     print::PrntCopyBrushColor(color);
     print::PrntCopyBrushStyle(style);
-}
-
-void VerticalLine(int x)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
 }
 
 void PrintComparisonHead()

@@ -22,15 +22,10 @@ namespace views_circuit {
 
 namespace {
 
-TCurveNamePrompt& Prompt()
+TCurveNamePrompt& CurveNamePrompt()
 {
     static TCurveNamePrompt prompt;
     return prompt;
-}
-
-void LogError(const QString& text)
-{
-    environment::Log().Write(2, environment::lkError, text);
 }
 
 } // namespace
@@ -181,8 +176,8 @@ void TfrmPumpen::btnOkClick()
 
 QString ShowPumpCurveDialog(TCurveDialogMode mode, bool kind, const QSqlDatabase& userData)
 {
-    if (Prompt())
-        return Prompt()(mode, kind);
+    if (CurveNamePrompt())
+        return CurveNamePrompt()(mode, kind);
     TfrmPumpen dialog(mode, kind, userData, QApplication::activeWindow());
     dialog.exec();
     return dialog.Result();
@@ -190,7 +185,7 @@ QString ShowPumpCurveDialog(TCurveDialogMode mode, bool kind, const QSqlDatabase
 
 void SetCurveNamePrompt(TCurveNamePrompt prompt)
 {
-    Prompt() = std::move(prompt);
+    CurveNamePrompt() = std::move(prompt);
 }
 
 } // namespace views_circuit

@@ -30,7 +30,7 @@ namespace {
 
 const QString ProfileSection = QStringLiteral("VIEW_PROFILE_PUMP_TABLE");
 
-TPumpPrompt& Prompt()
+TPumpPrompt& PumpPrompt()
 {
     static TPumpPrompt prompt;
     return prompt;
@@ -235,15 +235,15 @@ void TfrmPumpeSelect::Release()
 TModelCatalogPumpDimension* SelectPump(calc::TModelVirProject* project)
 {
     const TPumpList pumps = project ? CataloguePumps(*project) : TPumpList();
-    if (Prompt())
-        return Prompt()(pumps);
+    if (PumpPrompt())
+        return PumpPrompt()(pumps);
     TfrmPumpeSelect dialog(pumps, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted ? dialog.SelectedPump() : nullptr;
 }
 
 void SetPumpPrompt(TPumpPrompt prompt)
 {
-    Prompt() = std::move(prompt);
+    PumpPrompt() = std::move(prompt);
 }
 
 } // namespace views_circuit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frmMeldungI18N.h"
+#include "logger.h"
 
 #include <QString>
 
@@ -11,6 +12,12 @@ inline QString Tx(int nr, const char* fallback)
 {
     const QString text = environment::GetText(nr);
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+// A line of the error log.
+inline void LogError(const QString& text)
+{
+    environment::Log().Write(2, environment::lkError, text);
 }
 
 } // namespace views_circuit

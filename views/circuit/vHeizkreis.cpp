@@ -71,11 +71,6 @@ const char* const MakerNames[] = {"Unbekannt", "Wilo", "Grundfos", "Biral", "Vog
 const QColor StageColours[] = {QColor(255, 0, 0),   QColor(0, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),
                                QColor(128, 0, 128), QColor(0, 255, 0), QColor(0, 255, 255), QColor(128, 0, 0)};
 
-void LogError(const QString& text)
-{
-    environment::Log().Write(2, environment::lkError, text);
-}
-
 void RecheckState(calc::TModelVirCore* object)
 {
     if (calc::ICalcTreeSync* tree = calc::CalcTreeSync())
