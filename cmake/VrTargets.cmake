@@ -85,11 +85,19 @@ function(vr_add_tests prefix)
     if(NOT text MATCHES "Q_OBJECT|Q_GADGET")
       set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
     endif()
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${main} vr_test_common)
     target_include_directories(${exe} PRIVATE ${ARG_DIR}/tests)
-    target_compile_definitions(${exe} PRIVATE
-      VR_TEST_DATA_DIR="${ARG_DIR}/tests/data"
-      VR_PROGRAMMDATEN_DIR="${VR_PROGRAMMDATEN_DIR}")
+    target_compile_definitions(${exe} PRIVATE VR_PROGRAMMDATEN_DIR="${VR_PROGRAMMDATEN_DIR}")
+    # All tests share one precompiled header (testsupport/), which GCC uses only where the options
+    # and macros match. Only the few files that read their folder's data get its path: the header
+    # does not look at it, so it serves them all the same.
+    if(text MATCHES "VR_TEST_DATA_DIR")
+      target_compile_definitions(${exe} PRIVATE VR_TEST_DATA_DIR="${ARG_DIR}/tests/data")
+    endif()
+    set_target_properties(${exe} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_test_pch)
+    if(VR_PCH_COMPILER_LAUNCHER)
+      set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
+    endif()
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_dependencies(${exe} databases)
     vr_add_test_run(${exe})
