@@ -18,6 +18,7 @@
 #include "logger.h"
 #include "modApplicationFileStructure.h"
 
+#include "bare_databases.h"
 #include "bench_ratio.h"
 
 #include <QApplication>
@@ -42,8 +43,6 @@ namespace {
 
 double gFirstStartMs = -1.0; // the first start of the process; -1 until it ran
 
-const char* const Databases[] = {"VRUserClean.mdb", "RUZorov.mdb", "I18N.MDB", "Typologie.mdb"};
-
 // The folder tree of a start: made by the benchmark (Root), or one a parent process made (a child
 // start gets its path).
 struct TFolders
@@ -64,7 +63,7 @@ struct TFolders
         }
         Ready = Root.isValid() && QDir().mkpath(Programmdaten) && QDir().mkpath(RootPath + QStringLiteral("/bin"))
             && QDir().mkpath(LockFolder);
-        for (const char* name : Databases)
+        for (const char* name : bench::StartDatabases)
             Ready = Ready
                 && QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + QLatin1String(name),
                                Programmdaten + QLatin1String(name));
@@ -144,15 +143,10 @@ void BM_BareWindow(benchmark::State& state)
     }
     for (auto _ : state) {
         QMainWindow window;
-        std::vector<std::unique_ptr<environment::TDbConnection>> connections;
-        for (const char* name : Databases) {
-            // The user database is the one the program writes; the others it only reads.
-            const bool readOnly = qstrcmp(name, "VRUserClean.mdb") != 0;
-            connections.push_back(environment::OpenJetDatabase(folders.Programmdaten + QLatin1String(name), readOnly));
-            if (!connections.back()) {
-                state.SkipWithError("a database could not be opened");
-                return;
-            }
+        auto connections = bench::OpenStartDatabases(folders.Programmdaten);
+        if (connections.empty()) {
+            state.SkipWithError("a database could not be opened");
+            return;
         }
         window.show();
         state.PauseTiming();
