@@ -61,54 +61,136 @@ function(vr_library_include_directories target)
   endforeach()
 endfunction()
 
-# vr_add_tests(<prefix> LIBS <lib>... [GUI] [DIR <folder>])
-# Every <folder>/tests/*_test.cpp (default: the calling folder) becomes one test executable, so that
-# a test file under construction never stops the others from building.
+# vr_add_tests(<prefix> LIBS <lib>... [GUI] [DIR <folder>] [INCLUDES <dir>...]
+#              [DEFINITIONS <def>...] [DEPENDS <target>...])
+# INCLUDES, DEFINITIONS and DEPENDS apply to every test program of the folder.
+# The <folder>/tests/*_test.cpp (default: the calling folder) are compiled in batches of
+# VR_TEST_BATCH files, each batch one unity source and one executable <prefix>_tests<n>: a test
+# file's compile is mostly the instantiation of the templates that every test file uses (GoogleTest's
+# and Qt's), which a batch does once for all its files; four files take a third of the time they
+# take one by one. Each test file still runs in a process of its own: CTest runs the batch's program
+# as <prefix>_<file> with a filter on the file's test suites, which therefore differ from those of
+# the other files of the batch, as do the names in the files' unnamed namespaces.
+set(VR_TEST_BATCH 6 CACHE STRING "Test files per unity batch")
+
+# The GoogleTest filter that selects the tests of one test file: the suites it defines, plain,
+# parameterised (<instance>/<suite>.<test>/<n>) and typed (<suite>/<n>.<test>).
+function(vr_test_file_suites file out_suites)
+  file(READ ${file} text)
+  string(REGEX MATCHALL "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*"
+    uses "${text}")
+  set(suites)
+  foreach(use ${uses})
+    string(REGEX REPLACE "^[A-Z_]+\\([ \t\r\n]*" "" suite "${use}")
+    list(APPEND suites ${suite})
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(${out_suites} ${suites} PARENT_SCOPE)
+endfunction()
+
 function(vr_add_tests prefix)
-  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;INCLUDES;DEFINITIONS;DEPENDS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/tests/*_test.cpp)
+  list(SORT tests)
   if(ARG_GUI)
     set(main vr_gui_test_main)
   else()
     set(main vr_test_main)
   endif()
-  foreach(t ${tests})
-    get_filename_component(name ${t} NAME_WE)
-    set(exe ${prefix}_${name})
-    add_executable(${exe} ${t})
-    # The moc scan costs a few seconds per executable; only test files with their own QObject
-    # classes need it.
-    file(READ ${t} text)
-    if(NOT text MATCHES "Q_OBJECT|Q_GADGET")
-      set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+  list(LENGTH tests count)
+  set(batch 0)
+  set(first 0)
+  while(first LESS count)
+    math(EXPR last "${first} + ${VR_TEST_BATCH} - 1")
+    if(last GREATER_EQUAL count)
+      math(EXPR last "${count} - 1")
     endif()
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${main} vr_test_common)
-    target_include_directories(${exe} PRIVATE ${ARG_DIR}/tests)
-    target_compile_definitions(${exe} PRIVATE VR_PROGRAMMDATEN_DIR="${VR_PROGRAMMDATEN_DIR}")
-    # All tests share one precompiled header (testsupport/), which GCC uses only where the options
-    # and macros match. Only the few files that read their folder's data get its path: the header
-    # does not look at it, so it serves them all the same.
-    if(text MATCHES "VR_TEST_DATA_DIR")
-      target_compile_definitions(${exe} PRIVATE VR_TEST_DATA_DIR="${ARG_DIR}/tests/data")
+    set(files)
+    foreach(i RANGE ${first} ${last})
+      list(GET tests ${i} t)
+      list(APPEND files ${t})
+    endforeach()
+    math(EXPR batch "${batch} + 1")
+    math(EXPR first "${last} + 1")
+    vr_add_test_batch(${prefix} ${batch} "${files}" "${ARG_LIBS};${main}" ${ARG_DIR})
+    set(exe ${prefix}_tests${batch})
+    target_include_directories(${exe} PRIVATE ${ARG_INCLUDES})
+    target_compile_definitions(${exe} PRIVATE ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+      add_dependencies(${exe} ${ARG_DEPENDS})
     endif()
-    set_target_properties(${exe} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_test_pch)
-    if(VR_PCH_COMPILER_LAUNCHER)
-      set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
-    endif()
-    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_dependencies(${exe} databases)
-    vr_add_test_run(${exe})
-  endforeach()
+  endwhile()
 endfunction()
 
-# vr_add_test_run(<exe>)
+# One batch of vr_add_tests: the program <prefix>_tests<batch> of the files and a CTest run per file.
+function(vr_add_test_batch prefix batch files libs dir)
+  set(exe ${prefix}_tests${batch})
+  add_executable(${exe} ${files})
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ${VR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 0)
+  # The moc scan costs a few seconds per executable; only batches with their own QObject classes
+  # need it.
+  set(moc OFF)
+  set(data OFF)
+  set(seen)
+  foreach(t ${files})
+    file(READ ${t} text)
+    if(text MATCHES "Q_OBJECT|Q_GADGET")
+      set(moc ON)
+    endif()
+    if(text MATCHES "VR_TEST_DATA_DIR")
+      set(data ON)
+    endif()
+    get_filename_component(name ${t} NAME_WE)
+    vr_test_file_suites(${t} suites)
+    if(NOT suites)
+      message(FATAL_ERROR "${t}: no test suite found for its filter")
+    endif()
+    set(filter)
+    foreach(suite ${suites})
+      if(suite IN_LIST seen)
+        message(FATAL_ERROR "${t}: test suite ${suite} is also defined by another file of ${exe}")
+      endif()
+      list(APPEND seen ${suite})
+      list(APPEND filter "${suite}.*" "${suite}/*" "*/${suite}.*")
+    endforeach()
+    list(JOIN filter ":" filter)
+    vr_add_test_run(${exe} NAME ${prefix}_${name} FILTER "${filter}")
+  endforeach()
+  set_target_properties(${exe} PROPERTIES AUTOMOC ${moc})
+  target_link_libraries(${exe} PRIVATE ${libs} vr_test_common)
+  target_include_directories(${exe} PRIVATE ${dir}/tests)
+  target_compile_definitions(${exe} PRIVATE VR_PROGRAMMDATEN_DIR="${VR_PROGRAMMDATEN_DIR}")
+  # All tests share one precompiled header (testsupport/), which GCC uses only where the options
+  # and macros match. Only the batches that read their folder's data get its path: the header
+  # does not look at it, so it serves them all the same.
+  if(data)
+    target_compile_definitions(${exe} PRIVATE VR_TEST_DATA_DIR="${dir}/tests/data")
+  endif()
+  set_target_properties(${exe} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_test_pch)
+  if(VR_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
+  endif()
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(${exe} databases)
+endfunction()
+
+# vr_add_test_run(<exe> [NAME <test>] [FILTER <gtest filter>])
 # CTest runs a test executable whole, one process per test file: a process per test case cost the
-# suite several times its own run time in start-ups (Qt, databases, fixtures). A failing case is named
-# in the executable's output, which `ctest --output-on-failure` shows.
+# suite several times its own run time in start-ups (Qt, databases, fixtures). A program of several
+# test files runs once per file (NAME) with the file's tests (FILTER). A failing case is named in the
+# executable's output, which `ctest --output-on-failure` shows.
 function(vr_add_test_run exe)
-  add_test(NAME ${exe} COMMAND ${exe})
-  set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  cmake_parse_arguments(ARG "" "NAME;FILTER" "" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${exe})
+  endif()
+  if(ARG_FILTER)
+    add_test(NAME ${ARG_NAME} COMMAND ${exe} --gtest_filter=${ARG_FILTER})
+  else()
+    add_test(NAME ${ARG_NAME} COMMAND ${exe})
+  endif()
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -2,6 +2,7 @@
 
 // Shared pieces of the data-access, bus and loader tests.
 
+#include "QtPrinters.h"
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,12 +12,6 @@
 
 #include <ostream>
 #include <vector>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Collects what reaches the program's log while it lives, with the threshold raised to Level.
 class TLogCapture

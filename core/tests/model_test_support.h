@@ -3,6 +3,7 @@
 // Shared pieces of the model core tests: a recording model log, small model classes and a data-access
 // object that records what the model asked of it.
 
+#include "QtPrinters.h"
 #include "dalObject.h"
 #include "dalObjectList.h"
 #include "modList.h"
@@ -13,11 +14,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace modeltest {
 

@@ -12,7 +12,7 @@ using namespace domain;
 
 namespace {
 
-constexpr double NoValue = -987654321.99;
+constexpr double NoElementValue = -987654321.99;
 
 /// One numeric value of a value block: read, written and its default, as doubles.
 template <class TValues>
@@ -37,18 +37,18 @@ using L = TBuildingElementLayerValues;
 const std::vector<TSlot<E>>& ElementSlots()
 {
     static const std::vector<TSlot<E>> table = {
-        Slot("Value8", &E::Value8, 0),        Slot("Value9", &E::Value9, 0, true), Slot("Value11", &E::Value11, NoValue),
-        Slot("Value12", &E::Value12, NoValue), Slot("Value14", &E::Value14, 0),     Slot("Value15", &E::Value15, 0),
+        Slot("Value8", &E::Value8, 0),        Slot("Value9", &E::Value9, 0, true), Slot("Value11", &E::Value11, NoElementValue),
+        Slot("Value12", &E::Value12, NoElementValue), Slot("Value14", &E::Value14, 0),     Slot("Value15", &E::Value15, 0),
         Slot("Value16", &E::Value16, 0),       Slot("Value17", &E::Value17, 0),     Slot("Value18", &E::Value18, 0),
         Slot("Value19", &E::Value19, 0),       Slot("Value20", &E::Value20, 0),     Slot("Value21", &E::Value21, 0),
-        Slot("Value22", &E::Value22, NoValue), Slot("Value23", &E::Value23, 0),     Slot("Value24", &E::Value24, 0),
-        Slot("Value25", &E::Value25, NoValue), Slot("Value26", &E::Value26, 1),     Slot("Value28", &E::Value28, 0),
-        Slot("Value30", &E::Value30, 0, true), Slot("Value33", &E::Value33, 0),     Slot("Value34", &E::Value34, NoValue),
-        Slot("Value35", &E::Value35, NoValue), Slot("Value36", &E::Value36, NoValue), Slot("Value37", &E::Value37, NoValue),
-        Slot("Value38", &E::Value38, NoValue), Slot("Value39", &E::Value39, 0),     Slot("Value40", &E::Value40, 0),
+        Slot("Value22", &E::Value22, NoElementValue), Slot("Value23", &E::Value23, 0),     Slot("Value24", &E::Value24, 0),
+        Slot("Value25", &E::Value25, NoElementValue), Slot("Value26", &E::Value26, 1),     Slot("Value28", &E::Value28, 0),
+        Slot("Value30", &E::Value30, 0, true), Slot("Value33", &E::Value33, 0),     Slot("Value34", &E::Value34, NoElementValue),
+        Slot("Value35", &E::Value35, NoElementValue), Slot("Value36", &E::Value36, NoElementValue), Slot("Value37", &E::Value37, NoElementValue),
+        Slot("Value38", &E::Value38, NoElementValue), Slot("Value39", &E::Value39, 0),     Slot("Value40", &E::Value40, 0),
         Slot("Value41", &E::Value41, 0),       Slot("Value42", &E::Value42, 0),     Slot("Value43", &E::Value43, 0),
-        Slot("Value44", &E::Value44, 0),       Slot("Value45", &E::Value45, 0),     Slot("Value46", &E::Value46, NoValue),
-        Slot("Value47", &E::Value47, NoValue), Slot("Value48", &E::Value48, 0),
+        Slot("Value44", &E::Value44, 0),       Slot("Value45", &E::Value45, 0),     Slot("Value46", &E::Value46, NoElementValue),
+        Slot("Value47", &E::Value47, NoElementValue), Slot("Value48", &E::Value48, 0),
     };
     return table;
 }
@@ -60,8 +60,8 @@ const std::vector<TSlot<L>>& LayerSlots()
         Slot("Value7", &L::Value7, 0),   Slot("Value8", &L::Value8, 0),   Slot("Value9", &L::Value9, 0),
         Slot("Value10", &L::Value10, 0), Slot("Value11", &L::Value11, 0), Slot("Value12", &L::Value12, 0),
         Slot("Value13", &L::Value13, 0), Slot("Value14", &L::Value14, 0), Slot("Value15", &L::Value15, 0),
-        Slot("Value16", &L::Value16, 0), Slot("Value17", &L::Value17, 0), Slot("Value18", &L::Value18, NoValue),
-        Slot("Value19", &L::Value19, -1), Slot("Value20", &L::Value20, NoValue), Slot("Value21", &L::Value21, NoValue),
+        Slot("Value16", &L::Value16, 0), Slot("Value17", &L::Value17, 0), Slot("Value18", &L::Value18, NoElementValue),
+        Slot("Value19", &L::Value19, -1), Slot("Value20", &L::Value20, NoElementValue), Slot("Value21", &L::Value21, NoElementValue),
     };
     return table;
 }

@@ -26,14 +26,10 @@ using namespace environment;
 
 namespace {
 
+using testdb::ReadText;
+
 const QStringList RequiredFiles{QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"),
                                 QStringLiteral("I18N.MDB")};
-
-QString ReadText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 class ApplDataTest : public ::testing::Test {
 protected:

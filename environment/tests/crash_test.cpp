@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ using namespace environment;
 
 namespace {
 
-QString ReadText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using testdb::ReadText;
 
 class CrashTest : public ::testing::Test {
 protected:
@@ -171,7 +168,7 @@ TEST_F(CrashSignalTest, FatalSignalWritesReportAndStillEndsTheProcess)
         EXPECT_TRUE(report.contains(QStringLiteral("log level         : ")));
         // The backtrace names this test program among its frames.
         EXPECT_TRUE(report.contains(QStringLiteral("stack trace       :\n")));
-        EXPECT_TRUE(report.contains(QStringLiteral("environment_crash_test")));
+        EXPECT_TRUE(report.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
         EXPECT_EQ(report.contains(QStringLiteral("\nMODULES\n")), c.Modules);
         EXPECT_EQ(report.contains(QStringLiteral("\nHARDWARE\n")), c.Hardware);
     }

@@ -21,6 +21,13 @@
 
 namespace testdb {
 
+// The whole file as UTF-8 text; empty when it cannot be read.
+inline QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // Creates the (empty) file and runs each statement on a read-write connection.
 inline void CreateDatabase(const QString& path, const QStringList& statements)
 {

@@ -4,6 +4,7 @@
 // the generated template and text databases, recorded message dialogs, file dialogs answered from
 // a queue, and pages that record what the window shows in them.
 
+#include "QtPrinters.h"
 #include "Main.h"
 #include <QAction>
 #include "MainPages.h"
@@ -43,20 +44,14 @@
 
 #include <memory>
 
-// Readable QStrings in the messages of failed checks.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& text : list)
-        *os << "\n  \"" << text.toStdString() << '"';
-    *os << " }";
-}
-
 namespace maintest {
+
+// The index-th child of a tree node as the tree's own node type; null when there is none.
+inline mainwindow::TTreeNode* Child(QTreeWidgetItem* node, int index)
+{
+    return node && index >= 0 && index < node->childCount() ? static_cast<mainwindow::TTreeNode*>(node->child(index))
+                                                            : nullptr;
+}
 
 /// Answers file dialogs from a queue (empty: cancelled) and keeps what they were asked.
 class TQueuedFileDialogs : public mainwindow::IFileDialogs {

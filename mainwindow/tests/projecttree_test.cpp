@@ -5,17 +5,13 @@
 #include <QRegularExpression>
 
 using namespace mainwindow;
+using maintest::Child;
 using maintest::TMainFixture;
 using maintest::TRecordingPage;
 
 namespace {
 
 class MainTree : public TMainFixture {};
-
-TTreeNode* Child(QTreeWidgetItem* node, int index)
-{
-    return node && index < node->childCount() ? static_cast<TTreeNode*>(node->child(index)) : nullptr;
-}
 
 TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndARoomClickShowsTheRoomTab)
 {

@@ -15,14 +15,10 @@
 #include <QRegularExpression>
 
 using namespace mainwindow;
+using maintest::Child;
 using maintest::TMainFixture;
 
 namespace {
-
-TTreeNode* Child(QTreeWidgetItem* node, int index)
-{
-    return node && index >= 0 && index < node->childCount() ? static_cast<TTreeNode*>(node->child(index)) : nullptr;
-}
 
 int Count(const QSqlDatabase& db, const QString& sql)
 {

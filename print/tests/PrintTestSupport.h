@@ -4,6 +4,7 @@
 // the text database), a recording printer and a modal runner that never blocks; everything is
 // restored when the test ends.
 
+#include "QtPrinters.h"
 #include "I18NDV.h"
 #include "PrintDevice.h"
 #include "PrintEngine.h"
@@ -22,19 +23,6 @@
 #include <memory>
 
 #include <ostream>
-
-/// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : list)
-        *os << "\n  \"" << s.toStdString() << '"';
-    *os << " }";
-}
 
 namespace printtest {
 
