@@ -130,6 +130,9 @@ function(vr_add_test_batch prefix batch files libs dir)
   set(exe ${prefix}_tests${batch})
   add_executable(${exe} ${files})
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${VR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 0)
+  # In a unity source every test file is an included file, and GCC then warns about each fixture of
+  # the file's unnamed namespace that a test derives from; within one program that is harmless.
+  target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
   # The moc scan costs a few seconds per executable; only batches with their own QObject classes
   # need it.
   set(moc OFF)
