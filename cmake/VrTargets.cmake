@@ -180,13 +180,14 @@ function(vr_add_test_batch prefix batch files libs dir)
   add_dependencies(${exe} databases)
 endfunction()
 
-# vr_add_test_run(<exe> [NAME <test>] [FILTER <gtest filter>])
+# vr_add_test_run(<exe> [NAME <test>] [FILTER <gtest filter>] [ENVIRONMENT <var=value>...])
 # CTest runs a test executable whole, one process per test file: a process per test case cost the
 # suite several times its own run time in start-ups (Qt, databases, fixtures). A program of several
 # test files runs once per file (NAME) with the file's tests (FILTER). A failing case is named in the
 # executable's output, which `ctest --output-on-failure` shows.
 function(vr_add_test_run exe)
-  cmake_parse_arguments(ARG "" "NAME;FILTER" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;FILTER" "ENVIRONMENT" ${ARGN})
+  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
   if(NOT ARG_NAME)
     set(ARG_NAME ${exe})
   endif()
@@ -195,5 +196,5 @@ function(vr_add_test_run exe)
   else()
     add_test(NAME ${ARG_NAME} COMMAND ${exe})
   endif()
-  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 #include <cstring>
@@ -38,7 +39,9 @@ TLibrary &Lib()
 {
     static TLibrary lib = [] {
         TLibrary l;
-        l.Handle = dlopen(KVR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        // One build of this test drives both builds of the library: the portable one is named in the environment.
+        const char *path = std::getenv("KVR_HOST_LIBRARY");
+        l.Handle = dlopen(path && *path ? path : KVR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         if (!l.Handle)
             return l;
         auto get = [&](auto &fn, const char *name) { fn = reinterpret_cast<std::decay_t<decltype(fn)>>(dlsym(l.Handle, name)); };
