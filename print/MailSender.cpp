@@ -236,9 +236,12 @@ const TZipApi* ZipApi()
     static const std::optional<TZipApi> api = []() -> std::optional<TZipApi> {
         void* library = dlopen(VR_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
         TZipApi a;
-        if (library && ResolveZipFunction(library, "zip_open", a.Open) && ResolveZipFunction(library, "zip_source_file", a.SourceFile)
-            && ResolveZipFunction(library, "zip_file_add", a.FileAdd) && ResolveZipFunction(library, "zip_source_free", a.SourceFree)
-            && ResolveZipFunction(library, "zip_discard", a.Discard) && ResolveZipFunction(library, "zip_close", a.Close))
+        if (library && ResolveZipFunction(library, "zip_open", a.Open)
+            && ResolveZipFunction(library, "zip_source_file", a.SourceFile)
+            && ResolveZipFunction(library, "zip_file_add", a.FileAdd)
+            && ResolveZipFunction(library, "zip_source_free", a.SourceFree)
+            && ResolveZipFunction(library, "zip_discard", a.Discard)
+            && ResolveZipFunction(library, "zip_close", a.Close))
             return a;
         const char* reason = dlerror();
         environment::Log().Write(1, environment::lkError,
