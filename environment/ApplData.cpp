@@ -259,9 +259,11 @@ bool StartTextService()
     try {
         const QString db = Path().LanguageDbDir + QStringLiteral("I18N.MDB");
         TTextServices& services = TextServices();
-        services.Languages = std::make_unique<TLangLogic>(db);
-        services.Texte = std::make_unique<TText>(QStringLiteral("Texte"), db);
-        services.SprachenLogik = std::make_unique<TText>(QStringLiteral("SprachenLogik"), db);
+        // One connection serves all three: the file is opened and its schema read once.
+        const TTextDatabase database = OpenTextDatabase(db);
+        services.Languages = std::make_unique<TLangLogic>(database);
+        services.Texte = std::make_unique<TText>(QStringLiteral("Texte"), db, database);
+        services.SprachenLogik = std::make_unique<TText>(QStringLiteral("SprachenLogik"), db, database);
         SetCurrentLanguage(QStringLiteral("GER"));
         Info(QStringLiteral("Sprachkomponenten initialisiert"));
         return true;

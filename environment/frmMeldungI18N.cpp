@@ -66,13 +66,24 @@ void SetCurrentLanguage(const QString& code)
 
 // --- TText -------------------------------------------------------------------------------------
 
-TText::TText(const QString& tableName, const QString& databasePath)
-    : FTableName(tableName), FDatabasePath(databasePath), FKeyColumn(KeyColumnOf(tableName))
+TTextDatabase OpenTextDatabase(const QString& databasePath)
 {
-    QString errorText;
-    FConnection = OpenJetDatabase(databasePath, true, true, &errorText);
+    TTextDatabase database;
+    database.Connection = OpenJetDatabase(databasePath, true, true, &database.ErrorText);
+    return database;
+}
+
+TText::TText(const QString& tableName, const QString& databasePath)
+    : TText(tableName, databasePath, OpenTextDatabase(databasePath))
+{
+}
+
+TText::TText(const QString& tableName, const QString& databasePath, const TTextDatabase& database)
+    : FTableName(tableName), FDatabasePath(databasePath), FKeyColumn(KeyColumnOf(tableName)),
+      FConnection(database.Connection)
+{
     if (!FConnection) {
-        ShowMessageDialog(ConnectionFailureText(errorText), QString(), QStringLiteral("MB_OK"));
+        ShowMessageDialog(ConnectionFailureText(database.ErrorText), QString(), QStringLiteral("MB_OK"));
         ShowErrorBox(FileErrorText, QString(), 48);
         return;
     }
@@ -240,13 +251,15 @@ QString FormatText(const QString& text, const QString& s1, const QString& s2, co
 
 // --- TLangLogic --------------------------------------------------------------------------------
 
-TLangLogic::TLangLogic(const QString& databasePath)
+TLangLogic::TLangLogic(const QString& databasePath) : TLangLogic(OpenTextDatabase(databasePath))
+{
+}
+
+TLangLogic::TLangLogic(const TTextDatabase& database) : FConnection(database.Connection)
 {
     try {
-        QString errorText;
-        FConnection = OpenJetDatabase(databasePath, true, true, &errorText);
         if (!FConnection)
-            throw EDatabaseError(errorText);
+            throw EDatabaseError(database.ErrorText);
         const QSqlDatabase db = FConnection->Database();
         const QString laender = CheckedTable(db, QStringLiteral("Laender"));
         const QString sprachen = CheckedTable(db, QStringLiteral("SprachenLogik"));

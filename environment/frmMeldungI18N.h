@@ -30,11 +30,22 @@ inline constexpr const char* ApplicationName = "Virelto";
 QString CurrentLanguage();
 void SetCurrentLanguage(const QString& code);
 
+/// A read-only connection to the text database, or why it could not be opened. One serves the
+/// language list and the text tables of the start-up, so that the file is opened and its schema
+/// read once.
+struct TTextDatabase {
+    std::shared_ptr<TDbConnection> Connection; ///< null when the file could not be opened
+    QString ErrorText;
+};
+TTextDatabase OpenTextDatabase(const QString& databasePath);
+
 /// Texts of one table of the text database, looked up by number. The table is chosen when the
 /// object is made: "SprachenLogik" (key Wert), "Laender" (key ISO3166) or any other (key nr).
 class TText {
 public:
     TText(const QString& tableName, const QString& databasePath);
+    /// The same on a connection opened before (possibly shared with other text objects).
+    TText(const QString& tableName, const QString& databasePath, const TTextDatabase& database);
     ~TText();
     TText(const TText&) = delete;
     TText& operator=(const TText&) = delete;
@@ -53,7 +64,7 @@ public:
 
     int HighestNumber() const { return FHighest; }
     const QString& TableName() const { return FTableName; }
-    /// The object's own connection; invalid when the database could not be opened.
+    /// The object's connection; invalid when the database could not be opened.
     QSqlDatabase GetConnection() const;
 
 private:
@@ -66,7 +77,7 @@ private:
     QString FDatabasePath;
     QString FKeyColumn;
     QStringList FColumns;
-    std::unique_ptr<TDbConnection> FConnection;
+    std::shared_ptr<TDbConnection> FConnection;
     int FHighest = 0;
     // Texts found by GetText, for the language and memo generation they were read under.
     mutable std::mutex FLookedUpLock;
@@ -86,6 +97,7 @@ struct TLanguage {
 class TLangLogic {
 public:
     explicit TLangLogic(const QString& databasePath);
+    explicit TLangLogic(const TTextDatabase& database);
     ~TLangLogic();
     TLangLogic(const TLangLogic&) = delete;
     TLangLogic& operator=(const TLangLogic&) = delete;
@@ -96,7 +108,7 @@ public:
 
 private:
     std::vector<TLanguage> FLanguages;
-    std::unique_ptr<TDbConnection> FConnection;
+    std::shared_ptr<TDbConnection> FConnection;
     int FActiveCountries = 0;
 };
 

@@ -27,6 +27,10 @@
 
 #include <zip.h>
 
+#include <optional>
+
+#include <dlfcn.h>
+
 namespace print {
 
 namespace {
@@ -206,22 +210,69 @@ bool SendMailWithAttachments(const QString& address, const QString& subject, con
     return sent;
 }
 
+namespace {
+
+// libzip is loaded when the first archive is made, not with the program: it brings the crypto
+// library along, and a start that never sends a project would pay for both.
+struct TZipApi {
+    decltype(&zip_open) Open = nullptr;
+    decltype(&zip_source_file) SourceFile = nullptr;
+    decltype(&zip_file_add) FileAdd = nullptr;
+    decltype(&zip_source_free) SourceFree = nullptr;
+    decltype(&zip_discard) Discard = nullptr;
+    decltype(&zip_close) Close = nullptr;
+};
+
+template <typename F>
+bool ResolveZipFunction(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when the library or one of its functions is missing (logged once).
+const TZipApi* ZipApi()
+{
+    static const std::optional<TZipApi> api = []() -> std::optional<TZipApi> {
+        void* library = dlopen(VR_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+        TZipApi a;
+        if (library && ResolveZipFunction(library, "zip_open", a.Open)
+            && ResolveZipFunction(library, "zip_source_file", a.SourceFile)
+            && ResolveZipFunction(library, "zip_file_add", a.FileAdd)
+            && ResolveZipFunction(library, "zip_source_free", a.SourceFree)
+            && ResolveZipFunction(library, "zip_discard", a.Discard)
+            && ResolveZipFunction(library, "zip_close", a.Close))
+            return a;
+        const char* reason = dlerror();
+        environment::Log().Write(1, environment::lkError,
+                                 QStringLiteral("ZIP-Bibliothek nicht geladen: ")
+                                     + QString::fromLocal8Bit(reason ? reason : VR_LIBZIP_SONAME));
+        return std::nullopt;
+    }();
+    return api ? &*api : nullptr;
+}
+
+} // namespace
+
 bool ZipSingleFile(const QString& file, const QString& archive)
 {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    const TZipApi* zip = ZipApi();
     if (!zip)
         return false;
-    zip_source_t* source = zip_source_file(zip, QFile::encodeName(file).constData(), 0, -1);
+    int error = 0;
+    zip_t* handle = zip->Open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!handle)
+        return false;
+    zip_source_t* source = zip->SourceFile(handle, QFile::encodeName(file).constData(), 0, -1);
     const QByteArray entry = QFileInfo(file).fileName().toUtf8();
-    if (!source || zip_file_add(zip, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    if (!source || zip->FileAdd(handle, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         if (source)
-            zip_source_free(source);
-        zip_discard(zip);
+            zip->SourceFree(source);
+        zip->Discard(handle);
         return false;
     }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
+    if (zip->Close(handle) != 0) {
+        zip->Discard(handle);
         return false;
     }
     return true;

@@ -23,16 +23,26 @@ std::unique_ptr<TAboutBox>& Instance()
     return box;
 }
 
-QPixmap ProductPicture()
-{
-    QPixmap picture(543, 260);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 0, picture.height());
-    gradient.setColorAt(0, QColor(0x11, 0x55, 0x8A));
-    gradient.setColorAt(1, QColor(0xD8, 0xE8, 0xFC));
-    painter.fillRect(picture.rect(), gradient);
-    return picture;
-}
+// The product picture, painted straight into the window at its shown size: no picture of its own
+// is made and filled first, and the box's background is not painted under it.
+class TProductPicture : public QLabel {
+public:
+    explicit TProductPicture(QWidget* parent) : QLabel(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(543, 260);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(0x11, 0x55, 0x8A));
+        gradient.setColorAt(1, QColor(0xD8, 0xE8, 0xFC));
+        painter.fillRect(rect(), gradient);
+    }
+};
 
 } // namespace
 
@@ -42,9 +52,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
     setWindowTitle(QString::fromLatin1(environment::ProductWord));
     setMinimumSize(543, 404);
 
-    Image1 = new QLabel(this);
+    Image1 = new TProductPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(ProductPicture());
     Image1->setVisible(false);
     ProductName = new QLabel(QString::fromLatin1(environment::ProductWord), this);
     ProductName->setObjectName(QStringLiteral("ProductName"));

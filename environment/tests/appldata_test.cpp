@@ -171,7 +171,16 @@ TEST_F(ApplDataTest, CompleteStartBuildsTheFolderSetAndOpensTheDatabases)
     EXPECT_FALSE(UserDataConnection()->IsReadOnly());
     EXPECT_TRUE(QFileInfo(UserDb()).isFile());
     EXPECT_EQ(CurrentLanguage(), QStringLiteral("GER"));
-    EXPECT_TRUE(TextServices().Texte);
+    ASSERT_TRUE(TextServices().Texte);
+    ASSERT_TRUE(TextServices().SprachenLogik);
+    ASSERT_TRUE(TextServices().Languages);
+    // The language list and both text tables read the text file over one connection.
+    const QString textConnection = TextServices().Texte->GetConnection().connectionName();
+    EXPECT_FALSE(textConnection.isEmpty());
+    EXPECT_EQ(TextServices().SprachenLogik->GetConnection().connectionName(), textConnection);
+    EXPECT_EQ(TextServices().Languages->GetConnection().connectionName(), textConnection);
+    EXPECT_FALSE(TextServices().Languages->Languages().empty());
+    EXPECT_GT(TextServices().SprachenLogik->HighestNumber(), 0);
     EXPECT_EQ(ApplValues().DefaultRoomTypeNr, 1001);
     EXPECT_EQ(VDIDB().Selected, -1);
 
