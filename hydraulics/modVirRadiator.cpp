@@ -490,10 +490,11 @@ void TModelVirRadiator::CalcReturnTemperatures()
         ReturnTable = FComputedReturnTable;
         return;
     }
-    for (TRadiatorReturnRecord& r : ReturnTable)
+    TRadiatorReturnTable& table = ReturnTable.Table();
+    for (TRadiatorReturnRecord& r : table)
         r = {0.0, 0.0, true};
     for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
-        TRadiatorReturnRecord& record = ReturnTable[FlowTableIndex(t)];
+        TRadiatorReturnRecord& record = table[FlowTableIndex(t)];
         if (!record.Valid)
             continue;
         if (auk) {
