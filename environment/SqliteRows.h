@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,11 +19,16 @@ namespace environment {
 /// The SQLite handle of an open connection; nullptr for a closed or other connection.
 sqlite3* SqliteHandle(const QSqlDatabase& db);
 
-/// The values of one row by column position.
+/// The values of one row by column position; the typed reads answer what SafeVarToInt,
+/// SafeVarToFloat, SafeVarToBool and QVariant::toString make of Value.
 class TRowValues {
 public:
     virtual ~TRowValues() = default;
     virtual QVariant Value(int column) const = 0;
+    virtual int IntAt(int column) const;
+    virtual double FloatAt(int column) const;
+    virtual bool BoolAt(int column) const;
+    virtual QString TextAt(int column) const;
 };
 
 /// The current row of a query.
@@ -50,6 +57,17 @@ public:
     int ColumnCount() const;
     /// A column of the current row; an invalid QVariant for a column the statement does not have.
     QVariant Value(int column) const override;
+    /// The typed reads take numbers and Null as SQLite holds them, without a QVariant.
+    int IntAt(int column) const override;
+    double FloatAt(int column) const override;
+    bool BoolAt(int column) const override;
+    QString TextAt(int column) const override;
+    /// A column of the current row that holds a whole number (value) or Null (std::nullopt); false,
+    /// value untouched, for a value of another kind or a column the statement does not have.
+    bool WholeNumberOrNull(int column, std::optional<qint64>& value) const;
+    /// Binds a whole number to the parameter ?index (from 1) and starts the statement again; Next
+    /// then reads its rows. Raises EDatabaseError when the value cannot be bound.
+    void Rerun(int index, qint64 value);
 
 private:
     sqlite3_stmt* FStatement = nullptr;
@@ -78,6 +96,10 @@ public:
     /// statement) when it fails.
     bool Next();
     QVariant Value(int column) const override;
+    int IntAt(int column) const override;
+    double FloatAt(int column) const override;
+    bool BoolAt(int column) const override;
+    QString TextAt(int column) const override;
     /// Runs a statement that writes, under the rules of ExecWrite (the connection's write
     /// transaction skips it after a failure and counts its failure); then it may be bound and run again.
     void ExecWrite(const QSqlDatabase& db);
