@@ -593,10 +593,11 @@ template <size_t N>
 bool ReadKeyRows(const QSqlDatabase& db, const char* table, const std::array<const char*, N>& columns,
                  std::vector<TKeyRow<N>>& rows)
 {
-    QString sql = QStringLiteral("select rowid, UUID");
+    QStringList names;
     for (const char* column : columns)
-        sql += QStringLiteral(", ") + QLatin1String(column);
-    environment::TSqliteRows q(db, sql + QStringLiteral(" from ") + QLatin1String(table) + QStringLiteral(" order by rowid"));
+        names << QLatin1String(column);
+    environment::TSqliteRows q(db, QStringLiteral("select rowid, UUID, ") + names.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" from ") + QLatin1String(table) + QStringLiteral(" order by rowid"));
     rows.clear();
     while (q.Next()) {
         TKeyRow<N> row;
