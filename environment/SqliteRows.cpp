@@ -169,8 +169,34 @@ QString TRowValues::TextAt(int column) const
     return Value(column).toString();
 }
 
-TSqliteRows::TSqliteRows(const QSqlDatabase& db, const QString& sql) : FSql(sql)
+QVariant TSqliteRowValues::Value(int column) const
 {
+    return ColumnValue(FStatement, column);
+}
+
+int TSqliteRowValues::IntAt(int column) const
+{
+    return ColumnInt(FStatement, column);
+}
+
+double TSqliteRowValues::FloatAt(int column) const
+{
+    return ColumnFloat(FStatement, column);
+}
+
+bool TSqliteRowValues::BoolAt(int column) const
+{
+    return ColumnBool(FStatement, column);
+}
+
+QString TSqliteRowValues::TextAt(int column) const
+{
+    return ColumnString(FStatement, column);
+}
+
+TSqliteRows::TSqliteRows(const QSqlDatabase& db, const QString& sql)
+{
+    FSql = sql;
     sqlite3* handle = SqliteHandle(db);
     if (!handle)
         throw EDatabaseError(QStringLiteral("Keine offene SQLite-Verbindung"), sql);
@@ -197,31 +223,6 @@ bool TSqliteRows::Next()
 int TSqliteRows::ColumnCount() const
 {
     return sqlite3_column_count(FStatement);
-}
-
-QVariant TSqliteRows::Value(int column) const
-{
-    return ColumnValue(FStatement, column);
-}
-
-int TSqliteRows::IntAt(int column) const
-{
-    return ColumnInt(FStatement, column);
-}
-
-double TSqliteRows::FloatAt(int column) const
-{
-    return ColumnFloat(FStatement, column);
-}
-
-bool TSqliteRows::BoolAt(int column) const
-{
-    return ColumnBool(FStatement, column);
-}
-
-QString TSqliteRows::TextAt(int column) const
-{
-    return ColumnString(FStatement, column);
 }
 
 bool TSqliteRows::WholeNumberOrNull(int column, std::optional<qint64>& value) const
@@ -280,8 +281,10 @@ int BindText(sqlite3_stmt* statement, int index, const QString& text)
 
 } // namespace
 
-TSqliteStatement::TSqliteStatement(QSqlQuery& prepared) : FStatement(StatementOf(prepared)), FSql(prepared.lastQuery())
+TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
 {
+    FStatement = StatementOf(prepared);
+    FSql = prepared.lastQuery();
     if (!FStatement)
         throw EDatabaseError(QStringLiteral("Keine vorbereitete SQLite-Anweisung"), FSql);
     sqlite3_reset(FStatement);
@@ -344,31 +347,6 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
 bool TSqliteStatement::Next()
 {
     return StepRow(FStatement, FSql);
-}
-
-QVariant TSqliteStatement::Value(int column) const
-{
-    return ColumnValue(FStatement, column);
-}
-
-int TSqliteStatement::IntAt(int column) const
-{
-    return ColumnInt(FStatement, column);
-}
-
-double TSqliteStatement::FloatAt(int column) const
-{
-    return ColumnFloat(FStatement, column);
-}
-
-bool TSqliteStatement::BoolAt(int column) const
-{
-    return ColumnBool(FStatement, column);
-}
-
-QString TSqliteStatement::TextAt(int column) const
-{
-    return ColumnString(FStatement, column);
 }
 
 void TSqliteStatement::ExecWrite(const QSqlDatabase& db)
