@@ -26,10 +26,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using environment::lkError;
 using environment::TRowValues;
@@ -558,61 +564,311 @@ void LoadBuildingChildren(TModelVirProject& project, const QSqlDatabase& db, con
             });
 }
 
-// Rooms with their building and circuit from one statement; progress moves by one step a row.
-void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, TProgressScope& progress, double& position, double step)
+// --- rooms and radiators -----------------------------------------------------------------------
+//
+// Rooms join their building and circuit, radiators their building, circuit and room, by the numbers
+// of these rows (GebaeudeNr, RegelgruppeNr, RaumNr). SQLite has no index that finds a room's circuit
+// and so looks at every room of a building for every circuit; the open instead reads these numbers
+// of the four tables once and pairs them here, then reads each room's and radiator's own columns
+// by rowid in the order of the join. The order is the one SQLite gives the join: by OrdnungsNummer,
+// rows of equal number as its plan meets them (building, circuit, room number and room, then the
+// radiator, each in rowid order). SQLite compares other values than whole numbers and Null by rules
+// of its own (affinities, texts, reals): a file holding such a number is joined by SQLite itself.
+
+// A join number of a row: a whole number, or std::nullopt for Null (which joins nothing).
+using TJoinKey = std::optional<qint64>;
+
+// One row as the joins see it: its rowid, its UUID as read, and its join numbers.
+template <size_t N> struct TKeyRow
+{
+    qint64 RowId = 0;
+    QVariant Guid;
+    std::array<TJoinKey, N> Keys{};
+};
+
+// The rows of a table in rowid order with the UUID and the named numbers. False when a number is
+// neither a whole number nor Null, or when rowids repeat (a column of that name). Raises
+// EDatabaseError when the statement fails (a table or column missing from an old file).
+template <size_t N>
+bool ReadKeyRows(const QSqlDatabase& db, const char* table, const std::array<const char*, N>& columns,
+                 std::vector<TKeyRow<N>>& rows)
+{
+    QStringList names;
+    for (const char* column : columns)
+        names << QLatin1String(column);
+    environment::TSqliteRows q(db, QStringLiteral("select rowid, UUID, ") + names.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" from ") + QLatin1String(table) + QStringLiteral(" order by rowid"));
+    rows.clear();
+    while (q.Next()) {
+        TKeyRow<N> row;
+        TJoinKey rowId;
+        if (!q.WholeNumberOrNull(0, rowId) || !rowId || (!rows.empty() && *rowId <= rows.back().RowId))
+            return false;
+        row.RowId = *rowId;
+        row.Guid = q.Value(1);
+        for (size_t i = 0; i < N; ++i)
+            if (!q.WholeNumberOrNull(static_cast<int>(i) + 2, row.Keys[i]))
+                return false;
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+// Numbers of the rows: a building's GebaeudeNr; a circuit's GebaeudeNr, RegelgruppeNr; a room's and a
+// radiator's GebaeudeNr, circuit number, RaumNr, OrdnungsNummer.
+enum { kBuildingNumber = 0, kCircuitNumber = 1, kRoomNumber = 2, kOrder = 3 };
+using TBuildingKeys = TKeyRow<1>;
+using TCircuitKeys = TKeyRow<2>;
+using TRoomKeys = TKeyRow<4>;
+
+// A row of the rooms' join: a room with a building and a circuit of its numbers.
+struct TRoomJoinRow
+{
+    const TBuildingKeys* Building;
+    const TCircuitKeys* Circuit;
+    const TRoomKeys* Room;
+};
+
+// A row of the radiators' join.
+struct TRadiatorJoinRow
+{
+    TRoomJoinRow Parents;
+    const TRoomKeys* Radiator;
+};
+
+// The numbers of buildings, circuits and rooms, and the rows of the rooms' join.
+class TTreeKeys
+{
+public:
+    // False when the numbers cannot be paired here (see ReadKeyRows). Raises EDatabaseError.
+    bool Read(const QSqlDatabase& db)
+    {
+        // One read transaction over all reads of the tree's rows, kept by a statement left on its
+        // first row: the numbers and the rows come from one state of the file, as from one join, and
+        // SQLite does not take and check the file's lock again for every row read by rowid.
+        FSnapshot = std::make_unique<environment::TSqliteRows>(db, QStringLiteral("select 1 from sqlite_master"));
+        FSnapshot->Next();
+        if (!ReadKeyRows(db, "Gebaeude", std::array<const char*, 1>{"GebaeudeNr"}, FBuildings) ||
+            !ReadKeyRows(db, "Regelgruppe", std::array<const char*, 2>{"GebaeudeNr", "RegelgruppeNr"}, FCircuits) ||
+            !ReadKeyRows(db, "Raum", std::array<const char*, 4>{"GebaeudeNr", "RegelgruppeNr", "RaumNr", "OrdnungsNummer"},
+                         FRooms))
+            return false;
+        std::map<qint64, std::vector<const TBuildingKeys*>> buildings;
+        for (const TBuildingKeys& b : FBuildings)
+            if (b.Keys[kBuildingNumber])
+                buildings[*b.Keys[kBuildingNumber]].push_back(&b);
+        std::map<std::pair<qint64, qint64>, std::vector<const TCircuitKeys*>> circuits;
+        for (const TCircuitKeys& c : FCircuits)
+            if (c.Keys[kBuildingNumber] && c.Keys[kCircuitNumber])
+                circuits[{*c.Keys[kBuildingNumber], *c.Keys[kCircuitNumber]}].push_back(&c);
+        FJoined.clear();
+        for (const TRoomKeys& r : FRooms) {
+            if (!r.Keys[kBuildingNumber] || !r.Keys[kCircuitNumber])
+                continue;
+            const auto b = buildings.find(*r.Keys[kBuildingNumber]);
+            const auto c = circuits.find({*r.Keys[kBuildingNumber], *r.Keys[kCircuitNumber]});
+            if (b == buildings.end() || c == circuits.end())
+                continue;
+            for (const TBuildingKeys* building : b->second)
+                for (const TCircuitKeys* circuit : c->second)
+                    FJoined.push_back({building, circuit, &r});
+        }
+        return true;
+    }
+
+    // The rows of the rooms' join in its order.
+    std::vector<TRoomJoinRow> RoomRows() const
+    {
+        std::vector<TRoomJoinRow> rows = FJoined;
+        std::sort(rows.begin(), rows.end(), [](const TRoomJoinRow& a, const TRoomJoinRow& b) {
+            return OrderOf(a.Room->Keys[kOrder], a) < OrderOf(b.Room->Keys[kOrder], b);
+        });
+        return rows;
+    }
+
+    // The rows of the radiators' join in its order; false as for Read.
+    bool RadiatorRows(const QSqlDatabase& db, std::vector<TRadiatorJoinRow>& rows)
+    {
+        if (!ReadKeyRows(db, "Heizkoerper",
+                         std::array<const char*, 4>{"GebaeudeNr", "RegelgruppenNr", "RaumNr", "OrdnungsNummer"}, FRadiators))
+            return false;
+        std::map<std::array<qint64, 3>, std::vector<const TRoomJoinRow*>> byRoom;
+        for (const TRoomJoinRow& joined : FJoined) {
+            const TRoomKeys& r = *joined.Room;
+            if (r.Keys[kRoomNumber])
+                byRoom[{*r.Keys[kBuildingNumber], *r.Keys[kCircuitNumber], *r.Keys[kRoomNumber]}].push_back(&joined);
+        }
+        rows.clear();
+        for (const TRoomKeys& hk : FRadiators) {
+            if (!hk.Keys[kBuildingNumber] || !hk.Keys[kCircuitNumber] || !hk.Keys[kRoomNumber])
+                continue;
+            const auto found = byRoom.find({*hk.Keys[kBuildingNumber], *hk.Keys[kCircuitNumber], *hk.Keys[kRoomNumber]});
+            if (found != byRoom.end())
+                for (const TRoomJoinRow* parents : found->second)
+                    rows.push_back({*parents, &hk});
+        }
+        std::sort(rows.begin(), rows.end(), [](const TRadiatorJoinRow& a, const TRadiatorJoinRow& b) {
+            const auto ka = OrderOf(a.Radiator->Keys[kOrder], a.Parents);
+            const auto kb = OrderOf(b.Radiator->Keys[kOrder], b.Parents);
+            return ka != kb ? ka < kb : a.Radiator->RowId < b.Radiator->RowId;
+        });
+        return true;
+    }
+
+private:
+    // The sort key of a row: its OrdnungsNummer (Null first), then the order of SQLite's plan.
+    static std::tuple<TJoinKey, qint64, qint64, TJoinKey, qint64> OrderOf(const TJoinKey& order, const TRoomJoinRow& row)
+    {
+        return {order, row.Building->RowId, row.Circuit->RowId, row.Room->Keys[kRoomNumber], row.Room->RowId};
+    }
+
+    std::unique_ptr<environment::TSqliteRows> FSnapshot;
+    std::vector<TBuildingKeys> FBuildings;
+    std::vector<TCircuitKeys> FCircuits;
+    std::vector<TRoomKeys> FRooms;
+    std::vector<TRoomKeys> FRadiators;
+    std::vector<TRoomJoinRow> FJoined; // in the rooms' rowid order
+};
+
+// The statement that reads an object's own columns by rowid (select ... where rowid = ?1); empty
+// when it cannot be prepared (a column missing from an old file), before anything was handed on.
+std::unique_ptr<environment::TSqliteRows> OwnColumnsByRowId(const QSqlDatabase& db, const QString& sql)
+{
+    try {
+        return std::make_unique<environment::TSqliteRows>(db, sql);
+    } catch (const environment::EDatabaseError&) {
+        return nullptr; // SQLite's join meets the same fault and reports it
+    }
+}
+
+// Hands on the rows of a join that TTreeKeys put in order: the GUIDs of each row's objects and the
+// object's own columns from own. Raises EDatabaseError when a row cannot be read.
+template <class TJoinRow, class TGuidsOf, class TRowIdOf, class TRowHandler>
+void HandKeyedRows(environment::TSqliteRows& own, const std::vector<TJoinRow>& rows, TGuidsOf guidsOf, TRowIdOf rowIdOf,
+                   TRowHandler handle)
+{
+    std::vector<QVariant> guids;
+    for (const TJoinRow& row : rows) {
+        own.Rerun(1, rowIdOf(row));
+        if (!own.Next())
+            continue; // gone since its numbers were read: no longer in the join
+        guidsOf(row, guids);
+        handle(guids, static_cast<const environment::TRowValues&>(own), 0);
+    }
+}
+
+// Rooms with their building and circuit; progress moves by one step a row. keys is nullptr when
+// SQLite joins the rooms.
+void LoadRooms(TModelVirProject& project, const QSqlDatabase& db, const TTreeKeys* keys, TProgressScope& progress,
+               double& position, double step)
 {
     TParentColumn<TModelVirBuilding> buildings(project.Buildings);
     TParentColumn<TModelVirCircuit> circuits(project.Circuits);
+    const auto handle = [&](const std::vector<QVariant>& g, const TRowValues& row, int first) {
+        position += step;
+        progress.Set(static_cast<int>(position));
+        bool okB = false, okC = false;
+        buildings.Find(g[0], okB);
+        auto* circuit = circuits.Find(g[1], okC);
+        if (!okB || !okC || !circuit)
+            return LogOrphan("Raum", g[2]);
+        auto* room = FindOrFill<TModelVirRoom>(&project, project.Rooms, g[2], row, first, "Raum");
+        if (!room)
+            return;
+        AppendOnce(circuit->Rooms(), room);
+        room->Circuit = circuit;
+        room->Position = circuit->Rooms().IndexOf(room) + 1;
+    };
+    const QString columns = TModelVirRoom::LoadColumns(QStringLiteral("R"));
+    const auto own = keys ? OwnColumnsByRowId(db, QStringLiteral("select ") + columns +
+                                                      QStringLiteral(" from Raum R where R.rowid = ?1"))
+                          : nullptr;
+    if (own) {
+        try {
+            HandKeyedRows(
+                *own, keys->RoomRows(),
+                [](const TRoomJoinRow& r, std::vector<QVariant>& g) { g = {r.Building->Guid, r.Circuit->Guid, r.Room->Guid}; },
+                [](const TRoomJoinRow& r) { return r.Room->RowId; }, handle);
+        } catch (const environment::EDatabaseError& e) {
+            CalcLog(1, lkError, QStringLiteral("LoadObjectTree: Raum failed, sqlStr = ") + SqlFailureText(e));
+        }
+        return;
+    }
     RunJoin(db, "Raum",
-            QStringLiteral("select B.UUID, C.UUID, R.UUID, ") + TModelVirRoom::LoadColumns(QStringLiteral("R")) +
+            QStringLiteral("select B.UUID, C.UUID, R.UUID, ") + columns +
                 QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R where B.GebaeudeNr = C.GebaeudeNr and "
                                "B.GebaeudeNr = R.GebaeudeNr and R.RegelgruppeNr = C.RegelgruppeNr "
                                "order by R.OrdnungsNummer"),
-            3, [&](const std::vector<QVariant>& g, const TRowValues& row) {
-                position += step;
-                progress.Set(static_cast<int>(position));
-                bool okB = false, okC = false;
-                buildings.Find(g[0], okB);
-                auto* circuit = circuits.Find(g[1], okC);
-                if (!okB || !okC || !circuit)
-                    return LogOrphan("Raum", g[2]);
-                auto* room = FindOrFill<TModelVirRoom>(&project, project.Rooms, g[2], row, 3, "Raum");
-                if (!room)
-                    return;
-                AppendOnce(circuit->Rooms(), room);
-                room->Circuit = circuit;
-                room->Position = circuit->Rooms().IndexOf(room) + 1;
-            });
+            3, [&](const std::vector<QVariant>& g, const TRowValues& row) { handle(g, row, 3); });
 }
 
-// Radiators with building, circuit and room from one statement; progress as for the rooms.
-void LoadRadiators(TModelVirProject& project, const QSqlDatabase& db, TProgressScope& progress, double& position, double step)
+// Radiators with building, circuit and room; progress as for the rooms. keys is nullptr when SQLite
+// joins the radiators.
+void LoadRadiators(TModelVirProject& project, const QSqlDatabase& db, TTreeKeys* keys, TProgressScope& progress,
+                   double& position, double step)
 {
     TParentColumn<TModelVirBuilding> buildings(project.Buildings);
     TParentColumn<TModelVirCircuit> circuits(project.Circuits);
     TParentColumn<TModelVirRoom> rooms(project.Rooms);
+    const auto handle = [&](const std::vector<QVariant>& g, const TRowValues& row, int first) {
+        position += step;
+        progress.Set(static_cast<int>(position));
+        bool okB = false, okC = false, okR = false;
+        buildings.Find(g[0], okB);
+        circuits.Find(g[1], okC);
+        auto* room = rooms.Find(g[2], okR);
+        if (!okB || !okC || !okR || !room)
+            return LogOrphan("Heizkoerper", g[3]);
+        auto* radiator = FindOrFill<TModelVirRadiator>(&project, project.Radiators, g[3], row, first, "Heizkoerper");
+        if (!radiator)
+            return;
+        AppendOnce(room->Radiators(), radiator);
+        radiator->Room = room;
+        radiator->Position = room->Radiators().IndexOf(radiator) + 1;
+    };
+    const QString columns = TModelVirRadiator::LoadColumns(QStringLiteral("HK"));
+    std::vector<TRadiatorJoinRow> rows;
+    std::unique_ptr<environment::TSqliteRows> own;
+    try {
+        if (keys && keys->RadiatorRows(db, rows))
+            own = OwnColumnsByRowId(db, QStringLiteral("select ") + columns +
+                                            QStringLiteral(" from Heizkoerper HK where HK.rowid = ?1"));
+    } catch (const environment::EDatabaseError&) {
+        // SQLite's join meets the same fault and reports it
+    }
+    if (own) {
+        try {
+            HandKeyedRows(
+                *own, rows,
+                [](const TRadiatorJoinRow& r, std::vector<QVariant>& g) {
+                    g = {r.Parents.Building->Guid, r.Parents.Circuit->Guid, r.Parents.Room->Guid, r.Radiator->Guid};
+                },
+                [](const TRadiatorJoinRow& r) { return r.Radiator->RowId; }, handle);
+        } catch (const environment::EDatabaseError& e) {
+            CalcLog(1, lkError, QStringLiteral("LoadObjectTree: Heizkoerper failed, sqlStr = ") + SqlFailureText(e));
+        }
+        return;
+    }
     RunJoin(db, "Heizkoerper",
-            QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID, ") + TModelVirRadiator::LoadColumns(QStringLiteral("HK")) +
+            QStringLiteral("select B.UUID, C.UUID, R.UUID, HK.UUID, ") + columns +
                 QStringLiteral(" from Gebaeude B, Regelgruppe C, Raum R, Heizkoerper HK where B.GebaeudeNr = C.GebaeudeNr "
                                "and B.GebaeudeNr = R.GebaeudeNr and B.GebaeudeNr = HK.GebaeudeNr and "
                                "C.RegelgruppeNr = HK.RegelgruppenNr and R.RegelgruppeNr = HK.RegelgruppenNr and "
                                "R.RaumNr = HK.RaumNr order by HK.OrdnungsNummer"),
-            4, [&](const std::vector<QVariant>& g, const TRowValues& row) {
-                position += step;
-                progress.Set(static_cast<int>(position));
-                bool okB = false, okC = false, okR = false;
-                buildings.Find(g[0], okB);
-                circuits.Find(g[1], okC);
-                auto* room = rooms.Find(g[2], okR);
-                if (!okB || !okC || !okR || !room)
-                    return LogOrphan("Heizkoerper", g[3]);
-                auto* radiator = FindOrFill<TModelVirRadiator>(&project, project.Radiators, g[3], row, 4, "Heizkoerper");
-                if (!radiator)
-                    return;
-                AppendOnce(room->Radiators(), radiator);
-                radiator->Room = room;
-                radiator->Position = room->Radiators().IndexOf(radiator) + 1;
-            });
+            4, [&](const std::vector<QVariant>& g, const TRowValues& row) { handle(g, row, 4); });
+}
+
+// The numbers of the tree's tables, when they can be paired here; nullptr leaves the joins to SQLite.
+std::unique_ptr<TTreeKeys> ReadTreeKeys(const QSqlDatabase& db)
+{
+    auto keys = std::make_unique<TTreeKeys>();
+    try {
+        if (keys->Read(db))
+            return keys;
+    } catch (const environment::EDatabaseError&) {
+        // a table missing from an old file: SQLite's join reports it
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -632,8 +888,9 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
     // The progress of the two long steps is sized by the rows of their tables (one statement).
     const std::array<int, 2> rowCounts = CountTableRows(db, std::array<const char*, 2>{"Raum", "Heizkoerper"});
     double position = progress.Position();
-    LoadRooms(*this, db, progress, position, 50.0 / std::max(rowCounts[0], 1));
-    LoadRadiators(*this, db, progress, position, 40.0 / std::max(rowCounts[1], 1));
+    const std::unique_ptr<TTreeKeys> keys = ReadTreeKeys(db);
+    LoadRooms(*this, db, keys.get(), progress, position, 50.0 / std::max(rowCounts[0], 1));
+    LoadRadiators(*this, db, keys.get(), progress, position, 40.0 / std::max(rowCounts[1], 1));
 }
 
 void TModelVirProject::CloseDatabase()

@@ -63,28 +63,27 @@ QString TModelVirRoom::LoadColumns(const QString& alias)
 
 void TModelVirRoom::FillFromRow(const TGuid& guid, const environment::TRowValues& q, int first)
 {
-    const auto v = [&](int i) { return q.Value(first + i); };
     SetGuid(guid);
-    RunningNumber = SafeVarToInt(v(0));
-    Name = v(1).toString();
-    Number = SafeVarToInt(v(2));
-    AnwenderRaumNummer = v(3).toString();
-    Laenge = SafeVarToFloat(v(4));
-    Breite = SafeVarToFloat(v(5));
-    RaumHoehe = SafeVarToFloat(v(6));
-    IstUeberallGleichHoch = SafeVarToBool(v(7));
-    GrundFlaeche = SafeVarToFloat(v(8));
-    Volumen = SafeVarToFloat(v(9));
-    Raumart = SafeVarToInt(v(10));
-    Beheizt = SafeVarToBool(v(11));
-    NormInnenTemperatur = SafeVarToInt(v(12));
-    ManuelleEingabeHL = SafeVarToBool(v(13));
-    NormHeizlast = SafeVarToFloat(v(14));
-    TransmissionsWaermeverlust = SafeVarToFloat(v(15));
-    NettoHeizlast = SafeVarToFloat(v(16));
-    LuftdurchlaessigkeitswertN50 = SafeVarToFloat(v(17));
-    GeschossNr = SafeVarToInt(v(18));
-    Geschoss = v(19).toString();
+    RunningNumber = q.IntAt(first + 0);
+    Name = q.TextAt(first + 1);
+    Number = q.IntAt(first + 2);
+    AnwenderRaumNummer = q.TextAt(first + 3);
+    Laenge = q.FloatAt(first + 4);
+    Breite = q.FloatAt(first + 5);
+    RaumHoehe = q.FloatAt(first + 6);
+    IstUeberallGleichHoch = q.BoolAt(first + 7);
+    GrundFlaeche = q.FloatAt(first + 8);
+    Volumen = q.FloatAt(first + 9);
+    Raumart = q.IntAt(first + 10);
+    Beheizt = q.BoolAt(first + 11);
+    NormInnenTemperatur = q.IntAt(first + 12);
+    ManuelleEingabeHL = q.BoolAt(first + 13);
+    NormHeizlast = q.FloatAt(first + 14);
+    TransmissionsWaermeverlust = q.FloatAt(first + 15);
+    NettoHeizlast = q.FloatAt(first + 16);
+    LuftdurchlaessigkeitswertN50 = q.FloatAt(first + 17);
+    GeschossNr = q.IntAt(first + 18);
+    Geschoss = q.TextAt(first + 19);
 }
 
 bool TModelVirRoom::LoadByGuid(const TGuid& guid)

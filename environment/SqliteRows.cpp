@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace environment {
 
@@ -44,12 +45,34 @@ bool StepRow(sqlite3_stmt* statement, const QString& sql)
     throw EDatabaseError(FailureText(sqlite3_db_handle(statement), "Unable to fetch row"), sql);
 }
 
+// A text column of the statement's current row. Plain ASCII (GUIDs, most names) is taken as it is
+// stored; any other text as UTF-16 from the engine, so that it decodes exactly as through Qt's
+// driver, damaged bytes included.
+QString ColumnText(sqlite3_stmt* statement, int column)
+{
+    const auto* bytes = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    if (bytes && std::all_of(bytes, bytes + size, [](unsigned char c) { return c != 0 && c < 0x80; }))
+        return QString::fromLatin1(reinterpret_cast<const char*>(bytes), size);
+    const auto* chars = static_cast<const QChar*>(sqlite3_column_text16(statement, column));
+    return QString(chars, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)));
+}
+
+// The answer of ColumnType for a column the statement does not have (SQLite's types count from 1).
+constexpr int NoSuchColumn = 0;
+
+// SQLite's type of a column of the current row.
+int ColumnType(sqlite3_stmt* statement, int column)
+{
+    if (!statement || column < 0 || column >= sqlite3_column_count(statement))
+        return NoSuchColumn;
+    return sqlite3_column_type(statement, column);
+}
+
 // A column of the statement's current row as QSqlQuery::value gives it.
 QVariant ColumnValue(sqlite3_stmt* statement, int column)
 {
-    if (!statement || column < 0 || column >= sqlite3_column_count(statement))
-        return {};
-    switch (sqlite3_column_type(statement, column)) {
+    switch (ColumnType(statement, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
     case SQLITE_FLOAT:
@@ -59,23 +82,121 @@ QVariant ColumnValue(sqlite3_stmt* statement, int column)
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
                                    sqlite3_column_bytes(statement, column)));
-    default: {
-        // Plain ASCII (GUIDs, most names) is taken as it is stored; any other text as UTF-16 from the
-        // engine, so that it decodes exactly as through Qt's driver, damaged bytes included.
-        const auto* bytes = sqlite3_column_text(statement, column);
-        const int size = sqlite3_column_bytes(statement, column);
-        if (bytes && std::all_of(bytes, bytes + size, [](unsigned char c) { return c != 0 && c < 0x80; }))
-            return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(bytes), size));
-        const auto* chars = static_cast<const QChar*>(sqlite3_column_text16(statement, column));
-        return QVariant(QString(chars, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
+    case SQLITE_TEXT:
+        return QVariant(ColumnText(statement, column));
+    default:
+        return {};
     }
+}
+
+// The typed reads of a column: whole numbers and Null as SQLite holds them, floating numbers through
+// the safe conversion of their QVariant, texts and blobs as ColumnValue gives them.
+int ColumnInt(sqlite3_stmt* statement, int column)
+{
+    switch (ColumnType(statement, column)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(statement, column);
+        return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? 0 : int(v);
+    }
+    case SQLITE_FLOAT:
+        return SafeVarToInt(QVariant(sqlite3_column_double(statement, column)));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return SafeVarToInt(ColumnValue(statement, column));
+    }
+}
+
+double ColumnFloat(sqlite3_stmt* statement, int column)
+{
+    switch (ColumnType(statement, column)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return SafeVarToFloat(QVariant(sqlite3_column_double(statement, column)));
+    case SQLITE_NULL:
+        return 0.0;
+    default:
+        return SafeVarToFloat(ColumnValue(statement, column));
+    }
+}
+
+bool ColumnBool(sqlite3_stmt* statement, int column)
+{
+    switch (ColumnType(statement, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement, column) != 0;
+    case SQLITE_FLOAT:
+        return SafeVarToBool(QVariant(sqlite3_column_double(statement, column)));
+    case SQLITE_NULL:
+        return false;
+    default:
+        return SafeVarToBool(ColumnValue(statement, column));
+    }
+}
+
+QString ColumnString(sqlite3_stmt* statement, int column)
+{
+    switch (ColumnType(statement, column)) {
+    case SQLITE_TEXT:
+        return ColumnText(statement, column);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return ColumnValue(statement, column).toString();
     }
 }
 
 } // namespace
 
-TSqliteRows::TSqliteRows(const QSqlDatabase& db, const QString& sql) : FSql(sql)
+int TRowValues::IntAt(int column) const
 {
+    return SafeVarToInt(Value(column));
+}
+
+double TRowValues::FloatAt(int column) const
+{
+    return SafeVarToFloat(Value(column));
+}
+
+bool TRowValues::BoolAt(int column) const
+{
+    return SafeVarToBool(Value(column));
+}
+
+QString TRowValues::TextAt(int column) const
+{
+    return Value(column).toString();
+}
+
+QVariant TSqliteRowValues::Value(int column) const
+{
+    return ColumnValue(FStatement, column);
+}
+
+int TSqliteRowValues::IntAt(int column) const
+{
+    return ColumnInt(FStatement, column);
+}
+
+double TSqliteRowValues::FloatAt(int column) const
+{
+    return ColumnFloat(FStatement, column);
+}
+
+bool TSqliteRowValues::BoolAt(int column) const
+{
+    return ColumnBool(FStatement, column);
+}
+
+QString TSqliteRowValues::TextAt(int column) const
+{
+    return ColumnString(FStatement, column);
+}
+
+TSqliteRows::TSqliteRows(const QSqlDatabase& db, const QString& sql)
+{
+    FSql = sql;
     sqlite3* handle = SqliteHandle(db);
     if (!handle)
         throw EDatabaseError(QStringLiteral("Keine offene SQLite-Verbindung"), sql);
@@ -104,9 +225,25 @@ int TSqliteRows::ColumnCount() const
     return sqlite3_column_count(FStatement);
 }
 
-QVariant TSqliteRows::Value(int column) const
+bool TSqliteRows::WholeNumberOrNull(int column, std::optional<qint64>& value) const
 {
-    return ColumnValue(FStatement, column);
+    switch (ColumnType(FStatement, column)) {
+    case SQLITE_INTEGER:
+        value = sqlite3_column_int64(FStatement, column);
+        return true;
+    case SQLITE_NULL:
+        value.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TSqliteRows::Rerun(int index, qint64 value)
+{
+    sqlite3_reset(FStatement);
+    if (sqlite3_bind_int64(FStatement, index, value) != SQLITE_OK)
+        throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to bind parameters"), FSql);
 }
 
 namespace {
@@ -144,8 +281,10 @@ int BindText(sqlite3_stmt* statement, int index, const QString& text)
 
 } // namespace
 
-TSqliteStatement::TSqliteStatement(QSqlQuery& prepared) : FStatement(StatementOf(prepared)), FSql(prepared.lastQuery())
+TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
 {
+    FStatement = StatementOf(prepared);
+    FSql = prepared.lastQuery();
     if (!FStatement)
         throw EDatabaseError(QStringLiteral("Keine vorbereitete SQLite-Anweisung"), FSql);
     sqlite3_reset(FStatement);
@@ -208,11 +347,6 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
 bool TSqliteStatement::Next()
 {
     return StepRow(FStatement, FSql);
-}
-
-QVariant TSqliteStatement::Value(int column) const
-{
-    return ColumnValue(FStatement, column);
 }
 
 void TSqliteStatement::ExecWrite(const QSqlDatabase& db)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,11 +19,16 @@ namespace environment {
 /// The SQLite handle of an open connection; nullptr for a closed or other connection.
 sqlite3* SqliteHandle(const QSqlDatabase& db);
 
-/// The values of one row by column position.
+/// The values of one row by column position; the typed reads answer what SafeVarToInt,
+/// SafeVarToFloat, SafeVarToBool and QVariant::toString make of Value.
 class TRowValues {
 public:
     virtual ~TRowValues() = default;
     virtual QVariant Value(int column) const = 0;
+    virtual int IntAt(int column) const;
+    virtual double FloatAt(int column) const;
+    virtual bool BoolAt(int column) const;
+    virtual QString TextAt(int column) const;
 };
 
 /// The current row of a query.
@@ -34,11 +41,29 @@ private:
     const QSqlQuery& FQuery;
 };
 
-/// A reading statement without parameters on the connection's SQLite handle, read forward once.
-/// Value gives what QSqlQuery::value gives for the same row: whole numbers as qlonglong, floating
-/// numbers as double, texts as QString, blobs as QByteArray, Null as a null QString. Raises
-/// EDatabaseError (with the statement) when the statement cannot be prepared or a row not read.
-class TSqliteRows final : public TRowValues {
+/// The current row of a SQLite statement. Value gives what QSqlQuery::value gives for the same row:
+/// whole numbers as qlonglong, floating numbers as double, texts as QString, blobs as QByteArray,
+/// Null as a null QString; an invalid QVariant for a column the statement does not have. The typed
+/// reads take numbers and Null as SQLite holds them, without a QVariant.
+class TSqliteRowValues : public TRowValues {
+public:
+    QVariant Value(int column) const override;
+    int IntAt(int column) const override;
+    double FloatAt(int column) const override;
+    bool BoolAt(int column) const override;
+    QString TextAt(int column) const override;
+
+protected:
+    TSqliteRowValues() = default;
+    ~TSqliteRowValues() override = default;
+
+    sqlite3_stmt* FStatement = nullptr;
+    QString FSql;
+};
+
+/// A reading statement on the connection's SQLite handle, read forward. Raises EDatabaseError (with
+/// the statement) when the statement cannot be prepared or a row not read.
+class TSqliteRows final : public TSqliteRowValues {
 public:
     TSqliteRows(const QSqlDatabase& db, const QString& sql);
     ~TSqliteRows() override;
@@ -48,12 +73,12 @@ public:
     /// Moves to the next row; false after the last.
     bool Next();
     int ColumnCount() const;
-    /// A column of the current row; an invalid QVariant for a column the statement does not have.
-    QVariant Value(int column) const override;
-
-private:
-    sqlite3_stmt* FStatement = nullptr;
-    QString FSql;
+    /// A column of the current row that holds a whole number (value) or Null (std::nullopt); false,
+    /// value untouched, for a value of another kind or a column the statement does not have.
+    bool WholeNumberOrNull(int column, std::optional<qint64>& value) const;
+    /// Binds a whole number to the parameter ?index (from 1) and starts the statement again; Next
+    /// then reads its rows. Raises EDatabaseError when the value cannot be bound.
+    void Rerun(int index, qint64 value);
 };
 
 /// The SQLite statement behind a query that Qt's SQLite driver prepared (a kept statement), bound,
@@ -61,7 +86,7 @@ private:
 /// each run, which costs several times what SQLite itself does for a row. Values are bound as Qt's
 /// driver binds them and read as TSqliteRows reads them. Qt's driver keeps owning the statement;
 /// it is reset (and its values unbound) when this ends.
-class TSqliteStatement final : public TRowValues
+class TSqliteStatement final : public TSqliteRowValues
 {
 public:
     /// Raises EDatabaseError when the query holds no prepared SQLite statement.
@@ -77,14 +102,9 @@ public:
     /// Runs the statement up to its next row; false when it is done. Raises EDatabaseError (with the
     /// statement) when it fails.
     bool Next();
-    QVariant Value(int column) const override;
     /// Runs a statement that writes, under the rules of ExecWrite (the connection's write
     /// transaction skips it after a failure and counts its failure); then it may be bound and run again.
     void ExecWrite(const QSqlDatabase& db);
-
-private:
-    sqlite3_stmt* FStatement = nullptr;
-    QString FSql;
 };
 
 } // namespace environment

@@ -270,30 +270,29 @@ QString TModelVirRadiator::LoadColumns(const QString& alias)
 
 void TModelVirRadiator::FillFromRow(const TGuid& guid, const environment::TRowValues& q, int first)
 {
-    const auto v = [&](int i) { return q.Value(first + i); };
     SetGuid(guid);
-    RunningNumber = SafeVarToInt(v(0));
-    Number = SafeVarToInt(v(1));
-    RadiatorType = RadiatorTypeFromPresetType(SafeVarToInt(v(2)));
-    Hoehe = SafeVarToInt(v(3));
-    Breite = SafeVarToInt(v(4));
-    Tiefe = SafeVarToInt(v(5));
-    Gliedanzahl = SafeVarToInt(v(6));
-    Exponent = SafeVarToFloat(v(7));
-    Leistung = SafeVarToFloat(v(8));
-    MassenStrom = SafeVarToFloat(v(9));
-    VorlaufTemperatur = SafeVarToFloat(v(10));
-    RuecklaufTemperatur = SafeVarToFloat(v(11));
-    NormLeistung75_65_20 = SafeVarToFloat(v(12));
-    PumpDistance = PumpDistanceFromDb(SafeVarToInt(v(13)));
-    PlattenArt = v(14).toString();
-    Korrekturfaktor = SafeVarToFloat(v(15));
-    Anschlussgroesse = v(16).toString();
-    VentilHersteller = v(17).toString();
-    VentilHerstellerTyp = v(18).toString();
-    Bezeichnung = v(19).toString();
-    Fix = SafeVarToBool(v(20));
-    Saniert = SafeVarToBool(v(21));
+    RunningNumber = q.IntAt(first + 0);
+    Number = q.IntAt(first + 1);
+    RadiatorType = RadiatorTypeFromPresetType(q.IntAt(first + 2));
+    Hoehe = q.IntAt(first + 3);
+    Breite = q.IntAt(first + 4);
+    Tiefe = q.IntAt(first + 5);
+    Gliedanzahl = q.IntAt(first + 6);
+    Exponent = q.FloatAt(first + 7);
+    Leistung = q.FloatAt(first + 8);
+    MassenStrom = q.FloatAt(first + 9);
+    VorlaufTemperatur = q.FloatAt(first + 10);
+    RuecklaufTemperatur = q.FloatAt(first + 11);
+    NormLeistung75_65_20 = q.FloatAt(first + 12);
+    PumpDistance = PumpDistanceFromDb(q.IntAt(first + 13));
+    PlattenArt = q.TextAt(first + 14);
+    Korrekturfaktor = q.FloatAt(first + 15);
+    Anschlussgroesse = q.TextAt(first + 16);
+    VentilHersteller = q.TextAt(first + 17);
+    VentilHerstellerTyp = q.TextAt(first + 18);
+    Bezeichnung = q.TextAt(first + 19);
+    Fix = q.BoolAt(first + 20);
+    Saniert = q.BoolAt(first + 21);
     UpdateDisplayName();
     if (environment::FloatsEqual(Korrekturfaktor, 0.0))
         Korrekturfaktor = 1.0;
@@ -490,10 +489,11 @@ void TModelVirRadiator::CalcReturnTemperatures()
         ReturnTable = FComputedReturnTable;
         return;
     }
-    for (TRadiatorReturnRecord& r : ReturnTable)
+    TRadiatorReturnTable& table = ReturnTable.Table();
+    for (TRadiatorReturnRecord& r : table)
         r = {0.0, 0.0, true};
     for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
-        TRadiatorReturnRecord& record = ReturnTable[FlowTableIndex(t)];
+        TRadiatorReturnRecord& record = table[FlowTableIndex(t)];
         if (!record.Valid)
             continue;
         if (auk) {

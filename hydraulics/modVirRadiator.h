@@ -7,6 +7,8 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <memory>
 
 class QDomDocument;
 class QDomElement;
@@ -32,6 +34,45 @@ struct TRadiatorReturnRecord
     bool Valid = false;     // the radiator can deliver its share at that flow temperature
 };
 using TRadiatorReturnTable = std::array<TRadiatorReturnRecord, FlowTableSize>;
+
+// A radiator's return table, kept on the heap from its first write: an opened project holds all its
+// radiators, and a table inside each object would make every radiator 2 KB larger, memory that an
+// open maps page by page although most radiators are not calculated then. A table never written
+// reads as a fresh one (all records zero, none valid). Copies copy the records.
+class TRadiatorReturnTableStore
+{
+public:
+    TRadiatorReturnTableStore() = default;
+    TRadiatorReturnTableStore(const TRadiatorReturnTableStore& other) { *this = other; }
+    TRadiatorReturnTableStore& operator=(const TRadiatorReturnTableStore& other)
+    {
+        if (this != &other)
+            *this = other.View();
+        return *this;
+    }
+    TRadiatorReturnTableStore& operator=(const TRadiatorReturnTable& table)
+    {
+        Table() = table;
+        return *this;
+    }
+
+    TRadiatorReturnRecord& operator[](std::size_t index) { return Table()[index]; }
+    const TRadiatorReturnRecord& operator[](std::size_t index) const { return View()[index]; }
+    operator const TRadiatorReturnTable&() const { return View(); }
+
+    // The records to write, made on the first call.
+    TRadiatorReturnTable& Table()
+    {
+        if (!FTable)
+            FTable = std::make_unique<TRadiatorReturnTable>();
+        return *FTable;
+    }
+    const TRadiatorReturnTable& View() const { return FTable ? *FTable : FreshTable; }
+
+private:
+    static constexpr TRadiatorReturnTable FreshTable{};
+    std::unique_ptr<TRadiatorReturnTable> FTable;
+};
 
 // Valve connection sizes a radiator may have.
 bool IsValidConnectionSize(const QString& size);
@@ -142,7 +183,7 @@ public:
     int MinFlowTemperatureClass = 0;
     bool Fix = false;
     bool KeepRadiator = true;
-    TRadiatorReturnTable ReturnTable{};
+    TRadiatorReturnTableStore ReturnTable;
     TModelVirRadiator* PreRenovationRadiator = nullptr;
 
 private:
@@ -166,7 +207,7 @@ private:
         }
     };
     TReturnTableInputs FReturnInputs;
-    TRadiatorReturnTable FComputedReturnTable{};
+    TRadiatorReturnTableStore FComputedReturnTable;
 
     // Columns of the radiator's row, shared by Insert and Save (which differ in how the output is stored).
     TSqlColumns RowColumns(const QVariant& leistung) const;

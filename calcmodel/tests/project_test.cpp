@@ -403,6 +403,72 @@ TEST_F(CalcProject, RoomsAndRadiatorsTakeEveryValueOfTheirRowsWhenTheTreeLoads)
     EXPECT_EQ(radiator->Bezeichnung, QStringLiteral("Alt"));
 }
 
+// Rooms and radiators of equal OrdnungsNummer keep the order of the join: building, circuit, room
+// number and room, then the radiator, each in the order their rows were stored. The same order
+// whether the open pairs the rows itself or leaves a file with a text among its numbers to SQLite.
+TEST_F(CalcProject, RoomsAndRadiatorsOfEqualOrderNumbersKeepTheOrderOfTheJoin)
+{
+    for (const bool textNumber : {false, true}) {
+        SCOPED_TRACE(textNumber ? "a room number stored as text" : "whole numbers only");
+        TModelVirProject* project = NewProject(textNumber ? QStringLiteral("Text") : QStringLiteral("Zahlen"));
+        {
+        const QSqlDatabase db = project->Database();
+        Exec(db, QStringLiteral("insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID, AdrID) values "
+                                "(1, 1, 'A', '{00000000-0000-0000-0000-0000000000B1}', 0)"));
+        // The circuit stored first has the higher number.
+        Exec(db, QStringLiteral("insert into Regelgruppe (GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung, UUID) values "
+                                "(1, 2, 1, 'HK-A', '{00000000-0000-0000-0000-0000000000C1}'),"
+                                "(1, 1, 2, 'HK-B', '{00000000-0000-0000-0000-0000000000C2}')"));
+        Exec(db, QStringLiteral("insert into Raum (GebaeudeNr, RegelgruppeNr, RaumNr, OrdnungsNummer, UUID, KurzBezeichnung) values "
+                                "(1, 1, 5, 1, '{00000000-0000-0000-0000-0000000000D1}', 'r1'),"
+                                "(1, 2, 7, 1, '{00000000-0000-0000-0000-0000000000D2}', 'r2'),"
+                                "(1, 1, 3, 1, '{00000000-0000-0000-0000-0000000000D3}', 'r3'),"
+                                "(1, 2, 2, 0, '{00000000-0000-0000-0000-0000000000D4}', 'r4')"));
+        Exec(db, QStringLiteral("insert into Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr, HeizkoerperNr, OrdnungsNummer, UUID) values "
+                                "(1, 1, 5, 1, 2, '{00000000-0000-0000-0000-0000000000E1}'),"
+                                "(1, 2, 7, 2, 2, '{00000000-0000-0000-0000-0000000000E2}'),"
+                                "(1, 1, 3, 3, 1, '{00000000-0000-0000-0000-0000000000E3}'),"
+                                "(1, 1, 5, 4, 2, '{00000000-0000-0000-0000-0000000000E4}'),"
+                                "(1, 2, 2, 5, 2, '{00000000-0000-0000-0000-0000000000E5}')"));
+        if (textNumber) {
+            // SQLite joins equal texts: this room and its radiator load as well, last by their numbers.
+            Exec(db, QStringLiteral("insert into Raum (GebaeudeNr, RegelgruppeNr, RaumNr, OrdnungsNummer, UUID, KurzBezeichnung) values "
+                                    "(1, 1, 'A', 3, '{00000000-0000-0000-0000-0000000000D5}', 'r5')"));
+            Exec(db, QStringLiteral("insert into Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr, HeizkoerperNr, OrdnungsNummer, UUID) values "
+                                    "(1, 1, 'A', 6, 3, '{00000000-0000-0000-0000-0000000000E6}')"));
+        }
+        }
+        const QString file = project->GetFileName();
+        SetCurrentProject(nullptr);
+
+        auto loaded = std::make_unique<TModelVirProject>(file);
+        loaded->OpenDatabase();
+        ASSERT_TRUE(loaded->LoadObjectTree());
+        QStringList rooms;
+        for (int i = 0; i < loaded->Rooms.Count(); ++i)
+            rooms << loaded->Rooms.Item<TModelVirRoom>(i)->Name;
+        QList<int> radiators;
+        for (int i = 0; i < loaded->Radiators.Count(); ++i)
+            radiators << loaded->Radiators.Item<TModelVirRadiator>(i)->Number;
+        QStringList expectedRooms = {QStringLiteral("r4"), QStringLiteral("r2"), QStringLiteral("r3"), QStringLiteral("r1")};
+        QList<int> expectedRadiators = {3, 5, 2, 1, 4};
+        if (textNumber) {
+            expectedRooms << QStringLiteral("r5");
+            expectedRadiators << 6;
+        }
+        EXPECT_EQ(rooms, expectedRooms);
+        EXPECT_EQ(radiators, expectedRadiators);
+        // r1 holds two radiators, in the order of their rows
+        auto* r1 = loaded->Rooms.Item<TModelVirRoom>(3);
+        ASSERT_EQ(r1->Radiators().Count(), 2);
+        EXPECT_EQ(r1->Radiators().Item<TModelVirRadiator>(0)->Number, 1);
+        EXPECT_EQ(r1->Radiators().Item<TModelVirRadiator>(1)->Position, 2);
+        EXPECT_EQ(r1->Circuit->Name, QStringLiteral("HK-B"));
+        EXPECT_EQ(r1->Position, 2); // after r3 in its circuit
+        EXPECT_EQ(loaded->Rooms.Item<TModelVirRoom>(0)->Circuit->Name, QStringLiteral("HK-A"));
+    }
+}
+
 TEST_F(CalcProject, MissingChildTablesAreLoggedAndTheRestLoads)
 {
     TModelVirProject* project = NewProject();

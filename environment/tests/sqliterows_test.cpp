@@ -1,10 +1,15 @@
 // Rows read through SQLite's own interface: the same values as through a QSqlQuery, and the errors.
 
+#include "ADOHelper.h"
 #include "SqliteRows.h"
 #include "WriteTransaction.h"
 #include "tempdb.h"
 
 #include <QDateTime>
+
+#include <bit>
+#include <limits>
+#include <optional>
 
 using environment::TSqliteRows;
 using environment::TSqliteStatement;
@@ -182,6 +187,100 @@ TEST_F(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
 
     QSqlQuery unprepared(db);
     EXPECT_THROW(TSqliteStatement{unprepared}, environment::EDatabaseError);
+}
+
+// The typed reads answer what the safe conversions make of the value: numbers and Null taken as
+// SQLite holds them, texts and blobs the general way.
+TEST_F(SqliteRowsTest, TypedReadsAnswerAsTheSafeConversionsOfTheValue)
+{
+    TSqliteRows literal(Connection->Database(),
+                        QStringLiteral("select 42, 3.5, -3.5, 2147483648, -2147483648, 1e300, NULL, 'true', ' 17 ', "
+                                       "'2.25', 'x', -0.0, 0"));
+    ASSERT_TRUE(literal.Next());
+    struct TCase
+    {
+        int Column;
+        int Int;
+        double Float;
+        bool Bool;
+        const char* Text; // nullptr: a null text
+    };
+    const TCase cases[] = {
+        {0, 42, 42.0, true, "42"},
+        {1, 4, 3.5, true, "3.5"},
+        {2, -4, -3.5, true, "-3.5"},
+        {3, 0, 2147483648.0, true, "2147483648"},    // beyond int: 0, as SafeVarToInt
+        {4, -2147483647 - 1, -2147483648.0, true, "-2147483648"},
+        {5, 0, 1e300, true, "1e+300"},
+        {6, 0, 0.0, false, nullptr},
+        {7, 0, 0.0, true, "true"},
+        {8, 17, 17.0, true, " 17 "},
+        {9, 0, 2.25, true, "2.25"},                  // a text reads as a whole number only when it is one
+        {10, 0, 0.0, false, "x"},
+        {11, 0, 0.0, false, "0"},
+        {12, 0, 0.0, false, "0"},
+        {13, 0, 0.0, false, ""},                     // no such column
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.Column);
+        EXPECT_EQ(literal.IntAt(c.Column), c.Int);
+        EXPECT_EQ(literal.FloatAt(c.Column), c.Float);
+        EXPECT_EQ(literal.BoolAt(c.Column), c.Bool);
+        if (c.Text)
+            EXPECT_EQ(literal.TextAt(c.Column), QString::fromUtf8(c.Text));
+        else
+            EXPECT_TRUE(literal.TextAt(c.Column).isNull());
+    }
+
+    // Every stored kind, texts with damaged bytes and blobs among them: the same answers as through
+    // the value a query gives.
+    TSqliteRows rows(Connection->Database(), QStringLiteral("select n, f, s, b, d from t order by rowid"));
+    int count = 0;
+    while (rows.Next()) {
+        ++count;
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << count << " column " << c);
+            const QVariant value = rows.Value(c);
+            EXPECT_EQ(rows.IntAt(c), environment::SafeVarToInt(value));
+            EXPECT_EQ(std::bit_cast<quint64>(rows.FloatAt(c)), std::bit_cast<quint64>(environment::SafeVarToFloat(value)));
+            EXPECT_EQ(rows.BoolAt(c), environment::SafeVarToBool(value));
+            EXPECT_EQ(rows.TextAt(c), value.toString());
+            EXPECT_EQ(rows.TextAt(c).isNull(), value.toString().isNull());
+        }
+    }
+    EXPECT_EQ(count, 5);
+}
+
+// The join numbers of the project open: whole numbers and Null are taken, anything else is refused.
+TEST_F(SqliteRowsTest, WholeNumbersOrNullAreTakenAndOtherKindsRefused)
+{
+    TSqliteRows rows(Connection->Database(), QStringLiteral("select -9223372036854775808, NULL, 2.0, '5', x'05', 7"));
+    ASSERT_TRUE(rows.Next());
+    std::optional<qint64> value = 99;
+    ASSERT_TRUE(rows.WholeNumberOrNull(0, value));
+    EXPECT_EQ(value, std::numeric_limits<qint64>::min());
+    ASSERT_TRUE(rows.WholeNumberOrNull(1, value));
+    EXPECT_FALSE(value.has_value());
+    value = 99;
+    for (int column : {2, 3, 4, 6, -1}) {
+        EXPECT_FALSE(rows.WholeNumberOrNull(column, value)) << column;
+        EXPECT_EQ(value, 99) << column; // left as it was
+    }
+}
+
+// A statement with a parameter runs again for each value bound.
+TEST_F(SqliteRowsTest, RerunReadsTheRowsOfEachValue)
+{
+    TSqliteRows rows(Connection->Database(), QStringLiteral("select n from t where rowid = ?1"));
+    for (const auto& [rowId, n] : {std::pair<qint64, qlonglong>{5, 1}, {1, 42}, {4, 12}}) {
+        rows.Rerun(1, rowId);
+        ASSERT_TRUE(rows.Next()) << rowId;
+        EXPECT_EQ(rows.Value(0), QVariant(n));
+        EXPECT_FALSE(rows.Next());
+    }
+    rows.Rerun(1, 77);
+    EXPECT_FALSE(rows.Next()); // no such row
+    EXPECT_THROW(rows.Rerun(2, 1), environment::EDatabaseError); // no such parameter
 }
 
 } // namespace

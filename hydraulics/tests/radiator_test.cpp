@@ -497,4 +497,29 @@ TEST_F(Radiator, RepresentativeRadiatorIsChosenInOnePass)
     }
 }
 
+// A radiator's return table before its first write reads as a fresh one; copies are copies of
+// the records, never shared.
+TEST(RadiatorReturnTableStore, ReadsFreshUntilWrittenAndCopiesTheRecords)
+{
+    TRadiatorReturnTableStore store;
+    const TRadiatorReturnTableStore& unwritten = store;
+    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        EXPECT_FALSE(unwritten[FlowTableIndex(t)].Valid) << t;
+        EXPECT_EQ(unwritten[FlowTableIndex(t)].Tr, 0.0) << t;
+        EXPECT_EQ(unwritten[FlowTableIndex(t)].FlowRatio, 0.0) << t;
+    }
+    store[FlowTableIndex(70)] = {55.0, 0.5, true};
+    TRadiatorReturnTableStore copy = store;
+    copy[FlowTableIndex(70)].Tr = 60.0;
+    EXPECT_EQ(store[FlowTableIndex(70)].Tr, 55.0);
+    const TRadiatorReturnTable& view = copy;
+    EXPECT_EQ(view[FlowTableIndex(70)].Tr, 60.0);
+    EXPECT_TRUE(view[FlowTableIndex(70)].Valid);
+    EXPECT_FALSE(view[FlowTableIndex(71)].Valid);
+    // assigning an unwritten table makes the records fresh again
+    copy = TRadiatorReturnTableStore();
+    EXPECT_FALSE(copy[FlowTableIndex(70)].Valid);
+    EXPECT_EQ(copy[FlowTableIndex(70)].Tr, 0.0);
+}
+
 } // namespace
