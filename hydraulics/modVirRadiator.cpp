@@ -518,8 +518,13 @@ void TModelVirRadiator::CalcReturnTemperatures()
 
 void TModelVirRadiator::LogResult() const
 {
+    // A detail line: at the usual log level it is dropped, so it is not formatted either (once per
+    // radiator and flow temperature tried).
+    constexpr int level = 5;
+    if (environment::Log().LogLevel() < level)
+        return;
     const auto f = [](double v) { return QString::number(v, 'f', 2); };
-    CalcLog(5, lkInfo,
+    CalcLog(level, lkInfo,
             QStringLiteral("RadiatorId=%1 Raum=%2 Q756520=%3 QRelative=%4, QRaumHL=%5 Q7565Tr=%6, QRedu=%7, Exp=%8, QhkQr=%9")
                 .arg(QString::number(Number), Room ? Room->Name : QString(), f(NormLeistung75_65_20), f(Leistung),
                      f(Room ? Room->NormHeizlast : 0.0), f(OutputAtRoomTemperature), f(KCoefficient), f(Exponent),

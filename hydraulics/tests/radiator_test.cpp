@@ -5,6 +5,8 @@
 #include "ToolsCalc.h"
 
 #include "IniFile.h"
+#include "RestoreOnExit.h"
+#include "logger.h"
 
 #include <cmath>
 
@@ -499,6 +501,27 @@ TEST_F(Radiator, RepresentativeRadiatorIsChosenInOnePass)
 
 // A radiator's return table before its first write reads as a fresh one; copies are copies of
 // the records, never shared.
+TEST_F(Radiator, ResultDetailLineIsLoggedOnlyAtItsLevel)
+{
+    auto* radiator = Project->NewOwned<TModelVirRadiator>();
+    radiator->AddToRoom(Room);
+    std::vector<QString> lines;
+    const int oldLevel = environment::Log().LogLevel();
+    const testsupport::TRestoreOnExit restore([oldLevel] {
+        environment::Log().SetOnLogEntry(nullptr);
+        environment::Log().SetLogLevel(oldLevel);
+    });
+    environment::Log().SetOnLogEntry(
+        [&lines](const QString& msg, int, const QString&, const QDateTime&) { lines.push_back(msg); });
+    for (const int level : {4, 5}) {
+        lines.clear();
+        environment::Log().SetLogLevel(level);
+        radiator->LogResult();
+        const bool written = lines.size() == 1 && lines[0].startsWith(QStringLiteral("RadiatorId=1 "));
+        EXPECT_EQ(written, level == 5) << "level " << level << ", " << lines.size() << " lines";
+    }
+}
+
 TEST(RadiatorReturnTableStore, ReadsFreshUntilWrittenAndCopiesTheRecords)
 {
     TRadiatorReturnTableStore store;
