@@ -53,6 +53,19 @@ function(vr_add_library target)
   vr_library_include_directories(${target} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# vr_add_module(<target> SOURCES <file>... LIBS <lib>...)
+# A part of the program that is loaded when first used (environment/ProgramModules.h): a shared
+# module lib<target>.so in the program's folder. Its entries are extern "C" and the only symbols
+# it exports; it links Qt, never the program's own libraries, so that it needs nothing of the
+# executable. Whatever runs the module depends on its target.
+function(vr_add_module target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # vr_library_include_directories(<target> <dir>...)
 # A public include folder of a library made by vr_add_library, for its compile and its users.
 function(vr_library_include_directories target)
