@@ -1,6 +1,6 @@
 # Start-up benchmark: the program's start until the main window is shown (offscreen), against a
 # bare QMainWindow opening the same databases, with the ratio printed at the end. Not a test: run
-# it with the target startup_bench_run. The bare window's own program (startup_bare) serves the
+# it with the target startup_bench_run. The programs startup_child and startup_bare serve the
 # figures of starts as new processes.
 find_package(benchmark QUIET)
 if(TARGET vr_app AND benchmark_FOUND)
@@ -11,5 +11,10 @@ if(TARGET vr_app AND benchmark_FOUND)
   add_executable(startup_bare ${CMAKE_CURRENT_LIST_DIR}/startup_bare.cpp)
   target_link_libraries(startup_bare PRIVATE vr_base_static Qt6::Widgets)
   set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  add_dependencies(startup_bench startup_bare)
+  # The starts as new processes: the program's own start, linking what the program links, and the
+  # bare window.
+  add_executable(startup_child ${CMAKE_CURRENT_LIST_DIR}/startup_child.cpp)
+  target_link_libraries(startup_child PRIVATE vr_app_static Qt6::Widgets)
+  set_target_properties(startup_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  add_dependencies(startup_bench startup_bare startup_child)
 endif()

@@ -7,8 +7,8 @@
 //
 // The same two are also measured as a user meets them, as new processes: from the start of the
 // process until its window is shown, with the loading of the libraries, Qt's own set-up and the
-// fonts. The bare window then is its own small program (startup_bare) that links Qt and the
-// database layer only.
+// fonts. Each then is a program of its own: the program's start (startup_child), linking what the
+// program links, and the bare window (startup_bare), linking Qt and the database layer only.
 #include "AboutBox.h"
 #include "Init_Application.h"
 
@@ -43,8 +43,8 @@ namespace {
 
 double gFirstStartMs = -1.0; // the first start of the process; -1 until it ran
 
-// The folder tree of a start: made by the benchmark (Root), or one a parent process made (a child
-// start gets its path).
+// The folder tree of a start, made by the benchmark; the starts as new processes get its path (the
+// lock folder and the program's path are the ones startup_child derives from it).
 struct TFolders
 {
     QTemporaryDir Root;
@@ -54,13 +54,9 @@ struct TFolders
     QString Exe;
     bool Ready = false;
 
-    explicit TFolders(const QString& existing = {}) : RootPath(existing.isEmpty() ? Root.path() : existing)
+    TFolders() : RootPath(Root.path())
     {
         SetPaths();
-        if (!existing.isEmpty()) {
-            Ready = QFileInfo::exists(Programmdaten);
-            return;
-        }
         Ready = Root.isValid() && QDir().mkpath(Programmdaten) && QDir().mkpath(RootPath + QStringLiteral("/bin"))
             && QDir().mkpath(LockFolder);
         for (const char* name : bench::StartDatabases)
@@ -156,8 +152,7 @@ void BM_BareWindow(benchmark::State& state)
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 
-// A start as a new process: program is this benchmark's own file in its child role, or the bare
-// window's program. The child prints the steady clock (the same clock in every process) when its
+// A start as a new process: the program's start (startup_child) or the bare window's program. The child prints the steady clock (the same clock in every process) when its
 // window is shown; the time from before the process was started until then is the iteration's.
 void StartProcesses(benchmark::State& state, const QString& program, const QStringList& arguments)
 {
@@ -194,7 +189,7 @@ void StartProcesses(benchmark::State& state, const QString& program, const QStri
 
 void BM_StartUpProcess(benchmark::State& state)
 {
-    StartProcesses(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--child-start")});
+    StartProcesses(state, QCoreApplication::applicationDirPath() + QStringLiteral("/startup_child"), {});
 }
 BENCHMARK(BM_StartUpProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
@@ -204,32 +199,12 @@ void BM_BareWindowProcess(benchmark::State& state)
 }
 BENCHMARK(BM_BareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
-// The child role: the program's start in the folder tree given, until its main window is shown.
-int ChildStart(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    app::InstallQtTranslations();
-    environment::TRecordingMessageDialogs dialogs;
-    TFolders folders(QString::fromLocal8Bit(argv[2]));
-    app::TStartResult result =
-        app::RunStart(folders.Exe, {folders.Exe, QStringLiteral("-svn_path_structure")}, folders.LockFolder);
-    const qint64 shown = MonotonicNs();
-    const bool ok = result.Window.StartedOk && result.Window.Form && result.Window.Form->isVisible();
-    std::printf("%lld\n", static_cast<long long>(shown));
-    std::fflush(stdout);
-    // The lock goes, so that the next start does not have to take over a lock of a process that is gone.
-    result.Instance.reset();
-    std::_Exit(ok ? 0 : 1);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--child-start") == 0)
-        return ChildStart(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::TRatioReporter reporter;
