@@ -1,6 +1,6 @@
 #include "ChartView.h"
 
-#include "logger.h"
+#include "../../environment/tests/tempdb.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -41,17 +41,6 @@ charts::TLineChart TwoStages()
     chart.Series.push_back({QStringLiteral("Stufe 2"), QColor(255, 0, 0), 3, {{0.5, 4.0}, {1.0, 3.5}}});
     return chart;
 }
-
-// Collects the log's messages while it lives.
-struct TLogRecorder {
-    QStringList Messages;
-    TLogRecorder()
-    {
-        environment::Log().SetOnLogEntry(
-            [this](const QString& msg, int, const QString&, const QDateTime&) { Messages << msg; });
-    }
-    ~TLogRecorder() { environment::Log().SetOnLogEntry(nullptr); }
-};
 
 TEST(ChartView, LinesAreDrawnAsGivenAndReplaceThePreviousChart)
 {
@@ -146,12 +135,12 @@ TEST(ChartView, WithoutTheModuleViewsArePlaceholdersAndTheLogSaysWhyOnce)
     const charts::TChartsModule missing("libvr_no_such_charts_module.so");
     std::unique_ptr<QWidget> view;
     {
-        TLogRecorder log;
+        testdb::TLogCapture log;
         view.reset(missing.NewView(nullptr));
         // The loader's own line, then the reason the pages show no chart.
-        ASSERT_FALSE(log.Messages.isEmpty());
-        const QString why = log.Messages.last();
-        EXPECT_TRUE(why.startsWith(QStringLiteral("Diagramme nicht verfügbar"))) << why.toStdString();
+        ASSERT_FALSE(log.Lines.isEmpty());
+        const QString why = log.Lines.last();
+        EXPECT_TRUE(why.contains(QStringLiteral("Error  : Diagramme nicht verfügbar: "))) << why.toStdString();
         EXPECT_TRUE(why.contains(QStringLiteral("libvr_no_such_charts_module.so"))) << why.toStdString();
     }
     ASSERT_NE(view, nullptr);
@@ -159,12 +148,12 @@ TEST(ChartView, WithoutTheModuleViewsArePlaceholdersAndTheLogSaysWhyOnce)
     EXPECT_EQ(qobject_cast<QChartView*>(view.get()), nullptr);
 
     // Filling a placeholder changes nothing and is not logged again.
-    TLogRecorder log;
+    testdb::TLogCapture log;
     missing.ShowLines(view.get(), TwoStages());
     charts::TStackedBarChart bars;
     bars.Sets = {{QStringLiteral("a"), {1.0}}};
     EXPECT_TRUE(missing.ShowStackedBars(view.get(), bars).isEmpty());
-    EXPECT_TRUE(log.Messages.isEmpty());
+    EXPECT_TRUE(log.Lines.isEmpty());
     EXPECT_TRUE(view->children().isEmpty());
 }
 
