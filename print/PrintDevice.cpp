@@ -46,7 +46,7 @@ TQtPrintDevice::~TQtPrintDevice()
         FPainter->end();
 }
 
-IPrinterBackend* TQtPrintDevice::Backend()
+IPrinterBackend* TQtPrintDevice::Backend() const
 {
     if (!FLooked) {
         FLooked = true;
@@ -108,7 +108,7 @@ void TQtPrintDevice::SetLandscape(bool landscape)
 
 bool TQtPrintDevice::Landscape() const
 {
-    return FBackend && FBackend->Landscape();
+    return Backend() && FBackend->Landscape();
 }
 
 bool TQtPrintDevice::BeginDoc(const QString& title)

@@ -89,11 +89,11 @@ public:
 
 private:
     /// The module's printer, made on first use; nullptr without the module.
-    IPrinterBackend* Backend();
+    IPrinterBackend* Backend() const;
 
     const char* FModule;
-    bool FLooked = false;
-    std::unique_ptr<IPrinterBackend> FBackend;
+    mutable bool FLooked = false;
+    mutable std::unique_ptr<IPrinterBackend> FBackend;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;
     TDialogHook FDialogHook;
