@@ -16,5 +16,6 @@ if(TARGET vr_app AND benchmark_FOUND)
   add_executable(startup_child ${CMAKE_CURRENT_LIST_DIR}/startup_child.cpp)
   target_link_libraries(startup_child PRIVATE vr_app_static Qt6::Widgets)
   set_target_properties(startup_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  add_dependencies(startup_bench startup_bare startup_child)
+  # The program's modules are loaded from bin/, beside both programs.
+  add_dependencies(startup_bench startup_bare startup_child vr_charts_module vr_print_module)
 endif()

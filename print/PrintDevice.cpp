@@ -1,12 +1,10 @@
 #include "PrintDevice.h"
 
+#include "ProgramModules.h"
+#include "logger.h"
+
 #include <QFontDatabase>
-#include <QPageSetupDialog>
-#include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace print {
 
@@ -37,10 +35,9 @@ IPrintDevice* SetPrintDevice(IPrintDevice* device)
 
 // --- TQtPrintDevice ---------------------------------------------------------------------------------
 
-TQtPrintDevice::TQtPrintDevice()
-    : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TQtPrintDevice::TQtPrintDevice(const char* module)
+    : FModule(module)
 {
-    FPrinter->setFullPage(true);
 }
 
 TQtPrintDevice::~TQtPrintDevice()
@@ -49,20 +46,33 @@ TQtPrintDevice::~TQtPrintDevice()
         FPainter->end();
 }
 
+IPrinterBackend* TQtPrintDevice::Backend() const
+{
+    if (!FLooked) {
+        FLooked = true;
+        QString error;
+        if (auto* make = environment::ProgramModuleFunction<TNewPrinterBackend>(FModule, NewPrinterBackendEntry, &error))
+            FBackend.reset(make());
+        else
+            environment::Log().Write(2, environment::lkError, QStringLiteral("Drucker nicht verfügbar: ") + error);
+    }
+    return FBackend.get();
+}
+
 QStringList TQtPrintDevice::Printers()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return Backend() ? FBackend->Printers() : QStringList();
 }
 
 void TQtPrintDevice::SetPrinterIndex(int index)
 {
     const QStringList printers = Printers();
     FIndex = index >= 0 && index < printers.size() ? index : -1;
-    const QString name = FIndex >= 0 ? printers.at(FIndex) : QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty()) {
-        FPrinter->setOutputFormat(QPrinter::NativeFormat);
-        FPrinter->setPrinterName(name);
-    }
+    if (!Backend())
+        return;
+    const QString name = FIndex >= 0 ? printers.at(FIndex) : FBackend->DefaultPrinterName();
+    if (!name.isEmpty())
+        FBackend->SelectPrinter(name);
 }
 
 QString TQtPrintDevice::CurrentPrinterName()
@@ -72,76 +82,46 @@ QString TQtPrintDevice::CurrentPrinterName()
         if (FIndex < printers.size())
             return printers.at(FIndex);
     }
-    return QPrinterInfo::defaultPrinterName();
+    return Backend() ? FBackend->DefaultPrinterName() : QString();
 }
 
 bool TQtPrintDevice::ExecPrintDialog(TPrintRange& range)
 {
-    if (FDialogHook)
-        return FDialogHook(*FPrinter, range);
-    FPrinter->setCopyCount(range.Copies);
-    FPrinter->setCollateCopies(range.Collate);
-    QPrintDialog dialog(FPrinter.get());
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
-                      | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(range.MinPage, range.MaxPage);
-    dialog.setFromTo(range.FromPage, range.ToPage);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Backend())
         return false;
-    if (FPrinter->printRange() == QPrinter::PageRange) {
-        range.FromPage = FPrinter->fromPage();
-        range.ToPage = FPrinter->toPage();
-    } else {
-        range.FromPage = range.MinPage;
-        range.ToPage = range.MaxPage;
-    }
-    range.Copies = std::max(1, FPrinter->copyCount());
-    range.Collate = FPrinter->collateCopies();
-    // The engine prints the copies itself; the printer must not multiply them again.
-    FPrinter->setCopyCount(1);
-    FPrinter->setCollateCopies(false);
-    return true;
+    if (FDialogHook)
+        return FDialogHook(*FBackend->Printer(), range);
+    return FBackend->ExecPrintDialog(range);
 }
 
 void TQtPrintDevice::ApplyPaper(const TPaperSettings& paper)
 {
-    if (paper.PaperType == 9) {
-        FPrinter->setPageSize(QPageSize(QPageSize::A4));
-    } else {
-        const double w = std::min(paper.Width, paper.Height) / 10.0;
-        const double h = std::max(paper.Width, paper.Height) / 10.0;
-        FPrinter->setPageSize(QPageSize(QSizeF(w, h), QPageSize::Millimeter));
-    }
-    FPrinter->setPageOrientation(paper.Width > 2100 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (paper.PaperType == 256)
-        FPrinter->setPaperSource(QPrinter::Tractor);
-    else if (paper.Bin == 1)
-        FPrinter->setPaperSource(QPrinter::Upper);
-    else if (paper.Bin == 2)
-        FPrinter->setPaperSource(QPrinter::Lower);
-    else
-        FPrinter->setPaperSource(QPrinter::Auto);
+    if (Backend())
+        FBackend->ApplyPaper(paper);
 }
 
 void TQtPrintDevice::SetLandscape(bool landscape)
 {
-    FPrinter->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (Backend())
+        FBackend->SetLandscape(landscape);
 }
 
 bool TQtPrintDevice::Landscape() const
 {
-    return FPrinter->pageLayout().orientation() == QPageLayout::Landscape;
+    return Backend() && FBackend->Landscape();
 }
 
 bool TQtPrintDevice::BeginDoc(const QString& title)
 {
-    FPrinter->setDocName(title);
+    if (!Backend())
+        return false;
+    QPaintDevice* document = FBackend->Document(title);
     FPainter = std::make_unique<QPainter>();
-    if (!FPainter->begin(FPrinter.get())) {
+    if (!FPainter->begin(document)) {
         FPainter.reset();
         return false;
     }
-    FCanvas = std::make_unique<TPainterCanvas>(FPainter.get(), FPrinter->resolution() / 254.0, QPointF(0, 0),
+    FCanvas = std::make_unique<TPainterCanvas>(FPainter.get(), FBackend->Resolution() / 254.0, QPointF(0, 0),
                                                TCanvasKind::Printer);
     return true;
 }
@@ -149,7 +129,7 @@ bool TQtPrintDevice::BeginDoc(const QString& title)
 void TQtPrintDevice::NewPage()
 {
     if (Printing())
-        FPrinter->newPage();
+        FBackend->NewPage();
 }
 
 void TQtPrintDevice::EndDoc()
@@ -172,8 +152,8 @@ QStringList TQtPrintDevice::Fonts()
 
 void TQtPrintDevice::ExecPrinterSetup()
 {
-    QPageSetupDialog dialog(FPrinter.get());
-    dialog.exec();
+    if (Backend())
+        FBackend->ExecPrinterSetup();
 }
 
 // --- TRecordingPrintDevice --------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 
 // The printer as the print engine sees it: the installed printers and the chosen one, the print
 // dialog, paper and orientation, and a document of pages drawn through a TPrintCanvas. The
-// program uses TQtPrintDevice (QPrinter: CUPS printers and PDF files); tests plug in
-// TRecordingPrintDevice, which keeps every printed page as recorded canvas lines.
+// program uses TQtPrintDevice (a QPrinter of the print module: CUPS printers and PDF files); tests
+// plug in TRecordingPrintDevice, which keeps every printed page as recorded canvas lines.
 
 #include "PrintCanvas.h"
+#include "PrinterBackend.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,25 +19,6 @@ class QPainter;
 class QPrinter;
 
 namespace print {
-
-/// What the print dialog starts with and what the user chose.
-struct TPrintRange {
-    int MinPage = 1;
-    int MaxPage = 1;
-    int FromPage = 1;
-    int ToPage = 1;
-    int Copies = 1;
-    bool Collate = false;
-};
-
-/// Paper of the printer: type 9 (A4) or 256 (user-defined), size in 0.1 mm, bin 1 upper, 2 lower,
-/// 7 automatic.
-struct TPaperSettings {
-    int PaperType = 9;
-    int Width = 2100;
-    int Height = 2970;
-    int Bin = 7;
-};
 
 class IPrintDevice {
 public:
@@ -74,13 +56,16 @@ IPrintDevice& PrintDevice();
 IPrintDevice* SetPrintDevice(IPrintDevice* device);
 
 /// A printer through QPrinter: the CUPS printers, and PDF files through the print dialog's file
-/// option. The whole sheet is the page (no unprintable margins), as in the preview.
+/// option. The whole sheet is the page (no unprintable margins), as in the preview. The QPrinter
+/// lives in the print module, loaded when the device is first used; without the module there is
+/// no printer (no printers, nothing printed) and the log says why, once.
 class TQtPrintDevice : public IPrintDevice {
 public:
     /// Shows the print dialog for a QPrinter; the default is Qt's print dialog.
     using TDialogHook = std::function<bool(QPrinter& printer, TPrintRange& range)>;
 
-    TQtPrintDevice();
+    /// The module's file name in the program's folder.
+    explicit TQtPrintDevice(const char* module = PrintModuleName);
     ~TQtPrintDevice() override;
 
     QStringList Printers() override;
@@ -99,12 +84,16 @@ public:
     QStringList Fonts() override;
     void ExecPrinterSetup() override;
 
-    QPrinter& Printer() { return *FPrinter; }
     /// Replaces the print dialog (tests choose a PDF file and a range); nullptr: Qt's dialog.
     void SetDialogHook(TDialogHook hook) { FDialogHook = std::move(hook); }
 
 private:
-    std::unique_ptr<QPrinter> FPrinter;
+    /// The module's printer, made on first use; nullptr without the module.
+    IPrinterBackend* Backend() const;
+
+    const char* FModule;
+    mutable bool FLooked = false;
+    mutable std::unique_ptr<IPrinterBackend> FBackend;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;
     TDialogHook FDialogHook;

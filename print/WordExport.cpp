@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextDocument>

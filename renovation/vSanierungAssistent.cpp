@@ -14,7 +14,6 @@
 #include "modApplicationBase.h"
 #include "modVirProject.h"
 
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>

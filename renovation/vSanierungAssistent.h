@@ -29,8 +29,6 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 
-class QChartView;
-
 namespace calc {
 class TModelVirBuilding;
 class TModelVirCircuit;
@@ -158,7 +156,7 @@ public:
     QPushButton* btnExit = nullptr;
     QCheckBox* cbDaemmungKopie = nullptr;
     QComboBox* cbNedAuswahl = nullptr;
-    QChartView* cxGrid1 = nullptr;
+    QWidget* cxGrid1 = nullptr; // a chart view of the charts module
     QLabel* lblLegend = nullptr;
     QWidget* PanelDetails = nullptr;
     QComboBox* HKImageComboBox = nullptr;

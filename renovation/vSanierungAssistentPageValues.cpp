@@ -3,6 +3,7 @@
 
 #include "vSanierungAssistentParts.h"
 
+#include "ChartView.h"
 #include "PumpTransfer.h"
 #include "formSelectHeatPump.h"
 
@@ -13,20 +14,13 @@
 #include "modCatalogFamilies.h"
 #include "modVirProject.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 
 #include <cmath>
 
@@ -217,47 +211,36 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
     ChartColumns = renovation::BuildChart(AllCount);
     if (ChartColumns.empty())
         return;
-    auto* chart = new QChart();
-    auto* series = new QStackedBarSeries(chart);
-    series->setName(T(7485, "Heizkörper"));
-    QStringList categories;
+    charts::TStackedBarChart chart;
+    chart.SeriesName = T(7485, "Heizkörper");
     for (const TChartColumn& c : ChartColumns)
-        categories << QString::number(c.Label);
+        chart.Categories << QString::number(c.Label);
     for (int j = 0; j < int(ChartColumns.size()); ++j) {
         const TChartColumn& c = ChartColumns[j];
-        auto* set = new QBarSet(PercentText(c.Percent) + QStringLiteral(" % ") + T(7460, "der Heizkörper benötigen") +
-                                QStringLiteral(" ") + QString::number(c.Label) + QStringLiteral(" °C."));
+        charts::TBarSet set{PercentText(c.Percent) + QStringLiteral(" % ") + T(7460, "der Heizkörper benötigen") +
+                                QStringLiteral(" ") + QString::number(c.Label) + QStringLiteral(" °C."),
+                            {}};
         for (int k = 0; k < int(ChartColumns.size()); ++k)
-            *set << (k == j ? c.Percent : 0.0);
-        series->append(set);
-        connect(set, &QBarSet::clicked, this, [this](int index) {
-            if (index < 0 || index >= int(ChartColumns.size()))
-                return;
-            const int t = std::clamp(ChartColumns[index].Label, 45, 60);
-            cbNedAuswahl->setCurrentText(QString::number(t));
-        });
+            set.Values.push_back(k == j ? c.Percent : 0.0);
+        chart.Sets.push_back(std::move(set));
     }
-    chart->addSeries(series);
-    auto* axisX = new QBarCategoryAxis(chart);
-    axisX->append(categories);
-    axisX->setTitleText(T(2234, "Vorlauftemperatur") + QStringLiteral(", [°C]"));
-    auto* axisY = new QValueAxis(chart);
-    axisY->setRange(0, 100);
-    axisY->setTitleText(QStringLiteral("[%]"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    chart->legend()->hide();
+    chart.Clicked = [this](int index) {
+        if (index < 0 || index >= int(ChartColumns.size()))
+            return;
+        const int t = std::clamp(ChartColumns[index].Label, 45, 60);
+        cbNedAuswahl->setCurrentText(QString::number(t));
+    };
+    chart.XTitle = T(2234, "Vorlauftemperatur") + QStringLiteral(", [°C]");
+    chart.YMin = 0;
+    chart.YMax = 100;
+    chart.YTitle = QStringLiteral("[%]");
+    const QList<QColor> colours = charts::Charts().ShowStackedBars(cxGrid1, chart);
     QStringList lines;
-    for (QBarSet* set : series->barSets())
+    for (int j = 0; j < int(chart.Sets.size()); ++j)
         lines << QStringLiteral("<span style=\"color:%1\">&#9632;</span> %2")
-                     .arg(set->color().name(), set->label().toHtmlEscaped());
+                     .arg(colours.value(j).name(), chart.Sets[j].Label.toHtmlEscaped());
     lblLegend->setText(lines.join(QStringLiteral("<br>")));
     lblLegend->show();
-    QChart* old = cxGrid1->chart();
-    cxGrid1->setChart(chart);
-    delete old;
     cxGrid1->show();
 }
 

@@ -4,9 +4,9 @@
 #include "vSanierungAssistentParts.h"
 
 #include "ApplData.h"
+#include "ChartView.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -401,10 +401,9 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     connect(cbNedAuswahl, &QComboBox::activated, this, [this] { cbNedAuswahlChange(); });
     connect(cbNedAuswahl->lineEdit(), &QLineEdit::editingFinished, this, [this] { cbNedAuswahlChange(); });
 
-    cxGrid1 = new QChartView(page);
+    cxGrid1 = charts::Charts().NewView(page);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setMinimumHeight(300);
-    cxGrid1->setRenderHint(QPainter::Antialiasing);
     cxGrid1->hide();
     layout->addWidget(cxGrid1, 1);
     // The legend: one line per column below the chart, so that no text is cut short.

@@ -22,12 +22,15 @@ QString LoadedLibraries()
     return QString::fromLocal8Bit(program.readAllStandardOutput());
 }
 
-TEST(StartLibraries, ArchiveLibraryIsNotLoadedAtStart)
+TEST(StartLibraries, LibrariesOfLaterCommandsAreNotLoadedAtStart)
 {
     const QString libraries = LoadedLibraries();
     // The listing works: the program's own toolkit is in it.
     ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets.so"))) << libraries.toStdString();
-    for (const char* later : {"libzip.so", "libcrypto.so"})
+    // The archives (libzip with its crypto library), the charts (Qt Charts with the OpenGL libraries
+    // it brings) and the printer (Qt PrintSupport).
+    for (const char* later : {"libzip.so", "libcrypto.so", "libQt6Charts.so", "libQt6OpenGLWidgets.so",
+                              "libQt6OpenGL.so", "libQt6PrintSupport.so"})
         EXPECT_FALSE(libraries.contains(QLatin1String(later))) << later << " in:\n" << libraries.toStdString();
 }
 

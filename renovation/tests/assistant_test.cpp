@@ -11,6 +11,7 @@
 #include "modSanierung.h"
 #include "modTIM.h"
 
+#include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -294,6 +296,39 @@ TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
     QString message;
     Frame->Presets()->Vorlauftemperatur = 55;
     EXPECT_TRUE(Frame->CheckFixedRadiators(&message));
+}
+
+TEST_F(Assistant, AClickedColumnOfTheChartBecomesTheTargetAndTheLegendHasTheColumnsColours)
+{
+    Frame->Start(2, Building);
+    Frame->PageContrSan->setTabVisible(Frame->PageContrSan->indexOf(Frame->tabKessel), true);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabKessel);
+    TClassCounts all{}, fixed{};
+    all[1] = 2; // 45 degC
+    all[5] = 6; // 65 degC, above the highest target
+    Frame->ShowChart(all, fixed);
+    auto* view = qobject_cast<QChartView*>(Frame->findChild<QWidget*>(QStringLiteral("cxGrid1")));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    auto* series = qobject_cast<QStackedBarSeries*>(view->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    const QList<QBarSet*> sets = series->barSets();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets[0]->label(), QStringLiteral("25.0 % der Heizkörper benötigen 45 °C."));
+    EXPECT_EQ(Frame->lblLegend->text(),
+              QStringLiteral("<span style=\"color:%1\">&#9632;</span> 25.0 % der Heizkörper benötigen 45 °C.<br>"
+                             "<span style=\"color:%2\">&#9632;</span> 75.0 % der Heizkörper benötigen 65 °C.")
+                  .arg(sets[0]->color().name(), sets[1]->color().name()));
+
+    // The user clicks the middle of each column.
+    const auto click = [&](int column, double percent) {
+        const QPointF scene = view->chart()->mapToScene(view->chart()->mapToPosition(QPointF(column, percent / 2), series));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(scene));
+    };
+    click(1, 75.0);
+    EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("60"));
+    click(0, 25.0);
+    EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("45"));
 }
 
 TEST_F(Assistant, TargetBoxTakesOnlyItsFourValues)

@@ -27,12 +27,11 @@
 #include "ADOHelper.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
+#include "ChartView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -44,7 +43,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,7 +53,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -682,9 +679,8 @@ void TfrHeizKreis::BuildCurvePage()
     layout->setContentsMargins(8, 8, 8, 8);
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("Splitter1"));
-    chartDia = new QChartView;
+    chartDia = charts::Charts().NewView(nullptr);
     chartDia->setObjectName(QStringLiteral("chartDia"));
-    chartDia->setRenderHint(QPainter::Antialiasing);
     chartDia->setMinimumHeight(270);
     splitter->addWidget(chartDia);
 
@@ -793,24 +789,19 @@ void TfrHeizKreis::LoadCurve()
 
 void TfrHeizKreis::DrawChart()
 {
-    auto* chart = new QChart;
+    charts::TLineChart chart;
     const QString name = FCircuit ? FCircuit->PumpName : QString();
-    chart->setTitle(name.isEmpty() || name == QStringLiteral("Bitte Pumpe auswählen") ||
-                            name == QStringLiteral("Benutzerdefiniert")
-                        ? Tx(6031, "Kennlinie")
-                        : name);
+    chart.Title = name.isEmpty() || name == QStringLiteral("Bitte Pumpe auswählen") ||
+                          name == QStringLiteral("Benutzerdefiniert")
+                      ? Tx(6031, "Kennlinie")
+                      : name;
     double maxFlow = 0.0, maxHead = 0.0;
     const bool controlled = FCircuit && FCircuit->IsPumpControlled;
     const int stages = !FCircuit ? 0 : controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
-    auto* axisX = new QValueAxis;
-    auto* axisY = new QValueAxis;
-    axisX->setTitleText(Tx(2586, "Volumenstrom") + QStringLiteral(" V [m³/h]"));
-    axisY->setTitleText(Tx(5621, "Förderhöhe") + QStringLiteral(" H [m]"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    int title = 0;
+    chart.XTitle = Tx(2586, "Volumenstrom") + QStringLiteral(" V [m³/h]");
+    chart.YTitle = Tx(5621, "Förderhöhe") + QStringLiteral(" H [m]");
     for (int field = stages; field >= 1; --field) {
-        auto* series = new QLineSeries;
+        charts::TLineSeries series;
         for (int r = 0; r < dbGrKenn->rowCount(); ++r) {
             int column = 0;
             for (int c = 1; c < dbGrKenn->columnCount(); ++c)
@@ -820,30 +811,22 @@ void TfrHeizKreis::DrawChart()
             const double flow = CellValue(dbGrKenn->item(r, 0) ? dbGrKenn->item(r, 0)->text() : QString(), &ok1);
             const double head = CellValue(dbGrKenn->item(r, column) ? dbGrKenn->item(r, column)->text() : QString(), &ok2);
             if (ok1 && ok2 && head >= 0.0 && flow >= 0.0) {
-                series->append(flow, head);
+                series.Points.emplace_back(flow, head);
                 maxFlow = std::max(maxFlow, flow);
                 maxHead = std::max(maxHead, head);
             }
         }
-        if (series->count() == 0) {
-            delete series;
+        if (series.Points.empty())
             continue;
-        }
-        ++title;
-        series->setName(controlled ? (field == 1 ? QStringLiteral("Min") : QStringLiteral("Max"))
-                                   : QStringLiteral("Stufe %1").arg(title));
-        QPen pen(StageColours[field - 1]);
-        pen.setWidth(3);
-        series->setPen(pen);
-        chart->addSeries(series);
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
+        series.Name = controlled ? (field == 1 ? QStringLiteral("Min") : QStringLiteral("Max"))
+                                 : QStringLiteral("Stufe %1").arg(chart.Series.size() + 1);
+        series.Colour = StageColours[field - 1];
+        series.PenWidth = 3;
+        chart.Series.push_back(std::move(series));
     }
-    axisX->setRange(0, std::round(maxFlow) + 1);
-    axisY->setRange(0, std::round(maxHead) + 1);
-    QChart* old = chartDia->chart();
-    chartDia->setChart(chart);
-    delete old;
+    chart.XMax = std::round(maxFlow) + 1;
+    chart.YMax = std::round(maxHead) + 1;
+    charts::Charts().ShowLines(chartDia, chart);
 }
 
 void TfrHeizKreis::CurveCellChanged(int row, int column)

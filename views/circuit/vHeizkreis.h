@@ -23,8 +23,6 @@ class QRadioButton;
 class QTableWidget;
 class QTabWidget;
 
-class QChartView;
-
 namespace calc {
 class TModelVirCircuit;
 }
@@ -136,7 +134,7 @@ private:
     catalog::TModelCatalogPumpDimension* FChosenPump = nullptr;
 
     QTableWidget* dbGrKenn = nullptr;
-    QChartView* chartDia = nullptr;
+    QWidget* chartDia = nullptr; // a chart view of the charts module
     QPushButton* btnIns = nullptr;
     QPushButton* btnDel = nullptr;
     QPushButton* btnDelAll = nullptr;

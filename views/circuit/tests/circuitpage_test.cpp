@@ -4,14 +4,17 @@
 
 #include "PumpStages.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValueAxis>
 
 using namespace calc;
 using views_circuit::TfrHeizKreis;
@@ -163,6 +166,25 @@ TEST_F(CircuitPage, CurvePointsTypedIntoTheGridFeedThePumpEvaluation)
     evaluator.EvaluatePumpStages(*c, heads);
     EXPECT_EQ(heads[0], 150.0);
     EXPECT_EQ(heads[1], 375.0);
+    // The chart draws each stage through its points, the weaker one first, with the axes a little
+    // beyond the largest values.
+    auto* view = qobject_cast<QChartView*>(Find<QWidget>(Page.get(), "chartDia"));
+    ASSERT_NE(view, nullptr);
+    const QList<QAbstractSeries*> series = view->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    auto* weaker = qobject_cast<QLineSeries*>(series[0]);
+    auto* stronger = qobject_cast<QLineSeries*>(series[1]);
+    ASSERT_TRUE(weaker && stronger);
+    EXPECT_EQ(weaker->name(), QStringLiteral("Stufe 1"));
+    EXPECT_EQ(weaker->points(), (QList<QPointF>{{0.5, 2.0}, {1.0, 1.0}}));
+    EXPECT_EQ(stronger->name(), QStringLiteral("Stufe 2"));
+    EXPECT_EQ(stronger->points(), (QList<QPointF>{{0.5, 4.0}, {1.0, 3.5}}));
+    EXPECT_EQ(stronger->pen().color(), QColor(255, 0, 0));
+    auto* x = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    auto* y = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->max(), 2.0);
+    EXPECT_EQ(y->max(), 5.0);
     Picture(Page.get(), QStringLiteral("circuit_curve"));
 
     QTest::mouseClick(Find<QPushButton>(Page.get(), "btnDelAll"), Qt::LeftButton);

@@ -1,0 +1,108 @@
+// The print module: the only code of the program that uses Qt PrintSupport. Loaded when the program's
+// printer is first used (PrintDevice.cpp).
+
+#include "PrinterBackend.h"
+
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace {
+
+class TPrinterBackend final : public print::IPrinterBackend {
+public:
+    TPrinterBackend() : FPrinter(QPrinter::HighResolution) { FPrinter.setFullPage(true); }
+
+    QStringList Printers() override { return QPrinterInfo::availablePrinterNames(); }
+    QString DefaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
+
+    void SelectPrinter(const QString& name) override
+    {
+        FPrinter.setOutputFormat(QPrinter::NativeFormat);
+        FPrinter.setPrinterName(name);
+    }
+
+    bool ExecPrintDialog(print::TPrintRange& range) override
+    {
+        FPrinter.setCopyCount(range.Copies);
+        FPrinter.setCollateCopies(range.Collate);
+        QPrintDialog dialog(&FPrinter);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
+                          | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setMinMax(range.MinPage, range.MaxPage);
+        dialog.setFromTo(range.FromPage, range.ToPage);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (FPrinter.printRange() == QPrinter::PageRange) {
+            range.FromPage = FPrinter.fromPage();
+            range.ToPage = FPrinter.toPage();
+        } else {
+            range.FromPage = range.MinPage;
+            range.ToPage = range.MaxPage;
+        }
+        range.Copies = std::max(1, FPrinter.copyCount());
+        range.Collate = FPrinter.collateCopies();
+        // The engine prints the copies itself; the printer must not multiply them again.
+        FPrinter.setCopyCount(1);
+        FPrinter.setCollateCopies(false);
+        return true;
+    }
+
+    void ApplyPaper(const print::TPaperSettings& paper) override
+    {
+        if (paper.PaperType == 9) {
+            FPrinter.setPageSize(QPageSize(QPageSize::A4));
+        } else {
+            const double w = std::min(paper.Width, paper.Height) / 10.0;
+            const double h = std::max(paper.Width, paper.Height) / 10.0;
+            FPrinter.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Millimeter));
+        }
+        FPrinter.setPageOrientation(paper.Width > 2100 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (paper.PaperType == 256)
+            FPrinter.setPaperSource(QPrinter::Tractor);
+        else if (paper.Bin == 1)
+            FPrinter.setPaperSource(QPrinter::Upper);
+        else if (paper.Bin == 2)
+            FPrinter.setPaperSource(QPrinter::Lower);
+        else
+            FPrinter.setPaperSource(QPrinter::Auto);
+    }
+
+    void SetLandscape(bool landscape) override
+    {
+        FPrinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    bool Landscape() const override { return FPrinter.pageLayout().orientation() == QPageLayout::Landscape; }
+
+    QPaintDevice* Document(const QString& title) override
+    {
+        FPrinter.setDocName(title);
+        return &FPrinter;
+    }
+
+    int Resolution() const override { return FPrinter.resolution(); }
+    void NewPage() override { FPrinter.newPage(); }
+
+    void ExecPrinterSetup() override
+    {
+        QPageSetupDialog dialog(&FPrinter);
+        dialog.exec();
+    }
+
+    QPrinter* Printer() override { return &FPrinter; }
+
+private:
+    QPrinter FPrinter;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) print::IPrinterBackend* VrPrintNewPrinter()
+{
+    return new TPrinterBackend;
+}

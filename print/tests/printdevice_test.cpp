@@ -1,0 +1,91 @@
+// The program's printer over the print module.
+
+#include "PrintDevice.h"
+
+#include "../../environment/tests/tempdb.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+using namespace print;
+
+namespace {
+
+// The module's QPrinter, as the print dialog gets it.
+QPrinter* PrinterOf(TQtPrintDevice& device)
+{
+    QPrinter* printer = nullptr;
+    device.SetDialogHook([&](QPrinter& p, TPrintRange&) {
+        printer = &p;
+        return false;
+    });
+    TPrintRange range;
+    device.ExecPrintDialog(range);
+    device.SetDialogHook(nullptr);
+    return printer;
+}
+
+TEST(QtPrintDevice, PaperAndOrientationReachThePrinter)
+{
+    struct TCase {
+        TPaperSettings Paper;
+        QSizeF Millimetres;
+        QPageLayout::Orientation Orientation;
+        QPrinter::PaperSource Source;
+    };
+    for (const TCase& c : {TCase{{9, 2100, 2970, 7}, {210, 297}, QPageLayout::Portrait, QPrinter::Auto},
+                           TCase{{9, 2970, 2100, 1}, {210, 297}, QPageLayout::Landscape, QPrinter::Upper},
+                           TCase{{9, 2100, 2970, 2}, {210, 297}, QPageLayout::Portrait, QPrinter::Lower},
+                           TCase{{256, 2400, 3050, 1}, {240, 305}, QPageLayout::Landscape, QPrinter::Tractor}}) {
+        TQtPrintDevice device;
+        device.ApplyPaper(c.Paper);
+        QPrinter* printer = PrinterOf(device);
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(printer->pageLayout().pageSize().size(QPageSize::Millimeter), c.Millimetres) << c.Paper.Width;
+        EXPECT_EQ(printer->pageLayout().orientation(), c.Orientation) << c.Paper.Width;
+        EXPECT_EQ(device.Landscape(), c.Orientation == QPageLayout::Landscape) << c.Paper.Width;
+        EXPECT_EQ(printer->paperSource(), c.Source) << c.Paper.Width;
+        EXPECT_TRUE(printer->fullPage());
+    }
+    TQtPrintDevice device;
+    EXPECT_FALSE(device.Landscape());
+    device.SetLandscape(true);
+    EXPECT_TRUE(device.Landscape());
+    device.SetLandscape(false);
+    EXPECT_FALSE(device.Landscape());
+}
+
+TEST(QtPrintDevice, WithoutTheModuleThereIsNoPrinterAndTheLogSaysWhyOnce)
+{
+    testdb::TLogCapture log;
+    TQtPrintDevice device("libvr_no_such_print_module.so");
+    EXPECT_TRUE(log.Lines.isEmpty()) << "nothing is loaded before the printer is used";
+    EXPECT_TRUE(device.Printers().isEmpty());
+    EXPECT_TRUE(device.CurrentPrinterName().isEmpty());
+    device.SetPrinterIndex(0);
+    EXPECT_EQ(device.PrinterIndex(), -1);
+    bool hookCalled = false;
+    device.SetDialogHook([&](QPrinter&, TPrintRange&) { return hookCalled = true; });
+    TPrintRange range;
+    EXPECT_FALSE(device.ExecPrintDialog(range));
+    EXPECT_FALSE(hookCalled);
+    device.ApplyPaper(TPaperSettings{});
+    device.SetLandscape(true);
+    EXPECT_FALSE(device.Landscape());
+    EXPECT_FALSE(device.BeginDoc(QStringLiteral("Dokument")));
+    EXPECT_FALSE(device.Printing());
+    EXPECT_EQ(device.Canvas(), nullptr);
+    device.NewPage();
+    device.EndDoc();
+    device.ExecPrinterSetup();
+    EXPECT_FALSE(device.Fonts().isEmpty()) << "the fonts are the system's, not the printer's";
+    // The loader's own line, then the reason nothing is printed.
+    ASSERT_FALSE(log.Lines.isEmpty());
+    EXPECT_EQ(log.Lines.filter(QStringLiteral("Drucker nicht verfügbar")).size(), 1);
+    EXPECT_TRUE(log.Lines.last().contains(QStringLiteral("Error  : Drucker nicht verfügbar: ")));
+    EXPECT_TRUE(log.Lines.last().contains(QStringLiteral("libvr_no_such_print_module.so"))) << log.Lines.last().toStdString();
+}
+
+} // namespace
