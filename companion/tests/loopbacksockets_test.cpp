@@ -87,11 +87,14 @@ TEST(LoopbackSockets, AConnectionDiscardedInItsOwnCallbackGoesQuietlyAndLater)
     int disconnects = 0;
     server->SetOnNewConnection([&] {
         accepted = server->NextPendingConnection();
-        accepted->SetOnReadyRead([&] {
+        const QString word = QStringLiteral("erst");
+        accepted->SetOnReadyRead([&reads, &accepted, word] {
             ++reads;
             // Dropped from within its own callback, as the links drop a peer that misbehaves:
-            // the callback runs to its end and the connection is deleted afterwards.
+            // the callback, with what it holds, runs to its end and the connection is deleted
+            // afterwards.
             DiscardConnection(accepted);
+            EXPECT_EQ(word, QStringLiteral("erst"));
             EXPECT_NE(accepted, nullptr);
             EXPECT_EQ(accepted->State(), TSocketState::Unconnected);
         });
