@@ -4,11 +4,11 @@
 // module libvr_network_module.so (QTcpServer and QTcpSocket), which is loaded when a link first
 // listens or connects, so that a start does not load Qt Network and the libraries it brings.
 //
-// The classes below are the whole contract between the program and the module: both sides see only
-// pure virtual functions and inline destructors, so neither needs a symbol of the other. They are
-// QObjects so that the links own them the way they owned Qt's sockets: as children of a parent,
-// released with deleteLater() (never deleted inside one of their own callbacks) and watched with
-// QPointer. A callback is called on the GUI thread from the socket's own signal, in the order Qt
+// The classes below are the whole contract between the program and the module: pure virtual
+// functions and inline destructors over QObject, whose code is Qt Core's, so neither side needs a
+// symbol of the other. They are QObjects so that the links own them the way they owned Qt's
+// sockets: as children of a parent, released with deleteLater() (never deleted inside one of their
+// own callbacks) and watched with QPointer. A callback is called on the GUI thread from the socket's own signal, in the order Qt
 // emits them; a callback may drop its connection (Unhook, Abort, deleteLater).
 
 #include <QByteArray>
