@@ -17,5 +17,5 @@ if(TARGET vr_app AND benchmark_FOUND)
   target_link_libraries(startup_child PRIVATE vr_app_static Qt6::Widgets)
   set_target_properties(startup_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   # The program's modules are loaded from bin/, beside both programs.
-  add_dependencies(startup_bench startup_bare startup_child vr_charts_module vr_print_module)
+  add_dependencies(startup_bench startup_bare startup_child vr_charts_module vr_print_module vr_network_module)
 endif()

@@ -5,11 +5,8 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWidget>
 
 namespace companion {
@@ -90,44 +87,42 @@ bool TPlanerLink::Listen()
 {
     if (FServer)
         return true;
-    FServer = new QTcpServer(this);
-    connect(FServer, &QTcpServer::newConnection, this, &TPlanerLink::AcceptConnections);
-    if (!FServer->listen(QHostAddress::LocalHost, 0)) {
-        LogLine(environment::lkError, QStringLiteral("Planer: Port nicht geöffnet: ") + FServer->errorString());
+    QString error;
+    FServer = NewLoopbackServer(this, &error);
+    if (FServer) {
+        FServer->SetOnNewConnection([this] { AcceptConnections(); });
+        if (FServer->Listen(0)) {
+            FPort = FServer->Port();
+            return true;
+        }
+        error = FServer->ErrorText();
         delete FServer;
         FServer = nullptr;
-        return false;
     }
-    FPort = FServer->serverPort();
-    return true;
+    LogLine(environment::lkError, QStringLiteral("Planer: Port nicht geöffnet: ") + error);
+    return false;
 }
 
 void TPlanerLink::Close()
 {
     if (FServer) {
-        FServer->close();
+        FServer->Close();
         delete FServer;
         FServer = nullptr;
     }
-    const QList<QTcpSocket*> sockets = FBuffers.keys();
+    const QList<TLoopbackConnection*> sockets = FBuffers.keys();
     FBuffers.clear();
-    for (QTcpSocket* socket : sockets) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
-    if (FReply) {
-        FReply->disconnect(this);
-        FReply->abort();
-        FReply->deleteLater();
-    }
+    for (TLoopbackConnection* socket : sockets)
+        DiscardConnection(socket);
+    if (FReply)
+        DiscardConnection(FReply);
 }
 
 void TPlanerLink::AcceptConnections()
 {
-    while (QTcpSocket* socket = FServer ? FServer->nextPendingConnection() : nullptr) {
+    while (TLoopbackConnection* socket = FServer ? FServer->NextPendingConnection() : nullptr) {
         socket->setParent(this);
-        if (!socket->peerAddress().isLoopback()) {
+        if (!socket->IsLoopbackPeer()) {
             DropConnection(socket, QStringLiteral("nicht vom eigenen Rechner"));
             continue;
         }
@@ -136,8 +131,8 @@ void TPlanerLink::AcceptConnections()
             continue;
         }
         FBuffers.insert(socket, QByteArray());
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        socket->SetOnReadyRead([this, socket] { ReadFrom(socket); });
+        socket->SetOnDisconnected([this, socket] {
             FBuffers.remove(socket);
             socket->deleteLater();
         });
@@ -145,10 +140,10 @@ void TPlanerLink::AcceptConnections()
     }
 }
 
-void TPlanerLink::ReadFrom(QTcpSocket* socket)
+void TPlanerLink::ReadFrom(TLoopbackConnection* socket)
 {
     const QByteArray end(CommandEnd);
-    const QByteArray bytes = socket->readAll();
+    const QByteArray bytes = socket->ReadAll();
     // Byte by byte, so that a command ends at its first closing tag and two commands in one
     // segment are handled one after the other.
     for (char byte : bytes) {
@@ -167,7 +162,7 @@ void TPlanerLink::ReadFrom(QTcpSocket* socket)
     }
 }
 
-void TPlanerLink::DispatchCommand(QTcpSocket* socket, const QByteArray& command)
+void TPlanerLink::DispatchCommand(TLoopbackConnection* socket, const QByteArray& command)
 {
     const bool fromPlanner = FPlanner && FPlanner == socket;
     if (command.startsWith(LoginPrefix)) {
@@ -186,7 +181,7 @@ void TPlanerLink::DispatchCommand(QTcpSocket* socket, const QByteArray& command)
     emit CommandHandled(command);
 }
 
-void TPlanerLink::HandleLogin(QTcpSocket* socket, const QByteArray& command)
+void TPlanerLink::HandleLogin(TLoopbackConnection* socket, const QByteArray& command)
 {
     if (FPlanner && FPlanner != socket)
         return;
@@ -204,7 +199,7 @@ void TPlanerLink::HandleLogin(QTcpSocket* socket, const QByteArray& command)
     FPlanner = socket;
     // The planner has logged in: nobody else gets in any more.
     for (auto it = FBuffers.begin(); it != FBuffers.end();) {
-        QTcpSocket* other = it.key();
+        TLoopbackConnection* other = it.key();
         ++it;
         if (other != socket)
             DropConnection(other, QStringLiteral("der Planer ist schon angemeldet"));
@@ -214,37 +209,36 @@ void TPlanerLink::HandleLogin(QTcpSocket* socket, const QByteArray& command)
 
 void TPlanerLink::ConnectReplyPort(quint16 port)
 {
-    if (FReply) {
-        FReply->disconnect(this);
-        FReply->abort();
-        FReply->deleteLater();
-    }
-    auto* reply = new QTcpSocket(this);
+    if (FReply)
+        DiscardConnection(FReply);
+    QString error;
+    TLoopbackConnection* reply = NewLoopbackConnection(this, &error);
     FReply = reply;
-    connect(reply, &QTcpSocket::errorOccurred, this, [reply](QAbstractSocket::SocketError) {
-        if (reply->bytesToWrite() > 0)
+    if (!reply) {
+        LogLine(environment::lkError, QStringLiteral("Planer: keine Verbindung zurück: ") + error);
+        return;
+    }
+    reply->SetOnError([reply](const QString&) {
+        if (reply->BytesToWrite() > 0)
             LogLine(environment::lkError, QStringLiteral("Error sending string!"));
     });
     // Written commands wait in the socket's buffer until the connection stands.
-    reply->connectToHost(QHostAddress::LocalHost, port);
+    reply->ConnectToLoopback(port);
 }
 
 void TPlanerLink::SendCommand(const QByteArray& command)
 {
-    if (!FReply || FReply->state() == QAbstractSocket::UnconnectedState
-        || FReply->state() == QAbstractSocket::ClosingState)
+    if (!FReply || FReply->State() == TSocketState::Unconnected || FReply->State() == TSocketState::Closing)
         return;
-    if (FReply->write(command) != command.size())
+    if (FReply->Write(command) != command.size())
         LogLine(environment::lkError, QStringLiteral("Error sending string!"));
 }
 
-void TPlanerLink::DropConnection(QTcpSocket* socket, const QString& reason)
+void TPlanerLink::DropConnection(TLoopbackConnection* socket, const QString& reason)
 {
     LogLine(environment::lkWarning, QStringLiteral("Planer: Verbindung abgewiesen (") + reason + QLatin1Char(')'));
     FBuffers.remove(socket);
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    DiscardConnection(socket);
 }
 
 QByteArray TPlanerLink::ModulesCommand() const

@@ -4,6 +4,9 @@
 // on its command line, logs in there with the port it listens on itself, and the program answers
 // over a second connection to that port. Commands in both directions are short XML texts, each
 // ending with "</KVR_CMD>". Everything runs on the GUI thread, driven by socket and process events.
+// The sockets come from the network module (LoopbackSockets.h), loaded by the first Listen.
+
+#include "LoopbackSockets.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,8 +17,6 @@
 
 #include <memory>
 
-class QTcpServer;
-class QTcpSocket;
 class QWidget;
 
 namespace companion {
@@ -45,7 +46,8 @@ public:
                 QObject* parent = nullptr);
     ~TPlanerLink() override;
 
-    // Listens on 127.0.0.1 at a port the system chooses; false when that fails.
+    // Listens on 127.0.0.1 at a port the system chooses; false when that fails (also when the
+    // network module cannot be loaded).
     bool Listen();
     quint16 ListeningPort() const { return FPort; }
     QString Token() const { return FToken; }
@@ -65,12 +67,12 @@ signals:
 
 private:
     void AcceptConnections();
-    void ReadFrom(QTcpSocket* socket);
-    void DispatchCommand(QTcpSocket* socket, const QByteArray& command);
-    void HandleLogin(QTcpSocket* socket, const QByteArray& command);
+    void ReadFrom(TLoopbackConnection* socket);
+    void DispatchCommand(TLoopbackConnection* socket, const QByteArray& command);
+    void HandleLogin(TLoopbackConnection* socket, const QByteArray& command);
     void ConnectReplyPort(quint16 port);
     void SendCommand(const QByteArray& command);
-    void DropConnection(QTcpSocket* socket, const QString& reason);
+    void DropConnection(TLoopbackConnection* socket, const QString& reason);
 
     QString FUserId;
     QStringList FModuleIds;
@@ -78,10 +80,10 @@ private:
     quint64 FParentHandle = 0;
     QString FToken;
     quint16 FPort = 0;
-    QTcpServer* FServer = nullptr;
-    QHash<QTcpSocket*, QByteArray> FBuffers; // each connection frames its own commands
-    QPointer<QTcpSocket> FPlanner;           // the connection that logged in with the token
-    QPointer<QTcpSocket> FReply;             // the connection back to the planner
+    TLoopbackServer* FServer = nullptr;
+    QHash<TLoopbackConnection*, QByteArray> FBuffers; // each connection frames its own commands
+    QPointer<TLoopbackConnection> FPlanner;           // the connection that logged in with the token
+    QPointer<TLoopbackConnection> FReply;             // the connection back to the planner
 };
 
 // One planner run: starts the planner process with the link's port and token and returns when

@@ -58,10 +58,10 @@ TTransferLink::TTransferLink(QObject* dragOwner, TTransferProgress progress, QOb
     : QObject(parent), FDragSource(dragOwner), FServer(new TMyServerSocket(this)), FProgress(std::move(progress))
 {
     FServer->SetPort(TransferPort);
-    FServer->OnRead = [this](TMyServerSocket& server, const QString& text, QTcpSocket* client) {
+    FServer->OnRead = [this](TMyServerSocket& server, const QString& text, TLoopbackConnection* client) {
         ServerRead(server, text, client);
     };
-    FServer->OnError = [this](TMyServerSocket& server, const QString& text, QTcpSocket* client) {
+    FServer->OnError = [this](TMyServerSocket& server, const QString& text, TLoopbackConnection* client) {
         ServerError(server, text, client);
     };
 }
@@ -93,13 +93,13 @@ int TTransferLink::StartProjectDrag()
     return result;
 }
 
-void TTransferLink::ServerRead(TMyServerSocket& server, const QString& text, QTcpSocket* client)
+void TTransferLink::ServerRead(TMyServerSocket& server, const QString& text, TLoopbackConnection* client)
 {
     TProgressScope progress(FProgress);
     HandleMessage(server, text, client);
 }
 
-void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, QTcpSocket* client)
+void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, TLoopbackConnection* client)
 {
     if (text == QLatin1String("Ready_for_transfer")) {
         BuildDocument();
@@ -121,7 +121,7 @@ void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, 
     }
 }
 
-void TTransferLink::ServerError(TMyServerSocket&, const QString& text, QTcpSocket*)
+void TTransferLink::ServerError(TMyServerSocket&, const QString& text, TLoopbackConnection*)
 {
     environment::ShowErrorBox(Text(txtPeerError) + QLatin1Char(' ') + text, Text(txtPeerErrorCaption));
     LogLine(1, environment::lkError, text);

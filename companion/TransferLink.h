@@ -43,12 +43,12 @@ public:
     TMyServerSocket& Server() { return *FServer; }
 
     /// The handlers of the client's messages.
-    void ServerRead(TMyServerSocket& server, const QString& text, QTcpSocket* client);
-    void ServerError(TMyServerSocket& server, const QString& text, QTcpSocket* client);
+    void ServerRead(TMyServerSocket& server, const QString& text, TLoopbackConnection* client);
+    void ServerError(TMyServerSocket& server, const QString& text, TLoopbackConnection* client);
 
 private:
     void BuildDocument();
-    void HandleMessage(TMyServerSocket& server, const QString& text, QTcpSocket* client);
+    void HandleMessage(TMyServerSocket& server, const QString& text, TLoopbackConnection* client);
 
     TDragXMLSrc FDragSource;
     TMyServerSocket* FServer;

@@ -1,9 +1,9 @@
 #include "TransferSocket.h"
 
+#include "logger.h"
+
 #include <QDrag>
 #include <QMimeData>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtEndian>
 
 #include <algorithm>
@@ -76,10 +76,7 @@ int TDragXMLSrc::Execute()
 
 // --- server -------------------------------------------------------------------------------------------
 
-TMyServerSocket::TMyServerSocket(QObject* parent) : QObject(parent), FServer(new QTcpServer(this))
-{
-    connect(FServer, &QTcpServer::newConnection, this, &TMyServerSocket::ClientConnect);
-}
+TMyServerSocket::TMyServerSocket(QObject* parent) : QObject(parent) {}
 
 TMyServerSocket::~TMyServerSocket()
 {
@@ -88,64 +85,72 @@ TMyServerSocket::~TMyServerSocket()
 
 quint16 TMyServerSocket::ListeningPort() const
 {
-    return FServer->isListening() ? FServer->serverPort() : 0;
+    return IsActive() ? FServer->Port() : 0;
 }
 
 bool TMyServerSocket::Open()
 {
-    if (FServer->isListening())
+    if (!FServer) {
+        // The network module is loaded here, when a transfer starts, not when the program starts.
+        QString error;
+        FServer = NewLoopbackServer(this, &error);
+        if (!FServer) {
+            environment::Log().Write(2, environment::lkError, QStringLiteral("Transfer-Server: ") + error);
+            return false;
+        }
+        FServer->SetOnNewConnection([this] { ClientConnect(); });
+    }
+    if (FServer->IsListening())
         return true;
     // Only programs of this machine may fetch the project.
-    return FServer->listen(QHostAddress::LocalHost, FPort);
+    return FServer->Listen(FPort);
 }
 
 void TMyServerSocket::Close()
 {
-    FServer->close();
-    if (QTcpSocket* client = FClient) {
+    if (FServer)
+        FServer->Close();
+    if (TLoopbackConnection* client = FClient) {
         FClient = nullptr;
-        client->disconnect(this);
-        client->abort();
-        client->deleteLater();
+        DiscardConnection(client);
     }
 }
 
 bool TMyServerSocket::IsActive() const
 {
-    return FServer->isListening();
+    return FServer && FServer->IsListening();
 }
 
-void TMyServerSocket::SendText(const QString& text, QTcpSocket* client)
+void TMyServerSocket::SendText(const QString& text, TLoopbackConnection* client)
 {
     if (!client || !IsActive() || client != FClient)
         return;
-    client->write(text.toUtf8());
+    client->Write(text.toUtf8());
 }
 
 void TMyServerSocket::ClientConnect()
 {
-    while (QTcpSocket* socket = FServer->nextPendingConnection()) {
-        if (FClient || !socket->peerAddress().isLoopback()) {
+    while (TLoopbackConnection* socket = FServer->NextPendingConnection()) {
+        if (FClient || !socket->IsLoopbackPeer()) {
             // One transfer, one peer: a second client is turned away.
-            socket->abort();
-            socket->deleteLater();
+            DiscardConnection(socket);
             continue;
         }
         FClient = socket;
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ClientRead(socket); });
+        socket->SetOnReadyRead([this, socket] { ClientRead(socket); });
         // The transfer ends with its peer.
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        socket->SetOnDisconnected([this, socket] {
             if (socket == FClient)
                 Close();
         });
-        socket->write(LinkConfirmed);
+        socket->Write(LinkConfirmed);
     }
 }
 
-void TMyServerSocket::ClientRead(QTcpSocket* client)
+void TMyServerSocket::ClientRead(TLoopbackConnection* client)
 {
     // One read is one message: the peer sends one message and waits for the answer.
-    const QString text = QString::fromUtf8(client->readAll());
+    const QString text = QString::fromUtf8(client->ReadAll());
     if (text.startsWith(ErrorPrefix)) {
         if (OnError)
             OnError(*this, text.mid(ErrorPrefix.size()), client);

@@ -4,8 +4,9 @@
 // file name (never project data) and the server the planner connects to afterwards to fetch the
 // project XML. Both run on the GUI thread; the server is event-driven and listens on loopback only.
 
+#include "LoopbackSockets.h"
+
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -13,8 +14,6 @@
 #include <functional>
 
 class QMimeData;
-class QTcpServer;
-class QTcpSocket;
 
 namespace companion {
 
@@ -63,12 +62,13 @@ private:
 
 /// The transfer server. A started transfer opens it; it takes the first client that connects and
 /// refuses any further one, and closes when the transfer ends (Close, or the client goes away).
+/// Its socket comes from the network module, loaded by the first Open.
 class TMyServerSocket : public QObject {
     Q_OBJECT
 public:
     /// Receives one message of the client: the whole text (read callback) or the text after the
     /// "ERROR: " prefix (error callback).
-    using TCallback = std::function<void(TMyServerSocket& server, const QString& text, QTcpSocket* client)>;
+    using TCallback = std::function<void(TMyServerSocket& server, const QString& text, TLoopbackConnection* client)>;
 
     explicit TMyServerSocket(QObject* parent = nullptr);
     ~TMyServerSocket() override;
@@ -77,23 +77,24 @@ public:
     quint16 Port() const { return FPort; }
     /// The port actually listened on (differs from Port when that is 0).
     quint16 ListeningPort() const;
-    /// Starts listening on loopback; an open server stays as it is. False when the port is taken.
+    /// Starts listening on loopback; an open server stays as it is. False when the port is taken
+    /// or the network module cannot be loaded.
     bool Open();
     /// Stops listening and drops the client.
     void Close();
     bool IsActive() const;
     /// Sends the text as UTF-8 to the client while the server is active.
-    void SendText(const QString& text, QTcpSocket* client);
+    void SendText(const QString& text, TLoopbackConnection* client);
 
     TCallback OnRead;
     TCallback OnError;
 
 private:
     void ClientConnect();
-    void ClientRead(QTcpSocket* client);
+    void ClientRead(TLoopbackConnection* client);
 
-    QTcpServer* FServer;
-    QPointer<QTcpSocket> FClient;
+    TLoopbackServer* FServer = nullptr; // made by the first Open
+    QPointer<TLoopbackConnection> FClient;
     quint16 FPort = TransferPort;
 };
 

@@ -34,4 +34,13 @@ TEST(StartLibraries, LibrariesOfLaterCommandsAreNotLoadedAtStart)
         EXPECT_FALSE(libraries.contains(QLatin1String(later))) << later << " in:\n" << libraries.toStdString();
 }
 
+TEST(StartLibraries, NetworkLibraryIsNotLoadedAtStart)
+{
+    // The companion links load Qt Network, with Kerberos and the proxy library, from their module.
+    const QString libraries = LoadedLibraries();
+    ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets.so"))) << libraries.toStdString();
+    for (const char* later : {"libQt6Network.so", "libgssapi_krb5.so", "libkrb5.so", "libproxy.so"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(later))) << later << " in:\n" << libraries.toStdString();
+}
+
 } // namespace
