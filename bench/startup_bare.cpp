@@ -2,20 +2,18 @@
 // QMainWindow and the program's databases opened as the program opens them, then the window
 // shown. It prints the steady clock at that moment and ends. Argument: the benchmark's folder tree.
 #include "bare_databases.h"
+#include "child_process.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/CommonProgramFiles/Programmdaten/");
     QMainWindow window;
@@ -23,8 +21,6 @@ int main(int argc, char** argv)
     if (connections.empty())
         return 1;
     window.show();
-    const auto shown = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
-    std::fflush(stdout);
+    bench::ReportShown(bench::ShownNow());
     std::_Exit(0);
 }

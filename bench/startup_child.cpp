@@ -6,28 +6,26 @@
 
 #include "frmMeldungI18N.h"
 
+#include "child_process.h"
+
 #include <QApplication>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
     app::InstallQtTranslations();
     environment::TRecordingMessageDialogs dialogs;
     const QString root = QString::fromLocal8Bit(argv[1]);
     const QString exe = root + QStringLiteral("/bin/Virelto");
     app::TStartResult result = app::RunStart(exe, {exe, QStringLiteral("-svn_path_structure")}, root + QStringLiteral("/run"));
-    const auto shown = std::chrono::steady_clock::now().time_since_epoch();
+    const auto shown = bench::ShownNow();
     const bool ok = result.Window.StartedOk && result.Window.Form && result.Window.Form->isVisible();
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
-    std::fflush(stdout);
+    bench::ReportShown(shown);
     // The lock goes, so that the next start does not have to take over a lock of a process that is gone.
     result.Instance.reset();
     std::_Exit(ok ? 0 : 1);
