@@ -259,12 +259,11 @@ sqlite3_stmt* StatementOf(const QSqlQuery& query)
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
-// Null as Qt's driver sees it: also a null text, bytes, date or time inside a valid QVariant.
-bool IsNullValue(const QVariant& value)
+// Null as Qt's driver sees it: a null QVariant, also a null text, bytes, date or time inside a
+// valid one.
+bool IsNullOfType(const QVariant& value, int type)
 {
-    if (value.isNull())
-        return true;
-    switch (value.metaType().id()) {
+    switch (type) {
     case QMetaType::QString: return static_cast<const QString*>(value.constData())->isNull();
     case QMetaType::QByteArray: return static_cast<const QByteArray*>(value.constData())->isNull();
     case QMetaType::QDateTime: return static_cast<const QDateTime*>(value.constData())->isNull();
@@ -274,8 +273,23 @@ bool IsNullValue(const QVariant& value)
     }
 }
 
+// A text as Qt's driver binds it: in UTF-16, which SQLite turns into the file's encoding. A short
+// text of plain ASCII is the same text in UTF-8 and goes in as such, without SQLite's conversion.
 int BindText(sqlite3_stmt* statement, int index, const QString& text)
 {
+    constexpr qsizetype shortText = 256;
+    const qsizetype size = text.size();
+    if (size <= shortText) {
+        char bytes[shortText];
+        const QChar* chars = text.constData();
+        qsizetype ascii = 0;
+        while (ascii < size && chars[ascii].unicode() - 1u < 0x7Fu) {
+            bytes[ascii] = char(chars[ascii].unicode());
+            ++ascii;
+        }
+        if (ascii == size)
+            return sqlite3_bind_text(statement, index, bytes, int(size), SQLITE_TRANSIENT);
+    }
     return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
@@ -308,26 +322,36 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
     if (index <= 0)
         return;
     int result = SQLITE_OK;
-    // The types and forms in which Qt's driver binds each kind of value.
-    if (IsNullValue(value)) {
+    // The types and forms in which Qt's driver binds each kind of value; the usual ones are read
+    // where the QVariant holds them, which gives what its conversions give for their own type.
+    const int type = value.metaType().id();
+    const void* data = value.constData();
+    if (value.isNull() || IsNullOfType(value, type)) {
         result = sqlite3_bind_null(FStatement, index);
     } else {
-        switch (value.metaType().id()) {
+        switch (type) {
+        case QMetaType::Double:
+            result = sqlite3_bind_double(FStatement, index, *static_cast<const double*>(data));
+            break;
+        case QMetaType::Int:
+            result = sqlite3_bind_int(FStatement, index, *static_cast<const int*>(data));
+            break;
+        case QMetaType::Bool:
+            result = sqlite3_bind_int(FStatement, index, *static_cast<const bool*>(data) ? 1 : 0);
+            break;
+        case QMetaType::QString:
+            result = BindText(FStatement, index, *static_cast<const QString*>(data));
+            break;
         case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
+            const QByteArray& bytes = *static_cast<const QByteArray*>(data);
             result = sqlite3_bind_blob(FStatement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            result = sqlite3_bind_int(FStatement, index, value.toInt());
-            break;
-        case QMetaType::Double:
-            result = sqlite3_bind_double(FStatement, index, value.toDouble());
-            break;
         case QMetaType::UInt:
+            result = sqlite3_bind_int64(FStatement, index, *static_cast<const uint*>(data));
+            break;
         case QMetaType::LongLong:
-            result = sqlite3_bind_int64(FStatement, index, value.toLongLong());
+            result = sqlite3_bind_int64(FStatement, index, *static_cast<const qlonglong*>(data));
             break;
         case QMetaType::QDateTime:
             result = BindText(FStatement, index, value.toDateTime().toString(Qt::ISODateWithMs));

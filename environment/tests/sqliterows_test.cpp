@@ -149,6 +149,59 @@ TEST_F(SqliteRowsTest, AStatementBindsEveryValueAsQtsOwnQueryBindsIt)
     EXPECT_EQ(rows, int(std::size(values)));
 }
 
+// Texts at the edges of plain ASCII, in a file of each encoding: stored as the same bytes as through
+// Qt's driver, which hands SQLite every text in UTF-16.
+TEST(SqliteStatementTexts, TextsAreStoredAsQtsOwnQueryStoresThemInEveryEncodingOfTheFile)
+{
+    const QString ascii256 = QString(256, QLatin1Char('g'));
+    const QString texts[] = {
+        QStringLiteral(""), QStringLiteral("{0B8E3C4A-1F2D-4E5B-9A6C-7D8E9F0A1B2C}"),
+        QStringLiteral("a\x01b\x7f"), ascii256, ascii256 + QLatin1Char('h'), ascii256.left(255) + QChar(0xE9),
+        QStringLiteral("x") + QChar(0) + QStringLiteral("y"), QString::fromUtf8("Heizk\xc3\xb6rper"),
+        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QChar(0xFEFF) + QStringLiteral("abc"),
+        QString::fromUtf8("Flur \xf0\x9f\x98\x80"),
+    };
+    for (const char* encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texts.db"));
+        testdb::CreateDatabase(path, {QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(encoding)),
+                                      QStringLiteral("CREATE TABLE v (k INTEGER, x)")});
+        auto connection = environment::OpenJetDatabase(path, false);
+        ASSERT_TRUE(connection);
+        QSqlDatabase db = connection->Database();
+        QSqlQuery pragma(db);
+        ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA encoding")) && pragma.next());
+        ASSERT_EQ(pragma.value(0).toString(), QLatin1String(encoding));
+        pragma.finish();
+        const QString insert = QStringLiteral("INSERT INTO v (k, x) VALUES (:k, :x)");
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            QSqlQuery qts(db);
+            ASSERT_TRUE(qts.prepare(insert));
+            qts.bindValue(QStringLiteral(":k"), 2 * i);
+            qts.bindValue(QStringLiteral(":x"), texts[i]);
+            ASSERT_TRUE(qts.exec()) << i;
+            QSqlQuery prepared(db);
+            ASSERT_TRUE(prepared.prepare(insert));
+            TSqliteStatement mine(prepared);
+            mine.BindAt(mine.ParameterIndex("k"), 2 * i + 1);
+            mine.BindAt(mine.ParameterIndex("x"), texts[i]);
+            mine.ExecWrite(db);
+        }
+        QSqlQuery compare(db);
+        ASSERT_TRUE(compare.exec(QStringLiteral("SELECT a.k / 2, typeof(a.x), hex(a.x), typeof(b.x), hex(b.x) "
+                                                "FROM v a JOIN v b ON b.k = a.k + 1 WHERE a.k % 2 = 0 ORDER BY a.k")));
+        int rows = 0;
+        while (compare.next()) {
+            ++rows;
+            SCOPED_TRACE(compare.value(0).toInt());
+            EXPECT_EQ(compare.value(3).toString(), compare.value(1).toString());
+            EXPECT_EQ(compare.value(4).toString(), compare.value(2).toString());
+        }
+        EXPECT_EQ(rows, int(std::size(texts)));
+    }
+}
+
 // A statement run directly reads the rows of its text and joins the connection's write transaction:
 // its failure ends the write, and after it nothing more is written.
 TEST_F(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
