@@ -46,7 +46,7 @@ public:
     /// Raises EDatabaseError (with the statement) when the text cannot be prepared.
     TKeptStatement(const QSqlDatabase& db, const QString& sql);
     /// The same, first trying the statement the handle remembers; the handle then remembers the
-    /// statement leased.
+    /// connection's kept statement of the text.
     TKeptStatement(const QSqlDatabase& db, const QString& sql, TKeptStatementHandle& handle);
     ~TKeptStatement();
     TKeptStatement(const TKeptStatement&) = delete;
