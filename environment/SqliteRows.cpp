@@ -273,26 +273,6 @@ bool IsNullOfType(const QVariant& value, int type)
     }
 }
 
-// A text as Qt's driver binds it: in UTF-16, which SQLite turns into the file's encoding. A short
-// text of plain ASCII is the same text in UTF-8 and goes in as such, without SQLite's conversion.
-int BindText(sqlite3_stmt* statement, int index, const QString& text)
-{
-    constexpr qsizetype shortText = 256;
-    const qsizetype size = text.size();
-    if (size <= shortText) {
-        char bytes[shortText];
-        const QChar* chars = text.constData();
-        qsizetype ascii = 0;
-        while (ascii < size && chars[ascii].unicode() - 1u < 0x7Fu) {
-            bytes[ascii] = char(chars[ascii].unicode());
-            ++ascii;
-        }
-        if (ascii == size)
-            return sqlite3_bind_text(statement, index, bytes, int(size), SQLITE_TRANSIENT);
-    }
-    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-}
-
 } // namespace
 
 TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
@@ -306,7 +286,8 @@ TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
 
 TSqliteStatement::~TSqliteStatement()
 {
-    // Reset, so that a statement left half-read holds no lock on the file.
+    // Reset, so that a statement left half-read holds no lock on the file; unbound before the texts
+    // it reads in place go.
     sqlite3_reset(FStatement);
     sqlite3_clear_bindings(FStatement);
 }
@@ -340,7 +321,7 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
             result = sqlite3_bind_int(FStatement, index, *static_cast<const bool*>(data) ? 1 : 0);
             break;
         case QMetaType::QString:
-            result = BindText(FStatement, index, *static_cast<const QString*>(data));
+            result = BindText(index, *static_cast<const QString*>(data));
             break;
         case QMetaType::QByteArray: {
             const QByteArray& bytes = *static_cast<const QByteArray*>(data);
@@ -354,18 +335,40 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
             result = sqlite3_bind_int64(FStatement, index, *static_cast<const qlonglong*>(data));
             break;
         case QMetaType::QDateTime:
-            result = BindText(FStatement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+            result = BindText(index, value.toDateTime().toString(Qt::ISODateWithMs));
             break;
         case QMetaType::QTime:
-            result = BindText(FStatement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+            result = BindText(index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
             break;
         default:
-            result = BindText(FStatement, index, value.toString());
+            result = BindText(index, value.toString());
             break;
         }
     }
     if (result != SQLITE_OK)
         throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to bind parameters"), FSql);
+}
+
+int TSqliteStatement::BindText(int index, const QString& text)
+{
+    // Qt's driver hands SQLite the text in UTF-16, which SQLite turns into the file's encoding. Plain
+    // ASCII is the same text in UTF-8: while there is room, it is written here and read in place
+    // until the statement is unbound, without SQLite's copy and conversion.
+    const qsizetype size = text.size();
+    if (size <= qsizetype(sizeof(FTexts)) - FTextsUsed) {
+        char* bytes = FTexts + FTextsUsed;
+        const QChar* chars = text.constData();
+        qsizetype ascii = 0;
+        while (ascii < size && chars[ascii].unicode() - 1u < 0x7Fu) {
+            bytes[ascii] = char(chars[ascii].unicode());
+            ++ascii;
+        }
+        if (ascii == size) {
+            FTextsUsed += size;
+            return sqlite3_bind_text(FStatement, index, bytes, int(size), SQLITE_STATIC);
+        }
+    }
+    return sqlite3_bind_text16(FStatement, index, text.utf16(), int(size * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
 bool TSqliteStatement::Next()

@@ -149,24 +149,26 @@ TEST_F(SqliteRowsTest, AStatementBindsEveryValueAsQtsOwnQueryBindsIt)
     EXPECT_EQ(rows, int(std::size(values)));
 }
 
-// Texts at the edges of plain ASCII, in a file of each encoding: stored as the same bytes as through
-// Qt's driver, which hands SQLite every text in UTF-16.
+// Texts at the edges of plain ASCII, bound in turn on one statement (short ones, long ones, more
+// than it keeps in place), in a file of each encoding: stored as the same bytes as through Qt's
+// driver, which hands SQLite every text in UTF-16.
 TEST(SqliteStatementTexts, TextsAreStoredAsQtsOwnQueryStoresThemInEveryEncodingOfTheFile)
 {
-    const QString ascii256 = QString(256, QLatin1Char('g'));
+    const QString ascii300 = QString(300, QLatin1Char('g'));
     const QString texts[] = {
-        QStringLiteral(""), QStringLiteral("{0B8E3C4A-1F2D-4E5B-9A6C-7D8E9F0A1B2C}"),
-        QStringLiteral("a\x01b\x7f"), ascii256, ascii256 + QLatin1Char('h'), ascii256.left(255) + QChar(0xE9),
+        QStringLiteral(""), QStringLiteral("{0B8E3C4A-1F2D-4E5B-9A6C-7D8E9F0A1B2C}"), QStringLiteral("a\x01b\x7f"),
+        ascii300, ascii300 + QLatin1Char('h'), ascii300.left(299) + QChar(0xE9), ascii300 + ascii300,
         QStringLiteral("x") + QChar(0) + QStringLiteral("y"), QString::fromUtf8("Heizk\xc3\xb6rper"),
         QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QChar(0xFEFF) + QStringLiteral("abc"),
-        QString::fromUtf8("Flur \xf0\x9f\x98\x80"),
+        QString::fromUtf8("Flur \xf0\x9f\x98\x80"), QString(2000, QLatin1Char('k')), QStringLiteral("Bad"),
+        QStringLiteral("{0B8E3C4A-1F2D-4E5B-9A6C-7D8E9F0A1B2D}"),
     };
     for (const char* encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
         SCOPED_TRACE(encoding);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("texts.db"));
         testdb::CreateDatabase(path, {QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(encoding)),
-                                      QStringLiteral("CREATE TABLE v (k INTEGER, x)")});
+                                      QStringLiteral("CREATE TABLE v (k INTEGER, x, y)")});
         auto connection = environment::OpenJetDatabase(path, false);
         ASSERT_TRUE(connection);
         QSqlDatabase db = connection->Database();
@@ -174,29 +176,32 @@ TEST(SqliteStatementTexts, TextsAreStoredAsQtsOwnQueryStoresThemInEveryEncodingO
         ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA encoding")) && pragma.next());
         ASSERT_EQ(pragma.value(0).toString(), QLatin1String(encoding));
         pragma.finish();
-        const QString insert = QStringLiteral("INSERT INTO v (k, x) VALUES (:k, :x)");
+        const QString insert = QStringLiteral("INSERT INTO v (k, x, y) VALUES (:k, :x, :y)");
+        QSqlQuery prepared(db);
+        ASSERT_TRUE(prepared.prepare(insert));
+        TSqliteStatement mine(prepared);
         for (int i = 0; i < int(std::size(texts)); ++i) {
+            const QString& second = texts[(i + 1) % std::size(texts)];
             QSqlQuery qts(db);
             ASSERT_TRUE(qts.prepare(insert));
             qts.bindValue(QStringLiteral(":k"), 2 * i);
             qts.bindValue(QStringLiteral(":x"), texts[i]);
+            qts.bindValue(QStringLiteral(":y"), second);
             ASSERT_TRUE(qts.exec()) << i;
-            QSqlQuery prepared(db);
-            ASSERT_TRUE(prepared.prepare(insert));
-            TSqliteStatement mine(prepared);
             mine.BindAt(mine.ParameterIndex("k"), 2 * i + 1);
             mine.BindAt(mine.ParameterIndex("x"), texts[i]);
+            mine.BindAt(mine.ParameterIndex("y"), second);
             mine.ExecWrite(db);
         }
         QSqlQuery compare(db);
-        ASSERT_TRUE(compare.exec(QStringLiteral("SELECT a.k / 2, typeof(a.x), hex(a.x), typeof(b.x), hex(b.x) "
-                                                "FROM v a JOIN v b ON b.k = a.k + 1 WHERE a.k % 2 = 0 ORDER BY a.k")));
+        ASSERT_TRUE(compare.exec(QStringLiteral(
+            "SELECT a.k / 2, typeof(a.x) || hex(a.x) || typeof(a.y) || hex(a.y), typeof(b.x) || hex(b.x) || typeof(b.y) || hex(b.y) "
+            "FROM v a JOIN v b ON b.k = a.k + 1 WHERE a.k % 2 = 0 ORDER BY a.k")));
         int rows = 0;
         while (compare.next()) {
             ++rows;
             SCOPED_TRACE(compare.value(0).toInt());
-            EXPECT_EQ(compare.value(3).toString(), compare.value(1).toString());
-            EXPECT_EQ(compare.value(4).toString(), compare.value(2).toString());
+            EXPECT_EQ(compare.value(2).toString(), compare.value(1).toString());
         }
         EXPECT_EQ(rows, int(std::size(texts)));
     }
