@@ -193,17 +193,16 @@ TEST(SqliteStatementTexts, TextsAreStoredAsQtsOwnQueryStoresThemInEveryEncodingO
             mine.BindAt(mine.ParameterIndex("y"), second);
             mine.ExecWrite(db);
         }
-        QSqlQuery compare(db);
-        ASSERT_TRUE(compare.exec(QStringLiteral(
-            "SELECT a.k / 2, typeof(a.x) || hex(a.x) || typeof(a.y) || hex(a.y), typeof(b.x) || hex(b.x) || typeof(b.y) || hex(b.y) "
-            "FROM v a JOIN v b ON b.k = a.k + 1 WHERE a.k % 2 = 0 ORDER BY a.k")));
-        int rows = 0;
-        while (compare.next()) {
-            ++rows;
-            SCOPED_TRACE(compare.value(0).toInt());
-            EXPECT_EQ(compare.value(2).toString(), compare.value(1).toString());
-        }
-        EXPECT_EQ(rows, int(std::size(texts)));
+        // Each pair of rows: Qt's (even k) and this statement's (the odd k after it).
+        const QString pairs = QStringLiteral("FROM v a JOIN v b ON b.k = a.k + 1 WHERE a.k % 2 = 0");
+        const QString stored = QStringLiteral("typeof(%1.x) || hex(%1.x) || '/' || typeof(%1.y) || hex(%1.y)");
+        QStringList differing;
+        for (const QStringList& row : testdb::ReadRows(path, QStringLiteral("SELECT a.k / 2 %1 AND %2 IS NOT %3")
+                                                                 .arg(pairs, stored.arg(QLatin1Char('a')), stored.arg(QLatin1Char('b')))))
+            differing << row.at(0);
+        EXPECT_EQ(differing, QStringList{}); // numbers of the texts stored otherwise
+        EXPECT_EQ(testdb::ReadRows(path, QStringLiteral("SELECT count(*) %1").arg(pairs)),
+                  QList<QStringList>{{QString::number(std::size(texts))}});
     }
 }
 
