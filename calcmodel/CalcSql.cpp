@@ -10,9 +10,10 @@
 #include <QSqlError>
 #include <QStringList>
 
-#include <functional>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace calc {
@@ -74,40 +75,80 @@ QString Spelled(const char* statement, TSqlKeywords keywords)
     return keywords == TSqlKeywords::Upper ? text.toUpper() : text;
 }
 
-// The text of a row statement and the SQLite positions of its values (the columns in order, then
-// the key), made once per shape of row instead of once per row: a write-back runs the same few
-// shapes for hundreds of rows.
-struct TRowStatement
-{
-    QString Sql;
-    std::vector<int> Positions; // filled when the statement is first prepared
-};
+enum class TRowKind : char { Insert, Update, Compare };
 
-enum class TRowKind : char { Insert = 'i', Update = 'u', Compare = 'c' };
+// What decides a column's part of a row statement's text: a kept column whose value is null is
+// left out of a comparison and written as "coalesce" by an update.
+enum class TColumnPart : char { Plain, Kept, KeptNull };
 
-// The shape of a row statement: kind, spelling, table, key and the columns with what decides their
-// part of the text (a kept column whose value is null is left out of a comparison).
-std::string ShapeOf(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
-                    TSqlKeywords keywords)
+TColumnPart PartOf(const TSqlColumn& column)
 {
-    std::string shape;
-    shape.reserve(512);
-    shape += char(kind);
-    shape += keywords == TSqlKeywords::Upper ? 'U' : 'L';
-    shape.append(table).append(1, '\0').append(key.first).append(1, '\0');
-    for (const TSqlColumn& column : columns)
-        shape.append(column.Name).append(1, column.KeepWhenNull ? (column.Value.isNull() ? '\2' : '\1') : '\0');
-    return shape;
+    if (!column.KeepWhenNull)
+        return TColumnPart::Plain;
+    return column.Value.isNull() ? TColumnPart::KeptNull : TColumnPart::Kept;
 }
 
-TRowStatement& RowStatement(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
-                            TSqlKeywords keywords, const std::function<QString()>& text)
+// The shape of a row statement: kind, spelling, table, key and the columns with their parts.
+struct TRowShape
 {
-    thread_local std::unordered_map<std::string, TRowStatement> statements;
-    TRowStatement& statement = statements[ShapeOf(kind, table, columns, key, keywords)];
-    if (statement.Sql.isEmpty())
-        statement.Sql = text();
-    return statement;
+    TRowKind Kind;
+    TSqlKeywords Keywords;
+    std::string Table;
+    std::string Key;
+    std::vector<std::pair<std::string, TColumnPart>> Columns;
+
+    TRowShape(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+              TSqlKeywords keywords)
+        : Kind(kind), Keywords(keywords), Table(table), Key(key.first)
+    {
+        Columns.reserve(columns.size());
+        for (const TSqlColumn& column : columns)
+            Columns.emplace_back(column.Name, PartOf(column));
+    }
+
+    // Compared by content, never by the names' addresses, without making a shape of the arguments.
+    bool Is(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+            TSqlKeywords keywords) const
+    {
+        if (Kind != kind || Keywords != keywords || Columns.size() != columns.size()
+            || std::strcmp(Table.c_str(), table) != 0 || std::strcmp(Key.c_str(), key.first) != 0)
+            return false;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (Columns[i].second != PartOf(columns[i]) || std::strcmp(Columns[i].first.c_str(), columns[i].Name) != 0)
+                return false;
+        return true;
+    }
+};
+
+// The text of a row statement, the SQLite positions of its values (the columns in order, then the
+// key) and where its kept statement was found, made once per shape of row instead of once per row:
+// a write-back runs the same few shapes for hundreds of rows.
+struct TRowStatement
+{
+    TRowShape Shape;
+    QString Sql;
+    std::vector<int> Positions; // filled when the statement is first prepared
+    environment::TKeptStatementHandle Kept;
+};
+
+// text() makes the statement's text, for a shape met the first time.
+template <class TText>
+TRowStatement& RowStatement(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
+                            TSqlKeywords keywords, TText text)
+{
+    // The shapes by their last use: a write-back finds its few shapes near the front. An entry
+    // keeps its address, as its caller holds it while it runs the statement.
+    thread_local std::vector<std::unique_ptr<TRowStatement>> statements;
+    const auto found = std::find_if(statements.begin(), statements.end(), [&](const auto& statement) {
+        return statement->Shape.Is(kind, table, columns, key, keywords);
+    });
+    if (found != statements.end()) {
+        std::rotate(statements.begin(), found, found + 1);
+        return *statements.front();
+    }
+    auto made = std::make_unique<TRowStatement>(TRowStatement{TRowShape(kind, table, columns, key, keywords), text(), {}, {}});
+    statements.insert(statements.begin(), std::move(made));
+    return *statements.front();
 }
 
 // Where each value of the row goes; a name the text does not hold binds nothing, as with QSqlQuery.
@@ -125,7 +166,7 @@ const std::vector<int>& Positions(TRowStatement& row, environment::TSqliteStatem
 // Inserts and updates bind their values on SQLite's own statement.
 void ExecRow(const QSqlDatabase& db, TRowStatement& row, const TSqlColumns& columns, const TSqlParam& key)
 {
-    environment::TKeptStatement kept(db, row.Sql);
+    environment::TKeptStatement kept(db, row.Sql, row.Kept);
     environment::TSqliteStatement statement(kept.Query());
     const std::vector<int>& positions = Positions(row, statement, columns, key);
     for (size_t i = 0; i < columns.size(); ++i)
@@ -190,7 +231,7 @@ bool RowsHoldValues(const QSqlDatabase& db, const char* table, const TSqlColumns
     });
     bool same = true;
     try {
-        environment::TKeptStatement kept(db, row.Sql);
+        environment::TKeptStatement kept(db, row.Sql, row.Kept);
         environment::TSqliteStatement statement(kept.Query());
         if (row.Positions.empty())
             row.Positions.push_back(statement.ParameterIndex(key.first));

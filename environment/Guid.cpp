@@ -84,23 +84,38 @@ TGuid TGuid::FromStringDef(QStringView text, const TGuid& fallback)
     return Parse(text).value_or(fallback);
 }
 
-QString TGuid::ToStringWithoutBraces() const
+namespace {
+
+// The 36 characters of the text form without braces, written from out on: every key of a saved row
+// is made this way, so it is written in place instead of appended character by character.
+void WriteDigits(const TGuid::TBytes& bytes, QChar* out)
 {
     static const char digits[] = "0123456789ABCDEF";
-    QString s;
-    s.reserve(36);
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            s += u'-';
-        s += QLatin1Char(digits[FBytes[i] >> 4]);
-        s += QLatin1Char(digits[FBytes[i] & 0x0F]);
+            *out++ = u'-';
+        *out++ = QLatin1Char(digits[bytes[i] >> 4]);
+        *out++ = QLatin1Char(digits[bytes[i] & 0x0F]);
     }
+}
+
+} // namespace
+
+QString TGuid::ToStringWithoutBraces() const
+{
+    QString s(36, Qt::Uninitialized);
+    WriteDigits(FBytes, s.data());
     return s;
 }
 
 QString TGuid::ToString() const
 {
-    return u'{' + ToStringWithoutBraces() + u'}';
+    QString s(38, Qt::Uninitialized);
+    QChar* out = s.data();
+    out[0] = u'{';
+    WriteDigits(FBytes, out + 1);
+    out[37] = u'}';
+    return s;
 }
 
 std::size_t TGuid::Hash() const noexcept

@@ -13,20 +13,22 @@
 
 namespace environment {
 
-namespace {
-
-// Connections belong to the thread that opened them, so each thread keeps its own statements.
+// A statement of the connection's kept set. Leases and handles share it, so that one that is
+// dropped from the set (its connection closed) stays valid for a lease still using it and is
+// seen as gone by every handle.
 struct TKeptQuery
 {
     QSqlQuery Query;
     bool InUse = false;
 };
 
+namespace {
+
+// Connections belong to the thread that opened them, so each thread keeps its own statements.
 struct TConnectionStatements
 {
     QPointer<QSqlDriver> Driver;
-    // Nodes of an unordered_map keep their address, so a lease may point into one.
-    std::unordered_map<QString, std::unique_ptr<TKeptQuery>> Queries;
+    std::unordered_map<QString, std::shared_ptr<TKeptQuery>> Queries;
 };
 
 std::unordered_map<QString, TConnectionStatements>& KeptStatements()
@@ -51,44 +53,79 @@ bool Prepare(QSqlQuery& query, const QString& sql)
     return query.prepare(sql);
 }
 
+// The statement a handle remembers, when it is still the connection's kept statement of the text:
+// the driver is the connection's (a closed or removed connection's driver is gone, another
+// connection has its own), the statement was not dropped, and it is still prepared (a connection
+// closed and opened again, perhaps on another file, keeps its driver but not its statements).
+std::shared_ptr<TKeptQuery> Remembered(const QSqlDatabase& db, const QString& sql, const QPointer<QSqlDriver>& driver,
+                                       const QString& text, const std::weak_ptr<TKeptQuery>& query)
+{
+    if (driver.isNull() || driver.data() != db.driver() || text != sql)
+        return nullptr;
+    std::shared_ptr<TKeptQuery> kept = query.lock();
+    if (!kept || !HasStatement(kept->Query))
+        return nullptr;
+    return kept;
+}
+
 } // namespace
 
 TKeptStatement::TKeptStatement(const QSqlDatabase& db, const QString& sql)
 {
-    TConnectionStatements& connection = KeptStatements()[db.connectionName()];
-    if (connection.Driver != db.driver()) {
-        connection.Queries.clear();
-        connection.Driver = db.driver();
+    Lease(db, sql, nullptr);
+}
+
+TKeptStatement::TKeptStatement(const QSqlDatabase& db, const QString& sql, TKeptStatementHandle& handle)
+{
+    Lease(db, sql, &handle);
+}
+
+void TKeptStatement::Lease(const QSqlDatabase& db, const QString& sql, TKeptStatementHandle* handle)
+{
+    std::shared_ptr<TKeptQuery> kept =
+        handle ? Remembered(db, sql, handle->FDriver, handle->FSql, handle->FQuery) : nullptr;
+    if (!kept) {
+        TConnectionStatements& connection = KeptStatements()[db.connectionName()];
+        if (connection.Driver != db.driver()) {
+            connection.Queries.clear();
+            connection.Driver = db.driver();
+        }
+        std::shared_ptr<TKeptQuery>& found = connection.Queries[sql];
+        if (!found || (!found->InUse && !HasStatement(found->Query))) {
+            auto fresh = std::make_shared<TKeptQuery>();
+            fresh->Query = QSqlQuery(db);
+            if (!Prepare(fresh->Query, sql)) {
+                const QString error = fresh->Query.lastError().text();
+                connection.Queries.erase(sql);
+                throw EDatabaseError(error, sql);
+            }
+            found = std::move(fresh);
+        }
+        kept = found;
+        if (handle) {
+            handle->FDriver = db.driver();
+            handle->FSql = sql;
+            handle->FQuery = kept;
+        }
     }
-    std::unique_ptr<TKeptQuery>& kept = connection.Queries[sql];
-    if (kept && kept->InUse) {
-        FOwn = QSqlQuery(db);
-        if (!Prepare(FOwn, sql))
-            throw EDatabaseError(FOwn.lastError().text(), sql);
-        FQuery = &FOwn;
+    if (kept->InUse) {
+        FOwn.emplace(db);
+        if (!Prepare(*FOwn, sql))
+            throw EDatabaseError(FOwn->lastError().text(), sql);
+        FQuery = &*FOwn;
         return;
     }
-    if (!kept || !HasStatement(kept->Query)) {
-        auto fresh = std::make_unique<TKeptQuery>();
-        fresh->Query = QSqlQuery(db);
-        if (!Prepare(fresh->Query, sql)) {
-            const QString error = fresh->Query.lastError().text();
-            connection.Queries.erase(sql);
-            throw EDatabaseError(error, sql);
-        }
-        kept = std::move(fresh);
-    }
     kept->InUse = true;
-    FInUse = &kept->InUse;
     FQuery = &kept->Query;
+    FKept = std::move(kept);
 }
 
 TKeptStatement::~TKeptStatement()
 {
     // Reset, so that a read left half-way holds no lock on the file.
     FQuery->finish();
-    if (FInUse)
-        *FInUse = false;
+    if (FKept)
+        FKept->InUse = false;
 }
 
 void ForgetKeptStatements(const QString& connectionName)

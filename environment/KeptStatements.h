@@ -6,17 +6,35 @@
 
 #include "ADOHelper.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace environment {
+
+struct TKeptQuery;
+
+/// Where a lease found the kept statement of one text, so that a caller that runs the same text
+/// row after row leases it again without looking the text up. It holds only while that statement
+/// lives (it goes when its connection closes, its driver changes or it is prepared anew) and only
+/// on the connection it was found on; otherwise the lease looks the text up as usual and the
+/// handle remembers what it found then. Belongs to the thread that uses the connection.
+class TKeptStatementHandle {
+private:
+    friend class TKeptStatement;
+    QPointer<QSqlDriver> FDriver;
+    QString FSql;
+    std::weak_ptr<TKeptQuery> FQuery;
+};
 
 /// A statement of the connection's kept set: its text is parsed once per connection and then only
 /// bound and run again, instead of being prepared anew for every row. The statement is reset when
@@ -27,6 +45,9 @@ class TKeptStatement {
 public:
     /// Raises EDatabaseError (with the statement) when the text cannot be prepared.
     TKeptStatement(const QSqlDatabase& db, const QString& sql);
+    /// The same, first trying the statement the handle remembers; the handle then remembers the
+    /// connection's kept statement of the text.
+    TKeptStatement(const QSqlDatabase& db, const QString& sql, TKeptStatementHandle& handle);
     ~TKeptStatement();
     TKeptStatement(const TKeptStatement&) = delete;
     TKeptStatement& operator=(const TKeptStatement&) = delete;
@@ -35,9 +56,11 @@ public:
     QSqlQuery& Query() { return *FQuery; }
 
 private:
+    void Lease(const QSqlDatabase& db, const QString& sql, TKeptStatementHandle* handle);
+
     QSqlQuery* FQuery = nullptr;
-    QSqlQuery FOwn; // used when the kept statement is leased already
-    bool* FInUse = nullptr;
+    std::optional<QSqlQuery> FOwn; // used when the kept statement is leased already
+    std::shared_ptr<TKeptQuery> FKept; // the kept statement leased, held until the lease ends
 };
 
 /// Drops the kept statements of a connection (before it closes).

@@ -259,12 +259,11 @@ sqlite3_stmt* StatementOf(const QSqlQuery& query)
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
-// Null as Qt's driver sees it: also a null text, bytes, date or time inside a valid QVariant.
-bool IsNullValue(const QVariant& value)
+// Null as Qt's driver sees it: a null QVariant, also a null text, bytes, date or time inside a
+// valid one.
+bool IsNullOfType(const QVariant& value, int type)
 {
-    if (value.isNull())
-        return true;
-    switch (value.metaType().id()) {
+    switch (type) {
     case QMetaType::QString: return static_cast<const QString*>(value.constData())->isNull();
     case QMetaType::QByteArray: return static_cast<const QByteArray*>(value.constData())->isNull();
     case QMetaType::QDateTime: return static_cast<const QDateTime*>(value.constData())->isNull();
@@ -272,11 +271,6 @@ bool IsNullValue(const QVariant& value)
     case QMetaType::QTime: return static_cast<const QTime*>(value.constData())->isNull();
     default: return false;
     }
-}
-
-int BindText(sqlite3_stmt* statement, int index, const QString& text)
-{
-    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -292,7 +286,8 @@ TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
 
 TSqliteStatement::~TSqliteStatement()
 {
-    // Reset, so that a statement left half-read holds no lock on the file.
+    // Reset, so that a statement left half-read holds no lock on the file; unbound before the texts
+    // it reads in place go.
     sqlite3_reset(FStatement);
     sqlite3_clear_bindings(FStatement);
 }
@@ -308,40 +303,72 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
     if (index <= 0)
         return;
     int result = SQLITE_OK;
-    // The types and forms in which Qt's driver binds each kind of value.
-    if (IsNullValue(value)) {
+    // The types and forms in which Qt's driver binds each kind of value; the usual ones are read
+    // where the QVariant holds them, which gives what its conversions give for their own type.
+    const int type = value.metaType().id();
+    const void* data = value.constData();
+    if (value.isNull() || IsNullOfType(value, type)) {
         result = sqlite3_bind_null(FStatement, index);
     } else {
-        switch (value.metaType().id()) {
+        switch (type) {
+        case QMetaType::Double:
+            result = sqlite3_bind_double(FStatement, index, *static_cast<const double*>(data));
+            break;
+        case QMetaType::Int:
+            result = sqlite3_bind_int(FStatement, index, *static_cast<const int*>(data));
+            break;
+        case QMetaType::Bool:
+            result = sqlite3_bind_int(FStatement, index, *static_cast<const bool*>(data) ? 1 : 0);
+            break;
+        case QMetaType::QString:
+            result = BindText(index, *static_cast<const QString*>(data));
+            break;
         case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
+            const QByteArray& bytes = *static_cast<const QByteArray*>(data);
             result = sqlite3_bind_blob(FStatement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            result = sqlite3_bind_int(FStatement, index, value.toInt());
-            break;
-        case QMetaType::Double:
-            result = sqlite3_bind_double(FStatement, index, value.toDouble());
-            break;
         case QMetaType::UInt:
+            result = sqlite3_bind_int64(FStatement, index, *static_cast<const uint*>(data));
+            break;
         case QMetaType::LongLong:
-            result = sqlite3_bind_int64(FStatement, index, value.toLongLong());
+            result = sqlite3_bind_int64(FStatement, index, *static_cast<const qlonglong*>(data));
             break;
         case QMetaType::QDateTime:
-            result = BindText(FStatement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+            result = BindText(index, value.toDateTime().toString(Qt::ISODateWithMs));
             break;
         case QMetaType::QTime:
-            result = BindText(FStatement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+            result = BindText(index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
             break;
         default:
-            result = BindText(FStatement, index, value.toString());
+            result = BindText(index, value.toString());
             break;
         }
     }
     if (result != SQLITE_OK)
         throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to bind parameters"), FSql);
+}
+
+int TSqliteStatement::BindText(int index, const QString& text)
+{
+    // Qt's driver hands SQLite the text in UTF-16, which SQLite turns into the file's encoding. Plain
+    // ASCII is the same text in UTF-8: while there is room, it is written here and read in place
+    // until the statement is unbound, without SQLite's copy and conversion.
+    const qsizetype size = text.size();
+    if (size <= qsizetype(sizeof(FTexts)) - FTextsUsed) {
+        char* bytes = FTexts + FTextsUsed;
+        const QChar* chars = text.constData();
+        qsizetype ascii = 0;
+        while (ascii < size && chars[ascii].unicode() - 1u < 0x7Fu) {
+            bytes[ascii] = char(chars[ascii].unicode());
+            ++ascii;
+        }
+        if (ascii == size) {
+            FTextsUsed += size;
+            return sqlite3_bind_text(FStatement, index, bytes, int(size), SQLITE_STATIC);
+        }
+    }
+    return sqlite3_bind_text16(FStatement, index, text.utf16(), int(size * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
 bool TSqliteStatement::Next()

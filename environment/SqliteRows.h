@@ -105,6 +105,12 @@ public:
     /// Runs a statement that writes, under the rules of ExecWrite (the connection's write
     /// transaction skips it after a failure and counts its failure); then it may be bound and run again.
     void ExecWrite(const QSqlDatabase& db);
+
+private:
+    int BindText(int index, const QString& text);
+
+    char FTexts[1024]; // short plain-ASCII texts bound, read by the statement in place
+    qsizetype FTextsUsed = 0;
 };
 
 } // namespace environment

@@ -1,5 +1,6 @@
 // The row statements built from one column list: the insert and the update write the same columns,
-// a null value of a kept column leaves the stored value, and a failure names parameters, not values.
+// a null value of a kept column leaves the stored value, a statement made once for a shape of row
+// runs on whichever file its connection has open, and a failure names parameters, not values.
 
 #include "CalcSql.h"
 
@@ -117,6 +118,77 @@ TEST_F(CalcRowSql, AnUpdateWritesOnlyWhenAValueDiffersFromTheRow)
     UpdateRow(Db, "Rows", {{"Amount", 2.5}}, {"UUID", QStringLiteral("{A}")});
     EXPECT_EQ(totalChanges() - before, 1);
     EXPECT_EQ(Row(QStringLiteral("{A}")).value(2).toDouble(), 2.5);
+}
+
+// The write-back of two projects open at once, or of a project closed and opened again on another
+// file, goes to the file of the connection it is given, with the statement made for the first row.
+TEST_F(CalcRowSql, ARowStatementWritesTheFileItsConnectionHasOpenNow)
+{
+    const QStringList schema{QStringLiteral("create table Rows (UUID text, Nr integer, Txt text, Amount real)"),
+                             QStringLiteral("insert into Rows values ('{A}', 0, 'x', 0)")};
+    auto makeFile = [&](const QString& fileName) {
+        const QString path = Temp.filePath(fileName);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowsql_make"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        for (const QString& sql : schema)
+            EXPECT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("rowsql_make"));
+        return path;
+    };
+    auto nr = [](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("select Nr from Rows where UUID = '{A}'")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    auto update = [](const QSqlDatabase& db, int value) {
+        UpdateRow(db, "Rows", {{"Nr", value}, {"Txt", QStringLiteral("x")}}, {"UUID", QStringLiteral("{A}")});
+    };
+    const QString first = Db.databaseName();
+    const QString second = makeFile(QStringLiteral("second.db"));
+    ASSERT_TRUE(QSqlQuery(Db).exec(schema.at(1)));
+
+    update(Db, 1);
+    Db.close();
+    Db.setDatabaseName(second);
+    ASSERT_TRUE(Db.open());
+    update(Db, 2);
+    EXPECT_EQ(nr(Db), 2);
+
+    // A second connection open beside it, written in turn.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowsql_other"));
+    other.setDatabaseName(first);
+    ASSERT_TRUE(other.open());
+    EXPECT_EQ(nr(other), 1);
+    for (int value : {3, 4, 5}) {
+        update(other, value);
+        update(Db, value * 10);
+    }
+    EXPECT_EQ(nr(other), 5);
+    EXPECT_EQ(nr(Db), 50);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("rowsql_other"));
+
+    // The same name again, on a file without the table: the failure names the statement as ever.
+    Db.close();
+    Db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("rowsql"));
+    Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowsql"));
+    Db.setDatabaseName(Temp.filePath(QStringLiteral("empty.db")));
+    ASSERT_TRUE(Db.open());
+    try {
+        update(Db, 6);
+        FAIL() << "no error raised";
+    } catch (const environment::EDatabaseError& e) {
+        EXPECT_EQ(e.Statement(), QStringLiteral("update Rows set Nr = :Nr, Txt = :Txt where UUID = :UUID"));
+    }
+    Db.close();
+    Db.setDatabaseName(first);
+    ASSERT_TRUE(Db.open());
+    update(Db, 7);
+    EXPECT_EQ(nr(Db), 7);
 }
 
 TEST_F(CalcRowSql, FailureRaisesWithTheStatementButNoValues)

@@ -1,7 +1,8 @@
 // Statements kept per connection and the memo of rows read from read-only connections: reuse
 // gives the same rows as a fresh statement, a statement holds no lock between uses, a nested use
-// of the same text reads its own rows, and a memo is dropped when its file, its connection or the
-// language changes.
+// of the same text reads its own rows, a statement found again through a handle runs on the file
+// its connection has open now, and a memo is dropped when its file, its connection or the language
+// changes.
 
 #include "KeptStatements.h"
 #include "RestoreOnExit.h"
@@ -10,6 +11,8 @@
 
 #include <QDateTime>
 #include <QFile>
+
+#include <functional>
 
 using namespace environment;
 
@@ -115,6 +118,128 @@ TEST_F(KeptStatements, AReopenedConnectionPreparesItsStatementsAgain)
     handle.close();
     ASSERT_TRUE(handle.open());
     EXPECT_EQ(Texts(db->Database(), sql, {{QStringLiteral(":Nr"), 2}}), QStringList{"b"});
+}
+
+// One handle serves every connection it is used with, in turn: a connection closed and opened
+// again (on its file or another), removed and added again under its name, or dropped while another
+// stays open, each time the statement writes the file the connection has open at that moment.
+TEST_F(KeptStatements, AStatementFoundThroughAHandleWritesTheFileItsConnectionHasOpen)
+{
+    const QString other = Temp.filePath(QStringLiteral("other.db"));
+    testdb::CreateDatabase(other, {QStringLiteral("create table T (Nr integer, Txt text)")});
+    const QString name = QStringLiteral("kept_handle");
+    const QString insert = QStringLiteral("insert into T (Nr, Txt) values (?, 'handle')");
+    TKeptStatementHandle handle;
+    auto write = [&](const QSqlDatabase& db, int nr) {
+        TKeptStatement statement(db, insert, handle);
+        statement.Query().bindValue(0, nr);
+        EXPECT_TRUE(statement.Query().exec()) << nr << ": " << statement.Query().lastError().text().toStdString();
+    };
+    auto written = [](const QString& path) {
+        QStringList numbers;
+        for (const QStringList& row : testdb::ReadRows(path, QStringLiteral("select Nr from T where Txt = 'handle' order by rowid")))
+            numbers << row.at(0);
+        return numbers;
+    };
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Path);
+        ASSERT_TRUE(db.open());
+        write(db, 10);
+        write(db, 11);
+        db.close(); // the driver stays, its statements are finalised
+        db.setDatabaseName(other);
+        ASSERT_TRUE(db.open());
+        write(db, 20);
+        db.close();
+        db.setDatabaseName(Path);
+        ASSERT_TRUE(db.open());
+        write(db, 12);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name); // without forgetting its kept statements
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(other);
+        ASSERT_TRUE(db.open());
+        write(db, 21);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    {
+        auto first = OpenJetDatabase(Path, false);
+        auto second = OpenJetDatabase(other, false);
+        ASSERT_TRUE(first && second);
+        write(first->Database(), 13);
+        write(second->Database(), 22);
+        write(first->Database(), 14);
+        first.reset();
+        write(second->Database(), 23);
+    }
+    EXPECT_EQ(written(Path), (QStringList{"10", "11", "12", "13", "14"}));
+    EXPECT_EQ(written(other), (QStringList{"20", "21", "22", "23"}));
+}
+
+TEST_F(KeptStatements, ANestedLeaseThroughTheSameHandleReadsItsOwnRows)
+{
+    auto db = OpenJetDatabase(Path, false);
+    ASSERT_TRUE(db);
+    const QString sql = QStringLiteral("select Txt from T where Nr >= ? order by Nr");
+    TKeptStatementHandle handle;
+    auto read = [&](int from, const std::function<void(const QString&)>& onRow) {
+        TKeptStatement statement(db->Database(), sql, handle);
+        statement.Query().bindValue(0, from);
+        ASSERT_TRUE(statement.Query().exec());
+        while (statement.Query().next())
+            onRow(statement.Query().value(0).toString());
+    };
+    QStringList outer, inner;
+    read(1, [&](const QString& text) {
+        outer << text;
+        read(3, [&](const QString& nested) { inner << nested; });
+    });
+    EXPECT_EQ(outer, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(inner, (QStringList{"c", "c", "c"}));
+}
+
+TEST_F(KeptStatements, AHandleGivenAnotherTextRunsThatText)
+{
+    auto db = OpenJetDatabase(Path, false);
+    ASSERT_TRUE(db);
+    TKeptStatementHandle handle;
+    QStringList texts;
+    for (int nr : {1, 2, 1}) {
+        TKeptStatement statement(db->Database(), QStringLiteral("select Txt from T where Nr = %1").arg(nr), handle);
+        ASSERT_TRUE(statement.Query().exec());
+        ASSERT_TRUE(statement.Query().next());
+        texts << statement.Query().value(0).toString();
+    }
+    EXPECT_EQ(texts, (QStringList{"a", "b", "a"}));
+}
+
+TEST_F(KeptStatements, AHandleOfAFailingTextRaisesWithItUntilItCanBePrepared)
+{
+    auto db = OpenJetDatabase(Path, false);
+    ASSERT_TRUE(db);
+    const QString sql = QStringLiteral("select Txt from Later where Nr = ?");
+    TKeptStatementHandle handle;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            TKeptStatement statement(db->Database(), sql, handle);
+            FAIL() << "no error raised";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Statement(), sql);
+        }
+    }
+    QSqlQuery create(db->Database());
+    ASSERT_TRUE(create.exec(QStringLiteral("create table Later (Nr integer, Txt text)")));
+    ASSERT_TRUE(create.exec(QStringLiteral("insert into Later values (1, 'now')")));
+    TKeptStatement statement(db->Database(), sql, handle);
+    statement.Query().bindValue(0, 1);
+    ASSERT_TRUE(statement.Query().exec());
+    ASSERT_TRUE(statement.Query().next());
+    EXPECT_EQ(statement.Query().value(0).toString(), QStringLiteral("now"));
 }
 
 TEST_F(KeptStatements, MemoisedRowsComeFromMemoryUntilTheFileOrTheLanguageChanges)

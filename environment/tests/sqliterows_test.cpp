@@ -149,6 +149,63 @@ TEST_F(SqliteRowsTest, AStatementBindsEveryValueAsQtsOwnQueryBindsIt)
     EXPECT_EQ(rows, int(std::size(values)));
 }
 
+// Texts at the edges of plain ASCII, bound in turn on one statement (short ones, long ones, more
+// than it keeps in place), in a file of each encoding: stored as the same bytes as through Qt's
+// driver, which hands SQLite every text in UTF-16.
+TEST(SqliteStatementTexts, TextsAreStoredAsQtsOwnQueryStoresThemInEveryEncodingOfTheFile)
+{
+    const QString ascii300 = QString(300, QLatin1Char('g'));
+    const QString texts[] = {
+        QStringLiteral(""), QStringLiteral("{0B8E3C4A-1F2D-4E5B-9A6C-7D8E9F0A1B2C}"), QStringLiteral("a\x01b\x7f"),
+        ascii300, ascii300 + QLatin1Char('h'), ascii300.left(299) + QChar(0xE9), ascii300 + ascii300,
+        QStringLiteral("x") + QChar(0) + QStringLiteral("y"), QString::fromUtf8("Heizk\xc3\xb6rper"),
+        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QChar(0xFEFF) + QStringLiteral("abc"),
+        QString::fromUtf8("Flur \xf0\x9f\x98\x80"), QString(2000, QLatin1Char('k')), QStringLiteral("Bad"),
+        QStringLiteral("{0B8E3C4A-1F2D-4E5B-9A6C-7D8E9F0A1B2D}"),
+    };
+    for (const char* encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texts.db"));
+        testdb::CreateDatabase(path, {QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(encoding)),
+                                      QStringLiteral("CREATE TABLE v (k INTEGER, x, y)")});
+        auto connection = environment::OpenJetDatabase(path, false);
+        ASSERT_TRUE(connection);
+        QSqlDatabase db = connection->Database();
+        QSqlQuery pragma(db);
+        ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA encoding")) && pragma.next());
+        ASSERT_EQ(pragma.value(0).toString(), QLatin1String(encoding));
+        pragma.finish();
+        const QString insert = QStringLiteral("INSERT INTO v (k, x, y) VALUES (:k, :x, :y)");
+        QSqlQuery prepared(db);
+        ASSERT_TRUE(prepared.prepare(insert));
+        TSqliteStatement mine(prepared);
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            const QString& second = texts[(i + 1) % std::size(texts)];
+            QSqlQuery qts(db);
+            ASSERT_TRUE(qts.prepare(insert));
+            qts.bindValue(QStringLiteral(":k"), 2 * i);
+            qts.bindValue(QStringLiteral(":x"), texts[i]);
+            qts.bindValue(QStringLiteral(":y"), second);
+            ASSERT_TRUE(qts.exec()) << i;
+            mine.BindAt(mine.ParameterIndex("k"), 2 * i + 1);
+            mine.BindAt(mine.ParameterIndex("x"), texts[i]);
+            mine.BindAt(mine.ParameterIndex("y"), second);
+            mine.ExecWrite(db);
+        }
+        // Each pair of rows: Qt's (even k) and this statement's (the odd k after it).
+        const QString pairs = QStringLiteral("FROM v a JOIN v b ON b.k = a.k + 1 WHERE a.k % 2 = 0");
+        const QString stored = QStringLiteral("typeof(%1.x) || hex(%1.x) || '/' || typeof(%1.y) || hex(%1.y)");
+        QStringList differing;
+        for (const QStringList& row : testdb::ReadRows(path, QStringLiteral("SELECT a.k / 2 %1 AND %2 IS NOT %3")
+                                                                 .arg(pairs, stored.arg(QLatin1Char('a')), stored.arg(QLatin1Char('b')))))
+            differing << row.at(0);
+        EXPECT_EQ(differing, QStringList{}); // numbers of the texts stored otherwise
+        EXPECT_EQ(testdb::ReadRows(path, QStringLiteral("SELECT count(*) %1").arg(pairs)),
+                  QList<QStringList>{{QString::number(std::size(texts))}});
+    }
+}
+
 // A statement run directly reads the rows of its text and joins the connection's write transaction:
 // its failure ends the write, and after it nothing more is written.
 TEST_F(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
