@@ -31,8 +31,11 @@ TGuid TGuid::NewGuid()
 {
     TBytes b{};
     for (;;) {
+        // The seeded global generator, not the system one: identities need uniqueness, not secrecy,
+        // and the system generator asks the CPU's hardware source for every word, about a microsecond
+        // per GUID, while a project open makes one for each of hundreds of objects.
         quint32 words[4];
-        QRandomGenerator::system()->fillRange(words, 4);
+        QRandomGenerator::global()->fillRange(words, 4);
         std::memcpy(b.data(), words, sizeof words);
         // RFC 4122 version 4, variant 1: the same shape other tools produce.
         b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
