@@ -14,13 +14,25 @@ QString InvalidReferenceText()
     return QStringLiteral("Übergabe erfolgte mit einer ungültigen Objektreferenz!");
 }
 
-QDateTime Now()
-{
-    return QDateTime::currentDateTime();
-}
-
 constexpr int MaxDepth = 10;
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TModelStamp
+
+TModelStamp TModelStamp::Now()
+{
+    TModelStamp stamp;
+    stamp.FTakenMSecs = QDateTime::currentMSecsSinceEpoch();
+    stamp.FTaken = true;
+    return stamp;
+}
+
+QDateTime TModelStamp::Value() const
+{
+    // QDateTime::currentDateTime() is this conversion of the same clock reading.
+    return FTaken ? QDateTime::fromMSecsSinceEpoch(FTakenMSecs, Qt::LocalTime) : FValue;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TModGuid
@@ -213,7 +225,7 @@ TModelCore::TModelCore(TModelCore* parent, TModelCore* owner)
     : FOwner(owner)
     , FParent(parent)
     , FReports(std::make_unique<TReportList>())
-    , FStampCreate(Now())
+    , FStampCreate(TModelStamp::Now())
     , FStampEdit(FStampCreate)
 {
     SetUUID(TModGuid::NewGUID());
@@ -225,7 +237,7 @@ void TModelCore::DoPropertyChanged(TModelBase*, const QString& propName, const Q
 {
     FModified = true;
     FLastChangedProperty = propName;
-    FStampEdit = Now();
+    FStampEdit = TModelStamp::Now();
 }
 
 bool TModelCore::Copy(const TModelBase* source)
@@ -419,7 +431,7 @@ void TModelCore::Reinitialize()
     FModified = false;
     FLastChangedProperty.clear();
     FPersistState = psNone;
-    FStampCreate = Now();
+    FStampCreate = TModelStamp::Now();
     FStampEdit = FStampCreate;
     FReports->Clear();
     if (FChildren)
@@ -511,14 +523,14 @@ void TModelCore::SetSortNum(int value)
 
 void TModelCore::SetStampCreate(const QDateTime& value)
 {
-    if (FStampCreate != value)
-        FStampCreate = value;
+    if (GetStampCreate() != value)
+        FStampCreate = TModelStamp(value);
 }
 
 void TModelCore::SetStampEdit(const QDateTime& value)
 {
-    if (FStampEdit != value)
-        FStampEdit = value;
+    if (GetStampEdit() != value)
+        FStampEdit = TModelStamp(value);
 }
 
 TModelCoreList* TModelCore::GetChildren()

@@ -49,6 +49,25 @@ public:
     static int GetModelIDOrNone(const TModelBase* model);
 };
 
+/// When an object was made or last edited, as local time. Taking the local time checks the time-zone
+/// file every time, and catalogue objects are made and edited by the dozen at every project open; so
+/// a stamp taken now keeps the clock's UTC milliseconds and turns them into local time when read,
+/// which gives the same value the local time taken then would. A stamp set from a value returns that
+/// value unchanged.
+class TModelStamp {
+public:
+    TModelStamp() = default;
+    explicit TModelStamp(const QDateTime& value) : FValue(value) {}
+    static TModelStamp Now();
+
+    QDateTime Value() const;
+
+private:
+    QDateTime FValue;
+    qint64 FTakenMSecs = 0;
+    bool FTaken = false;
+};
+
 /// A list that refers to model objects. An object that goes away tells every list that still holds
 /// it, so that no list is left with a dangling pointer.
 class TModelListLink {
@@ -227,9 +246,9 @@ public:
     void SetSortNum(int value);
     int GetSortNum() const { return FSortNum; }
     void SetStampCreate(const QDateTime& value);
-    QDateTime GetStampCreate() const { return FStampCreate; }
+    QDateTime GetStampCreate() const { return FStampCreate.Value(); }
     void SetStampEdit(const QDateTime& value);
-    QDateTime GetStampEdit() const { return FStampEdit; }
+    QDateTime GetStampEdit() const { return FStampEdit.Value(); }
     bool GetModified() const { return FModified; }
     void SetModified(bool value) { FModified = value; }
     QString GetLastChangedProperty() const { return FLastChangedProperty; }
@@ -289,8 +308,8 @@ private:
     TModelCore* FOwner = nullptr;
     TModelCore* FParent = nullptr;
     std::unique_ptr<TReportList> FReports;
-    QDateTime FStampCreate;
-    QDateTime FStampEdit;
+    TModelStamp FStampCreate;
+    TModelStamp FStampEdit;
     QString FLastChangedProperty;
     TDalObject* FDAL = nullptr;
     TPersistState FPersistState = psNone;

@@ -8,22 +8,27 @@ namespace environment {
 
 namespace {
 
+// The value of each hex digit of ASCII, -1 for every other character.
+constexpr std::array<std::int8_t, 128> HexDigitValues = [] {
+    std::array<std::int8_t, 128> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        values[c] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        values[c] = values[c - 'a' + 'A'] = static_cast<std::int8_t>(c - 'a' + 10);
+    return values;
+}();
+
 int HexValue(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
+    return u < HexDigitValues.size() ? HexDigitValues[u] : -1;
 }
 
-bool IsHyphenPosition(qsizetype i)
-{
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
+// Where each byte's two digits start in the 36 characters without braces; hyphens stand at 8, 13,
+// 18 and 23.
+constexpr std::array<qsizetype, 16> ByteDigitPositions = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+constexpr std::array<qsizetype, 4> HyphenPositions = {8, 13, 18, 23};
 
 } // namespace
 
@@ -31,8 +36,11 @@ TGuid TGuid::NewGuid()
 {
     TBytes b{};
     for (;;) {
+        // The seeded global generator, not the system one: identities need uniqueness, not secrecy,
+        // and the system generator asks the CPU's hardware source for every word, about a microsecond
+        // per GUID, while a project open makes one for each of hundreds of objects.
         quint32 words[4];
-        QRandomGenerator::system()->fillRange(words, 4);
+        QRandomGenerator::global()->fillRange(words, 4);
         std::memcpy(b.data(), words, sizeof words);
         // RFC 4122 version 4, variant 1: the same shape other tools produce.
         b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
@@ -53,20 +61,17 @@ std::optional<TGuid> TGuid::Parse(QStringView text)
     }
     if (t.size() != 36)
         return std::nullopt;
-    TBytes b{};
-    int n = 0;
-    for (qsizetype i = 0; i < 36; ++i) {
-        if (IsHyphenPosition(i)) {
-            if (t[i] != u'-')
-                return std::nullopt;
-            continue;
-        }
-        const int hi = HexValue(t[i]);
-        const int lo = HexValue(t[i + 1]);
-        if (hi < 0 || lo < 0 || IsHyphenPosition(i + 1))
+    // GUIDs are read by the thousand as a project opens: digits by fixed place, values by table.
+    for (const qsizetype i : HyphenPositions)
+        if (t[i] != u'-')
             return std::nullopt;
-        b[n++] = static_cast<std::uint8_t>(hi * 16 + lo);
-        ++i;
+    TBytes b{};
+    for (size_t n = 0; n < b.size(); ++n) {
+        const int hi = HexValue(t[ByteDigitPositions[n]]);
+        const int lo = HexValue(t[ByteDigitPositions[n] + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        b[n] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return TGuid(b);
 }

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace environment {
@@ -112,8 +113,11 @@ double ColumnFloat(sqlite3_stmt* statement, int column)
     switch (ColumnType(statement, column)) {
     case SQLITE_INTEGER:
         return double(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-        return SafeVarToFloat(QVariant(sqlite3_column_double(statement, column)));
+    case SQLITE_FLOAT: {
+        // What SafeVarToFloat makes of the double, without a variant for every number of a row.
+        const double value = sqlite3_column_double(statement, column);
+        return std::isfinite(value) ? value : 0.0;
+    }
     case SQLITE_NULL:
         return 0.0;
     default:

@@ -93,6 +93,47 @@ TEST(ModelBase, DescriptionSettersNotifyOnlyAChange)
     }
 }
 
+TEST(ModelBase, StampsOfNowReadAsTheLocalTimeOfTheirMaking)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    TModelCore object;
+    const QDateTime created = object.GetStampCreate();
+    object.SetShortDescription("EG");
+    const QDateTime after = QDateTime::currentDateTime();
+
+    for (const QDateTime& stamp : {created, object.GetStampEdit()}) {
+        EXPECT_EQ(stamp.timeSpec(), Qt::LocalTime);
+        EXPECT_GE(stamp, before);
+        EXPECT_LE(stamp, after);
+    }
+    EXPECT_EQ(object.GetStampCreate(), created);  // reading again gives the same moment
+}
+
+TEST(ModelBase, SetStampsReadBackAsGiven)
+{
+    const QDateTime values[] = {PastStamp, PastStamp.toUTC(), PastStamp.toOffsetFromUtc(3 * 3600), QDateTime()};
+    for (const QDateTime& value : values) {
+        SCOPED_TRACE(value.toString(Qt::ISODateWithMs).toStdString());
+        TModelCore object;
+        object.SetStampCreate(value);
+        object.SetStampEdit(value);
+        for (const QDateTime& stamp : {object.GetStampCreate(), object.GetStampEdit()}) {
+            EXPECT_EQ(stamp, value);
+            EXPECT_EQ(stamp.timeSpec(), value.timeSpec());
+            EXPECT_EQ(stamp.isValid(), value.isValid());
+            if (value.isValid()) {
+                EXPECT_EQ(stamp.offsetFromUtc(), value.offsetFromUtc());
+            }
+        }
+    }
+
+    // The same moment in another form leaves the stamp as it was.
+    TModelCore object;
+    const QDateTime created = object.GetStampCreate();
+    object.SetStampCreate(created.toUTC());
+    EXPECT_EQ(object.GetStampCreate().timeSpec(), Qt::LocalTime);
+}
+
 TEST(ModelBase, CaptionAndDebugText)
 {
     TModelCore object;

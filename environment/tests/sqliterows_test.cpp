@@ -308,6 +308,23 @@ TEST_F(SqliteRowsTest, TypedReadsAnswerAsTheSafeConversionsOfTheValue)
     EXPECT_EQ(count, 5);
 }
 
+// Numbers beyond the double range are stored as infinities; the typed reads give what the safe
+// conversions give them, the float read 0.
+TEST_F(SqliteRowsTest, InfiniteNumbersReadAsTheSafeConversionsGiveThem)
+{
+    TSqliteRows rows(Connection->Database(), QStringLiteral("select 9e999, -9e999, 1e-320"));
+    ASSERT_TRUE(rows.Next());
+    const double expected[] = {0.0, 0.0, 1e-320};
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(testing::Message() << "column " << c);
+        const QVariant value = rows.Value(c);
+        EXPECT_EQ(std::bit_cast<quint64>(rows.FloatAt(c)), std::bit_cast<quint64>(expected[c]));
+        EXPECT_EQ(std::bit_cast<quint64>(rows.FloatAt(c)), std::bit_cast<quint64>(environment::SafeVarToFloat(value)));
+        EXPECT_EQ(rows.IntAt(c), environment::SafeVarToInt(value));
+        EXPECT_EQ(rows.BoolAt(c), environment::SafeVarToBool(value));
+    }
+}
+
 // The join numbers of the project open: whole numbers and Null are taken, anything else is refused.
 TEST_F(SqliteRowsTest, WholeNumbersOrNullAreTakenAndOtherKindsRefused)
 {
