@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
-#include <QSqlQuery>
+#include <QSqlDatabase>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
@@ -590,20 +592,12 @@ QString GetComObjectVersion(const QString& progId)
 {
     if (progId.compare(QLatin1String("adodb.connection"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("0");
-    const QString name = UniqueConnectionName(QStringLiteral("vr_version"));
-    QString version = QStringLiteral("0");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next())
-                version = q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return version;
+    // Qt's SQLite driver runs on the SQLite library this program links (the connections' handles
+    // are used directly elsewhere), so the library answers what a connection's sqlite_version() would,
+    // without opening one.
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return QStringLiteral("0");
+    return QString::fromLatin1(sqlite3_libversion());
 }
 
 QStringList GetProcessNames()

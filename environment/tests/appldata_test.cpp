@@ -425,6 +425,19 @@ TEST(ApplDataProbes, ColourDepthTextsAndVersion)
     InitProgramVersion();
     EXPECT_EQ(ProgramVersion(), CompiledVersionText());
     EXPECT_EQ(GetComObjectVersion(QStringLiteral("other.thing")), QStringLiteral("0"));
+    // The data-access version is the one a connection of the SQLite driver reports.
+    QString driverVersion;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe_version"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next());
+        driverVersion = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe_version"));
+    EXPECT_FALSE(driverVersion.isEmpty());
+    EXPECT_EQ(GetComObjectVersion(QStringLiteral("ADODB.Connection")), driverVersion);
     EXPECT_TRUE(IsFileLocked(QStringLiteral("/nonexistent/file")));
 }
 
