@@ -575,10 +575,14 @@ QString ReadRegistryString(TRegistryRoot root, const QString& key, const QString
 
 QString GetAcrobatReaderVersion()
 {
+    // Every key lies under "SOFTWARE\Adobe": its settings are read once, not once per value, and
+    // give what ReadRegistryString gives for each key (nothing when they cannot be read).
+    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Adobe"));
+    const bool readable = settings.status() == QSettings::NoError;
     for (const char* n : {"4.0", "5.0", "6.0", "7.0", "8.0", "9.0"}) {
-        const QString key = QStringLiteral("SOFTWARE\\Adobe\\Acrobat Reader\\") + QLatin1String(n) + QStringLiteral("\\Installer");
-        const QString max = ReadRegistryString(TRegistryRoot::LocalMachine, key, QStringLiteral("VersionMax"), false);
-        const QString min = ReadRegistryString(TRegistryRoot::LocalMachine, key, QStringLiteral("VersionMin"), false);
+        const QString group = QStringLiteral("Acrobat Reader/") + QLatin1String(n) + QStringLiteral("/Installer/");
+        const QString max = readable ? settings.value(group + QStringLiteral("VersionMax")).toString() : QString();
+        const QString min = readable ? settings.value(group + QStringLiteral("VersionMin")).toString() : QString();
         if (max.isEmpty() && min.isEmpty())
             continue;
         if (max.toInt() == 0 && min.toInt() == 0)
