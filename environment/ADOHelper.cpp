@@ -152,7 +152,7 @@ std::unique_ptr<TDbConnection> OpenJetDatabase(const QString& fileName, bool rea
 
 bool HasTable(const QSqlDatabase& db, const QString& name)
 {
-    const QStringList tables = db.tables(QSql::Tables);
+    const QStringList tables = MemoisedTables(db);
     const QString wanted = name.toUpper();
     for (const QString& t : tables)
         if (t.toUpper() == wanted)
@@ -172,7 +172,7 @@ namespace {
 // The schema spelling of a user table (no views, no engine tables); empty when there is none.
 QString SchemaUserTableName(const QSqlDatabase& db, const QString& table)
 {
-    for (const QString& t : db.tables(QSql::Tables))
+    for (const QString& t : MemoisedTables(db))
         if (t.compare(table, Qt::CaseInsensitive) == 0)
             return t;
     return {};
@@ -185,11 +185,7 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
     const QString schemaName = SchemaUserTableName(db, table);
     if (schemaName.isEmpty())
         return {};
-    QStringList columns;
-    const QSqlRecord record = db.record(schemaName);
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    return columns;
+    return MemoisedColumns(db, schemaName);
 }
 
 QString CheckedTable(const QSqlDatabase& db, const QString& table)

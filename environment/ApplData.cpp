@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
-#include <QSqlQuery>
+#include <QSqlDatabase>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
@@ -573,10 +575,14 @@ QString ReadRegistryString(TRegistryRoot root, const QString& key, const QString
 
 QString GetAcrobatReaderVersion()
 {
+    // Every key lies under "SOFTWARE\Adobe": its settings are read once, not once per value, and
+    // give what ReadRegistryString gives for each key (nothing when they cannot be read).
+    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Adobe"));
+    const bool readable = settings.status() == QSettings::NoError;
     for (const char* n : {"4.0", "5.0", "6.0", "7.0", "8.0", "9.0"}) {
-        const QString key = QStringLiteral("SOFTWARE\\Adobe\\Acrobat Reader\\") + QLatin1String(n) + QStringLiteral("\\Installer");
-        const QString max = ReadRegistryString(TRegistryRoot::LocalMachine, key, QStringLiteral("VersionMax"), false);
-        const QString min = ReadRegistryString(TRegistryRoot::LocalMachine, key, QStringLiteral("VersionMin"), false);
+        const QString group = QStringLiteral("Acrobat Reader/") + QLatin1String(n) + QStringLiteral("/Installer/");
+        const QString max = readable ? settings.value(group + QStringLiteral("VersionMax")).toString() : QString();
+        const QString min = readable ? settings.value(group + QStringLiteral("VersionMin")).toString() : QString();
         if (max.isEmpty() && min.isEmpty())
             continue;
         if (max.toInt() == 0 && min.toInt() == 0)
@@ -590,20 +596,12 @@ QString GetComObjectVersion(const QString& progId)
 {
     if (progId.compare(QLatin1String("adodb.connection"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("0");
-    const QString name = UniqueConnectionName(QStringLiteral("vr_version"));
-    QString version = QStringLiteral("0");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next())
-                version = q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return version;
+    // Qt's SQLite driver runs on the SQLite library this program links (the connections' handles
+    // are used directly elsewhere), so the library answers what a connection's sqlite_version() would,
+    // without opening one.
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return QStringLiteral("0");
+    return QString::fromLatin1(sqlite3_libversion());
 }
 
 QStringList GetProcessNames()

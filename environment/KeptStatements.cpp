@@ -1,6 +1,7 @@
 #include "KeptStatements.h"
 
 #include "FileUtils.h"
+#include "SqliteRows.h"
 
 #include <QHash>
 #include <QPointer>
@@ -158,6 +159,14 @@ struct TRowMemo
     QString FileName;
     TFileStamp Stamp;
     QHash<QString, std::shared_ptr<const TRows>> Rows; // statement text and values -> rows
+    QHash<QString, QHash<int, QString>> Texts;        // statement text -> value -> text
+    std::optional<QStringList> Tables;                 // the schema's user tables
+    QHash<QString, QStringList> Columns;               // schema spelling of a table -> its columns
+
+    // Only what was read from tables counts for the generation: caches are built from rows, not
+    // from the schema.
+    bool HoldsRows() const { return !Rows.isEmpty() || !Texts.isEmpty(); }
+    bool HoldsSchemaOnly() const { return !HoldsRows() && (Tables || !Columns.isEmpty()); }
 };
 
 std::unordered_map<QString, TRowMemo>& RowMemos()
@@ -192,6 +201,36 @@ QString MemoKey(const QString& sql, const TBoundValues& values)
     return key;
 }
 
+// The memo of a read-only connection, started anew when the connection is another one under the same
+// name (another driver or file).
+TRowMemo& MemoOf(const QSqlDatabase& db)
+{
+    TRowMemo& memo = RowMemos()[db.connectionName()];
+    if (memo.Driver != db.driver() || memo.FileName != db.databaseName()) {
+        if (memo.HoldsRows())
+            ++MemoGeneration();
+        memo = TRowMemo{db.driver(), db.databaseName(), FileStamp(db.databaseName()), {}, {}, {}, {}};
+    }
+    return memo;
+}
+
+QString ReadText(const QSqlDatabase& db, const QString& sql, int key, TKeptStatementHandle& handle)
+{
+    TKeptStatement kept(db, sql, handle);
+    TSqliteStatement statement(kept.Query());
+    statement.BindAt(1, QVariant(key));
+    return statement.Next() ? statement.TextAt(0) : QString();
+}
+
+QStringList ReadColumns(const QSqlDatabase& db, const QString& schemaTable)
+{
+    QStringList columns;
+    const QSqlRecord record = db.record(schemaTable);
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    return columns;
+}
+
 std::shared_ptr<const TRows> ReadRows(const QSqlDatabase& db, const QString& sql, const TBoundValues& values)
 {
     auto rows = std::make_shared<TRows>();
@@ -212,12 +251,7 @@ std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString&
 {
     if (!IsReadOnly(db))
         return ReadRows(db, sql, values);
-    TRowMemo& memo = RowMemos()[db.connectionName()];
-    if (memo.Driver != db.driver() || memo.FileName != db.databaseName()) {
-        if (!memo.Rows.isEmpty())
-            ++MemoGeneration();
-        memo = TRowMemo{db.driver(), db.databaseName(), FileStamp(db.databaseName()), {}};
-    }
+    TRowMemo& memo = MemoOf(db);
     const QString key = MemoKey(sql, values);
     auto found = memo.Rows.constFind(key);
     if (found != memo.Rows.constEnd())
@@ -227,9 +261,50 @@ std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString&
     return rows;
 }
 
+QString MemoisedText(const QSqlDatabase& db, const QString& sql, int key, TKeptStatementHandle& handle)
+{
+    if (!IsReadOnly(db))
+        return ReadText(db, sql, key, handle);
+    QHash<int, QString>& texts = MemoOf(db).Texts[sql];
+    if (const auto found = texts.constFind(key); found != texts.cend())
+        return found.value();
+    const QString text = ReadText(db, sql, key, handle);
+    texts.insert(key, text);
+    return text;
+}
+
+QStringList MemoisedTables(const QSqlDatabase& db)
+{
+    // A closed connection has no schema to remember.
+    if (!IsReadOnly(db) || !db.isOpen())
+        return db.tables(QSql::Tables);
+    TRowMemo& memo = MemoOf(db);
+    if (!memo.Tables)
+        memo.Tables = db.tables(QSql::Tables);
+    return *memo.Tables;
+}
+
+QStringList MemoisedColumns(const QSqlDatabase& db, const QString& schemaTable)
+{
+    if (!IsReadOnly(db) || !db.isOpen())
+        return ReadColumns(db, schemaTable);
+    TRowMemo& memo = MemoOf(db);
+    if (const auto found = memo.Columns.constFind(schemaTable); found != memo.Columns.cend())
+        return found.value();
+    const QStringList columns = ReadColumns(db, schemaTable);
+    memo.Columns.insert(schemaTable, columns);
+    return columns;
+}
+
 void ForgetRowMemos(const QString& connectionName)
 {
-    if (RowMemos().erase(connectionName) > 0)
+    auto& memos = RowMemos();
+    const auto found = memos.find(connectionName);
+    if (found == memos.end())
+        return;
+    const bool schemaOnly = found->second.HoldsSchemaOnly();
+    memos.erase(found);
+    if (!schemaOnly)
         ++MemoGeneration();
 }
 
@@ -249,8 +324,9 @@ void RevalidateRowMemos()
     auto& memos = RowMemos();
     for (auto it = memos.begin(); it != memos.end();) {
         if (it->second.Driver.isNull() || FileStamp(it->second.FileName) != it->second.Stamp) {
+            if (!it->second.HoldsSchemaOnly())
+                ++MemoGeneration();
             it = memos.erase(it);
-            ++MemoGeneration();
         } else
             ++it;
     }

@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -85,14 +86,25 @@ using TRows = std::vector<TRow>;
 /// RevalidateRowMemos) and on ClearRowMemos (a change of language). A connection opened for writing
 /// is never memoised: its rows are read each time. Raises EDatabaseError when the statement fails.
 std::shared_ptr<const TRows> MemoisedRows(const QSqlDatabase& db, const QString& sql, const TBoundValues& values);
+/// The text of the first column of the first row that a reading statement with one value bound to
+/// its placeholder gives (empty when there is no row or the value is Null), through the same memo
+/// and under the same rules as MemoisedRows; read straight from the statement, for lookups of texts
+/// by number. The handle finds the kept statement of the text again. Raises EDatabaseError when the
+/// statement fails.
+QString MemoisedText(const QSqlDatabase& db, const QString& sql, int key, TKeptStatementHandle& handle);
+/// The schema spelling of every user table and, asked for by the schema spelling, of a table's
+/// columns, from the same memo and under the same rules as MemoisedRows: a read-only connection's
+/// schema is read once, a writable connection's each time.
+QStringList MemoisedTables(const QSqlDatabase& db);
+QStringList MemoisedColumns(const QSqlDatabase& db, const QString& schemaTable);
 /// Drops every memo of read rows.
 void ClearRowMemos();
 /// Drops the memo of one connection (before it closes).
 void ForgetRowMemos(const QString& connectionName);
 /// Drops the memo of every connection whose file changed since its rows were read.
 void RevalidateRowMemos();
-/// A number that changes whenever a memo is dropped: a cache built from memoised rows holds while
-/// it stays the same.
+/// A number that changes whenever a memo of rows is dropped (a memo of the schema alone does not
+/// count): a cache built from memoised rows holds while it stays the same.
 quint64 RowMemoGeneration();
 
 } // namespace environment

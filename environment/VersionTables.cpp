@@ -3,6 +3,7 @@
 #include "frmMeldungI18N.h"
 #include "ADOHelper.h"
 #include "FileUtils.h"
+#include "KeptStatements.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
@@ -137,6 +138,7 @@ void TCheckConnection::Close()
         return;
     if (FDatabase.isOpen())
         Rollback();
+    ForgetRowMemos(FConnectionName);
     FDatabase.close();
     FDatabase = QSqlDatabase();
     QSqlDatabase::removeDatabase(FConnectionName);

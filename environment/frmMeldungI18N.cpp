@@ -113,26 +113,36 @@ QSqlDatabase TText::GetConnection() const
     return FConnection ? FConnection->Database() : QSqlDatabase();
 }
 
-QString TText::LanguageColumnValue(const QString& keyColumn, const QVariant& key, const QString& column,
-                                   bool& failed) const
+TText::TColumnRead& TText::ColumnRead(const QString& keyColumn, const QString& column) const
 {
+    for (TColumnRead& read : FColumnReads)
+        if (read.KeyColumn == keyColumn && read.Column == column)
+            return read;
+    TColumnRead read{keyColumn, column, {}, std::make_shared<TKeptStatementHandle>()};
     const QString schemaColumn = SchemaSpelling(FColumns, column);
-    if (schemaColumn.isEmpty() || !FConnection) {
+    if (!schemaColumn.isEmpty())
+        read.Sql = QStringLiteral("SELECT ") + QuoteIdentifier(schemaColumn) + QStringLiteral(" FROM ")
+            + QuoteIdentifier(FTableName) + QStringLiteral(" WHERE ") + QuoteIdentifier(keyColumn)
+            + QStringLiteral(" = ?");
+    FColumnReads.push_back(std::move(read));
+    return FColumnReads.back();
+}
+
+QString TText::LanguageColumnValue(const QString& keyColumn, int key, const QString& column, bool& failed) const
+{
+    const std::lock_guard<std::mutex> lock(FColumnReadsLock);
+    TColumnRead& read = ColumnRead(keyColumn, column);
+    if (read.Sql.isEmpty() || !FConnection) {
         failed = true;
         return {};
     }
-    const QString sql = QStringLiteral("SELECT ") + QuoteIdentifier(schemaColumn) + QStringLiteral(" FROM ")
-        + QuoteIdentifier(FTableName) + QStringLiteral(" WHERE ") + QuoteIdentifier(keyColumn)
-        + QStringLiteral(" = ?");
     // The text database is open read-only, so each text is read from the file once.
-    std::shared_ptr<const TRows> rows;
     try {
-        rows = MemoisedRows(FConnection->Database(), sql, {{QString(), key}});
+        return MemoisedText(FConnection->Database(), read.Sql, key, *read.Handle);
     } catch (const EDatabaseError&) {
         failed = true;
         return {};
     }
-    return rows->empty() ? QString() : rows->front().at(0).toString();
 }
 
 TText::TLookup TText::Lookup(int nr, QString& text) const
@@ -273,13 +283,16 @@ TLangLogic::TLangLogic(const TTextDatabase& database) : FConnection(database.Con
             throw EDatabaseError(countries.lastError().text(), countrySql);
         const QString languageSql = QStringLiteral("SELECT Wert, Sprache, ") + iso + QStringLiteral(" FROM ")
             + sprachen + QStringLiteral(" WHERE Sprache = ? ORDER BY Wert LIMIT 1");
+        // Prepared at the first country and run again for each further one.
+        QSqlQuery language(db);
+        bool prepared = false;
         while (countries.next()) {
             ++FActiveCountries;
             const QString officialese = countries.value(0).toString();
-            QSqlQuery language(db);
-            if (!language.prepare(languageSql))
+            if (!prepared && !language.prepare(languageSql))
                 throw EDatabaseError(language.lastError().text(), languageSql);
-            language.addBindValue(officialese);
+            prepared = true;
+            language.bindValue(0, officialese);
             if (!language.exec())
                 throw EDatabaseError(language.lastError().text(), languageSql);
             if (!language.next())

@@ -19,6 +19,7 @@
 namespace environment {
 
 class TDbConnection;
+class TKeptStatementHandle;
 
 /// The application name that captions a dialog whose caption is empty.
 inline constexpr const char* ApplicationName = "Virelto";
@@ -70,8 +71,16 @@ public:
 private:
     enum class TLookup { Found, Empty, Failed };
     TLookup Lookup(int nr, QString& text) const;
-    QString LanguageColumnValue(const QString& keyColumn, const QVariant& key, const QString& column,
-                                bool& failed) const;
+    QString LanguageColumnValue(const QString& keyColumn, int key, const QString& column, bool& failed) const;
+
+    // The statement that reads one column by one key column, made once per column asked for.
+    struct TColumnRead {
+        QString KeyColumn;
+        QString Column;
+        QString Sql; // empty: the table has no such column
+        std::shared_ptr<TKeptStatementHandle> Handle;
+    };
+    TColumnRead& ColumnRead(const QString& keyColumn, const QString& column) const;
 
     QString FTableName;
     QString FDatabasePath;
@@ -84,6 +93,8 @@ private:
     mutable QHash<int, QString> FLookedUp;
     mutable QString FLookedUpLanguage;
     mutable quint64 FLookedUpGeneration = 0;
+    mutable std::mutex FColumnReadsLock;
+    mutable std::vector<TColumnRead> FColumnReads;
 };
 
 /// One interface language of the text database.

@@ -74,6 +74,30 @@ QString EscapeControls(const QString& text)
     return out;
 }
 
+// The time as "dd.MM.yyyy hh:mm:ss", written digit by digit: parsing the format for every line
+// costs more than the rest of the line. An invalid time and years outside 1..9999 take Qt's text.
+QString TimeStamp(const QDateTime& time)
+{
+    const QDate date = time.date();
+    if (!time.isValid() || date.year() < 1 || date.year() > 9999)
+        return time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    const QTime clock = time.time();
+    QChar text[19];
+    const auto put = [&text](int at, int value, int digits, char16_t after) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QChar(char16_t(u'0' + value % 10));
+        if (at + digits < 19)
+            text[at + digits] = QChar(after);
+    };
+    put(0, date.day(), 2, u'.');
+    put(3, date.month(), 2, u'.');
+    put(6, date.year(), 4, u' ');
+    put(11, clock.hour(), 2, u':');
+    put(14, clock.minute(), 2, u':');
+    put(17, clock.second(), 2, u' ');
+    return QString(text, 19);
+}
+
 // Set while WriteLogBlock writes an entry whose lines it escaped itself.
 thread_local bool gWritingBlock = false;
 
@@ -93,7 +117,7 @@ void WriteLogBlock(TLog& log, int level, int kind, const QStringList& lines)
 QString TLog::FormatLine(const QDateTime& time, int kind, const QString& msg)
 {
     // The German short date and long time, the program's own locale, independent of the process locale.
-    return time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + u' ' + KindText(kind) + QStringLiteral(": ") +
+    return TimeStamp(time) + u' ' + KindText(kind) + QStringLiteral(": ") +
            (gWritingBlock ? msg : EscapeControls(msg));
 }
 

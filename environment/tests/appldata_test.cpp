@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -425,7 +426,47 @@ TEST(ApplDataProbes, ColourDepthTextsAndVersion)
     InitProgramVersion();
     EXPECT_EQ(ProgramVersion(), CompiledVersionText());
     EXPECT_EQ(GetComObjectVersion(QStringLiteral("other.thing")), QStringLiteral("0"));
+    // The data-access version is the one a connection of the SQLite driver reports.
+    QString driverVersion;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe_version"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next());
+        driverVersion = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe_version"));
+    EXPECT_FALSE(driverVersion.isEmpty());
+    EXPECT_EQ(GetComObjectVersion(QStringLiteral("ADODB.Connection")), driverVersion);
     EXPECT_TRUE(IsFileLocked(QStringLiteral("/nonexistent/file")));
+}
+
+// The reader's version comes from the first of its keys 4.0 .. 9.0 that holds a value; one that
+// holds zeros ends the search.
+TEST(ApplDataProbes, AcrobatReaderVersionIsTheFirstKeyWithAValue)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+    const struct {
+        std::vector<std::pair<const char*, const char*>> Values; // key below "Acrobat Reader", value
+        const char* Expected;
+    } cases[] = {
+        {{}, "Version nicht auffindbar oder unbekannt"},
+        {{{"7.0/Installer/VersionMax", "7"}, {"7.0/Installer/VersionMin", "5"}, {"9.0/Installer/VersionMax", "9"}},
+         "Version 7.05"},
+        {{{"5.0/Installer/VersionMin", "1"}}, "Version .01"},
+        {{{"4.0/Installer/VersionMax", "0"}, {"8.0/Installer/VersionMax", "8"}}, "Version nicht auffindbar oder unbekannt"},
+    };
+    for (const auto& c : cases) {
+        {
+            QSettings adobe(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Adobe"));
+            adobe.clear();
+            for (const auto& [key, value] : c.Values)
+                adobe.setValue(QStringLiteral("Acrobat Reader/") + QLatin1String(key), QString::fromLatin1(value));
+        }
+        EXPECT_EQ(GetAcrobatReaderVersion(), QString::fromLatin1(c.Expected)) << c.Expected;
+    }
 }
 
 // Other running copies are processes of the program's name (as the kernel keeps it, 15

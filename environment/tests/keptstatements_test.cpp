@@ -1,10 +1,11 @@
 // Statements kept per connection and the memo of rows read from read-only connections: reuse
 // gives the same rows as a fresh statement, a statement holds no lock between uses, a nested use
 // of the same text reads its own rows, a statement found again through a handle runs on the file
-// its connection has open now, and a memo is dropped when its file, its connection or the language
-// changes.
+// its connection has open now, and a memo (of rows, texts or the schema) is dropped when its file,
+// its connection or the language changes.
 
 #include "KeptStatements.h"
+#include "ADOHelper.h"
 #include "RestoreOnExit.h"
 #include "frmMeldungI18N.h"
 #include "tempdb.h"
@@ -295,6 +296,111 @@ TEST_F(KeptStatements, AClosedConnectionTakesItsMemoAlong)
     auto db = OpenJetDatabase(Path, true);
     ASSERT_TRUE(db);
     EXPECT_EQ(Texts(*MemoisedRows(db->Database(), sql, {})), QStringList{"reopened"});
+}
+
+// Touches the file's time stamp, as another program's write does.
+void MoveFileTime(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+}
+
+TEST_F(KeptStatements, MemoisedTextsComeFromMemoryUntilTheFileTheLanguageOrTheConnectionChanges)
+{
+    const QString sql = QStringLiteral("select Txt from T where Nr = ?");
+    TKeptStatementHandle handle;
+    auto db = OpenJetDatabase(Path, true);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("a"));
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 4, handle), QString()); // no row
+    testdb::RunStatements(Path, {QStringLiteral("update T set Txt = 'changed' where Nr = 1"),
+                                 QStringLiteral("insert into T values (4, 'd')")});
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("a"));
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 4, handle), QString());
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 2, handle), QStringLiteral("b"));
+
+    const quint64 generation = RowMemoGeneration();
+    MoveFileTime(Path);
+    RevalidateRowMemos();
+    EXPECT_NE(RowMemoGeneration(), generation);
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("changed"));
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 4, handle), QStringLiteral("d"));
+
+    testdb::RunStatements(Path, {QStringLiteral("update T set Txt = 'again' where Nr = 1")});
+    const QString language = CurrentLanguage();
+    testsupport::TRestoreOnExit restoreLanguage([language] { SetCurrentLanguage(language); });
+    SetCurrentLanguage(language == QStringLiteral("ENG") ? QStringLiteral("GER") : QStringLiteral("ENG"));
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("again"));
+
+    // A connection opened again on the file reads it anew, also through the same handle.
+    db.reset();
+    testdb::RunStatements(Path, {QStringLiteral("update T set Txt = 'reopened' where Nr = 1")});
+    db = OpenJetDatabase(Path, true);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("reopened"));
+
+    // Null, a number and a failing statement.
+    testdb::RunStatements(Path, {QStringLiteral("insert into T values (5, NULL)"),
+                                 QStringLiteral("insert into T values (6, 7.5)")});
+    auto fresh = OpenJetDatabase(Path, true);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(MemoisedText(fresh->Database(), sql, 5, handle), QString());
+    EXPECT_EQ(MemoisedText(fresh->Database(), sql, 6, handle), QStringLiteral("7.5"));
+    TKeptStatementHandle other;
+    EXPECT_THROW(MemoisedText(fresh->Database(), QStringLiteral("select Nope from T where Nr = ?"), 1, other),
+                 EDatabaseError);
+}
+
+TEST_F(KeptStatements, TextsOfAWritableConnectionAreReadEachTime)
+{
+    auto db = OpenJetDatabase(Path, false);
+    ASSERT_TRUE(db);
+    const QString sql = QStringLiteral("select Txt from T where Nr = ?");
+    TKeptStatementHandle handle;
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("a"));
+    QSqlQuery q(db->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("update T set Txt = 'new' where Nr = 1")));
+    EXPECT_EQ(MemoisedText(db->Database(), sql, 1, handle), QStringLiteral("new"));
+}
+
+// The schema checks of a read-only connection read the schema once; a changed file or a connection
+// opened again reads it anew, and a writable connection sees its own changes at once. Dropping a
+// memo that holds only the schema leaves the caches built from rows standing.
+TEST_F(KeptStatements, TheSchemaOfAReadOnlyConnectionIsReadOnceUntilItsFileChanges)
+{
+    auto db = OpenJetDatabase(Path, true);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(TableColumns(db->Database(), QStringLiteral("t")), (QStringList{"Nr", "Txt"}));
+    EXPECT_FALSE(HasTable(db->Database(), QStringLiteral("U")));
+    testdb::RunStatements(Path, {QStringLiteral("alter table T add column Extra text"),
+                                 QStringLiteral("create table U (Id integer)")});
+    EXPECT_EQ(TableColumns(db->Database(), QStringLiteral("T")), (QStringList{"Nr", "Txt"}));
+    EXPECT_FALSE(HasTable(db->Database(), QStringLiteral("U")));
+
+    const quint64 generation = RowMemoGeneration();
+    MoveFileTime(Path);
+    RevalidateRowMemos();
+    EXPECT_EQ(RowMemoGeneration(), generation);
+    EXPECT_EQ(TableColumns(db->Database(), QStringLiteral("T")), (QStringList{"Nr", "Txt", "Extra"}));
+    EXPECT_TRUE(HasTable(db->Database(), QStringLiteral("u")));
+    EXPECT_EQ(CheckedColumn(db->Database(), QStringLiteral("T"), QStringLiteral("extra")), QStringLiteral("\"Extra\""));
+
+    testdb::RunStatements(Path, {QStringLiteral("create table V (Id integer)")});
+    db.reset();
+    EXPECT_EQ(RowMemoGeneration(), generation);
+    db = OpenJetDatabase(Path, true);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(HasTable(db->Database(), QStringLiteral("V")));
+
+    auto writable = OpenJetDatabase(Path, false);
+    ASSERT_TRUE(writable);
+    EXPECT_FALSE(HasTable(writable->Database(), QStringLiteral("W")));
+    QSqlQuery q(writable->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("create table W (Id integer)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("alter table U add column Name text")));
+    EXPECT_TRUE(HasTable(writable->Database(), QStringLiteral("W")));
+    EXPECT_EQ(TableColumns(writable->Database(), QStringLiteral("U")), (QStringList{"Id", "Name"}));
 }
 
 } // namespace

@@ -71,6 +71,25 @@ TEST_F(Logger, LineHasTimeKindTextAndMessage)
         EXPECT_EQ(TLog::FormatLine(Now, c.Kind, QStringLiteral("Text")), QString::fromLatin1(c.Line)) << c.Kind;
 }
 
+// The time stamp is Qt's "dd.MM.yyyy hh:mm:ss" text of the time, for every year and an invalid time.
+TEST_F(Logger, TimeStampIsQtsTextOfTheTime)
+{
+    const QDateTime times[] = {
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(5, 1, 2), QTime(0, 0, 0)),
+        QDateTime(QDate(999, 10, 9), QTime(9, 8, 7)),
+        QDateTime(QDate(9999, 12, 31), QTime(12, 0, 1)),
+        QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3)),
+        QDateTime(QDate(-44, 3, 15), QTime(11, 0, 0)),
+        QDateTime(QDate(2009, 3, 1), QTime(14, 5, 9), Qt::UTC),
+        QDateTime(),
+    };
+    for (const QDateTime& time : times)
+        EXPECT_EQ(TLog::FormatLine(time, lkInfo, QStringLiteral("x")),
+                  time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(" Info   : x"))
+            << time.toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(Logger, ThresholdFiltersEntriesWithoutCountingThem)
 {
     Log.Open(5, Dir.path(), QStringLiteral("Virelto"));
