@@ -305,7 +305,7 @@ void TVireltoMainForm::BuildLayout()
     };
     for (const TTabInfo& t : tabs) {
         auto* sheet = new TTabSheet(QString::fromLatin1(t.Name), QString::fromUtf8(t.Caption),
-                                    QIcon(FImages.ObjIconsgr.value(t.Image)));
+                                    FImages.ObjIconsgr.Icon(t.Image));
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         for (const TSlotInfo& s : SlotInfos)
@@ -542,7 +542,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
             }
         }
     };
-    fileNew->setIcon(QIcon(FImages.ObjIcons[oiProject]));
+    fileNew->setIcon(FImages.ObjIcons.Icon(oiProject));
     fileOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     item("dxBarButtonNew", fileNew, nullptr, false);
     item("dxBarButtonOpen", fileOpen, nullptr, false);
@@ -555,8 +555,8 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     item("dxbtnDaemm", Command(QStringLiteral("acDaemmung")), nullptr, true);
     FToolBar->addSeparator();
     item("dxbtnSanierung", Command(QStringLiteral("acSanierung")), nullptr, true);
-    Command(QStringLiteral("acSanierung"))->setIcon(QIcon(FImages.ObjIconsgr[tiRenovation]));
-    Command(QStringLiteral("acDaemmung"))->setIcon(QIcon(FImages.ObjIconsgr[tiBuilding]));
+    Command(QStringLiteral("acSanierung"))->setIcon(FImages.ObjIconsgr.Icon(tiRenovation));
+    Command(QStringLiteral("acDaemmung"))->setIcon(FImages.ObjIconsgr.Icon(tiBuilding));
 }
 
 QAction* TVireltoMainForm::Command(const QString& name) const
