@@ -55,6 +55,7 @@ void TVireltoMainForm::BindElementCommands()
     QMenu* edit = Menu(QStringLiteral("Edit1"));
     auto* separator = new QAction(this);
     separator->setObjectName(QStringLiteral("Edit1ElementSeparator"));
+    FCommandNames.insert(separator->objectName(), separator);
     separator->setSeparator(true);
     if (edit)
         edit->addAction(separator);
@@ -88,7 +89,7 @@ void TVireltoMainForm::Edit1Popup()
     for (const TElementItem& item : ElementItems)
         if (QAction* action = Command(QString::fromLatin1(item.Name)))
             action->setVisible(elements);
-    if (auto* separator = findChild<QAction*>(QStringLiteral("Edit1ElementSeparator"), Qt::FindDirectChildrenOnly))
+    if (QAction* separator = Command(QStringLiteral("Edit1ElementSeparator")))
         separator->setVisible(elements);
 }
 

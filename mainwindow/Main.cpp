@@ -305,7 +305,7 @@ void TVireltoMainForm::BuildLayout()
     };
     for (const TTabInfo& t : tabs) {
         auto* sheet = new TTabSheet(QString::fromLatin1(t.Name), QString::fromUtf8(t.Caption),
-                                    QIcon(FImages.ObjIconsgr.value(t.Image)));
+                                    FImages.ObjIconsgr.Icon(t.Image));
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         for (const TSlotInfo& s : SlotInfos)
@@ -347,8 +347,8 @@ void TVireltoMainForm::BuildLayout()
     // The hidden banner only carries the version text.
     auto* banner = new QWidget(this);
     banner->setObjectName(QStringLiteral("pnlBanner"));
-    auto* version = new QLabel(banner);
-    version->setObjectName(QStringLiteral("lblVersion"));
+    FVersionLabel = new QLabel(banner);
+    FVersionLabel->setObjectName(QStringLiteral("lblVersion"));
     banner->hide();
 
     FStatusText = new QLabel(this);
@@ -395,6 +395,7 @@ QAction* TVireltoMainForm::AddCommand(const QString& name, const QString& captio
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
+    FCommandNames.insert(name, action);
     FCommands.insert(action, TCommandState{true, std::move(handler)});
     connect(action, &QAction::triggered, this, [this, action] {
         const auto it = FCommands.constFind(action);
@@ -420,6 +421,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
         QMenu* m = bar->addMenu(QString::fromUtf8(caption));
         m->setObjectName(QString::fromLatin1(name));
         m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("_item"));
+        FMenuNames.insert(m->objectName(), m);
         return m;
     };
     auto cmd = [this](const char* name, const char* caption, std::function<void()> handler = {}) {
@@ -445,6 +447,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     file->addSeparator();
     QMenu* print = file->addMenu(QStringLiteral("Drucken"));
     print->setObjectName(QStringLiteral("FileDruck"));
+    FMenuNames.insert(print->objectName(), print);
     // The print commands get their handlers from the printouts.
     print->addAction(cmd("FileDruck1", "Heizlast"));
     print->addAction(cmd("FileDruck2", "Optimierte Hydraulik"));
@@ -454,6 +457,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     print->addAction(cmd("FileKesselDruck", "Ausdruck für den Nutzer"));
     QMenu* forms = print->addMenu(QStringLiteral("Formulare"));
     forms->setObjectName(QStringLiteral("Formulare1"));
+    FMenuNames.insert(forms->objectName(), forms);
     forms->addAction(cmd("MIFormBuilding", "Gebäude"));
     forms->addAction(cmd("MIFormCircuit", "Heizkreis"));
     forms->addAction(cmd("MIFormRoom", "Raum"));
@@ -538,7 +542,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
             }
         }
     };
-    fileNew->setIcon(QIcon(FImages.ObjIcons[oiProject]));
+    fileNew->setIcon(FImages.ObjIcons.Icon(oiProject));
     fileOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     item("dxBarButtonNew", fileNew, nullptr, false);
     item("dxBarButtonOpen", fileOpen, nullptr, false);
@@ -551,17 +555,21 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     item("dxbtnDaemm", Command(QStringLiteral("acDaemmung")), nullptr, true);
     FToolBar->addSeparator();
     item("dxbtnSanierung", Command(QStringLiteral("acSanierung")), nullptr, true);
-    Command(QStringLiteral("acSanierung"))->setIcon(QIcon(FImages.ObjIconsgr[tiRenovation]));
-    Command(QStringLiteral("acDaemmung"))->setIcon(QIcon(FImages.ObjIconsgr[tiBuilding]));
+    Command(QStringLiteral("acSanierung"))->setIcon(FImages.ObjIconsgr.Icon(tiRenovation));
+    Command(QStringLiteral("acDaemmung"))->setIcon(FImages.ObjIconsgr.Icon(tiBuilding));
 }
 
 QAction* TVireltoMainForm::Command(const QString& name) const
 {
-    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    // Every command is made by AddCommand, which names it in the index.
+    return FCommandNames.value(name);
 }
 
 QMenu* TVireltoMainForm::Menu(const QString& name) const
 {
+    // A menu that another part of the program added is searched for.
+    if (QMenu* menu = FMenuNames.value(name))
+        return menu;
     return findChild<QMenu*>(name);
 }
 
@@ -802,6 +810,13 @@ void TVireltoMainForm::TranslateCaptions()
         {"mbPlayVideo", 5910, 5910}, {"dxBarbtnBackupOfProjekt", 1055, 5912}, {"dxbarbtnReleaseInfo", 5042, 5042},
         {"dxBarButton1", 5907, 0}, {"dxBarButton2", 5908, 0}, {"dxBarButton3", 1995, 5909},
     };
+    // The captioned buttons are the wizard's two and the tool bar's.
+    auto ownButton = [this](const QString& name) -> QAbstractButton* {
+        for (QPushButton* button : {btnPrevious, btnNext})
+            if (button->objectName() == name)
+                return button;
+        return FToolBar->findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
+    };
     for (const TCaption& c : captions) {
         const QString name = QString::fromLatin1(c.Name);
         const QString caption = environment::GetText(c.Caption);
@@ -814,18 +829,17 @@ void TVireltoMainForm::TranslateCaptions()
                 action->setText(caption);
             if (!hint.isEmpty())
                 action->setStatusTip(hint);
-        } else if (QMenu* menu = Menu(name)) {
+        } else if (QMenu* menu = FMenuNames.value(name)) {
             if (!caption.isEmpty())
                 menu->setTitle(caption);
-        } else if (auto* button = findChild<QAbstractButton*>(name)) {
+        } else if (QAbstractButton* button = ownButton(name)) {
             if (!caption.isEmpty())
                 button->setText(caption);
             if (!hint.isEmpty())
                 button->setToolTip(hint);
         }
     }
-    if (auto* version = findChild<QLabel*>(QStringLiteral("lblVersion")))
-        version->setText(QStringLiteral("Version ") + environment::ProgramVersion());
+    FVersionLabel->setText(QStringLiteral("Version ") + environment::ProgramVersion());
 }
 
 void TVireltoMainForm::RestoreWindowPlacement()

@@ -101,7 +101,7 @@ public:
     QPushButton* btnPrevious = nullptr;
     QPushButton* btnNext = nullptr;
 
-    /// A command of the window by its name (the actions of menus and tool bar).
+    /// A command of the window by its name (the actions of menus and tool bar); nullptr for none.
     QAction* Command(const QString& name) const;
     /// Binds a command that another subsystem carries out; a command without one stays disabled.
     void SetCommandHandler(const QString& name, std::function<void()> handler);
@@ -316,8 +316,13 @@ private:
     std::map<TPageSlot, QScrollArea*> FSlots;
     QToolBar* FToolBar = nullptr;
     QLabel* FStatusText = nullptr;
+    QLabel* FVersionLabel = nullptr;
     QProgressBar* FProgressBar = nullptr;
     QHash<QAction*, TCommandState> FCommands;
+    // The window's own commands and menus by name, filled as they are made: every lookup by name
+    // would otherwise search the whole window.
+    QHash<QString, QAction*> FCommandNames;
+    QHash<QString, QMenu*> FMenuNames;
     int FBusy = 0;
     double FProgressPosition = 0.0;
     QElapsedTimer FProgressEvents; // since pending events last ran from the progress

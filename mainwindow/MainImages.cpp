@@ -1,5 +1,6 @@
 #include "MainImages.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -118,19 +119,104 @@ QPixmap StatePixmap(int state)
     return pm;
 }
 
+// The icon of one picture: answers sizes from the picture's known size and draws the picture only
+// for a pixmap or a paint, which it then hands to the icon Qt makes of a pixmap.
+class TDrawnIconEngine : public QIconEngine {
+public:
+    explicit TDrawnIconEngine(std::shared_ptr<TDrawnPixmaps::TSlot> slot) : FSlot(std::move(slot)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // The rectangle already has the actual size, so the pixmap icon paints it unmoved.
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (FChanged)
+            return Icon().actualSize(size, mode, state);
+        // As the pixmap icon answers: the picture's size, scaled down to fit.
+        QSize actual = FSlot->Size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // QIcon asks its engine for the device size; the pixmap icon is asked in the same terms.
+        return scale > 1.0 ? Icon().pixmap(size / scale, scale, mode, state) : Icon().pixmap(size, 1.0, mode, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().addPixmap(pixmap, mode, state);
+        FChanged = true;
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().addFile(fileName, size, mode, state);
+        FChanged = true;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new TDrawnIconEngine(*this); }
+
+private:
+    QIcon& Icon()
+    {
+        if (FIcon.isNull())
+            FIcon = QIcon(FSlot->Pixmap());
+        return FIcon;
+    }
+
+    std::shared_ptr<TDrawnPixmaps::TSlot> FSlot;
+    QIcon FIcon;
+    bool FChanged = false; // pictures were added: the pixmap icon answers the sizes
+};
+
 } // namespace
+
+const QPixmap& TDrawnPixmaps::TSlot::Pixmap()
+{
+    if (!Done) {
+        Done = true;
+        Drawn = Draw();
+        Draw = nullptr;
+    }
+    return Drawn;
+}
+
+void TDrawnPixmaps::Add(QSize size, TDraw draw)
+{
+    auto slot = std::make_shared<TSlot>();
+    slot->Size = size;
+    slot->Draw = std::move(draw);
+    FSlots << slot;
+}
+
+QIcon TDrawnPixmaps::Icon(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        return QIcon();
+    return QIcon(new TDrawnIconEngine(FSlots[index]));
+}
 
 TMainImages DrawMainImages()
 {
     TMainImages images;
     for (int k = 0; k < oiCount; ++k)
-        images.ObjIcons << ObjectPixmap(k, 17);
+        images.ObjIcons.Add(QSize(17, 17), [k] { return ObjectPixmap(k, 17); });
     for (int s = 0; s < 4; ++s)
-        images.StateImages << StatePixmap(s == 0 ? 1 : s);
+        images.StateImages.Add(QSize(9, 9), [s] { return StatePixmap(s == 0 ? 1 : s); });
     // The tab order of the pictures: project, building, circuit, room, radiators, elements, renovation, results.
     const int tabKinds[tiCount] = {oiProject, oiBuilding, oiCircuit, oiRoom, oiRadiator, oiElements, kRenovation, kResult};
     for (int kind : tabKinds)
-        images.ObjIconsgr << ObjectPixmap(kind, 24);
+        images.ObjIconsgr.Add(QSize(24, 24), [kind] { return ObjectPixmap(kind, 24); });
     return images;
 }
 

@@ -34,6 +34,18 @@ protected:
         }
     }
 
+public:
+    /// Set while tabs are added to the hidden bar: adding a tab lays out every tab, and a hidden bar
+    /// is laid out again before it is shown or measured, so the tabs are not measured meanwhile.
+    bool Unmeasured = false;
+
+protected:
+    QSize tabSizeHint(int index) const override { return Unmeasured ? QSize(0, 0) : QTabBar::tabSizeHint(index); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return Unmeasured ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
+    }
+
 private:
     TPageControl* FOwner;
 };
@@ -182,19 +194,34 @@ void TPageControl::SyncTabs()
             FTabBar->removeTab(0);
         FShownTabs.clear();
     }
+    // A hidden bar gets its tabs unmeasured; the captions, set after them, mark it for the layout
+    // it gets before it is shown or measured.
+    auto append = [this](const QList<TTabSheet*>& pages) {
+        auto* bar = static_cast<TPageTabBar*>(FTabBar);
+        if (bar->isVisible()) {
+            for (TTabSheet* page : pages)
+                bar->addTab(page->FIcon, page->FCaption);
+            return;
+        }
+        const int first = bar->count();
+        bar->Unmeasured = true;
+        for (TTabSheet* page : pages)
+            bar->addTab(page->FIcon, QString());
+        bar->Unmeasured = false;
+        for (int i = 0; i < pages.size(); ++i)
+            bar->setTabText(first + i, pages[i]->FCaption);
+    };
     const qsizetype kept = std::min(FShownTabs.size(), shown.size());
     // std::equal rather than QList's ==, which hands memcmp null pointers for empty lists.
     if (shown.size() > FShownTabs.size() && std::equal(FShownTabs.begin(), FShownTabs.end(), shown.begin())) {
         // Pages appended: their tabs go at the end.
-        for (qsizetype i = kept; i < shown.size(); ++i)
-            FTabBar->addTab(shown[i]->FIcon, shown[i]->FCaption);
+        append(shown.mid(kept));
     } else if (shown.size() + 1 == FShownTabs.size() && RemovedOne(FShownTabs, shown) >= 0) {
         FTabBar->removeTab(static_cast<int>(RemovedOne(FShownTabs, shown)));
     } else if (shown != FShownTabs) {
         while (FTabBar->count() > 0)
             FTabBar->removeTab(0);
-        for (TTabSheet* page : shown)
-            FTabBar->addTab(page->FIcon, page->FCaption);
+        append(shown);
     }
     FShownTabs = shown;
     for (int i = 0; i < shown.size(); ++i)

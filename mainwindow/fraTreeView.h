@@ -217,7 +217,8 @@ public:
     QString HintText(QTreeWidgetItem* node) const;
 
     // --- commands of the tree (popup menu, delete, copy, cut, paste, rename) ---------------------
-    QMenu* PopupTree() const { return FPopup; }
+    /// The popup menu with its items; they are made the first time it is asked for or shown.
+    QMenu* PopupTree() const;
     /// Prepares the popup menu for the node under the point (viewport coordinates): remembers and
     /// selects it and shows the items that fit its object; no node hides every item.
     void PopupTreePopup(const QPoint& viewportPoint);
@@ -276,6 +277,7 @@ private:
     void SetState(TTreeNode* node, int stateIndex);
     void DeleteNode(QTreeWidgetItem* node);
     void BuildPopupTree();
+    void FillPopupTree();
     void RunPopupItem(QAction* item);
     bool DragFits(const QPoint& viewportPoint) const;
     TProjectDragOut FProjectDragOut;
@@ -290,6 +292,7 @@ private:
     QPoint FPopupPoint{-1, -1};
     TRenameHandler FRenameHandler;
     QMenu* FPopup = nullptr;
+    bool FPopupFilled = false;
     bool FPasteMoves = false;
 };
 

@@ -181,8 +181,29 @@ TModelVirRoom* TTreeClipboard::ElementListRoom() const
 
 void TTFraTreeView1::BuildPopupTree()
 {
+    // The menu is made with the frame, its items only when it is first needed: most sessions
+    // start without a right click.
     FPopup = new QMenu(this);
     FPopup->setObjectName(QStringLiteral("PopupTree"));
+    connect(FPopup, &QMenu::aboutToShow, this, &TTFraTreeView1::FillPopupTree);
+    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupTreePopup(pos);
+        FPopup->exec(FTree->viewport()->mapToGlobal(pos));
+    });
+}
+
+QMenu* TTFraTreeView1::PopupTree() const
+{
+    const_cast<TTFraTreeView1*>(this)->FillPopupTree();
+    return FPopup;
+}
+
+void TTFraTreeView1::FillPopupTree()
+{
+    if (FPopupFilled)
+        return;
+    FPopupFilled = true;
     auto add = [this](QMenu* menu, const TPopupItem& item) {
         QString caption = item.Text ? environment::GetText(item.Text) : QString();
         if (caption.isEmpty())
@@ -206,12 +227,6 @@ void TTFraTreeView1::BuildPopupTree()
     planner->menuAction()->setObjectName(QStringLiteral("mbRaumplaner"));
     for (const TPopupItem& item : PlannerItems)
         add(planner, item);
-
-    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupTreePopup(pos);
-        FPopup->exec(FTree->viewport()->mapToGlobal(pos));
-    });
 }
 
 void TTFraTreeView1::RunPopupItem(QAction* item)
@@ -232,6 +247,7 @@ void TTFraTreeView1::PopupTreePopup(const QPoint& viewportPoint)
     LogInfo(QStringLiteral("bevore popup Tree: QMenu"));
     FPopupPoint = viewportPoint;
     TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());
+    FillPopupTree();
     const QList<QAction*> items = FPopup->findChildren<QAction*>();
     if (!node) {
         for (QAction* item : items)

@@ -106,4 +106,38 @@ TEST(PageControl, APickOnTheBarActivatesItsPageAndRaisesTheChangeEvent)
     EXPECT_EQ(changed.count(), 2);
 }
 
+// Tabs added while the bar is hidden are measured once it is asked for sizes, as tabs added to a
+// shown bar are at once.
+TEST(PageControl, TabsAddedWhileHiddenMeasureAsTabsAddedWhileShown)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::red);
+    const QIcon icon(picture);
+    auto fill = [&](TPageControl& control) {
+        for (const char* caption : {"Projekt", "Gebäude", "Heizkreis"})
+            control.AddPage(new TTabSheet(QStringLiteral("tab"), QString::fromUtf8(caption), icon));
+        control.Page(1)->SetTabVisible(false);
+        // the last tab without a caption, and nothing after it
+        for (const char* caption : {"Sanierungsvorgaben", ""})
+            control.AddPage(new TTabSheet(QStringLiteral("tab"), QString::fromUtf8(caption), icon));
+    };
+    TPageControl hidden(QStringLiteral("hidden"));
+    fill(hidden);
+    TPageControl shown(QStringLiteral("shown"));
+    shown.show();
+    fill(shown);
+    shown.hide();
+    QTabBar* a = hidden.TabBar();
+    QTabBar* b = shown.TabBar();
+    ASSERT_EQ(a->count(), b->count());
+    EXPECT_EQ(a->sizeHint(), b->sizeHint());
+    EXPECT_EQ(a->minimumSizeHint(), b->minimumSizeHint());
+    for (int i = 0; i < a->count(); ++i) {
+        EXPECT_EQ(a->tabText(i), b->tabText(i)) << i;
+        EXPECT_EQ(a->tabRect(i), b->tabRect(i)) << i;
+        EXPECT_FALSE(a->tabRect(i).isEmpty()) << i;
+    }
+    EXPECT_EQ(a->currentIndex(), b->currentIndex());
+}
+
 } // namespace

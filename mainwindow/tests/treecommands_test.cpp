@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace mainwindow;
 using maintest::Child;
@@ -379,6 +380,39 @@ TEST_F(TreeCommands, ThePopupOffersWhatFitsTheNode)
     Tree()->PopupTreePopup(QPoint(5, Tree()->TreeView1()->viewport()->height() - 2));
     for (QAction* action : Tree()->PopupTree()->findChildren<QAction*>())
         EXPECT_FALSE(action->isVisible()) << action->objectName().toStdString();
+}
+
+// The popup's items are made only when it is first needed: the first right click shows them complete.
+TEST_F(TreeCommands, TheFirstRightClickShowsTheWholePopup)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Rechtsklick"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    auto* popup = Form->findChild<QMenu*>(QStringLiteral("PopupTree"));
+    ASSERT_NE(popup, nullptr);
+    QStringList shown;
+    bool deleteHasIcon = false;
+    QTimer::singleShot(0, popup, [&] { // inside the shown popup's own loop
+        for (QAction* action : popup->actions())
+            if (action->isVisible())
+                shown << action->objectName() + u'=' + action->text();
+        for (QAction* action : popup->actions())
+            if (action->objectName() == QLatin1String("mbDelete"))
+                deleteHasIcon = !action->icon().pixmap(17, 17).isNull();
+        popup->close();
+    });
+    QWidget* viewport = Tree()->TreeView1()->viewport();
+    const QPoint point = Tree()->TreeView1()->visualItemRect(Building()).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &click);
+
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("mbAddCircuit=Neuer Heizkreis"),
+                                  QStringLiteral("mb3ZKDB=Standardwohnung hinzufügen"), QStringLiteral("mbRename=Umbenennen"),
+                                  QStringLiteral("mbCopy=Kopieren"), QStringLiteral("mbCut=Ausschneiden"),
+                                  QStringLiteral("mbDelete=Löschen"),
+                                  QStringLiteral("mbSanierung=Sanierungsassistent starten")}));
+    EXPECT_TRUE(deleteHasIcon);
+    EXPECT_EQ(Tree()->Selected(), Building()) << "the right click selects the node";
 }
 
 // --- delete --------------------------------------------------------------------------------------------------
