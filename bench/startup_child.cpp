@@ -3,6 +3,7 @@
 // does with "-svn_path_structure", prints the steady clock when its main window is shown and ends.
 // Argument: the benchmark's folder tree.
 #include "Init_Application.h"
+#include "ProgramStyle.h"
 
 #include "frmMeldungI18N.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         return 2;
     bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
+    app::InstallProgramStyle();
     app::InstallQtTranslations();
     environment::TRecordingMessageDialogs dialogs;
     const QString root = QString::fromLocal8Bit(argv[1]);

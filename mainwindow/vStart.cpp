@@ -26,7 +26,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -314,7 +317,11 @@ void TfrStart::SetButtonPicture(controls::TSpeedButtonQD* button, bool hover)
         return;
     const QString file = FButtonFolder + QString::fromLatin1(ButtonPictures[tag - 1])
                          + (hover ? QString() : QStringLiteral("_")) + QStringLiteral(".png");
-    button->setIcon(QIcon(file));
+    // Read as the PNG it is: a picture read without a named format makes Qt load every image-format
+    // plugin to ask each whether it reads it.
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    button->setIcon(QIcon(QPixmap::fromImage(reader.read())));
 }
 
 bool TfrStart::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
+#include "ProgramStyle.h"
 #include "RegisterPrintouts.h"
 #include "RegisterResults.h"
 #include "RegisterGeneric.h"
@@ -334,6 +335,7 @@ bool InstallQtTranslations()
 int ProgramMain(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    InstallProgramStyle();
     InstallQtTranslations();
     environment::SetOpenUrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     environment::SetScreenInfoProvider(ScreenInfo);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace app {
+
+// The program's style: the platform's own, except that the standard icons of the overflow buttons of
+// menu bars and tool bars and of the open command are made when first drawn or measured. Qt reads such
+// an icon's picture file when the icon is made, and the first picture it reads without a named format
+// loads every image-format plugin; at start the main window's menu bar and tool bar are hidden, so the
+// start never needs these icons.
+class TProgramStyle : public QProxyStyle {
+public:
+    // The style of the given key (as QStyleFactory knows it), wrapped.
+    explicit TProgramStyle(const QString& key);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Sets the program's style over the application's current one (after the application object).
+void InstallProgramStyle();
+
+} // namespace app
