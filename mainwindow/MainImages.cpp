@@ -1,5 +1,7 @@
 #include "MainImages.h"
 
+#include "DeferredIconEngine.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,53 +123,35 @@ QPixmap StatePixmap(int state)
 
 // The icon of one picture: answers sizes from the picture's known size and draws the picture only
 // for a pixmap or a paint, which it then hands to the icon Qt makes of a pixmap.
-class TDrawnIconEngine : public QIconEngine {
+class TDrawnIconEngine : public environment::TDeferredIconEngine {
 public:
     explicit TDrawnIconEngine(std::shared_ptr<TDrawnPixmaps::TSlot> slot) : FSlot(std::move(slot)) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        // The rectangle already has the actual size, so the pixmap icon paints it unmoved.
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         if (FChanged)
-            return Icon().actualSize(size, mode, state);
+            return TDeferredIconEngine::actualSize(size, mode, state);
         // As the pixmap icon answers: the picture's size, scaled down to fit.
         QSize actual = FSlot->Size;
         if (actual.width() > size.width() || actual.height() > size.height())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        // QIcon asks its engine for the device size; the pixmap icon is asked in the same terms.
-        return scale > 1.0 ? Icon().pixmap(size / scale, scale, mode, state) : Icon().pixmap(size, 1.0, mode, state);
-    }
     void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
     {
-        Icon().addPixmap(pixmap, mode, state);
+        TDeferredIconEngine::addPixmap(pixmap, mode, state);
         FChanged = true;
     }
     void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        Icon().addFile(fileName, size, mode, state);
+        TDeferredIconEngine::addFile(fileName, size, mode, state);
         FChanged = true;
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().availableSizes(mode, state);
     }
     bool isNull() override { return false; }
     QIconEngine* clone() const override { return new TDrawnIconEngine(*this); }
 
 private:
-    QIcon& Icon()
+    QIcon& Icon() override
     {
         if (FIcon.isNull())
             FIcon = QIcon(FSlot->Pixmap());

@@ -1,8 +1,10 @@
 #include "ProgramStyle.h"
 
+#include "DeferredIconEngine.h"
+
 #include <QApplication>
-#include <QIconEngine>
 #include <QPointer>
+#include <QStyleOption>
 
 namespace app {
 
@@ -11,7 +13,7 @@ namespace {
 // A standard icon of the base style, asked of it the first time the icon is drawn, measured or
 // changed; from then on that icon answers. The base style is the proxy's own, which lives as long as
 // the proxy; a style replaced meanwhile gives a null icon rather than a dangling one.
-class TDeferredStandardIcon : public QIconEngine {
+class TDeferredStandardIcon : public environment::TDeferredIconEngine {
 public:
     TDeferredStandardIcon(QStyle* base, QStyle::StandardPixmap icon, const QStyleOption* option)
         : FBase(base), FIcon(icon), FHasOption(option != nullptr)
@@ -20,39 +22,11 @@ public:
             FOption = *option;
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return scale > 1.0 ? Icon().pixmap(size / scale, scale, mode, state) : Icon().pixmap(size, 1.0, mode, state);
-    }
-    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
-    {
-        Icon().addPixmap(pixmap, mode, state);
-    }
-    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        Icon().addFile(fileName, size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Icon().availableSizes(mode, state);
-    }
     bool isNull() override { return Icon().isNull(); }
     QIconEngine* clone() const override { return new TDeferredStandardIcon(*this); }
 
 private:
-    QIcon& Icon()
+    QIcon& Icon() override
     {
         if (!FAsked) {
             FAsked = true;
