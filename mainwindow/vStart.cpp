@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -319,7 +320,13 @@ void TfrStart::SetButtonPicture(controls::TSpeedButtonQD* button, bool hover)
                          + (hover ? QString() : QStringLiteral("_")) + QStringLiteral(".png");
     // Read as the PNG it is: a picture read without a named format makes Qt load every image-format
     // plugin to ask each whether it reads it.
-    QImageReader reader(file, "png");
+    // A picture that is not there leaves the button without one (the reader would warn on every hover).
+    QFile picture(file);
+    if (!picture.open(QIODevice::ReadOnly)) {
+        button->setIcon(QIcon());
+        return;
+    }
+    QImageReader reader(&picture, "png");
     reader.setAutoDetectImageFormat(false);
     button->setIcon(QIcon(QPixmap::fromImage(reader.read())));
 }
