@@ -1,13 +1,11 @@
 #pragma once
 
-// One running copy of the program: a lock file named after the product word in the user's data
-// folder. A lock left behind by a crashed run (its process is gone) is taken over.
+// One running copy of the program: a lock on a file named after the product word in the user's
+// data folder. The system drops the lock with the process that held it, so a lock file left
+// behind by a crashed run is taken over. The file names the holder's process (Owner).
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
 
 namespace app {
 
@@ -27,10 +25,12 @@ public:
     bool TryAcquire();
     bool IsHeld() const;
     QString LockFileName() const { return FFileName; }
+    /// The process number written into a lock file by its holder; -1 when there is none.
+    static qint64 Owner(const QString& lockFileName);
 
 private:
     QString FFileName;
-    std::unique_ptr<QLockFile> FLock;
+    int FHandle = -1; // the locked file while held
 };
 
 } // namespace app

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -65,10 +64,7 @@ protected:
     }
     qint64 LockOwner() const
     {
-        QLockFile file(LockFolder + QStringLiteral("/Virelto.lock"));
-        qint64 pid = 0;
-        QString host, name;
-        return file.getLockInfo(&pid, &host, &name) ? pid : -1;
+        return app::TSingleInstance::Owner(LockFolder + QStringLiteral("/Virelto.lock"));
     }
 
     QTemporaryDir Runtime;
