@@ -10,7 +10,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <sqlite3.h>
+
 #include <unordered_map>
+#include <utility>
 
 namespace environment {
 
@@ -69,7 +72,55 @@ std::shared_ptr<TKeptQuery> Remembered(const QSqlDatabase& db, const QString& sq
     return kept;
 }
 
+bool IsReadOnly(const QSqlDatabase& db);
+
+// The read bursts of the thread: how deep they nest and the connections whose read transaction
+// the outermost ends.
+struct TReadBursts
+{
+    int Depth = 0;
+    QStringList Joined;
+};
+
+TReadBursts& ReadBursts()
+{
+    thread_local TReadBursts bursts;
+    return bursts;
+}
+
+void JoinReadBurst(const QSqlDatabase& db)
+{
+    TReadBursts& bursts = ReadBursts();
+    if (bursts.Depth == 0 || !IsReadOnly(db))
+        return;
+    sqlite3* handle = SqliteHandle(db);
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return;
+    if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+        bursts.Joined << db.connectionName();
+}
+
 } // namespace
+
+TReadBurst::TReadBurst()
+{
+    ++ReadBursts().Depth;
+}
+
+TReadBurst::~TReadBurst()
+{
+    TReadBursts& bursts = ReadBursts();
+    if (--bursts.Depth > 0)
+        return;
+    const QStringList joined = std::exchange(bursts.Joined, {});
+    for (const QString& name : joined) {
+        // A connection closed during the burst ended its transaction with it (one opened again
+        // under its name may write: it is not touched).
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (sqlite3* handle = db.isOpen() && IsReadOnly(db) ? SqliteHandle(db) : nullptr; handle && !sqlite3_get_autocommit(handle))
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
 
 TKeptStatement::TKeptStatement(const QSqlDatabase& db, const QString& sql)
 {
@@ -83,6 +134,7 @@ TKeptStatement::TKeptStatement(const QSqlDatabase& db, const QString& sql, TKept
 
 void TKeptStatement::Lease(const QSqlDatabase& db, const QString& sql, TKeptStatementHandle* handle)
 {
+    JoinReadBurst(db);
     std::shared_ptr<TKeptQuery> kept =
         handle ? Remembered(db, sql, handle->FDriver, handle->FSql, handle->FQuery) : nullptr;
     if (!kept) {

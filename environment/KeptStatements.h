@@ -64,6 +64,18 @@ private:
     std::shared_ptr<TKeptQuery> FKept; // the kept statement leased, held until the lease ends
 };
 
+/// While one lives (on the thread that reads), the statements of the kept sets that read a
+/// read-only connection (base data, texts) run in one read transaction per connection, which ends
+/// with the burst, instead of each taking and dropping the file's lock. For a burst of lookups
+/// such as the main window's start-up; bursts may nest, the outermost ends the transactions.
+class TReadBurst {
+public:
+    TReadBurst();
+    ~TReadBurst();
+    TReadBurst(const TReadBurst&) = delete;
+    TReadBurst& operator=(const TReadBurst&) = delete;
+};
+
 /// Drops the kept statements of a connection (before it closes).
 void ForgetKeptStatements(const QString& connectionName);
 

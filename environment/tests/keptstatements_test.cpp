@@ -7,6 +7,7 @@
 #include "KeptStatements.h"
 #include "ADOHelper.h"
 #include "RestoreOnExit.h"
+#include "WriteTransaction.h"
 #include "frmMeldungI18N.h"
 #include "tempdb.h"
 
@@ -92,6 +93,70 @@ TEST_F(KeptStatements, AStatementLeftHalfReadHoldsNoLock)
     QSqlQuery q(writer->Database());
     EXPECT_TRUE(q.exec(QStringLiteral("begin exclusive"))) << q.lastError().text().toStdString();
     EXPECT_TRUE(q.exec(QStringLiteral("commit")));
+}
+
+// A writer of another connection that needs the whole file to itself.
+bool OtherWriterGetsTheFile(const QString& path)
+{
+    auto writer = OpenJetDatabase(path, false);
+    QSqlQuery q(writer->Database());
+    q.exec(QStringLiteral("pragma busy_timeout = 0")); // no waiting for a lock that is held
+    const bool got = q.exec(QStringLiteral("begin exclusive"));
+    q.exec(QStringLiteral("rollback"));
+    return got;
+}
+
+TEST_F(KeptStatements, ABurstReadsAReadOnlyFileInOneTransactionThatEndsWithIt)
+{
+    auto reader = OpenJetDatabase(Path, true);
+    auto own = OpenJetDatabase(Path, false); // the program's own writable file is never joined
+    ASSERT_TRUE(reader && own);
+    const QString sql = QStringLiteral("select Txt from T where Nr = ?");
+    {
+        TReadBurst outer;
+        EXPECT_EQ(Texts(reader->Database(), sql, {{QString(), 1}}), QStringList{"a"});
+        EXPECT_EQ(Texts(own->Database(), sql, {{QString(), 1}}), QStringList{"a"});
+        EXPECT_TRUE(TransactionActive(reader->Database()));
+        EXPECT_FALSE(TransactionActive(own->Database()));
+        {
+            TReadBurst inner;
+            EXPECT_EQ(Texts(reader->Database(), sql, {{QString(), 2}}), QStringList{"b"});
+        }
+        // Only the outermost burst ends the transaction.
+        EXPECT_TRUE(TransactionActive(reader->Database()));
+        EXPECT_FALSE(OtherWriterGetsTheFile(Path));
+    }
+    EXPECT_FALSE(TransactionActive(reader->Database()));
+    EXPECT_TRUE(OtherWriterGetsTheFile(Path));
+    // Outside a burst each read takes and drops its lock as before.
+    EXPECT_EQ(Texts(reader->Database(), sql, {{QString(), 3}}), QStringList{"c"});
+    EXPECT_FALSE(TransactionActive(reader->Database()));
+}
+
+TEST_F(KeptStatements, AConnectionClosedDuringABurstIsLeftAloneAndSoIsAWriterUnderItsName)
+{
+    const QString sql = QStringLiteral("select Txt from T where Nr = 1");
+    QString name;
+    QSqlDatabase writer;
+    {
+        TReadBurst burst;
+        {
+            auto reader = OpenJetDatabase(Path, true);
+            ASSERT_TRUE(reader);
+            name = reader->Database().connectionName();
+            EXPECT_EQ(Texts(reader->Database(), sql, {}), QStringList{"a"});
+        }
+        writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        writer.setDatabaseName(Path);
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(writer.transaction());
+    }
+    // The burst's end did not commit the writer's transaction.
+    EXPECT_TRUE(TransactionActive(writer));
+    writer.rollback();
+    writer.close();
+    writer = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
 }
 
 TEST_F(KeptStatements, AFailingStatementRaisesWithItsText)
