@@ -5,6 +5,7 @@
 #include "Init_Application.h"
 #include "ProgramStyle.h"
 
+#include "FontWarmUp.h"
 #include "frmMeldungI18N.h"
 
 #include "child_process.h"
@@ -15,10 +16,12 @@
 
 int main(int argc, char** argv)
 {
+    environment::TFontWarmUp fonts;
     if (argc != 2)
         return 2;
     bench::UseOffscreenPlatform();
     QApplication application(argc, argv);
+    fonts.ApplicationMade();
     app::InstallProgramStyle();
     app::InstallQtTranslations();
     environment::TRecordingMessageDialogs dialogs;

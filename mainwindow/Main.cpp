@@ -8,6 +8,7 @@
 #include "UFlowControll.h"
 #include "vPreferences.h"
 
+#include "FontWarmUp.h"
 #include "FormLog.h"
 
 #include "CalcContext.h"
@@ -212,6 +213,12 @@ TVireltoMainForm::TVireltoMainForm(QWidget* parent)
     setMaximumSize(2012, 1200);
     BuildLayout();
     BuildMenusAndToolBar();
+    // The status bar is the first part of the window that measures text: it waits for the fonts
+    // being set up beside the start (everything above ran beside them).
+    environment::AwaitFontWarmUp();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(FStatusText, 1);
+    statusBar()->addPermanentWidget(FProgressBar);
     ShowResults = true;
 }
 
@@ -306,6 +313,9 @@ void TVireltoMainForm::BuildLayout()
     for (const TTabInfo& t : tabs) {
         auto* sheet = new TTabSheet(QString::fromLatin1(t.Name), QString::fromUtf8(t.Caption),
                                     FImages.ObjIconsgr.Icon(t.Image));
+        // Added before it is filled: the page control shows its first page at once, which lays
+        // the page out, and an empty page needs no text measured.
+        FPageControl->AddPage(sheet);
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         for (const TSlotInfo& s : SlotInfos)
@@ -314,7 +324,6 @@ void TVireltoMainForm::BuildLayout()
                 layout->addWidget(area);
                 FSlots[s.Slot] = area;
             }
-        FPageControl->AddPage(sheet);
         *t.Field = sheet;
     }
     tabTable->SetTabVisible(false);
@@ -359,9 +368,6 @@ void TVireltoMainForm::BuildLayout()
     FProgressBar->setRange(0, 100);
     FProgressBar->setFixedWidth(300);
     FProgressBar->hide();
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusBar()->addWidget(FStatusText, 1);
-    statusBar()->addPermanentWidget(FProgressBar);
 
     connect(btnNext, &QPushButton::clicked, this, [this] {
         if (!FFlow)

@@ -3,19 +3,56 @@
 #include "Main.h"
 
 #include "ApplData.h"
+#include "HelperThread.h"
+#include "KeptStatements.h"
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
 
+#include <future>
+#include <memory>
+
 namespace mainwindow {
 
-TMainWindowStart StartMainWindow(const std::function<bool()>& environmentStart, const std::function<void()>& onShown)
+namespace {
+
+// The first count of the program's processes, made beside the start; the thread ends with it.
+struct TFirstCount
+{
+    std::future<int> Count;
+    std::thread Counter;
+    ~TFirstCount()
+    {
+        if (Counter.joinable())
+            Counter.join();
+    }
+};
+
+} // namespace
+
+TMainWindowStart StartMainWindow(const std::function<bool()>& environmentStart, const std::function<void()>& onShown,
+                                 const std::function<void()>& onCreated)
 {
     TMainWindowStart start;
     start.Form = std::make_unique<TVireltoMainForm>();
-    start.Form->SetInstanceCounter([] { return environment::CountRunningInstances(); });
+    // Counting the program's other processes reads the name of every process of the system: the
+    // first count runs beside the start until the window is placed.
+    auto firstCount = std::make_shared<TFirstCount>();
+    auto counted = std::make_shared<std::promise<int>>();
+    firstCount->Count = counted->get_future();
+    firstCount->Counter =
+        environment::StartHelperThread([counted] { counted->set_value(environment::CountRunningInstances()); });
+    start.Form->SetInstanceCounter([firstCount] {
+        return firstCount->Count.valid() ? firstCount->Count.get() : environment::CountRunningInstances();
+    });
     start.Form->SetOnShown(onShown);
-    start.StartedOk = start.Form->Initialize(environmentStart);
+    if (onCreated)
+        onCreated();
+    {
+        // The start-up looks up a text for nearly every caption: in one read of the text file.
+        environment::TReadBurst texts;
+        start.StartedOk = start.Form->Initialize(environmentStart);
+    }
     if (start.StartedOk)
         start.Form->show();
     return start;

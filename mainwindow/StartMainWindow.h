@@ -16,13 +16,15 @@ class TVireltoMainForm;
 /// passes InitAppData with its executable and command line), then the window's own steps. The
 /// window is shown when the start-up went through, and OnShown runs once it is on the screen (the
 /// program closes its splash there); when the environment start-up failed the window stays hidden
-/// and StartedOk is false.
+/// and StartedOk is false. OnCreated runs once the window is made, before its start-up (the
+/// program shows its splash there).
 struct TMainWindowStart {
     std::unique_ptr<TVireltoMainForm> Form;
     bool StartedOk = false;
 };
 TMainWindowStart StartMainWindow(const std::function<bool()>& environmentStart,
-                                 const std::function<void()>& onShown = {});
+                                 const std::function<void()>& onShown = {},
+                                 const std::function<void()>& onCreated = {});
 /// The same with InitAppData(exeName) as environment start-up.
 TMainWindowStart StartMainWindow(const QString& exeName);
 

@@ -2,6 +2,7 @@
 #include "XmlExchange.h"
 
 #include "AboutBox.h"
+#include "FontWarmUp.h"
 #include "Main.h"
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
@@ -277,7 +278,6 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         return result;
     }
 
-    result.SplashShown = ShowSplash();
     // The main window runs the environment start-up as the first step of its own; the splash
     // closes once the window is on the screen.
     result.Window = mainwindow::StartMainWindow(
@@ -285,7 +285,11 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
             result.EnvironmentOk = InitAppData(exeName, arguments);
             return result.EnvironmentOk;
         },
-        CloseSplash);
+        CloseSplash,
+        [&] {
+            // Created hidden, the window runs its start-up under the splash.
+            result.SplashShown = ShowSplash();
+        });
     result.Terminated = ApplicationTerminated();
     if (result.Window.Form) {
         RegisterXmlExchange(*result.Window.Form);
@@ -334,7 +338,10 @@ bool InstallQtTranslations()
 
 int ProgramMain(int argc, char** argv)
 {
+    // The fonts are set up beside the start's first steps.
+    environment::TFontWarmUp fonts;
     QApplication application(argc, argv);
+    fonts.ApplicationMade();
     InstallProgramStyle();
     InstallQtTranslations();
     environment::SetOpenUrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
@@ -342,6 +349,7 @@ int ProgramMain(int argc, char** argv)
     environment::TMessageDialogPresenter dialogs;
 
     TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
+    fonts.Await();
     int exitCode = 0;
     if (start.Window.StartedOk) {
         SetUpPrintEngine();
