@@ -8,7 +8,9 @@
 // The same two are also measured as a user meets them, as new processes: from the start of the
 // process until its window is shown, with the loading of the libraries, Qt's own set-up and the
 // fonts. Each then is a program of its own: the program's start (startup_child), linking what the
-// program links, and the bare window (startup_bare), linking Qt and the database layer only.
+// program links, and the bare window (startup_bare), linking Qt and the database layer only. The
+// two start one after the other in every iteration, so that the machine's changing load meets both
+// alike, and their ratio is printed at the end.
 #include "AboutBox.h"
 #include "Init_Application.h"
 
@@ -152,9 +154,33 @@ void BM_BareWindow(benchmark::State& state)
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 
-// A start as a new process: the program's start (startup_child) or the bare window's program. The child prints the steady clock (the same clock in every process) when its
-// window is shown; the time from before the process was started until then is the iteration's.
-void StartProcesses(benchmark::State& state, const QString& program, const QStringList& arguments)
+// Starts one program of a start as a new process (the program's start, startup_child, or the bare
+// window's program) and answers the time from before the process was started until the child
+// printed the steady clock (the same clock in every process) as its window was shown; -1 when the
+// start failed.
+double StartProcess(const QString& program, const TFolders& folders, const QProcessEnvironment& environment)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 started = MonotonicNs();
+    child.start(program, {folders.RootPath});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return -1.0;
+    bool ok = false;
+    const qint64 shown = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
+    if (!ok || shown < started)
+        return -1.0;
+    return double(shown - started) / 1e9;
+}
+
+double gBareProcessSeconds = 0.0; // the mean bare start beside BM_StartUpProcess; 0 until it ran
+double gStartUpProcessSeconds = 0.0;
+
+// The program's start and the bare window's as new processes, one after the other in every
+// iteration, so that a change of the machine's load meets both alike. The iteration's time is the
+// program's start; the bare window's mean is the counter bare_ms.
+void BM_StartUpProcess(benchmark::State& state)
 {
     TFolders folders;
     if (!folders.Ready) {
@@ -167,37 +193,31 @@ void StartProcesses(benchmark::State& state, const QString& program, const QStri
     if (QDir().mkpath(runtime))
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString program = dir + QStringLiteral("/startup_child");
+    const QString bare = dir + QStringLiteral("/startup_bare");
+    double programSum = 0.0;
+    double bareSum = 0.0;
+    int count = 0;
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const qint64 started = MonotonicNs();
-        child.start(program, QStringList(arguments) << folders.RootPath);
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-            state.SkipWithError("the child start failed");
+        const double bareSeconds = StartProcess(bare, folders, environment);
+        const double programSeconds = StartProcess(program, folders, environment);
+        if (bareSeconds < 0.0 || programSeconds < 0.0) {
+            state.SkipWithError("a child start failed or did not report its shown window");
             return;
         }
-        bool ok = false;
-        const qint64 shown = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
-        if (!ok || shown < started) {
-            state.SkipWithError("the child did not report its shown window");
-            return;
-        }
-        state.SetIterationTime(double(shown - started) / 1e9);
+        state.SetIterationTime(programSeconds);
+        programSum += programSeconds;
+        bareSum += bareSeconds;
+        ++count;
+    }
+    if (count > 0) {
+        gStartUpProcessSeconds = programSum / count;
+        gBareProcessSeconds = bareSum / count;
+        state.counters["bare_ms"] = gBareProcessSeconds * 1e3;
     }
 }
-
-void BM_StartUpProcess(benchmark::State& state)
-{
-    StartProcesses(state, QCoreApplication::applicationDirPath() + QStringLiteral("/startup_child"), {});
-}
 BENCHMARK(BM_StartUpProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-
-void BM_BareWindowProcess(benchmark::State& state)
-{
-    StartProcesses(state, QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare"), {});
-}
-BENCHMARK(BM_BareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
 } // namespace
 
@@ -210,7 +230,11 @@ int main(int argc, char** argv)
     bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_StartUp", "BM_BareWindow", 2);
-    reporter.PrintRatio("BM_StartUpProcess/min_time:3.000/manual_time", "BM_BareWindowProcess/min_time:3.000/manual_time", 2);
+    if (gBareProcessSeconds > 0.0) {
+        const double ratio = gStartUpProcessSeconds / gBareProcessSeconds;
+        std::printf("start-up as a new process / bare window as a new process (alternating): %.2f (target <= 2)%s\n",
+                    ratio, ratio <= 2.0 ? "" : "  OVER TARGET");
+    }
     if (gFirstStartMs >= 0)
         std::printf("first start of the process: %.1f ms\n", gFirstStartMs);
     benchmark::Shutdown();
