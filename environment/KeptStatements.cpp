@@ -88,6 +88,8 @@ TReadBursts& ReadBursts()
     return bursts;
 }
 
+} // namespace
+
 void JoinReadBurst(const QSqlDatabase& db)
 {
     TReadBursts& bursts = ReadBursts();
@@ -99,8 +101,6 @@ void JoinReadBurst(const QSqlDatabase& db)
     if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
         bursts.Joined << db.connectionName();
 }
-
-} // namespace
 
 TReadBurst::TReadBurst()
 {

@@ -76,6 +76,10 @@ public:
     TReadBurst& operator=(const TReadBurst&) = delete;
 };
 
+/// Reads of the connection that follow run in the read transaction of the thread's read burst
+/// (when one lives and the connection is read-only); for reads that are not kept statements.
+void JoinReadBurst(const QSqlDatabase& db);
+
 /// Drops the kept statements of a connection (before it closes).
 void ForgetKeptStatements(const QString& connectionName);
 

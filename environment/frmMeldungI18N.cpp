@@ -89,6 +89,7 @@ TText::TText(const QString& tableName, const QString& databasePath, const TTextD
     }
     try {
         const QSqlDatabase db = FConnection->Database();
+        JoinReadBurst(db);
         const QString table = CheckedTable(db, tableName);
         FColumns = TableColumns(db, tableName);
         const QString key = CheckedColumn(db, tableName, FKeyColumn);
@@ -271,6 +272,7 @@ TLangLogic::TLangLogic(const TTextDatabase& database) : FConnection(database.Con
         if (!FConnection)
             throw EDatabaseError(database.ErrorText);
         const QSqlDatabase db = FConnection->Database();
+        JoinReadBurst(db);
         const QString laender = CheckedTable(db, QStringLiteral("Laender"));
         const QString sprachen = CheckedTable(db, QStringLiteral("SprachenLogik"));
         const QString iso = CheckedColumn(db, QStringLiteral("SprachenLogik"), QStringLiteral("ISO 639-1"));

@@ -109,8 +109,9 @@ bool OtherWriterGetsTheFile(const QString& path)
 TEST_F(KeptStatements, ABurstReadsAReadOnlyFileInOneTransactionThatEndsWithIt)
 {
     auto reader = OpenJetDatabase(Path, true);
+    auto plain = OpenJetDatabase(Path, true);
     auto own = OpenJetDatabase(Path, false); // the program's own writable file is never joined
-    ASSERT_TRUE(reader && own);
+    ASSERT_TRUE(reader && plain && own);
     const QString sql = QStringLiteral("select Txt from T where Nr = ?");
     {
         TReadBurst outer;
@@ -124,9 +125,15 @@ TEST_F(KeptStatements, ABurstReadsAReadOnlyFileInOneTransactionThatEndsWithIt)
         }
         // Only the outermost burst ends the transaction.
         EXPECT_TRUE(TransactionActive(reader->Database()));
+        // A reader that is no kept statement joins on its own.
+        JoinReadBurst(plain->Database());
+        QSqlQuery q(plain->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from T")) && q.next());
+        EXPECT_TRUE(TransactionActive(plain->Database()));
         EXPECT_FALSE(OtherWriterGetsTheFile(Path));
     }
     EXPECT_FALSE(TransactionActive(reader->Database()));
+    EXPECT_FALSE(TransactionActive(plain->Database()));
     EXPECT_TRUE(OtherWriterGetsTheFile(Path));
     // Outside a burst each read takes and drops its lock as before.
     EXPECT_EQ(Texts(reader->Database(), sql, {{QString(), 3}}), QStringList{"c"});
