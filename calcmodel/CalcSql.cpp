@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ QString Spelled(const char* statement, TSqlKeywords keywords)
     return keywords == TSqlKeywords::Upper ? text.toUpper() : text;
 }
 
-enum class TRowKind : char { Insert, Update, Compare };
+enum class TRowKind : char { Insert, Update, UpdateChanged, Compare };
 
 // What decides a column's part of a row statement's text: a kept column whose value is null is
 // left out of a comparison and written as "coalesce" by an update.
@@ -88,7 +89,28 @@ TColumnPart PartOf(const TSqlColumn& column)
     return column.Value.isNull() ? TColumnPart::KeptNull : TColumnPart::Kept;
 }
 
-// The shape of a row statement: kind, spelling, table, key and the columns with their parts.
+// How a value is compared with what the row holds (see SameAsStored); Other where SQLite would
+// not see it so (a float is bound as its text, for one): such a row is compared in C++.
+enum class TValueKind : char { Null, Number, Text, NullText, Bytes, Other };
+
+TValueKind KindOf(const QVariant& value)
+{
+    if (value.isNull())
+        return TValueKind::Null;
+    switch (value.metaType().id()) {
+    case QMetaType::Double: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Bool:
+        return TValueKind::Number;
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull() ? TValueKind::NullText : TValueKind::Text;
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull() ? TValueKind::Other : TValueKind::Bytes;
+    default:
+        return TValueKind::Other;
+    }
+}
+
+// The shape of a row statement: kind, spelling, table, key and the columns with their parts (and,
+// for an update of changed rows, the kinds of their values).
 struct TRowShape
 {
     TRowKind Kind;
@@ -96,14 +118,18 @@ struct TRowShape
     std::string Table;
     std::string Key;
     std::vector<std::pair<std::string, TColumnPart>> Columns;
+    std::vector<TValueKind> Kinds; // UpdateChanged only
 
     TRowShape(TRowKind kind, const char* table, const TSqlColumns& columns, const TSqlParam& key,
               TSqlKeywords keywords)
         : Kind(kind), Keywords(keywords), Table(table), Key(key.first)
     {
         Columns.reserve(columns.size());
-        for (const TSqlColumn& column : columns)
+        for (const TSqlColumn& column : columns) {
             Columns.emplace_back(column.Name, PartOf(column));
+            if (kind == TRowKind::UpdateChanged)
+                Kinds.push_back(KindOf(column.Value));
+        }
     }
 
     // Compared by content, never by the names' addresses, without making a shape of the arguments.
@@ -114,7 +140,8 @@ struct TRowShape
             || std::strcmp(Table.c_str(), table) != 0 || std::strcmp(Key.c_str(), key.first) != 0)
             return false;
         for (size_t i = 0; i < columns.size(); ++i)
-            if (Columns[i].second != PartOf(columns[i]) || std::strcmp(Columns[i].first.c_str(), columns[i].Name) != 0)
+            if (Columns[i].second != PartOf(columns[i]) || std::strcmp(Columns[i].first.c_str(), columns[i].Name) != 0
+                || (kind == TRowKind::UpdateChanged && Kinds[i] != KindOf(columns[i].Value)))
                 return false;
         return true;
     }
@@ -164,15 +191,40 @@ const std::vector<int>& Positions(TRowStatement& row, environment::TSqliteStatem
 }
 
 // Inserts and updates bind their values on SQLite's own statement.
-void ExecRow(const QSqlDatabase& db, TRowStatement& row, const TSqlColumns& columns, const TSqlParam& key)
+void ExecRow(const QSqlDatabase& db, TRowStatement& row, environment::TKeptStatement& kept, const TSqlColumns& columns,
+             const TSqlParam& key)
 {
-    environment::TKeptStatement kept(db, row.Sql, row.Kept);
     environment::TSqliteStatement statement(kept.Query());
     const std::vector<int>& positions = Positions(row, statement, columns, key);
     for (size_t i = 0; i < columns.size(); ++i)
         statement.BindAt(positions[i], columns[i].Value);
     statement.BindAt(positions.back(), key.second);
     statement.ExecWrite(db); // joins the connection's multi-row write when one is open
+}
+
+void ExecRow(const QSqlDatabase& db, TRowStatement& row, const TSqlColumns& columns, const TSqlParam& key)
+{
+    environment::TKeptStatement kept(db, row.Sql, row.Kept);
+    ExecRow(db, row, kept, columns, key);
+}
+
+// True in SQL where the row's column holds the value already, as SameAsStored decides for a value
+// of its kind: null, a number of equal value, or a text (or bytes) alike.
+QString HoldsValue(const char* column, TValueKind kind)
+{
+    const QString name = QLatin1String(column);
+    switch (kind) {
+    case TValueKind::Null:
+        return name + QStringLiteral(" is null");
+    case TValueKind::Number:
+        return QStringLiteral("(typeof(%1) in ('integer', 'real') and %1 = %2)").arg(name, Param(column));
+    case TValueKind::Text:
+        return QStringLiteral("(typeof(%1) = 'text' and %1 = %2 collate binary)").arg(name, Param(column));
+    case TValueKind::NullText: // written as null, but alike an empty text
+        return QStringLiteral("(typeof(%1) = 'text' and %1 = '')").arg(name);
+    default:
+        return QStringLiteral("(typeof(%1) = 'blob' and %1 = %2)").arg(name, Param(column));
+    }
 }
 
 bool IsNumber(const QVariant& value, bool& whole)
@@ -276,21 +328,50 @@ void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords)
 {
+    auto assignments = [&]() {
+        QStringList list;
+        for (const TSqlColumn& column : columns) {
+            const QString name = QLatin1String(column.Name);
+            list << (column.KeepWhenNull ? QStringLiteral("%1 = coalesce(%2, %1)").arg(name, Param(column.Name))
+                                         : QStringLiteral("%1 = %2").arg(name, Param(column.Name)));
+        }
+        return list.join(QStringLiteral(", "));
+    };
     // A row that holds the values already is left as it is: nothing of the file changes, so a
-    // calculation that ends where the last one did writes nothing.
+    // calculation that ends where the last one did writes nothing. One statement finds the row,
+    // compares and writes; a kept column without a value keeps what it holds and is not compared.
+    // After a failed multi-row write only a row that needs writing reports the skip, and a
+    // statement that cannot be prepared is reported as the plain update below.
+    const environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
+    const bool comparable = std::none_of(columns.begin(), columns.end(),
+                                         [](const TSqlColumn& column) { return KindOf(column.Value) == TValueKind::Other; });
+    if ((!transaction || !transaction->Failed()) && comparable) {
+        TRowStatement& row = RowStatement(TRowKind::UpdateChanged, table, columns, key, keywords, [&]() {
+            QStringList held;
+            for (const TSqlColumn& column : columns)
+                if (PartOf(column) != TColumnPart::KeptNull)
+                    held << HoldsValue(column.Name, KindOf(column.Value));
+            const QString changed = held.isEmpty() ? QStringLiteral("0")
+                                                   : QStringLiteral("not (") + held.join(QStringLiteral(" and ")) + u')';
+            return Spelled("update %1 set %2 where %3 = %4 and ", keywords)
+                       .arg(QLatin1String(table), assignments(), QLatin1String(key.first), Param(key.first))
+                + changed;
+        });
+        std::optional<environment::TKeptStatement> kept;
+        try {
+            kept.emplace(db, row.Sql, row.Kept);
+        } catch (const environment::EDatabaseError&) {
+        }
+        if (kept) {
+            ExecRow(db, row, *kept, columns, key);
+            return;
+        }
+    }
     if (RowsHoldValues(db, table, columns, key))
         return;
     TRowStatement& row = RowStatement(TRowKind::Update, table, columns, key, keywords, [&]() {
-        QStringList assignments;
-        for (const TSqlColumn& column : columns) {
-            const QString name = QLatin1String(column.Name);
-            assignments << (column.KeepWhenNull
-                                ? QStringLiteral("%1 = coalesce(%2, %1)").arg(name, Param(column.Name))
-                                : QStringLiteral("%1 = %2").arg(name, Param(column.Name)));
-        }
         return Spelled("update %1 set %2 where %3 = %4", keywords)
-            .arg(QLatin1String(table), assignments.join(QStringLiteral(", ")), QLatin1String(key.first),
-                 Param(key.first));
+            .arg(QLatin1String(table), assignments(), QLatin1String(key.first), Param(key.first));
     });
     ExecRow(db, row, columns, key);
 }

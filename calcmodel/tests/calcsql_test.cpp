@@ -3,6 +3,7 @@
 // runs on whichever file its connection has open, and a failure names parameters, not values.
 
 #include "CalcSql.h"
+#include "WriteTransaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -98,6 +99,9 @@ TEST_F(CalcRowSql, AnUpdateWritesOnlyWhenAValueDiffersFromTheRow)
         {"a null again", {{"Txt", QVariant()}}, false, {7, QVariant(), 2.5000000001}},
         {"a text for the null", {{"Txt", QStringLiteral("")}}, true, {7, QStringLiteral(""), 2.5000000001}},
         {"a text of digits for a number", {{"Nr", QStringLiteral("7")}}, true, {7, QStringLiteral(""), 2.5000000001}},
+        {"a null text for the empty text", {{"Txt", QString()}}, false, {7, QStringLiteral(""), 2.5000000001}},
+        {"a float of the stored number", {{"Amount", 2.5f}, {"Nr", 7}}, true, {7, QStringLiteral(""), 2.5}},
+        {"the same float again", {{"Amount", 2.5f}}, false, {7, QStringLiteral(""), 2.5}},
     };
     for (const auto& c : cases) {
         const int before = totalChanges();
@@ -118,6 +122,20 @@ TEST_F(CalcRowSql, AnUpdateWritesOnlyWhenAValueDiffersFromTheRow)
     UpdateRow(Db, "Rows", {{"Amount", 2.5}}, {"UUID", QStringLiteral("{A}")});
     EXPECT_EQ(totalChanges() - before, 1);
     EXPECT_EQ(Row(QStringLiteral("{A}")).value(2).toDouble(), 2.5);
+}
+
+// After a failed multi-row write, a row that holds its values already is no write to skip; a row
+// that needs one reports the skip and is left as it is.
+TEST_F(CalcRowSql, AfterAFailedWriteOnlyARowThatNeedsWritingReportsTheSkip)
+{
+    InsertRow(Db, "Rows", {{"Nr", 7}, {"Txt", QStringLiteral("a")}, {"Amount", 2.5}}, {"UUID", QStringLiteral("{A}")});
+    environment::TWriteTransaction transaction(Db);
+    ASSERT_TRUE(transaction.Started());
+    transaction.Fail(QStringLiteral("an earlier statement failed"));
+    EXPECT_NO_THROW(UpdateRow(Db, "Rows", {{"Nr", 7}, {"Txt", QStringLiteral("a")}}, {"UUID", QStringLiteral("{A}")}));
+    EXPECT_THROW(UpdateRow(Db, "Rows", {{"Nr", 8}}, {"UUID", QStringLiteral("{A}")}), environment::EWriteSkipped);
+    EXPECT_FALSE(transaction.Finish());
+    EXPECT_EQ(Row(QStringLiteral("{A}")).value(0).toInt(), 7);
 }
 
 // The write-back of two projects open at once, or of a project closed and opened again on another
