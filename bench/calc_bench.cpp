@@ -9,7 +9,8 @@
 //   one transaction, the storage limit of the write-back;
 // - OpenProject (the program's own open: connect, check, load and join every table) against
 //   PlainReadProject (every column of every row of the same tables, read with the C API).
-// The ratios are printed at the end.
+// The ratios are printed at the end; the calculation's is taken against the plain write-back run
+// beside it in every iteration, so that a change of the machine's load meets both alike.
 #include "CalcContext.h"
 #include "CalcDriver.h"
 #include "CalcEnvironment.h"
@@ -37,7 +38,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,51 +238,80 @@ struct TWrittenTable
 constexpr TWrittenTable WrittenTables[] = {
     {"Regelgruppe", "VorlaufTemperatur"}, {"Raum", "NettoHeizlast"}, {"Heizkoerper", "VorlaufTemperatur"}};
 
-void BM_PlainSqliteWriteBack(benchmark::State& state)
+// The plain write-back of the benchmark building: every row of its circuits, rooms and radiators
+// read and updated in one transaction, on a copy of the project of its own.
+class TPlainWriteBack
 {
-    const QString file = BenchCopy(QStringLiteral("plain_write.virelto"));
-    TSqlite sql(file);
-    if (file.isEmpty() || !sql.Db) {
-        state.SkipWithError("project copy could not be opened");
-        return;
-    }
-    struct TPrepared { sqlite3_stmt* Select; sqlite3_stmt* Update; };
-    std::vector<TPrepared> prepared;
-    for (const TWrittenTable& t : WrittenTables) {
-        prepared.push_back({sql.Prepare(std::string("select * from ") + t.Table),
-                            sql.Prepare(std::string("update ") + t.Table + " set " + t.Column
-                                        + " = ? where UUID = ?")});
-        if (!prepared.back().Select || !prepared.back().Update) {
-            state.SkipWithError("statement could not be prepared");
+public:
+    TPlainWriteBack() : FFile(BenchCopy(QStringLiteral("plain_write.virelto"))), FSql(FFile)
+    {
+        if (FFile.isEmpty() || !FSql.Db) {
+            FError = "project copy could not be opened";
             return;
         }
+        for (const TWrittenTable& t : WrittenTables) {
+            FPrepared.push_back({FSql.Prepare(std::string("select * from ") + t.Table),
+                                 FSql.Prepare(std::string("update ") + t.Table + " set " + t.Column
+                                              + " = ? where UUID = ?")});
+            if (!FPrepared.back().Select || !FPrepared.back().Update) {
+                FError = "statement could not be prepared";
+                return;
+            }
+        }
     }
-    double value = 50.0;
-    std::vector<std::string> uuids;
-    for (auto _ : state) {
-        value += 0.5; // every run writes a new value, as a calculation of changed input does
-        sql.Exec("BEGIN");
+
+    const char* Error() const { return FError; }
+
+    // One write-back; false (with Error) when it failed.
+    bool Run()
+    {
+        FValue += 0.5; // every run writes a new value, as a calculation of changed input does
+        FSql.Exec("BEGIN");
         double sum = 0.0;
-        for (const TPrepared& p : prepared) {
-            uuids.clear();
-            sum += ReadAllRows(p.Select, &uuids);
-            for (const std::string& uuid : uuids) {
-                sqlite3_bind_double(p.Update, 1, value);
+        for (const TPrepared& p : FPrepared) {
+            FUuids.clear();
+            sum += ReadAllRows(p.Select, &FUuids);
+            for (const std::string& uuid : FUuids) {
+                sqlite3_bind_double(p.Update, 1, FValue);
                 sqlite3_bind_text(p.Update, 2, uuid.c_str(), int(uuid.size()), SQLITE_STATIC);
                 if (sqlite3_step(p.Update) != SQLITE_DONE) {
-                    state.SkipWithError("update failed");
-                    sql.Exec("ROLLBACK");
-                    return;
+                    FError = "update failed";
+                    FSql.Exec("ROLLBACK");
+                    return false;
                 }
                 sqlite3_reset(p.Update);
             }
         }
-        if (!sql.Exec("COMMIT")) {
-            state.SkipWithError("commit failed");
-            return;
+        if (!FSql.Exec("COMMIT")) {
+            FError = "commit failed";
+            return false;
         }
         benchmark::DoNotOptimize(sum);
+        return true;
     }
+
+private:
+    struct TPrepared { sqlite3_stmt* Select; sqlite3_stmt* Update; };
+    QString FFile;
+    TSqlite FSql;
+    std::vector<TPrepared> FPrepared;
+    std::vector<std::string> FUuids;
+    double FValue = 50.0;
+    const char* FError = nullptr;
+};
+
+void BM_PlainSqliteWriteBack(benchmark::State& state)
+{
+    TPlainWriteBack plain;
+    if (plain.Error()) {
+        state.SkipWithError(plain.Error());
+        return;
+    }
+    for (auto _ : state)
+        if (!plain.Run()) {
+            state.SkipWithError(plain.Error());
+            return;
+        }
 }
 BENCHMARK(BM_PlainSqliteWriteBack)->Unit(benchmark::kMillisecond);
 
@@ -332,6 +364,19 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
 // --- the calculation ---------------------------------------------------------------------------
 
+double gCalcSeconds = 0.0;  // the mean calculation of BM_CalcBuilding; 0 until it ran
+double gPlainSeconds = 0.0; // the mean plain write-back run beside it
+
+double SecondsOf(const std::function<bool()>& run, bool& ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ok = run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The calculation, and beside it in every iteration the plain write-back, so that a change of the
+// machine's load meets both alike: the iteration's time is the calculation's, the plain
+// write-back's mean is the counter plain_ms.
 void BM_CalcBuilding(benchmark::State& state)
 {
     TBenchProject& bench = Bench();
@@ -339,16 +384,31 @@ void BM_CalcBuilding(benchmark::State& state)
         state.SkipWithError("project could not be built");
         return;
     }
+    TPlainWriteBack plain;
+    if (plain.Error()) {
+        state.SkipWithError(plain.Error());
+        return;
+    }
     TCalcContext context;
     TCalcDriver driver(context);
+    double calcSum = 0.0;
+    double plainSum = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bool ok = false;
+        plainSum += SecondsOf([&] { return plain.Run(); }, ok);
+        if (!ok) {
+            state.SkipWithError(plain.Error());
+            return;
+        }
         bench.ResetTemperatures();
-        state.ResumeTiming();
-        if (driver.CalcBuilding(*bench.Building) != TCalcOutcome::Done) {
+        const double calc =
+            SecondsOf([&] { return driver.CalcBuilding(*bench.Building) == TCalcOutcome::Done; }, ok);
+        if (!ok) {
             state.SkipWithError("calculation stopped");
             return;
         }
+        state.SetIterationTime(calc);
+        calcSum += calc;
     }
     // A figure of circuits that stopped early would flatter the calculation.
     for (TModelVirCore* o : bench.Building->Circuits())
@@ -356,11 +416,14 @@ void BM_CalcBuilding(benchmark::State& state)
             state.SkipWithError("a circuit ended in an error state");
             return;
         }
+    const double iterations = double(state.iterations());
+    gCalcSeconds = calcSum / iterations;
+    gPlainSeconds = plainSum / iterations;
     state.counters["per_radiator"] =
-        benchmark::Counter(double(state.iterations()) * radiatorCount,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(iterations * radiatorCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["plain_ms"] = gPlainSeconds * 1e3;
 }
-BENCHMARK(BM_CalcBuilding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcBuilding)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -370,7 +433,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool within = reporter.PrintRatio("BM_CalcBuilding", "BM_PlainSqliteWriteBack", 12);
+    bool within = true;
+    if (gPlainSeconds > 0.0) {
+        const double ratio = gCalcSeconds / gPlainSeconds;
+        std::printf("BM_CalcBuilding / plain write-back beside it: %.2f (target <= 12)%s\n", ratio,
+                    ratio <= 12.0 ? "" : "  OVER TARGET");
+        within = ratio <= 12.0;
+    }
     within = reporter.PrintRatio("BM_OpenProject", "BM_PlainReadProject", 3) && within;
     gBench.reset();
     benchmark::Shutdown();
