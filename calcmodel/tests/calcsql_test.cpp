@@ -102,6 +102,10 @@ TEST_F(CalcRowSql, AnUpdateWritesOnlyWhenAValueDiffersFromTheRow)
         {"a null text for the empty text", {{"Txt", QString()}}, false, {7, QStringLiteral(""), 2.5000000001}},
         {"a float of the stored number", {{"Amount", 2.5f}, {"Nr", 7}}, true, {7, QStringLiteral(""), 2.5}},
         {"the same float again", {{"Amount", 2.5f}}, false, {7, QStringLiteral(""), 2.5}},
+        // A text column keeps a number as its text; the text is no number when compared again.
+        {"a number for a text", {{"Txt", 5}}, true, {7, QStringLiteral("5"), 2.5}},
+        {"the same number for that text", {{"Txt", 5}}, true, {7, QStringLiteral("5"), 2.5}},
+        {"the text itself", {{"Txt", QStringLiteral("5")}}, false, {7, QStringLiteral("5"), 2.5}},
     };
     for (const auto& c : cases) {
         const int before = totalChanges();
