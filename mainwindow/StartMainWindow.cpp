@@ -9,18 +9,26 @@
 
 #include <QApplication>
 
-#include <future>
 #include <memory>
 
 namespace mainwindow {
 
 namespace {
 
-// The first count of the program's processes, made beside the start; the thread ends with it.
+// The first count of the program's processes, made beside the start; later counts are made
+// when asked. The thread ends with the count at the latest.
 struct TFirstCount
 {
-    std::future<int> Count;
+    int Count = 0;
     std::thread Counter;
+
+    int Take()
+    {
+        if (!Counter.joinable())
+            return environment::CountRunningInstances();
+        Counter.join();
+        return Count;
+    }
     ~TFirstCount()
     {
         if (Counter.joinable())
@@ -38,13 +46,9 @@ TMainWindowStart StartMainWindow(const std::function<bool()>& environmentStart, 
     // Counting the program's other processes reads the name of every process of the system: the
     // first count runs beside the start until the window is placed.
     auto firstCount = std::make_shared<TFirstCount>();
-    auto counted = std::make_shared<std::promise<int>>();
-    firstCount->Count = counted->get_future();
-    firstCount->Counter =
-        environment::StartHelperThread([counted] { counted->set_value(environment::CountRunningInstances()); });
-    start.Form->SetInstanceCounter([firstCount] {
-        return firstCount->Count.valid() ? firstCount->Count.get() : environment::CountRunningInstances();
-    });
+    TFirstCount* count = firstCount.get(); // outlives its thread, which it joins
+    firstCount->Counter = environment::StartHelperThread([count] { count->Count = environment::CountRunningInstances(); });
+    start.Form->SetInstanceCounter([firstCount] { return firstCount->Take(); });
     start.Form->SetOnShown(onShown);
     if (onCreated)
         onCreated();
