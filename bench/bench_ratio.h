@@ -27,17 +27,34 @@ public:
     // The answer says whether the ratio is within the limit (true when not measured).
     bool PrintRatio(const std::string& figure, const std::string& baseline, double limit) const
     {
-        const auto f = FSeconds.find(figure);
-        const auto b = FSeconds.find(baseline);
-        if (f == FSeconds.end() || b == FSeconds.end() || b->second <= 0.0)
+        double ratio = 0.0;
+        if (!Ratio(figure, baseline, ratio))
             return true;
-        const double ratio = f->second / b->second;
         std::printf("%s / %s: %.2f (target <= %.0f)%s\n", figure.c_str(), baseline.c_str(), ratio, limit,
                     ratio <= limit ? "" : "  OVER TARGET");
         return ratio <= limit;
     }
 
+    // Prints "<figure> / <baseline>: <ratio> (<note>)": a ratio shown for reference, with no target;
+    // nothing when either did not run.
+    void PrintReference(const std::string& figure, const std::string& baseline, const char* note) const
+    {
+        double ratio = 0.0;
+        if (Ratio(figure, baseline, ratio))
+            std::printf("%s / %s: %.2f (%s)\n", figure.c_str(), baseline.c_str(), ratio, note);
+    }
+
 private:
+    bool Ratio(const std::string& figure, const std::string& baseline, double& ratio) const
+    {
+        const auto f = FSeconds.find(figure);
+        const auto b = FSeconds.find(baseline);
+        if (f == FSeconds.end() || b == FSeconds.end() || b->second <= 0.0)
+            return false;
+        ratio = f->second / b->second;
+        return true;
+    }
+
     std::map<std::string, double> FSeconds;
 };
 

@@ -1,16 +1,20 @@
 // The program's start-up until its main window is shown (offscreen), against a bare QMainWindow
-// that opens the same databases and is shown. Both run in the same process on the same folder tree
-// (the relative folder set of "-svn_path_structure" with the generated databases). The ratio is
-// printed at the end, with the time of the process's first start on its own: only that one pays
-// for Qt's font set-up. What the window does after its first paint (the other pages, reading the
-// heat-pump catalogue) is not part of the figure, as the window is on the screen by then.
+// that opens the same databases and is shown, on the same folder tree (the relative folder set of
+// "-svn_path_structure" with the generated databases). What the window does after its first paint
+// (the other pages, reading the heat-pump catalogue) is not part of it, as the window is on the
+// screen by then.
 //
-// The same two are also measured as a user meets them, as new processes: from the start of the
-// process until its window is shown, with the loading of the libraries, Qt's own set-up and the
-// fonts. Each then is a program of its own: the program's start (startup_child), linking what the
-// program links, and the bare window (startup_bare), linking Qt and the database layer only. The
-// two start one after the other in every iteration, so that the machine's changing load meets both
-// alike, and their ratio is printed at the end.
+// The figure is the start as a user meets it, as new processes: from the start of the process
+// until its window is shown, with the loading of the libraries, Qt's own set-up and the fonts. Each
+// then is a program of its own: the program's start (startup_child), linking what the program
+// links, and the bare window (startup_bare), linking Qt and the database layer only. The two start
+// one after the other in every iteration, so that the machine's changing load meets both alike, and
+// their ratio is printed with its target at the end.
+//
+// The same two also run repeatedly inside this process; their ratio is printed for reference only.
+// There Qt's set-up and the system's font configuration are paid once, by the first start (printed
+// on its own), and the bare window draws no text at all, so that ratio compares the program's whole
+// window (captions, pages, layout) with an empty one.
 #include "AboutBox.h"
 #include "Init_Application.h"
 
@@ -229,7 +233,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_StartUp", "BM_BareWindow", 2);
+    reporter.PrintReference("BM_StartUp", "BM_BareWindow",
+                            "inside one process, for reference: the program's own share of a start");
     if (gBareProcessSeconds > 0.0) {
         const double ratio = gStartUpProcessSeconds / gBareProcessSeconds;
         std::printf("start-up as a new process / bare window as a new process (alternating): %.2f (target <= 2)%s\n",
