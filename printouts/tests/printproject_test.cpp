@@ -206,6 +206,28 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
     EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkörper alt")));
 }
 
+TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)
+{
+    const QString footnote = QStringLiteral("*1)    ") + Txt(5757);
+    Print(pkHeatLoad);
+    EXPECT_TRUE(HasLineContaining(AllLines(), footnote));
+    EXPECT_TRUE(HasLineContaining(AllLines(), Txt(364)));
+
+    // No load typed in by hand: no mark, no footnote.
+    Bath->ManuelleEingabeHL = false;
+    Pages.clear();
+    Print(pkHeatLoad);
+    EXPECT_FALSE(HasLineContaining(AllLines(), QStringLiteral("*1")));
+
+    // A building without rooms: no heading over an empty table.
+    calc::TModelVirBuilding* empty = AddBuilding();
+    empty->Name = QStringLiteral("Garage");
+    Pages.clear();
+    Print(pkHeatLoad, empty);
+    ASSERT_FALSE(Pages.empty());
+    EXPECT_FALSE(HasLineContaining(AllLines(), Txt(364)));
+}
+
 TEST_F(PrintProjectTest, PdfOfEachReportHoldsTheProjectNameAndItsLoads)
 {
     struct TCase {
