@@ -279,8 +279,8 @@ TEST_F(RichToolBarTest, DraggingTheRightBorderWidensTheFieldThatIsStored)
     });
     EXPECT_EQ(after, before.adjusted(0, 0, 40, 0));
     ASSERT_EQ(stored.size(), 2);
-    // Stored in field units, the width comes back as the dragged width.
-    EXPECT_NEAR(stored[0].mid(20, 5).trimmed().toInt() * factor, after.width(), 1.0) << stored[0].toStdString();
+    // Stored in field units, the width comes back as the dragged width (to within one unit).
+    EXPECT_NEAR(stored[0].mid(20, 5).trimmed().toInt() * factor, after.width(), factor) << stored[0].toStdString();
 }
 
 TEST_F(RichToolBarTest, TheFieldsPopupMenuDeletesTheFocusedField)
