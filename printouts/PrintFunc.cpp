@@ -718,6 +718,9 @@ void DrawBox(TProjectPrintState& state, int lines, bool leftHalf, bool fullWidth
     }
 }
 
+// Room kept free for the colon at the right end of a label box.
+constexpr int LabelColonRoom = 15;
+
 void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
                         bool underlined)
 {
@@ -742,7 +745,8 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
     }
     // "§§§" keeps the row but prints no label.
     if (label.trimmed() != QStringLiteral("§§§")) {
-        print::PrntCopyTextLC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, label);
+        // The label ends short of its colon, so that a long label never runs into it.
+        print::PrntCopyTextLC(labelX1, l.Y, labelX2 - LabelColonRoom, l.Y - l.LineHeight, label);
         print::PrntCopyTextRC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, QStringLiteral(":"));
     }
     print::PrntCopyFontStyle(0);

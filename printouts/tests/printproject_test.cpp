@@ -179,7 +179,7 @@ TEST_F(PrintProjectTest, ControlledPumpShowsItsRangeWithoutAStageLabel)
     for (const prttest::TBoxText& t : texts) {
         if (t.Command == QLatin1String("TextLC") && t.X1 == 130 + 440)
             pumpValues << t.Text;
-        if (t.Command == QLatin1String("TextLC") && t.X1 == 140 && t.X2 == 530)
+        if (t.Command == QLatin1String("TextLC") && t.X1 == 140 && t.X2 == 515) // short of the colon at 530
             pumpLabels << t.Text;
     }
     EXPECT_EQ(pumpValues.mid(0, 2), QStringList({"elektronisch geregelte Pumpe", "Regelbereich 200 bis 400 mbar"}));
