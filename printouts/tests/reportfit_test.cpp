@@ -164,6 +164,26 @@ TEST_F(ReportFitTest, HeatLoadAndHydraulicsReportsKeepEveryTextWholeInsideItsCel
     }
 }
 
+TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)
+{
+    Building->GebKatName = QStringLiteral("TypologieDeutschland / ID=EFH_F | 0 / 1 / 1 / 1 / 1 / 1");
+    Building->BildPfad = QStringLiteral("Typologie\\DNA\\EFH_F|||1958 - 1968|||EFH_F");
+    for (int kind : {pkHeatLoad, pkHydraulics, pkBuildingResults, pkRadiatorOverview, pkFunding}) {
+        Pages.clear();
+        PrintProject(QStringLiteral("Virelto - Lindenweg"), kind, Building);
+        ASSERT_FALSE(Pages.empty()) << kind;
+        for (const QStringList& page : Pages)
+            for (const QString& line : prttest::TextLines(page)) {
+                EXPECT_FALSE(line.contains(QStringLiteral("ID="))) << kind << " " << line.toStdString();
+                EXPECT_FALSE(line.contains(QStringLiteral("EFH_F"))) << kind << " " << line.toStdString();
+                EXPECT_FALSE(line.contains(QStringLiteral("Typologie\\"))) << kind << " " << line.toStdString();
+            }
+        // The construction-age class is shown as its plain text.
+        if (kind == pkHeatLoad)
+            EXPECT_TRUE(prttest::HasLineContaining(Pages.front(), QStringLiteral("1958 - 1968")));
+    }
+}
+
 TEST_F(ReportFitTest, PdfEmbedsTheMetricCompatibleFonts)
 {
     PrintProject(QStringLiteral("Virelto - Lindenweg"), pkHeatLoad, Building);

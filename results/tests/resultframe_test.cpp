@@ -196,6 +196,10 @@ TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
                                       QString::number(size.width()) + QStringLiteral(".png"));
                 for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
                     tables += QTextCursor(block).currentTable() ? 1 : 0;
+                // The example house's raw typology key ("TypologieDeutschland / ID=EFH_E | ...") is
+                // never shown.
+                EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("ID=")))
+                    << browser->objectName().toStdString();
                 const QStringList broken = WordsBrokenInTables(*browser->document());
                 EXPECT_TRUE(broken.isEmpty()) << browser->objectName().toStdString() << " at " << size.width() << ": "
                                               << broken.join(QStringLiteral("; ")).toStdString();
