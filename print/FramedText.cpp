@@ -102,7 +102,7 @@ void DrawFramedText(TPrintCanvas& canvas, int x1, int y1, int x2, int y2, QStrin
         w = MeasureMarkupText(canvas, 0, text);
         if (x2 == 0)
             x2 = x1 + w + 1;
-        if (x2 - x1 < w) {
+        if (x2 - x1 < w && w > 0) {
             // Too wide for its frame: drawn in a smaller font rather than cut, so that no word is
             // lost and nothing runs into the next cell.
             const int room = std::max(1, x2 - x1 - 2);

@@ -124,7 +124,7 @@ TFittedText FitSingleLine(const QString& text, int width, int height, int lineHe
     fitted.Scale = double(width) / full;
     const QStringList two = SplitInTwo(text, measure);
     if (!two.isEmpty() && lineHeight > 0) {
-        const double byWidth = double(width) / std::max(measure(two[0]), measure(two[1]));
+        const double byWidth = double(width) / std::max({1, measure(two[0]), measure(two[1])});
         const double byHeight = double(height) / (2.0 * lineHeight);
         const double scale = std::min({1.0, byWidth, byHeight});
         if (scale > fitted.Scale * 1.15) {
