@@ -110,6 +110,8 @@ QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
     browser->setOpenExternalLinks(false);
     browser->setContextMenuPolicy(Qt::NoContextMenu);
     browser->setSearchPaths({environment::Path().ResourceDir});
+    // Table cells break between words only: a column is never narrower than its widest word.
+    browser->setWordWrapMode(QTextOption::WordWrap);
     connect(browser, &QTextBrowser::anchorClicked, this, &TFrmResult::LinkClicked);
     pageLayout->addWidget(browser, 1);
     return browser;
