@@ -2,6 +2,7 @@
 // the building, Apply's refusal of a target flow temperature outside its limits, the heat-pump
 // gate of the page sequence, and the pictures of its pages.
 
+#include "RestoreOnExit.h"
 #include "../../catalog/tests/catalog_test_support.h"
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
@@ -271,6 +272,8 @@ TEST_F(Assistant, SupplyPageIsNotReachedBeforeAHeatPumpIsChosen)
 
 TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     environment::TRecordingMessageDialogs dialogs;
     Frame->Start(2, Building);
     TClassCounts all{}, fixed{};
@@ -278,7 +281,7 @@ TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
     Frame->ShowChart(all, fixed);
     ASSERT_EQ(Frame->ChartColumns.size(), 1u);
     EXPECT_EQ(Frame->ChartColumns[0].Label, 55);
-    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100.0"));
+    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100,0"));
     EXPECT_FALSE(Frame->cxGrid1->isHidden());
 
     // One of them may not be replaced: a target of 50 is refused, 55 passes the check.
