@@ -240,6 +240,7 @@ TEST_F(PageWalk, LookingAtEveryPageOfTheGermanExampleHouseChangesNothing)
 {
     LookAt(CopyOfShipped(QStringLiteral("Beispielhaus.virelto")));
     EXPECT_GT(GridsClicked, 0) << "the element grid was not reached";
+    EXPECT_GT(SubPagesSeen, 0) << "no page showed tabs of its own";
     EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
 }
 
