@@ -81,8 +81,6 @@ TVireltoMainForm* gMainForm = nullptr;
 // Texts of the window.
 constexpr int txtNextFinish = 2622;
 constexpr int txtNext = 6261;
-constexpr int txtHelpError1 = 5871;
-constexpr int txtHelpError2 = 5873;
 
 // Web addresses of the help menu (configuration).
 const QString UpdatePageUrl = QStringLiteral("https://www.virelto.de/update");
@@ -1277,9 +1275,9 @@ void TVireltoMainForm::mbHilfeClick()
 {
     QString helpFile;
     environment::GetLanguageFilePath(QStringLiteral("VireltoTervona.chm"), QString(), helpFile);
+    // This edition ships no help file: a missing one is no fault of the installation.
     if (!QFileInfo::exists(helpFile) || !QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)))
-        environment::ShowErrorBox(Text(txtHelpError1) + QStringLiteral("\r\n") + Text(txtHelpError2),
-                                  QStringLiteral("Hilfe - Fehler"));
+        environment::ShowInfoBox(QStringLiteral("Hilfe"), QStringLiteral("Zu diesem Programm gibt es keine Hilfe."));
 }
 
 void TVireltoMainForm::btnCheckUpdateClick()

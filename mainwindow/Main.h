@@ -384,5 +384,8 @@ bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& targ
 
 /// Copies the current project's file into the backup folder under a dated name; the project stays open.
 bool BackupCurrentProject();
+/// Why a project file cannot be worked on (the file or its folder is read-only), in words for the
+/// user; empty when it can be written.
+QString ProjectWriteBlocker(const QString& fileName);
 
 } // namespace mainwindow

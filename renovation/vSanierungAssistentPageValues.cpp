@@ -14,6 +14,7 @@
 #include "modCatalogFamilies.h"
 #include "modVirProject.h"
 
+#include <QLocale>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ using assistant::T;
 
 double TFrSanierAssist::PresentUValue(int row) const
 {
-    return FRows[row]->Ist->text().toDouble();
+    return QLocale().toDouble(FRows[row]->Ist->text()); // the label shows the value as the user reads it
 }
 
 void TFrSanierAssist::UpdateRenovatedLabel(int row)
@@ -45,7 +46,7 @@ void TFrSanierAssist::UpdateRenovatedLabel(int row)
         r.San->setText(r.Add->isChecked() ? UValueText(r.Values->currentText().toDouble()) : QString());
         return;
     }
-    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), r.Edit->text().toDouble()) : QString());
+    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), QLocale().toDouble(r.Edit->text())) : QString());
 }
 
 void TFrSanierAssist::EnableInsulationControls()
@@ -329,10 +330,10 @@ void TFrSanierAssist::ShowHeatPumpSize(core::TModelCore* size)
     };
     set("vgBauart", HeatPumpTypeText(HeatPumpTypeCode(hp)));
     set("vgBezeichnung", hp->GetLongDescription());
-    set("vgMaxVorl", QString::asprintf("%0.0f", hp->GetMaxInletTemperature()));
-    set("vgLeistung", QString::asprintf("%0.1f", hp->GetMaxThermalCapacity() / 1000.0));
+    set("vgMaxVorl", QLocale().toString(hp->GetMaxInletTemperature(), 'f', 0));
+    set("vgLeistung", QLocale().toString(hp->GetMaxThermalCapacity() / 1000.0, 'f', 1));
     set("vgZuheizung", hp->GetHasAdditionalHeating()
-                           ? QString::asprintf("%0.1f", hp->GetThermalCapacityAdditionalHeating() / 1000.0)
+                           ? QLocale().toString(hp->GetThermalCapacityAdditionalHeating() / 1000.0, 'f', 1)
                            : QStringLiteral("nicht vorhanden"));
     set("vgHatUmwpumpe", integrated);
     auto* image = TabWE->findChild<QLabel*>(QStringLiteral("cxImage_HP"));

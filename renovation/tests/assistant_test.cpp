@@ -2,6 +2,7 @@
 // the building, Apply's refusal of a target flow temperature outside its limits, the heat-pump
 // gate of the page sequence, and the pictures of its pages.
 
+#include "RestoreOnExit.h"
 #include "../../catalog/tests/catalog_test_support.h"
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
@@ -102,6 +103,8 @@ protected:
 
 TEST_F(Assistant, InsulationOnlyWithoutCopyInsulatesTheBuildingItself)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Dicke, "
                                              "Lambda) values (%1, 0, 9, 1, 0, 0)")
                                   .arg(Building->Number));
@@ -116,18 +119,18 @@ TEST_F(Assistant, InsulationOnlyWithoutCopyInsulatesTheBuildingItself)
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("toolbar 0")));
 
     // Present U-values from the building's element catalogue; the roof gets 20 cm when ticked.
-    EXPECT_EQ(Find<QLabel>("lblDAIst")->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(Find<QLabel>("lblAWIst")->text(), QStringLiteral("1.40"));
+    EXPECT_EQ(Find<QLabel>("lblDAIst")->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(Find<QLabel>("lblAWIst")->text(), QStringLiteral("1,40"));
     EXPECT_FALSE(Find<QLineEdit>("nedDA")->isEnabled());
     QTest::mouseClick(Find<QCheckBox>("cbDA"), Qt::LeftButton);
     EXPECT_TRUE(Find<QLineEdit>("nedDA")->isEnabled());
     EXPECT_EQ(Find<QLineEdit>("nedDA")->text(), QStringLiteral("20"));
-    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0.17"));
+    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0,17"));
     // Minus twice: 18, 16; the label follows.
     QTest::mouseClick(Find<QToolButton>("SBtnMinusDA"), Qt::LeftButton);
     EXPECT_EQ(Find<QLineEdit>("nedDA")->text(), QStringLiteral("18"));
     // 1 / (1 + 0.18/0.04) = 0.1818
-    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0.18"));
+    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0,18"));
 
     Frame->cbDaemmungKopie->setChecked(false);
     QTest::mouseClick(Frame->btnApply, Qt::LeftButton);
@@ -271,6 +274,8 @@ TEST_F(Assistant, SupplyPageIsNotReachedBeforeAHeatPumpIsChosen)
 
 TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     environment::TRecordingMessageDialogs dialogs;
     Frame->Start(2, Building);
     TClassCounts all{}, fixed{};
@@ -278,7 +283,7 @@ TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
     Frame->ShowChart(all, fixed);
     ASSERT_EQ(Frame->ChartColumns.size(), 1u);
     EXPECT_EQ(Frame->ChartColumns[0].Label, 55);
-    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100.0"));
+    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100,0"));
     EXPECT_FALSE(Frame->cxGrid1->isHidden());
 
     // One of them may not be replaced: a target of 50 is refused, 55 passes the check.
