@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -192,6 +193,35 @@ TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
     ASSERT_NE(Frame->RoomSource(), nullptr);
     EXPECT_EQ(Frame->RoomSource()->rowCount(), 1);
     EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, OverviewElidesALongRoomNameAndKeepsEveryColumnOnThePage)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    const QString longName = QString(255, QLatin1Char('W'));
+    Room->Name = longName;
+    ASSERT_TRUE(Room->Save(false));
+
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+
+    auto* grid = Find<QTableView>("cGRaumTabelle");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    int total = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        total += grid->columnWidth(c);
+    EXPECT_LT(total, Frame->width()) << "every column stays on the page";
+    const QModelIndex name = grid->model()->index(0, TRaumTabelleDataSource::ColBez);
+    EXPECT_LT(grid->columnWidth(name.column()), grid->fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), longName);
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
 }
 
 TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
