@@ -403,11 +403,19 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     // The shipped panel heights and types in their order, the low 350 mm panels among them.
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "350", "400", "500", "600", "900"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"10", "11", "20", "21", "22", "30", "33"}));
+    // The depth of a panel is its type: the captions say so and no "mm" stands beside it.
+    auto label = [this](const char* name) { return Find<QLabel>(name); };
+    EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximaler Plattentyp"));
+    EXPECT_EQ(label("cmbTiefeMinCaption")->text(), QStringLiteral("Minimaler Plattentyp"));
+    EXPECT_FALSE(label("cmbTiefeUnit")->isVisible());
+    EXPECT_FALSE(label("cmbTiefeMinUnit")->isVisible());
     EXPECT_EQ(Frame->CmBHoehe->currentText(), QStringLiteral("900"));
     Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QStringLiteral("Guss")));
     EXPECT_EQ(Frame->Presets()->HKTyp, 1);
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "450", "600", "750", "900", "1000"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"110", "160", "220"}));
+    EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximale Tiefe"));
+    EXPECT_TRUE(label("cmbTiefeUnit")->isVisible());
     EXPECT_EQ(Frame->cmbLaenge->count(), 60);
     EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("60"));
     EXPECT_EQ(Frame->cmbLaengeMin->currentText(), QStringLiteral("1"));
