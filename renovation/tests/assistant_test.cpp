@@ -407,15 +407,15 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     auto label = [this](const char* name) { return Find<QLabel>(name); };
     EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximaler Plattentyp"));
     EXPECT_EQ(label("cmbTiefeMinCaption")->text(), QStringLiteral("Minimaler Plattentyp"));
-    EXPECT_FALSE(label("cmbTiefeUnit")->isVisible());
-    EXPECT_FALSE(label("cmbTiefeMinUnit")->isVisible());
+    EXPECT_TRUE(label("cmbTiefeUnit")->isHidden());
+    EXPECT_TRUE(label("cmbTiefeMinUnit")->isHidden());
     EXPECT_EQ(Frame->CmBHoehe->currentText(), QStringLiteral("900"));
     Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QStringLiteral("Guss")));
     EXPECT_EQ(Frame->Presets()->HKTyp, 1);
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "450", "600", "750", "900", "1000"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"110", "160", "220"}));
     EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximale Tiefe"));
-    EXPECT_TRUE(label("cmbTiefeUnit")->isVisible());
+    EXPECT_FALSE(label("cmbTiefeUnit")->isHidden());
     EXPECT_EQ(Frame->cmbLaenge->count(), 60);
     EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("60"));
     EXPECT_EQ(Frame->cmbLaengeMin->currentText(), QStringLiteral("1"));
