@@ -292,7 +292,7 @@ void TFrSanierAssist::LoadPresetsIntoPages(calc::TModelVirProject* project, calc
     cGRaumTabelle->setModel(FRoomSource.get());
     cGRaumTabelle->resizeColumnsToContents();
     // A long name is elided (its tooltip holds it whole) rather than pushing the other columns away.
-    for (int column = 0; column < FRoomSource->columnCount(); ++column)
+    for (int column = 0; column < FRoomSource->columnCount(QModelIndex()); ++column)
         if (cGRaumTabelle->columnWidth(column) > OverviewColumnMaxWidth)
             cGRaumTabelle->setColumnWidth(column, OverviewColumnMaxWidth);
     ApplySpreadBox();

@@ -83,6 +83,8 @@ TEST(AboutBoxLinks, InfoModeShowsTheMakersLogosAndLinkAndEachOpensItsPage)
     box.PrepareInfo();
     box.show();
     EXPECT_TRUE(logos->isVisible());
+    if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+        box.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/about.png"));
     const char* addresses[] = {"https://www.example.org/hersteller", "https://www.example.org/partner",
                                "https://www.example.org/service"};
     for (int i = 0; i < 3; ++i) {

@@ -40,6 +40,13 @@ protected:
         TMainFixture::TearDown();
     }
 
+    // The picture of a widget for a look at it, when VR_SAVE_PAGES names a folder.
+    static void SavePicture(QWidget* widget, const QString& name)
+    {
+        if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+            widget->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + u'/' + name + QStringLiteral(".png"));
+    }
+
     QString Images;
     QList<QUrl> Opened;
 };
@@ -73,6 +80,7 @@ TEST_F(WebLinks, TheIconPanelsThreeLogosOpenTheirPagesAndTheSettingsNameThem)
         QTest::mouseClick(logo, Qt::LeftButton);
         EXPECT_EQ(Opened, l.Opens ? QList<QUrl>{QUrl(QString::fromLatin1(l.Address))} : QList<QUrl>{});
     }
+    SavePicture(Form.get(), QStringLiteral("window_icons"));
 }
 
 TEST_F(WebLinks, TheStartPagesLinksListsAndButtonOpenTheMakersPages)
@@ -96,6 +104,7 @@ TEST_F(WebLinks, TheStartPagesLinksListsAndButtonOpenTheMakersPages)
         EXPECT_FALSE(link->text().isEmpty());
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
+    SavePicture(Form.get(), QStringLiteral("start_links"));
     QTest::mouseClick(portal, Qt::LeftButton);
     QTest::mouseClick(world, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
