@@ -103,7 +103,7 @@ TEST_F(CatalogForm, TheKindShownFirstComesFromTheSettingsWhichClosingSetsBackToZ
         form->PrepareCatalogue(QLatin1Char('A'));
         form->show();
         EXPECT_EQ(form->CurrentKind(), c.Shown);
-        form->done(QDialog::Accepted);
+        form->accept();
         EXPECT_EQ(environment::SharedIniReadInteger(QStringLiteral("Virelto"), QStringLiteral("HerstKatalogTabreiter"), -5, ini), 0);
     }
 }

@@ -47,12 +47,16 @@ TEST_F(RoomPageTest, HeadersFollowANameChangedOnThePageOrInTheTree)
         mainwindow::TTFraTreeView1* tree = Form->TreeFrame();
         ClickNode(node);
         tree->EditNode(static_cast<mainwindow::TTreeNode*>(node));
-        QLineEdit* editor = tree->TreeView1()->findChild<QLineEdit*>();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : tree->TreeView1()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e; // the editor just opened, not one of an earlier rename
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents(); // the view commits the editor's text by a queued call
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     renameInTree(Form->TreeFrame()->FindNode(room), QStringLiteral("Bad"));
     EXPECT_EQ(room->Name, QStringLiteral("Bad"));
@@ -60,6 +64,7 @@ TEST_F(RoomPageTest, HeadersFollowANameChangedOnThePageOrInTheTree)
 
     auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
     renameInTree(Form->TreeFrame()->FindNode(building), QStringLiteral("Haus Nord"));
+    EXPECT_EQ(building->Name, QStringLiteral("Haus Nord"));
     EXPECT_EQ(Find<QLabel>(BuildingPage(), "lbSubTitle")->text(), QStringLiteral("Gebäude \"Haus Nord\":"));
 
     renameInTree(Form->TreeFrame()->RootNode(), QStringLiteral("Sanierung 2026"));
