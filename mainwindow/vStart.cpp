@@ -259,6 +259,15 @@ TfrStart::TfrStart(TVireltoMainForm& form, QWidget* parent) : QWidget(parent), F
     cxMemo1 = memo("cxMemo1");
     lblWWelt = new TLinkLabel(QStringLiteral("lblWWelt"), QStringLiteral("Waermepumpen"), links);
     cxMemo2 = memo("cxMemo2");
+    for (TLinkLabel* link : {lblFPortal, lblWWelt}) {
+        QFont font = link->font();
+        font.setBold(true);
+        font.setUnderline(true);
+        link->setFont(font);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x11, 0x55, 0x8A)); // the header's blue
+        link->setPalette(palette);
+    }
     cxButton1 = new QPushButton(links);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setToolTip(LinkAddress(QStringLiteral("Produkte")));
