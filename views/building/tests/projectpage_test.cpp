@@ -200,6 +200,8 @@ TEST_F(ClimatePickerTest, ThePageAndTheHiddenSolarFactorCarryTheirHints)
     for (const char* name : {"edKLIMAZONEHEIZ", "edKLIMAZONEKUEHL"})
         EXPECT_FALSE(picker.findChild<QLineEdit*>(QLatin1String(name))->isVisible()) << name;
     EXPECT_TRUE(picker.edOrt->isVisible());
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        picker.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/climate.png"));
     picker.reject();
 }
 
