@@ -527,6 +527,25 @@ void TDBGridQD::ToggleBoolCell(bool fromMouse)
     viewport()->update(visualRect(index));
 }
 
+bool TDBGridQD::OwnsEditor(QWidget* editor) const
+{
+    // An editor this view holds is the index widget of its cell: the current one, or the one it covers.
+    return editor
+           && (indexWidget(currentIndex()) == editor || indexWidget(indexAt(editor->geometry().center())) == editor);
+}
+
+void TDBGridQD::commitData(QWidget* editor)
+{
+    if (OwnsEditor(editor))
+        QTableView::commitData(editor);
+}
+
+void TDBGridQD::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (OwnsEditor(editor))
+        QTableView::closeEditor(editor, hint);
+}
+
 bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (trigger == QAbstractItemView::NoEditTriggers)

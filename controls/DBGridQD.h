@@ -162,8 +162,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // A commit that reloads the rows (a post the dataset answers with a reset) releases the open
+    // editor with the reset; the delegate's commit and close that follow for it are not this view's.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool OwnsEditor(QWidget* editor) const;
     bool CanEditColumn(int column) const;
     bool RunDataSetAction(const std::function<bool()>& action);
     TDataSetModel* FModel;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -42,6 +43,7 @@ class TLogWindow;
 namespace mainwindow {
 
 class TFlowController;
+class TLinkLabel;
 class TPageControl;
 class TTabSheet;
 class TVireltoMainForm;
@@ -304,6 +306,8 @@ private:
     TMainImages FImages;
     QWidget* FMainArea = nullptr;
     QWidget* FWorkArea = nullptr;
+    std::vector<TLinkLabel*> FLogos; // the icon panel's logos, owned by the panel
+    bool FLogosLoaded = false;
     QWidget* FPnlStart = nullptr;
     QWidget* FPnlContact = nullptr;
     QWidget* FPnlAssist = nullptr;
@@ -323,6 +327,7 @@ private:
     // would otherwise search the whole window.
     QHash<QString, QAction*> FCommandNames;
     QHash<QString, QMenu*> FMenuNames;
+    QHash<QString, QAction*> FMenuItemNames; // menu items bound to a command of another name
     int FBusy = 0;
     double FProgressPosition = 0.0;
     QElapsedTimer FProgressEvents; // since pending events last ran from the progress

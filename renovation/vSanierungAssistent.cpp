@@ -39,6 +39,9 @@ namespace {
 const char* const DefaultHeatPumpGuid = "{FFA43FBB-6194-4892-815B-49B40D0105B3}";
 const char* const DefaultPumpName = "Wilo Stratos ECO 25/1-5 BMS";
 
+// The room overview's columns fit their contents up to this width.
+constexpr int OverviewColumnMaxWidth = 220;
+
 } // namespace
 
 void SetPumpChooser(TPumpChooser chooser)
@@ -288,6 +291,10 @@ void TFrSanierAssist::LoadPresetsIntoPages(calc::TModelVirProject* project, calc
     FRoomSource = std::make_unique<TRaumTabelleDataSource>(FPresets->Building ? FPresets->Building : building, FOriginal);
     cGRaumTabelle->setModel(FRoomSource.get());
     cGRaumTabelle->resizeColumnsToContents();
+    // A long name is elided (its tooltip holds it whole) rather than pushing the other columns away.
+    for (int column = 0; column < FRoomSource->columnCount(QModelIndex()); ++column)
+        if (cGRaumTabelle->columnWidth(column) > OverviewColumnMaxWidth)
+            cGRaumTabelle->setColumnWidth(column, OverviewColumnMaxWidth);
     ApplySpreadBox();
 }
 

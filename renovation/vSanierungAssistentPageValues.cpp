@@ -515,6 +515,14 @@ void TFrSanierAssist::FillSizeLists(int type, bool fromPresets)
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeUnit"))->setVisible(!members);
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinUnit"))->setVisible(!members);
     cbGliedLaenge->setText(members ? T(7472, "Gliederzahl ändern") : T(7483, "Länge ändern"));
+    // A panel radiator's depth is chosen as its panel type (10 ... 33), which is no measure in mm.
+    const bool panelTypes = type == 2;
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeCaption"))
+        ->setText(panelTypes ? QStringLiteral("Maximaler Plattentyp") : T(7470, "Maximale Tiefe"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeMinCaption"))
+        ->setText(panelTypes ? QStringLiteral("Minimaler Plattentyp") : T(7471, "Minimale Tiefe"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeUnit"))->setVisible(!panelTypes);
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeMinUnit"))->setVisible(!panelTypes);
     if (members)
         cbTiefeTyp->setText(T(7474, "Tiefe ändern"));
     for (const char* name : {"pnlHoehe", "pnlTiefe", "pnlLaenge"})

@@ -611,6 +611,8 @@ QWidget* TFrSanierAssist::BuildOverviewPage()
     cGRaumTabelle->setObjectName(QStringLiteral("cGRaumTabelle"));
     cGRaumTabelle->verticalHeader()->hide();
     cGRaumTabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cGRaumTabelle->setTextElideMode(Qt::ElideRight);
+    cGRaumTabelle->setWordWrap(false);
     layout->addWidget(cGRaumTabelle, 1);
     auto* memo = new QLabel(page);
     memo->setObjectName(QStringLiteral("cxMemo1"));

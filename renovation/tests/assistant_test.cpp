@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -195,6 +196,34 @@ TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
     ASSERT_NE(Frame->RoomSource(), nullptr);
     EXPECT_EQ(Frame->RoomSource()->rowCount(), 1);
     EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, OverviewElidesALongRoomNameAndKeepsEveryColumnOnThePage)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    const QString longName = QString(255, QLatin1Char('W'));
+    Room->Name = longName;
+    ASSERT_TRUE(Room->Save(false));
+
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+
+    auto* grid = Find<QTableView>("cGRaumTabelle");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    // No column grows past its limit, so the name cannot push the others off the page.
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_LE(grid->columnWidth(c), 220) << c;
+    const QModelIndex name = grid->model()->index(0, TRaumTabelleDataSource::ColBez);
+    EXPECT_LT(grid->columnWidth(name.column()), grid->fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), longName);
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
 }
 
 TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
@@ -378,11 +407,19 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     // The shipped panel heights and types in their order, the low 350 mm panels among them.
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "350", "400", "500", "600", "900"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"10", "11", "20", "21", "22", "30", "33"}));
+    // The depth of a panel is its type: the captions say so and no "mm" stands beside it.
+    auto label = [this](const char* name) { return Find<QLabel>(name); };
+    EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximaler Plattentyp"));
+    EXPECT_EQ(label("cmbTiefeMinCaption")->text(), QStringLiteral("Minimaler Plattentyp"));
+    EXPECT_TRUE(label("cmbTiefeUnit")->isHidden());
+    EXPECT_TRUE(label("cmbTiefeMinUnit")->isHidden());
     EXPECT_EQ(Frame->CmBHoehe->currentText(), QStringLiteral("900"));
     Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QStringLiteral("Guss")));
     EXPECT_EQ(Frame->Presets()->HKTyp, 1);
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "450", "600", "750", "900", "1000"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"110", "160", "220"}));
+    EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximale Tiefe"));
+    EXPECT_FALSE(label("cmbTiefeUnit")->isHidden());
     EXPECT_EQ(Frame->cmbLaenge->count(), 60);
     EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("60"));
     EXPECT_EQ(Frame->cmbLaengeMin->currentText(), QStringLiteral("1"));

@@ -68,14 +68,14 @@ TEST_F(ResultTables, HeatLoadTableRows)
     // 12.25 m² → 122.5 → 122 (half to even) → 12,2; 12.75 → 127.5 → 128 → 12,8.
     const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
     const QStringList first{
-        "<tr class=\"vr\">", cell.arg("1"), cell.arg(Link(*manual, "Wohnen &amp; &lt;Essen&gt;")), cell.arg("Wohnzimmer"),
+        "<tr class=\"vr\">", cell.arg("1"), cell.arg(Link(*manual, "Wohnen &amp; &lt;Essen&gt;")), cell.arg("Wohn-/Schlafraum"),
         cell.arg("EG"), cell.arg("12,2"), cell.arg("31"), cell.arg("20"), cell.arg(" "), cell.arg(" "),
         cell.arg("1500  <sup>*1</sup>"), "</tr>"};
     const QStringList second{
-        "<tr class=\"vr\">", cell.arg("2"), cell.arg(Link(*computed, "Bad")), cell.arg("Wohnzimmer"), cell.arg("EG"),
+        "<tr class=\"vr\">", cell.arg("2"), cell.arg(Link(*computed, "Bad")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
         cell.arg("12,8"), cell.arg("32"), cell.arg("24"), cell.arg("300"), cell.arg("600"), cell.arg("900"), "</tr>"};
     const QStringList third{
-        "<tr class=\"vr\">", cell.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohnzimmer"), cell.arg("EG"),
+        "<tr class=\"vr\">", cell.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
         cell.arg("20"), cell.arg("50"), cell.arg("20"), cell.arg("0"), cell.arg("0"), cell.arg("unbeheizt"), "</tr>"};
     const qsizetype at = lines.indexOf(cell.arg("1")) - 1;
     ASSERT_GT(at, 0);
@@ -332,8 +332,8 @@ TEST_F(ResultTables, OverviewOfAVariantAgainstItsOriginal)
     EXPECT_EQ(lines.at(7).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht</p>");
     EXPECT_EQ(lines.mid(10, 6), (QStringList{h.arg("Nr."), h.arg("Bezeichnung"), h.arg("Raumart"), h.arg("Geschoss"),
                                              h.arg("Heizkörper alt"), h.arg("Heizkörper neu")}));
-    const QStringList roomCells{c.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohnzimmer"), c.arg("EG")};
-    const QStringList extraCells{c.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohnzimmer"), c.arg("EG")};
+    const QStringList roomCells{c.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
+    const QStringList extraCells{c.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
     QStringList rows;
     rows << "<tr class=\"vr\">" << roomCells << c.arg("alt 1") << c.arg("neu 1") << "</tr>"
          << "<tr class=\"vr\">" << roomCells << c.arg("") << c.arg("neu 2") << "</tr>"

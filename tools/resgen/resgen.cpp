@@ -622,6 +622,53 @@ QString ProductPictureRows()
 }
 
 // The icons of the catalogue's product kinds, its zoom and close glyphs and the branch pictures.
+// The three logos of the window's icon panel and the about box: plain marks of our own (a flame, a
+// drop, a house in a ring) on a light ground, no lettering and no maker's artwork.
+void Logo(QPainter& p, const QRectF& r, int number)
+{
+    p.fillRect(r, QColor(0xF3, 0xF8, 0xFE));
+    const QColor colours[] = {QColor(0xE0, 0x6A, 0x2C), QColor(0x2C, 0x7F, 0xC8), QColor(0x3C, 0x9A, 0x5A)};
+    const QColor colour = colours[(number - 1) % 3];
+    const double side = r.height() - 8;
+    const QRectF mark(r.left() + 6, r.top() + 4, side, side);
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const QPointF c = mark.center();
+    const double s = side / 2;
+    if (number == 1) { // flame
+        QPainterPath flame;
+        flame.moveTo(c.x(), c.y() - s * 0.7);
+        flame.cubicTo(c.x() + s * 0.6, c.y() - s * 0.1, c.x() + s * 0.4, c.y() + s * 0.6, c.x(), c.y() + s * 0.6);
+        flame.cubicTo(c.x() - s * 0.4, c.y() + s * 0.6, c.x() - s * 0.6, c.y() - s * 0.1, c.x(), c.y() - s * 0.7);
+        p.drawPath(flame);
+    } else if (number == 2) { // drop
+        QPainterPath drop;
+        drop.moveTo(c.x(), c.y() - s * 0.7);
+        drop.cubicTo(c.x() + s * 0.1, c.y() - s * 0.4, c.x() + s * 0.5, c.y(), c.x() + s * 0.5, c.y() + s * 0.2);
+        drop.arcTo(QRectF(c.x() - s * 0.5, c.y() - s * 0.3, s, s), 0, -180);
+        drop.cubicTo(c.x() - s * 0.5, c.y(), c.x() - s * 0.1, c.y() - s * 0.4, c.x(), c.y() - s * 0.7);
+        p.drawPath(drop);
+    } else { // house
+        QPolygonF house;
+        house << QPointF(c.x(), c.y() - s * 0.6) << QPointF(c.x() + s * 0.55, c.y() - s * 0.05)
+              << QPointF(c.x() + s * 0.4, c.y() - s * 0.05) << QPointF(c.x() + s * 0.4, c.y() + s * 0.55)
+              << QPointF(c.x() - s * 0.4, c.y() + s * 0.55) << QPointF(c.x() - s * 0.4, c.y() - s * 0.05)
+              << QPointF(c.x() - s * 0.55, c.y() - s * 0.05);
+        p.drawPolygon(house);
+    }
+    // Three bars beside the mark stand for a name, so that the picture reads as a logo.
+    const double x = mark.right() + 6;
+    const double width = r.right() - 6 - x;
+    for (int i = 0; i < 3; ++i) {
+        const double share = i == 0 ? 1.0 : i == 1 ? 0.7 : 0.45;
+        p.setBrush(i == 0 ? colour : colour.lighter(140));
+        p.drawRoundedRect(QRectF(x, mark.top() + 3 + i * side / 3.2, width * share, side / 6), 1.5, 1.5);
+    }
+}
+
 void ProductCatalogueFiles(const QString& root)
 {
     SaveFile(root, QStringLiteral("Icons/Bitmaps32x32/WHerst.bmp"),
@@ -710,6 +757,10 @@ int main(int argc, char** argv)
             SaveFile(root, QStringLiteral("Images/Gebaeudedaten/Anlagentyp%1%2.png").arg(type).arg(QLatin1String(suffix)),
                      Draw(180, 135, [type](QPainter& p, const QRectF& r) { PlantType(p, r, type); }, true));
     SaveFile(root, QStringLiteral("Images/Grafik.bmp"), Draw(160, 120, PicturePlaceholder, true));
+    // Logos of the window's icon panel and the about box.
+    for (int number = 1; number <= 3; ++number)
+        SaveFile(root, QStringLiteral("Images/Logos/Logo%1.png").arg(number),
+                 Draw(78, 32, [number](QPainter& p, const QRectF& r) { Logo(p, r, number); }, false));
     // Start page buttons: with underscore at rest (muted), without when the mouse is over them.
     struct TStartButton
     {

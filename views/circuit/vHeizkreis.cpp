@@ -276,6 +276,12 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 
 // --- showing a circuit -------------------------------------------------------------------------------------------
 
+void TfrHeizKreis::RefreshSubtitle()
+{
+    if (FCircuit)
+        lbSubTitle->setText(Tx(5784, "Heizkreis") + QStringLiteral(" \"") + FCircuit->Name + QStringLiteral("\":"));
+}
+
 void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
 {
     FLoaded = false;
@@ -288,7 +294,7 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
     FCircuit = circuit;
     // What older versions did to the rows on showing a circuit is part of the model now.
     calc::PrepareCircuit(*circuit);
-    lbSubTitle->setText(Tx(5784, "Heizkreis") + QStringLiteral(" \"") + circuit->Name + QStringLiteral("\":"));
+    RefreshSubtitle();
     EditMaxLength->SetValue(circuit->MaxLaenge);
     cbCircuitTemperatureControlled->setChecked(circuit->IsTempControlled);
     const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
@@ -1420,6 +1426,12 @@ QList<QWidget*> TCircuitPage::WizardSubTabs()
     if (!FFrame)
         return {};
     return {FFrame->TabSheet1, FFrame->TabSheet4, FFrame->tabKennlinie, FFrame->TabSheet3};
+}
+
+void TCircuitPage::NameChanged()
+{
+    if (FFrame)
+        FFrame->RefreshSubtitle();
 }
 
 } // namespace views_circuit

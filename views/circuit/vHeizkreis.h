@@ -47,6 +47,8 @@ public:
     /// Shows a circuit; nullptr hides the page.
     void ShowCircuit(calc::TModelVirCircuit* circuit);
     calc::TModelVirCircuit* Circuit() const { return FCircuit; }
+    /// The header names the shown circuit as it is named now.
+    void RefreshSubtitle();
     /// Activates one of the sub-pages, also the curve page whose tab is hidden.
     void SetActivePage(QWidget* page);
     /// Takes a half-finished cell edit of the grids.
@@ -167,6 +169,7 @@ public:
     void CommitEdits() override;
     QTabWidget* SubPageControl() override;
     QList<QWidget*> WizardSubTabs() override;
+    void NameChanged() override;
 };
 
 } // namespace views_circuit
