@@ -108,6 +108,7 @@ private:
     void AddFitting(bool heatMeter);
     void DeleteFitting(QTableWidget* grid);
     void ShowHeatMeterMode();
+    void SetGridGreyed(QTableWidget* grid, bool greyed);
 
     mainwindow::TVireltoMainForm* FForm;
     calc::TModelVirCircuit* FCircuit = nullptr;
@@ -133,6 +134,9 @@ private:
     QLabel* imLabelPicture = nullptr;
     catalog::TModelCatalogPumpDimension* FChosenPump = nullptr;
 
+    QWidget* pnlUnten = nullptr;
+    QWidget* Splitter1 = nullptr;
+    controls::TFormatLabelQD* lblKennl = nullptr;
     QTableWidget* dbGrKenn = nullptr;
     QWidget* chartDia = nullptr; // a chart view of the charts module
     QPushButton* btnIns = nullptr;
@@ -149,6 +153,15 @@ private:
     QRadioButton* rbEinmal = nullptr;
     QRadioButton* rbEinzel = nullptr;
     controls::TNumEdit* nedZusDrVerl = nullptr;
+    controls::TNumEdit* nedVolum = nullptr;
+    QLabel* lblVolum = nullptr;
+    QLabel* lblVolumHinweis = nullptr;
+    QLabel* imgSEBeinmalig = nullptr;
+    QLabel* imgSEBeinzeln = nullptr;
+    QLabel* imgOhneWMZ = nullptr;
+    QLabel* lblEinmal = nullptr;
+    QLabel* lblEinzel = nullptr;
+    QLabel* lblSondereinb = nullptr;
     QPushButton* xbtnNewSEB = nullptr;
     QPushButton* xbtnDelSEB = nullptr;
     QPushButton* btnOhneWMZNeu = nullptr;
