@@ -217,6 +217,8 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
     connect(pcHeizkreis, &QTabWidget::currentChanged, this, [this] {
         if (pcHeizkreis->currentWidget() == tabKennlinie)
             LoadCurve();
+        if (FCircuit)
+            EnablePumpChoice();
     });
     pcHeizkreis->setCurrentWidget(TabSheet1);
 }
@@ -520,7 +522,19 @@ void TfrHeizKreis::ShowPumpData()
         ShowPictureFile(c->ImageName, imPicture);
     ShowStoredPicture(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg"), imLabelPicture);
     btnPumpBildLoad->setVisible(!c->IsProduced);
+    const bool locked = c->PumpSetByRenovation;
+    cxRBPumpKatalog->setEnabled(!locked);
+    cxRBBenutzerdefiniert->setEnabled(!locked);
+    btnPumpSelect->setEnabled(c->IsProduced && !locked);
     FLoaded = was;
+}
+
+void TfrHeizKreis::EnablePumpChoice()
+{
+    // The renovation assistant's pump stays in the circuit until the assistant changes it.
+    const bool free = FCircuit && !FCircuit->PumpSetByRenovation;
+    for (QWidget* w : std::initializer_list<QWidget*>{cxRBPumpKatalog, cxRBBenutzerdefiniert, btnPumpSelect})
+        w->setEnabled(free);
 }
 
 void TfrHeizKreis::PumpSourceClicked(bool catalogue)

@@ -69,6 +69,8 @@ private:
     bool WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params);
 
     void ShowPumpData();
+    /// The pump choice controls, disabled while the circuit holds the renovation assistant's pump.
+    void EnablePumpChoice();
     void PumpDataChanged(QObject* sender);
     /// True: takes the chosen catalogue pump over (data, picture and curve); false: resets the
     /// circuit to a pump of the user's own without points.

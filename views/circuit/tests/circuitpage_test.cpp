@@ -136,6 +136,60 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
     Picture(Page.get(), QStringLiteral("circuit_pump"));
 }
 
+TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* c = AddCircuit(variant);
+    c->IsProduced = true;
+    c->PumpSetByRenovation = true;
+    c->Save(false);
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : {"cxRBPumpKatalog", "cxRBBenutzerdefiniert", "btnPumpSelect"})
+        EXPECT_FALSE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet1);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : {"cxRBPumpKatalog", "cxRBBenutzerdefiniert", "btnPumpSelect"})
+        EXPECT_FALSE(Find<QWidget>(Page.get(), name)->isEnabled()) << name << " after a page change";
+    Picture(Page.get(), QStringLiteral("circuit_pump_locked"));
+
+    // Another circuit of the variant with a pump of its own keeps the choice.
+    TModelVirCircuit* other = AddCircuit(variant);
+    other->IsProduced = true;
+    other->Save(false);
+    Page->ShowCircuit(other);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : {"cxRBPumpKatalog", "btnPumpSelect"})
+        EXPECT_TRUE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
+}
+
+TEST_F(CircuitPage, ACataloguePumpShowsItsPictureAndEnergyLabelFromTheBaseData)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* c = AddCircuit(variant);
+    c->IsProduced = true;
+    c->PumpName = QStringLiteral("Aquavia Zirkon 25-4");
+    c->ImageName = QStringLiteral("Nasslaeufer_25.jpg"); // the picture name of the base data's pumps
+    for (const char* label : {"A", "B", "C", "D", "E", "F", "G"}) {
+        c->EnergieLabel = QString::fromLatin1(label);
+        c->Save(false);
+        Page->ShowCircuit(c);
+        Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+        EXPECT_FALSE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull()) << "Label-" << label << ".jpg";
+    }
+    EXPECT_FALSE(Find<QLabel>(Page.get(), "imPicture")->pixmap().isNull());
+    Picture(Page.get(), QStringLiteral("circuit_pump_catalogue"));
+    // A label without a picture shows none.
+    c->EnergieLabel = QStringLiteral("-");
+    c->Save(false);
+    Page->ShowCircuit(c);
+    EXPECT_TRUE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull());
+}
+
 TEST_F(CircuitPage, CurvePointsTypedIntoTheGridFeedThePumpEvaluation)
 {
     TModelVirCircuit* c = AddCircuit();
