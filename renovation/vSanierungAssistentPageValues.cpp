@@ -360,7 +360,7 @@ void TFrSanierAssist::ShowBuildingHeatLoad()
             for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(circuit)->Rooms())
                 load += static_cast<calc::TModelVirRoom*>(room)->NormHeizlast;
     if (auto* row = TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast")))
-        row->setText(building ? QLocale().toString(load / 1000.0, 'f', 1) : QString());
+        row->setText(building ? QLocale(QLocale::German, QLocale::Germany).toString(load / 1000.0, 'f', 1) : QString());
 }
 
 void TFrSanierAssist::ChooseHeatPump()

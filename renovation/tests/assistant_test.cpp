@@ -257,10 +257,10 @@ TEST_F(Assistant, TheHeatPumpPageShowsTheBuildingsHeatLoad)
     auto* load = Frame->TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast"));
     ASSERT_NE(load, nullptr);
     // The building's one room needs 1200 W.
-    EXPECT_EQ(load->text(), QLocale().toString(1.2, 'f', 1));
+    EXPECT_EQ(load->text(), QStringLiteral("1,2")) << "German notation";
     Building->HeatLoadSum = 14500.0; // the building's total once calculated
     Frame->Start(2, Building);
-    EXPECT_EQ(load->text(), QLocale().toString(14.5, 'f', 1));
+    EXPECT_EQ(load->text(), QStringLiteral("14,5"));
 }
 
 TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
