@@ -14,6 +14,7 @@
 #include "vHeizkreis.h"
 #include "vTable.h"
 
+#include "ApplData.h"
 #include "HtmlOutput.h"
 #include "PageControl.h"
 #include "modCatalogFamilies.h"
@@ -23,7 +24,9 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -41,6 +44,10 @@ protected:
     void StartWithProject(const std::vector<std::vector<int>>& rooms)
     {
         const QString file = MakeProjectFile(QStringLiteral("Uebergaben"), rooms);
+        // The pictures the build drew (given back when the test ends).
+        FImagesDir = environment::Path().ImagesDir;
+        environment::Path().ImagesDir =
+            QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource/Images")) + QLatin1Char('/');
         app::RegisterCircuitViews();
         app::RegisterResults();
         app::RegisterRenovation();
@@ -84,8 +91,28 @@ protected:
         return w;
     }
 
+    // The window at the smallest screen it is made for, when VR_VIEW_PICTURES names a folder.
+    void Picture(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("VR_VIEW_PICTURES");
+        if (folder.isEmpty())
+            return;
+        Form->resize(1366, 768);
+        QApplication::processEvents();
+        QDir().mkpath(folder);
+        Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    void TearDown() override
+    {
+        TMainFixture::TearDown();
+        if (!FImagesDir.isNull())
+            environment::Path().ImagesDir = FImagesDir;
+    }
+
     calc::TModelVirProject* Project = nullptr;
     calc::TModelVirSanierung* Presets = nullptr;
+    QString FImagesDir;
 };
 
 TEST_F(RenovationHandOffs, AnAppliedPumpLocksThePumpChoiceOfTheVariantsCircuitsUntilNoPumpIsApplied)
@@ -123,6 +150,12 @@ TEST_F(RenovationHandOffs, AnAppliedPumpLocksThePumpChoiceOfTheVariantsCircuitsU
     pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
     EXPECT_FALSE(InCircuitPage<QWidget>("btnPumpSelect")->isEnabled());
     EXPECT_FALSE(InCircuitPage<QWidget>("cxRBPumpKatalog")->isEnabled());
+    Picture("window_pump_locked");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet3")));
+    Picture("window_fittings");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet1")));
+    Picture("window_circuit");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
 
     // An Apply without a pump leaves the circuits' pump as it is and frees the choice again.
     assistant->Pump = nullptr;
@@ -178,6 +211,7 @@ TEST_F(RenovationHandOffs, InSimpleEntryRoomAndRadiatorLinksFocusTheirRowOfTheCi
     ClickLink(second->Radiators().Item<calc::TModelVirRadiator>(1)->GetGuid(), 0);
     EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabTable);
     EXPECT_EQ(table->cxVireltoGrid->currentRow(), 2) << "the radiator's row";
+    Picture("window_table_focused");
 
     ClickLink(Project->Rooms.Item<calc::TModelVirRoom>(0)->GetGuid(), 0);
     EXPECT_EQ(table->cxVireltoGrid->currentRow(), 0);
