@@ -198,6 +198,7 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
         StartOnStoredPresets(mode, building);
     if (mode >= 1 && mode <= 3 && FPresets)
         LoadPresetsIntoPages(project, building);
+    ShowBuildingHeatLoad();
     LoadInsulationPage();
     FLoading = false;
     if (mode >= 1 && mode <= 3)
@@ -258,6 +259,12 @@ void TFrSanierAssist::StartOnStoredPresets(int mode, calc::TModelVirBuilding* bu
         cbNedAuswahl->setCurrentText(QString::number(std::lround(FPresets->Vorlauftemperatur)));
         SelectHeatPumpByGuid(FPresets->KesselGUID);
     }
+    // The pump page shows the pump the variant has: the assistant's pump while its circuits hold
+    // it, otherwise the circuits' own pump; a pump of an earlier run or the one built into the heat
+    // pump is not offered again as if it had been applied.
+    calc::TModelVirCircuit* first = CircuitAt(FPresets ? FPresets->Building : building, 0);
+    Pump = first && first->PumpSetByRenovation ? FindPump(FCandidates, first->PumpName) : nullptr;
+    PumpFromDialog = nullptr;
     btnPrevPage->hide();
     btnNextPage->show();
     ShowPump(true);
@@ -608,8 +615,16 @@ bool TFrSanierAssist::WritePumpIntoVariant(calc::TModelVirBuilding* variant)
         variant->hpGUID = guid;
         FPresets->KesselGUID = guid;
     }
-    // The pump into the variant's circuits.
-    if (Pump && !Pump->GetLongDescription().isEmpty() && variant) {
+    // The pump into the variant's circuits; each circuit that took it keeps it against other choices
+    // on the circuit page. Without a pump no circuit of the variant holds one of the assistant's.
+    if (!variant)
+        return true;
+    if (!Pump) {
+        for (calc::TModelVirCore* item : variant->Circuits())
+            static_cast<calc::TModelVirCircuit*>(item)->PumpSetByRenovation = false;
+        return true;
+    }
+    if (!Pump->GetLongDescription().isEmpty()) {
         for (calc::TModelVirCore* item : variant->Circuits()) {
             auto* circuit = static_cast<calc::TModelVirCircuit*>(item);
             WritePumpToCircuit(*Pump, *circuit);
@@ -617,6 +632,7 @@ bool TFrSanierAssist::WritePumpIntoVariant(calc::TModelVirBuilding* variant)
                 environment::Log().Write(2, environment::lkError, QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien"));
                 return false;
             }
+            circuit->PumpSetByRenovation = true;
         }
     }
     return true;

@@ -13,6 +13,7 @@
 #include "modApplicationBase.h"
 #include "modCatalogFamilies.h"
 #include "modVirProject.h"
+#include "modVirRoom.h"
 
 #include <QLocale>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -346,6 +348,20 @@ void TFrSanierAssist::ShowHeatPumpSize(core::TModelCore* size)
     ShowPicture(image, picture);
     HeatPumpChosen = true;
     HeatPump = hp;
+    ShowBuildingHeatLoad();
+}
+
+void TFrSanierAssist::ShowBuildingHeatLoad()
+{
+    // Beside the heat pump's output, so that the user sees whether it covers the building.
+    calc::TModelVirBuilding* building = FPresets && FPresets->Building ? FPresets->Building : FBuilding;
+    double load = building ? building->HeatLoadSum : 0.0;
+    if (building && load <= 0.0)
+        for (calc::TModelVirCore* circuit : building->Circuits())
+            for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(circuit)->Rooms())
+                load += static_cast<calc::TModelVirRoom*>(room)->NormHeizlast;
+    if (auto* row = TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast")))
+        row->setText(building ? QLocale(QLocale::German, QLocale::Germany).toString(load / 1000.0, 'f', 1) : QString());
 }
 
 void TFrSanierAssist::ChooseHeatPump()
@@ -385,8 +401,10 @@ void TFrSanierAssist::ShowPump(bool readOnly)
         edit("vgName")->setText(p.GetLongDescription());
         const catalog::TModelCatalogManufacturer* maker = p.GetPumpBasis() ? p.GetPumpBasis()->GetManufacturer() : nullptr;
         edit("cxEditorRow1")->setText(maker ? maker->GetLongDescription() : QString());
-        edit("vgType")->setText(QStringLiteral("geregelt"));
-        edit("vgStagesNumber")->setText(QStringLiteral("-"));
+        // The type the circuits get when the pump is written into them.
+        const bool controlled = p.GetPumpBasis() && p.GetPumpBasis()->GetPumpHydraulic()->GetType() == catalog::phtMultiPass;
+        edit("vgType")->setText(controlled ? QStringLiteral("geregelt") : QStringLiteral("einstellbar"));
+        edit("vgStagesNumber")->setText(controlled ? QStringLiteral("-") : QString::number(p.GetStageCount()));
         edit("vgDN")->setText(p.GetNominalWidth());
         edit("vgLabel")->setText(p.GetEnergyEfficiencyClass()->GetCaption());
         ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")), PictureFromTable(LabelPictureName(p)));
@@ -415,6 +433,8 @@ void TFrSanierAssist::ShowPump(bool readOnly)
             edit("vgLabel")->setText(c->EnergieLabel);
             ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")),
                         c->IsProduced ? PictureFromTable(c->ImageName) : PictureFromFile(c->ImageName));
+            ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")),
+                        PictureFromTable(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg")));
         }
     }
     for (const char* n : rowNames)

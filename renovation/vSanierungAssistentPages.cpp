@@ -345,6 +345,7 @@ QWidget* TFrSanierAssist::BuildHeatPumpPage()
                                         {"vgBezeichnung", "Bezeichnung"},
                                         {"vgMaxVorl", "max. Vorlauftemperatur [°C]"},
                                         {"vgLeistung", "max. Leistung [kW]"},
+                                        {"vgHeizlast", "Heizlast des Gebäudes [kW]"},
                                         {"vgZuheizung", "el. Zuheizung [kW]"},
                                         {"vgHatUmwpumpe", "Umwälzpumpe integriert"}},
                                        "vgPumpImage", "cxImage_HP", "Wärmepumpe aus Katalog laden", nullptr, "btnPumpSelect");

@@ -351,6 +351,19 @@ public:
         FForm.ShowInPage(mainwindow::TPageSlot::CircuitTable, mainwindow::TNodeObject{circuit, nullptr}, focus);
     }
 
+    void FocusCircuitTableRow(TModelVirCircuit* circuit, TModelVirCore* focus) override
+    {
+        // The table page takes a room or a radiator beside its circuit as the row to focus.
+        if (circuit && focus)
+            FForm.ShowInPage(mainwindow::TPageSlot::CircuitTable, mainwindow::TNodeObject{circuit, nullptr}, focus);
+    }
+
+    void EditRenovationPresets(TModelVirCore* presets) override
+    {
+        // The renovation page starts its assistant on the presets for the tree's building.
+        FForm.ShowInPage(mainwindow::TPageSlot::Renovation, mainwindow::TNodeObject{presets, nullptr});
+    }
+
     void OpenHelp(const QString&) override { FForm.mbHilfeClick(); }
 
 private:

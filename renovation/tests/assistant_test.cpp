@@ -10,6 +10,7 @@
 #include "vSanierungAssistent.h"
 
 #include "modSanierung.h"
+#include "modCatalogFamilies.h"
 #include "modTIM.h"
 
 #include <QBarSet>
@@ -224,6 +225,74 @@ TEST_F(Assistant, OverviewElidesALongRoomNameAndKeepsEveryColumnOnThePage)
     EXPECT_LT(grid->columnWidth(name.column()), grid->fontMetrics().horizontalAdvance(longName));
     EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), longName);
     EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+}
+
+TEST_F(Assistant, ThePumpPageShowsThePumpTheVariantHasAndNoPumpOfAnEarlierRun)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    basis->GetPumpHydraulic()->SetType(phtMultiStep);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Aquavia Zirkon 25-6"));
+    auto* record = catalogtest::Insert<TModelCatalogPumpTechData>(pump, &root);
+    for (int stage = 1; stage <= 3; ++stage) {
+        auto point = std::make_unique<TModelCatalogPumpCharacteristicCurve>();
+        point->Stage = stage;
+        point->Flow = 1.0;
+        point->Head = 1.0 + stage;
+        record->GetCharacteristicCurve()->Add(std::move(point));
+    }
+    Circuit->PumpName = QStringLiteral("Alte Pumpe");
+    Circuit->IsPumpControlled = true;
+    Circuit->Save(false);
+    const auto row = [this](const char* name) { return Frame->tabUP->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+
+    // Right after the choice the page says what the circuits will get: a pump with three stages.
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->ShowPump(false);
+    EXPECT_EQ(row("vgName"), QStringLiteral("Aquavia Zirkon 25-6"));
+    EXPECT_EQ(row("vgType"), QStringLiteral("einstellbar"));
+    EXPECT_EQ(row("vgStagesNumber"), QStringLiteral("3"));
+
+    // Applied without a pump: the variant keeps the pump it was copied with.
+    Frame->Pump = nullptr;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    auto* copy = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    EXPECT_EQ(copy->PumpName, QStringLiteral("Alte Pumpe"));
+    EXPECT_FALSE(copy->PumpSetByRenovation);
+
+    // A later run on the variant shows that pump, not one left over from before, and its Apply
+    // writes none.
+    Frame->Pump = pump;
+    Frame->Start(3, variant);
+    EXPECT_EQ(Frame->Pump, nullptr);
+    EXPECT_EQ(row("vgName"), QStringLiteral("Alte Pumpe"));
+    EXPECT_EQ(row("vgType"), QStringLiteral("geregelt"));
+    EXPECT_EQ(row("vgStagesNumber"), QStringLiteral("-"));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabUP);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    EXPECT_EQ(copy->PumpName, QStringLiteral("Alte Pumpe"));
+    EXPECT_EQ(Column(QStringLiteral("select PumpName from CircuitInstallation where UUID = '%1'").arg(copy->GetGuid().ToString()))
+                  .toString(),
+              QStringLiteral("Alte Pumpe"));
+}
+
+TEST_F(Assistant, TheHeatPumpPageShowsTheBuildingsHeatLoad)
+{
+    Frame->Start(2, Building);
+    auto* load = Frame->TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast"));
+    ASSERT_NE(load, nullptr);
+    // The building's one room needs 1200 W.
+    EXPECT_EQ(load->text(), QStringLiteral("1,2")) << "German notation";
+    Building->HeatLoadSum = 14500.0; // the building's total once calculated
+    Frame->Start(2, Building);
+    EXPECT_EQ(load->text(), QStringLiteral("14,5"));
 }
 
 TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)

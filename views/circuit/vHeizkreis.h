@@ -71,6 +71,8 @@ private:
     bool WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params);
 
     void ShowPumpData();
+    /// The pump choice controls, disabled while the circuit holds the renovation assistant's pump.
+    void EnablePumpChoice();
     void PumpDataChanged(QObject* sender);
     /// True: takes the chosen catalogue pump over (data, picture and curve); false: resets the
     /// circuit to a pump of the user's own without points.
@@ -110,6 +112,7 @@ private:
     void AddFitting(bool heatMeter);
     void DeleteFitting(QTableWidget* grid);
     void ShowHeatMeterMode();
+    void SetGridGreyed(QTableWidget* grid, bool greyed);
 
     mainwindow::TVireltoMainForm* FForm;
     calc::TModelVirCircuit* FCircuit = nullptr;
@@ -135,6 +138,9 @@ private:
     QLabel* imLabelPicture = nullptr;
     catalog::TModelCatalogPumpDimension* FChosenPump = nullptr;
 
+    QWidget* pnlUnten = nullptr;
+    QWidget* Splitter1 = nullptr;
+    controls::TFormatLabelQD* lblKennl = nullptr;
     QTableWidget* dbGrKenn = nullptr;
     QWidget* chartDia = nullptr; // a chart view of the charts module
     QPushButton* btnIns = nullptr;
@@ -151,6 +157,15 @@ private:
     QRadioButton* rbEinmal = nullptr;
     QRadioButton* rbEinzel = nullptr;
     controls::TNumEdit* nedZusDrVerl = nullptr;
+    controls::TNumEdit* nedVolum = nullptr;
+    QLabel* lblVolum = nullptr;
+    QLabel* lblVolumHinweis = nullptr;
+    QLabel* imgSEBeinmalig = nullptr;
+    QLabel* imgSEBeinzeln = nullptr;
+    QLabel* imgOhneWMZ = nullptr;
+    QLabel* lblEinmal = nullptr;
+    QLabel* lblEinzel = nullptr;
+    QLabel* lblSondereinb = nullptr;
     QPushButton* xbtnNewSEB = nullptr;
     QPushButton* xbtnDelSEB = nullptr;
     QPushButton* btnOhneWMZNeu = nullptr;
