@@ -76,7 +76,8 @@ void StepDimension(TModelVirRadiator& r, const TModelVirSanierung& p, TDimension
     case dCount:
         if (IsSectional(r)) {
             const int next = r.Gliedanzahl + (grow ? 1 : -1);
-            if (grow ? next > p.HKLaengeMax : next < p.HKLaengeMin)
+            // A limit of 0 sets none; a sectional radiator keeps at least one member.
+            if (grow ? p.HKLaengeMax > 0 && next > p.HKLaengeMax : next < std::max(p.HKLaengeMin, 1))
                 dims.Close(d);
             else
                 r.Gliedanzahl = next;
