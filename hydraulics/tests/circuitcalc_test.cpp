@@ -962,6 +962,15 @@ TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
     EXPECT_GT(Radiator->Breite, 400);
     EXPECT_TRUE(Radiator->Saniert);
     EXPECT_TRUE(CircuitHas(Radiator->Name, mkHinweis));
+    // the message of the resized radiator leads to it
+    const TMeldungsListe& messages = Circuit->Messages();
+    int linked = 0;
+    for (int i = 0; i < messages.Count(); ++i)
+        if (messages.GetItem(i)->GetText().contains(Radiator->Name) && messages.GetItem(i)->GetKind() == mkHinweis) {
+            EXPECT_EQ(messages.GetItem(i)->GetTarget(), Radiator);
+            ++linked;
+        }
+    EXPECT_EQ(linked, 1);
     // the file holds the new size once the run's one transaction is committed
     EXPECT_EQ(Column(QStringLiteral("select Breite from Heizkoerper where UUID = '%1'").arg(Radiator->GetGuid().ToString()))
                   .toInt(),
