@@ -178,7 +178,17 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
     const QString presetting = radiator->PresettingText;
     ASSERT_FALSE(presetting.isEmpty());
 
-    // Closed and opened again: the same numbers, not the zeros of results never calculated.
+    // The original's results (shown as a link or a print shows them) have no comparison.
+    {
+        auto* original = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+        ClickNode(form->TreeFrame()->FindNode(original->Circuits().GetItem(0)));
+        form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{original->Circuits().GetItem(0), nullptr});
+        TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+        EXPECT_FALSE(frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung)));
+    }
+
+    // Closed and opened again: the same numbers, not the zeros of results never calculated, and the
+    // comparison is back.
     form->OpenProject(file);
     const TShown again = visit();
     EXPECT_EQ(again.Valves, first.Valves);
