@@ -977,6 +977,25 @@ TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
               Radiator->Breite);
 }
 
+TEST_F(RenovationRun, ARadiatorTakesThePresetsTypeAlsoWhenNoSizeLimitIsSet)
+{
+    Preset->HKTyp = 2; // panels, every limit 0
+    Preset->HKHoeheMin = Preset->HKHoeheMax = Preset->HKTiefeMin = Preset->HKTiefeMax = 0;
+    Preset->HKLaengeMin = Preset->HKLaengeMax = 0;
+    EXPECT_TRUE(Preset->Save());
+    TCalcDriver driver(Context);
+    ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
+    EXPECT_NE(Circuit->State, stError);
+    EXPECT_LE(Circuit->VorlaufTemperatur, 55.0);
+    // a panel of the base data, not an other-type radiator grown in steps
+    EXPECT_EQ(Radiator->RadiatorType, rtPanel);
+    EXPECT_GT(Radiator->Hoehe, 0);
+    EXPECT_GT(Radiator->Breite, 0);
+    EXPECT_FALSE(Radiator->PlattenArt.isEmpty());
+    EXPECT_GT(Radiator->NormLeistung75_65_20, 1000.0);
+    EXPECT_TRUE(Radiator->Saniert);
+}
+
 TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizingsMessage)
 {
     Preset->HKTyp = 4; // other: nothing the resizing can change
