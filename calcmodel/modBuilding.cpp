@@ -115,6 +115,8 @@ bool TModelVirBuilding::LoadByGuid(const TGuid& guid)
         hpGUID = *heatPump;
     }
     q.finish();
+    if (found)
+        LoadRecalcMark();
     if (found && addressId == 0) {
         // Rows from older files have no address row yet: give them one.
         FAddress->NewIdentity();
@@ -234,9 +236,34 @@ int TModelVirBuilding::NextBuildingNumber()
 
 void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
 {
+    const bool changed = (FRecalcNeeded != 0) != (value != 0);
     FRecalcNeeded = value;
+    // The mark is kept in the building's row, so that a project opened again still shows what
+    // waits for a calculation.
+    if (changed && Project && Project->Database().isOpen()) {
+        try {
+            UpdateRow(Project->Database(), "Gebaeude", {{"Neuberechnen", SqlBool(value != 0)}}, {"UUID", SqlGuid(GetGuid())});
+        } catch (const environment::EDatabaseError& e) {
+            CalcLog(2, lkError, QStringLiteral("Building.SetRecalcNeeded failed, ") + SqlFailureText(e));
+        }
+    }
     if (ICalcTreeSync* sync = CalcTreeSync())
         sync->RecheckState(this);
+}
+
+void TModelVirBuilding::LoadRecalcMark()
+{
+    // Read on its own: a file whose upgrade has not added the column yet loads without the mark.
+    try {
+        FRecalcNeeded = SafeVarToBool(ScalarSql(Project->Database(),
+                                                QStringLiteral("select Neuberechnen from Gebaeude where UUID = :UUID"),
+                                                {{"UUID", SqlGuid(GetGuid())}}))
+                            ? 1
+                            : 0;
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("Building.Load failed, ") + SqlFailureText(e));
+        FRecalcNeeded = 0;
+    }
 }
 
 void TModelVirBuilding::ResetAsNew()

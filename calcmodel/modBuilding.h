@@ -85,6 +85,8 @@ private:
     // Columns of the building's row, shared by Insert and Save.
     TSqlColumns RowColumns() const;
     int ListPosition() const;
+    // The needs-recalculation mark as the building's row holds it.
+    void LoadRecalcMark();
 
     TModelVirCoreList FCircuits{false, false};
     TModelVirCoreList FPlants{false, false};

@@ -238,8 +238,9 @@ void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
 {
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
         if (r->Saniert)
-            circuit.Messages().Add(TMeldung::Create(
-                FormatArgs(Txt(txtRadiatorResized), {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}),
+            // The message's link leads to the radiator it names.
+            circuit.Messages().Add(TMeldung::CreateForObject(
+                r, FormatArgs(Txt(txtRadiatorResized), {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}),
                 mkHinweis));
     if (gaveUp && circuit.State == stError)
         circuit.Messages().Add(TMeldung::Create(Txt(txtResizingGaveUp), mkFehler));

@@ -484,8 +484,10 @@ TModelVirRadiator* ChooseWorstRadiator(TModelVirCircuit& circuit, TCalcContext& 
     if (mode != ftmRenovation)
         LogRadiatorQuotients(circuit);
     if (context.RenovationMode && circuit.ResizeRadiators && mode != ftmSpread) {
+        // A stored target of 0 is no target: nothing to resize for.
         const double target = preset ? preset->Vorlauftemperatur : 0.0;
-        if (context.Resizing && (circuit.BalancedVorlaufTemperatur > target || circuit.BalancedVorlaufTemperatur <= 44.0)) {
+        if (context.Resizing && target > 0.0 &&
+            (circuit.BalancedVorlaufTemperatur > target || circuit.BalancedVorlaufTemperatur <= 44.0)) {
             context.Resizing->ResizeReferenceRadiator(circuit);
             FindWorstRadiator(circuit, &context);
         } else {

@@ -59,6 +59,13 @@ std::vector<int> ReadIntColumn(const QString& sql, const TParams& params, const 
     return values;
 }
 
+// A preset limit of 0 sets none (presets that were never given sizes): a size is within the limits
+// when it is within each limit that is set.
+bool WithinLimits(int value, int min, int max)
+{
+    return (min <= 0 || value >= min) && (max <= 0 || value <= max);
+}
+
 // The choice among the in-range values of a lookup by its mode. takeEveryPassed: mode 1 also takes
 // every in-range value it passes (so it ends on the last one when none is larger).
 int SelectSize(const std::vector<int>& values, int min, int max, int current, int mode, bool takeEveryPassed)
@@ -68,7 +75,7 @@ int SelectSize(const std::vector<int>& values, int min, int max, int current, in
     int remembered = 0;
     bool rememberedSet = false;
     for (int v : values) {
-        if (v < min || v > max)
+        if (!WithinLimits(v, min, max))
             continue;
         switch (mode) {
         case 1:
@@ -287,7 +294,8 @@ int GetPlattenTyp(int height, int length, int max, int min, int current, int mod
     const QString maxText = QString::number(max), minText = QString::number(min), currentText = QString::number(current);
     QString result = currentText;
     for (const QString& v : values) {
-        const bool inRange = v.compare(minText) >= 0 && v.compare(maxText) <= 0;
+        // A limit of 0 sets none.
+        const bool inRange = (min <= 0 || v.compare(minText) >= 0) && (max <= 0 || v.compare(maxText) <= 0);
         if (mode == 1) {
             if (inRange && v.compare(currentText) > 0) {
                 result = v;

@@ -76,7 +76,8 @@ void StepDimension(TModelVirRadiator& r, const TModelVirSanierung& p, TDimension
     case dCount:
         if (IsSectional(r)) {
             const int next = r.Gliedanzahl + (grow ? 1 : -1);
-            if (grow ? next > p.HKLaengeMax : next < p.HKLaengeMin)
+            // A limit of 0 sets none; a sectional radiator keeps at least one member.
+            if (grow ? p.HKLaengeMax > 0 && next > p.HKLaengeMax : next < std::max(p.HKLaengeMin, 1))
                 dims.Close(d);
             else
                 r.Gliedanzahl = next;
@@ -173,6 +174,41 @@ void SetPanelType(TModelVirRadiator& r, int panelType)
 {
     if (panelType != PanelTypeNumber(r))
         r.PlattenArt = QString::number(panelType);
+}
+
+// Gives the radiator the preset's type, starting from the preset's limits (the smallest sizes for a
+// growth, the largest for a shrink). Where a limit is 0 (none set) the base data's smallest or largest
+// size of the type stands in, so that the lookups that follow find the type's sizes.
+void ChangeToPresetType(TModelVirRadiator& r, unsigned char type, const TModelVirSanierung& p, bool shrinking)
+{
+    int height = shrinking ? p.HKHoeheMax : p.HKHoeheMin;
+    int countOrLength = shrinking ? p.HKLaengeMax : p.HKLaengeMin;
+    int depthOrPanelType = shrinking ? p.HKTiefeMax : p.HKTiefeMin;
+    const QString art = HKArtOfPresetType(p.HKTyp);
+    const bool sectional = type == rtCast || type == rtSteel;
+    if (!art.isEmpty() && (sectional || type == rtPanel)) {
+        using C = THeizkoerperDatenColumn;
+        auto edge = [&](C column, const std::vector<THeizkoerperDatenFilter>& filters, int value) {
+            if (value > 0)
+                return value;
+            const QStringList sizes =
+                SortedDistinctColumnValues(column, filters, QStringLiteral("Radiator.ChangeType failed, sqlStr = "))
+                    .value_or(QStringList());
+            return sizes.isEmpty() ? value : (shrinking ? sizes.back() : sizes.front()).trimmed().toInt();
+        };
+        height = edge(C::HKHoehe, {{C::HKArt, art}}, height);
+        if (sectional) {
+            depthOrPanelType = edge(C::HKTiefe, {{C::HKArt, art}, {C::HKHoehe, height}}, depthOrPanelType);
+            if (countOrLength <= 0 && !shrinking)
+                countOrLength = 1;
+        } else {
+            depthOrPanelType = edge(C::PlattenTyp, {{C::HKArt, art}, {C::HKHoehe, height}}, depthOrPanelType);
+            countOrLength = edge(C::HKLaenge,
+                                 {{C::HKArt, art}, {C::HKHoehe, height}, {C::PlattenTyp, QString::number(depthOrPanelType)}},
+                                 countOrLength);
+        }
+    }
+    r.ChangeType(type, height, countOrLength, depthOrPanelType);
 }
 
 } // namespace
@@ -277,7 +313,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
     const unsigned char newType = RadiatorTypeFromPresetType(p.HKTyp);
     const bool typeChanged = newType != r->RadiatorType && r->RadiatorType != rtAUK;
     if (typeChanged)
-        r->ChangeType(newType, p.HKHoeheMin, p.HKLaengeMin, p.HKTiefeMin);
+        ChangeToPresetType(*r, newType, p, false);
     if (r->RadiatorType != rtCast && r->RadiatorType != rtSteel && r->RadiatorType != rtPanel) {
         // Nothing of this type can be resized: the circuit stops asking.
         circuit.ResizeRadiators = false;
@@ -337,7 +373,7 @@ void TRadiatorResizing::ReduceSpreadByResizing(TModelVirCircuit& circuit)
         const unsigned char newType = RadiatorTypeFromPresetType(p.HKTyp);
         const bool typeChanged = newType != r->RadiatorType && r->RadiatorType != rtAUK;
         if (typeChanged)
-            r->ChangeType(newType, p.HKHoeheMax, p.HKLaengeMax, p.HKTiefeMax);
+            ChangeToPresetType(*r, newType, p, true);
         if (r->RadiatorType == rtAUK)
             continue;
         const int flow = int(environment::Round(r->VorlaufTemperatur));

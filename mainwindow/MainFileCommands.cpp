@@ -336,6 +336,9 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     }
     ReleaseProject();
     calc::SetCurrentProject(std::move(project));
+    // A loaded project holds no results of a calculation: the first visit of the result tab calculates,
+    // as after the program's start.
+    ResetLastCalculated();
     TModelVirProject* opened = calc::CurrentProject();
     ShowWorkArea();
     SetActiveTab(tabAntragsteller);

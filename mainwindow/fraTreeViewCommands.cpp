@@ -540,7 +540,10 @@ bool TTFraTreeView1::NamePastedObject(TModelVirCore* object)
     }
     const QString name = object->Name;
     const bool variant = building && building->Sanierungsalternative;
-    QString candidate = name;
+    // A building name is cut to the column's width before it is compared with the siblings, so that
+    // each new number still tells the names apart after the cut.
+    auto fit = [building](const QString& text) { return building ? text.left(MaxBuildingNameLength) : text; };
+    QString candidate = fit(name);
     int n = 0;
     for (const TModelVirCore* sibling : *siblings) {
         if (sibling->Name != candidate)
@@ -554,9 +557,8 @@ bool TTFraTreeView1::NamePastedObject(TModelVirCore* object)
         else
             candidate = n == 1 ? environment::GetText(txtCopyOf) + QLatin1Char(' ') + name
                                : environment::GetText(txtCopyNOf) + QStringLiteral("(%1) von ").arg(n) + name;
+        candidate = fit(candidate);
     }
-    if (building)
-        candidate = candidate.left(MaxBuildingNameLength);
     object->Name = candidate;
     object->Save(false);
     if (TTreeNode* node = FindNode(object))

@@ -5,6 +5,9 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modVirProject.h"
+#include "CalcSql.h"
 
 #include <QLocale>
 #include <cmath>
@@ -191,6 +194,42 @@ void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building)
         calc::TCalcContext context;
         calc::CalcMinFlowTemperatures(*static_cast<calc::TModelVirCircuit*>(item), context);
     }
+}
+
+QStringList RoomsWithoutElements(const calc::TModelVirBuilding& building)
+{
+    QStringList rooms;
+    if (!building.Project)
+        return rooms;
+    for (calc::TModelVirCore* c : building.Circuits())
+        for (calc::TModelVirCore* o : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
+            auto* room = static_cast<calc::TModelVirRoom*>(o);
+            if (!room->Beheizt)
+                continue;
+            try {
+                const QVariant count = calc::ScalarSql(
+                    building.Project->Database(),
+                    QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :GebaeudeNr and RaumNr = :RaumNr"),
+                    {{"GebaeudeNr", building.Number}, {"RaumNr", room->Number}});
+                if (count.toInt() == 0)
+                    rooms << room->Name;
+            } catch (const environment::EDatabaseError&) {
+                // Without the element table nothing can be said about the rooms.
+                return {};
+            }
+        }
+    return rooms;
+}
+
+QString RoomsWithoutElementsText(const QStringList& rooms)
+{
+    if (rooms.isEmpty())
+        return {};
+    return QStringLiteral("Räume ohne Bauteile: ") + rooms.join(QStringLiteral(", ")) +
+           QStringLiteral(". Ihre Heizlast ist 0 oder nur die der Lüftung; ihre Heizkörper bestimmen den Zielquotienten "
+                          "mit, nach dem zu kleine Heizkörper vergrößert werden. Ersatzheizkörper können dadurch ein "
+                          "Mehrfaches der Raumheizlast leisten. Geben Sie die Bauteile dieser Räume ein, bevor Sie die "
+                          "Variante berechnen.");
 }
 
 } // namespace renovation

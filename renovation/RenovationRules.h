@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -102,6 +103,13 @@ QString FormatCount(const QString& text, int n);
 } // namespace renovation
 
 namespace renovation {
+/// The names of the heated rooms of the building's circuits that have no building elements, in
+/// circuit and room order: their load is 0 or the air change alone, so their radiators' output
+/// quotients set the target quotient by which the calculation grows radiators that are too small.
+QStringList RoomsWithoutElements(const calc::TModelVirBuilding& building);
+/// The radiator page's note on those rooms; empty when there are none.
+QString RoomsWithoutElementsText(const QStringList& rooms);
+
 /// Gives every radiator of the building's circuits its lowest workable flow temperature and class.
 void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building);
 } // namespace renovation

@@ -5,6 +5,7 @@
 
 #include "PumpTransfer.h"
 #include "RaumTabelle.h"
+#include "RenovationRules.h"
 
 #include "ApplData.h"
 #include "CalcEnvironment.h"
@@ -296,6 +297,11 @@ void TFrSanierAssist::LoadPresetsIntoPages(calc::TModelVirProject* project, calc
     if (cGRaumTabelle)
         cGRaumTabelle->setModel(nullptr);
     FRoomSource = std::make_unique<TRaumTabelleDataSource>(FPresets->Building ? FPresets->Building : building, FOriginal);
+    // Rooms without elements are told before the calculation sizes their radiators.
+    const calc::TModelVirBuilding* sized = FPresets->Building ? FPresets->Building : building;
+    const QString withoutElements = sized ? RoomsWithoutElementsText(RoomsWithoutElements(*sized)) : QString();
+    lblOhneBauteile->setText(withoutElements);
+    lblOhneBauteile->setVisible(!withoutElements.isEmpty());
     cGRaumTabelle->setModel(FRoomSource.get());
     cGRaumTabelle->resizeColumnsToContents();
     // A long name is elided (its tooltip holds it whole) rather than pushing the other columns away.

@@ -163,6 +163,7 @@ public:
     QWidget* PanelDetails = nullptr;
     QComboBox* HKImageComboBox = nullptr;
     QCheckBox* cbAukVor = nullptr;
+    QLabel* lblOhneBauteile = nullptr; // rooms without building elements
     QCheckBox* cbSpreizung = nullptr;
     QLineEdit* nedSpreizung = nullptr;
     QTableView* cGRaumTabelle = nullptr;

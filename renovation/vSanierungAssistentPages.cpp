@@ -453,6 +453,11 @@ QWidget* TFrSanierAssist::BuildRadiatorPage()
     AddRadiatorTypeRow(layout, page);
     AddSizePanels(layout, page);
     AddSpreadControls(layout, page);
+    lblOhneBauteile = new QLabel(page);
+    lblOhneBauteile->setObjectName(QStringLiteral("lblOhneBauteile"));
+    lblOhneBauteile->setWordWrap(true);
+    lblOhneBauteile->hide();
+    layout->addWidget(lblOhneBauteile);
     layout->addStretch(1);
 
     using S = calc::TModelVirSanierung;

@@ -274,7 +274,36 @@ TEST_F(CalcBuilding, InsertLoadAndSaveRoundTrip)
     EXPECT_EQ(b->hpGUID, hp);
     EXPECT_EQ(b->Address()->City, QStringLiteral("Dresden"));
     EXPECT_EQ(b->GetOriginalBuilding(), loaded->Buildings.Item<TModelVirBuilding>(1));
-    EXPECT_EQ(b->RecalcNeeded(), 0); // not stored
+    EXPECT_EQ(b->RecalcNeeded(), 0); // never marked
+}
+
+TEST_F(CalcBuilding, TheRecalculationMarkIsKeptInTheBuildingsRow)
+{
+    TModelVirProject* project = NewProject();
+    TModelVirBuilding* marked = AddBuilding(project);
+    TModelVirBuilding* calculated = AddBuilding(project);
+    ASSERT_TRUE(marked->Save(true)); // an edit
+    ASSERT_TRUE(calculated->Save(true));
+    calculated->SetRecalcNeeded(0); // and a calculation after it
+    const TGuid markedGuid = marked->GetGuid(), calculatedGuid = calculated->GetGuid();
+    const QString file = project->GetFileName();
+    const QString sql = QStringLiteral("select Neuberechnen from Gebaeude where UUID = '%1'");
+    EXPECT_EQ(ReadBack(file, sql.arg(markedGuid.ToString())).toInt(), -1);
+    EXPECT_EQ(ReadBack(file, sql.arg(calculatedGuid.ToString())).toInt(), 0);
+    SetCurrentProject(nullptr);
+
+    auto loaded = std::make_unique<TModelVirProject>(file);
+    loaded->OpenDatabase();
+    ASSERT_TRUE(loaded->LoadObjectTree());
+    TModelVirBuilding* b = loaded->FindBuilding(markedGuid);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->RecalcNeeded(), 1);
+    EXPECT_EQ(b->Check(), stWarning);
+    EXPECT_EQ(b->LastMessageText, Txt(5707));
+    EXPECT_EQ(loaded->FindBuilding(calculatedGuid)->RecalcNeeded(), 0);
+    // a calculation clears it in the file too
+    b->SetRecalcNeeded(0);
+    EXPECT_EQ(ReadBack(file, sql.arg(markedGuid.ToString())).toInt(), 0);
 }
 
 TEST_F(CalcBuilding, SaveMarksForRecalculationOnlyWhenAsked)

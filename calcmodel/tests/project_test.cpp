@@ -131,7 +131,7 @@ TEST_F(CalcProject, ProjectRowWithoutOwnerGetsANewOwnerRow)
 
 TEST_F(CalcProject, NewerFileIsRefusedWithLogLineAndMessage)
 {
-    auto project = Reopen({"update KVRSystem set Version = '1.051'"});
+    auto project = Reopen({"update KVRSystem set Version = '1.052'"});
     EXPECT_FALSE(project->IsOpen());
     EXPECT_TRUE(LogContains(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!")));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
@@ -164,11 +164,25 @@ TEST_F(CalcProject, OlderFileIsBackedUpAndUpgraded)
     ASSERT_TRUE(project->IsOpen());
     EXPECT_TRUE(environment::TableColumns(project->Database(), QStringLiteral("Gebaeude")).contains(QStringLiteral("Baujahr")));
     EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Version from KVRSystem")).toString(),
-              QStringLiteral("1.050"));
+              QStringLiteral("1.051"));
     const QStringList backups = QDir(environment::Path().BackupDir).entryList(QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(backups[0].endsWith(QStringLiteral("_Haus.virelto")));
     EXPECT_TRUE(project->LoadObjectTree());
+}
+
+TEST_F(CalcProject, FileWithoutTheRecalculationMarkGetsItsColumnAndLoadsUnmarked)
+{
+    auto project = Reopen({"update KVRSystem set Version = '1.050'",
+                           "update KVRTABLES set Version = '1.048' where Tabellenname = 'Gebaeude'",
+                           "alter table Gebaeude drop column Neuberechnen",
+                           "insert into Gebaeude (GebaeudeNr, Ordnungsnummer, KurzBezeichnung, UUID) values "
+                           "(1, 1, 'Alt', '{0BADF00D-0000-4000-8000-00000000B001}')"});
+    ASSERT_TRUE(project->IsOpen());
+    EXPECT_TRUE(environment::TableColumns(project->Database(), QStringLiteral("Gebaeude")).contains(QStringLiteral("Neuberechnen")));
+    ASSERT_TRUE(project->LoadObjectTree());
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    EXPECT_EQ(project->Buildings.Item<TModelVirBuilding>(0)->RecalcNeeded(), 0);
 }
 
 TEST_F(CalcProject, BackupNamesArePaddedWithBlanks)

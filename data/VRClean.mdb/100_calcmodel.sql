@@ -32,7 +32,8 @@ CREATE TABLE Gebaeude (
     EigenesBild BOOLEAN DEFAULT 0,
     EigenesBildPfad VARCHAR(255),
     Baujahr INTEGER DEFAULT 0,
-    hpGUID VARCHAR(38) COLLATE NOCASE
+    hpGUID VARCHAR(38) COLLATE NOCASE,
+    Neuberechnen BOOLEAN DEFAULT 0
 );
 CREATE UNIQUE INDEX Gebaeude_UUID ON Gebaeude (UUID);
 CREATE INDEX Gebaeude_GebaeudeNr ON Gebaeude (GebaeudeNr);
@@ -74,6 +75,6 @@ CREATE TABLE Contacts (
 
 INSERT INTO KVRTABLES (Tabellenname, Version) VALUES
     ('Projekt', '1.048'),
-    ('Gebaeude', '1.048'),
+    ('Gebaeude', '1.051'),
     ('Anlage', '1.048'),
     ('Contacts', '1.048');

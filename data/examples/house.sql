@@ -118,6 +118,21 @@ INSERT INTO CircuitInstallation (UUID, MaxLaenge, HasPump, HasDDR, HasOverflowVa
                                  IsPumpReplaceable, CountSteps, IsPumpControlled, PumpControlledFrom, PumpControlledTo)
 VALUES ('{E0000001-0000-4000-8000-000000000001}', 40, -1, 0, 0, 0, 0, 0, 3, -1, 50, 600);
 
+-- The controlled pump's curves (synthetic, of the order of a small high-efficiency circulator): the
+-- least head it can be set to (stage 1) and the most (stage 2), m, over the volume flow, m3/h. The
+-- first calculation reads its setting range at the circuit's flow from them.
+INSERT INTO KennlinienNamen (CircuitUUID, KennName, Fest, Modif, HerstellerID, HerstellerName, MaxVolumenstrom,
+                             MinFoerdehoehe, MaxFoerdehoehe)
+VALUES ('{E0000001-0000-4000-8000-000000000001}', 'Umwälzpumpe 25-60', -1, 0, 0, '', 3.0, 0.5, 6.0);
+INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) VALUES
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 0.0, 0.5, 6.0),
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 0.5, 0.5, 5.9),
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 1.0, 0.5, 5.6),
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 1.5, 0.5, 5.1),
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 2.0, 0.5, 4.4),
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 2.5, 0.5, 3.5),
+    ('{E0000001-0000-4000-8000-000000000001}', -1, 3.0, 0.5, 2.4);
+
 INSERT INTO Raum (lfdNr, GebaeudeNr, GeschossNr, Geschoss, RegelgruppeNr, RaumNr, OrdnungsNummer, AnwenderRaumNummer,
                   KurzBezeichnung, Laenge, Breite, RaumHoehe, IstUeberallGleichHoch, GrundFlaeche, Volumen, Raumart, Beheizt,
                   NormInnenTemperatur, manuelleEingabeHL, NormHeizlast, TransmissionsWaermeverlust, NettoHeizlast, UUID,

@@ -16,6 +16,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace calc;
 
@@ -959,10 +962,38 @@ TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
     EXPECT_GT(Radiator->Breite, 400);
     EXPECT_TRUE(Radiator->Saniert);
     EXPECT_TRUE(CircuitHas(Radiator->Name, mkHinweis));
+    // the message of the resized radiator leads to it
+    const TMeldungsListe& messages = Circuit->Messages();
+    int linked = 0;
+    for (int i = 0; i < messages.Count(); ++i)
+        if (messages.GetItem(i)->GetText().contains(Radiator->Name) && messages.GetItem(i)->GetKind() == mkHinweis) {
+            EXPECT_EQ(messages.GetItem(i)->GetTarget(), Radiator);
+            ++linked;
+        }
+    EXPECT_EQ(linked, 1);
     // the file holds the new size once the run's one transaction is committed
     EXPECT_EQ(Column(QStringLiteral("select Breite from Heizkoerper where UUID = '%1'").arg(Radiator->GetGuid().ToString()))
                   .toInt(),
               Radiator->Breite);
+}
+
+TEST_F(RenovationRun, ARadiatorTakesThePresetsTypeAlsoWhenNoSizeLimitIsSet)
+{
+    Preset->HKTyp = 2; // panels, every limit 0
+    Preset->HKHoeheMin = Preset->HKHoeheMax = Preset->HKTiefeMin = Preset->HKTiefeMax = 0;
+    Preset->HKLaengeMin = Preset->HKLaengeMax = 0;
+    EXPECT_TRUE(Preset->Save());
+    TCalcDriver driver(Context);
+    ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
+    EXPECT_NE(Circuit->State, stError);
+    EXPECT_LE(Circuit->VorlaufTemperatur, 55.0);
+    // a panel of the base data, not an other-type radiator grown in steps
+    EXPECT_EQ(Radiator->RadiatorType, rtPanel);
+    EXPECT_GT(Radiator->Hoehe, 0);
+    EXPECT_GT(Radiator->Breite, 0);
+    EXPECT_FALSE(Radiator->PlattenArt.isEmpty());
+    EXPECT_GT(Radiator->NormLeistung75_65_20, 1000.0);
+    EXPECT_TRUE(Radiator->Saniert);
 }
 
 TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizingsMessage)
@@ -975,6 +1006,95 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     EXPECT_TRUE(CircuitHas(Txt(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);
     EXPECT_FALSE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + Circuit->Name)); // not in pass 1
+}
+
+// Two rooms of one circuit with a panel 22/600/1000 each, loaded so that the circuit runs well above
+// 55 degC; every valve made by one maker.
+class RenovationOfPanels : public RenovationRun
+{
+protected:
+    void SetUp() override
+    {
+        RenovationRun::SetUp();
+        Radiator->NormLeistung75_65_20 = 2000.0; // the fixture's own radiator stays out of the way
+        EXPECT_TRUE(Radiator->Save(false));
+        for (int i = 0; i < 2; ++i) {
+            TModelVirRoom* room = AddRoom(Circuit, 1500.0);
+            room->NormInnenTemperatur = 20;
+            EXPECT_TRUE(room->Save(false));
+            TModelVirRadiator* panel = AddRadiator(room, rtPanel, 600, 1000, "22");
+            panel->VentilHersteller = QStringLiteral("Danfoss");
+            panel->Anschlussgroesse = QStringLiteral("1/2");
+            EXPECT_TRUE(panel->Save(false));
+            Panels.push_back(panel);
+        }
+        Variant->SetRecalcNeeded(0);
+        Preset->HKTyp = 2;
+        Preset->IsGliedLaenge = Preset->IsTiefeTyp = Preset->IsHoehe = true;
+    }
+    std::vector<TModelVirRadiator*> Panels;
+};
+
+TEST_F(RenovationOfPanels, NoTargetFlowTemperatureResizesNothing)
+{
+    // the flow temperature the circuit finds on its own
+    Context.RenovationMode = false;
+    TCalcDriver driver(Context);
+    ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
+    const double ownFlow = Circuit->VorlaufTemperatur;
+    ASSERT_GT(ownFlow, 60.0);
+    const double rated = Panels.front()->NormLeistung75_65_20;
+
+    for (const auto& [low, high] : {std::pair{400, 1200}, std::pair{0, 0}, std::pair{300, 3000}}) {
+        SCOPED_TRACE(high);
+        Preset->Vorlauftemperatur = 0.0; // stored by older files: no target
+        Preset->HKHoeheMin = Preset->HKLaengeMin = low;
+        Preset->HKHoeheMax = Preset->HKLaengeMax = high;
+        Preset->HKTiefeMin = low ? 11 : 0;
+        Preset->HKTiefeMax = high ? 33 : 0;
+        EXPECT_TRUE(Preset->Save());
+        Context.RenovationMode = true;
+        ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
+        EXPECT_NE(Circuit->State, stError);
+        EXPECT_EQ(Circuit->VorlaufTemperatur, ownFlow);
+        EXPECT_FALSE(Circuit->ResizeRadiators);
+        EXPECT_EQ(VariantPlant->MaxTemper, 90.0) << "no target is written into the plant";
+        for (TModelVirRadiator* panel : Panels) {
+            EXPECT_EQ(panel->RadiatorType, rtPanel);
+            EXPECT_EQ(panel->PlattenArt, QStringLiteral("22"));
+            EXPECT_EQ(panel->Hoehe, 600);
+            EXPECT_EQ(panel->Breite, 1000);
+            EXPECT_EQ(panel->NormLeistung75_65_20, rated);
+            EXPECT_FALSE(panel->Saniert);
+            EXPECT_EQ(panel->VentilHersteller, QStringLiteral("Danfoss"));
+            EXPECT_EQ(Column(QStringLiteral("select Breite from Heizkoerper where UUID = '%1'")
+                                 .arg(panel->GetGuid().ToString())).toInt(), 1000);
+        }
+        EXPECT_EQ(Radiator->RadiatorType, rtOther);
+        EXPECT_FALSE(Radiator->Saniert);
+    }
+}
+
+TEST_F(RenovationOfPanels, SizeLimitsOfZeroLimitNothing)
+{
+    Preset->Vorlauftemperatur = 55.0;
+    Preset->HKHoeheMin = Preset->HKHoeheMax = 0;
+    Preset->HKTiefeMin = Preset->HKTiefeMax = 0;
+    Preset->HKLaengeMin = Preset->HKLaengeMax = 0;
+    EXPECT_TRUE(Preset->Save());
+    const double rated = Panels.front()->NormLeistung75_65_20;
+    TCalcDriver driver(Context);
+    ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
+    EXPECT_NE(Circuit->State, stError);
+    EXPECT_LE(Circuit->VorlaufTemperatur, 55.0);
+    for (TModelVirRadiator* panel : Panels) {
+        SCOPED_TRACE(panel->Name.toStdString());
+        // grown through the base data's panel sizes, not replaced by a radiator of type "other"
+        EXPECT_EQ(panel->RadiatorType, rtPanel);
+        EXPECT_TRUE(panel->Saniert);
+        EXPECT_GT(panel->NormLeistung75_65_20, rated);
+        EXPECT_GT(std::make_tuple(panel->PlattenArt.toInt(), panel->Hoehe, panel->Breite), std::make_tuple(22, 600, 1000));
+    }
 }
 
 TEST_F(RenovationRun, OrdinaryRunKeepsTheErrorOfAnUnreachableLimit)

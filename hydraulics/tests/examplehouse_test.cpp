@@ -7,6 +7,7 @@
 
 #include "../../calcmodel/tests/RoomTestSupport.h"
 #include "../CalcDriver.h"
+#include "../PumpStages.h"
 
 #include "modBuilding.h"
 #include "modVirBauteil.h"
@@ -151,6 +152,44 @@ TEST_F(ExampleHouse, OpensAndCalculatesEveryCircuitAndRadiator)
             EXPECT_FALSE(radiator->PresettingText.isEmpty()) << i;
             EXPECT_GT(radiator->VolumeFlow, 0.0) << i;
         }
+        SetCurrentProject(nullptr);
+    }
+}
+
+TEST_F(ExampleHouse, ControlledPumpShipsItsCurvesSoTheRangeIsRead)
+{
+    for (const char* name : {"Beispielhaus.virelto", "ExampleENG.virelto"}) {
+        SCOPED_TRACE(name);
+        const QString file = Temp.filePath(QString::fromLatin1(name));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + u'/' + QString::fromLatin1(name), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto opened = std::make_unique<TModelVirProject>(file);
+        opened->OpenDatabase();
+        ASSERT_TRUE(opened->LoadObjectTree());
+        SetCurrentProject(std::move(opened));
+        TModelVirProject* project = CurrentProject();
+        auto* building = static_cast<TModelVirBuilding*>(project->Buildings.GetItem(0));
+        auto* circuit = static_cast<TModelVirCircuit*>(project->Circuits.GetItem(0));
+        ASSERT_TRUE(circuit->IsPumpControlled);
+
+        TCalcContext context;
+        TPumpStageEvaluator stages;
+        context.PumpStages = &stages;
+        TCalcDriver driver(context);
+        ASSERT_EQ(driver.CalcBuilding(*building), TCalcOutcome::Done);
+        EXPECT_NE(circuit->State, stError);
+        // at the circuit's flow (below 0.5 m3/h) the curves give 0.5 m to just under 6 m
+        ASSERT_GT(circuit->Volumenstrom, 0.0);
+        ASSERT_LT(circuit->Volumenstrom, 0.5);
+        EXPECT_EQ(circuit->PumpControlledFrom, 50.0);
+        EXPECT_GT(circuit->PumpControlledTo, 590.0);
+        EXPECT_LE(circuit->PumpControlledTo, 600.0);
+        // and the file holds the range the printouts read back
+        const QString sql = QStringLiteral("select %1 from CircuitInstallation where UUID = '%2'");
+        EXPECT_EQ(ReadBack(file, sql.arg(QStringLiteral("PumpControlledFrom"), circuit->GetGuid().ToString())).toDouble(), 50.0);
+        EXPECT_EQ(ReadBack(file, sql.arg(QStringLiteral("PumpControlledTo"), circuit->GetGuid().ToString())).toDouble(),
+                  circuit->PumpControlledTo);
         SetCurrentProject(nullptr);
     }
 }

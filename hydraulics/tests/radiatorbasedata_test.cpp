@@ -141,6 +141,25 @@ TEST_F(RadiatorSizeLookups, PanelTypeComparedAsText)
             << "mode " << c.Mode << " current " << c.Current;
 }
 
+TEST_F(RadiatorSizeLookups, ALimitOfZeroSetsNone)
+{
+    // presets that were never given sizes store 0 for both limits
+    EXPECT_EQ(GetTiefe(ptCast, 777, 0, 0, 160, 1), 220);
+    EXPECT_EQ(GetTiefe(ptCast, 777, 0, 0, 220, 3), 160);
+    EXPECT_EQ(GetTiefe(ptCast, 777, 0, 0, 200, 2), 160);
+    EXPECT_EQ(GetTiefe(ptCast, 777, 200, 0, 100, 1), 110) << "only the maximum is set";
+    EXPECT_EQ(GetTiefe(ptCast, 777, 0, 150, 300, 3), 220) << "only the minimum is set";
+    EXPECT_EQ(GetHohe(ptSteel, 160, 0, 0, 300, 1), 500);
+    EXPECT_EQ(GetHoehePlatte(ptPanel, 1000, QStringLiteral("22"), 0, 0, 300, 1), 500);
+    EXPECT_EQ(GetHoehePlatte(ptPanel, 1000, QStringLiteral("22"), 0, 0, 600, 3), 500);
+    EXPECT_EQ(GetLaenge(ptPanel, 600, QStringLiteral("22"), 0, 0, 1000, 1), 1200);
+    EXPECT_EQ(GetLaenge(ptPanel, 600, QStringLiteral("22"), 0, 0, 1200, 3), 800);
+    EXPECT_EQ(GetLaenge(ptPanel, 600, QStringLiteral("22"), 0, 0, 1150, 4), 1200);
+    EXPECT_EQ(GetPlattenTyp(600, 1000, 0, 0, 22, 1), 33);
+    EXPECT_EQ(GetPlattenTyp(600, 1000, 0, 0, 21, 2), 22);
+    EXPECT_EQ(GetPlattenTyp(600, 1000, 30, 0, 11, 1), 22) << "only the maximum is set";
+}
+
 TEST_F(RadiatorSizeLookups, ExistenceAndFirstValues)
 {
     EXPECT_TRUE(IsHoeheExist(ptCast, 777));

@@ -284,6 +284,34 @@ TEST_F(TreeCommands, AVariantBuildingIsNamedAsTheVariantOfItsOriginalAndOpenedFo
     EXPECT_EQ(next->Name, QStringLiteral("Variante(2) von ") + name);
 }
 
+TEST_F(TreeCommands, VariantsOfALongBuildingNameStayDistinctWithinTheColumnWidth)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Lang"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    original->Name = QStringLiteral("Einfamilienhaus Gartenstraße");
+    ASSERT_TRUE(original->Save(false));
+
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+        ASSERT_NE(variant, nullptr);
+        names << variant->Name;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Variante von Einfamilienhaus Gartenstraß"),
+                                  QStringLiteral("Variante(2) von Einfamilienhaus Gartenst"),
+                                  QStringLiteral("Variante(3) von Einfamilienhaus Gartenst")}));
+    // what the file and the tree hold
+    EXPECT_EQ(Column(Db(), QStringLiteral("select KurzBezeichnung from Gebaeude order by GebaeudeNr")),
+              QStringList{original->Name} + names);
+    ASSERT_EQ(Tree()->RootNode()->childCount(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Building(i + 1)->text(0), names.at(i));
+}
+
 TEST_F(TreeCommands, ACutCircuitPastedOntoAnotherBuildingMovesThere)
 {
     const QString file = MakeProjectFile(QStringLiteral("Verschieben"), {{2}, {1}});

@@ -5,6 +5,13 @@
 
 #include "RenovationRows.h"
 
+#include "../../hydraulics/CalcDriver.h"
+#include "../../hydraulics/PumpStages.h"
+#include "modSanierung.h"
+#include "modVirBauteil.h"
+
+#include <QFile>
+
 using namespace printouts;
 
 namespace {
@@ -157,6 +164,61 @@ TEST_F(RenovationRowsTest, OnlyReplacedRadiatorsArePairedAndAnotherRoomShowsDash
     EXPECT_EQ(moved.Original[0], QStringLiteral("-"));
     EXPECT_EQ(moved.Original[1], QStringLiteral("-"));
     EXPECT_EQ(moved.Original[2], QStringLiteral("-"));
+}
+
+// The shipped example house and a variant of it, each calculated once as the window calculates.
+class ExampleHouseComparison : public hydtest::THydraulicsFixture
+{
+protected:
+    void SetUp() override
+    {
+        THydraulicsFixture::SetUp();
+        calctest::LoadBaseRoomTypes();
+        calc::CreateDataModTabellen();
+    }
+    void TearDown() override
+    {
+        calc::SetCurrentProject(nullptr);
+        calc::FreeDataModTabellen();
+        THydraulicsFixture::TearDown();
+    }
+};
+
+TEST_F(ExampleHouseComparison, PrintsTheSettingRangeOfItsControlledPump)
+{
+    const QString file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
+    ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto opened = std::make_unique<calc::TModelVirProject>(file);
+    opened->OpenDatabase();
+    ASSERT_TRUE(opened->LoadObjectTree());
+    calc::SetCurrentProject(std::move(opened));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+    ASSERT_NE(variant, nullptr);
+
+    calc::TCalcContext context;
+    calc::TPumpStageEvaluator stages;
+    context.PumpStages = &stages;
+    calc::TCalcDriver driver(context);
+    ASSERT_EQ(driver.CalcBuilding(*original), calc::TCalcOutcome::Done);
+    ASSERT_EQ(driver.CalcBuilding(*variant), calc::TCalcOutcome::Done);
+    auto* before = original->Circuits().Item<calc::TModelVirCircuit>(0);
+    auto* after = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+
+    const std::vector<TComparisonRow> rows = CircuitComparisonRows(*before, *after);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Variant, QStringLiteral("elektronisch geregelte Pumpe"));
+    const QString range = rows[1].Variant;
+    EXPECT_TRUE(range.startsWith(QStringLiteral("Regelbereich 50 bis "))) << range.toStdString();
+    EXPECT_FALSE(range.contains(QStringLiteral(" 0 mbar"))) << range.toStdString();
+    // the range printed is the one the file holds
+    const QString stored = ReadBack(file, QStringLiteral("select PumpControlledTo from CircuitInstallation where UUID = '%1'")
+                                              .arg(after->GetGuid().ToString()))
+                               .toString();
+    EXPECT_EQ(range, QStringLiteral("Regelbereich 50 bis %1 mbar").arg(qRound(stored.toDouble())));
 }
 
 } // namespace

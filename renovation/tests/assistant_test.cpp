@@ -7,6 +7,7 @@
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
 #include "RaumTabelle.h"
+#include "RenovationRules.h"
 #include "vSanierungAssistent.h"
 
 #include "modSanierung.h"
@@ -503,6 +504,37 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     EXPECT_EQ(Frame->CmBHoehe->lineEdit()->text(), QStringLiteral("4000"));
     QTest::keyClick(Frame->CmBHoehe->lineEdit(), Qt::Key_A);
     EXPECT_EQ(Frame->CmBHoehe->lineEdit()->text(), QStringLiteral("4000"));
+}
+
+TEST_F(Assistant, RadiatorPageNamesTheRoomsWithoutElementsBeforeTheCalculation)
+{
+    // The fixture's room has no elements; a second one gets a wall, an unheated one has none.
+    calc::TModelVirRoom* walled = AddRoom(Circuit, 800.0);
+    walled->Name = QStringLiteral("Küche");
+    ASSERT_TRUE(walled->Save(false));
+    calc::TModelVirRoom* cellar = AddRoom(Circuit, 0.0, false);
+    cellar->Name = QStringLiteral("Keller");
+    ASSERT_TRUE(cellar->Save(false));
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, RaumNr, BauteilNr, KurzBezeichnung) "
+                                             "values (%1, %2, 1, 'AW1')")
+                                  .arg(Building->Number)
+                                  .arg(walled->Number));
+    EXPECT_EQ(RoomsWithoutElements(*Building), QStringList{Room->Name});
+
+    Frame->Start(2, Building);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    auto* note = Find<QLabel>("lblOhneBauteile");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Räume ohne Bauteile: ") + Room->Name + QStringLiteral(".")));
+
+    // with elements everywhere the page says nothing
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, RaumNr, BauteilNr, KurzBezeichnung) "
+                                             "values (%1, %2, 1, 'AW1')")
+                                  .arg(Building->Number)
+                                  .arg(Room->Number));
+    EXPECT_TRUE(RoomsWithoutElements(*Building).isEmpty());
+    EXPECT_TRUE(RoomsWithoutElementsText({}).isEmpty());
 }
 
 // Pictures of every page for a look by eye; written when VR_PNG_DIR names a folder.

@@ -8,9 +8,15 @@
 #include "Main.h"
 #include "PageControl.h"
 
+#include "QNSettings.h"
+
+#include "modBuilding.h"
+#include "modPlant.h"
 #include "modVirCircuit.h"
+#include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -70,6 +76,128 @@ TEST_F(ResultWindow, LinksSelectTheirObjectAndOpenItsPage)
     // Anything else than a circuit or a building empties the page.
     form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{});
     EXPECT_TRUE(page->Frame()->isHidden());
+}
+
+// An original building and its renovation variant, each with one circuit of one room and one radiator
+// of 1000 W that needs 40 K, calculable without base data.
+QString MakeVariantProject(const QString& file)
+{
+    EXPECT_TRUE(calc::CreateProjectFile(file));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    calc::TModelVirBuilding* original = nullptr;
+    for (int b = 0; b < 2; ++b) {
+        auto* building = project->NewOwned<calc::TModelVirBuilding>();
+        building->ResetAsNew();
+        building->Name = b == 0 ? QStringLiteral("Haus") : QStringLiteral("Variante von Haus");
+        if (b == 1) {
+            building->Sanierungsalternative = true;
+            building->GebIdSan = original->Number;
+        }
+        EXPECT_TRUE(building->Insert());
+        if (b == 0)
+            original = building;
+        auto* plant = project->NewOwned<calc::TModelVirPlant>();
+        plant->AddToBuilding(building);
+        plant->AnlageTyp = 1;
+        plant->MaxTemper = 90.0;
+        EXPECT_TRUE(plant->Insert());
+        auto* circuit = project->NewOwned<calc::TModelVirCircuit>();
+        circuit->AddToBuilding(building);
+        circuit->MaxLaenge = 30;
+        circuit->HasPump = false;
+        EXPECT_TRUE(circuit->Insert());
+        auto* room = project->NewOwned<calc::TModelVirRoom>();
+        room->AddToCircuit(circuit);
+        room->Name = QStringLiteral("Wohnen");
+        room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
+        room->GrundFlaeche = 20.0;
+        room->NormInnenTemperatur = 20;
+        room->Beheizt = true;
+        EXPECT_TRUE(room->Insert());
+        auto* r = project->NewOwned<calc::TModelVirRadiator>();
+        r->AddToRoom(room);
+        r->RadiatorType = calc::rtOther;
+        EXPECT_TRUE(r->Insert());
+        r->NormLeistung75_65_20 = 1000.0;
+        r->Exponent = 1.0;
+        r->Korrekturfaktor = 1.0;
+        r->Anschlussgroesse = QStringLiteral("1/2");
+        r->VentilHersteller = QStringLiteral("Heimeier");
+        EXPECT_TRUE(r->Save(false));
+    }
+    calc::SetCurrentProject(nullptr);
+    return file;
+}
+
+TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
+{
+    const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Variante.virelto")));
+    mainwindow::TVireltoMainForm* form = StartForm();
+    // bound as the program binds them
+    form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+    form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+    mainwindow::ResetLastCalculated(); // as at the program's start
+
+    struct TShown
+    {
+        QString Valves;
+        bool ComparisonTab = false;
+        QString Comparison;
+    };
+    // The user selects the variant's circuit and clicks the result tab.
+    auto visit = [&]() {
+        TShown shown;
+        calc::TModelVirProject* project = calc::CurrentProject();
+        EXPECT_TRUE(project);
+        if (!project)
+            return shown;
+        auto* variant = project->Buildings.Item<calc::TModelVirBuilding>(1);
+        ClickNode(form->TreeFrame()->FindNode(variant->Circuits().GetItem(0)));
+        QTabBar* bar = form->MainPageControl()->TabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
+        EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+        auto* page = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results));
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return shown;
+        TFrmResult* frame = page->Frame();
+        shown.Valves = frame->htmlVentile->toPlainText();
+        shown.ComparisonTab = frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung));
+        shown.Comparison = frame->htmlSanierung->toPlainText();
+        return shown;
+    };
+
+    form->OpenProject(file);
+    const TShown first = visit();
+    EXPECT_TRUE(first.ComparisonTab);
+    ASSERT_FALSE(first.Valves.isEmpty());
+    EXPECT_FALSE(first.Comparison.isEmpty());
+    auto* radiator = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1)->Circuits()
+                         .Item<calc::TModelVirCircuit>(0)->Rooms().Item<calc::TModelVirRoom>(0)->Radiators()
+                         .Item<calc::TModelVirRadiator>(0);
+    const QString presetting = radiator->PresettingText;
+    ASSERT_FALSE(presetting.isEmpty());
+
+    // The original's results (shown as a link or a print shows them) have no comparison.
+    {
+        auto* original = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+        ClickNode(form->TreeFrame()->FindNode(original->Circuits().GetItem(0)));
+        form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{original->Circuits().GetItem(0), nullptr});
+        TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+        EXPECT_FALSE(frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung)));
+    }
+
+    // Closed and opened again: the same numbers, not the zeros of results never calculated, and the
+    // comparison is back.
+    form->OpenProject(file);
+    const TShown again = visit();
+    EXPECT_EQ(again.Valves, first.Valves);
+    EXPECT_TRUE(again.ComparisonTab);
+    EXPECT_EQ(again.Comparison, first.Comparison);
+    radiator = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1)->Circuits()
+                   .Item<calc::TModelVirCircuit>(0)->Rooms().Item<calc::TModelVirRoom>(0)->Radiators()
+                   .Item<calc::TModelVirRadiator>(0);
+    EXPECT_EQ(radiator->PresettingText, presetting);
 }
 
 } // namespace
