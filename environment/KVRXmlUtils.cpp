@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <mutex>
@@ -338,6 +339,30 @@ void AppendNode(QString& out, const QDomNode& top)
     }
 }
 
+// The declaration with its values in double quotes; the bytes are always UTF-8, so another
+// encoding is declared as "utf-8" (the spelling of a UTF-8 one is kept).
+QString DeclarationText(const QString& data)
+{
+    static const QRegularExpression pseudoAttribute(QStringLiteral("([A-Za-z]+)\\s*=\\s*(['\"])([^'\"]*)\\2"));
+    QString version = QStringLiteral("1.0");
+    QString encoding = QStringLiteral("utf-8");
+    QString standalone;
+    for (const QRegularExpressionMatch& m : pseudoAttribute.globalMatch(data)) {
+        const QString name = m.captured(1);
+        const QString value = m.captured(3);
+        if (name == QLatin1String("version") && !value.isEmpty())
+            version = value;
+        else if (name == QLatin1String("encoding") && value.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+            encoding = value;
+        else if (name == QLatin1String("standalone"))
+            standalone = value;
+    }
+    QString text = QLatin1String("<?xml version=\"") + version + QLatin1String("\" encoding=\"") + encoding + QLatin1Char('"');
+    if (!standalone.isEmpty())
+        text += QLatin1String(" standalone=\"") + standalone + QLatin1Char('"');
+    return text + QLatin1String("?>");
+}
+
 } // namespace
 
 void TKVRXmlUtils::SetAttributeOrder(const QString& key, const QStringList& names)
@@ -355,7 +380,7 @@ QString TKVRXmlUtils::ToText(const QDomDocument& doc)
             // The declaration in the form peers and the program's own reader expect; the DOM would
             // write its quotes as apostrophes.
             if (node.toProcessingInstruction().target() == QLatin1String("xml"))
-                out += QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+                out += DeclarationText(node.toProcessingInstruction().data());
             else
                 AppendNode(out, node);
             out += QLatin1Char('\n');

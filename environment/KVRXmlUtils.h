@@ -45,7 +45,8 @@ public:
     static bool SaveFormatted(QDomDocument& doc, const QString& fileName);
 
     /// The document as text, the same for the same document in every run: an XML declaration is
-    /// written as <?xml version="1.0" encoding="utf-8"?>, and each element's attributes in the
+    /// written with double quotes (<?xml version="1.0" encoding="utf-8"?>; the text is UTF-8 whatever
+    /// the declaration said, the spelling of a UTF-8 encoding is kept), and each element's attributes in the
     /// order set for it with SetAttributeOrder, the others after them by name. The DOM itself keeps
     /// attributes in a hash, whose order changes from process to process. No indentation is added.
     static QString ToText(const QDomDocument& doc);

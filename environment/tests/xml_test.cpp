@@ -153,6 +153,20 @@ TEST(KVRXmlUtils, WritesTheDeclarationWithDoubleQuotesAndAttributesInTheirSetOrd
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root a=\"1\" b=\"2\" text=")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\n  <orderTestItem zeta=\"z\" id=\"i\" alpha=\"a\" beta=\"b\" mid=\"m\"/>")) << bytes.constData();
+    // The declaration keeps its values in double quotes; the text is UTF-8 whatever it said before.
+    const struct {
+        const char* Read;
+        const char* Written;
+    } declarations[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"<?xml version='1.0' standalone='yes'?>", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>"},
+    };
+    for (const auto& d : declarations) {
+        QDomDocument declared;
+        ASSERT_TRUE(TKVRXmlUtils::LoadXml(declared, QByteArray(d.Read) + "<r/>", error)) << d.Read;
+        EXPECT_EQ(TKVRXmlUtils::ToText(declared), QString::fromLatin1(d.Written) + QStringLiteral("\n<r/>")) << d.Read;
+    }
     QDomDocument bare;
     ASSERT_TRUE(TKVRXmlUtils::LoadXml(bare, "<a><!--c--><![CDATA[x<y]]><?pi data?></a>", error));
     EXPECT_EQ(TKVRXmlUtils::ToText(bare), QStringLiteral("<a><!--c--><![CDATA[x<y]]><?pi data?></a>"));
