@@ -33,6 +33,7 @@
 #include <variant>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -523,8 +524,55 @@ int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallbac
     return int(environment::Round(*number));
 }
 
+namespace {
+
+// The order in which each element of the document writes its attributes; the DOM does not keep it.
+void SetDocumentAttributeOrders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::pair<const char*, const char*> orders[] = {
+            {"project", "id name guid exporter fileVersion externalDesignTemperature averageDesignTemperature klimaOrtId klimaOrt"},
+            {"address", "guid title firstName lastName street city zip country category houseNo company"},
+            {"building", "id name guid constructionYear category idsan sanaltern"},
+            {"building/geometry", "nrFloors"},
+            {"plant", "id plantType WMZType maxInletTemperature minInletTemperature outletTremperature inletTemperatureFix"},
+            {"sanierungvorgaben", "id guid"},
+            {"sanassistgeb", "issanieraw awdicke awersetz issanieriw iwdicke iwersetz issanierda dadicke daersetz issanierde "
+                             "dedicke deersetz issanierfb fbdicke fbersetz issanieraf afuwert afkatalogid issanierat atuwert "
+                             "atkatalogid"},
+            {"sanassistanl", "vorltemp hktyp kesselnr kesseltabid hkhoehemax hkhoehemin hklaengemax hklaengemin hktiefemax "
+                             "hktiefemin isgliedlaenge ishoehe istiefetyp isspreizung spreizung"},
+            {"storey", "id grossFootPrintArea"},
+            {"room", "id name guid roomType usage designTemperature roomNo"},
+            {"room/geometry", "nominalLength nominalWidth nominalHeight netFootPrintArea isCubical netVolume"},
+            {"room/thermalProperties", "isManualHeatLoad isHeated grossHeatLoad netHeatLoad airChangeRate"},
+            {"componentRef", "id refId orientation compType parentId"},
+            {"radiatorRef", "refId"},
+            {"component", "id guid compType adjacency adjacenceTemperature UValueMarker uValue addHeatConductance opening"},
+            {"component/geometry", "nominalWidth nominalLength grossFootPrintArea netFootPrintArea attrAddIsolation"},
+            {"circuit", "id name guid Length isFlowTemperatureControlled hasFlowTemperatureFix FlowTemperatureFix"},
+            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe"},
+            {"virelto", "wmzEinmalig wmzDruckverlust"},
+            {"specialdevice", "type value isWMZ sebLngID count"},
+            {"ddr", "hasDDR ddrRangeFrom ddrRangeTo newDDRifNecessary"},
+            {"overflowValve", "hasOverflowValve workingPoint displayUnit"},
+            {"radiator", "id name guid type limbsCount panelType DistanceToPump accessDimension ValveManufacturer "
+                         "manufacturer fix saniert"},
+            {"radiator/geometry", "nominalLength nominalWidth nominalHeight"},
+            {"radiator/thermalProperties", "exponent inletTremperature outletTremperature Q_75_65_20 correctionFactor"},
+            {"roomRef", "refId"},
+        };
+        for (const auto& [key, names] : orders)
+            TKVRXmlUtils::SetAttributeOrder(A(key), A(names).split(QLatin1Char(' ')));
+    });
+}
+
+} // namespace
+
 QDomDocument NewProjectDocument()
 {
+    SetDocumentAttributeOrders();
     QDomDocument doc;
     environment::TXmlParseError error;
     TKVRXmlUtils::LoadXml(doc, QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><project/>"), error);
@@ -564,6 +612,7 @@ int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int b
 
 void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding)
 {
+    SetDocumentAttributeOrders();
     QDomElement root = doc.documentElement();
     project.ExportXml(doc, root);
     if (onlyBuilding) {
@@ -772,7 +821,8 @@ void TModelVirRoom::ExportXml(QDomDocument& doc, QDomElement& storeyElement)
     Set(e, "guid", GetGuid().ToString());
     SetInt(e, "roomType", Raumart);
     const TVirRoomType* type = FindRoomTypeByKey(Raumart);
-    Set(e, "usage", type ? type->DisplayName() : QString());
+    // The stored name: the document must not depend on the interface language.
+    Set(e, "usage", type ? type->Name : QString());
     SetInt(e, "designTemperature", NormInnenTemperatur);
     QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
     SetNum(geometry, "nominalLength", Laenge);
@@ -932,7 +982,7 @@ void TModelVirProject::ImportXml(const QDomDocument&, const QDomElement& project
         ClimateLocation = XmlText(projectElement, QStringLiteral("klimaOrt"));
     } else {
         const TGuid guid = GuidOf(projectElement.attribute(QStringLiteral("guid")));
-        SetGuid(guid.IsNull() ? TGuid::NewGuid() : guid);
+        ChangeStoredGuid(guid.IsNull() ? TGuid::NewGuid() : guid);
         Number = 1;
         Name = name.isEmpty() ? QStringLiteral("Projekt") : name;
     }

@@ -201,10 +201,13 @@ void TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
         CalcLog(2, lkError, QStringLiteral("addressobject in class modBuilding nor found"));
         return;
     }
-    // The address keeps its own row and receives the stored data of the other row.
+    // The address keeps its own row and GUID and receives the stored data of the other row; a GUID
+    // of the other row would stand twice in the file once the address is inserted.
     const int ownRecord = FAddress->Number;
+    const TGuid ownGuid = FAddress->GetGuid();
     FAddress->LoadFromConnection(Project->Database(), contact->Number);
     FAddress->Number = ownRecord;
+    FAddress->SetGuid(ownGuid.IsNull() ? TGuid::NewGuid() : ownGuid);
     // A row that was not written is told where it failed; the address in memory is the copy.
     static_cast<void>(FAddress->Save(false));
 }

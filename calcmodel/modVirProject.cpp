@@ -1059,6 +1059,15 @@ bool TModelVirProject::Save(bool)
     return TryUpdateRow("Projekt.Save", Database(), "Projekt", columns, {"UUID", SqlGuid(GetGuid())});
 }
 
+void TModelVirProject::ChangeStoredGuid(const TGuid& guid)
+{
+    if (guid == GetGuid())
+        return;
+    ExecSql(Database(), QStringLiteral("update Projekt set UUID = :New where UUID = :Old"),
+            {{"New", SqlGuid(guid)}, {"Old", SqlGuid(GetGuid())}});
+    SetGuid(guid);
+}
+
 bool TModelVirProject::Insert()
 {
     FOwner->NewIdentity();

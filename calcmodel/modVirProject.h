@@ -74,6 +74,9 @@ public:
     void SaveChildren() override;
     [[nodiscard]] bool Save(bool markBuilding) override;
     [[nodiscard]] bool Insert() override;
+    // The project and its row take another GUID (Save finds the row by the GUID it holds). Raises
+    // EDatabaseError when the row cannot be written.
+    void ChangeStoredGuid(const TGuid& guid);
     unsigned char Check() override;
     void NewIdentity() override;
 

@@ -3,6 +3,7 @@
 #include "ProjectXml.h"
 #include "modVirProject.h"
 
+#include "KVRXmlUtils.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
@@ -108,11 +109,11 @@ void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, 
     } else if (text == QLatin1String("Ready_for_XML")) {
         if (FDocument)
             server.SendText(QStringLiteral("Length_of_XML: ") +
-                                QString::number(FDocument->toString(-1).toUtf8().size()),
+                                QString::number(environment::TKVRXmlUtils::ToUtf8(*FDocument).size()),
                             client);
     } else if (text == QLatin1String("Got_legth")) {
         if (FDocument)
-            server.SendText(FDocument->toString(-1), client);
+            server.SendText(environment::TKVRXmlUtils::ToText(*FDocument), client);
     } else if (text == QLatin1String("Transfer_finnished")) {
         server.Close();
         environment::ShowInfoBox(Text(txtDoneCaption), Text(txtDoneMessage));

@@ -8,7 +8,12 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace environment {
@@ -193,6 +198,204 @@ int ElementDepth(const QDomDocument& doc)
 
 } // namespace
 
+namespace {
+
+struct TAttributeOrders {
+    std::mutex Lock;
+    QHash<QString, QStringList> ByKey;
+};
+
+TAttributeOrders& AttributeOrders()
+{
+    static TAttributeOrders orders;
+    return orders;
+}
+
+// The element's attribute names in the order they are written.
+QStringList OrderedAttributeNames(const QDomElement& element)
+{
+    const QDomNamedNodeMap map = element.attributes();
+    QStringList present;
+    present.reserve(map.count());
+    for (int i = 0; i < map.count(); ++i)
+        present << map.item(i).nodeName();
+    present.sort();
+    QStringList order;
+    {
+        TAttributeOrders& orders = AttributeOrders();
+        const std::lock_guard<std::mutex> lock(orders.Lock);
+        const QDomNode parent = element.parentNode();
+        const auto scoped = parent.isElement()
+                                ? orders.ByKey.constFind(parent.nodeName() + QLatin1Char('/') + element.nodeName())
+                                : orders.ByKey.constEnd();
+        if (scoped != orders.ByKey.constEnd())
+            order = *scoped;
+        else
+            order = orders.ByKey.value(element.nodeName());
+    }
+    if (order.isEmpty())
+        return present;
+    QStringList names;
+    names.reserve(present.size());
+    for (const QString& name : std::as_const(order))
+        if (present.contains(name) && !names.contains(name))
+            names << name;
+    for (const QString& name : std::as_const(present))
+        if (!names.contains(name))
+            names << name;
+    return names;
+}
+
+void AppendEscaped(QString& out, const QString& text, bool attribute)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case u'\r':
+            out += QLatin1String("&#xd;");
+            break;
+        case u'\n':
+            out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n");
+            break;
+        case u'\t':
+            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+}
+
+void AppendStartTag(QString& out, const QDomElement& element, bool empty)
+{
+    out += QLatin1Char('<') + element.nodeName();
+    for (const QString& name : OrderedAttributeNames(element)) {
+        out += QLatin1Char(' ') + name + QLatin1String("=\"");
+        AppendEscaped(out, element.attribute(name), true);
+        out += QLatin1Char('"');
+    }
+    out += empty ? QLatin1String("/>") : QLatin1String(">");
+}
+
+// One node and everything below it; a list of its own instead of the call stack.
+void AppendNode(QString& out, const QDomNode& top)
+{
+    struct TStep {
+        QDomNode Node;
+        bool Close = false;
+    };
+    std::vector<TStep> work{{top, false}};
+    while (!work.empty()) {
+        const TStep step = work.back();
+        work.pop_back();
+        const QDomNode& node = step.Node;
+        if (step.Close) {
+            out += QLatin1String("</") + node.nodeName() + QLatin1Char('>');
+            continue;
+        }
+        switch (node.nodeType()) {
+        case QDomNode::ElementNode: {
+            const bool empty = !node.hasChildNodes();
+            AppendStartTag(out, node.toElement(), empty);
+            if (empty)
+                break;
+            work.push_back({node, true});
+            std::vector<QDomNode> children;
+            for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+                children.push_back(child);
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                work.push_back({*it, false});
+            break;
+        }
+        case QDomNode::TextNode:
+            AppendEscaped(out, node.nodeValue(), false);
+            break;
+        case QDomNode::CDATASectionNode:
+            out += QLatin1String("<![CDATA[") + node.nodeValue() + QLatin1String("]]>");
+            break;
+        case QDomNode::CommentNode:
+            out += QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->");
+            break;
+        case QDomNode::ProcessingInstructionNode: {
+            const QDomProcessingInstruction pi = node.toProcessingInstruction();
+            out += QLatin1String("<?") + pi.target() + QLatin1Char(' ') + pi.data() + QLatin1String("?>");
+            break;
+        }
+        default:
+            break; // entity references and DOCTYPEs never reach a document of the program
+        }
+    }
+}
+
+// The declaration with its values in double quotes; the bytes are always UTF-8, so another
+// encoding is declared as "utf-8" (the spelling of a UTF-8 one is kept).
+QString DeclarationText(const QString& data)
+{
+    static const QRegularExpression pseudoAttribute(QStringLiteral("([A-Za-z]+)\\s*=\\s*(['\"])([^'\"]*)\\2"));
+    QString version = QStringLiteral("1.0");
+    QString encoding = QStringLiteral("utf-8");
+    QString standalone;
+    for (const QRegularExpressionMatch& m : pseudoAttribute.globalMatch(data)) {
+        const QString name = m.captured(1);
+        const QString value = m.captured(3);
+        if (name == QLatin1String("version") && !value.isEmpty())
+            version = value;
+        else if (name == QLatin1String("encoding") && value.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+            encoding = value;
+        else if (name == QLatin1String("standalone"))
+            standalone = value;
+    }
+    QString text = QLatin1String("<?xml version=\"") + version + QLatin1String("\" encoding=\"") + encoding + QLatin1Char('"');
+    if (!standalone.isEmpty())
+        text += QLatin1String(" standalone=\"") + standalone + QLatin1Char('"');
+    return text + QLatin1String("?>");
+}
+
+} // namespace
+
+void TKVRXmlUtils::SetAttributeOrder(const QString& key, const QStringList& names)
+{
+    TAttributeOrders& orders = AttributeOrders();
+    const std::lock_guard<std::mutex> lock(orders.Lock);
+    orders.ByKey.insert(key, names);
+}
+
+QString TKVRXmlUtils::ToText(const QDomDocument& doc)
+{
+    QString out;
+    for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isProcessingInstruction()) {
+            // The declaration in the form peers and the program's own reader expect; the DOM would
+            // write its quotes as apostrophes.
+            if (node.toProcessingInstruction().target() == QLatin1String("xml"))
+                out += DeclarationText(node.toProcessingInstruction().data());
+            else
+                AppendNode(out, node);
+            out += QLatin1Char('\n');
+        } else {
+            AppendNode(out, node);
+        }
+    }
+    return out;
+}
+
+QByteArray TKVRXmlUtils::ToUtf8(const QDomDocument& doc)
+{
+    return ToText(doc).toUtf8();
+}
+
 bool TKVRXmlUtils::SaveFormatted(QDomDocument& doc, const QString& fileName)
 {
     if (ElementDepth(doc) > MaxDepth) {
@@ -204,8 +407,8 @@ bool TKVRXmlUtils::SaveFormatted(QDomDocument& doc, const QString& fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // Indent -1: the whitespace nodes above are the only formatting, written as they are.
-    file.write(doc.toByteArray(-1));
+    // The whitespace nodes above are the only formatting, written as they are.
+    file.write(ToUtf8(doc));
     return file.commit();
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace environment {
@@ -39,9 +40,20 @@ public:
     /// whitespace is kept, so formatting twice indents twice.
     static void FormatDocument(QDomDocument& doc);
     static void IndentChildren(QDomDocument& doc, QDomNode node, const QString& indent);
-    /// FormatDocument, then writes the document as UTF-8; the file is replaced only when all of it
-    /// was written. False when it cannot be written or is nested deeper than MaxDepth (logged).
+    /// FormatDocument, then writes the document as UTF-8 (ToUtf8); the file is replaced only when all
+    /// of it was written. False when it cannot be written or is nested deeper than MaxDepth (logged).
     static bool SaveFormatted(QDomDocument& doc, const QString& fileName);
+
+    /// The document as text, the same for the same document in every run: an XML declaration is
+    /// written with double quotes (<?xml version="1.0" encoding="utf-8"?>; the text is UTF-8 whatever
+    /// the declaration said, the spelling of a UTF-8 encoding is kept), and each element's attributes in the
+    /// order set for it with SetAttributeOrder, the others after them by name. The DOM itself keeps
+    /// attributes in a hash, whose order changes from process to process. No indentation is added.
+    static QString ToText(const QDomDocument& doc);
+    static QByteArray ToUtf8(const QDomDocument& doc);
+    /// The order in which the attributes of the element named Key are written; a key "parent/name"
+    /// holds for the element under a parent of that name and comes before the plain name.
+    static void SetAttributeOrder(const QString& key, const QStringList& names);
 
     /// Parses XML text. A document with a DOCTYPE (and so any entity declaration) is refused; no
     /// external resource is ever read. A document larger than MaxSize, nested deeper than MaxDepth or

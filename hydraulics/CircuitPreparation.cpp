@@ -9,6 +9,7 @@
 
 #include "ADOHelper.h"
 #include "KeptStatements.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QString>
@@ -186,10 +187,10 @@ QStringList FittingKindNames()
     return names;
 }
 
-bool PrepareCircuit(TModelVirCircuit& circuit)
+namespace {
+
+bool PrepareCircuitRows(TModelVirCircuit& circuit)
 {
-    if (!circuit.Project)
-        return false;
     const bool converted = ConvertFittings(circuit);
     const int steps = std::clamp(circuit.CountSteps, 1, 8);
     if (steps != circuit.CountSteps) {
@@ -199,13 +200,36 @@ bool PrepareCircuit(TModelVirCircuit& circuit)
     return converted;
 }
 
+// The rows are written in one transaction: a commit per converted row makes an old file of many
+// fittings take minutes to open. A failed write leaves every row as it was (the next open tries
+// again).
+bool FinishConversion(environment::TWriteTransaction& transaction, bool converted)
+{
+    if (transaction.Finish())
+        return converted;
+    CalcLog(2, lkError, QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: ") + transaction.FailureText());
+    return false;
+}
+
+} // namespace
+
+bool PrepareCircuit(TModelVirCircuit& circuit)
+{
+    if (!circuit.Project)
+        return false;
+    environment::TWriteTransaction transaction(circuit.Project->Database());
+    const bool converted = PrepareCircuitRows(circuit);
+    return FinishConversion(transaction, converted);
+}
+
 bool PrepareProjectCircuits(TModelVirProject& project)
 {
+    environment::TWriteTransaction transaction(project.Database());
     bool converted = false;
     for (TModelVirCore* b : project.Buildings)
         for (TModelVirCore* c : static_cast<TModelVirBuilding*>(b)->Circuits())
-            converted = PrepareCircuit(*static_cast<TModelVirCircuit*>(c)) || converted;
-    return converted;
+            converted = PrepareCircuitRows(*static_cast<TModelVirCircuit*>(c)) || converted;
+    return FinishConversion(transaction, converted);
 }
 
 } // namespace calc

@@ -1038,6 +1038,11 @@ QString TVireltoMainForm::StatusText() const
     return FStatusText->text();
 }
 
+void TVireltoMainForm::ShowStatusText(const QString& text)
+{
+    FStatusText->setText(QString(text).remove(QStringLiteral("\n\r")));
+}
+
 void TVireltoMainForm::CommitPendingEdits()
 {
     for (TPageSlot slot : {TPageSlot::Circuit, TPageSlot::Building, TPageSlot::Elements})

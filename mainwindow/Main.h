@@ -135,6 +135,9 @@ public:
     void AddProgress(double step) override;
     void ShowProgress(bool show, const QString& statusText) override;
     QString StatusText() const;
+    /// A line in the status bar's text panel, such as where a file command put its file; the next
+    /// status text replaces it.
+    void ShowStatusText(const QString& text);
     /// Shortest time between two runs of pending events from the progress, in ms.
     static constexpr int ProgressEventInterval = 100;
     void CommitPendingEdits();

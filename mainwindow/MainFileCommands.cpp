@@ -611,10 +611,15 @@ bool BackupCurrentProject()
     const QString target =
         QDir(folder).filePath(TModelVirProject::BackupFileName(QDateTime::currentDateTime(), project->GetFileName()));
     QString error;
+    TVireltoMainForm* form = MainForm();
     if (!CopyOpenDatabase(*project, target, &error)) {
         LogLine(1, environment::lkError, QStringLiteral("Sicherung fehlgeschlagen: ") + error);
+        if (form)
+            form->ShowStatusText(QStringLiteral("Sicherung fehlgeschlagen: ") + error);
         return false;
     }
+    if (form)
+        form->ShowStatusText(QStringLiteral("Projekt gesichert: ") + QDir::toNativeSeparators(target));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "modVirProject.h"
 
 #include "ApplData.h"
+#include "FileUtils.h"
 #include "KVRXmlUtils.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -50,6 +52,24 @@ void Log(int level, int kind, const QString& line)
     environment::Log().Write(level, kind, line);
 }
 
+// The folder of the last exchange file chosen in the window, kept with the window for its run.
+constexpr char ExchangeFolderProperty[] = "vrExchangeFolder";
+
+// Where the exchange dialogs start: the folder used last, else the user's documents.
+QString ExchangeFolder(const QObject& form)
+{
+    const QString last = form.property(ExchangeFolderProperty).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = environment::GetSpecialFolderPath(environment::CSIDL_PERSONAL);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void RememberExchangeFolder(QObject& form, const QString& fileName)
+{
+    form.setProperty(ExchangeFolderProperty, QFileInfo(fileName).absolutePath());
+}
+
 } // namespace
 
 TProgressShown::TProgressShown(mainwindow::TVireltoMainForm& form, const QString& text) : FForm(form)
@@ -72,7 +92,7 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     if (onlyCurrentBuilding && !building)
         return;
     mainwindow::TBusyScope busy(form);
-    TProgressShown progress(form, Text(txtExporting));
+    std::optional<TProgressShown> progress(std::in_place, form, Text(txtExporting));
     QDomDocument doc = calc::NewProjectDocument();
     if (doc.documentElement().isNull()) {
         environment::ShowErrorBox(Text(txtError));
@@ -82,11 +102,12 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     request.Save = true;
     request.Title = Text(txtXmlTitle);
     request.Filter = Text(txtKvrXmlFilter);
-    request.Folder = environment::Path().XmlDir;
+    request.Folder = ExchangeFolder(form);
     request.FileName = calc::ProjectFileBaseName(project->Name, Text(txtDefaultProjectName)) + KvrXmlExtension;
     QString fileName = form.FileDialogs() ? form.FileDialogs()->Execute(&form, request) : QString();
     if (fileName.isEmpty())
         return;
+    RememberExchangeFolder(form, fileName);
     if (!fileName.contains(KvrXmlExtension))
         fileName += KvrXmlExtension;
     if (QFileInfo::exists(fileName) && !environment::ConfirmYesNo(Text(txtReplaceFile) + QLatin1Char(' ') + fileName))
@@ -99,7 +120,10 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
         form.SetProgress(100);
     } catch (const std::exception& e) {
         environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return;
     }
+    progress.reset();
+    form.ShowStatusText(QStringLiteral("XML-Datei gespeichert: ") + QDir::toNativeSeparators(fileName));
 }
 
 void ImportXmlFile(mainwindow::TVireltoMainForm& form)
@@ -109,10 +133,11 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     mainwindow::TFileDialogRequest open;
     open.Title = Text(txtXmlTitle);
     open.Filter = Text(txtKvrXmlFilter) + QLatin1Char('|') + Text(txtXmlFilter);
-    open.Folder = environment::Path().XmlDir;
+    open.Folder = ExchangeFolder(form);
     QString xmlFile = form.FileDialogs() ? form.FileDialogs()->Execute(&form, open) : QString();
     if (xmlFile.isEmpty())
         return;
+    RememberExchangeFolder(form, xmlFile);
     if (!QFileInfo(xmlFile).fileName().contains(QLatin1Char('.')))
         xmlFile += QStringLiteral(".xml");
     if (!QFileInfo(xmlFile).isFile()) {

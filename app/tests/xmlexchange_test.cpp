@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDomDocument>
+#include <QStandardPaths>
 
 using maintest::TMainFixture;
 
@@ -95,6 +96,40 @@ TEST_F(XmlExchange, ExportedProjectIsReadBackIntoANewProjectFile)
     EXPECT_EQ(project->Radiators.Count(), 4);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Eingelesen.virelto"));
     EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+}
+
+TEST_F(XmlExchange, DialogsStartInTheDocumentsThenInTheLastFolderAndTheStatusBarSaysWhereTheFileWent)
+{
+    StartWithProject();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    const QString exchange = Temp.filePath(QStringLiteral("Austausch"));
+    ASSERT_TRUE(QDir().mkpath(exchange));
+    const QString xml = QDir(exchange).filePath(QStringLiteral("Haus.kvrxml"));
+    FileDialogs.Answers << xml;
+    Run("KVRExport");
+    ASSERT_EQ(FileDialogs.Requests.size(), 1);
+    // The first time: the user's documents, not the program's own folders.
+    EXPECT_EQ(QDir(FileDialogs.Requests[0].Folder).absolutePath(), QDir(documents).absolutePath());
+    ASSERT_TRUE(QFileInfo::exists(xml));
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("XML-Datei gespeichert: ") + xml);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+
+    // Afterwards the folder used last, for the import too; a cancelled dialog changes nothing.
+    FileDialogs.Requests.clear();
+    FileDialogs.Answers << QString();
+    Run("KVRImport");
+    ASSERT_EQ(FileDialogs.Requests.size(), 1);
+    EXPECT_EQ(QDir(FileDialogs.Requests[0].Folder).absolutePath(), QDir(exchange).absolutePath());
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("XML-Datei gespeichert: ") + xml);
+
+    // A file that cannot be written is not confirmed.
+    FileDialogs.Requests.clear();
+    FileDialogs.Answers << Temp.filePath(QStringLiteral("fehlt/Haus.kvrxml"));
+    Run("KVRExport");
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_FALSE(Form->StatusText().startsWith(QStringLiteral("XML-Datei gespeichert")));
 }
 
 TEST_F(XmlExchange, VariantExportWritesTheCurrentBuildingOnly)

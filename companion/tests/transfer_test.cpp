@@ -170,7 +170,9 @@ TEST_F(TransferTest, WholeConversationHandsTheProjectOver)
     QDomDocument received;
     ASSERT_TRUE(received.setContent(xml)) << xml.left(80).constData();
     EXPECT_EQ(received.documentElement().tagName(), QStringLiteral("project"));
-    EXPECT_TRUE(xml.startsWith("<?xml version='1.0' encoding='utf-8'?>")) << xml.left(60).constData();
+    // The declaration as the peer expects it, with double quotes, and the project's attributes in
+    // their fixed order.
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project id=\"1\" name=")) << xml.left(60).constData();
     EXPECT_TRUE(xml.contains("Haus M\xC3\xBCller")) << xml.constData();
     EXPECT_GT(xml.size(), QString::fromUtf8(xml).size());
     EXPECT_TRUE(Dialogs.Requests.isEmpty());

@@ -103,6 +103,75 @@ TEST(KVRXmlUtils, FormattingBreaksOnlyBeforeElementsAndClosingTagsOfParents)
     EXPECT_FALSE(TKVRXmlUtils::SaveFormatted(again, dir.filePath(QStringLiteral("no/such/folder/x.xml"))));
 }
 
+TEST(KVRXmlUtils, WritesTheDeclarationWithDoubleQuotesAndAttributesInTheirSetOrder)
+{
+    TKVRXmlUtils::SetAttributeOrder(QStringLiteral("orderTestItem"), {QStringLiteral("zeta"), QStringLiteral("id"),
+                                                                      QStringLiteral("alpha")});
+    TKVRXmlUtils::SetAttributeOrder(QStringLiteral("orderTestOther/orderTestItem"), {QStringLiteral("alpha"), QStringLiteral("zeta")});
+    QDomDocument doc;
+    TXmlParseError error;
+    ASSERT_TRUE(TKVRXmlUtils::LoadXml(doc, "<?xml version=\"1.0\" encoding=\"utf-8\"?><root/>", error));
+    QDomElement root = doc.documentElement();
+    QDomElement item = doc.createElement(QStringLiteral("orderTestItem"));
+    root.appendChild(item);
+    // Added in another order than the one set; names without an order follow by name.
+    for (const char* name : {"mid", "alpha", "beta", "id", "zeta"})
+        item.setAttribute(QString::fromLatin1(name), QString::fromLatin1(name).left(1));
+    QDomElement other = doc.createElement(QStringLiteral("orderTestOther"));
+    root.appendChild(other);
+    QDomElement inner = doc.createElement(QStringLiteral("orderTestItem"));
+    other.appendChild(inner);
+    for (const char* name : {"zeta", "id", "alpha"})
+        inner.setAttribute(QString::fromLatin1(name), QStringLiteral("x"));
+    inner.appendChild(doc.createTextNode(QStringLiteral("a<b & \"c\" > d")));
+    root.setAttribute(QStringLiteral("text"), QStringLiteral("1<2 & \"3\"\n\t"));
+    root.setAttribute(QStringLiteral("b"), QStringLiteral("2"));
+    root.setAttribute(QStringLiteral("a"), QStringLiteral("1"));
+
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<root a=\"1\" b=\"2\" text=\"1&lt;2 &amp; &quot;3&quot;&#xa;&#x9;\">"
+        "<orderTestItem zeta=\"z\" id=\"i\" alpha=\"a\" beta=\"b\" mid=\"m\"/>"
+        "<orderTestOther><orderTestItem alpha=\"x\" zeta=\"x\" id=\"x\">a&lt;b &amp; \"c\" &gt; d</orderTestItem></orderTestOther>"
+        "</root>");
+    EXPECT_EQ(TKVRXmlUtils::ToText(doc), expected);
+    EXPECT_EQ(TKVRXmlUtils::ToUtf8(doc), expected.toUtf8());
+
+    // What was written reads back as the same document.
+    QDomDocument again;
+    ASSERT_TRUE(TKVRXmlUtils::LoadXml(again, TKVRXmlUtils::ToUtf8(doc), error)) << error.Reason.toStdString();
+    EXPECT_EQ(again.documentElement().attribute(QStringLiteral("text")), QStringLiteral("1<2 & \"3\"\n\t"));
+    EXPECT_EQ(again.documentElement().firstChildElement(QStringLiteral("orderTestOther")).text(),
+              QStringLiteral("a<b & \"c\" > d"));
+
+    // The file holds the same bytes, indented, and no declaration is made up for a document without one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.xml"));
+    ASSERT_TRUE(TKVRXmlUtils::SaveFormatted(doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root a=\"1\" b=\"2\" text=")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\n  <orderTestItem zeta=\"z\" id=\"i\" alpha=\"a\" beta=\"b\" mid=\"m\"/>")) << bytes.constData();
+    // The declaration keeps its values in double quotes; the text is UTF-8 whatever it said before.
+    const struct {
+        const char* Read;
+        const char* Written;
+    } declarations[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"<?xml version='1.0' standalone='yes'?>", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>"},
+    };
+    for (const auto& d : declarations) {
+        QDomDocument declared;
+        ASSERT_TRUE(TKVRXmlUtils::LoadXml(declared, QByteArray(d.Read) + "<r/>", error)) << d.Read;
+        EXPECT_EQ(TKVRXmlUtils::ToText(declared), QString::fromLatin1(d.Written) + QStringLiteral("\n<r/>")) << d.Read;
+    }
+    QDomDocument bare;
+    ASSERT_TRUE(TKVRXmlUtils::LoadXml(bare, "<a><!--c--><![CDATA[x<y]]><?pi data?></a>", error));
+    EXPECT_EQ(TKVRXmlUtils::ToText(bare), QStringLiteral("<a><!--c--><![CDATA[x<y]]><?pi data?></a>"));
+}
+
 TEST(KVRXmlUtils, SelectsByExactAttributeTextWithoutQueryText)
 {
     QDomDocument doc;

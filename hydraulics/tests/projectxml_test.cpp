@@ -15,10 +15,17 @@
 #include "modVirContact.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
+#include "modVirRoomType.h"
 
 #include "KVRXmlUtils.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
 
 using namespace calc;
 
@@ -41,12 +48,14 @@ protected:
         THydraulicsFixture::TearDown();
     }
 
-    // The shipped example house, opened as the current project.
-    TModelVirProject* OpenExampleHouse()
+    // The shipped example house (or a copy of it), opened as the current project.
+    TModelVirProject* OpenExampleHouse(QString file = {})
     {
-        const QString file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
-        EXPECT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (file.isEmpty()) {
+            file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
+            EXPECT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         auto opened = std::make_unique<TModelVirProject>(file);
         opened->OpenDatabase();
         EXPECT_TRUE(opened->IsOpen());
@@ -274,6 +283,212 @@ TEST_F(ProjectXml, ExampleHouseRoundTripRestoresEveryRowAndGivesTheSameDocument)
               QStringLiteral("1958 - 1968"));
     EXPECT_TRUE(Flatten(b.documentElement()) == Flatten(a.documentElement()))
         << Flatten(b.documentElement()).toStdString();
+    // As written, byte for byte: the same attributes in the same order.
+    EXPECT_EQ(environment::TKVRXmlUtils::ToUtf8(b), environment::TKVRXmlUtils::ToUtf8(a));
+
+    // Every contact row of the new file has a GUID of its own (owner and building address).
+    EXPECT_GE(Count(imported->Database(), QStringLiteral("select count(*) from Contacts")), 2);
+    EXPECT_EQ(Count(imported->Database(), QStringLiteral("select count(*) - count(distinct upper(UUID)) from Contacts")), 0);
+}
+
+// The order in which the document's elements write their attributes.
+const std::map<QString, QStringList>& AttributeOrders()
+{
+    static const std::map<QString, QStringList> orders = [] {
+        const std::pair<const char*, const char*> table[] = {
+            {"project", "id name guid exporter fileVersion externalDesignTemperature averageDesignTemperature klimaOrtId klimaOrt"},
+            {"address", "guid title firstName lastName street city zip country category houseNo company"},
+            {"building", "id name guid constructionYear category idsan sanaltern"},
+            {"plant", "id plantType WMZType maxInletTemperature minInletTemperature outletTremperature inletTemperatureFix"},
+            {"sanierungvorgaben", "id guid"},
+            {"sanassistgeb", "issanieraw awdicke awersetz issanieriw iwdicke iwersetz issanierda dadicke daersetz issanierde "
+                             "dedicke deersetz issanierfb fbdicke fbersetz issanieraf afuwert afkatalogid issanierat atuwert "
+                             "atkatalogid"},
+            {"sanassistanl", "vorltemp hktyp kesselnr kesseltabid hkhoehemax hkhoehemin hklaengemax hklaengemin hktiefemax "
+                             "hktiefemin isgliedlaenge ishoehe istiefetyp isspreizung spreizung"},
+            {"storey", "id grossFootPrintArea"},
+            {"room", "id name guid roomType usage designTemperature"},
+            {"room/geometry", "nominalLength nominalWidth nominalHeight netFootPrintArea isCubical netVolume"},
+            {"room/thermalProperties", "isManualHeatLoad isHeated grossHeatLoad netHeatLoad airChangeRate"},
+            {"componentRef", "id refId orientation compType parentId"},
+            {"component", "id guid compType adjacency adjacenceTemperature UValueMarker uValue addHeatConductance opening"},
+            {"component/geometry", "nominalWidth nominalLength grossFootPrintArea netFootPrintArea attrAddIsolation"},
+            {"circuit", "id name guid Length isFlowTemperatureControlled hasFlowTemperatureFix FlowTemperatureFix"},
+            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe"},
+            {"virelto", "wmzEinmalig wmzDruckverlust"},
+            {"specialdevice", "type value isWMZ sebLngID count"},
+            {"ddr", "hasDDR ddrRangeFrom ddrRangeTo newDDRifNecessary"},
+            {"overflowValve", "hasOverflowValve workingPoint displayUnit"},
+            {"radiator", "id name guid type limbsCount panelType DistanceToPump accessDimension ValveManufacturer "
+                         "manufacturer fix saniert"},
+            {"radiator/geometry", "nominalLength nominalWidth nominalHeight"},
+            {"radiator/thermalProperties", "exponent inletTremperature outletTremperature Q_75_65_20 correctionFactor"},
+        };
+        std::map<QString, QStringList> m;
+        for (const auto& [key, names] : table)
+            m[QString::fromLatin1(key)] = QString::fromLatin1(names).split(u' ');
+        return m;
+    }();
+    return orders;
+}
+
+// Reads the written bytes and checks each element's attributes against its order: those written
+// stand in that order, and none is missing except the optional ones. Answers the checked elements
+// by key.
+std::map<QString, int> CheckAttributeOrder(const QByteArray& bytes)
+{
+    static const QStringList optional{"opening", "parentId"};
+    std::map<QString, int> checked;
+    QXmlStreamReader reader(bytes);
+    QStringList path;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement())
+            path.removeLast();
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.name().toString();
+        const QString scoped = path.isEmpty() ? name : path.last() + u'/' + name;
+        path << name;
+        const auto& orders = AttributeOrders();
+        auto it = orders.find(scoped);
+        if (it == orders.end())
+            it = orders.find(name);
+        if (it == orders.end())
+            continue;
+        QStringList written;
+        for (const QXmlStreamAttribute& a : reader.attributes())
+            written << a.name().toString();
+        QStringList expected;
+        for (const QString& n : it->second)
+            if (written.contains(n) || !optional.contains(n))
+                expected << n;
+        EXPECT_EQ(written, expected) << scoped.toStdString();
+        ++checked[it->first];
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return checked;
+}
+
+TEST_F(ProjectXml, EveryElementWritesItsAttributesInTheirFixedOrder)
+{
+    TModelVirProject* project = OpenExampleHouse();
+    ASSERT_TRUE(project);
+    auto* circuit = project->Circuits.Item<TModelVirCircuit>(0);
+    circuit->HasPump = true;
+    circuit->AddSpecialDevice(QStringLiteral("Filter"), false, 5922, 5.0);
+    QDomDocument doc = Export(*project);
+    const QByteArray bytes = environment::TKVRXmlUtils::ToUtf8(doc);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project id=\"1\" name=\""))
+        << bytes.left(80).constData();
+    const std::map<QString, int> checked = CheckAttributeOrder(bytes);
+    for (const char* key : {"project", "address", "building", "plant", "storey", "room", "room/geometry", "componentRef",
+                            "component", "component/geometry", "circuit", "pump", "specialdevice", "ddr", "overflowValve",
+                            "radiator", "radiator/geometry", "radiator/thermalProperties"})
+        EXPECT_GT(checked.count(QString::fromLatin1(key)), 0u) << key;
+
+    // The renovation presets of a variant.
+    TModelVirProject* variant = NewProject(QStringLiteral("Variante"));
+    auto* building = variant->NewOwned<TModelVirBuilding>();
+    building->ResetAsNew();
+    building->Sanierungsalternative = true;
+    ASSERT_TRUE(building->Insert());
+    auto* preset = variant->NewOwned<TModelVirSanierung>();
+    preset->Building = building;
+    preset->AddToBuilding();
+    ASSERT_TRUE(preset->Insert());
+    doc = Export(*variant);
+    const std::map<QString, int> presets = CheckAttributeOrder(environment::TKVRXmlUtils::ToUtf8(doc));
+    for (const char* key : {"sanierungvorgaben", "sanassistgeb", "sanassistanl"})
+        EXPECT_EQ(presets.count(QString::fromLatin1(key)), 1u) << key;
+}
+
+// Exports the project file the variable names into the file the other one names; the case below
+// runs it in processes of their own.
+TEST_F(ProjectXml, HelperWritesTheExampleHouseExport)
+{
+    const QString source = qEnvironmentVariable("VR_XML_EXPORT_SOURCE");
+    const QString target = qEnvironmentVariable("VR_XML_EXPORT_TARGET");
+    if (source.isEmpty() || target.isEmpty())
+        GTEST_SKIP() << "runs only as the helper of TwoProcessesWriteTheSameBytes";
+    TModelVirProject* project = OpenExampleHouse(source);
+    ASSERT_TRUE(project);
+    QDomDocument doc = Export(*project);
+    ASSERT_TRUE(environment::TKVRXmlUtils::SaveFormatted(doc, target));
+}
+
+TEST(ProjectXmlBytes, TwoProcessesWriteTheSameBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // One file for both: an export gives the element rows without a GUID one and stores it.
+    const QString source = dir.filePath(QStringLiteral("Beispielhaus.virelto"));
+    ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), source));
+    QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QList<QByteArray> written;
+    // Qt honours only the seed 0; the other process takes a random one, as a normal start does.
+    for (const char* seed : std::initializer_list<const char*>{"0", nullptr}) {
+        const QString target = dir.filePath(QStringLiteral("export%1.kvrxml").arg(written.size()));
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VR_XML_EXPORT_SOURCE"), source);
+        env.insert(QStringLiteral("VR_XML_EXPORT_TARGET"), target);
+        if (seed)
+            env.insert(QStringLiteral("QT_HASH_SEED"), QString::fromLatin1(seed));
+        else
+            env.remove(QStringLiteral("QT_HASH_SEED"));
+        helper.setProcessEnvironment(env);
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=ProjectXml.HelperWritesTheExampleHouseExport")});
+        ASSERT_TRUE(helper.waitForFinished(120000));
+        const QByteArray output = helper.readAll();
+        ASSERT_EQ(helper.exitCode(), 0) << output.constData();
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << output.constData();
+        written << f.readAll();
+    }
+    ASSERT_GT(written[0].size(), 1000);
+    EXPECT_TRUE(written[0] == written[1]) << "first difference at byte " << [&] {
+        qsizetype i = 0;
+        while (i < written[0].size() && i < written[1].size() && written[0][i] == written[1][i])
+            ++i;
+        return i;
+    }();
+}
+
+TEST_F(ProjectXml, RoomUsageIsTheTypesStoredNameWhateverTheLanguage)
+{
+    TModelVirProject* project = OpenExampleHouse();
+    ASSERT_TRUE(project);
+    // A utility room: stored as "HWR", shown as "Hauswirtschaftsraum".
+    auto* utility = project->Rooms.Item<TModelVirRoom>(0);
+    utility->Raumart = 1032;
+    const TVirRoomType* type = FindRoomTypeByKey(1032);
+    ASSERT_TRUE(type);
+    ASSERT_EQ(type->Name, QStringLiteral("HWR"));
+    ASSERT_EQ(type->DisplayName(), QStringLiteral("Hauswirtschaftsraum"));
+    auto usages = [&] {
+        QStringList list;
+        const QDomNodeList rooms = Export(*project).elementsByTagName(QStringLiteral("room"));
+        for (int i = 0; i < rooms.count(); ++i)
+            list << rooms.at(i).toElement().attribute(QStringLiteral("usage"));
+        return list;
+    };
+    const QStringList german = usages();
+    ASSERT_EQ(german.size(), project->Rooms.Count());
+    QStringList stored;
+    for (TModelVirCore* r : project->Rooms)
+        stored << FindRoomTypeByKey(static_cast<TModelVirRoom*>(r)->Raumart)->Name;
+    EXPECT_EQ(german, stored);
+    EXPECT_TRUE(german.contains(QStringLiteral("HWR")));
+
+    environment::SetCurrentLanguage(QStringLiteral("ENG"));
+    const QString english = type->DisplayName();
+    const QStringList inEnglish = usages();
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    EXPECT_EQ(english, QStringLiteral("Utility room"));
+    EXPECT_EQ(inEnglish, german);
 }
 
 TEST_F(ProjectXml, StoreysDeductionsAndValueFormsOfAHandWrittenDocument)
@@ -682,6 +897,11 @@ TEST_F(ProjectXml, PlannerDocumentPlacesRoomsInStoreysByPosition)
     ASSERT_TRUE(result.ProjectRead);
     TModelVirProject* project = CurrentProject();
     EXPECT_EQ(project->GetGuid().ToString(), QStringLiteral("{51111111-2222-3333-4444-555555555555}"));
+    // The file (named "Import") keeps the planner's name and GUID in its project row.
+    EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Projekt where Projektbezeichnung = 'Plan' and "
+                                                        "upper(UUID) = '{51111111-2222-3333-4444-555555555555}'")),
+              1);
+    EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Projekt")), 1);
     ASSERT_EQ(project->Buildings.Count(), 1);
     EXPECT_EQ(project->Buildings.Item<TModelVirBuilding>(0)->Name, QStringLiteral("Gebäude"));
     ASSERT_EQ(project->Rooms.Count(), 2);

@@ -3,7 +3,11 @@
 #include "../CircuitPreparation.h"
 #include "../PumpStages.h"
 
+#include "SqliteRows.h"
+
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 using namespace calc;
 
@@ -257,6 +261,53 @@ TEST_F(PrepareCircuitTest, StageCountIsKeptWithinOneToEight)
                   expected)
             << stored;
     }
+}
+
+// An old file with many fittings whose kind number is missing: every row is converted, and all of
+// them in one commit, so that opening such a file does not wait for a disk flush per row.
+TEST_F(PrepareCircuitTest, ManyRowsWithoutKindNumberAreConvertedInOneCommit)
+{
+    std::vector<TModelVirCircuit*> circuits{AddCircuit(), AddCircuit()};
+    const int perCircuit = 400;
+    {
+        QSqlDatabase db = Project->Database();
+        ASSERT_TRUE(db.transaction());
+        for (TModelVirCircuit* c : circuits)
+            for (int i = 0; i < perCircuit; ++i)
+                AddFitting(c, i % 2 ? QStringLiteral("Rückschlagventil DN 25") : QStringLiteral("Filter"), i % 2 ? 0.0 : 2.0,
+                           1.0, false, 0);
+        ASSERT_TRUE(db.commit());
+    }
+    int commits = 0;
+    sqlite3* handle = environment::SqliteHandle(Project->Database());
+    ASSERT_TRUE(handle);
+    sqlite3_commit_hook(
+        handle, [](void* count) { ++*static_cast<int*>(count); return 0; }, &commits);
+    EXPECT_TRUE(PrepareProjectCircuits(*Project));
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 0 or DeltaP <> 0")).toInt(), 0);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 4 and KvWert = 7.5")).toInt(),
+              perCircuit);
+}
+
+// A row that cannot be written leaves every row as it was; the next open tries again.
+TEST_F(PrepareCircuitTest, AFailedConversionChangesNoRow)
+{
+    TModelVirCircuit* c = AddCircuit();
+    std::vector<qint64> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(AddFitting(c, QStringLiteral("Rückschlagventil DN 25"), 0.0, 1.0, false, 0));
+    QSqlQuery trigger(Project->Database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Sondereinbauten WHEN NEW.LfdNr = %1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                 .arg(rows[3])))
+        << trigger.lastError().text().toStdString();
+    EXPECT_FALSE(PrepareProjectCircuits(*Project));
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 0")).toInt(), 5);
+    ASSERT_TRUE(trigger.exec(QStringLiteral("DROP TRIGGER refuse")));
+    PrepareProjectCircuits(*Project);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 0")).toInt(), 0);
 }
 
 } // namespace

@@ -335,6 +335,8 @@ TEST_F(MainFiles, BackupsOnOpeningAndOnRequestAreCompleteProjectCopies)
     ClickMenu(QStringLiteral("File1"), QStringLiteral("dxBarbtnBackupOfProjekt"));
     const QStringList made = backups.entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
+    // The status bar says where the copy went.
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("Projekt gesichert: ") + backups.filePath(made.first()));
     EXPECT_EQ(calc::CurrentProject()->GetFileName(), file) << "the project stays open";
     // The copy loads as the project it was taken from.
     calc::TModelVirProject copy(backups.filePath(made.first()));

@@ -15,7 +15,7 @@ using PumpRequest = restest::TResultsFixture;
 
 QString Document(const char* flow, const char* head)
 {
-    return QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n"
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<CAPSRequest>\n"
                           "  <SizingRequest>\n"
                           "    <Application>Heating</Application>\n"
