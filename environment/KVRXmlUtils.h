@@ -29,6 +29,7 @@ public:
     static constexpr int MaxDepth = 256;
     static constexpr qsizetype MaxSize = qsizetype(64) * 1024 * 1024;
     static constexpr int MaxAttributes = 1024; // per element
+    static constexpr int MaxElements = 500000;
 
     /// General float text with up to 15 significant digits, decimal point, no group separators.
     static QString FloatToText(double x);
@@ -40,8 +41,9 @@ public:
     static void FormatDocument(QDomDocument& doc);
     static void IndentChildren(QDomDocument& doc, QDomNode node, const QString& indent);
     /// FormatDocument, then writes the document as UTF-8; the file is replaced only when all of it
-    /// was written. False when it cannot be written or is nested deeper than MaxDepth (logged).
-    static bool SaveFormatted(QDomDocument& doc, const QString& fileName);
+    /// was written. False when it cannot be written or is nested deeper than MaxDepth (logged);
+    /// ErrorText (when given) then says why in words.
+    static bool SaveFormatted(QDomDocument& doc, const QString& fileName, QString* errorText = nullptr);
 
     /// Parses XML text. A document with a DOCTYPE (and so any entity declaration) is refused; no
     /// external resource is ever read. A document larger than MaxSize, nested deeper than MaxDepth or
