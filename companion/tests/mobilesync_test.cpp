@@ -309,6 +309,19 @@ TEST_F(MobileSyncTest, DeviceProjectBecomesADesktopProjectWithoutAQuestion)
     ExpectOpenProjectShown();
 }
 
+TEST_F(MobileSyncTest, NoTransferCopyStaysBehindInEitherDirection)
+{
+    PutDeviceProject(QStringLiteral("Werkstatt"), QStringLiteral("Halle"));
+    MakeProjectFile(QStringLiteral("Schule"), {{2}}, QStringLiteral("Grundschule"));
+    OpenWindowAndDialog();
+    Dialog->copyProject(QStringLiteral("Werkstatt"), TFormMobilSync::MobilToDesk);
+    Dialog->copyProject(QStringLiteral("Schule"), TFormMobilSync::DeskToMobil);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+    EXPECT_EQ(BuildingNamesOf(DesktopProject(QStringLiteral("Werkstatt"))), QStringList{QStringLiteral("Halle")});
+    EXPECT_TRUE(QFileInfo::exists(DeviceProject(QStringLiteral("Schule"))));
+    EXPECT_EQ(QDir(TFormMobilSync::TransferFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(MobileSyncTest, ProjectOnBothSidesAsksBeforeItIsOverwritten)
 {
     struct Case {
