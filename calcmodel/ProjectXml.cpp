@@ -100,6 +100,13 @@ void LogIgnored(const QString& line, const std::exception& e)
     CalcLog(2, lkError, QString::fromUtf8(e.what()));
 }
 
+/// A failure of the file itself (full disk, write error), not of one entry's content.
+bool IsStorageFailure(const QString& text)
+{
+    return text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("disk I/O error"), Qt::CaseInsensitive);
+}
+
 void AddProgress(double step)
 {
     if (ICalcProgress* progress = CalcProgress())
@@ -597,6 +604,13 @@ QString ProjectFileBaseName(const QString& projectName, const QString& fallback)
     while (name.startsWith(QLatin1Char('.')))
         name = name.mid(1).trimmed();
     name = name.left(MaxXmlTextLength).trimmed();
+    // A file name may hold 255 bytes; room is kept for the extensions put after it
+    // (".virelto.sync"). Cut at a character's end, never inside one.
+    constexpr qsizetype MaxBaseNameBytes = 255 - 16;
+    while (name.toUtf8().size() > MaxBaseNameBytes) {
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() && name.at(name.size() - 2).isHighSurrogate() ? 2 : 1);
+        name = name.trimmed();
+    }
     return name.isEmpty() ? fallback : name;
 }
 
@@ -897,6 +911,44 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
 
 // --- import -----------------------------------------------------------------------------------------------
 
+namespace {
+
+/// Elements of the subtree (the element itself included).
+qint64 SubtreeElements(const QDomElement& e)
+{
+    qint64 n = 1;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        n += SubtreeElements(c);
+    return n;
+}
+
+/// An upper bound of the rows the import of the document may create: every element once, each
+/// special device as often as its (cut) count, and a circuit's room reference as the whole room
+/// again. Counting stops once Limit is passed.
+qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
+                    qint64 counted)
+{
+    const QString tag = e.tagName();
+    if (tag == QLatin1String("specialdevice"))
+        counted += std::clamp(e.attribute(QStringLiteral("count")).toLongLong(), qint64(1), qint64(MaxSpecialDeviceCount));
+    else
+        ++counted;
+    if (tag == QLatin1String("roomRef")) {
+        const QString id = e.attribute(QStringLiteral("refId"));
+        auto size = roomSizes.find(id);
+        if (size == roomSizes.end()) {
+            const QDomElement room = FindXmlElementById(doc, RoomTag, id);
+            size = roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
+        }
+        counted += *size;
+    }
+    for (QDomElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
+        counted = RowsToCreate(doc, c, roomSizes, limit, counted);
+    return counted;
+}
+
+} // namespace
+
 TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc)
 {
     TXmlImportResult result;
@@ -913,6 +965,13 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
     const QString exporter = root.attribute(QStringLiteral("exporter")).left(MaxXmlTextLength);
     gIgnored = 0;
     const TIndexScope index(doc);
+    // The whole document's rows are bounded before one is written, not each element's alone.
+    QHash<QString, qint64> roomSizes;
+    if (RowsToCreate(doc, root, roomSizes, MaxImportRows, 0) > MaxImportRows) {
+        result.Error = QStringLiteral("Das Dokument würde mehr als %1 Einträge anlegen und wird nicht gelesen.").arg(MaxImportRows);
+        CalcLog(2, lkError, result.Error);
+        return result;
+    }
     {
         environment::TWriteTransaction transaction(project->Database());
         project->ImportXml(doc, root, exporter);
@@ -935,6 +994,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
         auto* building = guid.IsNull() ? nullptr : project->FindBuilding(guid);
         const bool existing = building != nullptr;
         environment::TWriteTransaction transaction(project->Database());
+        bool commitFailed = false; // the file could not take the building: the import fails as a whole
         try {
             if (!existing) {
                 building = project->NewOwned<TModelVirBuilding>();
@@ -943,11 +1003,21 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
             building->ImportXml(doc, b, existing, exporter, roomCount);
             if (exporter == ExporterPlanner)
                 building->RefreshBauteilUValues(true);
-            if (!transaction.Finish())
+            if (!transaction.Finish()) {
+                commitFailed = true;
                 throw environment::EDatabaseError(transaction.FailureText());
+            }
         } catch (const std::exception& e) {
             transaction.Fail(QString::fromUtf8(e.what()));
             transaction.Finish();
+            commitFailed = commitFailed || IsStorageFailure(QString::fromUtf8(e.what()));
+            if (commitFailed) {
+                created.Discard();
+                if (existing)
+                    building->LoadByGuid(building->GetGuid());
+                throw environment::EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden: ")
+                                                  + QString::fromUtf8(e.what()));
+            }
             LogIgnored(QStringLiteral("Gebäude erzeugte Fehler!"), e);
             ++gIgnored;
             created.Discard();
@@ -1227,8 +1297,13 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
 {
     AddProgress(70.0 / std::max(roomCount, 1));
     const QDomElement e = FindXmlElementById(doc, RoomTag, refId);
-    if (e.isNull())
+    if (e.isNull()) {
+        // A reference to no room: left out, and counted among the entries the user is told of.
+        CalcLog(2, lkError, QStringLiteral("Raum %1 nicht gefunden").arg(refId.left(40)));
+        CalcLog(2, lkError, IgnoredLine);
+        ++gIgnored;
         return false;
+    }
     const QDomElement storey = e.parentNode().toElement();
     if (storey.tagName() != StoreyTag)
         throw environment::EConvertError(QStringLiteral("Raum %1 steht in keinem Geschoss").arg(refId.left(40)));
@@ -1271,9 +1346,12 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
         auto* radiator = Project->NewOwned<TModelVirRadiator>();
         radiator->AddToRoom(this);
         if (!radiator->ImportXml(doc, ref.attribute(QStringLiteral("refId")))) {
-            // No radiator element: the radiator the room was given goes again.
+            // No radiator element: the radiator the room was given goes again, and the user is told.
             FRadiators.Extract(radiator);
             delete Project->Radiators.Extract(radiator);
+            CalcLog(2, lkError, QStringLiteral("Heizkörper %1 nicht gefunden").arg(ref.attribute(QStringLiteral("refId")).left(40)));
+            CalcLog(2, lkError, IgnoredLine);
+            ++gIgnored;
         }
     }
     return true;

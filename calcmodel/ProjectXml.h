@@ -25,6 +25,9 @@ inline const QString ExporterConsultant = QStringLiteral("Tarnwick");
 inline const QString XmlFileVersion = QStringLiteral("1.0.1");
 // Most rows one special-device element may ask for; a larger count is cut to it and logged.
 inline constexpr int MaxSpecialDeviceCount = 100;
+// Most rows one import may create in all (elements, special devices, rooms of references);
+// a larger document is refused before anything is written.
+inline constexpr qint64 MaxImportRows = 50000;
 // Longest text an imported name or text field keeps.
 inline constexpr int MaxXmlTextLength = 255;
 

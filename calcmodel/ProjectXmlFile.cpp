@@ -8,7 +8,14 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <memory>
 
@@ -42,25 +49,32 @@ public:
 
 bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result)
 {
-    if (!CopyTemplateToProjectFile(path)) {
+    // Built under a name of its own beside the target and renamed at the end: an import that is
+    // killed midway leaves no file at the target's name that would open as a project with part
+    // of the buildings. The name is new each time, so no earlier leftover (or its journal) is touched.
+    const QFileInfo target(path);
+    const QString building = target.dir().filePath(QStringLiteral(".import-")
+                                                   + QString::number(QRandomGenerator::global()->generate64(), 16));
+    if (!CopyTemplateToProjectFile(building)) {
         environment::Log().Write(1, environment::lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + path);
         environment::ShowErrorBox(environment::GetText(txtFileNotCreated));
-        QFile::remove(path);
+        QFile::remove(building);
         return false;
     }
     QString failure;
     {
-        auto project = std::make_unique<TModelVirProject>(path);
+        auto project = std::make_unique<TModelVirProject>(building);
         project->OpenDatabase();
         if (!project->IsOpen()) {
             project.reset();
-            QFile::remove(path);
+            QFile::remove(building);
             environment::ShowErrorBox(environment::GetText(txtNewNotOpened));
             return false;
         }
         TElementDataOn elementData(*project);
         try {
             project->NewIdentity();
+            project->Name = target.completeBaseName(); // the name the file will have, not the working name
             if (!project->Insert())
                 throw environment::EDatabaseError(QStringLiteral("Projekt.Insert"));
             LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
@@ -73,9 +87,12 @@ bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlI
             failure = QString::fromUtf8(e.what());
         }
     }
+    if (failure.isEmpty() && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+        failure = QStringLiteral("Die Projektdatei %1 konnte nicht angelegt werden: %2")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (failure.isEmpty())
         return true;
-    QFile::remove(path);
+    QFile::remove(building);
     environment::Log().Write(2, environment::lkError, QStringLiteral("XML-Import abgebrochen: ") + failure);
     environment::ShowErrorBox(QStringLiteral("Fehler: ") + failure);
     return false;

@@ -43,6 +43,32 @@ bool DeviceParts(const QString& devicePath, QStringList& parts)
     return true;
 }
 
+// True when every existing step of Folder + Parts, links resolved, lies inside Root (the device
+// folder's canonical path). A link whose target is missing is refused: writing through it would
+// create its target wherever it points.
+bool StaysInside(const QString& root, const QString& folder, const QStringList& parts)
+{
+    if (root.isEmpty())
+        return true; // the folder is missing: nothing in it can lead elsewhere
+    const QString rootSlash = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    QString prefix = folder;
+    for (const QString& part : parts) {
+        prefix += QLatin1Char('/') + part;
+        const QFileInfo info(prefix);
+        if (info.isSymLink()) {
+            const QString target = info.canonicalFilePath();
+            if (target.isEmpty())
+                return false;
+            if (target != root && !target.startsWith(rootSlash))
+                return false;
+        } else if (!info.exists()) {
+            return true; // what follows does not exist yet
+        }
+    }
+    const QString whole = QFileInfo(prefix).canonicalFilePath();
+    return whole.isEmpty() || whole == root || whole.startsWith(rootSlash);
+}
+
 QString RegistrySection(const QString& rootKey, const QString& keyPath)
 {
     QString key = keyPath;
@@ -89,7 +115,11 @@ QString DeviceLocalPath(const QString& devicePath)
     const QString folder = DeviceFolder();
     if (folder.isEmpty() || !DeviceParts(devicePath, parts))
         return {};
-    QString local = QDir(folder).absolutePath();
+    const QString base = QDir(folder).absolutePath();
+    // Links on the device may point anywhere: every existing part is resolved and must stay inside.
+    if (!StaysInside(QFileInfo(base).canonicalFilePath(), base, parts))
+        return {};
+    QString local = base;
     for (const QString& part : parts)
         local += QLatin1Char('/') + part;
     return local;
@@ -202,8 +232,11 @@ QStringList FindDeviceFiles(const QString& deviceFolder, const QString& extensio
         return {};
     QStringList names;
     const QDir dir(local);
+    QString folderPath = deviceFolder;
+    if (!folderPath.endsWith(QLatin1Char('\\')))
+        folderPath += QLatin1Char('\\');
     for (const QString& name : dir.entryList({QLatin1Char('*') + extension}, QDir::Files, QDir::Name))
-        if (name.endsWith(extension))
+        if (name.endsWith(extension) && !DeviceLocalPath(folderPath + name).isEmpty())
             names << name;
     return names;
 }

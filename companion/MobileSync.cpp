@@ -352,12 +352,24 @@ void TFormMobilSync::copyProject(const QString& name, int direction)
     const QString deviceFile = FDeviceProjectFolder + name + DeviceProjectExtension;
     const QString projectFile = DesktopProjectFolder() + name + DesktopProjectExtension;
     const QString transferFile = TransferFolder() + name + DeviceProjectExtension;
+    // The copy in the transfer folder is a step of this call only and goes with it.
+    struct TRemoveTransfer {
+        QString File;
+        ~TRemoveTransfer() { QFile::remove(File); }
+    } removeTransfer{transferFile};
     QString errorText;
     auto toDevice = [&] {
         if (convertToCryptXml(projectFile, name) && !CopyFileToDevice(transferFile, deviceFile, errorText))
             environment::ShowErrorBox(errorText);
     };
     auto fromDevice = [&] {
+        // A file too large to be a project is not copied at all.
+        if (QFileInfo(DeviceLocalPath(deviceFile)).size() > environment::TKVRXmlUtils::MaxSize) {
+            environment::ShowErrorBox(QStringLiteral("Fehler: ") + deviceFile + QStringLiteral(": ")
+                                      + QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.")
+                                            .arg(environment::TKVRXmlUtils::MaxSize / (1024 * 1024)));
+            return;
+        }
         if (CopyFileFromDevice(deviceFile, transferFile))
             convertToVirelto(transferFile, name);
         else

@@ -7,6 +7,7 @@
 
 #include "ApplData.h"
 #include "FileUtils.h"
+#include "FileWriting.h"
 #include "GlobalQN.h"
 #include "logger.h"
 
@@ -24,7 +25,8 @@ constexpr int MediaTypeXml = 11;
 
 void RemoveFile(const QString& fileName)
 {
-    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+    const QFileInfo info(fileName);
+    if (!fileName.isEmpty() && (info.exists() || info.isSymLink()))
         QFile::remove(fileName); // a file that stays is no reason to stop
 }
 
@@ -159,6 +161,9 @@ bool TModelPlanerAdapter::StoreMediaFile()
     const QString file = GetFileName();
     if (!dal || !QFileInfo(file).isFile())
         return false;
+    // After a run, only a file that was handed to the planner whole goes back into the record.
+    if (FRunStarted && !FHandedOver)
+        return false;
     return dal->SaveMediaFile(FMedia, file);
 }
 
@@ -173,14 +178,27 @@ bool TModelPlanerAdapter::LoadMediaFile(const QString& target, bool requireConte
     const QString workFile = projectdb::TDalADOBuildingMedia::WorkFile(baseName);
     if (!dal->LoadMediaFile(FMedia, baseName))
         return false;
-    if (requireContent && QFileInfo(workFile).size() == 0) {
-        QFile::remove(workFile);
+    QByteArray bytes;
+    {
+        QFile work(workFile);
+        const qint64 size = QFileInfo(workFile).size();
+        if (!work.open(QIODevice::ReadOnly) || (bytes = work.readAll()).size() != size) {
+            QFile::remove(workFile);
+            return false;
+        }
+    }
+    QFile::remove(workFile);
+    if (requireContent && bytes.isEmpty())
+        return false;
+    // The planner file is the stored one whole or the call fails: read back and compared.
+    RemoveFile(file); // whatever stood at the name, a link included, is not written through
+    QString reason;
+    if (!environment::WriteWholeFile(file, bytes, &reason)) {
+        environment::Log().Write(1, environment::lkError, reason);
         return false;
     }
-    RemoveFile(file);
-    const bool copied = QFile::copy(workFile, file);
-    QFile::remove(workFile);
-    return copied;
+    QFile written(file);
+    return written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
 }
 
 void TModelPlanerAdapter::SaveMediaRecord()
@@ -196,19 +214,27 @@ void TModelPlanerAdapter::SaveMediaRecord()
 void TModelPlanerAdapter::RunPlanner(const QStringList& moduleIds, const QString& userId, QWidget* parentForm)
 {
     const QStringList switches = PlannerSwitches(FCalcRule, FGround);
+    FRunStarted = true;
+    FHandedOver = false;
     FStarter = std::make_unique<TStartPlanerAppl>();
     if (!FMedia || !FMedia->GetDAL())
         throw EADOError("Media oder DAL nicht gesetzt!");
     if (!Dal())
         throw EADOError("Inkompatibler DAL!");
     const QString file = GetFileName();
-    if (!(FStored && LoadMediaFile())) {
-        QFile empty(file);
-        if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            empty.close();
+    FHandedOver = false;
+    // A stored plan that cannot be written out whole is never replaced by an empty file: the
+    // planner would start empty and the empty file would be stored over the plan afterwards.
+    if (FStored) {
+        if (!LoadMediaFile())
+            throw EADOError("Die gespeicherte Planerdatei konnte nicht bereitgestellt werden. Der Planer wird "
+                            "nicht gestartet; der gespeicherte Plan bleibt unverändert.");
+    } else if (!environment::WriteWholeFile(file, QByteArray())) {
+        throw EADOError("Datei nicht vorhanden!");
     }
     if (!QFileInfo(file).isFile())
         throw EADOError("Datei nicht vorhanden!");
+    FHandedOver = true;
     if (QFileInfo(FProgramPath).isFile())
         FStarter->Run(FProgramPath, file, switches, moduleIds, userId, parentForm);
     else // no run and no box; the log says where the planner was looked for

@@ -77,7 +77,7 @@ public:
     void DeleteResultFile() const;
 
     // The planner file into the record's BLOB; false without a record of the building-media kind
-    // or without the file.
+    // or without the file, and after a run whose planner file was not written out whole.
     bool StoreMediaFile();
     // The record's BLOB into the planner file (or into Target); false without a record of the
     // building-media kind or when nothing could be written. With RequireContent an empty BLOB
@@ -87,8 +87,10 @@ public:
     // without a record or data access.
     void SaveMediaRecord();
 
-    // Writes the planner file (the BLOB, or an empty file) and runs the planner with it; returns
-    // when the planner has ended. Does nothing when the program file does not exist.
+    // Writes the planner file (the BLOB, or an empty file for a new record) and runs the planner
+    // with it; returns when the planner has ended. Does nothing when the program file does not
+    // exist. A stored BLOB that cannot be written out whole raises EADOError with a message for
+    // the user; StoreMediaFile then stores nothing.
     void RunPlanner(const QStringList& moduleIds, const QString& userId, QWidget* parentForm);
     // Deletes the files the flags name and frees the starter.
     void Cleanup();
@@ -106,6 +108,8 @@ private:
     bool FDeleteMdb;
     bool FDeletePlannerFiles;
     bool FStored;
+    bool FRunStarted = false; // RunPlanner was called
+    bool FHandedOver = false; // and the planner file was written out whole
     std::unique_ptr<TStartPlanerAppl> FStarter;
 };
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QWidget>
 
 namespace companion {
@@ -112,6 +113,7 @@ void TPlanerLink::Close()
     }
     const QList<TLoopbackConnection*> sockets = FBuffers.keys();
     FBuffers.clear();
+    FWaiting.clear();
     for (TLoopbackConnection* socket : sockets)
         DiscardConnection(socket);
     if (FReply)
@@ -130,11 +132,18 @@ void TPlanerLink::AcceptConnections()
             DropConnection(socket, QStringLiteral("der Planer ist schon angemeldet"));
             continue;
         }
+        while (FWaiting.size() >= MaxWaitingConnections)
+            DropConnection(FWaiting.first(), QStringLiteral("zu viele Verbindungen ohne Anmeldung"));
         FBuffers.insert(socket, QByteArray());
+        FWaiting.append(socket);
         socket->SetOnReadyRead([this, socket] { ReadFrom(socket); });
         socket->SetOnDisconnected([this, socket] {
-            FBuffers.remove(socket);
+            Forget(socket);
             socket->deleteLater();
+        });
+        QTimer::singleShot(FLoginTimeoutMs, socket, [this, socket] {
+            if (FWaiting.contains(socket))
+                DropConnection(socket, QStringLiteral("keine Anmeldung"));
         });
         ReadFrom(socket);
     }
@@ -197,13 +206,12 @@ void TPlanerLink::HandleLogin(TLoopbackConnection* socket, const QByteArray& com
         return;
     }
     FPlanner = socket;
-    // The planner has logged in: nobody else gets in any more.
-    for (auto it = FBuffers.begin(); it != FBuffers.end();) {
-        TLoopbackConnection* other = it.key();
-        ++it;
-        if (other != socket)
-            DropConnection(other, QStringLiteral("der Planer ist schon angemeldet"));
-    }
+    FWaiting.removeOne(socket);
+    // The planner has logged in: nobody else gets in any more. Dropping changes the lists, so the
+    // others are taken from a copy.
+    const QList<TLoopbackConnection*> others = FWaiting;
+    for (TLoopbackConnection* other : others)
+        DropConnection(other, QStringLiteral("der Planer ist schon angemeldet"));
     ConnectReplyPort(static_cast<quint16>(port));
 }
 
@@ -237,8 +245,14 @@ void TPlanerLink::SendCommand(const QByteArray& command)
 void TPlanerLink::DropConnection(TLoopbackConnection* socket, const QString& reason)
 {
     LogLine(environment::lkWarning, QStringLiteral("Planer: Verbindung abgewiesen (") + reason + QLatin1Char(')'));
-    FBuffers.remove(socket);
+    Forget(socket);
     DiscardConnection(socket);
+}
+
+void TPlanerLink::Forget(TLoopbackConnection* socket)
+{
+    FBuffers.remove(socket);
+    FWaiting.removeOne(socket);
 }
 
 QByteArray TPlanerLink::ModulesCommand() const

@@ -34,6 +34,11 @@ inline constexpr const char* ReplyPortSwitch = "-replyport";
 inline constexpr const char* ReplyTokenSwitch = "-replytoken";
 // Most bytes a connection may send without closing a command; a peer that goes beyond is dropped.
 inline constexpr int MaxCommandLength = 64 * 1024;
+// Most connections that have not logged in yet, held at once; a newcomer beyond them drops the
+// oldest, so that idle connections can neither use up the program's files nor lock the planner out.
+inline constexpr int MaxWaitingConnections = 8;
+// How long a connection may stay without its login before it is dropped.
+inline constexpr int LoginTimeoutMs = 10000;
 
 // The program's side of one planner conversation: the listener, the framing and handling of the
 // planner's commands, and the connection back to the planner. Only a login that carries the token
@@ -53,6 +58,10 @@ public:
     QString Token() const { return FToken; }
     // Stops listening and drops every connection (the planner has ended).
     void Close();
+    // How long a connection may wait for its login (tests shorten it); LoginTimeoutMs unless set.
+    void SetLoginTimeout(int ms) { FLoginTimeoutMs = ms; }
+    // Connections taken that have not logged in (yet).
+    int WaitingConnections() const { return int(FWaiting.size()); }
 
     // The five answers to ready, in the order they are sent.
     QByteArray ModulesCommand() const;
@@ -81,7 +90,11 @@ private:
     QString FToken;
     quint16 FPort = 0;
     TLoopbackServer* FServer = nullptr;
+    void Forget(TLoopbackConnection* socket);
+
+    int FLoginTimeoutMs = LoginTimeoutMs;
     QHash<TLoopbackConnection*, QByteArray> FBuffers; // each connection frames its own commands
+    QList<TLoopbackConnection*> FWaiting;             // not logged in, oldest first
     QPointer<TLoopbackConnection> FPlanner;           // the connection that logged in with the token
     QPointer<TLoopbackConnection> FReply;             // the connection back to the planner
 };

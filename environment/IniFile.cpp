@@ -1,9 +1,11 @@
 #include "IniFile.h"
 
+#include "FileWriting.h"
 #include "Numbers.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <optional>
@@ -22,10 +24,14 @@ struct TLine {
     QString Value; // key lines only, as read
 };
 
+/// Larger settings files are not read (and not written over).
+constexpr qint64 MaxIniSize = 16 * 1024 * 1024;
+
 /// The whole file as lines; written back as a whole after a change.
 struct TIniText {
     std::vector<TLine> Lines;
     QString Eol = QStringLiteral("\n");
+    bool Refused = false; // something stands at the name that is not read: never written over
 
     static TLine ParseLine(const QString& text)
     {
@@ -49,10 +55,16 @@ struct TIniText {
     static TIniText Load(const QString& fileName)
     {
         TIniText ini;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        // Only a regular file of sensible size: a pipe would hang the read, a link to a device
+        // would never end.
+        const QFileInfo info(fileName);
+        if (!info.exists() && !info.isSymLink())
             return ini;
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes;
+        if (!ReadRegularFile(fileName, MaxIniSize, bytes)) {
+            ini.Refused = true;
+            return ini;
+        }
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8(bytes);
         if (utf8.hasError())
@@ -74,19 +86,12 @@ struct TIniText {
 
     bool Save(const QString& fileName) const
     {
+        if (Refused)
+            return false;
         QString text;
         for (const TLine& l : Lines)
             text += l.Text + Eol;
-        QSaveFile file(fileName);
-        // Unbuffered, so that a short write (full disk) is seen here and not lost in a late flush.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
+        return WriteWholeFile(fileName, text.toUtf8());
     }
 
     /// Index of the first header of the section, or -1.
@@ -127,14 +132,15 @@ struct TIniText {
         if (header < 0)
             return keys;
         const qsizetype end = SectionEnd(header);
+        QSet<QString> seen;
         for (qsizetype i = header + 1; i < end; ++i) {
             if (Lines[i].Kind != TLineKind::Key)
                 continue;
-            bool seen = false;
-            for (const TLine* k : keys)
-                seen = seen || k->Name.compare(Lines[i].Name, Qt::CaseInsensitive) == 0;
-            if (!seen)
+            const QString folded = Lines[i].Name.toCaseFolded();
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
                 keys.push_back(&Lines[i]);
+            }
         }
         return keys;
     }
@@ -267,15 +273,16 @@ QStringList TIniFile::ReadSection(const QString& section) const
 QStringList TIniFile::ReadSections() const
 {
     QStringList names;
+    QSet<QString> seen;
     const TIniText ini = TIniText::Load(FFileName);
     for (const TLine& l : ini.Lines) {
         if (l.Kind != TLineKind::Section)
             continue;
-        bool seen = false;
-        for (const QString& n : names)
-            seen = seen || n.compare(l.Name, Qt::CaseInsensitive) == 0;
-        if (!seen)
+        const QString folded = l.Name.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             names << l.Name;
+        }
     }
     return names;
 }

@@ -1,11 +1,12 @@
 #include "KVRXmlUtils.h"
 
 #include "ADOHelper.h"
+#include "FileWriting.h"
 #include "Numbers.h"
 #include "logger.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <QHash>
@@ -48,8 +49,9 @@ struct TLimitBreach {
     qsizetype Offset = 0;
 };
 
-TLimitBreach CheckLimits(const QByteArray& data, int maxDepth, int maxAttributes)
+TLimitBreach CheckLimits(const QByteArray& data, int maxDepth, int maxAttributes, int maxElements)
 {
+    int elements = 0;
     const char* p = data.constData();
     const qsizetype n = data.size();
     auto skipPast = [&](qsizetype from, const char* end) {
@@ -74,6 +76,9 @@ TLimitBreach CheckLimits(const QByteArray& data, int maxDepth, int maxAttributes
                 --depth;
             i = skipPast(i + 2, ">");
         } else {
+            // Each element costs a few hundred bytes once parsed: a flood of empty ones is refused.
+            if (++elements > maxElements)
+                return {7, start};
             int attributes = 0;
             char quote = 0;
             qsizetype j = i + 1;
@@ -396,20 +401,25 @@ QByteArray TKVRXmlUtils::ToUtf8(const QDomDocument& doc)
     return ToText(doc).toUtf8();
 }
 
-bool TKVRXmlUtils::SaveFormatted(QDomDocument& doc, const QString& fileName)
+bool TKVRXmlUtils::SaveFormatted(QDomDocument& doc, const QString& fileName, QString* errorText)
 {
     if (ElementDepth(doc) > MaxDepth) {
-        Log().Write(1, lkError, QStringLiteral("XML-Dokument ist tiefer als %1 Ebenen verschachtelt und wird nicht gespeichert: ")
-                                    .arg(MaxDepth) + fileName);
+        const QString reason = QStringLiteral("XML-Dokument ist tiefer als %1 Ebenen verschachtelt und wird nicht gespeichert: ")
+                                   .arg(MaxDepth) + fileName;
+        Log().Write(1, lkError, reason);
+        if (errorText)
+            *errorText = reason;
         return false;
     }
     FormatDocument(doc);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // The whitespace nodes above are the only formatting, written as they are.
-    file.write(ToUtf8(doc));
-    return file.commit();
+    QString reason;
+    if (WriteWholeFile(fileName, ToUtf8(doc), &reason))
+        return true;
+    Log().Write(1, lkError, reason);
+    if (errorText)
+        *errorText = reason;
+    return false;
 }
 
 bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseError& error)
@@ -422,11 +432,13 @@ bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseE
         error.Reason = QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(MaxSize / (1024 * 1024));
         return false;
     }
-    const TLimitBreach breach = CheckLimits(data, MaxDepth, MaxAttributes);
+    const TLimitBreach breach = CheckLimits(data, MaxDepth, MaxAttributes, MaxElements);
     if (breach.Code != 0) {
         error.Code = breach.Code;
         error.Reason = breach.Code == 5
                            ? QStringLiteral("Das Dokument ist tiefer als %1 Ebenen verschachtelt und wird nicht gelesen.").arg(MaxDepth)
+                       : breach.Code == 7
+                           ? QStringLiteral("Das Dokument hat mehr als %1 Elemente und wird nicht gelesen.").arg(MaxElements)
                            : QStringLiteral("Ein Element hat mehr als %1 Attribute; das Dokument wird nicht gelesen.").arg(MaxAttributes);
         error.Line = LineAt(data, breach.Offset);
         error.SrcText = LineOf(data, error.Line).left(200);
@@ -473,15 +485,24 @@ bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseE
 
 bool TKVRXmlUtils::LoadFile(QDomDocument& doc, const QString& fileName, TXmlParseError& error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The size is checked before a byte is read: a huge (or sparse) file is never read whole.
+    const QFileInfo info(fileName);
+    if (info.isFile() && info.size() > MaxSize) {
+        doc = QDomDocument();
+        error = TXmlParseError();
+        error.Code = 4;
+        error.Reason = QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(MaxSize / (1024 * 1024));
+        return false;
+    }
+    QByteArray bytes;
+    if (!ReadRegularFile(fileName, MaxSize, bytes)) {
         doc = QDomDocument();
         error = TXmlParseError();
         error.Code = 3;
         error.Reason = QStringLiteral("Datei kann nicht gelesen werden: ") + fileName;
         return false;
     }
-    return LoadXml(doc, file.readAll(), error);
+    return LoadXml(doc, bytes, error);
 }
 
 QString TKVRXmlUtils::ParseErrorText(const TXmlParseError& error)

@@ -30,6 +30,7 @@ public:
     static constexpr int MaxDepth = 256;
     static constexpr qsizetype MaxSize = qsizetype(64) * 1024 * 1024;
     static constexpr int MaxAttributes = 1024; // per element
+    static constexpr int MaxElements = 500000;
 
     /// General float text with up to 15 significant digits, decimal point, no group separators.
     static QString FloatToText(double x);
@@ -41,8 +42,9 @@ public:
     static void FormatDocument(QDomDocument& doc);
     static void IndentChildren(QDomDocument& doc, QDomNode node, const QString& indent);
     /// FormatDocument, then writes the document as UTF-8 (ToUtf8); the file is replaced only when all
-    /// of it was written. False when it cannot be written or is nested deeper than MaxDepth (logged).
-    static bool SaveFormatted(QDomDocument& doc, const QString& fileName);
+    /// of it was written. False when it cannot be written or is nested deeper than MaxDepth (logged);
+    /// ErrorText (when given) then says why in words.
+    static bool SaveFormatted(QDomDocument& doc, const QString& fileName, QString* errorText = nullptr);
 
     /// The document as text, the same for the same document in every run: an XML declaration is
     /// written with double quotes (<?xml version="1.0" encoding="utf-8"?>; the text is UTF-8 whatever

@@ -1,17 +1,18 @@
 #include "FormLayer.h"
 
+#include "FileWriting.h"
 #include "FktDruck.h"
 #include "ForAll.h"
 #include "FramedText.h"
 #include "I18NDV.h"
 #include "Numbers.h"
 #include "StdDruck.h"
+#include "logger.h"
 
 #include <QBoxLayout>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -25,6 +26,11 @@ namespace {
 
 constexpr int BefehlLength = 15;
 constexpr int TextLength = 100;
+/// A form of more than this is no form: it is not read.
+constexpr qint64 MaxFormFileSize = 4 * 1024 * 1024;
+/// Fonts and pens of a form beyond these would only make the page unreadable and slow.
+constexpr double MaxFontHeight = 10000;
+constexpr int MaxPenWidth = 1000;
 
 /// Takes the part up to the next "|" from Rest; without "|" the whole rest.
 QString TakePart(QString& rest)
@@ -78,33 +84,33 @@ bool TFormLayer::Load(const QString& fileName)
     Offset = QPoint();
     if (fileName.isEmpty())
         return true;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a regular file of a form's size: a pipe or a link to a device would hang the preview.
+    QByteArray bytes;
+    QString reason;
+    if (!environment::ReadRegularFile(fileName, MaxFormFileSize, bytes, &reason)) {
+        environment::Log().Write(1, environment::lkError, reason);
         return false;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    while (!stream.atEnd()) {
-        const QString text = stream.readLine();
+    }
+    const QString content = QString::fromUtf8(bytes);
+    for (QStringView text : QStringView(content).split(u'\n')) {
+        if (text.endsWith(u'\r'))
+            text.chop(1);
         if (!text.trimmed().isEmpty())
-            Lines << FormLineFromText(text);
+            Lines << FormLineFromText(text.toString());
     }
     FileName = fileName;
     return true;
 }
 
-bool TFormLayer::Save() const
+bool TFormLayer::Save(QString* errorText) const
 {
     if (!Loaded())
         return false;
     // Written whole or not at all: a failed save leaves the previous form in place.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     QByteArray data;
     for (const TFormLine& line : Lines)
         data += FormLineToText(line).toUtf8() + '\n';
-    file.write(data);
-    return file.commit();
+    return environment::WriteWholeFile(FileName, data, errorText);
 }
 
 // --- the script ---------------------------------------------------------------------------------
@@ -139,6 +145,7 @@ void TFormLayer::RunLine(TPrintCanvas& canvas, const TFormLine& line, int& unkno
     const QString& c = line.Befehl;
     const int X = line.IntX();
     const int Y = line.IntY();
+    const int colour = line.X.trimmed().toInt(); // a colour is a value, not a coordinate: not cut
     const int x1 = X + Offset.x();
     const int y1 = -Y + Offset.y();
     const int x2 = line.IntX2() + Offset.x();
@@ -151,7 +158,7 @@ void TFormLayer::RunLine(TPrintCanvas& canvas, const TFormLine& line, int& unkno
     } else if (is("AddOffset")) {
         AddOffset(X, Y);
     } else if (is("AddOffsetDef")) {
-        AddressShift = QPoint(AddressShift.x() + X - Offset.x(), AddressShift.y() - Y - Offset.y());
+        AddressShift = QPoint(Bounded(qint64(AddressShift.x()) + X - Offset.x()), Bounded(qint64(AddressShift.y()) - Y - Offset.y()));
     } else if (is("TextOut")) {
         canvas.TextOut(x1, y1, text);
     } else if (is("TextOutFrm")) {
@@ -197,11 +204,11 @@ void TFormLayer::RunLine(TPrintCanvas& canvas, const TFormLine& line, int& unkno
         if (LoadMetafile(image, text))
             DrawBitmapStretched(canvas, TBox{x1, y1, x2, y2}, image);
     } else if (is("FontColor")) {
-        canvas.Font.Color = TColor(X);
+        canvas.Font.Color = TColor(colour);
     } else if (is("FontName")) {
         canvas.Font.Name = text;
     } else if (is("FontSize")) {
-        canvas.Font.Height = int(environment::Round(X * FontFactor / 100.0));
+        canvas.Font.Height = int(environment::Round(std::clamp(X * double(FontFactor) / 100.0, -MaxFontHeight, MaxFontHeight)));
     } else if (is("FontStyle")) {
         if (text == QLatin1String("Bold"))
             canvas.Font.Style |= fsBold;
@@ -212,11 +219,11 @@ void TFormLayer::RunLine(TPrintCanvas& canvas, const TFormLine& line, int& unkno
         else
             canvas.Font.Style = 0;
     } else if (is("PenColor")) {
-        canvas.Pen.Color = TColor(X);
+        canvas.Pen.Color = TColor(colour);
     } else if (is("PenWidth")) {
-        canvas.Pen.Width = X;
+        canvas.Pen.Width = std::clamp(X, 0, MaxPenWidth);
     } else if (is("BrushColor")) {
-        canvas.Brush.Color = TColor(X);
+        canvas.Brush.Color = TColor(colour);
     } else if (is("BrushStyle")) {
         if (text == QLatin1String("Solid"))
             canvas.Brush.Style = TBrushStyle::Solid;
@@ -382,9 +389,10 @@ void TFormEditPanel::CellChanged(int row, int column)
 
 void TFormEditPanel::AfterChanges()
 {
-    if (!FLayer.Save())
+    QString reason;
+    if (!FLayer.Save(&reason))
         ShowWarningText(QStringLiteral("Das Formular ") + FLayer.FileName
-                        + QStringLiteral(" konnte nicht gespeichert werden."));
+                        + QStringLiteral(" konnte nicht gespeichert werden.\n") + reason);
     FPreview.RepaintPage();
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 
 class QLabel;
@@ -34,10 +35,13 @@ struct TFormLine {
     QString Y2;
     QString Text; ///< text, file name or keyword, at most 100 characters
 
-    int IntX() const { return X.trimmed().toInt(); }
-    int IntY() const { return Y.trimmed().toInt(); }
-    int IntX2() const { return X2.trimmed().toInt(); }
-    int IntY2() const { return Y2.trimmed().toInt(); }
+    /// Coordinates beyond a hundred metres are cut to that: the script's sums never overflow.
+    static constexpr int CoordinateLimit = 1000000;
+    static int Coordinate(const QString& text) { return std::clamp(text.trimmed().toInt(), -CoordinateLimit, CoordinateLimit); }
+    int IntX() const { return Coordinate(X); }
+    int IntY() const { return Coordinate(Y); }
+    int IntX2() const { return Coordinate(X2); }
+    int IntY2() const { return Coordinate(Y2); }
 };
 
 /// "Befehl|X|Y|X2|Y2|Text".
@@ -64,11 +68,16 @@ public:
     /// when the file cannot be read.
     bool Load(const QString& fileName);
     /// Writes the lines back to the form's file. False when there is no form or writing failed.
-    bool Save() const;
+    bool Save(QString* errorText = nullptr) const;
 
-    void SetOffset(int x, int y) { Offset = QPoint(x, y); }
+    void SetOffset(int x, int y) { Offset = QPoint(Bounded(x), Bounded(y)); }
     /// x grows by dx, y moves down by dy.
-    void AddOffset(int dx, int dy) { Offset = QPoint(Offset.x() + dx, Offset.y() - dy); }
+    void AddOffset(int dx, int dy) { Offset = QPoint(Bounded(qint64(Offset.x()) + dx), Bounded(qint64(Offset.y()) - dy)); }
+    /// An offset stays within ten times the coordinate limit, however often it is moved.
+    static int Bounded(qint64 value)
+    {
+        return int(std::clamp<qint64>(value, -10 * qint64(TFormLine::CoordinateLimit), 10 * qint64(TFormLine::CoordinateLimit)));
+    }
 
     /// Runs every line on the canvas; answers the number of lines with an unknown command.
     int RunFormScript(TPrintCanvas& canvas);

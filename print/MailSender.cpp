@@ -197,8 +197,13 @@ bool SendMailWithAttachments(const QString& address, const QString& subject, con
 {
     Q_UNUSED(unused1);
     Q_UNUSED(unused2);
+    return SendMailWithAttachmentFiles(address, subject, text, deleteAfter, AttachmentFiles(attachments));
+}
+
+bool SendMailWithAttachmentFiles(const QString& address, const QString& subject, const QString& text, bool deleteAfter,
+                                 const QStringList& files)
+{
     TWaitCursor cursor;
-    const QStringList files = AttachmentFiles(attachments);
     const bool sent = SendMapiMail(QString(), address, subject, files, text);
     if (sent)
         ShowDVInfo(221);
@@ -335,7 +340,8 @@ bool EMailCommand(TFormStdDruck& preview)
     }
     PdfInitDriver();
     const QString body = form.MemoError->toPlainText();
-    QString attachments;
+    // The files go to the mail as a list: a ";" or "|" in a folder name must not split a path.
+    QStringList attachments;
     if (form.ChBoxErrorFile->isChecked() && QFileInfo::exists(settings.ProjectFile)) {
         const QString project = settings.ProjectFile;
         const QString copy = settings.TempFolder + QFileInfo(project).fileName();
@@ -346,22 +352,21 @@ bool EMailCommand(TFormStdDruck& preview)
         const bool packed = QFile::copy(project, copy) && ZipSingleFile(copy, archive);
         QFile::remove(copy);
         if (packed && QFileInfo::exists(archive))
-            attachments = archive + QStringLiteral(";Datensicherung.zip");
+            attachments << QFileInfo(archive).absoluteFilePath();
         else
             ShowDVWarningFmt(172, archive);
     }
     if (form.ChBoxErrorPrint->isChecked()) {
-        if (!attachments.isEmpty())
-            attachments += QLatin1Char(';');
-        attachments += pdfName + QStringLiteral(";Projektausdruck.pdf");
         MakePdfFromPreview(preview, pdfName, false);
+        if (QFileInfo(pdfName).isFile())
+            attachments << QFileInfo(pdfName).absoluteFilePath();
     }
     PdfEndDriver();
     bool sent = false;
     try {
-        sent = SendMailWithAttachments(settings.SupportAddress,
-                                       DVStringFmt(205, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
-                                       body, QString(), QString(), false, attachments);
+        sent = SendMailWithAttachmentFiles(settings.SupportAddress,
+                                           DVStringFmt(205, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+                                           body, false, attachments);
     } catch (const std::exception&) {
         sent = false;
     }

@@ -33,6 +33,9 @@ QStringList AttachmentFiles(const QString& attachments);
 bool SendMailWithAttachments(const QString& address, const QString& subject, const QString& text,
                              const QString& unused1, const QString& unused2, bool deleteAfter,
                              const QString& attachments);
+/// The same with the files as a list, so that any character of a path is kept.
+bool SendMailWithAttachmentFiles(const QString& address, const QString& subject, const QString& text, bool deleteAfter,
+                                 const QStringList& files);
 /// Opens the compose window. An empty address leaves the recipient to the user; an address that is
 /// not a plain mail address is refused.
 bool SendMapiMail(const QString& recipientName, const QString& address, const QString& subject,

@@ -1,6 +1,7 @@
 #include "RichTextToolBar.h"
 
 #include "FieldEditors.h"
+#include "FileWriting.h"
 #include "ForAll.h"
 #include "I18NDV.h"
 #include "PrintDevice.h"
@@ -548,12 +549,11 @@ bool TRichTextToolBar::SaveText()
                                                       EngineSettings().TempFolder + QStringLiteral("Text.htm"), FileFilter);
     if (name.isEmpty())
         return false;
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowWarningText(QStringLiteral("Die Datei ") + name + QStringLiteral(" kann nicht geschrieben werden."));
+    QString reason;
+    if (!environment::WriteWholeFile(name, FCurrent->toHtml().toUtf8(), &reason)) {
+        ShowWarningText(QStringLiteral("Die Datei ") + name + QStringLiteral(" kann nicht geschrieben werden.\n") + reason);
         return false;
     }
-    file.write(FCurrent->toHtml().toUtf8());
     return true;
 }
 

@@ -47,6 +47,18 @@ namespace print {
 
 namespace {
 
+/// A number of Druck.ini within [Low, High]; anything else (a damaged file) reads as the default,
+/// so that no size, offset or factor of the file can overflow what is computed from it.
+int DruckIniReadRange(const QString& section, const QString& key, int defaultValue, int low, int high)
+{
+    const int value = DruckIniReadInteger(section, key, defaultValue);
+    return value >= low && value <= high ? value : defaultValue;
+}
+
+constexpr int MaxWindowExtent = 100000;
+constexpr int MaxPaperExtent = 32767; // tenths of millimetres, as the printer takes them
+constexpr int MaxPrinterShift = 10000;
+
 TModalRunner& Runner()
 {
     static TModalRunner runner;
@@ -183,6 +195,9 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormStdDruck"));
+    // Before the first text is read (the printer's name below): a text read earlier would be an
+    // error text, and that would be stored in Druck.ini as the printer's name.
+    ExtractTextDatabase();
     FFieldEditors = std::make_unique<TFieldEditors>(*this);
     FFormLayer = std::make_unique<TFormLayer>();
     PdfLoad();
@@ -325,9 +340,10 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
 
     // Window placement from Druck.ini.
     const QString section = QStringLiteral("Druckvorschau");
-    setGeometry(DruckIniReadInteger(section, QStringLiteral("Left"), 20), DruckIniReadInteger(section, QStringLiteral("Top"), 20),
-                DruckIniReadInteger(section, QStringLiteral("Width"), 760),
-                DruckIniReadInteger(section, QStringLiteral("Height"), 560));
+    setGeometry(DruckIniReadRange(section, QStringLiteral("Left"), 20, -MaxWindowExtent, MaxWindowExtent),
+                DruckIniReadRange(section, QStringLiteral("Top"), 20, -MaxWindowExtent, MaxWindowExtent),
+                DruckIniReadRange(section, QStringLiteral("Width"), 760, 1, MaxWindowExtent),
+                DruckIniReadRange(section, QStringLiteral("Height"), 560, 1, MaxWindowExtent));
     if (DruckIniReadString(section, QStringLiteral("State"), QString()) == QLatin1String("wsMaximized"))
         setWindowState(Qt::WindowMaximized);
     MPEditForm->setVisible(DruckIniReadBool(section, QStringLiteral("EditForm"), false));
@@ -338,10 +354,9 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
         PrinterName = PreviewPrinterName(PrinterIndex);
     }
     SetPrinterPaperA4();
-    MemoFontSize = DruckIniReadInteger(section, QStringLiteral("MemoFontSize"), 42);
+    MemoFontSize = DruckIniReadRange(section, QStringLiteral("MemoFontSize"), 42, 1, 1000);
     PaintingAllowed = true;
 
-    ExtractTextDatabase();
     PreviewTranslate();
     // The export panel's captions come from the text database written just before.
     FImageExportPanel = new TImageExportPanel(*this);
@@ -643,8 +658,8 @@ void TFormStdDruck::PreviewLoadSettings()
     const QString defaultPrinter = DVString(102);
     SBtnHintergrund->setChecked(DruckIniReadBool(section, QStringLiteral("ShowFormular"), true));
     SBtnText->setChecked(true);
-    PrinterXOffset = DruckIniReadInteger(section, QStringLiteral("PrinterXOffset"), 0);
-    PrinterYOffset = DruckIniReadInteger(section, QStringLiteral("PrinterYOffset"), 0);
+    PrinterXOffset = DruckIniReadRange(section, QStringLiteral("PrinterXOffset"), 0, -MaxPrinterShift, MaxPrinterShift);
+    PrinterYOffset = DruckIniReadRange(section, QStringLiteral("PrinterYOffset"), 0, -MaxPrinterShift, MaxPrinterShift);
     const QString printer = DruckIniReadString(section, QStringLiteral("PrinterName"), defaultPrinter);
 
     IPrintDevice& device = PrintDevice();
@@ -659,24 +674,24 @@ void TFormStdDruck::PreviewLoadSettings()
     SelectPrinterByIndex(PrinterIndex);
     PrinterName = PreviewPrinterName(PrinterIndex);
 
-    FontFactor = DruckIniReadInteger(section, QStringLiteral("FontFaktor"), 100);
+    FontFactor = DruckIniReadRange(section, QStringLiteral("FontFaktor"), 100, 1, 1000);
     if (!printers.isEmpty()) {
         const QString name = device.CurrentPrinterName();
-        PrinterXCorrection = DruckIniReadInteger(QStringLiteral("PrinterXKorrektur"), name, 0);
-        PrinterYCorrection = DruckIniReadInteger(QStringLiteral("PrinterYKorrektur"), name, 0);
+        PrinterXCorrection = DruckIniReadRange(QStringLiteral("PrinterXKorrektur"), name, 0, -MaxPrinterShift, MaxPrinterShift);
+        PrinterYCorrection = DruckIniReadRange(QStringLiteral("PrinterYKorrektur"), name, 0, -MaxPrinterShift, MaxPrinterShift);
     }
     UserFont = DruckIniReadString(section, QStringLiteral("FontName"), QStringLiteral("Arial"));
-    PaperColor = TColor(DruckIniReadInteger(section, QStringLiteral("ColorPaper"), 15793151));
-    FormColor = TColor(DruckIniReadInteger(section, QStringLiteral("ColorFormular"), 0x800000));
-    TextColor = TColor(DruckIniReadInteger(section, QStringLiteral("ColorText"), 0));
+    PaperColor = TColor(DruckIniReadRange(section, QStringLiteral("ColorPaper"), 15793151, 0, 0xFFFFFF));
+    FormColor = TColor(DruckIniReadRange(section, QStringLiteral("ColorFormular"), 0x800000, 0, 0xFFFFFF));
+    TextColor = TColor(DruckIniReadRange(section, QStringLiteral("ColorText"), 0, 0, 0xFFFFFF));
     if (PaperColor == 0 && FormColor == 0 && TextColor == 0) {
         PaperColor = 0xF0FBFF;
         FormColor = 0x800000;
     }
-    PaperType = DruckIniReadInteger(section, QStringLiteral("PapierTyp"), 9);
-    PaperWidth = DruckIniReadInteger(section, QStringLiteral("PapierBreite"), 2100);
+    PaperType = DruckIniReadRange(section, QStringLiteral("PapierTyp"), 9, 0, MaxPaperExtent);
+    PaperWidth = DruckIniReadRange(section, QStringLiteral("PapierBreite"), 2100, 0, MaxPaperExtent);
     const int defaultHeight = PaperLengthForForm(section);
-    PaperHeight = DruckIniReadInteger(section, QStringLiteral("PapierHoehe"), defaultHeight);
+    PaperHeight = DruckIniReadRange(section, QStringLiteral("PapierHoehe"), defaultHeight, 0, MaxPaperExtent);
     if (PaperWidth <= 0)
         PaperWidth = 2100;
     if (PaperHeight <= 0)

@@ -1,6 +1,7 @@
 #include "WordExport.h"
 
 #include "ForAll.h"
+#include "FileWriting.h"
 #include "FumDlgs.h"
 #include "I18NDV.h"
 #include "PrintEngine.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -58,10 +60,11 @@ bool ReadLatin1(const QString& fileName, QString& text)
 
 bool WriteLatin1(const QString& fileName, const QString& text)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(text.toLatin1()) >= 0;
+    QString reason;
+    if (environment::WriteWholeFile(fileName, text.toLatin1(), &reason))
+        return true;
+    environment::Log().Write(1, environment::lkError, reason);
+    return false;
 }
 
 } // namespace
@@ -133,11 +136,40 @@ QString RtfEscape(const QString& value)
     return out;
 }
 
+QString ReplacePlaceholders(const QString& text, const QHash<QString, QString>& values)
+{
+    // One pass over the template: a value put in is never searched again, so no value can
+    // multiply the text.
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('#'), from);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1Char('#'), open + 1);
+        if (close < 0)
+            break;
+        const auto value = values.constFind(text.mid(open + 1, close - open - 1));
+        if (close > open + 1 && value != values.cend()) {
+            out += QStringView(text).mid(from, open - from);
+            out += *value;
+            from = close + 1;
+        } else {
+            out += QStringView(text).mid(from, open + 1 - from);
+            from = open + 1;
+        }
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 bool FillPlaceholdersFromPages(const QString& fileName)
 {
     QString text;
     if (!ReadLatin1(fileName, text))
         return false;
+    QHash<QString, QString> values; // the first page's value of a field holds
     TFormStdDruck* preview = CurrentPreview();
     const int remembered = preview ? preview->CurrentPage : 1;
     for (int page = 1;; ++page) {
@@ -154,15 +186,17 @@ bool FillPlaceholdersFromPages(const QString& fileName)
             const qsizetype second = rest.indexOf(QLatin1Char('#'));
             const QString field = second < 0 ? rest : rest.left(second);
             const QString value = second < 0 ? QString() : rest.mid(second + 1);
+            if (field.isEmpty() || values.contains(field))
+                continue; // "##" names no field
             if (field == QLatin1String(" X") || field == QLatin1String(" "))
-                ReplacePlaceholder(text, field, QStringLiteral(" "));
+                values.insert(field, QStringLiteral(" "));
             else
-                ReplacePlaceholder(text, field, RtfEscape(value));
+                values.insert(field, RtfEscape(value));
         }
     }
     if (preview)
         preview->CurrentPage = remembered;
-    return WriteLatin1(fileName, text);
+    return WriteLatin1(fileName, ReplacePlaceholders(text, values));
 }
 
 void FillFreeText(const QString& fileName)
@@ -236,13 +270,14 @@ QString ExportToWord(QWidget* window, const QString& description)
                 QFile::copy(output, old);
             }
         }
-        if (filled) {
-            QFile::remove(output);
-            if (QFile::copy(copy, output))
-                written = output;
-        }
+        // The former document stays until the new one is on the disk whole.
+        QString reason;
+        QString filledText;
+        if (filled && ReadLatin1(copy, filledText) && environment::WriteWholeFile(output, filledText.toLatin1(), &reason))
+            written = output;
         if (written.isEmpty())
-            ShowWarningText(QStringLiteral("Das Dokument ") + output + QStringLiteral(" konnte nicht geschrieben werden."));
+            ShowWarningText(QStringLiteral("Das Dokument ") + output + QStringLiteral(" konnte nicht geschrieben werden.")
+                            + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     }
     if (TFormStdDruck* preview = CurrentPreview()) {
         QString unused;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,9 @@ bool UpdateWordGroup(TFormStdDruck& preview, const QString& description);
 
 /// Replaces every "#" + field + "#" of the text by the value.
 void ReplacePlaceholder(QString& text, const QString& fieldName, const QString& value);
+/// Every "#" + field + "#" of the text whose field has a value, replaced in one pass: what a value
+/// brings in is not searched again. An empty field ("##") is never a placeholder.
+QString ReplacePlaceholders(const QString& text, const QHash<QString, QString>& values);
 /// The same on a text file, saved again. False when the file cannot be read or written.
 bool ReplacePlaceholderInFile(const QString& fileName, const QString& fieldName, const QString& value);
 /// A value as RTF text: "\", "{" and "}" escaped, characters beyond ASCII as \uN? and line breaks

@@ -347,7 +347,7 @@ bool InstallQtTranslations()
     return QCoreApplication::installTranslator(&translations);
 }
 
-int ProgramMain(int argc, char** argv)
+int ProgramMain(int argc, char** argv, const QString& lockFolder)
 {
     // The fonts are set up beside the start's first steps.
     environment::TFontWarmUp fonts;
@@ -360,7 +360,7 @@ int ProgramMain(int argc, char** argv)
     environment::SetScreenInfoProvider(ScreenInfo);
     environment::TMessageDialogPresenter dialogs;
 
-    TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
+    TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments(), lockFolder);
     fonts.Await();
     int exitCode = 0;
     if (start.Window.StartedOk) {

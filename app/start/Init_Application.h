@@ -65,6 +65,7 @@ void SetProgramLocale();
 /// The program's entry point: runs the start sequence, then the main window until it closes.
 /// Loads Qt's German translations for Qt's own dialogs; false when they are not installed.
 bool InstallQtTranslations();
-int ProgramMain(int argc, char** argv);
+/// LockFolder empty: the single-instance lock at its usual place.
+int ProgramMain(int argc, char** argv, const QString& lockFolder = {});
 
 } // namespace app

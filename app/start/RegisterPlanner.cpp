@@ -53,10 +53,14 @@ void ImportPlannerResult(mainwindow::TVireltoMainForm& form, calc::TModelVirProj
     try {
         TProgressShown progress(form, environment::GetText(6157));
         const calc::TXmlImportResult result = calc::ImportiereXML(&project, doc);
-        if (!result.ProjectRead)
+        if (!result.ProjectRead) {
             environment::Log().Write(2, environment::lkError, QStringLiteral("Project not found"));
+            if (!result.Error.isEmpty() && result.Error != QLatin1String("Project not found"))
+                environment::ShowErrorBox(QStringLiteral("Fehler: ") + result.Error);
+        }
     } catch (const std::exception& e) {
         LogError(2, QStringLiteral("TfrmMain.start2D3DPlaner.invoker.XMLImportToDB"), e);
+        environment::ShowErrorBox(QStringLiteral("Fehler: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -112,7 +116,10 @@ void Start2D3DPlaner(mainwindow::TVireltoMainForm& form)
             try {
                 invoker.Run(&form);
             } catch (const std::exception& e) {
+                // Nothing goes back into the project: the planner did not get the stored plan.
                 LogError(1, QStringLiteral("TVireltoMainForm.start2D3DPlaner.invoker.run2D3DPlaner"), e);
+                environment::ShowErrorBox(QStringLiteral("Fehler: ") + QString::fromUtf8(e.what()));
+                return;
             }
             invoker.StoreMediaFile(); // the planner's file as the planner left it
             if (!QFileInfo::exists(resultFile))

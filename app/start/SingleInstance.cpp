@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -12,18 +14,48 @@
 
 namespace app {
 
-QString TSingleInstance::DefaultFolder(const QString& word)
+namespace {
+
+/// The home folder of the user's account; empty when the account has none.
+QString AccountHome()
 {
     const passwd* account = getpwuid(getuid());
-    const QString home = account && account->pw_dir ? QString::fromLocal8Bit(account->pw_dir)
-                                                     : QStringLiteral("/tmp/%1-%2").arg(word).arg(getuid());
+    return account && account->pw_dir && *account->pw_dir ? QString::fromLocal8Bit(account->pw_dir) : QString();
+}
+
+QString FallbackHome(const QString& word)
+{
+    return QStringLiteral("/tmp/%1-%2").arg(word).arg(getuid());
+}
+
+} // namespace
+
+QString TSingleInstance::DefaultFolder(const QString& word)
+{
+    const QString accountHome = AccountHome();
+    const QString home = accountHome.isEmpty() ? FallbackHome(word) : accountHome;
     return QDir(home).filePath(QStringLiteral(".local/share/") + word);
+}
+
+bool TSingleInstance::MakePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // In a shared folder such as /tmp another account may have put a folder or a link there first.
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
 TSingleInstance::TSingleInstance(const QString& word, const QString& folder)
 {
+    if (folder.isEmpty() && AccountHome().isEmpty())
+        FUsable = MakePrivateFolder(FallbackHome(word));
     const QString dir = folder.isEmpty() ? DefaultFolder(word) : folder;
-    QDir().mkpath(dir);
+    if (FUsable)
+        QDir().mkpath(dir);
     FFileName = QDir(dir).filePath(word + QStringLiteral(".lock"));
 }
 
@@ -40,13 +72,21 @@ bool TSingleInstance::TryAcquire()
 {
     if (FHandle >= 0)
         return true;
+    if (!FUsable)
+        return false;
     const QByteArray path = QFile::encodeName(FFileName);
     // A holder that ends removes the file between another start's open and its lock; that start
     // then holds a file nobody else sees and tries the one at the path again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link, and only a file of this account: nothing else is truncated below.
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (handle < 0)
             return false;
+        struct stat own {};
+        if (::fstat(handle, &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != getuid()) {
+            ::close(handle);
+            return false;
+        }
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
             ::close(handle); // a running process holds it
             return false;

@@ -15,7 +15,11 @@ public:
     explicit TSingleInstance(const QString& word, const QString& folder = {});
     /// "<home>/.local/share/<word>" with the home folder of the user's account: one path for every
     /// start of the user, whatever the environment (HOME, XDG_RUNTIME_DIR, XDG_DATA_HOME) says.
+    /// An account without a home uses the private folder "/tmp/<word>-<uid>" as its home.
     static QString DefaultFolder(const QString& word);
+    /// Creates Path as a folder only this account may enter, or accepts it when it is one already;
+    /// false for a link, another account's folder or one that others may write to.
+    static bool MakePrivateFolder(const QString& path);
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
@@ -30,6 +34,7 @@ public:
 
 private:
     QString FFileName;
+    bool FUsable = true; // false when the folder could not be made safely
     int FHandle = -1; // the locked file while held
 };
 

@@ -5,12 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +25,7 @@ TEST(SingleInstanceHolder, HoldLock)
     if (dir.isEmpty())
         GTEST_SKIP() << "runs only as the helper process of the single-instance tests";
     app::TSingleInstance lock(QStringLiteral("Virelto"), dir);
-    // The lock at the program's own place may be held for a moment by another test run.
-    QElapsedTimer waited;
-    waited.start();
-    while (!lock.TryAcquire() && waited.elapsed() < 60000)
-        QThread::msleep(50);
-    ASSERT_TRUE(lock.IsHeld());
+    ASSERT_TRUE(lock.TryAcquire());
     std::printf("locked\n");
     std::fflush(stdout);
     char c;
@@ -72,13 +66,24 @@ protected:
     QProcess Holder;
 };
 
+/// Names, sizes and times of the files in the program's log folder.
+QStringList LogFolderState(const QString& exe)
+{
+    QStringList state;
+    const QDir folder(QFileInfo(exe).absolutePath() + QStringLiteral("/../Temp/log"));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name))
+        state << QStringLiteral("%1 %2 %3").arg(file.fileName()).arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    return state;
+}
+
 TEST_F(SingleInstanceTest, SecondProgramEndsAtOnceAndLeavesTheFirstAlone)
 {
-    // The first holds the lock at the program's own place; the second starts in another environment
-    // (no runtime folder, another home and data folder) and still finds it.
-    StartHolder(app::TSingleInstance::DefaultFolder(QStringLiteral("Virelto")));
-    const QString log = QFileInfo(QStringLiteral(VR_VIRELTO_EXE)).absolutePath() + QStringLiteral("/../Temp/log/Virelto.log");
-    const QFileInfo before(log);
+    // The first holds the lock in the test's own folder; the second is the program's main with that
+    // folder, started in another environment (no runtime folder, another home and data folder). A
+    // copy of the program the user runs holds the lock at the usual place and plays no part.
+    StartHolder();
+    const QString probe = QStringLiteral(VR_INSTANCE_PROBE_EXE);
+    const QStringList before = LogFolderState(probe);
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -86,20 +91,16 @@ TEST_F(SingleInstanceTest, SecondProgramEndsAtOnceAndLeavesTheFirstAlone)
     env.insert(QStringLiteral("HOME"), Runtime.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), Runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VR_PROBE_LOCK_DIR"), LockFolder);
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(VR_VIRELTO_EXE), {QStringLiteral("-svn_path_structure")});
+    second.start(probe, {QStringLiteral("-svn_path_structure")});
     ASSERT_TRUE(second.waitForFinished(120000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
 
-    // It never reached the environment start-up: its log file was not written.
-    const QFileInfo after(log);
-    EXPECT_EQ(after.exists(), before.exists());
-    if (before.exists()) {
-        EXPECT_EQ(after.size(), before.size());
-        EXPECT_EQ(after.lastModified(), before.lastModified());
-    }
+    // It never reached the environment start-up: no log file was written.
+    EXPECT_EQ(LogFolderState(probe), before);
     // The first still runs and still holds its lock.
     EXPECT_EQ(Holder.state(), QProcess::Running);
     EXPECT_EQ(LockOwner(), Holder.processId());
@@ -146,6 +147,50 @@ TEST_F(SingleInstanceTest, LockOfACrashedRunIsTakenOver)
     EXPECT_TRUE(mine.TryAcquire());
     EXPECT_TRUE(mine.IsHeld());
     EXPECT_EQ(LockOwner(), QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SingleInstanceSafety, ALinkPlantedAtTheLockNameIsNotFollowed)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious\n");
+    }
+    ASSERT_TRUE(QFile::link(victim, dir.filePath(QStringLiteral("Virelto.lock"))));
+    app::TSingleInstance lock(QStringLiteral("Virelto"), dir.path());
+    EXPECT_FALSE(lock.TryAcquire());
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("precious\n"));
+}
+
+TEST(SingleInstanceSafety, OnlyAFolderOfThisAccountAloneServesAsThePrivateFolder)
+{
+    QTemporaryDir root;
+    const QString fresh = root.filePath(QStringLiteral("fresh"));
+    EXPECT_TRUE(app::TSingleInstance::MakePrivateFolder(fresh));
+    EXPECT_EQ(QFileInfo(fresh).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), QFile::Permissions());
+    EXPECT_TRUE(app::TSingleInstance::MakePrivateFolder(fresh)); // the second start finds it
+
+    const QString open = root.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther | QFile::ExeOther);
+    EXPECT_FALSE(app::TSingleInstance::MakePrivateFolder(open));
+
+    const QString link = root.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(fresh, link));
+    EXPECT_FALSE(app::TSingleInstance::MakePrivateFolder(link));
+
+    const QString plainFile = root.filePath(QStringLiteral("file"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(app::TSingleInstance::MakePrivateFolder(plainFile));
 }
 
 } // namespace

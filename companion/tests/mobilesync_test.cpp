@@ -158,6 +158,55 @@ TEST_F(MobileSyncTest, DevicePathsStayInsideTheDeviceFolder)
         EXPECT_EQ(DeviceLocalPath(QString::fromLatin1(c.Path)), c.Expected) << c.Path;
 }
 
+TEST_F(MobileSyncTest, LinksOnTheDeviceThatLeadOutOfItAreRefused)
+{
+    const QString root = QDir(Device).absolutePath();
+    const QString outside = Temp.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    {
+        QFile victim(outside + QStringLiteral("/Opfer.kvrxml"));
+        ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+        victim.write("fremd");
+    }
+    ASSERT_TRUE(QDir().mkpath(Device + QStringLiteral("/inner")));
+    ASSERT_TRUE(QFile::link(outside, Device + QStringLiteral("/raus")));
+    ASSERT_TRUE(QFile::link(Device + QStringLiteral("/inner"), Device + QStringLiteral("/drinnen")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/Opfer.kvrxml"), DeviceProject(QStringLiteral("Opfer"))));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/fehlt.kvrxml"), DeviceProject(QStringLiteral("Fehlt"))));
+    const struct {
+        const char* Path;
+        QString Expected;
+    } cases[] = {
+        {"\\raus", QString()},
+        {"\\raus\\Opfer.kvrxml", QString()},
+        {"\\raus\\neu\\", QString()},
+        {"\\Programme\\Virelto Mobil\\projects\\Opfer.kvrxml", QString()},
+        {"\\Programme\\Virelto Mobil\\projects\\Fehlt.kvrxml", QString()},
+        {"\\drinnen\\x.kvrxml", root + QStringLiteral("/drinnen/x.kvrxml")},
+        {"\\Programme\\neu\\x.kvrxml", root + QStringLiteral("/Programme/neu/x.kvrxml")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceLocalPath(QString::fromLatin1(c.Path)), c.Expected) << c.Path;
+
+    // The project list of the device does not offer the linked files, and a copy to the device
+    // under such a name does not reach the file elsewhere.
+    EXPECT_EQ(FindDeviceFiles(QStringLiteral("\\Programme\\Virelto Mobil\\projects\\"), QStringLiteral(".kvrxml")), QStringList());
+    const QString pcFile = Temp.filePath(QStringLiteral("neu.kvrxml"));
+    {
+        QFile f(pcFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<project/>");
+    }
+    QString error;
+    EXPECT_FALSE(CopyFileToDevice(pcFile, QStringLiteral("\\Programme\\Virelto Mobil\\projects\\Opfer.kvrxml"), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(CopyFileToDevice(pcFile, QStringLiteral("\\raus\\Opfer.kvrxml"), error));
+    QFile victim(outside + QStringLiteral("/Opfer.kvrxml"));
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("fremd"));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/fehlt.kvrxml")));
+}
+
 TEST_F(MobileSyncTest, RegistryValuesOfTheDevice)
 {
     SetInstallDir(QStringLiteral("\\Programme\\Virelto Mobil"));
@@ -258,6 +307,19 @@ TEST_F(MobileSyncTest, DeviceProjectBecomesADesktopProjectWithoutAQuestion)
     EXPECT_EQ(BuildingNamesOf(DesktopProject(QStringLiteral("Bäckerei"))), QStringList{QStringLiteral("Laden Nord")});
     EXPECT_FALSE(QFileInfo::exists(DesktopProject(QStringLiteral("Bäckerei")) + QStringLiteral(".sync")));
     ExpectOpenProjectShown();
+}
+
+TEST_F(MobileSyncTest, NoTransferCopyStaysBehindInEitherDirection)
+{
+    PutDeviceProject(QStringLiteral("Werkstatt"), QStringLiteral("Halle"));
+    MakeProjectFile(QStringLiteral("Schule"), {{2}}, QStringLiteral("Grundschule"));
+    OpenWindowAndDialog();
+    Dialog->copyProject(QStringLiteral("Werkstatt"), TFormMobilSync::MobilToDesk);
+    Dialog->copyProject(QStringLiteral("Schule"), TFormMobilSync::DeskToMobil);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+    EXPECT_EQ(BuildingNamesOf(DesktopProject(QStringLiteral("Werkstatt"))), QStringList{QStringLiteral("Halle")});
+    EXPECT_TRUE(QFileInfo::exists(DeviceProject(QStringLiteral("Schule"))));
+    EXPECT_EQ(QDir(TFormMobilSync::TransferFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(MobileSyncTest, ProjectOnBothSidesAsksBeforeItIsOverwritten)

@@ -193,6 +193,44 @@ TEST_F(PlannerFiles, TheFirstRunMakesTheRecordAndTheNextOneHandsItsFileToThePlan
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
 }
 
+TEST_F(PlannerFiles, AStoredPlanThatCannotBeWrittenOutIsNeitherHandedOverEmptyNorOverwritten)
+{
+    InstallPlanner(QStringLiteral("Haus"));
+    core::TGuid uuid;
+    {
+        TPlanerInvoker invoker(QStringLiteral("Haus.virelto"), false, QStringLiteral("DIN12831"), Work, Db());
+        invoker.LoadBuildingMedia();
+        invoker.FindPlannerMedia();
+        invoker.SetDeletePlannerFilesAfterRun(true);
+        ASSERT_TRUE(invoker.Prepare());
+        invoker.Run(nullptr);
+        ASSERT_TRUE(invoker.StoreMediaFile());
+        uuid = invoker.PlannerMedia()->GetUUID();
+        invoker.Finish();
+    }
+    // The data access's work file cannot be written: a folder stands at its name.
+    const QString workFile = Temp.filePath(QStringLiteral("medien/Planer_")) + uuid.ToString().mid(1, 36) + QStringLiteral(".xml");
+    ASSERT_TRUE(QDir().mkpath(workFile));
+    QFile::remove(Temp.filePath(QStringLiteral("seen")));
+
+    TPlanerInvoker invoker(QStringLiteral("Haus.virelto"), false, QStringLiteral("DIN12831"), Work, Db());
+    invoker.LoadBuildingMedia();
+    ASSERT_TRUE(invoker.FindPlannerMedia());
+    ASSERT_TRUE(invoker.Prepare());
+    QString message;
+    try {
+        invoker.Run(nullptr);
+    } catch (const companion::EADOError& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("nicht gestartet"))) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Temp.filePath(QStringLiteral("seen")))) << "the planner did not run";
+    // Even a planner file that stands in the work folder is not taken back after such a run.
+    Write(Work + QStringLiteral("Haus.xml"), QByteArray());
+    EXPECT_FALSE(invoker.StoreMediaFile());
+    EXPECT_EQ(Blob(invoker.PlannerMedia()), QByteArray("<plan>2</plan>"));
+}
+
 TEST_F(PlannerFiles, WithoutTheProgramNothingRunsAndNoResultIsThere)
 {
     TPlanerInvoker invoker(QStringLiteral("Haus.virelto"), false, QStringLiteral("DIN12831"), Work, Db());

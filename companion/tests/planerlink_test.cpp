@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -164,6 +165,58 @@ TEST_F(PlanerLink, AConnectionThatNeverEndsItsCommandIsDropped)
     planner.Send(QByteArray(companion::MaxCommandLength + 10, 'x'));
     EXPECT_TRUE(QTest::qWaitFor([&] { return planner.ToProgram.state() == QAbstractSocket::UnconnectedState; }, 3000));
     EXPECT_EQ(HandledCount(), 0);
+}
+
+TEST_F(PlanerLink, ManyIdleConnectionsNeitherPileUpNorBreakThePlannersLogin)
+{
+    // Idle connections beyond the few allowed push out the oldest; the planner still gets in, and
+    // its login drops the rest.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 30; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+        ASSERT_TRUE(idle.back()->waitForConnected(3000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == companion::MaxWaitingConnections; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(Link->WaitingConnections(), companion::MaxWaitingConnections);
+    const auto connected = [&] {
+        int n = 0;
+        for (const auto& s : idle)
+            n += s->state() == QAbstractSocket::ConnectedState;
+        return n;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == companion::MaxWaitingConnections; }, 3000));
+    for (int i = 0; i < 30 - companion::MaxWaitingConnections; ++i)
+        EXPECT_EQ(idle[size_t(i)]->state(), QAbstractSocket::UnconnectedState) << "idle connection " << i;
+
+    TFakePlanner planner(Link->ListeningPort());
+    planner.Send(planner.Login(Link->Token()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000));
+    planner.Send(Ready);
+    ASSERT_TRUE(planner.WaitForCommands(5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == 0; }, 3000));
+    EXPECT_EQ(Link->WaitingConnections(), 0);
+}
+
+TEST_F(PlanerLink, AConnectionWithoutItsLoginIsDroppedAfterAShortTime)
+{
+    Link->SetLoginTimeout(200);
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+    ASSERT_TRUE(idle.waitForConnected(3000));
+    idle.write("<KVR_CMD><rea");
+    idle.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(Link->WaitingConnections(), 0);
+
+    // The planner that logs in within the time stays.
+    TFakePlanner planner(Link->ListeningPort());
+    planner.Send(planner.Login(Link->Token()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000));
+    QTest::qWait(400);
+    planner.Send(Ready);
+    EXPECT_TRUE(planner.WaitForCommands(5));
 }
 
 TEST(PlanerLinkCommands, ValuesCannotEndTheirAttribute)

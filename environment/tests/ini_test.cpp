@@ -1,6 +1,8 @@
 #include "IniFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,6 +11,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 using environment::TIniFile;
 
@@ -175,3 +179,55 @@ TEST_F(IniFile, ReadsWindowsLatin1Files)
     WriteRaw("[Firma]\r\nName=M\xFCller GmbH\r\n");
     EXPECT_EQ(TIniFile(Path).ReadString(QStringLiteral("Firma"), QStringLiteral("Name"), QString()), QStringLiteral("Müller GmbH"));
 }
+
+namespace {
+
+TEST_F(IniFile, OnlyRegularFilesAreReadAndNothingElseIsWrittenOver)
+{
+    // A pipe would hang the read, a link to a device would never end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+    TIniFile pipe(Path);
+    EXPECT_EQ(pipe.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("vorgabe")), QStringLiteral("vorgabe"));
+    EXPECT_FALSE(pipe.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(QFileInfo(Path).isFile());
+
+    const QString zero = Dir.filePath(QStringLiteral("Druck.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    TIniFile device(zero);
+    EXPECT_EQ(device.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 7), 7);
+    EXPECT_TRUE(device.ReadSections().isEmpty());
+    EXPECT_FALSE(device.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 1));
+    EXPECT_TRUE(QFileInfo(zero).isSymLink());
+
+    // A link to a regular file is read as before.
+    const QString real = Dir.filePath(QStringLiteral("echt.ini"));
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\nk=5\n");
+    }
+    const QString link = Dir.filePath(QStringLiteral("verweis.ini"));
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_EQ(TIniFile(link).ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 5);
+}
+
+TEST_F(IniFile, ASectionOfManyKeysIsReadInLinearTime)
+{
+    // Twenty thousand keys took most of a minute when each key was compared with every earlier one.
+    QByteArray text = "[Viele]\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "Schluessel" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    text += "schluessel5=doppelt\n";
+    WriteRaw(text);
+    TIniFile ini(Path);
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList keys = ini.ReadSection(QStringLiteral("Viele"));
+    const QStringList values = ini.ReadSectionValues(QStringLiteral("Viele"));
+    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_EQ(keys.size(), 20000);
+    EXPECT_EQ(values.at(5), QStringLiteral("Schluessel5=5"));
+    EXPECT_EQ(keys.last(), QStringLiteral("Schluessel19999"));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "PrintTestSupport.h"
 
+#include "FileSizeLimit.h"
 #include "FormLayer.h"
 #include "IniFile.h"
 
@@ -11,6 +12,8 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace print;
 using printtest::TPrintTest;
@@ -289,4 +292,61 @@ TEST_F(FormLayerTest, EditingTheFormWithoutAFormWarns)
     });
     ASSERT_FALSE(Dialogs.Requests.isEmpty());
     EXPECT_EQ(Dialogs.Requests.last().Msg, DVString(95));
+}
+
+TEST_F(FormLayerTest, AFormSaveCutShortByAFullDiskLeavesTheFormerForm)
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("TextOut|%1|5|0|0|Zeile mit etwas Text").arg(i);
+    const QString form = WriteForm(lines);
+    TFormLayer layer;
+    ASSERT_TRUE(layer.Load(form));
+    layer.Lines[0] = Line(QStringLiteral("Line|0|0|99|10|"));
+    QString reason;
+    bool saved = true;
+    {
+        testsupport::TFileSizeLimit disk(12288);
+        saved = layer.Save(&reason);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(FileLines(form), lines);
+    ASSERT_TRUE(layer.Save(&reason)) << reason.toStdString();
+    EXPECT_EQ(FileLines(form).size(), 2000);
+    EXPECT_EQ(FileLines(form).at(0), QStringLiteral("Line|0|0|99|10|"));
+}
+
+TEST_F(FormLayerTest, AFormThatIsNoRegularFileIsNotRead)
+{
+    const QString pipe = Folder() + QStringLiteral("Rohr.frm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = Folder() + QStringLiteral("Null.frm");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& file : {pipe, zero}) {
+        TFormLayer layer;
+        EXPECT_FALSE(layer.Load(file)) << file.toStdString();
+        EXPECT_FALSE(layer.Loaded());
+        EXPECT_TRUE(layer.Lines.isEmpty());
+    }
+}
+
+TEST(FormScript, HugeNumbersOfAFormNeitherOverflowNorWrapAround)
+{
+    TFormLayer layer;
+    TRecordingCanvas canvas;
+    const QStringList lines = RunScript(layer,
+                                        {QStringLiteral("SetOffset|2147483647|-2147483647|0|0|"),
+                                         QStringLiteral("AddOffset|2147483647|-2147483647|0|0|"),
+                                         QStringLiteral("AddOffset|2147483647|-2147483647|0|0|"),
+                                         QStringLiteral("TextOut|2147483647|-2147483647|0|0|weit"),
+                                         QStringLiteral("PenWidth|2147483647|0|0|0|"),
+                                         QStringLiteral("Line|0|0|1|1|")},
+                                        canvas);
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList text = lines.at(0).split(QLatin1Char(' '));
+    ASSERT_GE(text.size(), 3);
+    EXPECT_GT(text.at(1).toLongLong(), 0) << lines.at(0).toStdString();
+    EXPECT_GT(text.at(2).toLongLong(), 0) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" w1000"))) << lines.at(1).toStdString();
 }

@@ -6,6 +6,7 @@
 #include "PdfOutput.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPlainTextEdit>
 
 #include <zip.h>
@@ -202,4 +203,38 @@ TEST_F(MailTest, ACancelledSupportFormSendsNothing)
     OnOtherModal = [](QDialog&) { return int(QDialog::Rejected); };
     RecordPreviewJob({[] {}}, false, [](TFormStdDruck& preview) { EXPECT_FALSE(EMailCommand(preview)); });
     EXPECT_TRUE(Launches.empty());
+}
+
+TEST_F(MailTest, PathsWithSemicolonsOrBarsKeepTheirAttachments)
+{
+    const QString projectFolder = Folder() + QStringLiteral("Kunde;Meier|Nord/");
+    QDir().mkpath(projectFolder);
+    const QString project = projectFolder + QStringLiteral("Haus;alt.virelto");
+    {
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("projekt");
+    }
+    PrintEngineInit(Folder(), Folder() + QStringLiteral("Ini/"), Folder() + QStringLiteral("Te;mp|x/"),
+                    Folder() + QStringLiteral("Resource/"), Folder() + QStringLiteral("PDF/"), QStringLiteral("Virelto"),
+                    project, QStringLiteral("support@example.org"), QStringLiteral("GER"), false);
+    OnOtherModal = [](QDialog& dialog) {
+        if (auto* form = qobject_cast<TFormErrorReport*>(&dialog)) {
+            form->ChBoxErrorPrint->setChecked(true);
+            form->ChBoxErrorFile->setChecked(true);
+        }
+        return int(QDialog::Accepted);
+    };
+    bool sent = false;
+    RecordPreviewJob({[] { PrntCopyTextOut(100, -100, QStringLiteral("Ausdruck")); }}, false,
+                     [&](TFormStdDruck& preview) { sent = EMailCommand(preview); });
+    EXPECT_TRUE(sent);
+    ASSERT_EQ(Launches.size(), 1u);
+    const QStringList& a = Launches[0].Arguments;
+    ASSERT_EQ(a.size(), 10) << a.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(a.at(5), QStringLiteral("--attach"));
+    EXPECT_EQ(a.at(6), projectFolder + QStringLiteral("Haus;alt.zip"));
+    EXPECT_EQ(a.at(7), QStringLiteral("--attach"));
+    EXPECT_TRUE(a.at(8).startsWith(Folder() + QStringLiteral("Te;mp|x/ISend/"))) << a.at(8).toStdString();
+    EXPECT_TRUE(QFile::exists(a.at(8)));
 }

@@ -209,6 +209,36 @@ TEST_F(PreviewTest, SettingsDefaultsAndTheFallbackToTheDefaultPrinter)
     EXPECT_EQ(Device.PaperCalls.back().Width, 2100);
 }
 
+TEST_F(PreviewTest, TheFirstPreviewAfterInstallStoresTheRealDefaultPrinterWord)
+{
+    // The text database is not extracted yet when the first preview opens with printers present.
+    ASSERT_FALSE(QFile::exists(Folder() + QStringLiteral("Temp/") + QLatin1String(TextDatabaseFileName)));
+    Device.InstalledPrinters = {QStringLiteral("Laser")};
+    Device.DefaultPrinter = QStringLiteral("Laser");
+    WriteDruckIni(QStringLiteral("[Formular Virelto]\nPrinterName=Alt\n"));
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    EXPECT_EQ(preview->PrinterName, QStringLiteral("Standarddrucker"));
+    EXPECT_EQ(environment::TIniFile(DruckIni()).ReadString(QStringLiteral("Formular Virelto"), QStringLiteral("PrinterName"), {}),
+              QStringLiteral("Standarddrucker"));
+}
+
+TEST_F(PreviewTest, NumbersOfADamagedDruckIniOutsideTheirRangeReadAsTheDefaults)
+{
+    WriteDruckIni(QStringLiteral("[Formular Virelto]\nPapierBreite=2147483647\nPapierHoehe=-2147483648\nPapierTyp=99999\n"
+                                 "FontFaktor=2147483647\nPrinterXOffset=2147483647\nPrinterYOffset=-2147483648\n"
+                                 "ColorText=-1\n[Druckvorschau]\nWidth=2147483647\nLeft=-2147483648\nMemoFontSize=0\n"));
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    EXPECT_EQ(preview->PaperWidth, 2100);
+    EXPECT_EQ(preview->PaperHeight, 2970);
+    EXPECT_EQ(preview->PaperType, 9);
+    EXPECT_EQ(preview->FontFactor, 100);
+    EXPECT_EQ(preview->PrinterXOffset, 0);
+    EXPECT_EQ(preview->PrinterYOffset, 0);
+    EXPECT_EQ(int(preview->TextColor), 0);
+    EXPECT_EQ(preview->MemoFontSize, 42);
+    EXPECT_EQ(Device.PaperCalls.back().Width, 2100);
+}
+
 TEST_F(PreviewTest, PrintingHonoursPageRangeCopiesAndCollation)
 {
     const struct {

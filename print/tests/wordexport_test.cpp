@@ -2,6 +2,7 @@
 
 #include "PrintTestSupport.h"
 
+#include "FileSizeLimit.h"
 #include "WordExport.h"
 
 #include <QApplication>
@@ -112,6 +113,43 @@ TEST_F(WordExportTest, TheFirstPagesValueFillsEveryPlaceholder)
         EXPECT_EQ(preview.CurrentPage, 2);
     });
     EXPECT_EQ(ReadFile(copy), QByteArray("{\\rtf1 Meier / Meier / K\\u246?ln \\{S\\u252?d\\} / Hauptstr. 1 / . / / #UNBEKANNT#}"));
+}
+
+TEST_F(WordExportTest, PlaceholdersAreFilledInOnePass)
+{
+    // A value that brings placeholders along is not searched again, and "##" names no field: lines
+    // that doubled the text once per line leave it as it was.
+    const QString copy = Folder() + QStringLiteral("vorlage.rtf");
+    WriteFile(copy, "{\\rtf1 ## #A# #B#}");
+    RecordPreviewJob({[] {
+                          PrntCopyTextOut(100, -100, QStringLiteral("#A##B#"));
+                          PrntCopyTextOut(100, -200, QStringLiteral("#B#zwei"));
+                          for (int i = 0; i < 24; ++i)
+                              PrntCopyTextOut(100, -300 - 10 * i, QStringLiteral("######"));
+                      }},
+                     false, [&](TFormStdDruck& preview) {
+                         preview.PageCount = 1;
+                         ASSERT_TRUE(FillPlaceholdersFromPages(copy));
+                     });
+    EXPECT_EQ(ReadFile(copy), QByteArray("{\\rtf1 ## #B# zwei}"));
+
+    QHash<QString, QString> values{{QStringLiteral("X"), QStringLiteral("#X##X#")}};
+    EXPECT_EQ(ReplacePlaceholders(QStringLiteral("#X#-#X#-#Y#-#"), values), QStringLiteral("#X##X#-#X##X#-#Y#-#"));
+}
+
+TEST_F(WordExportTest, AFilledTemplateCutShortByAFullDiskIsAFailure)
+{
+    const QString copy = Folder() + QStringLiteral("vorlage.rtf");
+    const QByteArray big = "{\\rtf1 #NAME# " + QByteArray(100000, 'x') + "}";
+    WriteFile(copy, big);
+    bool filled = true;
+    RecordTwoPages([&](TFormStdDruck& preview) {
+        preview.PageCount = 2;
+        testsupport::TFileSizeLimit disk(12288);
+        filled = FillPlaceholdersFromPages(copy);
+    });
+    EXPECT_FALSE(filled);
+    EXPECT_EQ(ReadFile(copy), big);
 }
 
 TEST_F(WordExportTest, TheExportWritesTheFilledDocumentAndOpensIt)

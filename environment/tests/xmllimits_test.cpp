@@ -1,0 +1,51 @@
+// Hostile sizes of exchange documents: refused before they cost time or memory.
+
+#include "KVRXmlUtils.h"
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace environment;
+
+namespace {
+
+TEST(XmlLimits, AFloodOfEmptyElementsIsRefusedBeforeItIsParsed)
+{
+    QByteArray many = "<project>";
+    many += QByteArray("<a/>").repeated(TKVRXmlUtils::MaxElements + 1);
+    many += "</project>";
+    QDomDocument doc;
+    TXmlParseError error;
+    EXPECT_FALSE(TKVRXmlUtils::LoadXml(doc, many, error));
+    EXPECT_EQ(error.Code, 7);
+    EXPECT_TRUE(error.Reason.contains(QStringLiteral("Elemente"))) << error.Reason.toStdString();
+    EXPECT_TRUE(doc.documentElement().isNull());
+
+    // Within the bound the same shape is read.
+    QByteArray fewer = "<project>" + QByteArray("<a/>").repeated(1000) + "</project>";
+    EXPECT_TRUE(TKVRXmlUtils::LoadXml(doc, fewer, error)) << error.Reason.toStdString();
+}
+
+TEST(XmlLimits, AHugeFileIsRefusedByItsSizeWithoutBeingRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("riesig.kvrxml"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(1024) * 1024 * 1024)); // sparse: costs no disk
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QDomDocument doc;
+    TXmlParseError error;
+    EXPECT_FALSE(TKVRXmlUtils::LoadFile(doc, file, error));
+    EXPECT_EQ(error.Code, 4);
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+} // namespace

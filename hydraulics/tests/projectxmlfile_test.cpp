@@ -1,0 +1,225 @@
+// A project file made from an exchange document: built under a working name and given its name
+// only when complete; a file that cannot take the rows (a full disk) fails the import as a whole.
+
+#include "HydraulicsTestSupport.h"
+
+#include "../../calcmodel/tests/RoomTestSupport.h"
+
+#include "CalcEnvironment.h"
+#include "FileSizeLimit.h"
+#include "ProjectXml.h"
+#include "modVirProject.h"
+
+#include "KVRXmlUtils.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+using namespace calc;
+
+namespace {
+
+class ProjectXmlFile : public hydtest::THydraulicsFixture
+{
+protected:
+    void SetUp() override
+    {
+        THydraulicsFixture::SetUp();
+        calctest::LoadBaseRoomTypes();
+        CreateDataModTabellen();
+    }
+    void TearDown() override
+    {
+        SetCurrentProject(nullptr);
+        FreeDataModTabellen();
+        THydraulicsFixture::TearDown();
+    }
+
+    static QDomDocument Parse(const QString& text)
+    {
+        QDomDocument doc;
+        environment::TXmlParseError error;
+        EXPECT_TRUE(environment::TKVRXmlUtils::LoadXml(doc, text.toUtf8(), error)) << error.Reason.toStdString();
+        return doc;
+    }
+    // A document of the program with Buildings buildings of a few rooms each.
+    static QDomDocument Document(int buildings)
+    {
+        QString body;
+        for (int b = 0; b < buildings; ++b) {
+            QString rooms;
+            QString refs;
+            for (int r = 0; r < 20; ++r)
+                refs += QStringLiteral("<roomRef refId=\"%1%2\"/>").arg(b + 1).arg(r + 100);
+            for (int r = 0; r < 20; ++r)
+                rooms += QStringLiteral("<room id=\"%1%2\" name=\"Raum %2 mit einem recht langen Namen\" roomType=\"1001\" "
+                                        "designTemperature=\"20\"><geometry nominalLength=\"5\" nominalWidth=\"4\" "
+                                        "nominalHeight=\"2.5\" netFootPrintArea=\"20\" isCubical=\"-1\" netVolume=\"50\"/>"
+                                        "<thermalProperties isManualHeatLoad=\"0\" isHeated=\"-1\"/></room>")
+                             .arg(b + 1)
+                             .arg(r + 100);
+            body += QStringLiteral("<building id=\"%1\" name=\"Haus %1\" idsan=\"0\" sanaltern=\"0\"><plant plantType=\"0\" "
+                                   "WMZType=\"1\" maxInletTemperature=\"70\" minInletTemperature=\"45\" "
+                                   "outletTremperature=\"50\" inletTemperatureFix=\"0\"/><storey id=\"9%1\" name=\"EG\">%2"
+                                   "</storey><circuit id=\"5%1\" name=\"HK %1\" Length=\"30\">%3</circuit></building>")
+                        .arg(b + 1)
+                        .arg(rooms, refs);
+        }
+        return Parse(QStringLiteral("<project id=\"1\" name=\"Haus Test\" exporter=\"Virelto\" externalDesignTemperature=\"-12\" "
+                                    "averageDesignTemperature=\"8\"><address lastName=\"Muster\"/>%1</project>")
+                         .arg(body));
+    }
+    QStringList FilesIn(const QString& folder) const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+// Notes at every step of the import whether a file stands at the target's name.
+class TTargetWatch : public ICalcProgress
+{
+public:
+    explicit TTargetWatch(QString path) : FPath(std::move(path)) {}
+    void ShowProgress(const QString&) override {}
+    void SetProgress(int position) override
+    {
+        FPosition = position;
+        SeenAtTarget = SeenAtTarget || QFileInfo::exists(FPath);
+        ++Steps;
+    }
+    int Progress() const override { return FPosition; }
+    void HideProgress() override {}
+    bool SeenAtTarget = false;
+    int Steps = 0;
+
+private:
+    QString FPath;
+    int FPosition = 0;
+};
+
+} // namespace
+
+TEST_F(ProjectXmlFile, TheFileTakesItsNameOnlyWhenTheImportIsComplete)
+{
+    const QString folder = Temp.filePath(QStringLiteral("ziel"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Haus Test.virelto");
+    TTargetWatch watch(path);
+    SetCalcProgress(&watch);
+    TXmlImportResult result;
+    const bool built = BuildProjectFileFromXml(path, Document(2), result);
+    SetCalcProgress(nullptr);
+    ASSERT_TRUE(built);
+    EXPECT_GT(watch.Steps, 0);
+    EXPECT_FALSE(watch.SeenAtTarget) << "a killed import would have left a project at the name";
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("Haus Test.virelto")});
+    EXPECT_EQ(result.Ignored, 0);
+
+    TModelVirProject project(path);
+    project.OpenDatabase();
+    ASSERT_TRUE(project.IsOpen());
+    QSqlQuery q(project.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Gebaeude")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    project.CloseDatabase();
+}
+
+TEST_F(ProjectXmlFile, AFullDiskFailsTheImportWithItsCauseAndLeavesNoFile)
+{
+    const QString folder = Temp.filePath(QStringLiteral("voll"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Voll.virelto");
+    // Room for the empty project from the template, not for the buildings.
+    const qint64 templateSize = QFileInfo(calctest::ProgrammdatenDir() + QStringLiteral("/VRClean.mdb")).size();
+    ASSERT_GT(templateSize, 0);
+    TXmlImportResult result;
+    bool built = true;
+    {
+        testsupport::TFileSizeLimit disk(rlim_t(templateSize + 4096));
+        built = BuildProjectFileFromXml(path, Document(8), result);
+    }
+    EXPECT_FALSE(built);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(FilesIn(folder).isEmpty()) << FilesIn(folder).join(QLatin1Char(' ')).toStdString();
+    ASSERT_FALSE(Dialogs.Requests.isEmpty());
+    EXPECT_TRUE(Dialogs.Requests.last().Msg.startsWith(QStringLiteral("Fehler: "))) << Dialogs.Requests.last().Msg.toStdString();
+}
+
+TEST(ProjectXmlFileNames, ALongProjectNameIsCutToWhatAFileNameMayHold)
+{
+    const struct
+    {
+        QString Name;
+        qsizetype MaxBytes;
+    } cases[] = {
+        {QString(255, QLatin1Char('a')), 239},
+        {QString(255, QChar(0x00E4)), 239},             // two bytes each
+        {QString(120, QChar(0x20AC)), 239},             // three bytes each
+        {QString::fromUcs4(U"\U0001F3E0").repeated(100), 239}, // four bytes, never cut in half
+    };
+    for (const auto& c : cases) {
+        const QString name = ProjectFileBaseName(c.Name, QStringLiteral("Neues Projekt"));
+        const QByteArray bytes = (name + QStringLiteral(".virelto")).toUtf8();
+        EXPECT_LE(bytes.size(), 255) << c.Name.size();
+        EXPECT_LE(name.toUtf8().size(), c.MaxBytes);
+        EXPECT_GT(name.size(), 50);
+        EXPECT_TRUE(c.Name.startsWith(name));
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << "no half character";
+    }
+    EXPECT_EQ(ProjectFileBaseName(QStringLiteral("Haus Meier"), QStringLiteral("x")), QStringLiteral("Haus Meier"));
+}
+
+TEST_F(ProjectXmlFile, ADocumentThatWouldCreateTooManyRowsIsRefusedBeforeAnythingIsWritten)
+{
+    // Many special devices of the largest count each, and many references to one room: each alone
+    // within its own cap, together far beyond what one import may create.
+    QString devices;
+    for (int i = 0; i < 600; ++i)
+        devices += QStringLiteral("<specialdevice count=\"100\" type=\"X\" isWMZ=\"0\"/>");
+    QString refs;
+    for (int i = 0; i < 20000; ++i)
+        refs += QStringLiteral("<roomRef refId=\"7\"/>");
+    const QString room = QStringLiteral("<storey id=\"3\"><room id=\"7\" name=\"R\"><geometry/><thermalProperties/></room></storey>");
+    const struct
+    {
+        const char* Name;
+        QString Body;
+    } cases[] = {
+        {"special devices", room + QStringLiteral("<circuit id=\"5\" name=\"HK\"><virelto>%1</virelto></circuit>").arg(devices)},
+        {"room references", room + QStringLiteral("<circuit id=\"5\" name=\"HK\">%1</circuit>").arg(refs)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QDomDocument doc = Parse(QStringLiteral("<project name=\"P\" exporter=\"Virelto\" externalDesignTemperature=\"-10\" "
+                                                      "averageDesignTemperature=\"9\"><building name=\"B\" idsan=\"0\">%1"
+                                                      "</building></project>")
+                                           .arg(c.Body));
+        const QString path = Temp.filePath(QStringLiteral("viel.virelto"));
+        QElapsedTimer timer;
+        timer.start();
+        TXmlImportResult result;
+        EXPECT_FALSE(BuildProjectFileFromXml(path, doc, result));
+        EXPECT_LT(timer.elapsed(), 20000);
+        EXPECT_FALSE(result.ProjectRead);
+        EXPECT_TRUE(result.Error.contains(QStringLiteral("Einträge"))) << result.Error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_FALSE(Dialogs.Requests.isEmpty());
+        EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(QStringLiteral("mehr als 50000 Einträge")));
+    }
+}
+
+TEST_F(ProjectXmlFile, ReferencesToMissingRoomsOrRadiatorsAreCountedAsLeftOut)
+{
+    const QDomDocument doc = Parse(QStringLiteral(
+        "<project name=\"P\" exporter=\"Virelto\" externalDesignTemperature=\"-10\" averageDesignTemperature=\"9\">"
+        "<building name=\"B\" idsan=\"0\" sanaltern=\"0\"><plant plantType=\"0\" WMZType=\"1\" maxInletTemperature=\"70\" "
+        "minInletTemperature=\"45\" outletTremperature=\"50\" inletTemperatureFix=\"0\"/>"
+        "<storey id=\"3\" name=\"EG\"><room id=\"7\" name=\"Bad\" roomType=\"1001\" designTemperature=\"20\">"
+        "<geometry nominalLength=\"5\" nominalWidth=\"4\" nominalHeight=\"2.5\" netFootPrintArea=\"20\" isCubical=\"-1\" "
+        "netVolume=\"50\"/><thermalProperties isManualHeatLoad=\"0\" isHeated=\"-1\"/><radiatorRef refId=\"99\"/></room></storey>"
+        "<circuit id=\"50\" name=\"HK\" Length=\"30\"><roomRef refId=\"7\"/><roomRef refId=\"404\"/></circuit>"
+        "</building></project>"));
+    const QString path = Temp.filePath(QStringLiteral("Verweise.virelto"));
+    TXmlImportResult result;
+    ASSERT_TRUE(BuildProjectFileFromXml(path, doc, result));
+    EXPECT_TRUE(result.ProjectRead);
+    EXPECT_EQ(result.Ignored, 2);
+}
