@@ -562,8 +562,62 @@ int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int b
 
 // --- export -----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The "component" elements of the document being exported by id, the first one of an id kept: an
+// opening finds its wall here instead of in a list of every component of the document.
+struct TComponentIndex
+{
+    QDomDocument Document;
+    QHash<QString, QDomElement> ById;
+};
+TComponentIndex* gComponents = nullptr;
+
+class TComponentIndexScope
+{
+public:
+    explicit TComponentIndexScope(const QDomDocument& doc)
+    {
+        FIndex.Document = doc;
+        const QDomNodeList present = doc.elementsByTagName(ComponentTag);
+        for (int i = 0; i < present.count(); ++i) {
+            const QDomElement e = present.at(i).toElement();
+            const QString id = e.attribute(QStringLiteral("id"));
+            if (!FIndex.ById.contains(id))
+                FIndex.ById.insert(id, e);
+        }
+        FPrevious = std::exchange(gComponents, &FIndex);
+    }
+    ~TComponentIndexScope() { gComponents = FPrevious; }
+    TComponentIndexScope(const TComponentIndexScope&) = delete;
+    TComponentIndexScope& operator=(const TComponentIndexScope&) = delete;
+
+private:
+    TComponentIndex FIndex;
+    TComponentIndex* FPrevious = nullptr;
+};
+
+QDomElement FindExportedComponent(const QDomElement& storeyElement, const QString& id)
+{
+    if (gComponents && gComponents->Document == storeyElement.ownerDocument())
+        return gComponents->ById.value(id);
+    return TdmTabellen::FindComponentNode(storeyElement, id);
+}
+
+void AddExportedComponent(const QDomElement& component)
+{
+    if (gComponents && gComponents->Document == component.ownerDocument()) {
+        const QString id = component.attribute(QStringLiteral("id"));
+        if (!gComponents->ById.contains(id))
+            gComponents->ById.insert(id, component);
+    }
+}
+
+} // namespace
+
 void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding)
 {
+    const TComponentIndexScope components(doc);
     QDomElement root = doc.documentElement();
     project.ExportXml(doc, root);
     if (onlyBuilding) {
@@ -817,7 +871,7 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
         bool inside = false;
         if (row.ParentBauteilNr != 0) {
             const int parentId = GetElementXmlRefId(db, room.BuildingNumber(), room.Number, row.ParentBauteilNr);
-            const QDomElement found = parentId >= 0 ? FindComponentNode(storeyElement, QString::number(parentId)) : QDomElement();
+            const QDomElement found = parentId >= 0 ? FindExportedComponent(storeyElement, QString::number(parentId)) : QDomElement();
             if (!found.isNull()) {
                 parent = found;
                 inside = true;
@@ -832,6 +886,7 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
         Set(e, "UValueMarker", GetBauteilKindCode(row.Kind));
         SetNum(e, "uValue", row.UValue);
         SetNum(e, "addHeatConductance", row.Lambda);
+        AddExportedComponent(e);
         if (inside)
             Set(e, "opening", QStringLiteral("true"));
         QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
@@ -863,6 +918,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
     const QString exporter = root.attribute(QStringLiteral("exporter")).left(MaxXmlTextLength);
     gIgnored = 0;
     const TIndexScope index(doc);
+    const TRadiatorNumberScope radiatorNumbers;
     {
         environment::TWriteTransaction transaction(project->Database());
         project->ImportXml(doc, root, exporter);
