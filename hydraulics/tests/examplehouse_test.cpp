@@ -14,6 +14,8 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QSqlQuery>
+
 using namespace calc;
 
 namespace {
@@ -223,6 +225,59 @@ TEST_F(ExampleHouse, OpenedObjectsEqualObjectsLoadedOneByOne)
         ExpectLoadedAlike<TModelVirRoom>(opened.Rooms, single);
         ExpectLoadedAlike<TModelVirRadiator>(opened.Radiators, single);
     }
+}
+
+// The calculation writes each row it changes once, at its end, and the file then holds what the
+// objects hold: a calculation after the file's temperatures were cleared writes every circuit and
+// radiator exactly once.
+TEST_F(ExampleHouse, CalculationWritesEachChangedRowOnce)
+{
+    const QString file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
+    ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto opened = std::make_unique<TModelVirProject>(file);
+    opened->OpenDatabase();
+    ASSERT_TRUE(opened->LoadObjectTree());
+    SetCurrentProject(std::move(opened));
+    TModelVirProject* project = CurrentProject();
+    const QSqlDatabase db = project->Database();
+    auto exec = [&db](const QString& sql) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    };
+    exec(QStringLiteral("update Heizkoerper set VorlaufTemperatur = 0"));
+    exec(QStringLiteral("update Regelgruppe set VorlaufTemperatur = 0"));
+    exec(QStringLiteral("create temp table Writes (Tab text, Id text)"));
+    for (const char* table : {"Heizkoerper", "Regelgruppe", "Raum"})
+        exec(QStringLiteral("create temp trigger Written%1 after update on main.%1 begin "
+                            "insert into Writes values ('%1', new.UUID); end")
+                 .arg(QLatin1String(table)));
+
+    TCalcContext context;
+    TCalcDriver driver(context);
+    ASSERT_EQ(driver.CalcBuilding(*static_cast<TModelVirBuilding*>(project->Buildings.GetItem(0))), TCalcOutcome::Done);
+
+    auto scalar = [&db](const QString& sql) {
+        QSqlQuery q(db);
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    };
+    EXPECT_EQ(scalar(QStringLiteral("select max(n) from (select count(*) n from Writes group by Tab, Id)")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Writes where Tab = 'Heizkoerper'")).toInt(),
+              project->Radiators.Count());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Writes where Tab = 'Regelgruppe'")).toInt(),
+              project->Circuits.Count());
+    for (int i = 0; i < project->Radiators.Count(); ++i) {
+        auto* radiator = static_cast<TModelVirRadiator*>(project->Radiators.GetItem(i));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select VorlaufTemperatur, RuecklaufTemperatur from Heizkoerper where UUID = ?"));
+        q.addBindValue(SqlGuid(radiator->GetGuid()));
+        ASSERT_TRUE(q.exec() && q.next()) << i;
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), radiator->VorlaufTemperatur) << i;
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), radiator->RuecklaufTemperatur) << i;
+    }
+    auto* circuit = static_cast<TModelVirCircuit*>(project->Circuits.GetItem(0));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select VorlaufTemperatur from Regelgruppe")).toDouble(), circuit->VorlaufTemperatur);
+    SetCurrentProject(nullptr);
 }
 
 } // namespace
