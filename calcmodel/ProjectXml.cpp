@@ -18,6 +18,7 @@
 
 #include "ADOHelper.h"
 #include "KVRXmlUtils.h"
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "WriteTransaction.h"
 #include "logger.h"
@@ -141,32 +142,34 @@ struct TElementRow
 std::vector<TElementRow> ElementRows(TModelVirRoom& room)
 {
     std::vector<TElementRow> rows;
-    QSqlQuery q = ExecSql(room.Project->Database(),
-                          QStringLiteral("select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, "
-                                         "AngrenzArt, AngrenzTemperatur, U_Wert, Lambda, IstRechteckig, Breite, Laenge, "
-                                         "BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche from Bauteil "
-                                         "where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
-                          {{"Geb", room.BuildingNumber()}, {"Raum", room.Number}});
-    while (q.next()) {
-        TElementRow r;
-        r.BauteilNr = SafeVarToInt(q.value(0));
-        r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
-        r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
-        r.Orientation = SafeVarToInt(q.value(3));
-        r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
-        r.Uuid = q.value(5).toString();
-        r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
-        r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
-        r.UValue = SafeVarToFloat(q.value(8));
-        r.Lambda = SafeVarToFloat(q.value(9));
-        r.Rectangular = SafeVarToBool(q.value(10));
-        r.Width = SafeVarToFloat(q.value(11));
-        r.Length = SafeVarToFloat(q.value(12));
-        r.Gross = SafeVarToFloat(q.value(13));
-        r.Net = SafeVarToFloat(q.value(14));
-        r.Thickness = SafeVarToFloat(q.value(15));
-        rows.push_back(r);
-    }
+    // A kept statement: the export reads the rows of every room twice.
+    environment::ForEachKeptRow(
+        room.Project->Database(),
+        QStringLiteral("select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, "
+                       "AngrenzArt, AngrenzTemperatur, U_Wert, Lambda, IstRechteckig, Breite, Laenge, "
+                       "BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche from Bauteil "
+                       "where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
+        {{QStringLiteral(":Geb"), room.BuildingNumber()}, {QStringLiteral(":Raum"), room.Number}},
+        [&rows](const QSqlQuery& q) {
+            TElementRow r;
+            r.BauteilNr = SafeVarToInt(q.value(0));
+            r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
+            r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
+            r.Orientation = SafeVarToInt(q.value(3));
+            r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
+            r.Uuid = q.value(5).toString();
+            r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
+            r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
+            r.UValue = SafeVarToFloat(q.value(8));
+            r.Lambda = SafeVarToFloat(q.value(9));
+            r.Rectangular = SafeVarToBool(q.value(10));
+            r.Width = SafeVarToFloat(q.value(11));
+            r.Length = SafeVarToFloat(q.value(12));
+            r.Gross = SafeVarToFloat(q.value(13));
+            r.Net = SafeVarToFloat(q.value(14));
+            r.Thickness = SafeVarToFloat(q.value(15));
+            rows.push_back(r);
+        });
     return rows;
 }
 
