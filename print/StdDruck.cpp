@@ -1118,6 +1118,7 @@ bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, in
             progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Abbrechen"), 0, pages, owner);
             progress->setObjectName(QStringLiteral("PrintProgress"));
             progress->setWindowTitle(QStringLiteral("Drucken"));
+            progress->setMinimumWidth(340); // the label grows with the page numbers
             progress->setWindowModality(Qt::ApplicationModal);
             progress->setMinimumDuration(0);
             progress->setAutoClose(false);
