@@ -414,6 +414,7 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
             !QSqlQuery(connection).exec(QStringLiteral("ROLLBACK TO ") + name))
             throw;
         QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        TRadiatorNumberScope::Forget(); // its radiator rows are gone again
         LogIgnored(failureLine, e);
         ++gIgnored;
         if (discard)
@@ -957,6 +958,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
         } catch (const std::exception& e) {
             transaction.Fail(QString::fromUtf8(e.what()));
             transaction.Finish();
+            TRadiatorNumberScope::Forget(); // the building's radiator rows are gone again
             LogIgnored(QStringLiteral("Gebäude erzeugte Fehler!"), e);
             ++gIgnored;
             created.Discard();

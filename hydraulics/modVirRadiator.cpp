@@ -641,6 +641,12 @@ TRadiatorNumberScope::TRadiatorNumberScope() : FOuter(gNumbers == nullptr)
         gNumbers = new TRadiatorNumbers;
 }
 
+void TRadiatorNumberScope::Forget()
+{
+    if (gNumbers)
+        *gNumbers = TRadiatorNumbers{};
+}
+
 TRadiatorNumberScope::~TRadiatorNumberScope()
 {
     if (FOuter) {

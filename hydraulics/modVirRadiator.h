@@ -231,6 +231,8 @@ public:
     ~TRadiatorNumberScope();
     TRadiatorNumberScope(const TRadiatorNumberScope&) = delete;
     TRadiatorNumberScope& operator=(const TRadiatorNumberScope&) = delete;
+    // Rows were taken back (a rolled-back entry): the next number reads the whole table again.
+    static void Forget();
 
 private:
     bool FOuter = false;

@@ -575,12 +575,23 @@ TEST_F(Radiator, NumberScopeGivesTheNumbersOfTheWholeTable)
     {
         const TRadiatorNumberScope scope;
         EXPECT_EQ(numbers(), expected);
+        // Rows taken back (an import entry rolled back) and told so: the numbers follow the table
+        // again, also where new rows take the row ids of the ones taken back.
+        Exec(Project->Database(), QStringLiteral("delete from Heizkoerper where HeizkoerperNr >= 5"));
+        TRadiatorNumberScope::Forget();
+        auto* after = Project->NewOwned<TModelVirRadiator>();
+        after->AddToRoom(Room);
+        EXPECT_EQ(after->Number, 3);
+        ASSERT_TRUE(after->Insert());
+        auto* next = Project->NewOwned<TModelVirRadiator>();
+        next->AddToRoom(Room);
+        EXPECT_EQ(next->Number, 4);
     }
     // Rows deleted after the scope ended count again as the table holds them.
     Exec(Project->Database(), QStringLiteral("delete from Heizkoerper where HeizkoerperNr > 2"));
-    auto* next = Project->NewOwned<TModelVirRadiator>();
-    next->AddToRoom(Room);
-    EXPECT_EQ(next->Number, 3);
+    auto* last = Project->NewOwned<TModelVirRadiator>();
+    last->AddToRoom(Room);
+    EXPECT_EQ(last->Number, 3);
 }
 
 } // namespace
