@@ -459,9 +459,12 @@ bool TBauteil::Add(bool atEnd, unsigned char kind)
         if (FRoom->Project) {
             QString kennung;
             int id = 0;
+            // The category as the building stores it: a typology building's category carries its
+            // description after "|", so none of its typology rows match and the new element takes
+            // the proposal of the data module instead of the catalogue's last (best) entry.
             FindCatalogueItem(FRoom->Project->ElementCatalogue, GetBauteilKindName(kind),
                               AngrenzArt == akNone ? QString() : GetAdjacencyKindName(AngrenzArt), id, U_Wert, kennung,
-                              CatalogueCategory(*building));
+                              building->GebKatName);
             Katalog_ID = id;
         }
         const TSqlColumns columns = {

@@ -7,6 +7,7 @@
 #include "modVirProject.h"
 #include "modVirRoom.h"
 
+#include "ADOHelper.h"
 #include "KVRXmlUtils.h"
 #include "Numbers.h"
 #include "ToolsQN.h"
@@ -254,8 +255,23 @@ void TdmTabellen::SetUpFields()
     // A kind change and a deduction change restructure the list: each is stored at once, in one
     // transaction with its statements on the other rows.
     auto kindChange = [this](const QString& t) {
+        // The cell shows the kind's code ("AW"); a typed code counts as that kind, a number as the
+        // stored type. Any other text is no kind the user chose and changes nothing: read as 0 it
+        // would take the element's kind, adjacency and deductions away.
+        const QString typed = t.trimmed();
+        int kind = -1;
+        bool isNumber = false;
+        const int tableType = typed.toInt(&isNumber);
+        if (isNumber)
+            kind = BauteilKindFromTableType(tableType);
+        else
+            for (int k = bkAF; k <= bkIW; ++k)
+                if (typed.compare(GetBauteilKindName(k), Qt::CaseInsensitive) == 0)
+                    kind = k;
+        if (kind < 0)
+            return;
         TElementTransaction transaction(*this);
-        FBauteil->SetBauteilTyp(BauteilKindFromTableType(StrToIntDash(t, 0)));
+        FBauteil->SetBauteilTyp(static_cast<unsigned char>(kind));
         tabBauteil.Post();
         transaction.Commit();
     };
@@ -275,17 +291,28 @@ void TdmTabellen::SetUpFields()
         tabBauteil.Post();
         transaction.Commit();
     });
-    rule("Laenge", [this](const QString& t) {
+    // A negative length, width or area gives a negative area and loss that still look valid: the
+    // text is refused before anything of the row changes.
+    auto dimension = [](const QString& t) {
+        const double value = StrToFloatOrZero(t);
+        if (value < 0)
+            throw environment::EConvertError(QStringLiteral("Maße und Flächen können nicht negativ sein (%1).").arg(t.trimmed()));
+        return value;
+    };
+    rule("Laenge", [this, dimension](const QString& t) {
+        const double value = dimension(t);
         FBauteil->SetIstRechteckig(true);
-        FBauteil->SetLaenge(StrToFloatOrZero(t));
+        FBauteil->SetLaenge(value);
     });
-    rule("Breite", [this](const QString& t) {
+    rule("Breite", [this, dimension](const QString& t) {
+        const double value = dimension(t);
         FBauteil->SetIstRechteckig(true);
-        FBauteil->SetBreite(StrToFloatOrZero(t));
+        FBauteil->SetBreite(value);
     });
-    rule("BruttoFlaecheEinzeln", [this](const QString& t) {
+    rule("BruttoFlaecheEinzeln", [this, dimension](const QString& t) {
+        const double value = dimension(t);
         FBauteil->SetIstRechteckig(false);
-        FBauteil->SetBruttoFlaecheEinzeln(StrToFloatOrZero(t));
+        FBauteil->SetBruttoFlaecheEinzeln(value);
     });
     rule("Katalog_ID", [this](const QString& t) { FBauteil->SetKatalog_ID(StrToIntDash(t, 0)); });
     rule("U_Wert", [this](const QString& t) { FBauteil->SetU_Wert(StrToFloatOrZero(t)); });

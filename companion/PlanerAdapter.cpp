@@ -211,6 +211,9 @@ void TModelPlanerAdapter::RunPlanner(const QStringList& moduleIds, const QString
         throw EADOError("Datei nicht vorhanden!");
     if (QFileInfo(FProgramPath).isFile())
         FStarter->Run(FProgramPath, file, switches, moduleIds, userId, parentForm);
+    else // no run and no box; the log says where the planner was looked for
+        environment::Log().Write(2, environment::lkWarning,
+                                 QStringLiteral("Raumplaner nicht gefunden: \"") + FProgramPath + QLatin1Char('"'));
 }
 
 void TModelPlanerAdapter::Cleanup()

@@ -9,7 +9,9 @@
 #include "FileDialogs.h"
 
 #include "FileUtils.h"
+#include "KVRXmlUtils.h"
 #include "frmMeldungI18N.h"
+#include "logger.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,18 @@ constexpr int txtImportFailed = 8288;
 constexpr int txtImported1 = 8289;
 constexpr int txtImported2 = 8290;
 constexpr int txtImported3 = 8291;
+constexpr int txtNoPlannerFile = 8292;
+
+// The planner's project file is an XML document of the extension xml; anything else (a text file,
+// a damaged document) would be handed to the planner as its project.
+bool IsPlannerFile(const QString& fileName)
+{
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) != 0)
+        return false;
+    QDomDocument doc;
+    environment::TXmlParseError error;
+    return environment::TKVRXmlUtils::LoadFile(doc, fileName, error) && !doc.documentElement().isNull();
+}
 
 } // namespace
 
@@ -119,6 +133,13 @@ bool TPlanerPlugger::ImportPlannerFile()
     const QString chosen = ChooseFile(false, QString());
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return false;
+    if (!IsPlannerFile(chosen)) {
+        // Refused before anything is copied or written: the project keeps its planner file.
+        environment::Log().Write(2, environment::lkError, QStringLiteral("Keine Raumplaner-Datei: ") + chosen);
+        environment::ShowProgramInfoBox(environment::GetText(txtImportFailed) + QStringLiteral("\r\n")
+                                        + environment::GetText(txtNoPlannerFile));
+        return false;
+    }
     const QFileInfo source(chosen);
     const QString copy = FWorkFolder + source.fileName();
     QDir().mkpath(FWorkFolder);

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -167,13 +168,16 @@ bool TDataSetModel::WriteText(int row, int column, const QString& text)
     QVariant value = text;
     if (ds->IsBooleanField(c.FieldName))
         value = text == BoolFieldText(true, c.DisplayValues) ? 1 : 0;
+    FLastRefusal.clear();
     try {
         ds->SetValue(c.FieldName, value);
         ds->Post(); // an edit is written through at once; the dataset tells what changed
     } catch (const std::exception& e) {
         if (!ds->Inserting())
             ds->Cancel(); // a refused new row stays, so that the user can complete it
-        environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
+        FLastRefusal = QString::fromUtf8(e.what());
+        environment::Log().Write(1, environment::lkError, FLastRefusal);
+        emit WriteRefused(row, column, FLastRefusal);
         return false;
     }
     if (row < FRowCount)
@@ -185,7 +189,12 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !index.isValid())
         return false;
-    return WriteText(index.row(), index.column(), value.toString());
+    // An editor hands back its text when it closes, touched or not; only a changed text is a
+    // change of the field.
+    const QString text = value.toString();
+    if (text == data(index, Qt::EditRole).toString())
+        return true;
+    return WriteText(index.row(), index.column(), text);
 }
 
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
@@ -367,6 +376,11 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
         setColumnWidth(a, wb);
         setColumnWidth(b, wa);
     });
+    // A refused text is told at its cell, where the user typed it.
+    connect(FModel, &TDataSetModel::WriteRefused, this, [this](int row, int column, const QString& message) {
+        const QRect cell = visualRect(FModel->index(row, column));
+        QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), message, viewport(), cell, 6000);
+    });
     connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
         if (row >= 0 && row < FModel->rowCount() && row != currentIndex().row())
             setCurrentIndex(FModel->index(row, std::max(0, currentIndex().column())));
@@ -513,10 +527,34 @@ void TDBGridQD::ToggleBoolCell(bool fromMouse)
     viewport()->update(visualRect(index));
 }
 
+bool TDBGridQD::OwnsEditor(QWidget* editor) const
+{
+    // An editor this view holds is the index widget of its cell: the current one, or the one it covers.
+    return editor
+           && (indexWidget(currentIndex()) == editor || indexWidget(indexAt(editor->geometry().center())) == editor);
+}
+
+void TDBGridQD::commitData(QWidget* editor)
+{
+    if (OwnsEditor(editor))
+        QTableView::commitData(editor);
+}
+
+void TDBGridQD::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (OwnsEditor(editor))
+        QTableView::closeEditor(editor, hint);
+}
+
 bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (trigger == QAbstractItemView::NoEditTriggers || trigger == QAbstractItemView::CurrentChanged)
+    if (trigger == QAbstractItemView::NoEditTriggers)
         return QTableView::edit(index, trigger, event);
+    // A cell made current by the program (a page shown, the dataset moved) opens no editor: an
+    // editor nobody asked for would write its text back when the grid is left.
+    if (trigger == QAbstractItemView::CurrentChanged)
+        return FUserMove && !IsBoolColumn(index.column()) && CanEditColumn(index.column())
+               && QTableView::edit(index, trigger, event);
     if (!AllowInsert && FModel->rowCount() == 0)
         return false;
     if (IsBoolColumn(index.column())) {
@@ -540,8 +578,9 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
         if (FModel->SyncRowCount())
             setCurrentIndex(FModel->index(std::min(row, FModel->rowCount() - 1), column));
         // A dataset that re-reads its rows on the move resets the model, which loses the cell the
-        // user chose; the user's cell stays current.
-        else if (currentIndex().row() != row && row < FModel->rowCount())
+        // user chose (its row comes back through the dataset's move, in the first column); the
+        // user's cell stays current.
+        else if (currentIndex() != FModel->index(row, column) && row < FModel->rowCount())
             setCurrentIndex(FModel->index(row, column));
     }
     verticalHeader()->viewport()->update();
@@ -549,6 +588,7 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 void TDBGridQD::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback<bool> userMove(FUserMove, true);
     const int key = event->key();
     if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {
         const int col = currentIndex().column();
@@ -598,6 +638,7 @@ void TDBGridQD::mousePressEvent(QMouseEvent* event)
     FDragging = false;
     if (FAutoSelectMode)
         setSelectionBehavior(QAbstractItemView::SelectItems);
+    const QScopedValueRollback<bool> userMove(FUserMove, true);
     QTableView::mousePressEvent(event);
 }
 

@@ -81,9 +81,14 @@ public:
     /// Reloads when the dataset's row count differs from the shown one; true when it did.
     bool SyncRowCount();
 
+    /// Why the last write of a cell was refused; empty after a write that succeeded.
+    const QString& LastRefusal() const { return FLastRefusal; }
+
 signals:
     /// The dataset moved to Row.
     void CurrentRowChanged(int row);
+    /// The dataset refused the text written into a cell, for Message.
+    void WriteRefused(int row, int column, const QString& message);
 
 private:
     void Listen(IDataSetAdapter* dataSet);
@@ -95,6 +100,7 @@ private:
     int FRowCount = 0;
     IDataSetAdapter* FListened = nullptr;
     int FListener = 0;
+    QString FLastRefusal;
 };
 
 class TDBGridQD : public QTableView {
@@ -156,8 +162,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // A commit that reloads the rows (a post the dataset answers with a reset) releases the open
+    // editor with the reset; the delegate's commit and close that follow for it are not this view's.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool OwnsEditor(QWidget* editor) const;
     bool CanEditColumn(int column) const;
     bool RunDataSetAction(const std::function<bool()>& action);
     TDataSetModel* FModel;
@@ -169,6 +180,9 @@ private:
     bool FArmed = false;
     QPoint FMouseDown;
     bool FDragging = false;
+    // Set while a key or the mouse of the user moves the current cell: only then does a cell
+    // that became current open its editor.
+    bool FUserMove = false;
 };
 
 } // namespace controls

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
@@ -168,7 +169,8 @@ double TNumEditModel::ParseText(const QString& text) const
 {
     QString t = text;
     t.remove(ThousandSeparator());
-    if (t.isEmpty() || t == QLatin1String("-"))
+    // A field the user emptied (Backspace leaves the separator or a sign) stands for 0.
+    if (t.isEmpty() || t == QLatin1String("-") || t == QString(DecimalSeparator()) || t == QLatin1Char('-') + DecimalSeparator())
         return 0;
     bool ok = false;
     const double v = PlainLocale().toDouble(t, &ok);
@@ -371,6 +373,14 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Paste))
         return; // pasting is ignored
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll(); // so that a value can be typed over after a click
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     QString typed = event->text();
     if (key == Qt::Key_Backspace)
         typed = QString(QChar(8));
@@ -428,6 +438,31 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     if (AutoSelect)
         selectAll();
+    // The click that brought the focus would put the caret where it landed; what is typed then
+    // goes into the old value ("0,00" and 12 typed left of the comma gives 120).
+    FSelectAfterClick = AutoSelect && event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (FSelectAfterClick)
+        selectAll();
+}
+
+void TNumEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FSelectAfterClick && (event->buttons() & Qt::LeftButton))
+        FSelectAfterClick = false; // the user drags a selection of their own
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (FSelectAfterClick && !hasSelectedText())
+        selectAll();
+    FSelectAfterClick = false;
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event)

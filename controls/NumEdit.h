@@ -141,6 +141,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -149,6 +152,7 @@ private:
     void ApplyColors();
     TNumEditModel FModel;
     bool FFocused = false;
+    bool FSelectAfterClick = false;
     TColor FColor = clWindow;
     TColor FFontColor = clWindowText;
     TColor FSavedColor = clWindow;

@@ -536,6 +536,16 @@ bool ConfirmYesNoDontAsk(const QString& msg, const QString& caption, const QStri
     return ShowMessageDialogEx(msg, caption, QStringLiteral("MB_JN"), dontAskText, dontAsk) == TModalResult::Yes;
 }
 
+bool ConfirmDeletion(const QString& msg, const QString& caption, const QString& dontAskText, bool& dontAsk)
+{
+    TMessageRequest request = MakeRequest(msg, caption, TMessageKind::YesNo, TTextAlignment::Center, dontAskText);
+    request.DefaultNo = true;
+    const TMessageAnswer answer = ShowRequest(request);
+    if (!dontAskText.isEmpty() && answer.DontShowChecked)
+        dontAsk = true;
+    return answer.Result == TModalResult::Yes;
+}
+
 bool ConfirmTextFmt(int nr, const QString& s1, const QString& s2, const QString& s3)
 {
     return ConfirmYesNo(TText::GetTextFmt(nr, s1, s2, s3), QString());

@@ -159,6 +159,7 @@ struct TMessageRequest {
     TTextAlignment Alignment = TTextAlignment::Center;
     QString DontShowText; // not empty: the "do not show again" check box with this caption
     bool DefaultCursor = false; // the error box shows the normal mouse cursor while it is open
+    bool DefaultNo = false; // a yes/no question whose safe answer is no (a deletion) has "Nein" as default
 };
 
 struct TMessageAnswer {
@@ -219,6 +220,9 @@ bool ConfirmYesNo(const QString& msg, const QString& caption = {});
 /// when checked, never to false).
 bool ConfirmYesNoDontAsk(const QString& msg, const QString& caption, const QString& dontAskText,
                          bool& dontAsk);
+/// A question that deletes: as ConfirmYesNoDontAsk (an empty DontAskText shows no check box), with
+/// "Nein" as the default button, so that Enter keeps what is there.
+bool ConfirmDeletion(const QString& msg, const QString& caption, const QString& dontAskText, bool& dontAsk);
 bool ConfirmTextFmt(int nr, const QString& s1 = {}, const QString& s2 = {}, const QString& s3 = {});
 
 } // namespace environment

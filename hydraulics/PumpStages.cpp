@@ -21,7 +21,8 @@ namespace {
 constexpr int txtRangeReversed1 = 5788;
 constexpr int txtRangeReversed2 = 5789;
 constexpr int txtNoHeadAtFlow = 5927;
-constexpr int txtCheckPump = 5791;
+// Text 5791 asks for a picture file; the pump's message asks to check the pump's curves.
+constexpr int txtCheckPump = 5789;
 constexpr int PumpPage = 4;
 constexpr double NoHeadTolerance = 0.0001;
 

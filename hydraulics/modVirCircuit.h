@@ -143,6 +143,9 @@ public:
     bool IsProduced = false;
     QString DBName;
     QString PumpName;
+    // Run time only: the renovation assistant's Apply wrote its pump into this circuit; while set the
+    // circuit page offers no other pump.
+    bool PumpSetByRenovation = false;
     int CountSteps = 3;
     bool IsPumpControlled = true;
     int DisplayUnitControlledPump = 1;

@@ -349,6 +349,10 @@ void TVireltoMainForm::TreeView1Edited(TTreeNode* node, const QString& text)
     model->Save(false);
     if (dynamic_cast<TModelVirRoom*>(model))
         ShowInPage(TPageSlot::Room, TNodeObject{model, nullptr});
+    // Headers that name the renamed object (or its room, building, ...) follow the new name.
+    for (const auto& [slot, page] : FPages)
+        if (page)
+            page->NameChanged();
 }
 
 // --- a project made by the start page --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "QNSettings.h"
 #include "UFlowControll.h"
 #include "vPreferences.h"
+#include "WebLinks.h"
 
 #include "FontWarmUp.h"
 #include "FormLog.h"
@@ -81,8 +82,6 @@ TVireltoMainForm* gMainForm = nullptr;
 // Texts of the window.
 constexpr int txtNextFinish = 2622;
 constexpr int txtNext = 6261;
-constexpr int txtHelpError1 = 5871;
-constexpr int txtHelpError2 = 5873;
 
 // Web addresses of the help menu (configuration).
 const QString UpdatePageUrl = QStringLiteral("https://www.virelto.de/update");
@@ -267,6 +266,17 @@ void TVireltoMainForm::BuildLayout()
     auto* icons = new QWidget(leftSide);
     icons->setObjectName(QStringLiteral("pnlIcons"));
     icons->setFixedHeight(40);
+    auto* iconsLayout = new QHBoxLayout(icons);
+    iconsLayout->setContentsMargins(2, 4, 2, 4);
+    iconsLayout->setSpacing(4);
+    // Each logo opens its web page; the pictures are read when the work area is first shown.
+    for (int number = 1; number <= 3; ++number) {
+        auto* logo = new TLinkLabel(QStringLiteral("imgLogo%1").arg(number), LogoLinkKey(number), icons);
+        logo->setFixedSize(78, 32);
+        iconsLayout->addWidget(logo);
+        FLogos.push_back(logo);
+    }
+    iconsLayout->addStretch(1);
     leftLayout->addWidget(icons);
     workLayout->addWidget(leftSide);
 
@@ -444,9 +454,22 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     file->addAction(cmd("acStartPage", "Startseite", [this] { acStartPageExecute(); }));
     file->addSeparator();
     file->addAction(cmd("FileSaveAs1", "Speichern &unter...", [this] { FileSaveAs1Execute(); }));
-    // The XML exchange commands get their handlers from the subsystem that carries them out.
-    file->addAction(cmd("KVRExport", "XML-Export"));
-    file->addAction(cmd("KVRImport", "XML-Import..."));
+    // A menu item bound to a command of another name runs that command and follows its state.
+    auto boundItem = [this](const char* name, QAction* command) {
+        auto* item = new QAction(command->text(), this);
+        item->setObjectName(QString::fromLatin1(name));
+        FMenuItemNames.insert(item->objectName(), item);
+        connect(item, &QAction::triggered, command, [command] { command->trigger(); });
+        auto follow = [item, command] { item->setEnabled(command->isEnabled()); };
+        connect(command, &QAction::changed, item, follow);
+        follow();
+        return item;
+    };
+    // The XML exchange commands get their handlers from the subsystem that carries them out. The
+    // menu shows them although the File menu of the original hides its two items: the project's
+    // export and the import have no other entry.
+    file->addAction(boundItem("FileSaveAsItem", cmd("KVRExport", "XML-Export")));
+    file->addAction(boundItem("ImportXML", cmd("KVRImport", "XML-Import...")));
     QAction* heatingCheck = cmd("acHeizungsCheck", "acHeizungsCheck");
     heatingCheck->setVisible(false);
     file->addAction(heatingCheck);
@@ -454,19 +477,22 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     QMenu* print = file->addMenu(QStringLiteral("Drucken"));
     print->setObjectName(QStringLiteral("FileDruck"));
     FMenuNames.insert(print->objectName(), print);
-    // The print commands get their handlers from the printouts.
-    print->addAction(cmd("FileDruck1", "Heizlast"));
-    print->addAction(cmd("FileDruck2", "Optimierte Hydraulik"));
-    print->addAction(cmd("FileDruck3", "Gebäudeergebnisse"));
+    // The print commands get their handlers from the printouts; the items stand in their order.
     print->addAction(cmd("mbRaum", "Heizkörperübersicht"));
+    print->addAction(boundItem("FileDr1", cmd("FileDruck1", "Heizlastberechnung")));
+    print->addAction(boundItem("FileDr2", cmd("FileDruck2", "Optimierte Hydraulik")));
+    print->addAction(boundItem("FileDruck31", cmd("FileDruck3", "Gebäudeergebnisse")));
     print->addAction(cmd("mbKfWPrint", "KfW-Ausdruck"));
-    print->addAction(cmd("FileKesselDruck", "Ausdruck für den Nutzer"));
+    // The plant sheet has no other entry, so its item is shown although the original hides it.
+    print->addAction(boundItem("mbKesselDruck", cmd("FileKesselDruck", "Ausdruck für den Nutzer")));
     QMenu* forms = print->addMenu(QStringLiteral("Formulare"));
     forms->setObjectName(QStringLiteral("Formulare1"));
     FMenuNames.insert(forms->objectName(), forms);
     forms->addAction(cmd("MIFormBuilding", "Gebäude"));
     forms->addAction(cmd("MIFormCircuit", "Heizkreis"));
     forms->addAction(cmd("MIFormRoom", "Raum"));
+    // The recording forms are PDF files of the maker that the program does not ship: hidden.
+    forms->menuAction()->setVisible(false);
     file->addSeparator();
     file->addAction(cmd("mbExample", "Beispielhaus", [this] { mbExampleClick(); }));
     file->addAction(cmd("dxBarbtnBackupOfProjekt", "Projekt sichern", [this] { dxBarbtnBackupOfProjektClick(); }));
@@ -811,6 +837,9 @@ void TVireltoMainForm::TranslateCaptions()
         {"FileDruckSanierung", 7517, 0}, {"acDaemmung", 7518, 0}, {"acVarianteExport", 7519, 0},
         {"acRaumplaner", 7513, 0}, {"acRaumplanerImport", 7520, 0}, {"acRaumplanerExport", 7521, 0},
         {"subRaumplaner", 7422, 0}, {"File1", 5884, 5885}, {"FileDruck", 531, 0}, {"Extras1", 1094, 0},
+        {"FileSaveAsItem", 5886, 0}, {"ImportXML", 7514, 0}, {"FileDr1", 5648, 0}, {"FileDr2", 5887, 0},
+        {"FileDruck31", 5878, 0}, {"mbKfWPrint", 5881, 0}, {"Formulare1", 5888, 0}, {"MIFormBuilding", 5889, 0},
+        {"MIFormCircuit", 5890, 0}, {"MIFormRoom", 5891, 0}, {"acSanierung", 7515, 0},
         {"mbPreferences", 306, 0}, {"mbExample", 5892, 0}, {"ConvertDB", 5893, 0}, {"Edit1", 5894, 5895},
         {"Help1", 4961, 5898}, {"btnCheckUpdate", 5903, 0}, {"mbHilfe", 4961, 0}, {"dxBarSubItem3", 70, 0},
         {"mbPlayVideo", 5910, 5910}, {"dxBarbtnBackupOfProjekt", 1055, 5912}, {"dxbarbtnReleaseInfo", 5042, 5042},
@@ -835,6 +864,9 @@ void TVireltoMainForm::TranslateCaptions()
                 action->setText(caption);
             if (!hint.isEmpty())
                 action->setStatusTip(hint);
+        } else if (QAction* item = FMenuItemNames.value(name)) {
+            if (!caption.isEmpty())
+                item->setText(caption);
         } else if (QMenu* menu = FMenuNames.value(name)) {
             if (!caption.isEmpty())
                 menu->setTitle(caption);
@@ -906,6 +938,14 @@ void TVireltoMainForm::EnableFileCommands(bool enabled)
 
 void TVireltoMainForm::ShowWorkArea()
 {
+    if (!FLogosLoaded) {
+        FLogosLoaded = true;
+        for (int i = 0; i < static_cast<int>(FLogos.size()); ++i) {
+            const QPixmap picture(LogoPicturePath(i + 1), "PNG");
+            if (!picture.isNull())
+                FLogos[static_cast<size_t>(i)]->setPixmap(picture);
+        }
+    }
     FPnlStart->hide();
     FPnlContact->hide();
     FPnlAssist->hide();
@@ -1277,9 +1317,9 @@ void TVireltoMainForm::mbHilfeClick()
 {
     QString helpFile;
     environment::GetLanguageFilePath(QStringLiteral("VireltoTervona.chm"), QString(), helpFile);
+    // This edition ships no help file: a missing one is no fault of the installation.
     if (!QFileInfo::exists(helpFile) || !QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)))
-        environment::ShowErrorBox(Text(txtHelpError1) + QStringLiteral("\r\n") + Text(txtHelpError2),
-                                  QStringLiteral("Hilfe - Fehler"));
+        environment::ShowInfoBox(QStringLiteral("Hilfe"), QStringLiteral("Zu diesem Programm gibt es keine Hilfe."));
 }
 
 void TVireltoMainForm::btnCheckUpdateClick()

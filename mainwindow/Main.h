@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -42,6 +43,7 @@ class TLogWindow;
 namespace mainwindow {
 
 class TFlowController;
+class TLinkLabel;
 class TPageControl;
 class TTabSheet;
 class TVireltoMainForm;
@@ -304,6 +306,8 @@ private:
     TMainImages FImages;
     QWidget* FMainArea = nullptr;
     QWidget* FWorkArea = nullptr;
+    std::vector<TLinkLabel*> FLogos; // the icon panel's logos, owned by the panel
+    bool FLogosLoaded = false;
     QWidget* FPnlStart = nullptr;
     QWidget* FPnlContact = nullptr;
     QWidget* FPnlAssist = nullptr;
@@ -323,6 +327,7 @@ private:
     // would otherwise search the whole window.
     QHash<QString, QAction*> FCommandNames;
     QHash<QString, QMenu*> FMenuNames;
+    QHash<QString, QAction*> FMenuItemNames; // menu items bound to a command of another name
     int FBusy = 0;
     double FProgressPosition = 0.0;
     QElapsedTimer FProgressEvents; // since pending events last ran from the progress
@@ -384,5 +389,8 @@ bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& targ
 
 /// Copies the current project's file into the backup folder under a dated name; the project stays open.
 bool BackupCurrentProject();
+/// Why a project file cannot be worked on (the file or its folder is read-only), in words for the
+/// user; empty when it can be written.
+QString ProjectWriteBlocker(const QString& fileName);
 
 } // namespace mainwindow

@@ -244,6 +244,26 @@ void TVireltoMainForm::GenericProjectRelease()
         FGenericHook->ReleaseGenericProject();
 }
 
+QString ProjectWriteBlocker(const QString& fileName)
+{
+    // A write bit set for nobody marks a file or folder read-only, also for an account that could
+    // write it anyway; the file's read-only mark is the user's to clear, never the program's.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFileInfo file(fileName);
+    if (!(file.permissions() & anyWrite) || !file.isWritable())
+        return QStringLiteral("Das Projekt \"%1\" ist schreibgeschützt. Jede Eingabe wird sofort gespeichert, daher "
+                              "kann es nicht geöffnet werden. Heben Sie den Schreibschutz der Datei auf oder öffnen "
+                              "Sie eine Kopie.")
+            .arg(QDir::toNativeSeparators(fileName));
+    const QFileInfo folder(file.absolutePath());
+    if (!(folder.permissions() & anyWrite) || !folder.isWritable())
+        return QStringLiteral("In den Ordner \"%1\" des Projekts \"%2\" darf nicht geschrieben werden. Jede Eingabe "
+                              "wird sofort gespeichert, daher kann das Projekt nicht geöffnet werden. Kopieren Sie es "
+                              "in einen Ordner, in den Sie schreiben dürfen.")
+            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
+    return {};
+}
+
 void TVireltoMainForm::OpenProject(const QString& fileName)
 {
     EnsurePages(); // a project shows in the pages
@@ -266,6 +286,15 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     if (!HasDatabaseHeader(fileName)) {
         LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
         environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        if (!old)
+            ShowStartPageFrame();
+        return;
+    }
+    // Every edit is written through at once: a project that cannot be written would fail at each
+    // keystroke. It is refused here, once, with the cause.
+    if (const QString cause = ProjectWriteBlocker(fileName); !cause.isEmpty()) {
+        LogLine(1, environment::lkError, QStringLiteral("Projekt nicht beschreibbar: ") + fileName);
+        environment::ShowErrorBox(cause);
         if (!old)
             ShowStartPageFrame();
         return;

@@ -60,6 +60,9 @@ public:
     /// True while an input the next step needs is missing (the room page: a heat load to be
     /// entered by hand that is still empty); the next button then reminds the user instead.
     virtual bool MissingInputBeforeNext() const { return false; }
+    /// An object was renamed elsewhere (in the tree): a page that names its object in its header
+    /// takes the new name.
+    virtual void NameChanged() {}
 };
 
 using TPageFactory = std::function<std::unique_ptr<IMainPage>(TVireltoMainForm& form)>;

@@ -385,7 +385,9 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
     const TNodeObject object = node->Object();
     const QString caption = environment::GetText(txtDeleteCaption) + QLatin1Char('?');
     if (object.As<TModelVirBuilding>()) {
-        if (RenovationFlag || environment::ConfirmYesNo(environment::GetText(txtDeleteQuestion), caption)) {
+        bool unused = false;
+        if (RenovationFlag
+            || environment::ConfirmDeletion(environment::GetText(txtDeleteQuestion), caption, QString(), unused)) {
             DeleteNode(object, node);
             ObjectsDeletedFlag = true;
         }
@@ -396,8 +398,8 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
     const bool circuitOrRoom = object.As<TModelVirCircuit>() || object.As<TModelVirRoom>();
     if (QNReadInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 1) != 0) {
         bool dontAsk = false;
-        const bool yes = environment::ConfirmYesNoDontAsk(environment::GetText(txtDeleteQuestion), caption,
-                                                          environment::GetText(txtDontAskThisAgain), dontAsk);
+        const bool yes = environment::ConfirmDeletion(environment::GetText(txtDeleteQuestion), caption,
+                                                      environment::GetText(txtDontAskThisAgain), dontAsk);
         if (dontAsk) {
             environment::ShowInfoBox(QStringLiteral("Virelto"), environment::GetText(txtDontAskNotice));
             QNWriteInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 0);

@@ -1,4 +1,5 @@
 #include "vStart.h"
+#include "WebLinks.h"
 
 #include "Main.h"
 #include "MainShared.h"
@@ -241,7 +242,40 @@ TfrStart::TfrStart(TVireltoMainForm& form, QWidget* parent) : QWidget(parent), F
         choices->addWidget(l, row, 1);
         ++row;
     }
-    choices->setRowStretch(row, 1);
+    // The maker's web pages: two link labels, each with a short list of what its page offers, and a button.
+    auto* links = new QWidget(this);
+    links->setObjectName(QStringLiteral("pnlLinks"));
+    auto* linksLayout = new QVBoxLayout(links);
+    linksLayout->setContentsMargins(0, 12, 0, 0);
+    linksLayout->setSpacing(4);
+    auto memo = [links](const char* name) {
+        auto* m = new QLabel(links);
+        m->setObjectName(QString::fromLatin1(name));
+        m->setWordWrap(true);
+        m->setContentsMargins(12, 0, 0, 6);
+        return m;
+    };
+    lblFPortal = new TLinkLabel(QStringLiteral("lblFPortal"), QStringLiteral("Partnerportal"), links);
+    cxMemo1 = memo("cxMemo1");
+    lblWWelt = new TLinkLabel(QStringLiteral("lblWWelt"), QStringLiteral("Waermepumpen"), links);
+    cxMemo2 = memo("cxMemo2");
+    for (TLinkLabel* link : {lblFPortal, lblWWelt}) {
+        QFont font = link->font();
+        font.setBold(true);
+        font.setUnderline(true);
+        link->setFont(font);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x11, 0x55, 0x8A)); // the header's blue
+        link->setPalette(palette);
+    }
+    cxButton1 = new QPushButton(links);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton1->setToolTip(LinkAddress(QStringLiteral("Produkte")));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFPortal, cxMemo1, lblWWelt, cxMemo2})
+        linksLayout->addWidget(w);
+    linksLayout->addWidget(cxButton1, 0, Qt::AlignLeft);
+    choices->addWidget(links, row, 0, 1, 2);
+    choices->setRowStretch(row + 1, 1);
     auto* body = new QHBoxLayout;
     body->setContentsMargins(24, 24, 24, 24);
     body->setSpacing(40);
@@ -266,6 +300,22 @@ TfrStart::TfrStart(TVireltoMainForm& form, QWidget* parent) : QWidget(parent), F
     connect(SBtnPlus, &QPushButton::clicked, this, &TfrStart::SBtnPlusClick);
     connect(SBtnMinus, &QPushButton::clicked, this, &TfrStart::SBtnMinusClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrStart::btnOkClick);
+    connect(cxButton1, &QPushButton::clicked, this, &TfrStart::cxButton1Click);
+}
+
+void TfrStart::lblFPortalClick()
+{
+    lblFPortal->URLClick();
+}
+
+void TfrStart::lblWWeltClick()
+{
+    lblWWelt->URLClick();
+}
+
+void TfrStart::cxButton1Click()
+{
+    OpenLink(QStringLiteral("Produkte"));
 }
 
 void TfrStart::Initialize()
@@ -280,6 +330,12 @@ void TfrStart::Initialize()
     lblMHaus->setText(Text(6087, "Mehrfamilienhaus"));
     lblBspProjekt->setText(Text(2999, "Beispielprojekt"));
     lblBJahr->setText(Text(6088, "Baujahr"));
+    // The links' captions and lists are this program's own (the texts of the maker are configuration).
+    lblFPortal->setText(QStringLiteral("Zum Partnerportal"));
+    cxMemo1->setText(QStringLiteral("• Planungshilfen und Unterlagen\n• Schulungen und Termine\n• Ansprechpartner in Ihrer Nähe"));
+    lblWWelt->setText(QStringLiteral("Rund um die Wärmepumpe"));
+    cxMemo2->setText(QStringLiteral("• Wärmepumpen im Überblick\n• Förderung und Wirtschaftlichkeit\n• Fragen und Antworten"));
+    cxButton1->setText(QStringLiteral("Produkte ansehen"));
     SBtnPlus->setToolTip(Text(6089, ""));
     SBtnMinus->setToolTip(Text(6090, ""));
     btnOk->setText(Text(149, "OK"));

@@ -26,6 +26,7 @@ class TSpeedButtonQD;
 
 namespace mainwindow {
 
+class TLinkLabel;
 class TVireltoMainForm;
 
 /// The typology picture name the start page showed last; the building page uses it when it first
@@ -62,6 +63,10 @@ public:
     void SBtnMinusClick();
     void btnOkClick();
     void ShowTypologyPicture();
+    /// The maker's web pages (addresses in "QN.ini" [Links]).
+    void lblFPortalClick();
+    void lblWWeltClick();
+    void cxButton1Click();
 
     /// The typology database of the pictures; the program's typology connection when none is set.
     void SetTypologyDatabase(const QSqlDatabase& db) { FTypologyDb = db; }
@@ -83,6 +88,11 @@ public:
     QLabel* ImageFoto;
     QPushButton* btnOk;
     QLabel* lbSubTitle;
+    TLinkLabel* lblFPortal;
+    TLinkLabel* lblWWelt;
+    QLabel* cxMemo1;
+    QLabel* cxMemo2;
+    QPushButton* cxButton1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

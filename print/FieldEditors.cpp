@@ -146,10 +146,28 @@ QStringList TFieldEditors::RichFieldLines(const QTextEdit& editor, int marginX)
 {
     const TFormStdDruck* preview = CurrentPreview();
     const QString source = FromEditor(PrintableRichSource(*editor.document(), preview ? preview->Zoom : 1000));
-    const QRect r = editor.geometry();
-    return {QStringLiteral("PaintEdtRE") + Bounds(r.left(), r.top(), r.width(), r.height()) + QString(10, QLatin1Char(' '))
+    // The lines carry the field in the units the field editors and the page player read back
+    // (pixel x zoom / reference factor): stored as plain pixels, a field would come back shifted
+    // towards the page corner whenever the zoom differs from the reference factor.
+    const QRect g = editor.geometry();
+    auto units = [preview](int pixels) {
+        if (!preview)
+            return pixels;
+        return int(environment::Round(double(pixels) * preview->Zoom / RichFieldFactor(*preview)));
+    };
+    const int left = units(g.left());
+    const int top = units(g.top());
+    const int right = units(g.left() + g.width() - 1);
+    const int bottom = units(g.top() + g.height() - 1);
+    return {QStringLiteral("PaintEdtRE") + Bounds(left, top, units(g.width()), units(g.height())) + QString(10, QLatin1Char(' '))
                 + source,
-            QStringLiteral("RTFText   ") + Bounds(r.left(), -r.top(), r.right() - marginX, -r.bottom()) + source};
+            QStringLiteral("RTFText   ") + Bounds(left, -top, right - marginX, -bottom) + source};
+}
+
+double TFieldEditors::RichFieldFactor(const TFormStdDruck& preview)
+{
+    const double f = environment::Round(double(preview.PaperWidth) / std::max(1, preview.width() - 2 * preview.MarginX - 18) * 1000);
+    return std::max(1.0, f);
 }
 
 void TFieldEditors::CreateFieldEditors()
@@ -181,9 +199,7 @@ void TFieldEditors::CreateFieldEditors()
         const int x1 = Column(line, 0), y1 = Column(line, 1), x2 = Column(line, 2), y2 = Column(line, 3);
         const int top = 2 * FPreview.MarginY - FPreview.PageToScreenY(y1);
         if (kind == QLatin1String("RE")) {
-            const int clientWidth = FPreview.width();
-            const double f = environment::Round(
-                double(FPreview.PaperWidth) / std::max(1, clientWidth - 2 * FPreview.MarginX - 18) * 1000);
+            const double f = RichFieldFactor(FPreview);
             auto scaled = [&](int value) { return int(environment::Round(f * value / FPreview.Zoom)); };
             auto* rich = new QTextEdit(panel);
             RichEdits.push_back(rich);

@@ -38,8 +38,13 @@ public:
     void EditFieldContinuously();
     static void SetFlatRichEditStyle(QTextEdit& editor);
     /// The page lines of a rich-text field from its editor: "PaintEdtRE" with the editor's bounds
-    /// and the source, then "RTFText   " with left, -top, right - MarginX, -bottom and the source.
+    /// and the source, then "RTFText   " with left, -top, right - MarginX, -bottom and the source;
+    /// the bounds in field units (pixels x zoom / RichFieldFactor), so the field comes back where
+    /// the editor stood.
     static QStringList RichFieldLines(const QTextEdit& editor, int marginX);
+    /// The reference factor of rich-text fields: a stored value v lies at round(v x factor / zoom)
+    /// pixels of the drawing panel.
+    static double RichFieldFactor(const TFormStdDruck& preview);
 
     bool Empty() const { return Edits.empty() && Memos.empty() && RichEdits.empty(); }
 

@@ -94,21 +94,22 @@ void DrawFramedText(TPrintCanvas& canvas, int x1, int y1, int x2, int y2, QStrin
         text = text.mid(4);
     }
 
+    // The caller's font comes back unchanged, also when the text below is drawn smaller.
+    TFontGuard callerFont(canvas);
     int w = 0;
     double extra = 0;
     if (v != QLatin1Char('R')) {
         w = MeasureMarkupText(canvas, 0, text);
         if (x2 == 0)
             x2 = x1 + w + 1;
-        if (x2 - x1 < w) {
-            int k = 2;
-            auto shortened = [&] { return text.left(std::max<qsizetype>(0, text.size() - k)) + QStringLiteral("..."); };
-            QString t = shortened();
-            while (MeasureMarkupText(canvas, 0, t) > x2 - x1 - 2 && t != QLatin1String("...")) {
-                ++k;
-                t = shortened();
-            }
-            text = t;
+        if (x2 - x1 < w && w > 0) {
+            // Too wide for its frame: drawn in a smaller font rather than cut, so that no word is
+            // lost and nothing runs into the next cell.
+            const int room = std::max(1, x2 - x1 - 2);
+            int height = std::max(1, int(qint64(canvas.Font.Height) * room / w));
+            canvas.Font.Height = height;
+            while (height > 1 && MeasureMarkupText(canvas, 0, text) > room)
+                canvas.Font.Height = --height;
             w = MeasureMarkupText(canvas, 0, text);
         }
     } else {

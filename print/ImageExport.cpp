@@ -20,11 +20,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QToolButton>
 
 namespace print {
 
 namespace {
+
+QString UserDocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return folder;
+}
+
+/// The printout's name as a file name: characters a file name cannot hold become "_".
+QString ProposedPictureName(const QString& extension)
+{
+    QString name = EngineSettings().DocumentName.trimmed();
+    if (name.isEmpty())
+        name = EngineSettings().ProductWord.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Ausschnitt");
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    return name + QLatin1Char('.') + extension;
+}
 
 TImageExportPanel::TSaveDialog& SaveDialogHook()
 {
@@ -382,10 +405,11 @@ bool TImageExportPanel::SBtnImageExportClick()
     } else if (target == 2) {
         fileName = QLatin1String(ClipboardTarget);
     } else {
-        const QString folder = Exporter.FileName.isEmpty() || Exporter.FileName == QLatin1String(ClipboardTarget)
-                                   ? EngineSettings().TempFolder
-                                   : QFileInfo(Exporter.FileName).absolutePath();
-        const QString proposed = QStringLiteral("*.") + extension;
+        // The first picture is offered in the user's documents under the printout's name; later
+        // ones in the folder of the last picture.
+        const bool first = Exporter.FileName.isEmpty() || Exporter.FileName == QLatin1String(ClipboardTarget);
+        const QString folder = first ? UserDocumentsFolder() : QFileInfo(Exporter.FileName).absolutePath();
+        const QString proposed = ProposedPictureName(extension);
         if (SaveDialogHook())
             fileName = SaveDialogHook()(folder, proposed);
         else

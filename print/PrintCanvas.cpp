@@ -87,17 +87,70 @@ QStringList WrapLines(const QString& text, int width, const std::function<int(co
     return result;
 }
 
+/// A single-line box text laid into its box: the lines to draw and the factor the font is drawn at.
+struct TFittedText {
+    QStringList Lines;
+    double Scale = 1.0;
+};
+
+/// Break a text at the space that best balances the widths of its two halves.
+QStringList SplitInTwo(const QString& text, const std::function<int(const QString&)>& measure)
+{
+    QStringList best;
+    int bestWidth = 0;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString first = text.left(i).trimmed();
+        const QString second = text.mid(i + 1).trimmed();
+        if (first.isEmpty() || second.isEmpty())
+            continue;
+        const int widest = std::max(measure(first), measure(second));
+        if (best.isEmpty() || widest < bestWidth) {
+            best = QStringList{first, second};
+            bestWidth = widest;
+        }
+    }
+    return best;
+}
+
+/// A single-line text wider than its box is never cut: it is drawn smaller, on one line or broken
+/// at a word into two lines when the box is high enough for that to need less shrinking.
+TFittedText FitSingleLine(const QString& text, int width, int height, int lineHeight,
+                          const std::function<int(const QString&)>& measure)
+{
+    TFittedText fitted{QStringList{text}, 1.0};
+    const int full = measure(text);
+    if (width <= 0 || full <= width)
+        return fitted;
+    fitted.Scale = double(width) / full;
+    const QStringList two = SplitInTwo(text, measure);
+    if (!two.isEmpty() && lineHeight > 0) {
+        const double byWidth = double(width) / std::max({1, measure(two[0]), measure(two[1])});
+        const double byHeight = double(height) / (2.0 * lineHeight);
+        const double scale = std::min({1.0, byWidth, byHeight});
+        if (scale > fitted.Scale * 1.15) {
+            fitted.Lines = two;
+            fitted.Scale = scale;
+        }
+    }
+    return fitted;
+}
+
 } // namespace
 
 QString PrintFontFamily(const QString& name)
 {
+    // The report layouts are measured for Arial, Times New Roman and Courier New: the Liberation
+    // faces have the same advance widths, so every text takes the room the layout gives it.
+    // Verdana and Tahoma are wider; DejaVu Sans is the closer stand-in for those.
     const QString n = name.toLower();
     if (n.contains(QLatin1String("courier")) || n.contains(QLatin1String("mono")) || n.contains(QLatin1String("consol")))
-        return QStringLiteral("DejaVu Sans Mono");
+        return QStringLiteral("Liberation Mono");
     const bool serif = n.contains(QLatin1String("serif")) && !n.contains(QLatin1String("sans"));
     if (serif || n.contains(QLatin1String("times")) || n.contains(QLatin1String("roman")) || n.contains(QLatin1String("georgia")))
-        return QStringLiteral("DejaVu Serif");
-    return QStringLiteral("DejaVu Sans");
+        return QStringLiteral("Liberation Serif");
+    if (n.contains(QLatin1String("verdana")) || n.contains(QLatin1String("tahoma")) || n.contains(QLatin1String("dejavu")))
+        return QStringLiteral("DejaVu Sans");
+    return QStringLiteral("Liberation Sans");
 }
 
 QString SymbolToGreek(const QString& text)
@@ -261,10 +314,15 @@ TPainterCanvas::TFontMeasure& TPainterCanvas::Measure()
 
 void TPainterCanvas::TextOutRotated(int x, int y, int angle, const QString& text)
 {
+    PaintText(x, y, angle, text, 1.0);
+}
+
+void TPainterCanvas::PaintText(int x, int y, int angle, const QString& text, double factor)
+{
     if (text.isEmpty())
         return;
     const TFontMeasure& m = Measure();
-    const double s = m.Units * FScale;
+    const double s = m.Units * FScale * factor;
     FPainter->save();
     ApplyPen(true);
     FPainter->setFont(m.Device);
@@ -314,16 +372,22 @@ int TPainterCanvas::DrawText(const TBox& box, const QString& text, int format)
     if (format & DT_CALCRECT)
         return total;
 
-    if (format & DT_END_ELLIPSIS) {
-        for (QString& line : lines) {
-            if (TextWidth(line) <= width)
-                continue;
-            QString cut = line;
-            while (!cut.isEmpty() && TextWidth(cut + QStringLiteral("...")) > width)
-                cut.chop(1);
-            line = cut + QStringLiteral("...");
-        }
+    // A single-line text (with or without the end-ellipsis flag) that is wider than its box is
+    // drawn smaller or broken at a word, so that no word is cut and nothing runs into the next cell.
+    double factor = 1.0;
+    if (single) {
+        TFittedText fitted = FitSingleLine(lines.value(0), width, box.Y1 - box.Y2, lineHeight, measure);
+        lines = fitted.Lines;
+        factor = fitted.Scale;
+    } else if (width > 0) {
+        // A word longer than the box's width: the block is drawn smaller rather than cut.
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, measure(line));
+        if (widest > width)
+            factor = double(width) / widest;
     }
+    const int step = int(std::lround(lineHeight * factor));
 
     FPainter->save();
     if (!(format & DT_NOCLIP))
@@ -331,22 +395,23 @@ int TPainterCanvas::DrawText(const TBox& box, const QString& text, int format)
     int y = box.Y1;
     if (single) {
         const int height = box.Y1 - box.Y2;
+        const int block = step * int(lines.size());
         if (format & DT_BOTTOM)
-            y = box.Y1 - (height - lineHeight);
+            y = box.Y1 - (height - block);
         else if (format & DT_VCENTER)
-            y = box.Y1 - (height - lineHeight) / 2;
+            y = box.Y1 - (height - block) / 2;
     }
     for (const QString& line : lines) {
-        if ((format & DT_EDITCONTROL) && !single && y - lineHeight < box.Y2 && y != box.Y1)
+        if ((format & DT_EDITCONTROL) && !single && y - step < box.Y2 && y != box.Y1)
             break;
-        const int w = TextWidth(line);
+        const int w = int(std::lround(TextWidth(line) * factor));
         int x = box.X1;
         if (format & DT_RIGHT)
             x = box.X2 - w;
         else if (format & DT_CENTER)
             x = box.X1 + (width - w) / 2;
-        TextOut(x, y, line);
-        y -= lineHeight;
+        PaintText(x, y, 0, line, factor);
+        y -= step;
     }
     FPainter->restore();
     return total;

@@ -118,8 +118,10 @@ public:
     virtual bool StretchDraw(const TBox& box, const QImage& image) = 0;
 };
 
-/// The font family that stands for a font name of a page: every face maps to a DejaVu face, so
-/// that pages look and measure the same on every machine.
+/// The font family that stands for a font name of a page: Arial, Helvetica and other sans faces map
+/// to Liberation Sans, Times to Liberation Serif, Courier to Liberation Mono (the same widths as
+/// the faces the layouts were made for), Verdana and Tahoma to DejaVu Sans, so that pages look and
+/// measure the same on every machine.
 QString PrintFontFamily(const QString& name);
 /// Text in the Symbol font: Latin letters become the Greek letters at their positions.
 QString SymbolToGreek(const QString& text);
@@ -173,6 +175,8 @@ private:
     TFontMeasure& Measure();
 
     QFont DeviceFont() const;
+    /// Text at (x, y) as TextOutRotated draws it, with the font drawn at factor times its size.
+    void PaintText(int x, int y, int angle, const QString& text, double factor);
     QString DeviceText(const QString& text) const;
     void ApplyPen(bool forText);
     void ApplyBrush();

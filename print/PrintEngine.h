@@ -23,6 +23,9 @@ struct TPrintEngineSettings {
     QString SupportAddress;
     QString Language;
     bool WordExport = false;
+    /// The name a file saved from the preview proposes (the printed project's name); the caller of
+    /// a job sets it, empty gives the product word.
+    QString DocumentName;
     /// The two shared text lists of the word-processor export; they live from PrintEngineInit to
     /// PrintEngineDone and stay usable from one job to the next.
     std::unique_ptr<QStringList> SharedList1;

@@ -226,6 +226,11 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     connect(SBtnDesignMode, &QToolButton::clicked, this, [this] { SBtnDesignModeClick(); });
     SBtnHintergrund = makeToggle("SBtnHintergrund", true);
     SBtnText = makeToggle("SBtnText", true);
+    // The layer toggles keep their state for the menus but are never shown.
+    SBtnHintergrund->hide();
+    SBtnText->hide();
+    for (QToolButton* button : {SBtnEditModus, SBtnDesignMode})
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     PanelExportImage->hide();
     layout->addWidget(PanelExportImage);
     pnlSchriftFormat = new TRichTextToolBar(*this);
@@ -284,7 +289,19 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     PopupMenuDruckvorschau->addAction(QStringLiteral("Ganze Seite"), this, [this] { NeuSkalierung(SBtnGanzeSeite); });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Anzeige vergrößern"), this, [this] { NeuSkalierung(SBtnZoomPlus); });
     PopupMenuDruckvorschau->addAction(QStringLiteral("Anzeige verkleinern"), this, [this] { NeuSkalierung(SBtnZoomMinus); });
+    // F9 toggles edit mode as the edit button's hint says; like the menu item it does so only on a
+    // page with editable fields.
+    auto* editKey = new QAction(this);
+    editKey->setObjectName(QStringLiteral("MPAnderungsmodus"));
+    editKey->setShortcut(Qt::Key_F9);
+    editKey->setShortcutContext(Qt::WindowShortcut);
+    connect(editKey, &QAction::triggered, this, [this] {
+        if (SBtnEditModus->isEnabled() && !DesignModeOn())
+            SBtnEditModus->click();
+    });
+    addAction(editKey);
     connect(PopupMenuDruckvorschau, &QMenu::aboutToShow, this, [this, formAction, textAction, editAction] {
+        editAction->setEnabled(SBtnEditModus->isEnabled());
         editAction->setChecked(SBtnEditModus->isChecked());
         formAction->setChecked(SBtnHintergrund->isChecked());
         textAction->setChecked(SBtnText->isChecked());
@@ -595,6 +612,9 @@ void TFormStdDruck::PreviewTranslate()
     hint(SBtnEnde, 91);
     hint(SBtnStartDruck, 48);
     hint(SBtnEditModus, 92);
+    // The mode buttons carry their names as captions (the edit button without its key).
+    SBtnEditModus->setText(DVString(92).remove(QStringLiteral(" F9")).trimmed());
+    SBtnDesignMode->setText(DVString(93));
     hint(SBtnDesignMode, 93);
     hint(SBtnHilfe, 94);
 }
@@ -1388,7 +1408,8 @@ void TFormStdDruck::keyPressEvent(QKeyEvent* event)
 
 bool TFormStdDruck::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible())
+    // An open menu or list keeps its keys: Esc closes the menu only, the arrows move in it.
+    if (event->type() == QEvent::KeyPress && isVisible() && !QApplication::activePopupWidget())
         if (HandleKey(static_cast<QKeyEvent*>(event)))
             return true;
     return QDialog::eventFilter(watched, event);

@@ -448,7 +448,7 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
             // its value beside it without a label of its own.
             SetReportFont(36);
             print::PrntCopyFontStyle(print::fsBold);
-            FramedLineLeft(l.Left + 10, l.Left + 430, row.Label);
+            FramedLineLeft(l.Left + 10, l.Left + 415, row.Label); // short of the colon at 430
             print::PrntCopyTextRC(l.Left + 10, l.Y, l.Left + 430, l.Y - l.LineHeight, QStringLiteral(":"));
             print::PrntCopyFontStyle(0);
             PrintLabelValueRow(s, QStringLiteral("§§§"), row.Value, false, false);

@@ -20,6 +20,7 @@
 #include "logger.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
+#include "modVirRoom.h"
 #include "modVirContact.h"
 #include "modVirProject.h"
 
@@ -227,8 +228,18 @@ void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
     if (!PrintBuildingBox(s, project, tall))
         return;
 
+    // The table heading and the footnote come only with what they belong to: rooms to list, and a
+    // heated room whose load was typed in (marked "*1").
+    bool hasRooms = false;
+    bool anyManual = false;
+    for (const calc::TModelVirCore* c : s.Building->Circuits())
+        for (const calc::TModelVirCore* r : static_cast<const TModelVirCircuit*>(c)->Rooms()) {
+            const auto* room = static_cast<const calc::TModelVirRoom*>(r);
+            hasRooms = true;
+            anyManual = anyManual || (room->ManuelleEingabeHL && room->Beheizt);
+        }
     l.HeadingMode = true;
-    if (s.Kind == pkHeatLoad || s.Kind == pkBuildingResults) {
+    if ((s.Kind == pkHeatLoad || s.Kind == pkBuildingResults) && hasRooms) {
         s.SectionCaption = Txt(364);
         DrawHeadingBar(Txt(364), QString(), 2, true);
         l.HeadingMode = false;
@@ -238,7 +249,7 @@ void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
         l.Y -= 5;
     }
     PrintCircuitTables(s);
-    if (s.Kind == pkHeatLoad)
+    if (s.Kind == pkHeatLoad && anyManual)
         print::PrntCopyTextCC(l.Left, l.Y, 600, l.Y - l.LineHeight, QStringLiteral("*1)    ") + Txt(5757));
 }
 
@@ -391,6 +402,8 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
     s.Building = building;
     TModelVirProject* project = building->Project;
     l.ProjectName = project ? project->Name : QString();
+    // A picture or file saved from the preview is named after the project.
+    print::EngineSettings().DocumentName = l.ProjectName;
     if ((kind == pkHydraulics || kind == pkRadiatorOverview) && project)
         for (calc::TModelVirCore* c : building->Circuits())
             calc::FindWorstRadiator(*static_cast<TModelVirCircuit*>(c));
@@ -705,6 +718,9 @@ void DrawBox(TProjectPrintState& state, int lines, bool leftHalf, bool fullWidth
     }
 }
 
+// Room kept free for the colon at the right end of a label box.
+constexpr int LabelColonRoom = 15;
+
 void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
                         bool underlined)
 {
@@ -729,7 +745,8 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
     }
     // "§§§" keeps the row but prints no label.
     if (label.trimmed() != QStringLiteral("§§§")) {
-        print::PrntCopyTextLC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, label);
+        // The label ends short of its colon, so that a long label never runs into it.
+        print::PrntCopyTextLC(labelX1, l.Y, labelX2 - LabelColonRoom, l.Y - l.LineHeight, label);
         print::PrntCopyTextRC(labelX1, l.Y, labelX2, l.Y - l.LineHeight, QStringLiteral(":"));
     }
     print::PrntCopyFontStyle(0);

@@ -163,8 +163,8 @@ QVariant TRaumTabelleDataSource::data(const QModelIndex& index, int role) const
     const bool check = c == ColNeuCheck || c == ColAukCheck;
     if (role == Qt::CheckStateRole && check)
         return Text(index.row(), c) == QStringLiteral("1") ? Qt::Checked : Qt::Unchecked;
-    if (role == Qt::DisplayRole && !check)
-        return Text(index.row(), c);
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && !check)
+        return Text(index.row(), c); // a name the column elides is read whole in the tooltip
     if (role == Qt::ForegroundRole) {
         if (c == ColNeu && !Text(index.row(), ColNeu).isEmpty())
             return QBrush(QColor(Qt::blue));

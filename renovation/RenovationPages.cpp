@@ -8,6 +8,7 @@
 #include "fraTreeView.h"
 #include "frmMeldungI18N.h"
 #include "modBuilding.h"
+#include "modSanierung.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -92,6 +93,12 @@ void TSanierAssistPage::ShowObject(const mainwindow::TNodeObject& object, calc::
     }
     if (!FTabInstance || FForm.MainPageControl()->ActivePage() != FForm.TabSan)
         return;
+    // Presets asked for (a result link): their assistant edits the tree's building's presets.
+    if (object.As<calc::TModelVirSanierung>()) {
+        if (calc::TModelVirBuilding* building = mainwindow::CurrentBuilding(); building && building->Sanierungsalternative)
+            FFrame->Start(3, building);
+        return;
+    }
     if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(mainwindow::CurrentBuilding()))
         if (building->Sanierungsalternative)
             FFrame->Start(1, building);

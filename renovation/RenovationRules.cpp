@@ -6,6 +6,7 @@
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace renovation {
@@ -52,7 +53,7 @@ std::optional<double> RenovatedUValue(double u, double thicknessCm)
 
 QString UValueText(double u)
 {
-    return QString::asprintf("%0.2f", u);
+    return QLocale().toString(u, 'f', 2);
 }
 
 QString RenovatedUValueText(double u, double thicknessCm)
@@ -82,7 +83,7 @@ std::vector<TChartColumn> BuildChart(const TClassCounts& all)
 
 QString PercentText(double percent)
 {
-    return QString::asprintf("%0.1f", percent);
+    return QLocale().toString(percent, 'f', 1);
 }
 
 void CountRadiatorClasses(const calc::TModelVirBuilding& building, TClassCounts& all, TClassCounts& fixed)

@@ -6,6 +6,7 @@
 #include "modApplicationBase.h"
 #include "modCatalogFamilies.h"
 
+#include <QLocale>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,11 +151,11 @@ void TformSelectHeatPump::Fill()
             continue;
         StringGrid1->setRowCount(rows + 1);
         const QString extra = hp->GetHasAdditionalHeating()
-                                  ? QString::asprintf("%0.1f", hp->GetThermalCapacityAdditionalHeating() / 1000.0)
+                                  ? QLocale().toString(hp->GetThermalCapacityAdditionalHeating() / 1000.0, 'f', 1)
                                   : QStringLiteral("nicht vorhanden");
         const QString cells[] = {HeatPumpTypeText(code), hp->GetLongDescription(),
-                                 QString::asprintf("%0.0f", hp->GetMaxInletTemperature()),
-                                 QString::asprintf("%0.1f", hp->GetMaxThermalCapacity() / 1000.0), extra};
+                                 QLocale().toString(hp->GetMaxInletTemperature(), 'f', 0),
+                                 QLocale().toString(hp->GetMaxThermalCapacity() / 1000.0, 'f', 1), extra};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignVCenter | (c >= 2 ? Qt::AlignRight : Qt::AlignLeft));

@@ -39,6 +39,9 @@ namespace {
 const char* const DefaultHeatPumpGuid = "{FFA43FBB-6194-4892-815B-49B40D0105B3}";
 const char* const DefaultPumpName = "Wilo Stratos ECO 25/1-5 BMS";
 
+// The room overview's columns fit their contents up to this width.
+constexpr int OverviewColumnMaxWidth = 220;
+
 } // namespace
 
 void SetPumpChooser(TPumpChooser chooser)
@@ -195,6 +198,7 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
         StartOnStoredPresets(mode, building);
     if (mode >= 1 && mode <= 3 && FPresets)
         LoadPresetsIntoPages(project, building);
+    ShowBuildingHeatLoad();
     LoadInsulationPage();
     FLoading = false;
     if (mode >= 1 && mode <= 3)
@@ -255,6 +259,12 @@ void TFrSanierAssist::StartOnStoredPresets(int mode, calc::TModelVirBuilding* bu
         cbNedAuswahl->setCurrentText(QString::number(std::lround(FPresets->Vorlauftemperatur)));
         SelectHeatPumpByGuid(FPresets->KesselGUID);
     }
+    // The pump page shows the pump the variant has: the assistant's pump while its circuits hold
+    // it, otherwise the circuits' own pump; a pump of an earlier run or the one built into the heat
+    // pump is not offered again as if it had been applied.
+    calc::TModelVirCircuit* first = CircuitAt(FPresets ? FPresets->Building : building, 0);
+    Pump = first && first->PumpSetByRenovation ? FindPump(FCandidates, first->PumpName) : nullptr;
+    PumpFromDialog = nullptr;
     btnPrevPage->hide();
     btnNextPage->show();
     ShowPump(true);
@@ -288,6 +298,10 @@ void TFrSanierAssist::LoadPresetsIntoPages(calc::TModelVirProject* project, calc
     FRoomSource = std::make_unique<TRaumTabelleDataSource>(FPresets->Building ? FPresets->Building : building, FOriginal);
     cGRaumTabelle->setModel(FRoomSource.get());
     cGRaumTabelle->resizeColumnsToContents();
+    // A long name is elided (its tooltip holds it whole) rather than pushing the other columns away.
+    for (int column = 0; column < FRoomSource->columnCount(QModelIndex()); ++column)
+        if (cGRaumTabelle->columnWidth(column) > OverviewColumnMaxWidth)
+            cGRaumTabelle->setColumnWidth(column, OverviewColumnMaxWidth);
     ApplySpreadBox();
 }
 
@@ -601,8 +615,16 @@ bool TFrSanierAssist::WritePumpIntoVariant(calc::TModelVirBuilding* variant)
         variant->hpGUID = guid;
         FPresets->KesselGUID = guid;
     }
-    // The pump into the variant's circuits.
-    if (Pump && !Pump->GetLongDescription().isEmpty() && variant) {
+    // The pump into the variant's circuits; each circuit that took it keeps it against other choices
+    // on the circuit page. Without a pump no circuit of the variant holds one of the assistant's.
+    if (!variant)
+        return true;
+    if (!Pump) {
+        for (calc::TModelVirCore* item : variant->Circuits())
+            static_cast<calc::TModelVirCircuit*>(item)->PumpSetByRenovation = false;
+        return true;
+    }
+    if (!Pump->GetLongDescription().isEmpty()) {
         for (calc::TModelVirCore* item : variant->Circuits()) {
             auto* circuit = static_cast<calc::TModelVirCircuit*>(item);
             WritePumpToCircuit(*Pump, *circuit);
@@ -610,6 +632,7 @@ bool TFrSanierAssist::WritePumpIntoVariant(calc::TModelVirBuilding* variant)
                 environment::Log().Write(2, environment::lkError, QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien"));
                 return false;
             }
+            circuit->PumpSetByRenovation = true;
         }
     }
     return true;

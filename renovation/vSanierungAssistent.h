@@ -118,6 +118,8 @@ public:
     /// Shows the catalogue size of that GUID; false (page unchanged) when the catalogue has none.
     bool SelectHeatPumpByGuid(const environment::TGuid& guid);
     void ShowPump(bool readOnly);
+    /// The heat load of the assistant's building beside the heat pump's output.
+    void ShowBuildingHeatLoad();
     void btnUPselectClick();
 
     /// Counts per flow-temperature class (all radiators, fixed ones) and the chart made of them.

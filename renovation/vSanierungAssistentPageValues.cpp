@@ -13,13 +13,16 @@
 #include "modApplicationBase.h"
 #include "modCatalogFamilies.h"
 #include "modVirProject.h"
+#include "modVirRoom.h"
 
+#include <QLocale>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -34,7 +37,7 @@ using assistant::T;
 
 double TFrSanierAssist::PresentUValue(int row) const
 {
-    return FRows[row]->Ist->text().toDouble();
+    return QLocale().toDouble(FRows[row]->Ist->text()); // the label shows the value as the user reads it
 }
 
 void TFrSanierAssist::UpdateRenovatedLabel(int row)
@@ -45,7 +48,7 @@ void TFrSanierAssist::UpdateRenovatedLabel(int row)
         r.San->setText(r.Add->isChecked() ? UValueText(r.Values->currentText().toDouble()) : QString());
         return;
     }
-    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), r.Edit->text().toDouble()) : QString());
+    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), QLocale().toDouble(r.Edit->text())) : QString());
 }
 
 void TFrSanierAssist::EnableInsulationControls()
@@ -329,10 +332,10 @@ void TFrSanierAssist::ShowHeatPumpSize(core::TModelCore* size)
     };
     set("vgBauart", HeatPumpTypeText(HeatPumpTypeCode(hp)));
     set("vgBezeichnung", hp->GetLongDescription());
-    set("vgMaxVorl", QString::asprintf("%0.0f", hp->GetMaxInletTemperature()));
-    set("vgLeistung", QString::asprintf("%0.1f", hp->GetMaxThermalCapacity() / 1000.0));
+    set("vgMaxVorl", QLocale().toString(hp->GetMaxInletTemperature(), 'f', 0));
+    set("vgLeistung", QLocale().toString(hp->GetMaxThermalCapacity() / 1000.0, 'f', 1));
     set("vgZuheizung", hp->GetHasAdditionalHeating()
-                           ? QString::asprintf("%0.1f", hp->GetThermalCapacityAdditionalHeating() / 1000.0)
+                           ? QLocale().toString(hp->GetThermalCapacityAdditionalHeating() / 1000.0, 'f', 1)
                            : QStringLiteral("nicht vorhanden"));
     set("vgHatUmwpumpe", integrated);
     auto* image = TabWE->findChild<QLabel*>(QStringLiteral("cxImage_HP"));
@@ -345,6 +348,20 @@ void TFrSanierAssist::ShowHeatPumpSize(core::TModelCore* size)
     ShowPicture(image, picture);
     HeatPumpChosen = true;
     HeatPump = hp;
+    ShowBuildingHeatLoad();
+}
+
+void TFrSanierAssist::ShowBuildingHeatLoad()
+{
+    // Beside the heat pump's output, so that the user sees whether it covers the building.
+    calc::TModelVirBuilding* building = FPresets && FPresets->Building ? FPresets->Building : FBuilding;
+    double load = building ? building->HeatLoadSum : 0.0;
+    if (building && load <= 0.0)
+        for (calc::TModelVirCore* circuit : building->Circuits())
+            for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(circuit)->Rooms())
+                load += static_cast<calc::TModelVirRoom*>(room)->NormHeizlast;
+    if (auto* row = TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast")))
+        row->setText(building ? QLocale(QLocale::German, QLocale::Germany).toString(load / 1000.0, 'f', 1) : QString());
 }
 
 void TFrSanierAssist::ChooseHeatPump()
@@ -384,8 +401,10 @@ void TFrSanierAssist::ShowPump(bool readOnly)
         edit("vgName")->setText(p.GetLongDescription());
         const catalog::TModelCatalogManufacturer* maker = p.GetPumpBasis() ? p.GetPumpBasis()->GetManufacturer() : nullptr;
         edit("cxEditorRow1")->setText(maker ? maker->GetLongDescription() : QString());
-        edit("vgType")->setText(QStringLiteral("geregelt"));
-        edit("vgStagesNumber")->setText(QStringLiteral("-"));
+        // The type the circuits get when the pump is written into them.
+        const bool controlled = p.GetPumpBasis() && p.GetPumpBasis()->GetPumpHydraulic()->GetType() == catalog::phtMultiPass;
+        edit("vgType")->setText(controlled ? QStringLiteral("geregelt") : QStringLiteral("einstellbar"));
+        edit("vgStagesNumber")->setText(controlled ? QStringLiteral("-") : QString::number(p.GetStageCount()));
         edit("vgDN")->setText(p.GetNominalWidth());
         edit("vgLabel")->setText(p.GetEnergyEfficiencyClass()->GetCaption());
         ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")), PictureFromTable(LabelPictureName(p)));
@@ -414,6 +433,8 @@ void TFrSanierAssist::ShowPump(bool readOnly)
             edit("vgLabel")->setText(c->EnergieLabel);
             ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")),
                         c->IsProduced ? PictureFromTable(c->ImageName) : PictureFromFile(c->ImageName));
+            ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")),
+                        PictureFromTable(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg")));
         }
     }
     for (const char* n : rowNames)
@@ -514,6 +535,14 @@ void TFrSanierAssist::FillSizeLists(int type, bool fromPresets)
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeUnit"))->setVisible(!members);
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinUnit"))->setVisible(!members);
     cbGliedLaenge->setText(members ? T(7472, "Gliederzahl ändern") : T(7483, "Länge ändern"));
+    // A panel radiator's depth is chosen as its panel type (10 ... 33), which is no measure in mm.
+    const bool panelTypes = type == 2;
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeCaption"))
+        ->setText(panelTypes ? QStringLiteral("Maximaler Plattentyp") : T(7470, "Maximale Tiefe"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeMinCaption"))
+        ->setText(panelTypes ? QStringLiteral("Minimaler Plattentyp") : T(7471, "Minimale Tiefe"));
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeUnit"))->setVisible(!panelTypes);
+    tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeMinUnit"))->setVisible(!panelTypes);
     if (members)
         cbTiefeTyp->setText(T(7474, "Tiefe ändern"));
     for (const char* name : {"pnlHoehe", "pnlTiefe", "pnlLaenge"})

@@ -345,6 +345,7 @@ QWidget* TFrSanierAssist::BuildHeatPumpPage()
                                         {"vgBezeichnung", "Bezeichnung"},
                                         {"vgMaxVorl", "max. Vorlauftemperatur [°C]"},
                                         {"vgLeistung", "max. Leistung [kW]"},
+                                        {"vgHeizlast", "Heizlast des Gebäudes [kW]"},
                                         {"vgZuheizung", "el. Zuheizung [kW]"},
                                         {"vgHatUmwpumpe", "Umwälzpumpe integriert"}},
                                        "vgPumpImage", "cxImage_HP", "Wärmepumpe aus Katalog laden", nullptr, "btnPumpSelect");
@@ -611,6 +612,8 @@ QWidget* TFrSanierAssist::BuildOverviewPage()
     cGRaumTabelle->setObjectName(QStringLiteral("cGRaumTabelle"));
     cGRaumTabelle->verticalHeader()->hide();
     cGRaumTabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cGRaumTabelle->setTextElideMode(Qt::ElideRight);
+    cGRaumTabelle->setWordWrap(false);
     layout->addWidget(cGRaumTabelle, 1);
     auto* memo = new QLabel(page);
     memo->setObjectName(QStringLiteral("cxMemo1"));

@@ -64,9 +64,10 @@ void THtmlReport::AddContext(const QString& text)
 
 QString THtmlReport::CellStart(const QString& cssClass, int span)
 {
-    const QString attribute =
-        span <= 1 ? QStringLiteral("style=\"width: 500px\"") : QStringLiteral("colspan=\"%1\"").arg(span);
-    return QStringLiteral("<td class=\"") + cssClass + QStringLiteral("\" ") + attribute + QStringLiteral(">");
+    // A cell takes the width its content asks for: a fixed width per cell made the browser break
+    // words and numbers in the middle to fit the table into the page.
+    const QString attribute = span <= 1 ? QString() : QStringLiteral(" colspan=\"%1\"").arg(span);
+    return QStringLiteral("<td class=\"") + cssClass + QStringLiteral("\"") + attribute + QStringLiteral(">");
 }
 
 void THtmlReport::AddCell(const QString& cssClass, const QString& content, int span)

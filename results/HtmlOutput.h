@@ -39,7 +39,7 @@ public:
     void BeginTable();
     void EndTable();
     void AddContext(const QString& text);
-    /// One cell; a span of 1 or less gives the fixed-width cell, 2 or more the column span.
+    /// One cell, as wide as its content asks; a span of 2 or more gives the column span.
     void AddCell(const QString& cssClass, const QString& content, int span);
     /// One cell holding every message of the list, each as an anchor line (texts escaped).
     void AddMessageCell(const QString& cssClass, const calc::TMeldungsListe& messages, int span);

@@ -64,9 +64,11 @@ bool HandleResultLink(const QString& url, TModelVirProject* project, IResultNavi
         static const char* const pages[] = {"tabTypol", "tabAnlage", "tabWP"};
         if (link.Page >= 1 && link.Page <= 3)
             navigation.SelectSubPage(TResultTab::Building, QString::fromLatin1(pages[link.Page - 1]));
-    } else if (project->FindRenovationPreset(link.Guid)) {
-        if (navigation.TabVisible(TResultTab::Renovation))
+    } else if (TModelVirSanierung* presets = project->FindRenovationPreset(link.Guid)) {
+        if (navigation.TabVisible(TResultTab::Renovation)) {
             navigation.ActivateTab(TResultTab::Renovation);
+            navigation.EditRenovationPresets(presets);
+        }
     } else if (TModelVirCircuit* circuit = project->FindCircuit(link.Guid)) {
         navigation.SelectObject(circuit);
         navigation.ActivateTab(TResultTab::Circuit);
@@ -80,14 +82,17 @@ bool HandleResultLink(const QString& url, TModelVirProject* project, IResultNavi
         } else {
             navigation.ShowCircuitTable(room->Circuit, room);
             navigation.ActivateTab(TResultTab::CircuitTable);
+            navigation.FocusCircuitTableRow(room->Circuit, room);
         }
     } else if (TModelVirRadiator* radiator = project->FindRadiator(link.Guid)) {
         if (!simple) {
             navigation.SelectObject(radiator);
             navigation.ActivateTab(TResultTab::Radiators);
         } else {
-            navigation.ShowCircuitTable(radiator->Room ? radiator->Room->Circuit : nullptr, radiator);
+            TModelVirCircuit* table = radiator->Room ? radiator->Room->Circuit : nullptr;
+            navigation.ShowCircuitTable(table, radiator);
             navigation.ActivateTab(TResultTab::CircuitTable);
+            navigation.FocusCircuitTableRow(table, radiator);
         }
     }
     return true;

@@ -35,6 +35,11 @@ public:
     virtual void SelectSubPage(TResultTab tab, const QString& pageName) = 0;
     /// Simple entry: the circuit table shows the circuit, the row of Focus (a room or a radiator).
     virtual void ShowCircuitTable(calc::TModelVirCircuit* circuit, calc::TModelVirCore* focus) = 0;
+    /// Simple entry, once the table's tab is the active one: the table's row of Focus (the first row
+    /// of a room, the row of a radiator) becomes the current one.
+    virtual void FocusCircuitTableRow(calc::TModelVirCircuit* circuit, calc::TModelVirCore* focus) = 0;
+    /// The renovation tab's assistant edits the presets of the tree selection's building (mode 3).
+    virtual void EditRenovationPresets(calc::TModelVirCore* presets) = 0;
     virtual void OpenHelp(const QString& topic) = 0;
 };
 

@@ -38,6 +38,8 @@ const QString Desc = QStringLiteral("vr_mld_desc");
 const QString Tr = QStringLiteral("<tr class=\"vr\">");
 const QString TrEnd = QStringLiteral("</tr>");
 const QString TableStart = QStringLiteral("<table class=\"vr\">");
+// The tables of rooms and radiators take the page's width; their columns share it by content.
+const QString WideTableStart = QStringLiteral("<table class=\"vr\" width=\"99%\">");
 const QString TableEnd = QStringLiteral("</table>");
 const QString Div = QStringLiteral("<div>");
 const QString DivEnd = QStringLiteral("</div>");
@@ -310,7 +312,7 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
     report.Add(Div);
     report.Add(Heading(QStringLiteral("Tabelle Überschlägige Raumheizlasten ")));
     report.Add(Heading(QStringLiteral("Diese Berechnung ist vereinfacht und nicht nach DIN 12831 durchgeführt ")));
-    report.Add(TableStart);
+    report.Add(WideTableStart);
     report.Add(Tr);
     for (const QString& header :
          {Txt(6012), Txt(328), Txt(5815), Txt(1565), Txt(4720) + QStringLiteral(" <br /> [m²]"),
@@ -320,9 +322,11 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
     int number = 0;
+    bool anyManual = false;
     for (TModelVirCore* r : circuit->Rooms()) {
         const auto* room = static_cast<const TModelVirRoom*>(r);
         const bool manual = room->ManuelleEingabeHL;
+        anyManual = anyManual || (manual && room->Beheizt);
         report.Add(Tr);
         report.AddCell(IdBez, Int(++number), 1);
         report.AddCell(IdBez, ObjectLink(*room), 1);
@@ -339,7 +343,9 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
                        1);
         report.Add(TrEnd);
     }
-    report.AddCell(QStringLiteral("vr_mld_id_legende"), Txt(5816), 10);
+    // The footnote explains the mark "*1", so it comes only with a room whose load was typed in.
+    if (anyManual)
+        HeaderRow(report, QStringLiteral("vr_mld_id_legende"), Txt(5816), 10);
     report.Add(TableEnd);
     report.Add(DivEnd);
 }
@@ -354,7 +360,7 @@ void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircu
     }
     report.BeginPage(StyleSheetPath());
     report.Add(QStringLiteral("<p class=\"vr_beschreibung\">Heizkörperübersicht</p>"));
-    report.Add(TableStart);
+    report.Add(WideTableStart);
     report.Add(Tr);
     for (const QString& header : {Txt(6012), Txt(328), Txt(5815), Txt(1565), QStringLiteral("Heizkörper alt")})
         report.AddCell(Bez, header, 1);
@@ -471,7 +477,7 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
     // E. radiators
     report.Add(Div);
     report.Add(Heading(Txt(5827)));
-    report.Add(TableStart);
+    report.Add(WideTableStart);
     report.Add(Tr);
     report.AddCell(Bez, Txt(2582), 2);
     report.AddCell(Bez, Txt(5573), hasErrors ? 6 : 5);
@@ -568,7 +574,7 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
                                             const TModelVirCircuit& original) const
 {
     report.Add(Heading(Txt(7545)));
-    report.Add(TableStart);
+    report.Add(WideTableStart);
     report.Add(Tr);
     report.AddCell(Bez, QString(), 1);
     report.AddCell(Bez, QString(), 3);

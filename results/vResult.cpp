@@ -112,6 +112,8 @@ QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
     browser->setOpenExternalLinks(false);
     browser->setContextMenuPolicy(Qt::NoContextMenu);
     browser->setSearchPaths({environment::Path().ResourceDir});
+    // Table cells break between words only: a column is never narrower than its widest word.
+    browser->setWordWrapMode(QTextOption::WordWrap);
     connect(browser, &QTextBrowser::anchorClicked, this, &TFrmResult::LinkClicked);
     pageLayout->addWidget(browser, 1);
     return browser;
@@ -364,6 +366,19 @@ public:
                 return;
             }
         FForm.ShowInPage(mainwindow::TPageSlot::CircuitTable, mainwindow::TNodeObject{circuit, nullptr}, focus);
+    }
+
+    void FocusCircuitTableRow(TModelVirCircuit* circuit, TModelVirCore* focus) override
+    {
+        // The table page takes a room or a radiator beside its circuit as the row to focus.
+        if (circuit && focus)
+            FForm.ShowInPage(mainwindow::TPageSlot::CircuitTable, mainwindow::TNodeObject{circuit, nullptr}, focus);
+    }
+
+    void EditRenovationPresets(TModelVirCore* presets) override
+    {
+        // The renovation page starts its assistant on the presets for the tree's building.
+        FForm.ShowInPage(mainwindow::TPageSlot::Renovation, mainwindow::TNodeObject{presets, nullptr});
     }
 
     void OpenHelp(const QString&) override { FForm.mbHilfeClick(); }

@@ -1,5 +1,7 @@
 #include "AboutBox.h"
 
+#include "WebLinks.h"
+
 #include "ApplData.h"
 #include "frmMeldungI18N.h"
 
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -72,6 +75,25 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
     lbMaker = new QLabel(this);
     lbMaker->setObjectName(QStringLiteral("lbMaker"));
     lbMaker->setVisible(false);
+    // The maker's logos and web link; the splash shows neither, so that the start reads no picture for them.
+    pnlLogos = new QWidget(this);
+    pnlLogos->setObjectName(QStringLiteral("pnlLogos"));
+    pnlLogos->setVisible(false);
+    auto* logos = new QHBoxLayout(pnlLogos);
+    logos->setContentsMargins(16, 0, 16, 0);
+    logos->setSpacing(8);
+    for (int number = 1; number <= 3; ++number) {
+        auto* logo = new mainwindow::TLinkLabel(QStringLiteral("imgLogo%1").arg(number), mainwindow::LogoLinkKey(number), pnlLogos);
+        logo->setFixedSize(78, 32);
+        logos->addWidget(logo);
+        FLogos << logo;
+    }
+    logos->addSpacing(12);
+    lblHomepage = new mainwindow::TLinkLabel(QStringLiteral("lblHomepage"), QStringLiteral("Hersteller"), pnlLogos);
+    lblHomepage->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QUrl(mainwindow::LinkAddress(QStringLiteral("Hersteller"))).host().toHtmlEscaped()));
+    lblHomepage->setTextInteractionFlags(Qt::NoTextInteraction);
+    logos->addWidget(lblHomepage);
+    logos->addStretch(1);
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
@@ -87,6 +109,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
     layout->addLayout(version);
     layout->addWidget(lbComments);
     layout->addWidget(lbMaker);
+    layout->addWidget(pnlLogos);
     layout->addStretch();
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(0, 0, 12, 0);
@@ -130,10 +153,23 @@ void TAboutBox::PrepareInfo()
     Image1->setVisible(true);
     OKButton->setVisible(true);
     lbComments->setVisible(true);
+    for (int i = 0; i < FLogos.size(); ++i)
+        if (FLogos[i]->pixmap().isNull()) {
+            const QPixmap picture(mainwindow::LogoPicturePath(i + 1), "PNG");
+            if (!picture.isNull())
+                FLogos[i]->setPixmap(picture);
+        }
+    pnlLogos->setVisible(true);
     TranslateCaptions();
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TAboutBox::URLClick(mainwindow::TLinkLabel* sender)
+{
+    if (sender)
+        sender->URLClick();
 }
 
 void TAboutBox::ShowInfo()

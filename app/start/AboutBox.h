@@ -3,10 +3,15 @@
 // The about box: shown as the splash while the main window is built, and as the modal information
 // box of the help menu's Info command.
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
+
+namespace mainwindow {
+class TLinkLabel;
+}
 
 namespace app {
 
@@ -22,6 +27,8 @@ public:
     /// PrepareInfo, then shown modally until OK or closing.
     void ShowInfo();
     int DisplayMode() const { return FDisplayMode; }
+    /// Opens the web page of a logo or link label of the box.
+    void URLClick(mainwindow::TLinkLabel* sender);
 
 private:
     void TranslateCaptions();
@@ -33,6 +40,9 @@ private:
     QLabel* lbVersionNr;
     QLabel* lbComments;
     QLabel* lbMaker;
+    QWidget* pnlLogos;
+    QList<mainwindow::TLinkLabel*> FLogos; // the maker's logos, read when the box is first shown as information
+    mainwindow::TLinkLabel* lblHomepage;
     QPushButton* OKButton;
 };
 

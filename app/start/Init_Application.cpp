@@ -32,8 +32,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QScreen>
+
+#include <clocale>
 
 namespace app {
 
@@ -322,6 +325,14 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
     return result;
 }
 
+void SetProgramLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The application object took LC_ALL from the environment; files, SQL text and the log are
+    // written by the program's own number routines, and no C library call may read a comma.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 bool InstallQtTranslations()
 {
     // Qt's own dialogs (file chooser, print dialog, message buttons) speak German like the rest.
@@ -341,6 +352,7 @@ int ProgramMain(int argc, char** argv)
     // The fonts are set up beside the start's first steps.
     environment::TFontWarmUp fonts;
     QApplication application(argc, argv);
+    SetProgramLocale();
     fonts.ApplicationMade();
     InstallProgramStyle();
     InstallQtTranslations();

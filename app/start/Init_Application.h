@@ -58,6 +58,10 @@ struct TStartResult {
 /// Arguments the command line (parameter 0 the executable). LockFolder empty: the runtime folder.
 TStartResult RunStart(const QString& exeName, const QStringList& arguments, const QString& lockFolder = {});
 
+/// The program speaks German whatever the system's locale: Qt's default locale (number parsing
+/// and display, Qt's own dialogs) becomes German, and the C library's numbers stay in the C
+/// locale, so that the same keystrokes give the same numbers on every system.
+void SetProgramLocale();
 /// The program's entry point: runs the start sequence, then the main window until it closes.
 /// Loads Qt's German translations for Qt's own dialogs; false when they are not installed.
 bool InstallQtTranslations();

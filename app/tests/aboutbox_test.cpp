@@ -2,11 +2,18 @@
 #include "Main.h"
 #include "RegisterMainWindowParts.h"
 
+#include "ApplData.h"
+#include "FileUtils.h"
+#include "RestoreOnExit.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +57,53 @@ TEST(AboutBox, TheInfoCommandOfTheWindowShowsTheBoxUntilOk)
     ClickOkWhenShown(&seen);
     info->trigger();
     EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutBoxLinks, InfoModeShowsTheMakersLogosAndLinkAndEachOpensItsPage)
+{
+    const QString images = environment::Path().ImagesDir;
+    testsupport::TRestoreOnExit restoreImages([images] { environment::Path().ImagesDir = images; });
+    environment::Path().ImagesDir =
+        QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../Resource/Images")) + QLatin1Char('/');
+    QList<QUrl> opened;
+    environment::SetOpenUrlHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    testsupport::TRestoreOnExit restoreOpenUrlHandler([] { environment::SetOpenUrlHandler(nullptr); });
+
+    app::TAboutBox box;
+    auto* logos = box.findChild<QWidget*>(QStringLiteral("pnlLogos"));
+    ASSERT_NE(logos, nullptr);
+    EXPECT_TRUE(logos->isHidden()) << "the splash reads no logo";
+    box.PrepareInfo();
+    box.show();
+    EXPECT_TRUE(logos->isVisible());
+    if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+        box.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/about.png"));
+    const char* addresses[] = {"https://www.example.org/hersteller", "https://www.example.org/partner",
+                               "https://www.example.org/service"};
+    for (int i = 0; i < 3; ++i) {
+        auto* logo = box.findChild<QLabel*>(QStringLiteral("imgLogo%1").arg(i + 1));
+        ASSERT_NE(logo, nullptr) << i;
+        EXPECT_FALSE(logo->pixmap().isNull()) << "the drawn logo " << i;
+        EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(logo->toolTip(), QString::fromLatin1(addresses[i]));
+        QTest::mouseClick(logo, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), i + 1);
+        EXPECT_EQ(opened.last(), QUrl(QString::fromLatin1(addresses[i])));
+    }
+    auto* homepage = box.findChild<QLabel*>(QStringLiteral("lblHomepage"));
+    ASSERT_NE(homepage, nullptr);
+    EXPECT_TRUE(homepage->text().contains(QStringLiteral("www.example.org")));
+    QTest::mouseClick(homepage, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened.last(), QUrl(QStringLiteral("https://www.example.org")));
+    box.close();
 }
 
 } // namespace

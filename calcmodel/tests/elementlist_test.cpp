@@ -420,6 +420,45 @@ TEST_F(CalcElementList, AddedElementTakesTheCatalogueProposal)
     EXPECT_EQ(Module->LastKatalogIdOfKind(bkDA), 0);
 }
 
+TEST_F(CalcElementList, ATypologyBuildingsNewElementTakesTheFirstProposalNotTheBestLevel)
+{
+    // A typology building stores its category with a description after "|"; its catalogue rows
+    // carry the category alone. The renovation levels come in label order, the best one last.
+    Building->GebKatName = QStringLiteral("TypologieDE / ID=12 | Einfamilienhaus 1969-1978");
+    const struct {
+        int Id;
+        const char* Kind;
+        const char* Letters;
+        const char* Label;
+        double U;
+    } entries[] = {{21, "AW", "e", "AW1 e U=1.40", 1.4}, {22, "AW", "e", "AW2 e U=0.50", 0.5}, {23, "AW", "e", "AW3 e U=0.15", 0.15},
+                   {31, "DE", "u", "DE1 u U=1.00", 1.0}, {32, "DE", "u", "DE2 u U=0.14", 0.14}};
+    for (const auto& e : entries)
+        Exec(QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, Kennung, [U-Wert], GebKatName, "
+                            "GebUUID) values (%1, '%2', '%3', '%4', %5, 'TypologieDE / ID=12', '%6')")
+                 .arg(e.Id).arg(QLatin1String(e.Kind), QLatin1String(e.Letters), QLatin1String(e.Label)).arg(e.U)
+                 .arg(Building->GetGuid().ToString()));
+    Module->LoadBauteilKatalog(*Project);
+    Show(Room);
+    ASSERT_TRUE(Module->AddBauteil(bkAW, true));
+    EXPECT_EQ(ElementValue(Room, 1, "Katalog_ID").toInt(), 21);
+    EXPECT_DOUBLE_EQ(ElementValue(Room, 1, "U_Wert").toDouble(), 1.4);
+    ASSERT_TRUE(Module->AddBauteil(bkDE, true));
+    EXPECT_EQ(ElementValue(Room, 2, "Katalog_ID").toInt(), 31);
+    EXPECT_DOUBLE_EQ(ElementValue(Room, 2, "U_Wert").toDouble(), 1.0);
+
+    // A wall of another room follows the building's last wall with an entry.
+    TModelVirRoom* second = AddRoom();
+    Show(Room, 1);
+    Module->Bauteil().EditRow();
+    Module->Bauteil().SetKatalog_ID(22);
+    Module->Bauteil().PostRow();
+    Show(second);
+    ASSERT_TRUE(Module->AddBauteil(bkAW, true));
+    EXPECT_EQ(ElementValue(second, 1, "Katalog_ID").toInt(), 22);
+    EXPECT_DOUBLE_EQ(ElementValue(second, 1, "U_Wert").toDouble(), 0.5);
+}
+
 TEST_F(CalcElementList, PasteAppendsOrInsertsAndLeavesOtherRoomsAlone)
 {
     TModelVirRoom* other = AddRoom();

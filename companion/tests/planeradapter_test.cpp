@@ -204,6 +204,17 @@ TEST_F(PlannerFiles, WithoutTheProgramNothingRunsAndNoResultIsThere)
     EXPECT_FALSE(QFileInfo::exists(invoker.Adapter()->GetResultFileName()));
     EXPECT_EQ(invoker.GetMdbFileName(), QString());
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    // No box, but the log names where the planner was looked for: the default folder, then the setting.
+    EXPECT_TRUE(LogContains(QStringLiteral("Raumplaner nicht gefunden: \"") + Temp.filePath(QStringLiteral("nirgends/Pelvaro\""))))
+        << LogLines.join(u'\n').toStdString();
+    const QString configured = Temp.filePath(QStringLiteral("Programme/pelvaro.exe"));
+    ASSERT_TRUE(environment::SharedIniWriteString(QStringLiteral("Pelvaro"), QStringLiteral("Programm"), configured,
+                                                  environment::QNIniPath()));
+    EXPECT_EQ(PlannerProgramPath(), configured);
+    ASSERT_TRUE(invoker.Prepare());
+    invoker.Run(nullptr);
+    EXPECT_TRUE(LogContains(QStringLiteral("Raumplaner nicht gefunden: \"") + configured + QLatin1Char('"')));
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
 }
 
 TEST_F(PlannerFiles, ARecordOfAnotherKindIsNeitherTakenNorOverwritten)
@@ -239,21 +250,28 @@ TEST_F(PlannerFiles, ARecordOfAnotherKindIsNeitherTakenNorOverwritten)
 
 TEST_F(PlannerFiles, ImportTakesTheChosenFileAndTellsWhenItCouldNot)
 {
+    const QString stored = QStringLiteral("Die Raumplaner-Datei wurde in das Projekt übernommen.\r\nSie wird beim nächsten "
+                                          "Start des Raumplaners geöffnet.\r\nDie Gebäudedaten übernehmen Sie mit dem "
+                                          "Ergebnis des Raumplaners.");
+    const QString refused = QStringLiteral("Die Raumplaner-Datei konnte nicht in das Projekt übernommen werden.\r\n"
+                                           "Die gewählte Datei ist keine Raumplaner-Datei (XML-Dokument mit der Endung .xml).");
+    // The first file is taken; every later one is refused and leaves the record and its file as they were.
     const struct {
         const char* File;
+        QByteArray Bytes;
         bool Stored;
-        QString Message;
     } cases[] = {
-        {"Entwurf.xml", true, QStringLiteral("Die Raumplaner-Datei wurde in das Projekt übernommen.\r\nSie wird beim nächsten "
-                                             "Start des Raumplaners geöffnet.\r\nDie Gebäudedaten übernehmen Sie mit dem "
-                                             "Ergebnis des Raumplaners.")},
-        {"Entwurf.txt", false, QStringLiteral("Die Raumplaner-Datei konnte nicht in das Projekt übernommen werden.")},
+        {"Entwurf.xml", "<plan>3</plan>", true},
+        {"Notizen.txt", "<plan>4</plan>", false},
+        {"Notizen.xml", "Einkaufsliste: Heizkörper, Ventile", false},
+        {"Leer.xml", "", false},
+        {"Kaputt.xml", "<plan><raum></plan>", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         Dialogs.Requests.clear();
         const QString chosen = Temp.filePath(QString::fromLatin1(c.File));
-        Write(chosen, "<plan>3</plan>");
+        Write(chosen, c.Bytes);
         TAnswers answers;
         answers.Answers << chosen;
         TPlanerPlugger plugger(Db(), Work, Temp.filePath(QStringLiteral("Dialog")), &answers, nullptr);
@@ -264,15 +282,23 @@ TEST_F(PlannerFiles, ImportTakesTheChosenFileAndTellsWhenItCouldNot)
         EXPECT_EQ(answers.Requests[0].Filter, QStringLiteral("2D/3D Projektdateien (.xml)|*.xml"));
         EXPECT_EQ(answers.Requests[0].Folder, Temp.filePath(QStringLiteral("Dialog")) + QLatin1Char('/'));
         ASSERT_EQ(Dialogs.Requests.size(), 1);
-        EXPECT_EQ(Dialogs.Requests[0].Msg, c.Message);
-        EXPECT_TRUE(QFileInfo(Work + QString::fromLatin1(c.File)).isFile()); // the copy stays
+        EXPECT_EQ(Dialogs.Requests[0].Msg, c.Stored ? stored : refused);
+        EXPECT_EQ(QFileInfo(Work + QString::fromLatin1(c.File)).isFile(), c.Stored); // a refused file is not copied
+        EXPECT_EQ(Rows(), 1);
         domain::TModelBuildingMedia* media = companion::FindPlannerRecord(plugger.Bim());
         ASSERT_TRUE(media);
-        EXPECT_EQ(media->GetLongDescription(), QString::fromLatin1(c.File));
+        EXPECT_EQ(media->GetLongDescription(), QStringLiteral("Entwurf.xml"));
         EXPECT_EQ(media->GetMediaName(), QStringLiteral("Entwurf"));
-        if (c.Stored)
-            EXPECT_EQ(Blob(media), QByteArray("<plan>3</plan>"));
+        EXPECT_EQ(Blob(media), QByteArray("<plan>3</plan>"));
     }
+    // A refused file in a project without a planner file makes no record.
+    QSqlQuery(Db()).exec(QStringLiteral("DELETE FROM BmMedia"));
+    TAnswers text;
+    text.Answers << Temp.filePath(QStringLiteral("Notizen.xml"));
+    TPlanerPlugger fresh(Db(), Work, Temp.path(), &text, nullptr);
+    fresh.LoadBuildingMedia();
+    EXPECT_FALSE(fresh.ImportPlannerFile());
+    EXPECT_EQ(Rows(), 0);
     // Cancelled: nothing.
     TAnswers none;
     TPlanerPlugger plugger(Db(), Work, Temp.path(), &none, nullptr);

@@ -476,3 +476,55 @@ TEST_F(DBGridRowsTest, PaintingReadsRowsWithoutMovingAndTheGridFollowsTheDataset
     ASSERT_EQ(grid->Model()->rowCount(), 3);
     EXPECT_EQ(form.Cell(2, 0), QStringLiteral("e"));
 }
+
+namespace {
+
+// Qt's warnings while a grid is used, as the log would show them.
+struct TQtWarnings {
+    TQtWarnings() { Previous = qInstallMessageHandler(&TQtWarnings::Handler); }
+    ~TQtWarnings() { qInstallMessageHandler(Previous); }
+    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            Lines() << message;
+    }
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    QtMessageHandler Previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(DBGridRowsTest, EditorsAreCommittedAndClosedByTheViewThatHoldsThemWhenAPostReloadsTheRows)
+{
+    TQtWarnings warnings;
+    TQtWarnings::Lines().clear();
+    TGridForm form(Set);
+    TDBGridQD* grid = form.Grid();
+    // A typed value in an existing row, closed by Return and by Tab; then a new row, whose post reloads the rows.
+    grid->setCurrentIndex(grid->Model()->index(0, 0));
+    ASSERT_TRUE(form.TypeIntoCurrentCell(QStringLiteral("x")));
+    EXPECT_EQ(form.Cell(0, 0), QStringLiteral("x"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("yy"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Cell(0, 0), QStringLiteral("yy"));
+    grid->setCurrentIndex(grid->Model()->index(Set.RecordCount() - 1, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_TRUE(form.TypeIntoCurrentCell(QStringLiteral("neu")));
+    EXPECT_EQ(StoredRows(), (QStringList{"1:yy", "2:b", "3:neu"}));
+    QStringList foreign;
+    for (const QString& line : TQtWarnings::Lines())
+        if (line.contains(QStringLiteral("does not belong to this view")))
+            foreign << line;
+    EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
+}

@@ -222,10 +222,98 @@ TEST(NumEdit, TextThatIsNoNumberKeepsTheValueAndReports)
     TNumEdit edit;
     edit.SetValue(5);
     Focus(edit, true);
-    edit.setText(QStringLiteral(","));
+    edit.setText(QStringLiteral("1,2,3"));
     EXPECT_DOUBLE_EQ(edit.Value(), 5);
     ASSERT_EQ(dialogs.Requests.size(), 1);
-    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral(", ist kein gültiger Wert")));
+    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("1,2,3 ist kein gültiger Wert")));
+}
+
+TEST(NumEdit, AnEmptiedFieldMeansZeroWithoutAnErrorBox)
+{
+    TLocaleGuard guard(German());
+    environment::TRecordingMessageDialogs dialogs;
+    for (const QString& left : {QString(), QStringLiteral("-"), QStringLiteral(","), QStringLiteral("-,")}) {
+        TNumEdit edit;
+        edit.SetValue(20);
+        Focus(edit, true);
+        edit.setText(left);
+        EXPECT_DOUBLE_EQ(edit.Value(), 0) << left.toStdString();
+    }
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
+}
+
+// A window with two number fields, shown and active, for typing as a user does.
+struct TTwoFields {
+    TTwoFields()
+    {
+        auto* layout = new QVBoxLayout(&Window);
+        First = new TNumEdit;
+        Second = new TNumEdit;
+        layout->addWidget(First);
+        layout->addWidget(Second);
+        Window.show();
+        Window.activateWindow();
+        Active = QTest::qWaitForWindowActive(&Window);
+    }
+    QWidget Window;
+    TNumEdit* First;
+    TNumEdit* Second;
+    bool Active = false;
+};
+
+TEST(NumEdit, AClickOrATabIntoTheFieldSelectsItSoTypingReplacesTheValue)
+{
+    TLocaleGuard guard(German());
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.Second->setFocus(Qt::OtherFocusReason);
+    // A click into the left part of "0,00".
+    QTest::mouseClick(f.First, Qt::LeftButton, {}, QPoint(4, f.First->height() / 2));
+    ASSERT_TRUE(f.First->hasFocus());
+    QTest::keyClicks(f.First, QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 12);
+    QTest::keyClick(f.First, Qt::Key_Tab);
+    ASSERT_TRUE(f.Second->hasFocus());
+    QTest::keyClicks(f.Second, QStringLiteral("7,5"));
+    EXPECT_DOUBLE_EQ(f.Second->Value(), 7.5);
+    // A click into a field that has the focus already places the caret.
+    QTest::mouseClick(f.Second, Qt::LeftButton, {}, QPoint(f.Second->width() - 4, f.Second->height() / 2));
+    EXPECT_FALSE(f.Second->hasSelectedText());
+}
+
+TEST(NumEdit, CtrlASelectsAYearForRetyping)
+{
+    TLocaleGuard guard(German());
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.First->SetDecimals(0);
+    f.First->SetIntegers(4);
+    f.First->SetValue(1972);
+    f.First->setFocus(Qt::OtherFocusReason);
+    f.First->setCursorPosition(2);
+    f.First->deselect();
+    QTest::keyClick(f.First, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f.First->selectedText(), QStringLiteral("1972"));
+    QTest::keyClicks(f.First, QStringLiteral("1985"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 1985);
+}
+
+TEST(NumEdit, BackspaceClearsTheFieldToZero)
+{
+    TLocaleGuard guard(German());
+    environment::TRecordingMessageDialogs dialogs;
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.First->SetValue(20);
+    f.First->setFocus(Qt::OtherFocusReason);
+    f.First->deselect();
+    f.First->end(false);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(f.First, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(f.First->Value(), 0);
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
+    f.Second->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.First->text(), QStringLiteral("0,00"));
 }
 
 TEST(NumEdit, TypingThroughTheWidget)

@@ -1,6 +1,7 @@
 -- Texts of the 2D/3D planner commands: the export's confirmation (4154) and its failure when nothing
 -- could be written (7561), the import of the planner's database file (8253), and
--- the import of a planner project file: failure (8288) and the three lines of success (8289-8291).
+-- the import of a planner project file: failure (8288), its reason for a file that is no planner
+-- file (8292), and the three lines of success (8289-8291).
 
 INSERT INTO Texte (nr, GER, ENG) VALUES
   (4154, 'Die Raumplaner-Datei wurde exportiert.', 'The room planner file has been exported.'),
@@ -12,4 +13,6 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (8289, 'Die Raumplaner-Datei wurde in das Projekt übernommen.', 'The room planner file has been taken into the project.'),
   (8290, 'Sie wird beim nächsten Start des Raumplaners geöffnet.', 'It is opened at the next start of the room planner.'),
   (8291, 'Die Gebäudedaten übernehmen Sie mit dem Ergebnis des Raumplaners.',
-         'The building data are taken over with the room planner''s result.');
+         'The building data are taken over with the room planner''s result.'),
+  (8292, 'Die gewählte Datei ist keine Raumplaner-Datei (XML-Dokument mit der Endung .xml).',
+         'The chosen file is no room planner file (an XML document with the extension .xml).');

@@ -5,6 +5,8 @@
 -- Hidden standard rows are the usual temperatures of neighbouring spaces that are offered as
 -- neighbour temperatures of inside elements. SprachID is the number of the translated name.
 -- Key 99999 is the user-defined type: the room carries its own temperature and air change.
+-- Keys 1001 and 1021 are the general types that the ready-made flat and the mapping of room
+-- usages give to every living or sleeping room and to every bath or WC; their names say so.
 
 CREATE TABLE Raumart (
     lfdNr INTEGER PRIMARY KEY,
@@ -22,12 +24,12 @@ CREATE TABLE Raumart (
 );
 
 INSERT INTO Raumart (lfdNr, RaumArt, NormInnenTemp, Beheizt, TextId, Standard, Unsichtbar, MindestLuftwechsel, Verwenden, SprachID) VALUES
-    (1001, 'Wohnzimmer', 20, -1, 0, -1, 0, 0.5, -1, 8101),
+    (1001, 'Wohn-/Schlafraum', 20, -1, 0, -1, 0, 0.5, -1, 8101),
     (1002, 'Schlafzimmer', 20, -1, 0, -1, 0, 0.5, -1, 8102),
     (1003, 'Kinderzimmer', 20, -1, 0, -1, 0, 0.5, -1, 8103),
     (1004, 'Arbeitszimmer', 20, -1, 0, -1, 0, 0.5, -1, 8104),
     (1011, 'Küche', 20, -1, 0, -1, 0, 0.5, -1, 8105),
-    (1021, 'Bad', 24, -1, 0, -1, 0, 1.5, -1, 8106),
+    (1021, 'Bad/WC', 24, -1, 0, -1, 0, 1.5, -1, 8106),
     (1022, 'WC', 20, -1, 0, -1, 0, 1.5, -1, 8107),
     (1031, 'Flur', 15, -1, 0, -1, 0, 0.5, -1, 8108),
     (1032, 'HWR', 20, -1, 0, -1, 0, 0.5, -1, 8109),

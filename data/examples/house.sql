@@ -132,7 +132,12 @@ INSERT INTO Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, 
                      AngrenzTemperatur, Breite, Laenge, IstRaumhoch, IstRechteckig, IstAbzugsflaeche, BruttoFlaecheEinzeln,
                      ParentBauteilNr, BruttoFlaeche, AbzugsFlaeche, NettoFlaeche, Katalog_ID, U_Wert, InnenTemperatur,
                      TransmissionsWaermeVerlust, UUID, StatusHL, U_Wert_korrigiert)
-SELECT 1, 0, e.Room, e.Nr, e.Nr, (SELECT Kennung FROM BauteilKatalog WHERE Bauteil_ID = e.Kat), e.TableType, e.Adj, e.Temp,
+SELECT 1, 0, e.Room, e.Nr, e.Nr,
+       -- the element's short text as the program forms it: its number (a single digit padded), its kind
+       printf('%-2d %s', e.Nr, CASE e.TableType WHEN 1 THEN 'AW' WHEN 2 THEN 'IW' WHEN 3 THEN 'AT' WHEN 4 THEN 'IT'
+                                   WHEN 5 THEN 'AF' WHEN 6 THEN 'IF' WHEN 7 THEN 'DE' WHEN 8 THEN 'FB'
+                                   WHEN 9 THEN 'DA' WHEN 10 THEN 'DF' END),
+       e.TableType, e.Adj, e.Temp,
        e.W, e.L, 0, -1, CASE WHEN e.Parent > 0 THEN -1 ELSE 0 END, e.Gross, e.Parent, e.Gross, e.Deduction, e.Net, e.Kat, e.U,
        e.Inside, e.Loss, printf('{900000%02d-0000-4000-8000-0000000000%02d}', e.Room, e.Nr), 0, e.U
 FROM ExElLoss e ORDER BY e.Room, e.Nr;

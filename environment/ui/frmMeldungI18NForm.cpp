@@ -259,7 +259,10 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         break;
     }
     Panel3->show();
-    (PanelJaNein->isVisibleTo(this) ? FBtnJa : FBtnOK)->setDefault(true);
+    if (!PanelJaNein->isVisibleTo(this))
+        FBtnOK->setDefault(true);
+    else
+        (request.DefaultNo && request.Kind == TMessageKind::YesNo ? FBtnNein : FBtnJa)->setDefault(true);
 }
 
 TMessageAnswer TFormMeldungI18N::Answer() const

@@ -135,6 +135,9 @@ TEST_F(ExampleHouse, OpensAndCalculatesEveryCircuitAndRadiator)
             auto* room = static_cast<TModelVirRoom*>(project->Rooms.GetItem(i));
             const double stored = room->NormHeizlast;
             EXPECT_NEAR(room->CalcHeatLoad(), stored, 1e-6) << room->Name.toStdString();
+            // The room page's storey field holds five characters: the short names it writes itself.
+            EXPECT_FALSE(room->Geschoss.isEmpty()) << room->Name.toStdString();
+            EXPECT_LE(room->Geschoss.size(), 5) << room->Geschoss.toStdString();
         }
         for (int i = 0; i < project->Radiators.Count(); ++i) {
             auto* radiator = static_cast<TModelVirRadiator*>(project->Radiators.GetItem(i));

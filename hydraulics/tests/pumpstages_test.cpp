@@ -172,7 +172,10 @@ TEST_F(PumpStagesTest, NoHeadAtTheFlowIsAnErrorOutsideTheFirstBuilding)
     AddPoint(c, true, 0.5, 2.0, 6.0); // the curve ends below the flow
     Evaluator.EvaluatePumpStages(*c, Heads);
     EXPECT_EQ(c->State, stError);
-    EXPECT_TRUE(HasMessage(c, Txt(5927) + QStringLiteral(" 1235 l/h. ") + Txt(5791), 4));
+    EXPECT_TRUE(HasMessage(c, Txt(5927) + QStringLiteral(" 1235 l/h. ") + Txt(5789), 4));
+    // The picture file's request belongs to the picture dialogs, not to the pump's message.
+    for (int i = 0; i < c->Messages().Count(); ++i)
+        EXPECT_FALSE(c->Messages().GetItem(i)->GetText().contains(Txt(5791).trimmed()));
 }
 
 // ---- preparing a circuit's rows ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "BuildingCopy.h"
 #include "CalcEnvironment.h"
 #include "StandardDwelling.h"
+#include "modVirRoomType.h"
 #include "modBuilding.h"
 #include "modPlant.h"
 #include "modSanierung.h"
@@ -271,6 +272,19 @@ TEST_F(Renovation, StandardDwellingHasSevenRoomsAndEightRadiators)
     EXPECT_DOUBLE_EQ(kitchen->NormHeizlast, kitchen->CalcVentilationLoss());
     EXPECT_DOUBLE_EQ(kitchen->NettoHeizlast, kitchen->NormHeizlast);
     EXPECT_EQ(c->Rooms().Item<TModelVirRoom>(6)->Radiators().Item<TModelVirRadiator>(0)->Breite, 900);
+    // Each room's type says what the room is: the sleeping rooms are no living rooms, the WC no bath.
+    const struct {
+        int Room;
+        const char* TypeName;
+    } types[] = {{0, "Wohn-/Schlafraum"}, {1, "Wohn-/Schlafraum"}, {2, "Wohn-/Schlafraum"}, {3, "Küche"},
+                 {4, "Flur"}, {5, "Bad/WC"}, {6, "Bad/WC"}};
+    for (const auto& t : types) {
+        auto* room = c->Rooms().Item<TModelVirRoom>(t.Room);
+        const TVirRoomType* type = FindRoomTypeByKey(room->Raumart);
+        ASSERT_NE(type, nullptr) << room->Name.toStdString();
+        EXPECT_EQ(type->Name, QString::fromUtf8(t.TypeName)) << room->Name.toStdString();
+        EXPECT_EQ(room->NormInnenTemperatur, type->NormInnenTemp);
+    }
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Raum where GebaeudeNr = %1").arg(Building->Number)), 7);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Heizkoerper where GebaeudeNr = %1").arg(Building->Number)), 8);
 

@@ -360,6 +360,43 @@ TEST_F(MainFiles, NewProjectWhoseFileCannotBeMadeBringsThePreviousProjectBack)
     EXPECT_EQ(Form->TreeFrame()->RootNode()->Model, calc::CurrentProject());
 }
 
+TEST_F(MainFiles, AReadOnlyProjectOrFolderIsRefusedOnceWithItsCause)
+{
+    const QString good = MakeProjectFile(QStringLiteral("Gut"), {{1}});
+    const QString locked = MakeProjectFile(QStringLiteral("Gesperrt"), {{1}});
+    const QString folder = Temp.filePath(QStringLiteral("Archiv"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString inLockedFolder = folder + QStringLiteral("/Alt.virelto");
+    ASSERT_TRUE(QFile::copy(good, inLockedFolder));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(locked, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    testsupport::TRestoreOnExit unlock([folder, locked] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    const QByteArray lockedBytes = ReadAll(locked);
+    StartForm();
+    Form->OpenProject(good);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    ASSERT_NE(open, nullptr);
+
+    struct TCase {
+        QString File;
+        QString Cause;
+    };
+    for (const TCase& c : {TCase{locked, QStringLiteral("schreibgeschützt")}, TCase{inLockedFolder, QStringLiteral("nicht geschrieben werden")}}) {
+        Dialogs.Requests.clear();
+        Form->OpenProject(c.File);
+        ASSERT_EQ(Dialogs.Requests.size(), 1) << c.File.toStdString();
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(c.Cause)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_FALSE(Dialogs.Requests[0].Msg.contains(QStringLiteral("anderen Programm")));
+        EXPECT_EQ(calc::CurrentProject(), open) << "the open project stays";
+    }
+    EXPECT_EQ(ReadAll(locked), lockedBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Alt.virelto")}) << "no journal, no backup";
+}
+
 TEST_F(MainFiles, ExampleHouseIsCopiedIntoTheProjectFolderAndOpened)
 {
     // A program data folder of our own with the template and the two example houses.

@@ -429,6 +429,7 @@ TEST_F(TreeCommands, DeleteAsksAsTheSettingSaysAndTheDontAskBoxSwitchesTheQuesti
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Löschen?"));
     EXPECT_FALSE(Dialogs.Requests[0].DontShowText.isEmpty());
+    EXPECT_TRUE(Dialogs.Requests[0].DefaultNo) << "Enter keeps the room";
     EXPECT_EQ(Circuit(0)->childCount(), 3);
     EXPECT_FALSE(ObjectsDeletedFlag);
 
@@ -450,6 +451,8 @@ TEST_F(TreeCommands, DeleteAsksAsTheSettingSaysAndTheDontAskBoxSwitchesTheQuesti
     Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
     RunPopupItem(Building(), QStringLiteral("mbDelete"));
     EXPECT_EQ(Dialogs.Requests.size(), 4);
+    EXPECT_EQ(Dialogs.Requests[3].Kind, environment::TMessageKind::YesNo);
+    EXPECT_TRUE(Dialogs.Requests[3].DefaultNo) << "Enter keeps the building";
     EXPECT_EQ(Tree()->RootNode()->childCount(), 1);
     Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
     RunPopupItem(Building(), QStringLiteral("mbDelete"));

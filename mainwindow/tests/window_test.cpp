@@ -175,8 +175,11 @@ TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
         EXPECT_EQ(url.scheme(), QStringLiteral("https"));
     ClickMenu(QStringLiteral("Help1"), QStringLiteral("mbHilfe"));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Hilfe - Fehler"));
-    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(5871) + QStringLiteral("\r\n") + environment::GetText(5873));
+    // The program has no help: it says so, and does not call the installation broken.
+    EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Hilfe"));
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("keine Hilfe")));
+    EXPECT_FALSE(Dialogs.Requests[0].Msg.contains(environment::GetText(5873)));
+    EXPECT_FALSE(Dialogs.Requests[0].Msg.contains(QStringLiteral("Installation")));
 }
 
 TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)

@@ -5,10 +5,12 @@
 
 #include "FieldEditors.h"
 #include "FumDlgs.h"
+#include "RichTextBox.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -71,6 +73,43 @@ protected:
         return SplitPageText(text);
     }
 };
+
+TEST_F(FieldEditTest, TextEditingAndF9AreOfferedOnlyOnPagesWithFields)
+{
+    const struct {
+        bool Fields;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        std::vector<std::function<void()>> pages;
+        if (c.Fields)
+            pages = Pages({{FieldLine("LC", Box, QString(), QStringLiteral("Text"))}});
+        else
+            pages = {[] { PrntCopyTextOut(100, -100, QStringLiteral("Nur Text")); }};
+        RecordPreviewJob(pages, false, [&](TFormStdDruck& preview) {
+            preview.resize(900, 700);
+            preview.show();
+            QApplication::processEvents();
+            auto* menu = preview.findChild<QMenu*>(QStringLiteral("PopupMenuDruckvorschau"));
+            ASSERT_NE(menu, nullptr);
+            emit menu->aboutToShow();
+            QAction* edit = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == QLatin1String("Text bearbeiten"))
+                    edit = a;
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->isEnabled(), c.Fields);
+            auto* key = preview.findChild<QAction*>(QStringLiteral("MPAnderungsmodus"));
+            ASSERT_NE(key, nullptr);
+            EXPECT_EQ(key->shortcut(), QKeySequence(Qt::Key_F9));
+            key->trigger();
+            EXPECT_EQ(preview.EditModeOn(), c.Fields) << c.Fields;
+            if (preview.EditModeOn()) {
+                key->trigger(); // F9 again leaves edit mode
+                EXPECT_FALSE(preview.EditModeOn());
+            }
+        });
+    }
+}
 
 TEST_F(FieldEditTest, EditModeLaysOneEditorPerFieldInPlaceAndFont)
 {
@@ -283,6 +322,47 @@ TEST_F(FieldEditTest, ARichTextFieldIsStoredAsAFieldLineAndItsTextLine)
 
 namespace {
 
+TEST_F(FieldEditTest, AFieldDrawnInDesignModeLandsOnThePageWhereItWasDrawn)
+{
+    // At the whole-page zoom (and any zoom but the reference factor) the stored field must still
+    // map back onto the page point under the drawn rectangle.
+    for (const int zoom : {1000, 2500, 4000}) {
+        TBox drawn, played;
+        QStringList stored;
+        RecordPreviewJob(Pages({{QStringLiteral("TextOut     100 -100Kopf")}}), false, [&](TFormStdDruck& preview) {
+            preview.resize(900, 700);
+            preview.show();
+            QApplication::processEvents();
+            preview.Zoom = zoom;
+            preview.findChild<QToolButton*>(QStringLiteral("SBtnDesignMode"))->click();
+            auto* box = preview.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+            QTest::mousePress(box, Qt::LeftButton, {}, QPoint(150, 300));
+            QTest::mouseMove(box, QPoint(450, 380));
+            QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(450, 380));
+            auto* rich = preview.findChild<QTextEdit*>(QStringLiteral("RichEd10"));
+            ASSERT_NE(rich, nullptr);
+            const QRect g = rich->geometry();
+            auto pageX = [&](int pixel) { return int(std::lround((pixel - preview.MarginX) * zoom / 1000.0)); };
+            auto pageY = [&](int pixel) { return -int(std::lround((pixel - preview.MarginY) * zoom / 1000.0)); };
+            drawn = TBox{pageX(g.left()), pageY(g.top()), pageX(g.left() + g.width() - 1), pageY(g.top() + g.height() - 1)};
+            rich->setPlainText(QStringLiteral("Notiz"));
+            preview.findChild<QToolButton*>(QStringLiteral("SBtnDesignMode"))->click();
+            stored = DataModulePrntCopy()->PageList;
+            ASSERT_EQ(stored.size(), 3);
+            ASSERT_TRUE(stored[2].startsWith(QStringLiteral("RTFText   ")));
+            const QString rest = stored[2].mid(10);
+            const TBox pixels{rest.mid(0, 5).trimmed().toInt(), rest.mid(5, 5).trimmed().toInt(),
+                              rest.mid(10, 5).trimmed().toInt(), rest.mid(15, 5).trimmed().toInt()};
+            played = FieldBoxToPage(preview, pixels);
+        });
+        const int tolerance = zoom / 1000 * 2 + 1; // two screen pixels in 0.1 mm
+        EXPECT_NEAR(played.X1, drawn.X1, tolerance) << zoom;
+        EXPECT_NEAR(played.Y1, drawn.Y1, tolerance) << zoom;
+        EXPECT_NEAR(played.X2, drawn.X2, tolerance) << zoom;
+        EXPECT_NEAR(played.Y2, drawn.Y2, tolerance) << zoom;
+    }
+}
+
 TEST_F(FieldEditTest, DesignModeTurnsADrawnRectangleIntoARichTextField)
 {
     struct TCase {
@@ -333,10 +413,12 @@ TEST_F(FieldEditTest, DesignModeTurnsADrawnRectangleIntoARichTextField)
         EXPECT_EQ(editorBounds, QRect(100, 202, 205, 60)) << c.what;
         if (c.stored) {
             ASSERT_EQ(stored.size(), 3) << c.what;
-            EXPECT_TRUE(stored[1].startsWith(QStringLiteral("PaintEdtRE  100  202  205   60          <")))
+            // The editor's pixels (100, 202, 205 x 60) in field units: x zoom / reference factor of
+            // the 900 pixel wide preview (about 1.085 here).
+            EXPECT_TRUE(stored[1].startsWith(QStringLiteral("PaintEdtRE  109  219  223   65          <")))
                 << stored[1].toStdString();
-            // left, -top, right - margin x (304 - 10), -bottom (-(202 + 60 - 1)).
-            EXPECT_TRUE(stored[2].startsWith(QStringLiteral("RTFText     100 -202  294 -261<")))
+            // left, -top, right (304 -> 330) - margin x 10, -bottom (261 -> 283).
+            EXPECT_TRUE(stored[2].startsWith(QStringLiteral("RTFText     109 -219  320 -283<")))
                 << stored[2].toStdString();
             EXPECT_TRUE(stored[2].contains(QStringLiteral("Hallo")));
         } else {

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -129,10 +131,17 @@ TEST_F(ImageExportTest, ThePanelExportsWithTheUsersChoices)
         dialogCalls << folder + QLatin1Char('|') + name;
         return Folder() + QStringLiteral("ausschnitt.jpg");
     });
+    EngineSettings().DocumentName = QStringLiteral("Haus Berger/Anbau");
     WithPreview([&](TFormStdDruck& preview) {
         preview.resize(900, 600);
         preview.show();
         QApplication::processEvents();
+        // The panel shows its buttons with captions; the layer toggles stay hidden.
+        for (const char* name : {"SBtnEditModus", "SBtnDesignMode"}) {
+            auto* button = Find<QToolButton>(preview, name);
+            EXPECT_FALSE(button->text().isEmpty()) << name;
+        }
+        EXPECT_EQ(Find<QToolButton>(preview, "SBtnEditModus")->text(), QStringLiteral("Editiermodus"));
         auto* item = preview.findChild<QAction*>(QStringLiteral("MPExportImage"));
         ASSERT_TRUE(item && item->isVisible());
         item->trigger();
@@ -151,6 +160,9 @@ TEST_F(ImageExportTest, ThePanelExportsWithTheUsersChoices)
         EXPECT_TRUE(Find<QToolButton>(preview, "SBtnExportLinksOben")->isChecked());
         EXPECT_TRUE(Find<QLabel>(preview, "LabelExportHinweis")->isVisible());
         EXPECT_TRUE(compression->isEnabled());
+        for (const char* name : {"SBtnHintergrund", "SBtnText"})
+            EXPECT_FALSE(Find<QToolButton>(preview, name)->isVisible()) << name;
+        EXPECT_TRUE(Find<QToolButton>(preview, "SBtnEditModus")->isVisible());
         if (!qEnvironmentVariable("VR_PRINT_SHOTS").isEmpty())
             preview.grab().save(qEnvironmentVariable("VR_PRINT_SHOTS") + QStringLiteral("/imageexport.png"));
 
@@ -172,8 +184,12 @@ TEST_F(ImageExportTest, ThePanelExportsWithTheUsersChoices)
         Find<QToolButton>(preview, "SBtnExportClose")->click();
         EXPECT_FALSE(preview.PanelExportImage->isVisible());
     });
+    // The first picture is offered in the user's documents under the printout's name.
     ASSERT_EQ(dialogCalls.size(), 1);
-    EXPECT_EQ(dialogCalls.at(0), Folder() + QStringLiteral("Temp/|*.jpg"));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir(documents).exists())
+        documents = QDir::homePath();
+    EXPECT_EQ(dialogCalls.at(0), documents + QStringLiteral("|Haus Berger_Anbau.jpg"));
     const QImage image(Folder() + QStringLiteral("ausschnitt.jpg"), "JPG");
     EXPECT_EQ(image.size(), QSize(500, 500));
 }

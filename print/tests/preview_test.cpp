@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -306,6 +307,36 @@ TEST_F(PreviewTest, EscapeAndTheEndButtonCloseThePreview)
         PrntCopyEndJob();
         EXPECT_EQ(result, int(QDialog::Accepted)) << how;
     }
+}
+
+TEST_F(PreviewTest, EscapeInAnOpenMenuClosesTheMenuOnly)
+{
+    bool menuClosed = false;
+    bool previewOpen = false;
+    OnModal = [&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* menu = dialog.findChild<QMenu*>(QStringLiteral("dxEinstellungen"));
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return int(QDialog::Rejected);
+        menu->popup(dialog.mapToGlobal(QPoint(10, 10)));
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QApplication::processEvents();
+        menuClosed = !menu->isVisible();
+        previewOpen = dialog.isVisible() && dialog.result() == 0;
+        // A second Esc, with no menu open, closes the preview as before.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    };
+    ASSERT_TRUE(PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")));
+    Page(1)();
+    PrntCopyEndJob();
+    EXPECT_TRUE(menuClosed);
+    EXPECT_TRUE(previewOpen);
 }
 
 TEST_F(PreviewTest, TheSetUpDialogStoresPaperColoursAndOffsets)

@@ -256,6 +256,7 @@ TEST_F(RichToolBarTest, DraggingTheRightBorderWidensTheFieldThatIsStored)
 {
     QRect before, after;
     QStringList stored;
+    double factor = 1.0; // pixels per stored field unit
     WithFocusedField(QStringLiteral("abc"), [&](TFormStdDruck& preview, QTextEdit& rich) {
         before = rich.geometry();
         QWidget* viewport = rich.viewport();
@@ -270,6 +271,7 @@ TEST_F(RichToolBarTest, DraggingTheRightBorderWidensTheFieldThatIsStored)
         send(QEvent::MouseMove, border + QPoint(40, 0), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, border + QPoint(40, 0), Qt::NoButton);
         after = rich.geometry();
+        factor = TFieldEditors::RichFieldFactor(preview) / preview.Zoom;
         preview.findChild<QToolButton*>(QStringLiteral("SBtnEditModus"))->click();
         QString text;
         PrntCopyLoadPage(1, true, text);
@@ -277,7 +279,8 @@ TEST_F(RichToolBarTest, DraggingTheRightBorderWidensTheFieldThatIsStored)
     });
     EXPECT_EQ(after, before.adjusted(0, 0, 40, 0));
     ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[0].mid(20, 5).trimmed().toInt(), after.width()) << stored[0].toStdString();
+    // Stored in field units, the width comes back as the dragged width (to within one unit).
+    EXPECT_NEAR(stored[0].mid(20, 5).trimmed().toInt() * factor, after.width(), factor) << stored[0].toStdString();
 }
 
 TEST_F(RichToolBarTest, TheFieldsPopupMenuDeletesTheFocusedField)

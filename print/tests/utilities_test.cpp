@@ -120,14 +120,17 @@ TEST(FramedText, AlignmentAndVerticalModes)
         {u"°°LBabc", 100, 500, u"TextOut 100 -160 [Arial 40 - $000000] \"abc\""},      // one font height up
         {u"°°LCabc", 100, 500, u"TextOut 100 -180 [Arial 40 - $000000] \"abc\""},      // half a height up
         {u"abcdefghij", 100, 0, u"TextOut 100 -200 [Arial 40 - $000000] \"abcdefghij\""}, // no right edge
-        {u"abcdefghij", 100, 250, u"TextOut 100 -200 [Arial 40 - $000000] \"abcd...\""},  // 4 + 3 chars = 140 <= 148
-        {u"abcdefghij", 100, 120, u"TextOut 100 -200 [Arial 40 - $000000] \"...\""},
+        // Too wide: the whole text in a smaller font, never cut (10 chars at height 29 = 140 <= 148).
+        {u"abcdefghij", 100, 250, u"TextOut 100 -200 [Arial 29 - $000000] \"abcdefghij\""},
+        {u"°°RTabcdefghij", 100, 250, u"TextOut 110 -200 [Arial 29 - $000000] \"abcdefghij\""},
+        {u"abcdefghij", 100, 120, u"TextOut 100 -200 [Arial 3 - $000000] \"abcdefghij\""},
     };
     for (const auto& c : cases) {
         TRecordingCanvas canvas = Canvas40();
         DrawFramedText(canvas, c.X1, -200, c.X2, 0, QString::fromUtf16(c.Text));
         ASSERT_EQ(canvas.Lines.size(), 1) << QString::fromUtf16(c.Text).toStdString();
         EXPECT_EQ(canvas.Lines.first(), QString::fromUtf16(c.Drawn));
+        EXPECT_EQ(canvas.Font.Height, 40) << "the caller's font is restored";
     }
 }
 

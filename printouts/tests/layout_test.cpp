@@ -58,9 +58,10 @@ TEST_F(LayoutTest, LabelValueRowsOfTheLeftAndRightHalf)
     state.Kind = pkHeatLoad;
     PrintLayout().Y = -500;
     PrintLabelValueRow(state, QStringLiteral("Name"), QStringLiteral("Berger"), true, true);
-    // Label and colon from 140 to 430, value from 440 to the half at 1450; a line under the value.
+    // Label from 140 to 415 (short of its colon), colon up to 430, value from 440 to the half at
+    // 1450; a line under the value.
     const QStringList left = Recorded();
-    EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextLC"), {140, -500, 430, -544}, QStringLiteral("Name"))));
+    EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextLC"), {140, -500, 415, -544}, QStringLiteral("Name"))));
     EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextRC"), {140, -500, 430, -544}, QStringLiteral(":"))));
     EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextLC"), {440, -500, 1450, -544}, QStringLiteral("Berger"))));
     EXPECT_TRUE(left.contains(PageLine(QStringLiteral("DrawLine"), {435, -544, 1440, -544})));
@@ -70,7 +71,7 @@ TEST_F(LayoutTest, LabelValueRowsOfTheLeftAndRightHalf)
     PrintLabelValueRow(state, QStringLiteral("Ort"), QStringLiteral("Kassel"), false, false);
     // Right half: x0 = 130 + 1320 + 10 = 1460; label to 1880, value from 1460 - 10 + 500.
     const QStringList right = Recorded();
-    EXPECT_TRUE(right.contains(PageLine(QStringLiteral("TextLC"), {1460, -544, 1880, -588}, QStringLiteral("Ort"))));
+    EXPECT_TRUE(right.contains(PageLine(QStringLiteral("TextLC"), {1460, -544, 1865, -588}, QStringLiteral("Ort"))));
     EXPECT_TRUE(right.contains(PageLine(QStringLiteral("TextLC"), {1950, -544, 2770, -588}, QStringLiteral("Kassel"))));
     EXPECT_FALSE(prttest::HasLineContaining(right, QStringLiteral("DrawLine")));
 }

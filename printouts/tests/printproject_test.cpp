@@ -179,7 +179,7 @@ TEST_F(PrintProjectTest, ControlledPumpShowsItsRangeWithoutAStageLabel)
     for (const prttest::TBoxText& t : texts) {
         if (t.Command == QLatin1String("TextLC") && t.X1 == 130 + 440)
             pumpValues << t.Text;
-        if (t.Command == QLatin1String("TextLC") && t.X1 == 140 && t.X2 == 530)
+        if (t.Command == QLatin1String("TextLC") && t.X1 == 140 && t.X2 == 515) // short of the colon at 530
             pumpLabels << t.Text;
     }
     EXPECT_EQ(pumpValues.mid(0, 2), QStringList({"elektronisch geregelte Pumpe", "Regelbereich 200 bis 400 mbar"}));
@@ -204,6 +204,28 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
     EXPECT_EQ(ColumnTexts(lines, 705), QStringList({"HK Fenster", ""}));
     EXPECT_EQ(ColumnTexts(lines, 1705), QStringList({"Neuer HK", "Zweiter neuer HK"}));
     EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkörper alt")));
+}
+
+TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)
+{
+    const QString footnote = QStringLiteral("*1)    ") + Txt(5757);
+    Print(pkHeatLoad);
+    EXPECT_TRUE(HasLineContaining(AllLines(), footnote));
+    EXPECT_TRUE(HasLineContaining(AllLines(), Txt(364)));
+
+    // No load typed in by hand: no mark, no footnote.
+    Bath->ManuelleEingabeHL = false;
+    Pages.clear();
+    Print(pkHeatLoad);
+    EXPECT_FALSE(HasLineContaining(AllLines(), QStringLiteral("*1")));
+
+    // A building without rooms: no heading over an empty table.
+    calc::TModelVirBuilding* empty = AddBuilding();
+    empty->Name = QStringLiteral("Garage");
+    Pages.clear();
+    Print(pkHeatLoad, empty);
+    ASSERT_FALSE(Pages.empty());
+    EXPECT_FALSE(HasLineContaining(AllLines(), Txt(364)));
 }
 
 TEST_F(PrintProjectTest, PdfOfEachReportHoldsTheProjectNameAndItsLoads)

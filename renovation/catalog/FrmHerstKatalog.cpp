@@ -1,5 +1,7 @@
 #include "FrmHerstKatalog.h"
 
+#include "GlobalQN.h"
+
 #include "HerstellerInfo_form.h"
 
 #include "ADOHelper.h"
@@ -302,6 +304,9 @@ TFormHerstKatalog::TFormHerstKatalog(const TCatalogueConnections& connections, Q
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1008, 732);
     FRowEditor = EditRowValues;
+    // The kind shown first, when the settings name one of the list ("QN.ini" [Virelto] HerstKatalogTabreiter).
+    FFirstKind = environment::SharedIniReadInteger(QStringLiteral("Virelto"), QStringLiteral("HerstKatalogTabreiter"), 0,
+                                                   environment::QNIniPath());
     BuildWidgets();
     if (FConnections.Catalogue.isValid() && !FConnections.Catalogue.isOpen())
         FConnections.Catalogue.open();
@@ -689,7 +694,7 @@ void TFormHerstKatalog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     environment::ShowCatalogInPlaceOf(this);
     if (FKind == NoKind && lvKessel->count() > 0)
-        SelectKind(0);
+        SelectKind(FFirstKind >= 0 && FFirstKind < lvKessel->count() ? FFirstKind : 0);
     FWidthsChanged = false;
 }
 
@@ -1148,6 +1153,8 @@ void TFormHerstKatalog::Closing()
     if (FClosed)
         return;
     FClosed = true;
+    environment::SharedIniWriteInteger(QStringLiteral("Virelto"), QStringLiteral("HerstKatalogTabreiter"), 0,
+                                       environment::QNIniPath());
     environment::ShowFormInPlaceOf(this);
     FWritable.reset();
     if (FConnections.Catalogue.isValid())

@@ -158,6 +158,7 @@ private:
     QChar FMode = QLatin1Char('A');
     bool FWidthsChanged = false;
     bool FClosed = false;
+    int FFirstKind = 0; // the kind shown first (settings), 0 after every closing
     bool FMaintenance = false;
     int FCurrent = -1;
     bool FEof = false;

@@ -2,6 +2,7 @@
 // the building, Apply's refusal of a target flow temperature outside its limits, the heat-pump
 // gate of the page sequence, and the pictures of its pages.
 
+#include "RestoreOnExit.h"
 #include "../../catalog/tests/catalog_test_support.h"
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include "vSanierungAssistent.h"
 
 #include "modSanierung.h"
+#include "modCatalogFamilies.h"
 #include "modTIM.h"
 
 #include <QBarSet>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -102,6 +105,8 @@ protected:
 
 TEST_F(Assistant, InsulationOnlyWithoutCopyInsulatesTheBuildingItself)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Dicke, "
                                              "Lambda) values (%1, 0, 9, 1, 0, 0)")
                                   .arg(Building->Number));
@@ -116,18 +121,18 @@ TEST_F(Assistant, InsulationOnlyWithoutCopyInsulatesTheBuildingItself)
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("toolbar 0")));
 
     // Present U-values from the building's element catalogue; the roof gets 20 cm when ticked.
-    EXPECT_EQ(Find<QLabel>("lblDAIst")->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(Find<QLabel>("lblAWIst")->text(), QStringLiteral("1.40"));
+    EXPECT_EQ(Find<QLabel>("lblDAIst")->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(Find<QLabel>("lblAWIst")->text(), QStringLiteral("1,40"));
     EXPECT_FALSE(Find<QLineEdit>("nedDA")->isEnabled());
     QTest::mouseClick(Find<QCheckBox>("cbDA"), Qt::LeftButton);
     EXPECT_TRUE(Find<QLineEdit>("nedDA")->isEnabled());
     EXPECT_EQ(Find<QLineEdit>("nedDA")->text(), QStringLiteral("20"));
-    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0.17"));
+    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0,17"));
     // Minus twice: 18, 16; the label follows.
     QTest::mouseClick(Find<QToolButton>("SBtnMinusDA"), Qt::LeftButton);
     EXPECT_EQ(Find<QLineEdit>("nedDA")->text(), QStringLiteral("18"));
     // 1 / (1 + 0.18/0.04) = 0.1818
-    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0.18"));
+    EXPECT_EQ(Find<QLabel>("lblDASan")->text(), QStringLiteral("0,18"));
 
     Frame->cbDaemmungKopie->setChecked(false);
     QTest::mouseClick(Frame->btnApply, Qt::LeftButton);
@@ -192,6 +197,102 @@ TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
     ASSERT_NE(Frame->RoomSource(), nullptr);
     EXPECT_EQ(Frame->RoomSource()->rowCount(), 1);
     EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, OverviewElidesALongRoomNameAndKeepsEveryColumnOnThePage)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+    const QString longName = QString(255, QLatin1Char('W'));
+    Room->Name = longName;
+    ASSERT_TRUE(Room->Save(false));
+
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+
+    auto* grid = Find<QTableView>("cGRaumTabelle");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    // No column grows past its limit, so the name cannot push the others off the page.
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_LE(grid->columnWidth(c), 220) << c;
+    const QModelIndex name = grid->model()->index(0, TRaumTabelleDataSource::ColBez);
+    EXPECT_LT(grid->columnWidth(name.column()), grid->fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), longName);
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+}
+
+TEST_F(Assistant, ThePumpPageShowsThePumpTheVariantHasAndNoPumpOfAnEarlierRun)
+{
+    using namespace catalog;
+    TModelTIM root;
+    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+    basis->GetPumpHydraulic()->SetType(phtMultiStep);
+    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Aquavia Zirkon 25-6"));
+    auto* record = catalogtest::Insert<TModelCatalogPumpTechData>(pump, &root);
+    for (int stage = 1; stage <= 3; ++stage) {
+        auto point = std::make_unique<TModelCatalogPumpCharacteristicCurve>();
+        point->Stage = stage;
+        point->Flow = 1.0;
+        point->Head = 1.0 + stage;
+        record->GetCharacteristicCurve()->Add(std::move(point));
+    }
+    Circuit->PumpName = QStringLiteral("Alte Pumpe");
+    Circuit->IsPumpControlled = true;
+    Circuit->Save(false);
+    const auto row = [this](const char* name) { return Frame->tabUP->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+
+    // Right after the choice the page says what the circuits will get: a pump with three stages.
+    Frame->Start(2, Building);
+    Frame->Pump = pump;
+    Frame->ShowPump(false);
+    EXPECT_EQ(row("vgName"), QStringLiteral("Aquavia Zirkon 25-6"));
+    EXPECT_EQ(row("vgType"), QStringLiteral("einstellbar"));
+    EXPECT_EQ(row("vgStagesNumber"), QStringLiteral("3"));
+
+    // Applied without a pump: the variant keeps the pump it was copied with.
+    Frame->Pump = nullptr;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    auto* copy = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    EXPECT_EQ(copy->PumpName, QStringLiteral("Alte Pumpe"));
+    EXPECT_FALSE(copy->PumpSetByRenovation);
+
+    // A later run on the variant shows that pump, not one left over from before, and its Apply
+    // writes none.
+    Frame->Pump = pump;
+    Frame->Start(3, variant);
+    EXPECT_EQ(Frame->Pump, nullptr);
+    EXPECT_EQ(row("vgName"), QStringLiteral("Alte Pumpe"));
+    EXPECT_EQ(row("vgType"), QStringLiteral("geregelt"));
+    EXPECT_EQ(row("vgStagesNumber"), QStringLiteral("-"));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabUP);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    EXPECT_EQ(copy->PumpName, QStringLiteral("Alte Pumpe"));
+    EXPECT_EQ(Column(QStringLiteral("select PumpName from CircuitInstallation where UUID = '%1'").arg(copy->GetGuid().ToString()))
+                  .toString(),
+              QStringLiteral("Alte Pumpe"));
+}
+
+TEST_F(Assistant, TheHeatPumpPageShowsTheBuildingsHeatLoad)
+{
+    Frame->Start(2, Building);
+    auto* load = Frame->TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast"));
+    ASSERT_NE(load, nullptr);
+    // The building's one room needs 1200 W.
+    EXPECT_EQ(load->text(), QStringLiteral("1,2")) << "German notation";
+    Building->HeatLoadSum = 14500.0; // the building's total once calculated
+    Frame->Start(2, Building);
+    EXPECT_EQ(load->text(), QStringLiteral("14,5"));
 }
 
 TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
@@ -271,6 +372,8 @@ TEST_F(Assistant, SupplyPageIsNotReachedBeforeAHeatPumpIsChosen)
 
 TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     environment::TRecordingMessageDialogs dialogs;
     Frame->Start(2, Building);
     TClassCounts all{}, fixed{};
@@ -278,7 +381,7 @@ TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
     Frame->ShowChart(all, fixed);
     ASSERT_EQ(Frame->ChartColumns.size(), 1u);
     EXPECT_EQ(Frame->ChartColumns[0].Label, 55);
-    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100.0"));
+    EXPECT_EQ(PercentText(Frame->ChartColumns[0].Percent), QStringLiteral("100,0"));
     EXPECT_FALSE(Frame->cxGrid1->isHidden());
 
     // One of them may not be replaced: a target of 50 is refused, 55 passes the check.
@@ -373,11 +476,19 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     // The shipped panel heights and types in their order, the low 350 mm panels among them.
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "350", "400", "500", "600", "900"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"10", "11", "20", "21", "22", "30", "33"}));
+    // The depth of a panel is its type: the captions say so and no "mm" stands beside it.
+    auto label = [this](const char* name) { return Find<QLabel>(name); };
+    EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximaler Plattentyp"));
+    EXPECT_EQ(label("cmbTiefeMinCaption")->text(), QStringLiteral("Minimaler Plattentyp"));
+    EXPECT_TRUE(label("cmbTiefeUnit")->isHidden());
+    EXPECT_TRUE(label("cmbTiefeMinUnit")->isHidden());
     EXPECT_EQ(Frame->CmBHoehe->currentText(), QStringLiteral("900"));
     Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QStringLiteral("Guss")));
     EXPECT_EQ(Frame->Presets()->HKTyp, 1);
     EXPECT_EQ(items(Frame->CmBHoehe), (QStringList{"300", "450", "600", "750", "900", "1000"}));
     EXPECT_EQ(items(Frame->cmbTiefe), (QStringList{"110", "160", "220"}));
+    EXPECT_EQ(label("cmbTiefeCaption")->text(), QStringLiteral("Maximale Tiefe"));
+    EXPECT_FALSE(label("cmbTiefeUnit")->isHidden());
     EXPECT_EQ(Frame->cmbLaenge->count(), 60);
     EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("60"));
     EXPECT_EQ(Frame->cmbLaengeMin->currentText(), QStringLiteral("1"));

@@ -6,6 +6,7 @@
 #include "formSelectHeatPump.h"
 
 #include "HeatPumpCatalog.h"
+#include "RestoreOnExit.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -54,6 +55,8 @@ struct HeatPumpChoice : ::testing::Test {
 
 TEST_F(HeatPumpChoice, SizesInAscendingCapacityNarrowedByType)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // the window's numbers have the comma
     auto* big = Size(hptBrineToWater, "SW 12", 12000, 65, 0);
     auto* small = Size(hptAirToWater, "LW 6", 6300, 58, 6000);
     Size(hptAirToWater, "LW 9", 9000, 60, 0);
@@ -62,9 +65,9 @@ TEST_F(HeatPumpChoice, SizesInAscendingCapacityNarrowedByType)
     renovation::TformSelectHeatPump form(&Cache);
     ASSERT_EQ(form.StringGrid1->rowCount(), 3);
     EXPECT_EQ(Row(form.StringGrid1, 0),
-              (QStringList{"Luft/Wasser", "LW 6", "58", "6.3", "6.0"}));
+              (QStringList{"Luft/Wasser", "LW 6", "58", "6,3", "6,0"}));
     EXPECT_EQ(Row(form.StringGrid1, 2),
-              (QStringList{"Sole/Wasser", "SW 12", "65", "12.0", "nicht vorhanden"}));
+              (QStringList{"Sole/Wasser", "SW 12", "65", "12,0", "nicht vorhanden"}));
     EXPECT_EQ(form.Selection(), small);
     EXPECT_TRUE(form.cxButton_OK->isEnabled());
     EXPECT_FALSE(form.cxComboBox_Hersteller->isVisibleTo(&form));

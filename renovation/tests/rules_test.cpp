@@ -5,6 +5,7 @@
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
 #include "RenovationRules.h"
+#include "RestoreOnExit.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,15 @@ TEST_F(Rules, SpreadLimitsSendTheUserBackToTheHeatPumpPage)
 
 TEST(RenovatedUValue, AddedLayerOfConductivityFourHundredths)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct TCase {
         double U, D;
         const char* Text;
     };
     // 1 / (1/U + (d/100)/0.04) by hand: U 1.0, 20 cm: 1/6 = 0.1667; U 2.0, 4 cm: 1/(0.5 + 1) = 0.6667;
     // U 0.5, 1 cm: 1/(2 + 0.25) = 0.4444.
-    const TCase cases[] = {{1.0, 20.0, "0.17"}, {2.0, 4.0, "0.67"}, {0.5, 1.0, "0.44"},
+    const TCase cases[] = {{1.0, 20.0, "0,17"}, {2.0, 4.0, "0,67"}, {0.5, 1.0, "0,44"},
                            {0.0, 20.0, ""},     {1.0, 0.0, ""},     {-1.0, 20.0, ""}};
     for (const TCase& c : cases)
         EXPECT_EQ(RenovatedUValueText(c.U, c.D), QString::fromLatin1(c.Text)) << c.U << " " << c.D;
@@ -79,12 +82,14 @@ TEST(RenovatedUValue, AddedLayerOfConductivityFourHundredths)
 
 TEST(Chart, OneColumnPerClassWithRadiatorsInAscendingOrder)
 {
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TClassCounts all{};
     all[3] = 7; // 55 degC
     std::vector<TChartColumn> columns = BuildChart(all);
     ASSERT_EQ(columns.size(), 1u);
     EXPECT_EQ(columns[0].Label, 55);
-    EXPECT_EQ(PercentText(columns[0].Percent), QStringLiteral("100.0"));
+    EXPECT_EQ(PercentText(columns[0].Percent), QStringLiteral("100,0"));
 
     all.fill(0);
     all[1] = 1;  // 45
@@ -93,11 +98,11 @@ TEST(Chart, OneColumnPerClassWithRadiatorsInAscendingOrder)
     columns = BuildChart(all);
     ASSERT_EQ(columns.size(), 3u);
     EXPECT_EQ(columns[0].Label, 45);
-    EXPECT_EQ(PercentText(columns[0].Percent), QStringLiteral("12.5"));
+    EXPECT_EQ(PercentText(columns[0].Percent), QStringLiteral("12,5"));
     EXPECT_EQ(columns[1].Label, 65);
-    EXPECT_EQ(PercentText(columns[1].Percent), QStringLiteral("62.5"));
+    EXPECT_EQ(PercentText(columns[1].Percent), QStringLiteral("62,5"));
     EXPECT_EQ(columns[2].Label, 100);
-    EXPECT_EQ(PercentText(columns[2].Percent), QStringLiteral("25.0"));
+    EXPECT_EQ(PercentText(columns[2].Percent), QStringLiteral("25,0"));
 
     EXPECT_TRUE(BuildChart(TClassCounts{}).empty());
 }

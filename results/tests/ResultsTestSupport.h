@@ -32,6 +32,14 @@ public:
     {
         Steps << QStringLiteral("table ") + circuit->Name + QStringLiteral(" ") + focus->Name;
     }
+    void FocusCircuitTableRow(calc::TModelVirCircuit* circuit, calc::TModelVirCore* focus) override
+    {
+        Steps << QStringLiteral("focus ") + circuit->Name + QStringLiteral(" ") + focus->Name;
+    }
+    void EditRenovationPresets(calc::TModelVirCore* presets) override
+    {
+        Steps << QStringLiteral("presets ") + presets->GetGuid().ToString();
+    }
     void OpenHelp(const QString& topic) override { Steps << QStringLiteral("help ") + topic; }
 
     QStringList Steps;

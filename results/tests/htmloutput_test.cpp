@@ -31,9 +31,9 @@ TEST(HtmlReport, CellAttributeFollowsTheSpan)
         int Span;
         const char* Line;
     } cases[] = {
-        {-3, R"(<td class="c" style="width: 500px">x</td>)"},
-        {0, R"(<td class="c" style="width: 500px">x</td>)"},
-        {1, R"(<td class="c" style="width: 500px">x</td>)"},
+        {-3, R"(<td class="c">x</td>)"},
+        {0, R"(<td class="c">x</td>)"},
+        {1, R"(<td class="c">x</td>)"},
         {2, R"(<td class="c" colspan="2">x</td>)"},
         {13, R"(<td class="c" colspan="13">x</td>)"},
     };
@@ -126,7 +126,7 @@ TEST(HtmlReport, MessageCell)
     calc::TMeldungsListe messages;
     THtmlReport empty;
     empty.AddMessageCell(QStringLiteral("vr_mld_id_bezeichnung"), messages, 0);
-    EXPECT_EQ(empty.Lines(), (QStringList{R"(<td class="vr_mld_id_bezeichnung" style="width: 500px">)", "</td>"}));
+    EXPECT_EQ(empty.Lines(), (QStringList{R"(<td class="vr_mld_id_bezeichnung">)", "</td>"}));
 
     messages.Add(calc::TMeldung::Create(QStringLiteral("Ventil zu klein"), calc::mkWarnung));
     messages.Add(calc::TMeldung::Create(QStringLiteral("a<b"), calc::mkHinweis));

@@ -63,8 +63,8 @@ TEST_F(RenovationTables, CircuitEvaluation)
 
     THtmlReport report;
     TResultTables().addSanierungCircuit(report, Circuit);
-    const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\" style=\"width: 500px\">%1</td>");
-    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">%1</td>");
+    const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
+    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
     auto row = [&](const QString& label, const QString& value) {
         return QStringList{"<tr class=\"vr\">", b.arg(label), v.arg(value), "</tr>"};
     };
@@ -75,7 +75,7 @@ TEST_F(RenovationTables, CircuitEvaluation)
              << row("Pumpe", "3-stufige Pumpe") << row("Pumpenstufe", "2")
              << row("Förderhöhe", "250 mbar  (entspricht 2,50 m)") << row("Volumenstrom", "64 l/h")
              << row("Vorlauftemperatur", "55  °C") << row("Rücklauftemperatur", "  ") << "</table>"
-             << "<p class=\"vr_beschreibung\">Ersetzte Heizkörper</p>" << "<table class=\"vr\">"
+             << "<p class=\"vr_beschreibung\">Ersetzte Heizkörper</p>" << "<table class=\"vr\" width=\"99%\">"
              << "<tr class=\"vr\">" << b.arg("")
              << "<td class=\"vr_mld_bezeichnung\" colspan=\"3\"></td>" << "</tr>"
              << "<tr class=\"vr\">" << b.arg("Raum") << b.arg("Heizkörper") << b.arg("Ventil") << b.arg("Voreinstellung")
@@ -118,7 +118,7 @@ TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
         EXPECT_EQ(lines.at(1), heading.arg("Altbau"));
         EXPECT_EQ(CountOf(lines, heading.arg("HK &lt;neu&gt;")), 1);
         EXPECT_EQ(CountOf(lines, heading.arg("HK 2")), 0);
-        EXPECT_TRUE(lines.contains(QStringLiteral("<td class=\"vr_mld_bezeichnung\" style=\"width: 500px\">Gesamtvolumenstrom</td>")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("<td class=\"vr_mld_bezeichnung\">Gesamtvolumenstrom</td>")));
         EXPECT_EQ(lines.last(), QStringLiteral("</div>"));
     }
 }

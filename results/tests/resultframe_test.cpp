@@ -12,10 +12,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTextDocument>
 
 using namespace results;
@@ -137,6 +141,75 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
                                              QStringLiteral("tab %1").arg(int(TResultTab::Room))}));
     // The browser's own context menu never appears.
     EXPECT_EQ(frame.htmlHeizLast->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+// Where a laid-out line of a table cell begins inside a word: the text around the break.
+QStringList WordsBrokenInTables(const QTextDocument& document)
+{
+    QStringList broken;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!QTextCursor(block).currentTable() || !block.layout())
+            continue;
+        const QString text = block.text();
+        const QTextLayout* layout = block.layout();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = layout->lineAt(i).textStart();
+            if (start <= 0 || start > text.size())
+                continue;
+            const QChar before = text.at(start - 1);
+            // Breaks after a blank, a line break, a soft hyphen or a hyphen are between words, and so
+            // is one after the slash of a quotient of quantities ("Q HK/Q R"); a number or type code
+            // ("22/600/800") never breaks.
+            const bool quotient = before == u'/' && start < text.size() && text.at(start).isLetter();
+            if (before == u' ' || before == QChar(QChar::LineSeparator) || before == QChar(QChar::SoftHyphen) ||
+                before == u'-' || before == u'\n' || quotient)
+                continue;
+            broken << text.mid(std::max(0, start - 12), 12) + u'|' + text.mid(start, 12);
+        }
+    }
+    return broken;
+}
+
+// Each result tab of the example house at the frame widths of a 1366 and a 1920 pixel wide
+// screen (less the project tree): no table breaks a word or a number inside.
+TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
+{
+    calc::TModelVirProject* project = OpenCalculatedExample();
+    ASSERT_TRUE(project);
+    auto* circuit = project->Circuits.Item<calc::TModelVirCircuit>(0);
+    for (const QSize size : {QSize(1066, 620), QSize(1620, 930)}) {
+        int tables = 0;
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(size);
+        frame.show();
+        frame.ShowCircuitResult(circuit);
+        for (int index = 0; index < frame.PageControl1->count(); ++index) {
+            if (!frame.PageControl1->isTabVisible(index))
+                continue;
+            QWidget* tab = frame.PageControl1->widget(index);
+            frame.PageControl1->setCurrentWidget(tab);
+            QApplication::processEvents();
+            for (QTextBrowser* browser : tab->findChildren<QTextBrowser*>()) {
+                if (!qEnvironmentVariable("VR_RESULT_SHOTS").isEmpty())
+                    frame.grab().save(qEnvironmentVariable("VR_RESULT_SHOTS") + u'/' + browser->objectName() +
+                                      QString::number(size.width()) + QStringLiteral(".png"));
+                for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+                    tables += QTextCursor(block).currentTable() ? 1 : 0;
+                // The example house's raw typology key ("TypologieDeutschland / ID=EFH_E | ...") is
+                // never shown.
+                EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("ID=")))
+                    << browser->objectName().toStdString();
+                const QStringList broken = WordsBrokenInTables(*browser->document());
+                EXPECT_TRUE(broken.isEmpty()) << browser->objectName().toStdString() << " at " << size.width() << ": "
+                                              << broken.join(QStringLiteral("; ")).toStdString();
+                // The tables fit the page: nothing to scroll sideways.
+                EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1)
+                    << browser->objectName().toStdString() << " at " << size.width();
+            }
+        }
+        EXPECT_GT(tables, 50) << "the check saw the tables' cells";
+    }
 }
 
 TEST_F(ResultFrame, BuildingResultOfAnOrdinaryBuildingHoldsTheMessagesOnly)

@@ -75,8 +75,8 @@ TEST_F(ResultLinks, SimpleEntryOpensTheCircuitTable)
 {
     Project->SimpleEntry = true;
     const QString table = QStringLiteral("tab %1").arg(int(TResultTab::CircuitTable));
-    EXPECT_EQ(Click(*Room, 0), (QStringList{"table HK1 Bad", table}));
-    EXPECT_EQ(Click(*Radiator, 0), (QStringList{"table HK1 HK Bad", table}));
+    EXPECT_EQ(Click(*Room, 0), (QStringList{"table HK1 Bad", table, "focus HK1 Bad"}));
+    EXPECT_EQ(Click(*Radiator, 0), (QStringList{"table HK1 HK Bad", table, "focus HK1 HK Bad"}));
 }
 
 TEST_F(ResultLinks, PresetsOnlyWhileTheirTabShows)
@@ -85,7 +85,8 @@ TEST_F(ResultLinks, PresetsOnlyWhileTheirTabShows)
     presets->NewIdentity();
     EXPECT_EQ(Click(*presets, 0), QStringList());
     Navigation.RenovationVisible = true;
-    EXPECT_EQ(Click(*presets, 0), (QStringList{QStringLiteral("tab %1").arg(int(TResultTab::Renovation))}));
+    EXPECT_EQ(Click(*presets, 0), (QStringList{QStringLiteral("tab %1").arg(int(TResultTab::Renovation)),
+                                               QStringLiteral("presets ") + presets->GetGuid().ToString()}));
 }
 
 TEST_F(ResultLinks, UnknownMalformedAndForeignLinks)

@@ -66,16 +66,16 @@ TEST_F(ResultTables, HeatLoadTableRows)
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines.at(1).toStdString(), "<p class=\"vr_beschreibung\">Tabelle Überschlägige Raumheizlasten </p>");
     // 12.25 m² → 122.5 → 122 (half to even) → 12,2; 12.75 → 127.5 → 128 → 12,8.
-    const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">%1</td>");
+    const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
     const QStringList first{
-        "<tr class=\"vr\">", cell.arg("1"), cell.arg(Link(*manual, "Wohnen &amp; &lt;Essen&gt;")), cell.arg("Wohnzimmer"),
+        "<tr class=\"vr\">", cell.arg("1"), cell.arg(Link(*manual, "Wohnen &amp; &lt;Essen&gt;")), cell.arg("Wohn-/Schlafraum"),
         cell.arg("EG"), cell.arg("12,2"), cell.arg("31"), cell.arg("20"), cell.arg(" "), cell.arg(" "),
         cell.arg("1500  <sup>*1</sup>"), "</tr>"};
     const QStringList second{
-        "<tr class=\"vr\">", cell.arg("2"), cell.arg(Link(*computed, "Bad")), cell.arg("Wohnzimmer"), cell.arg("EG"),
+        "<tr class=\"vr\">", cell.arg("2"), cell.arg(Link(*computed, "Bad")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
         cell.arg("12,8"), cell.arg("32"), cell.arg("24"), cell.arg("300"), cell.arg("600"), cell.arg("900"), "</tr>"};
     const QStringList third{
-        "<tr class=\"vr\">", cell.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohnzimmer"), cell.arg("EG"),
+        "<tr class=\"vr\">", cell.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
         cell.arg("20"), cell.arg("50"), cell.arg("20"), cell.arg("0"), cell.arg("0"), cell.arg("unbeheizt"), "</tr>"};
     const qsizetype at = lines.indexOf(cell.arg("1")) - 1;
     ASSERT_GT(at, 0);
@@ -83,8 +83,15 @@ TEST_F(ResultTables, HeatLoadTableRows)
     EXPECT_EQ(lines.mid(at + 12, 12).join(u'\n').toStdString(), second.join(u'\n').toStdString());
     EXPECT_EQ(lines.mid(at + 24, 12).join(u'\n').toStdString(), third.join(u'\n').toStdString());
     EXPECT_EQ(lines.mid(at + 36),
-              (QStringList{"<td class=\"vr_mld_id_legende\" colspan=\"10\">*1) Heizlast von Hand eingegeben</td>",
-                           "</table>", "</div>"}));
+              (QStringList{"<tr class=\"vr\">", "<td class=\"vr_mld_id_legende\" colspan=\"10\">*1) Heizlast von Hand eingegeben</td>",
+                           "</tr>", "</table>", "</div>"}));
+
+    // Without a load typed in by hand there is no mark and no footnote.
+    manual->ManuelleEingabeHL = false;
+    THtmlReport computedOnly;
+    TResultTables().addRaumTransmission(computedOnly, circuit);
+    EXPECT_FALSE(computedOnly.Text().contains(QStringLiteral("*1")));
+    EXPECT_FALSE(computedOnly.Text().contains(QStringLiteral("von Hand")));
 }
 
 TEST_F(ResultTables, StageAndPumpTexts)
@@ -147,17 +154,17 @@ TEST_F(ResultTables, ValveTableWithAndWithoutSimpleEntry)
         ASSERT_EQ(lines.at(0).toStdString(), "<div>");
         EXPECT_EQ(lines.at(1).toStdString(), "<p class=\"vr_beschreibung\">Einstellwerte der Heizkörperventile</p>");
         EXPECT_EQ(lines.at(5).toStdString(), "<td class=\"vr_mld_bezeichnung\" colspan=\"6\">Berechnete Werte</td>");
-        const QStringList headers = Between(lines, QStringLiteral("<td class=\"vr_mld_bezeichnung\" style=\"width: 500px\">Nr.</td>"),
+        const QStringList headers = Between(lines, QStringLiteral("<td class=\"vr_mld_bezeichnung\">Nr.</td>"),
                                             QStringLiteral("</tr>"));
         EXPECT_EQ(headers.size() - 1, simple ? 12 : 13);
-        const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">%1</td>");
+        const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
         QStringList row{cell.arg("1"), cell.arg(Link(*room, "Küche"))};
         if (!simple)
             row << cell.arg(Link(*radiator, "HK &quot;1&quot;"));
         // 52.5 → 52 (half to even); 1234.4 → 1234; 1.26 → 1,3; 0.12345 → 123 / 1000; 87.5 → 88; 42.4 l/h → 42.
         row << cell.arg("52") << cell.arg("1234") << cell.arg("1,3") << cell.arg("mittel") << cell.arg("0,123")
             << cell.arg("88") << cell.arg("42") << cell.arg("Heimeier<br />V-exakt") << cell.arg("4")
-            << "<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">" << "</td>" << "</tr>";
+            << "<td class=\"vr_mld_id_bezeichnung\">" << "</td>" << "</tr>";
         const qsizetype at = lines.indexOf(cell.arg("1"));
         ASSERT_GT(at, 0);
         EXPECT_EQ(lines.mid(at, row.size()), row);
@@ -186,8 +193,8 @@ TEST_F(ResultTables, ValveSectionsWithoutErrors)
     THtmlReport report;
     TResultTables().addVentilEinstellungen(report, circuit, false);
     const QStringList lines = report.Lines();
-    const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\" style=\"width: 500px\">%1</td>");
-    const QString d = QStringLiteral("<td class=\"vr_mld_desc\" style=\"width: 500px\">%1</td>");
+    const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\">%1</td>");
+    const QString d = QStringLiteral("<td class=\"vr_mld_desc\">%1</td>");
     const QStringList pump{
         "<div>", "<p class=\"vr_beschreibung\">Einstellung der Pumpe im Heizkreis \"HK &lt;1&gt;\"</p>",
         "<table class=\"vr\">", "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Einstellung der Pumpe:</td>",
@@ -197,8 +204,8 @@ TEST_F(ResultTables, ValveSectionsWithoutErrors)
         "</tr>", "</table>", "</div>"};
     EXPECT_EQ(lines.mid(0, pump.size()), pump);
 
-    const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\" style=\"width: 500px\">%1</td>");
-    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">%1</td>");
+    const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
+    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
     EXPECT_TRUE(lines.contains(v.arg("62  °C"))); // 62.5 → 62
     EXPECT_TRUE(lines.contains(v.arg("47  °C")));
     // The pump replacement: the measure without its bars, and the design head.
@@ -284,8 +291,8 @@ TEST_F(ResultTables, BuildingSums)
     Building->MixedReturnTemperature = 49.6;
     THtmlReport report;
     TResultTables().addBuildSum(report, Building);
-    const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\" style=\"width: 500px\">%1</td>");
-    const QString d = QStringLiteral("<td class=\"vr_mld_desc\" style=\"width: 500px\">%1</td>");
+    const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\">%1</td>");
+    const QString d = QStringLiteral("<td class=\"vr_mld_desc\">%1</td>");
     EXPECT_EQ(report.Lines(),
               (QStringList{"<div>", "<p class=\"vr_beschreibung\">Summen des Gebäudes \"Haus A\"</p>", "<table class=\"vr\">",
                            "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Werte des Gebäudes:</td>", "</tr>",
@@ -320,13 +327,13 @@ TEST_F(ResultTables, OverviewOfAVariantAgainstItsOriginal)
     THtmlReport report;
     TResultTables().AddHeizkoerperUebersicht(report, *circuit);
     const QStringList& lines = report.Lines();
-    const QString h = QStringLiteral("<td class=\"vr_mld_bezeichnung\" style=\"width: 500px\">%1</td>");
-    const QString c = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\" style=\"width: 500px\">%1</td>");
+    const QString h = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
+    const QString c = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
     EXPECT_EQ(lines.at(7).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht</p>");
     EXPECT_EQ(lines.mid(10, 6), (QStringList{h.arg("Nr."), h.arg("Bezeichnung"), h.arg("Raumart"), h.arg("Geschoss"),
                                              h.arg("Heizkörper alt"), h.arg("Heizkörper neu")}));
-    const QStringList roomCells{c.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohnzimmer"), c.arg("EG")};
-    const QStringList extraCells{c.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohnzimmer"), c.arg("EG")};
+    const QStringList roomCells{c.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
+    const QStringList extraCells{c.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
     QStringList rows;
     rows << "<tr class=\"vr\">" << roomCells << c.arg("alt 1") << c.arg("neu 1") << "</tr>"
          << "<tr class=\"vr\">" << roomCells << c.arg("") << c.arg("neu 2") << "</tr>"

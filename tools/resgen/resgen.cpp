@@ -248,24 +248,50 @@ void Radiator(QPainter& p, const QRectF& box, const QColor& colour)
     }
 }
 
-// The circuit: a pump, the pipe and radiators near, in the middle and far from it.
+void PumpSymbol(QPainter& p, const QPointF& c, double radius);
+
+// The pump distances of the radiator page. Without labels (entfernungen): the pump and the pipe
+// with the distance measured along it. With labels (NahMittelFern): three radiators near, in the
+// middle of and far from the pump, shaded like the distance list; the upper third stays free for
+// the page's distance labels, whose centres lie at 30, 56 and 82 % of the width.
 void Distances(QPainter& p, const QRectF& r, bool labelled)
 {
-    const double y = r.height() * 0.75;
+    const double w = r.width(), h = r.height();
+    const double y = labelled ? h * 0.78 : h * 0.45;
     p.setPen(QPen(QColor(200, 40, 40), 3));
-    p.drawLine(QPointF(r.width() * 0.12, y), QPointF(r.width() * 0.95, y));
+    p.drawLine(QPointF(w * 0.1, y), QPointF(w * 0.97, y));
     p.setPen(QPen(QColor(40, 60, 200), 3));
-    p.drawLine(QPointF(r.width() * 0.12, y + 8), QPointF(r.width() * 0.95, y + 8));
-    p.setPen(QPen(QColor(40, 40, 40), 1.5));
-    p.setBrush(QColor(90, 160, 90));
-    p.drawEllipse(QPointF(r.width() * 0.07, y + 4), r.height() * 0.12, r.height() * 0.12);
-    const QColor shades[] = {QColor(120, 200, 120), QColor(240, 200, 70), QColor(230, 110, 90)};
+    p.drawLine(QPointF(w * 0.1, y + 8), QPointF(w * 0.97, y + 8));
+    PumpSymbol(p, QPointF(w * 0.07, y + 4), std::min(h * 0.12, 11.0));
+    if (!labelled) {
+        // The measure: from the pump along the pipe, with arrow heads at both ends.
+        const double m = h * 0.2, x0 = w * 0.07, x1 = w * 0.95;
+        p.setPen(QPen(QColor(60, 60, 60), 1.2));
+        p.drawLine(QPointF(x0, m), QPointF(x1, m));
+        p.drawLine(QPointF(x0, m - 5), QPointF(x0, y - 12));
+        p.drawLine(QPointF(x1, m - 5), QPointF(x1, y - 4));
+        p.setBrush(QColor(60, 60, 60));
+        QPolygonF a, b;
+        a << QPointF(x0, m) << QPointF(x0 + 8, m - 4) << QPointF(x0 + 8, m + 4);
+        b << QPointF(x1, m) << QPointF(x1 - 8, m - 4) << QPointF(x1 - 8, m + 4);
+        p.drawPolygon(a);
+        p.drawPolygon(b);
+        for (int i = 0; i < 3; ++i)
+            Radiator(p, QRectF(w * (0.3 + 0.26 * i) - w * 0.07, y + 14, w * 0.14, h * 0.3), QColor(235, 235, 235));
+        return;
+    }
+    // Near, middle, far: the colours of the distance list.
+    const QColor shades[] = {QColor(154, 204, 255), QColor(255, 204, 0), QColor(255, 101, 0)};
     for (int i = 0; i < 3; ++i) {
-        const double x = r.width() * (0.25 + 0.27 * i);
+        const double cx = w * (0.3 + 0.26 * i);
+        p.setPen(Qt::NoPen);
+        QColor zone = shades[i];
+        zone.setAlpha(70);
+        p.setBrush(zone);
+        p.drawRect(QRectF(cx - w * 0.13, h * 0.02, w * 0.26, h * 0.96));
         p.setPen(QPen(QColor(80, 80, 80), 1.5));
-        p.drawLine(QPointF(x + 6, y), QPointF(x + 6, r.height() * 0.5));
-        Radiator(p, QRectF(x, r.height() * 0.15, r.width() * 0.18, r.height() * 0.35),
-                 labelled ? shades[i] : QColor(235, 235, 235));
+        p.drawLine(QPointF(cx, y), QPointF(cx, h * 0.66));
+        Radiator(p, QRectF(cx - w * 0.08, h * 0.42, w * 0.16, h * 0.24), shades[i]);
     }
 }
 
@@ -622,6 +648,53 @@ QString ProductPictureRows()
 }
 
 // The icons of the catalogue's product kinds, its zoom and close glyphs and the branch pictures.
+// The three logos of the window's icon panel and the about box: plain marks of our own (a flame, a
+// drop, a house in a ring) on a light ground, no lettering and no maker's artwork.
+void Logo(QPainter& p, const QRectF& r, int number)
+{
+    p.fillRect(r, QColor(0xF3, 0xF8, 0xFE));
+    const QColor colours[] = {QColor(0xE0, 0x6A, 0x2C), QColor(0x2C, 0x7F, 0xC8), QColor(0x3C, 0x9A, 0x5A)};
+    const QColor colour = colours[(number - 1) % 3];
+    const double side = r.height() - 8;
+    const QRectF mark(r.left() + 6, r.top() + 4, side, side);
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const QPointF c = mark.center();
+    const double s = side / 2;
+    if (number == 1) { // flame
+        QPainterPath flame;
+        flame.moveTo(c.x(), c.y() - s * 0.7);
+        flame.cubicTo(c.x() + s * 0.6, c.y() - s * 0.1, c.x() + s * 0.4, c.y() + s * 0.6, c.x(), c.y() + s * 0.6);
+        flame.cubicTo(c.x() - s * 0.4, c.y() + s * 0.6, c.x() - s * 0.6, c.y() - s * 0.1, c.x(), c.y() - s * 0.7);
+        p.drawPath(flame);
+    } else if (number == 2) { // drop
+        QPainterPath drop;
+        drop.moveTo(c.x(), c.y() - s * 0.7);
+        drop.cubicTo(c.x() + s * 0.1, c.y() - s * 0.4, c.x() + s * 0.5, c.y(), c.x() + s * 0.5, c.y() + s * 0.2);
+        drop.arcTo(QRectF(c.x() - s * 0.5, c.y() - s * 0.3, s, s), 0, -180);
+        drop.cubicTo(c.x() - s * 0.5, c.y(), c.x() - s * 0.1, c.y() - s * 0.4, c.x(), c.y() - s * 0.7);
+        p.drawPath(drop);
+    } else { // house
+        QPolygonF house;
+        house << QPointF(c.x(), c.y() - s * 0.6) << QPointF(c.x() + s * 0.55, c.y() - s * 0.05)
+              << QPointF(c.x() + s * 0.4, c.y() - s * 0.05) << QPointF(c.x() + s * 0.4, c.y() + s * 0.55)
+              << QPointF(c.x() - s * 0.4, c.y() + s * 0.55) << QPointF(c.x() - s * 0.4, c.y() - s * 0.05)
+              << QPointF(c.x() - s * 0.55, c.y() - s * 0.05);
+        p.drawPolygon(house);
+    }
+    // Three bars beside the mark stand for a name, so that the picture reads as a logo.
+    const double x = mark.right() + 6;
+    const double width = r.right() - 6 - x;
+    for (int i = 0; i < 3; ++i) {
+        const double share = i == 0 ? 1.0 : i == 1 ? 0.7 : 0.45;
+        p.setBrush(i == 0 ? colour : colour.lighter(140));
+        p.drawRoundedRect(QRectF(x, mark.top() + 3 + i * side / 3.2, width * share, side / 6), 1.5, 1.5);
+    }
+}
+
 void ProductCatalogueFiles(const QString& root)
 {
     SaveFile(root, QStringLiteral("Icons/Bitmaps32x32/WHerst.bmp"),
@@ -655,6 +728,311 @@ void ProductCatalogueFiles(const QString& root)
              Draw(110, 80, [](QPainter& p, const QRectF& r) { Office(p, r, QColor(240, 220, 190)); }, true));
 }
 
+// --- circuit and radiator pages ---------------------------------------------------------------------
+
+// A valve body: two triangles tip to tip.
+void ValveSymbol(QPainter& p, const QPointF& c, double s, const QColor& fill)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(fill);
+    QPolygonF left, right;
+    left << QPointF(c.x() - 1.6 * s, c.y() - s) << c << QPointF(c.x() - 1.6 * s, c.y() + s);
+    right << QPointF(c.x() + 1.6 * s, c.y() - s) << c << QPointF(c.x() + 1.6 * s, c.y() + s);
+    p.drawPolygon(left);
+    p.drawPolygon(right);
+}
+
+// A heat meter: a round dial on the pipe with its counter window.
+void MeterSymbol(QPainter& p, const QPointF& c, double r, const QColor& fill)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(fill);
+    p.drawEllipse(c, r, r);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(c.x() - r * 0.6, c.y() - r * 0.35, r * 1.2, r * 0.7));
+}
+
+// A strainer: a box with a slanted screen.
+void StrainerSymbol(QPainter& p, const QPointF& c, double s)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(c.x() - s, c.y() - s, 2 * s, 2 * s));
+    p.drawLine(QPointF(c.x() - s, c.y() - s), QPointF(c.x() + s, c.y() + s));
+    p.drawLine(QPointF(c.x() - s * 0.3, c.y() - s), QPointF(c.x() + s, c.y() + s * 0.3));
+}
+
+// A check valve: a circle with a flap and the arrow of the flow.
+void CheckValveSymbol(QPainter& p, const QPointF& c, double s)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawEllipse(c, s, s);
+    p.setBrush(QColor(40, 40, 40));
+    QPolygonF flap;
+    flap << QPointF(c.x() - s * 0.5, c.y() - s * 0.6) << QPointF(c.x() + s * 0.6, c.y())
+         << QPointF(c.x() - s * 0.5, c.y() + s * 0.6);
+    p.drawPolygon(flap);
+}
+
+// The frame of the fitting pictures: boiler at the left, flow above and return below to one
+// radiator at the right; Fittings draws on the flow pipe between x0 and x1 at height y.
+void FittingCircuit(QPainter& p, const QRectF& r, const std::function<void(double x0, double x1, double y)>& fittings)
+{
+    const double w = r.width(), h = r.height();
+    const QColor flow(210, 60, 40), back(50, 100, 190);
+    const double top = h * 0.3, bottom = h * 0.82;
+    BoilerFront(p, QRectF(0, h * 0.18, w * 0.22, h * 0.72), QColor(240, 240, 240));
+    p.setPen(QPen(flow, 2.5));
+    p.drawLine(QPointF(w * 0.17, top), QPointF(w * 0.9, top));
+    p.drawLine(QPointF(w * 0.9, top), QPointF(w * 0.9, h * 0.46));
+    p.setPen(QPen(back, 2.5));
+    p.drawLine(QPointF(w * 0.17, bottom), QPointF(w * 0.96, bottom));
+    p.drawLine(QPointF(w * 0.96, bottom), QPointF(w * 0.96, h * 0.7));
+    Radiator(p, QRectF(w * 0.78, h * 0.46, w * 0.2, h * 0.24), QColor(245, 245, 245));
+    PumpSymbol(p, QPointF(w * 0.3, bottom), h * 0.07);
+    fittings(w * 0.3, w * 0.74, top);
+}
+
+// Heat meter given once: the whole meter group as one box with its pressure loss.
+void HeatMeterOnce(QPainter& p, const QRectF& r)
+{
+    FittingCircuit(p, r, [&p, &r](double x0, double x1, double y) {
+        const double h = r.height();
+        const QRectF box(x0 + (x1 - x0) * 0.15, y - h * 0.14, (x1 - x0) * 0.7, h * 0.28);
+        p.setPen(QPen(QColor(60, 60, 60), 1.2, Qt::DashLine));
+        p.setBrush(QColor(255, 244, 200));
+        p.drawRoundedRect(box, 4, 4);
+        MeterSymbol(p, box.center(), h * 0.1, QColor(250, 210, 90));
+        QFont f = p.font();
+        f.setPixelSize(std::max(9, int(h * 0.11)));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(QRectF(box.left(), box.bottom() + 1, box.width(), h * 0.16), Qt::AlignCenter,
+                   QString::fromUtf8("\u0394p"));
+    });
+}
+
+// Heat meter part by part: ball valve, strainer, meter and ball valve, each with its own kv value.
+void HeatMeterParts(QPainter& p, const QRectF& r)
+{
+    FittingCircuit(p, r, [&p, &r](double x0, double x1, double y) {
+        const double h = r.height(), step = (x1 - x0) / 5;
+        ValveSymbol(p, QPointF(x0 + step, y), h * 0.05, QColor(250, 250, 250));
+        StrainerSymbol(p, QPointF(x0 + 2 * step, y), h * 0.06);
+        MeterSymbol(p, QPointF(x0 + 3 * step, y), h * 0.08, QColor(250, 210, 90));
+        ValveSymbol(p, QPointF(x0 + 4 * step, y), h * 0.05, QColor(250, 250, 250));
+    });
+}
+
+// Other fittings: a strainer, a check valve and a balancing valve, no meter.
+void OtherFittings(QPainter& p, const QRectF& r)
+{
+    FittingCircuit(p, r, [&p, &r](double x0, double x1, double y) {
+        const double h = r.height(), step = (x1 - x0) / 4;
+        StrainerSymbol(p, QPointF(x0 + step, y), h * 0.06);
+        CheckValveSymbol(p, QPointF(x0 + 2 * step, y), h * 0.065);
+        ValveSymbol(p, QPointF(x0 + 3 * step, y), h * 0.05, QColor(170, 210, 240));
+    });
+}
+
+// The circuit types of the circuit page: 1 a plain circuit with its pump, 2 a circuit whose
+// mixer lowers the flow temperature, 3 several circuits on a distributor, each with its pump.
+void CircuitType(QPainter& p, const QRectF& r, int type)
+{
+    const double w = r.width(), h = r.height();
+    const QColor flow(210, 60, 40), back(50, 100, 190), mixed(160, 70, 160);
+    BoilerFront(p, QRectF(0, h * 0.2, w * 0.24, h * 0.7), QColor(240, 240, 240));
+    auto radiator = [&](double x, double top, double bottom, const QColor& supply) {
+        p.setPen(QPen(supply, 2));
+        p.drawLine(QPointF(x, top), QPointF(x, h * 0.44));
+        p.setPen(QPen(back, 2));
+        p.drawLine(QPointF(x + w * 0.1, bottom), QPointF(x + w * 0.1, h * 0.6));
+        Radiator(p, QRectF(x - w * 0.02, h * 0.44, w * 0.14, h * 0.16), QColor(245, 245, 245));
+    };
+    const double top = h * 0.3, bottom = h * 0.78;
+    if (type == 3) {
+        // The distributor: an upright bar, two circuits leaving it one above the other.
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(w * 0.3, h * 0.12, w * 0.06, h * 0.78));
+        p.setPen(QPen(flow, 2.5));
+        p.drawLine(QPointF(w * 0.2, top), QPointF(w * 0.3, top));
+        p.setPen(QPen(back, 2.5));
+        p.drawLine(QPointF(w * 0.2, bottom), QPointF(w * 0.3, bottom));
+        for (int i = 0; i < 2; ++i) {
+            const double y = h * (0.18 + 0.12 * i);
+            const double yb = h * (0.72 + 0.12 * i);
+            p.setPen(QPen(flow, 2.5));
+            p.drawLine(QPointF(w * 0.36, y), QPointF(w * (0.6 + 0.22 * i), y));
+            p.setPen(QPen(back, 2.5));
+            p.drawLine(QPointF(w * 0.36, yb), QPointF(w * (0.7 + 0.22 * i), yb));
+            radiator(w * (0.6 + 0.22 * i), y, yb, flow);
+            PumpSymbol(p, QPointF(w * (0.44 + 0.04 * i), y), h * 0.05);
+        }
+        return;
+    }
+    p.setPen(QPen(flow, 2.5));
+    p.drawLine(QPointF(w * 0.2, top), QPointF(w * (type == 2 ? 0.48 : 0.95), top));
+    p.setPen(QPen(back, 2.5));
+    p.drawLine(QPointF(w * 0.2, bottom), QPointF(w * 0.95, bottom));
+    if (type == 2) {
+        // The three-way mixer takes return water into the flow.
+        const QPointF c(w * 0.5, top);
+        p.setPen(QPen(back, 2));
+        p.drawLine(QPointF(c.x(), bottom), QPointF(c.x(), c.y() + h * 0.06));
+        p.setPen(QPen(mixed, 2.5));
+        p.drawLine(QPointF(c.x(), top), QPointF(w * 0.95, top));
+        ValveSymbol(p, c, h * 0.05, QColor(250, 250, 250));
+        p.setPen(QPen(QColor(40, 40, 40), 1.2));
+        p.drawLine(c, QPointF(c.x(), c.y() - h * 0.12));
+        p.drawEllipse(QPointF(c.x(), c.y() - h * 0.15), h * 0.04, h * 0.04);
+    }
+    const QColor supply = type == 2 ? mixed : flow;
+    radiator(w * 0.62, top, bottom, supply);
+    radiator(w * 0.82, top, bottom, supply);
+    PumpSymbol(p, QPointF(w * (type == 2 ? 0.4 : 0.38), type == 2 ? bottom : top), h * 0.065);
+}
+
+// The kinds of the radiator page's kind list, by their index: 0 cast sections, 1 panel, 2 steel
+// sections, 3 special design, 4 the delete entry, 5 the under-window convector.
+void RadiatorKind(QPainter& p, const QRectF& r, int kind)
+{
+    const double w = r.width(), h = r.height();
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    switch (kind) {
+    case 0:
+        p.setBrush(QColor(150, 150, 155));
+        for (int i = 0; i < 5; ++i)
+            p.drawRoundedRect(QRectF(w * (0.1 + 0.16 * i), h * 0.15, w * 0.14, h * 0.7), 2, 2);
+        break;
+    case 1:
+        p.setBrush(QColor(245, 245, 245));
+        p.drawRect(QRectF(w * 0.06, h * 0.22, w * 0.88, h * 0.56));
+        for (int i = 1; i < 8; ++i)
+            p.drawLine(QPointF(w * (0.06 + 0.11 * i), h * 0.26), QPointF(w * (0.06 + 0.11 * i), h * 0.74));
+        break;
+    case 2:
+        p.setBrush(QColor(235, 235, 240));
+        for (int i = 0; i < 6; ++i)
+            p.drawRect(QRectF(w * (0.08 + 0.14 * i), h * 0.12, w * 0.08, h * 0.76));
+        p.drawLine(QPointF(w * 0.08, h * 0.18), QPointF(w * 0.92, h * 0.18));
+        p.drawLine(QPointF(w * 0.08, h * 0.82), QPointF(w * 0.92, h * 0.82));
+        break;
+    case 3:
+        p.setBrush(QColor(245, 235, 215));
+        p.drawRoundedRect(QRectF(w * 0.1, h * 0.1, w * 0.8, h * 0.8), w * 0.3, h * 0.2);
+        break;
+    case 4:
+        Cross(p, r, QColor(200, 30, 30));
+        break;
+    default:
+        p.setBrush(QColor(220, 225, 230));
+        p.drawRect(QRectF(w * 0.04, h * 0.45, w * 0.92, h * 0.4));
+        p.setBrush(QColor(120, 120, 125));
+        for (int i = 0; i < 9; ++i)
+            p.drawRect(QRectF(w * (0.08 + 0.1 * i), h * 0.5, w * 0.04, h * 0.3));
+        p.setPen(QPen(QColor(120, 170, 220), 1.5));
+        p.setBrush(QColor(215, 235, 250));
+        p.drawRect(QRectF(w * 0.2, h * 0.05, w * 0.6, h * 0.34));
+        break;
+    }
+}
+
+// --- base data: pump and energy-label pictures --------------------------------------------------------
+
+// A wet-rotor circulating pump seen from the front: pipe flanges left and right, the volute in
+// the middle, the motor above it and the terminal box with its display.
+void CirculatingPump(QPainter& p, const QRectF& r, const QColor& body)
+{
+    const double w = r.width(), h = r.height();
+    p.fillRect(r, QColor(250, 250, 250));
+    p.setPen(QPen(QColor(70, 70, 70), std::max(1.0, w / 120)));
+    p.setBrush(QColor(190, 190, 195));
+    p.drawRect(QRectF(w * 0.04, h * 0.68, w * 0.92, h * 0.12));
+    p.setBrush(QColor(150, 150, 155));
+    for (double x : {0.06, 0.86})
+        p.drawRect(QRectF(w * x, h * 0.62, w * 0.08, h * 0.24));
+    p.setBrush(body.darker(115));
+    p.drawEllipse(QRectF(w * 0.28, h * 0.52, w * 0.44, h * 0.4));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(w * 0.3, h * 0.1, w * 0.4, h * 0.5), w * 0.05, w * 0.05);
+    p.setBrush(QColor(40, 40, 45));
+    p.drawRoundedRect(QRectF(w * 0.36, h * 0.18, w * 0.28, h * 0.16), 3, 3);
+    p.setPen(QPen(QColor(120, 220, 120), std::max(1.0, w / 100)));
+    p.drawLine(QPointF(w * 0.4, h * 0.26), QPointF(w * 0.6, h * 0.26));
+    p.setPen(QPen(QColor(70, 70, 70), 1));
+    p.setBrush(QColor(230, 60, 40));
+    p.drawEllipse(QPointF(w * 0.5, h * 0.46), w * 0.04, w * 0.04);
+}
+
+// An energy label: the classes A to G as arrows from green to red, growing wider, and the black
+// arrow of the class Letter beside its row.
+void EnergyLabel(QPainter& p, const QRectF& r, char letter)
+{
+    const double w = r.width(), h = r.height();
+    p.fillRect(r, Qt::white);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QColor colours[] = {QColor(0, 150, 64),  QColor(80, 180, 50), QColor(190, 210, 40), QColor(255, 230, 0),
+                              QColor(250, 180, 30), QColor(235, 110, 30), QColor(225, 30, 40)};
+    const double top = h * 0.08, row = h * 0.12;
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(int(row * 0.75));
+    p.setFont(f);
+    for (int i = 0; i < 7; ++i) {
+        const double y = top + i * row;
+        const double len = w * (0.3 + 0.055 * i);
+        QPolygonF arrow;
+        arrow << QPointF(w * 0.06, y + 1) << QPointF(w * 0.06 + len, y + 1) << QPointF(w * 0.06 + len + row * 0.4, y + row * 0.5)
+              << QPointF(w * 0.06 + len, y + row - 1) << QPointF(w * 0.06, y + row - 1);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colours[i]);
+        p.drawPolygon(arrow);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(w * 0.09, y, len, row), Qt::AlignLeft | Qt::AlignVCenter, QString(QLatin1Char(char('A' + i))));
+        if ('A' + i == letter) {
+            QPolygonF mark;
+            const double x = w * 0.72;
+            mark << QPointF(x, y + row * 0.5) << QPointF(x + row * 0.5, y - 1) << QPointF(w * 0.95, y - 1)
+                 << QPointF(w * 0.95, y + row + 1) << QPointF(x + row * 0.5, y + row + 1);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(20, 20, 20));
+            p.drawPolygon(mark);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(x + row * 0.4, y, w * 0.95 - x - row * 0.4, row), Qt::AlignCenter,
+                       QString(QLatin1Char(letter)));
+        }
+    }
+    p.setPen(QColor(60, 60, 60));
+    QFont small = p.font();
+    small.setBold(false);
+    small.setPixelSize(std::max(8, int(h * 0.06)));
+    p.setFont(small);
+    p.drawText(QRectF(0, top + 7 * row + h * 0.02, w, h - (top + 7 * row)), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("Umwälzpumpe"));
+}
+
+// The picture table of the base data: the pictures of the catalogue pumps, named by the pumps'
+// picture names, and the energy labels "Label-A" .. "Label-G", all as JPEG.
+QString BaseDataPictureRows()
+{
+    QString sql = QStringLiteral("-- Generated by vr_resgen: the pump and energy-label pictures of the base data.\n"
+                                 "CREATE TABLE Bilder (\n    BildName VARCHAR(100) NOT NULL,\n"
+                                 "    BildTyp VARCHAR(10) NOT NULL,\n    Bild BLOB,\n    PRIMARY KEY (BildName, BildTyp)\n);\n");
+    AddRow(sql, QStringLiteral("Nasslaeufer_25"),
+           Draw(200, 240, [](QPainter& p, const QRectF& r) { CirculatingPump(p, r, QColor(40, 120, 200)); }, true), "jpg");
+    AddRow(sql, QStringLiteral("Nasslaeufer_32"),
+           Draw(200, 240, [](QPainter& p, const QRectF& r) { CirculatingPump(p, r, QColor(200, 60, 50)); }, true), "jpg");
+    for (char letter = 'A'; letter <= 'G'; ++letter)
+        AddRow(sql, QStringLiteral("Label-%1").arg(QLatin1Char(letter)),
+               Draw(120, 150, [letter](QPainter& p, const QRectF& r) { EnergyLabel(p, r, letter); }, true), "jpg");
+    return sql;
+}
+
 // Writes the SQL text through a temporary file, so a failed run never leaves half a file.
 bool WriteSqlFile(const QString& sqlFile, const QString& sql)
 {
@@ -678,8 +1056,8 @@ bool WriteSqlFile(const QString& sqlFile, const QString& sql)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: vr_resgen RESOURCEDIR PICTURESQL [CATALOGUEPICTURESQL]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: vr_resgen RESOURCEDIR PICTURESQL [CATALOGUEPICTURESQL [BASEDATAPICTURESQL]]\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
@@ -691,9 +1069,23 @@ int main(int argc, char** argv)
     SaveFile(root, QStringLiteral("Images/Sprechblase_Stop.png"), Draw(48, 48, Stop, false));
     // Pump distances of the radiator page.
     SaveFile(root, QStringLiteral("Images/entfernungen.bmp"),
-             Draw(240, 90, [](QPainter& p, const QRectF& r) { Distances(p, r, false); }, true));
+             Draw(300, 80, [](QPainter& p, const QRectF& r) { Distances(p, r, false); }, true));
     SaveFile(root, QStringLiteral("Images/NahMittelFern.bmp"),
-             Draw(240, 90, [](QPainter& p, const QRectF& r) { Distances(p, r, true); }, true));
+             Draw(300, 120, [](QPainter& p, const QRectF& r) { Distances(p, r, true); }, true));
+    // The circuit page: circuit types and the special fittings, German and English names alike.
+    for (const char* suffix : {"", "_EN"}) {
+        const QString s = QLatin1String(suffix);
+        for (int type = 1; type <= 3; ++type)
+            SaveFile(root, QStringLiteral("Images/Heizkreis/Heizkreis%1%2.png").arg(type).arg(s),
+                     Draw(170, 110, [type](QPainter& p, const QRectF& r) { CircuitType(p, r, type); }, true));
+        SaveFile(root, QStringLiteral("Images/Heizkreis/Sonderbauten1_Heizkreis%1.png").arg(s), Draw(160, 88, HeatMeterOnce, true));
+        SaveFile(root, QStringLiteral("Images/Heizkreis/Sonderbauten2_2%1.png").arg(s), Draw(160, 88, HeatMeterParts, true));
+        SaveFile(root, QStringLiteral("Images/Heizkreis/Sonderbauten2_3%1.png").arg(s), Draw(160, 88, OtherFittings, true));
+    }
+    // The radiator kinds of the radiator page's kind list, by image index.
+    for (int kind = 0; kind <= 5; ++kind)
+        SaveFile(root, QStringLiteral("Images/Heizkoerper/ImgLHK%1.png").arg(kind),
+                 Draw(32, 24, [kind](QPainter& p, const QRectF& r) { RadiatorKind(p, r, kind); }, false));
 
     // Button glyphs.
     for (const char* style : {"Vista", "XP"}) {
@@ -710,6 +1102,10 @@ int main(int argc, char** argv)
             SaveFile(root, QStringLiteral("Images/Gebaeudedaten/Anlagentyp%1%2.png").arg(type).arg(QLatin1String(suffix)),
                      Draw(180, 135, [type](QPainter& p, const QRectF& r) { PlantType(p, r, type); }, true));
     SaveFile(root, QStringLiteral("Images/Grafik.bmp"), Draw(160, 120, PicturePlaceholder, true));
+    // Logos of the window's icon panel and the about box.
+    for (int number = 1; number <= 3; ++number)
+        SaveFile(root, QStringLiteral("Images/Logos/Logo%1.png").arg(number),
+                 Draw(78, 32, [number](QPainter& p, const QRectF& r) { Logo(p, r, number); }, false));
     // Start page buttons: with underscore at rest (muted), without when the mouse is over them.
     struct TStartButton
     {
@@ -773,10 +1169,12 @@ int main(int argc, char** argv)
                    .arg(QLatin1String(folder));
     if (!WriteSqlFile(sqlFile, sql))
         return 1;
-    if (argc == 4) {
+    if (argc >= 4) {
         ProductCatalogueFiles(root);
         if (!WriteSqlFile(QString::fromLocal8Bit(argv[3]), ProductPictureRows()))
             return 1;
     }
+    if (argc == 5 && !WriteSqlFile(QString::fromLocal8Bit(argv[4]), BaseDataPictureRows()))
+        return 1;
     return g_ok ? 0 : 1;
 }

@@ -36,6 +36,11 @@ public:
         if (Frame)
             Frame->ShowProject(object.As<calc::TModelVirProject>());
     }
+    void NameChanged() override
+    {
+        if (Frame)
+            Frame->RefreshSubtitle();
+    }
 };
 
 class TRoomPage : public TFramePage<TFrRaum> {
@@ -47,6 +52,11 @@ public:
             Frame->ShowRoom(object.As<calc::TModelVirRoom>());
     }
     bool MissingInputBeforeNext() const override { return Frame && Frame->MissingHeatLoad(); }
+    void NameChanged() override
+    {
+        if (Frame)
+            Frame->RefreshSubtitle();
+    }
 };
 
 class TElementPage : public TFramePage<TfraTabellen> {
@@ -70,6 +80,11 @@ public:
         if (Frame)
             Frame->dbgExit();
     }
+    void NameChanged() override
+    {
+        if (Frame)
+            Frame->RefreshSubtitle();
+    }
 };
 
 class TBuildingPage : public TFramePage<TfrGebDaten> {
@@ -91,6 +106,11 @@ public:
     QList<QWidget*> WizardSubTabs() override
     {
         return Frame ? QList<QWidget*>{Frame->tabAdresse, Frame->tabTypol, Frame->tabAnlage, Frame->TabWEZ} : QList<QWidget*>{};
+    }
+    void NameChanged() override
+    {
+        if (Frame)
+            Frame->UpdateSubtitle();
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace views {
@@ -60,7 +61,14 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
     leftLayout->addWidget(lstOrte, 1);
     left->setMinimumWidth(148);
 
-    auto* right = new QWidget(splitter);
+    // One page of location data, with the hints of the page and of the solar factor.
+    auto* pages = new QTabWidget(splitter);
+    pages->setObjectName(QStringLiteral("pgcClimeLocations"));
+    auto* right = new QWidget(pages);
+    right->setObjectName(QStringLiteral("tabStandard"));
+    pages->addTab(right, Tx(1069, QStringLiteral("Standard")));
+    pages->setTabToolTip(0, Tx(1071, QStringLiteral("Klimareferenzorte der Norm")));
+    right->setToolTip(pages->tabToolTip(0));
     auto* form = new QFormLayout(right);
     edOrt = ReadOnlyEdit(right, "edORT");
     edPLZ = ReadOnlyEdit(right, "edPLZ");
@@ -75,8 +83,26 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
     form->addRow(Tx(1885, QStringLiteral("Normaußentemperatur")), edATemp);
     form->addRow(Tx(1105, QStringLiteral("Mittlere Außentemperatur")), edMTemp);
     form->addRow(Tx(58, QStringLiteral("Land")), cbLand);
+    // Shown by no location list of this program: the climate zones and the solar factor stay hidden.
+    const struct {
+        const char* Name;
+        int Label;
+        const char* Fallback;
+    } hidden[] = {{"edKLIMAZONEHEIZ", 1100, "Klimazone Heizen"}, {"edKLIMAZONEKUEHL", 1106, "Klimazone Kühlen"},
+                  {"edSOLARFAKTOR", 1112, "Solarfaktor"}};
+    for (const auto& h : hidden) {
+        QLineEdit* e = ReadOnlyEdit(right, h.Name);
+        auto* caption = new QLabel(Tx(h.Label, QString::fromUtf8(h.Fallback)), right);
+        caption->setObjectName(QString::fromLatin1(h.Name).mid(2) + QStringLiteral("Label"));
+        form->addRow(caption, e);
+        form->setRowVisible(form->rowCount() - 1, false);
+        if (QLatin1String(h.Name) == QLatin1String("edSOLARFAKTOR")) {
+            e->setToolTip(Tx(1113, QStringLiteral("Solarfaktor des Ortes")));
+            caption->setToolTip(e->toolTip());
+        }
+    }
     splitter->addWidget(left);
-    splitter->addWidget(right);
+    splitter->addWidget(pages);
     splitter->setStretchFactor(1, 1);
     outer->addWidget(splitter, 1);
 

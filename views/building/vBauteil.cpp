@@ -383,6 +383,12 @@ bool TfraTabellen::Initialize()
     return true;
 }
 
+void TfraTabellen::RefreshSubtitle()
+{
+    if (FRoom)
+        lbSubTitle->setText(SubtitleText(5764, QStringLiteral("Bauteile von"), FRoom->Name));
+}
+
 void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
 {
     if (!room) {
@@ -394,8 +400,8 @@ void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
         Initialize();
     dbgBauteil->setColumnHidden(colLambda, true);
     dbgBauteil->setColumnHidden(colDicke, true);
-    lbSubTitle->setText(SubtitleText(5764, QStringLiteral("Bauteile von"), room->Name));
     FRoom = room;
+    RefreshSubtitle();
     show();
     if (!dmTabellen() || environment::ApplValues().ElementPageUpdateSuppressed)
         return;

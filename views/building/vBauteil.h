@@ -49,6 +49,8 @@ public:
     void TranslateCaptions();
     void ShowRoomElements(calc::TModelVirRoom* room);
     calc::TModelVirRoom* Room() const { return FRoom; }
+    /// The header names the shown room as it is named now.
+    void RefreshSubtitle();
     /// The main window's copy (1), cut (2), paste (3) and delete (4); true when the page took it.
     bool ExecuteElementCommand(int command);
     void UpdatePasteButtons();

@@ -758,9 +758,9 @@ void TfrGebDaten::ShowHeatPumpModel(const catalog::TCatalogHeatPumpModel* model)
     const QString values[] = {
         HeatSourceText(basis),
         size.GetLongDescription(),
-        QString::asprintf("%0.0f", size.GetMaxInletTemperature()),
-        QString::asprintf("%0.1f", size.GetMaxThermalCapacity() / 1000.0),
-        size.GetHasAdditionalHeating() ? QString::asprintf("%0.1f", size.GetThermalCapacityAdditionalHeating() / 1000.0)
+        QLocale().toString(size.GetMaxInletTemperature(), 'f', 0),
+        QLocale().toString(size.GetMaxThermalCapacity() / 1000.0, 'f', 1),
+        size.GetHasAdditionalHeating() ? QLocale().toString(size.GetThermalCapacityAdditionalHeating() / 1000.0, 'f', 1)
                                        : QStringLiteral("nicht vorhanden"),
         QStringLiteral("nein"),
     };

@@ -64,6 +64,8 @@ public:
     ~TfrGebDaten() override;
     bool Initialize();
     void TranslateCaptions();
+    /// The header names the shown building (on the plant's pages its plant type) as it is named now.
+    void UpdateSubtitle();
     bool ShowBuilding(calc::TModelVirBuilding* building);
     calc::TModelVirBuilding* Building() const { return FBuilding; }
     /// Applies a typed construction year: the typology row of that year becomes the building's.
@@ -146,7 +148,6 @@ private:
     /// The building's own picture, or the placeholder picture when it has none.
     void ShowOwnPicture();
     /// The page's heading: the plant type on the plant's pages, the building on the others.
-    void UpdateSubtitle();
     /// Steps of a year or region change: the typology row of the year in the current region.
     void ApplyYearToTypology(int year);
     void RegionChosen(int region);

@@ -254,9 +254,15 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     JEdKlima->setText(LocalFloat(project->DesignOutdoorTemperature()));
     edMittelJahresTemp->setText(LocalFloat(project->AnnualMeanTemperature()));
     EdKlima->setText(project->ClimateLocation);
-    lbSubTitle->setText(SubtitleText(5796, QStringLiteral("Projekt"), project->Name));
+    RefreshSubtitle();
     gbKlima->setVisible(!project->SimpleEntry);
     FLoaded = true;
+}
+
+void TfrProjekt::RefreshSubtitle()
+{
+    if (FProject)
+        lbSubTitle->setText(SubtitleText(5796, QStringLiteral("Projekt"), FProject->Name));
 }
 
 void TfrProjekt::SaveOwner()

@@ -30,6 +30,8 @@ public:
     void TranslateCaptions();
     void ShowProject(calc::TModelVirProject* project);
     calc::TModelVirProject* Project() const { return FProject; }
+    /// The header names the shown project as it is named now.
+    void RefreshSubtitle();
     void SetClimateLocation(int id, const QString& name, double mean, double design);
     /// Leaving either temperature edit stores both.
     void JEdKlimaExit();

@@ -315,9 +315,9 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         return false;
     }
     show();
-    lbSubTitle->setText(SubtitleText(5803, QStringLiteral("Raum"), room->Name));
     FLoaded = false;
     FRoom = room;
+    RefreshSubtitle();
     if (room->Project)
         editRaumbezeichnung->setMaxLength(ColumnMaxLength(room->Project->Database(), QStringLiteral("Raum"),
                                                           QStringLiteral("KurzBezeichnung")));
@@ -423,11 +423,18 @@ void TFrRaum::EditLWRChange()
     CommonTail();
 }
 
+void TFrRaum::RefreshSubtitle()
+{
+    if (FRoom)
+        lbSubTitle->setText(SubtitleText(5803, QStringLiteral("Raum"), FRoom->Name));
+}
+
 void TFrRaum::editRaumbezeichnungChange()
 {
     if (!Active())
         return;
     FRoom->Name = editRaumbezeichnung->text();
+    RefreshSubtitle();
     RenameTreeNode(FRoom, FRoom->Name);
     RecheckState(FRoom);
     FRoom->Save(true);

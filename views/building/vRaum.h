@@ -32,6 +32,8 @@ public:
     /// was shown.
     bool ShowRoom(calc::TModelVirRoom* room);
     calc::TModelVirRoom* Room() const { return FRoom; }
+    /// The header names the shown room as it is named now.
+    void RefreshSubtitle();
     /// A heat load to be entered by hand is still missing.
     bool MissingHeatLoad() const;
 

@@ -15,6 +15,7 @@
 
 #include "NumEdit.h"
 
+#include "ApplData.h"
 #include "logger.h"
 
 #include <QApplication>
@@ -24,11 +25,13 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 using calc::TModelVirRadiator;
@@ -135,6 +138,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     HKImageComboBox = new QComboBox(this);
     HKImageComboBox->setObjectName(QStringLiteral("HKImageComboBox"));
     HKImageComboBox->setFixedWidth(90);
+    HKImageComboBox->setIconSize(QSize(20, 15));
     layout->addWidget(HKImageComboBox);
     CmBHKTyp = SizeCombo("CmBHKTyp", this);
     CmBHoehe = SizeCombo("CmBHoehe", this);
@@ -364,15 +368,30 @@ void TfrmSingleHK::ColorPumpDistance()
     CmBPumpe->setAutoFillBackground(true);
 }
 
+QIcon TfrmSingleHK::ImgLHK(int index)
+{
+    // The kind pictures drawn at build time, by image index: 0 cast, 1 panel, 2 steel, 3 special
+    // design, 4 delete, 5 AUK. Read again only when the images folder changes.
+    static QString folder;
+    static std::array<QIcon, 6> icons;
+    const QString current = environment::Path().ImagesDir;
+    if (current != folder) {
+        folder = current;
+        for (int i = 0; i < int(icons.size()); ++i)
+            icons[size_t(i)] = QIcon(QPixmap(folder + QStringLiteral("Heizkoerper/ImgLHK%1.png").arg(i)));
+    }
+    return index >= 0 && index < int(icons.size()) ? icons[size_t(index)] : QIcon();
+}
+
 void TfrmSingleHK::RebuildKindList(bool variant)
 {
     HKImageComboBox->clear();
-    HKImageComboBox->addItem(QStringLiteral("Platte"), int(kvPanel));
-    HKImageComboBox->addItem(QStringLiteral("Stahl"), int(kvSteel));
-    HKImageComboBox->addItem(QStringLiteral("Guss"), int(kvCast));
+    HKImageComboBox->addItem(ImgLHK(1), QStringLiteral("Platte"), int(kvPanel));
+    HKImageComboBox->addItem(ImgLHK(2), QStringLiteral("Stahl"), int(kvSteel));
+    HKImageComboBox->addItem(ImgLHK(0), QStringLiteral("Guss"), int(kvCast));
     if (variant)
-        HKImageComboBox->addItem(QStringLiteral("AUK"), int(kvAuk));
-    HKImageComboBox->addItem(QStringLiteral("Löschen"), int(kvDelete));
+        HKImageComboBox->addItem(ImgLHK(5), QStringLiteral("AUK"), int(kvAuk));
+    HKImageComboBox->addItem(ImgLHK(4), QStringLiteral("Löschen"), int(kvDelete));
 }
 
 void TfrmSingleHK::SelectKindItem()
@@ -381,7 +400,7 @@ void TfrmSingleHK::SelectKindItem()
     int index = HKImageComboBox->findData(kind);
     if (index < 0 && kind == kvOther) {
         // Special designs are not offered, but a radiator of that kind is still shown.
-        HKImageComboBox->insertItem(0, Tx(5801, "Sonderbauform"), int(kvOther));
+        HKImageComboBox->insertItem(0, ImgLHK(3), Tx(5801, "Sonderbauform"), int(kvOther));
         index = 0;
     }
     HKImageComboBox->setCurrentIndex(index);

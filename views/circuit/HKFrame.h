@@ -4,6 +4,7 @@
 // size and, for a special design, its name and norm temperature. Every change is written into
 // the radiator at once and saved with its building marked for recalculation.
 
+#include <QIcon>
 #include <QWidget>
 
 class QButtonGroup;
@@ -39,6 +40,8 @@ public:
     // Height of a row and the space between rows; the page's row captions use the same.
     static constexpr int RowHeight = 24;
     static constexpr int RowSpacing = 4;
+    /// The picture of the kind list's image index (0 cast, 1 panel, 2 steel, 3 special design, 4 delete, 5 AUK).
+    static QIcon ImgLHK(int index);
 
     // Values of the kind list.
     enum { kvCast = 0, kvPanel = 1, kvSteel = 2, kvOther = 3, kvAuk = 4, kvDelete = 5 };

@@ -25,6 +25,9 @@
 #include "NumEdit.h"
 
 #include "ADOHelper.h"
+#include "ApplData.h"
+#include "ToolsQN.h"
+#include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 #include "ChartView.h"
@@ -43,6 +46,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +120,32 @@ public:
     }
 };
 
+// A label or picture that acts on a left click (the pictures and labels beside radio buttons).
+class TClickLabel : public QLabel {
+public:
+    explicit TClickLabel(std::function<void()> onClick) : FOnClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && isEnabled() && FOnClick)
+            FOnClick();
+        QLabel::mousePressEvent(event);
+    }
+
+private:
+    std::function<void()> FOnClick;
+};
+
+// A picture of the program's images folder; an empty picture when the file is missing.
+QPixmap ImagesPicture(const QString& relative)
+{
+    return QPixmap(environment::Path().ImagesDir + relative);
+}
+
 TPictureFilePrompt& PicturePrompt()
 {
     static TPictureFilePrompt prompt;
@@ -187,6 +217,8 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
     connect(pcHeizkreis, &QTabWidget::currentChanged, this, [this] {
         if (pcHeizkreis->currentWidget() == tabKennlinie)
             LoadCurve();
+        if (FCircuit)
+            EnablePumpChoice();
     });
     pcHeizkreis->setCurrentWidget(TabSheet1);
 }
@@ -230,6 +262,21 @@ void TfrHeizKreis::BuildCircuitData()
     btNewCircuit = Button("btNewCircuit", Tx(5987, "neu"));
     btNewCircuit->setFixedWidth(90);
     layout->addWidget(btNewCircuit);
+
+    // The kinds of circuit: a plain one, one with a mixer, several on a distributor.
+    auto* types = new QHBoxLayout;
+    types->setSpacing(16);
+    const char* const typeNames[] = {"ImgTyp1", "imgTyp2", "imgTyp3"};
+    for (int i = 0; i < 3; ++i) {
+        auto* picture = new QLabel;
+        picture->setObjectName(QString::fromLatin1(typeNames[i]));
+        picture->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Heizkreis%1.png").arg(i + 1)));
+        picture->setFrameShape(QFrame::StyledPanel);
+        types->addWidget(picture);
+    }
+    types->addStretch(1);
+    layout->addSpacing(8);
+    layout->addLayout(types);
     layout->addStretch(1);
 
     connect(EditMaxLength, &controls::TNumEdit::Changed, this, [this] {
@@ -276,6 +323,12 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 
 // --- showing a circuit -------------------------------------------------------------------------------------------
 
+void TfrHeizKreis::RefreshSubtitle()
+{
+    if (FCircuit)
+        lbSubTitle->setText(Tx(5784, "Heizkreis") + QStringLiteral(" \"") + FCircuit->Name + QStringLiteral("\":"));
+}
+
 void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
 {
     FLoaded = false;
@@ -288,7 +341,7 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
     FCircuit = circuit;
     // What older versions did to the rows on showing a circuit is part of the model now.
     calc::PrepareCircuit(*circuit);
-    lbSubTitle->setText(Tx(5784, "Heizkreis") + QStringLiteral(" \"") + circuit->Name + QStringLiteral("\":"));
+    RefreshSubtitle();
     EditMaxLength->SetValue(circuit->MaxLaenge);
     cbCircuitTemperatureControlled->setChecked(circuit->IsTempControlled);
     const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
@@ -475,7 +528,19 @@ void TfrHeizKreis::ShowPumpData()
         ShowPictureFile(c->ImageName, imPicture);
     ShowStoredPicture(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg"), imLabelPicture);
     btnPumpBildLoad->setVisible(!c->IsProduced);
+    const bool locked = c->PumpSetByRenovation;
+    cxRBPumpKatalog->setEnabled(!locked);
+    cxRBBenutzerdefiniert->setEnabled(!locked);
+    btnPumpSelect->setEnabled(c->IsProduced && !locked);
     FLoaded = was;
+}
+
+void TfrHeizKreis::EnablePumpChoice()
+{
+    // The renovation assistant's pump stays in the circuit until the assistant changes it.
+    const bool free = FCircuit && !FCircuit->PumpSetByRenovation;
+    for (QWidget* w : std::initializer_list<QWidget*>{cxRBPumpKatalog, cxRBBenutzerdefiniert, btnPumpSelect})
+        w->setEnabled(free);
 }
 
 void TfrHeizKreis::PumpSourceClicked(bool catalogue)
@@ -678,21 +743,21 @@ void TfrHeizKreis::BuildCurvePage()
     auto* layout = new QVBoxLayout(tabKennlinie);
     layout->setContentsMargins(8, 8, 8, 8);
     auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setObjectName(QStringLiteral("pnlKennlinie"));
     chartDia = charts::Charts().NewView(nullptr);
     chartDia->setObjectName(QStringLiteral("chartDia"));
     chartDia->setMinimumHeight(270);
     splitter->addWidget(chartDia);
 
-    auto* lower = new QWidget;
-    lower->setObjectName(QStringLiteral("pnlUnten"));
-    auto* lowerLayout = new QVBoxLayout(lower);
+    pnlUnten = new QWidget;
+    pnlUnten->setObjectName(QStringLiteral("pnlUnten"));
+    auto* lowerLayout = new QVBoxLayout(pnlUnten);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new controls::TFormatLabelQD;
-    label->setObjectName(QStringLiteral("lblKennl"));
-    label->SetCaption(Tx(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
-    label->setMinimumHeight(36);
-    lowerLayout->addWidget(label);
+    lblKennl = new controls::TFormatLabelQD;
+    lblKennl->setObjectName(QStringLiteral("lblKennl"));
+    lblKennl->SetCaption(Tx(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
+    lblKennl->setMinimumHeight(36);
+    lowerLayout->addWidget(lblKennl);
     dbGrKenn = Grid("dbGrKenn");
     dbGrKenn->setMinimumHeight(140);
     lowerLayout->addWidget(dbGrKenn);
@@ -713,7 +778,10 @@ void TfrHeizKreis::BuildCurvePage()
         named->addWidget(b);
     named->addStretch(1);
     lowerLayout->addLayout(named);
-    splitter->addWidget(lower);
+    splitter->addWidget(pnlUnten);
+    // The bar between chart and points goes with the points: a catalogue pump shows its chart only.
+    Splitter1 = splitter->handle(1);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
     layout->addWidget(splitter);
 
     connect(dbGrKenn, &QTableWidget::cellChanged, this, [this](int row, int column) { CurveCellChanged(row, column); });
@@ -745,9 +813,19 @@ void TfrHeizKreis::LoadCurve()
     const bool controlled = FCircuit->IsPumpControlled;
     const int stages = controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
     QStringList titles{Tx(6196, "Volumenstrom") + QStringLiteral(" [m³/h]")};
-    for (int k = 1; k <= stages; ++k)
-        titles << (controlled ? (k == 1 ? QStringLiteral("Min [m]") : QStringLiteral("Max [m]"))
-                              : QStringLiteral("Stufe %1 [m]").arg(k));
+    if (controlled) {
+        titles << Tx(5780, "Minimalkennlinie [m]") << Tx(5781, "Maximalkennlinie [m]");
+    } else {
+        // Grid column k shows stage k, weakest first.
+        static const int stageTitles[] = {5782, 5783, 6197, 6198, 6199, 6200, 6201, 6202};
+        for (int k = 1; k <= stages; ++k)
+            titles << Tx(stageTitles[k - 1], QStringLiteral("Stufe %1 [m]").arg(k).toUtf8().constData());
+    }
+    lblKennl->SetCaption(controlled ? Tx(5786, "Geben Sie die Punkte der Minimal- und der Maximalkennlinie ein.")
+                                    : Tx(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
+    // A catalogue pump brings its points along: the chart alone shows them.
+    pnlUnten->setVisible(!FCircuit->IsProduced);
+    Splitter1->setVisible(!FCircuit->IsProduced);
     dbGrKenn->clear();
     dbGrKenn->setColumnCount(stages + 1);
     dbGrKenn->setHorizontalHeaderLabels(titles);
@@ -1192,53 +1270,143 @@ void TfrHeizKreis::btnSortClick()
 void TfrHeizKreis::BuildFittingsPage()
 {
     auto* layout = new QVBoxLayout(TabSheet3);
-    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setContentsMargins(12, 8, 12, 8);
     auto* meters = new QGroupBox(QLatin1Char(' ') + Tx(5045, "Wärmemengenzähler") + QLatin1Char(' '));
     meters->setObjectName(QStringLiteral("gbWMZ"));
     auto* metersLayout = new QGridLayout(meters);
-    rbEinmal = new QRadioButton(Tx(5778, "Druckverlust einmal für alle Wärmemengenzähler"));
+    metersLayout->setHorizontalSpacing(10);
+    metersLayout->setVerticalSpacing(4);
+    rbEinmal = new QRadioButton;
     rbEinmal->setObjectName(QStringLiteral("rbEinmal"));
-    rbEinzel = new QRadioButton(Tx(5779, "Wärmemengenzähler einzeln angeben"));
+    rbEinzel = new QRadioButton;
     rbEinzel->setObjectName(QStringLiteral("rbEinzel"));
     auto* mode = new QButtonGroup(this);
     mode->addButton(rbEinmal);
     mode->addButton(rbEinzel);
-    auto* lossLabel = new QLabel(Tx(4070, "Druckverlust") + QStringLiteral(" [mbar]"));
+    // The pictures and the labels beside the radio buttons choose like the buttons themselves.
+    imgSEBeinmalig = new TClickLabel([this] { rbEinmal->click(); });
+    imgSEBeinmalig->setObjectName(QStringLiteral("imgSEBeinmalig"));
+    imgSEBeinzeln = new TClickLabel([this] { rbEinzel->click(); });
+    imgSEBeinzeln->setObjectName(QStringLiteral("imgSEBeinzeln"));
+    lblEinmal = new TClickLabel([this] { rbEinmal->click(); });
+    lblEinmal->setObjectName(QStringLiteral("lblEinmal"));
+    lblEinmal->setText(Tx(5778, "Druckverlust einmal für alle Wärmemengenzähler"));
+    lblEinzel = new TClickLabel([this] { rbEinzel->click(); });
+    lblEinzel->setObjectName(QStringLiteral("lblEinzel"));
+    lblEinzel->setText(Tx(5779, "Wärmemengenzähler einzeln angeben"));
+    for (QLabel* label : {lblEinmal, lblEinzel})
+        label->setWordWrap(true);
+
+    auto* lossLabel = new QLabel(Tx(4070, "Druckverlust"));
     lossLabel->setObjectName(QStringLiteral("lblZusDrVerl"));
     nedZusDrVerl = new controls::TNumEdit;
     nedZusDrVerl->setObjectName(QStringLiteral("nedZusDrVerl"));
-    nedZusDrVerl->SetDecimals(1);
+    nedZusDrVerl->SetDecimals(0);
+    nedZusDrVerl->SetIntegers(5);
     nedZusDrVerl->SetAllowNegative(false);
     nedZusDrVerl->setFixedWidth(80);
+    auto* lossUnit = new QLabel(QStringLiteral("mbar"));
+    lossUnit->setObjectName(QStringLiteral("lblZusDrVerlEinheit"));
+    lblVolum = new QLabel(Tx(6214, "bei Volumestrom"));
+    lblVolum->setObjectName(QStringLiteral("lblVolum"));
+    nedVolum = new controls::TNumEdit;
+    nedVolum->setObjectName(QStringLiteral("nedVolum"));
+    nedVolum->SetDecimals(0);
+    nedVolum->SetIntegers(6);
+    nedVolum->SetAllowNegative(false);
+    nedVolum->setFixedWidth(80);
+    nedVolum->setEnabled(false);
+    nedVolum->setReadOnly(true);
+    auto* flowUnit = new QLabel(QStringLiteral("l/h"));
+    flowUnit->setObjectName(QStringLiteral("lblVolumEinheit"));
+    lblVolumHinweis = new QLabel(Tx(6283, "Der Volumenstrom ist noch nicht berechnet."));
+    lblVolumHinweis->setObjectName(QStringLiteral("lblVolumHinweis"));
+    lblVolumHinweis->setWordWrap(true);
+    lblVolumHinweis->setStyleSheet(QStringLiteral("color: #b00000;"));
+
     dbGridSondereinbauten = Grid("dbGridSondereinbauten");
     xbtnNewSEB = Button("xbtnNewSEB", Tx(6029, "Neu"));
     xbtnDelSEB = Button("xbtnDelSEB", Tx(6030, "Löschen"));
-    metersLayout->addWidget(rbEinmal, 0, 0, 1, 2);
-    metersLayout->addWidget(lossLabel, 1, 0);
-    metersLayout->addWidget(nedZusDrVerl, 1, 1, Qt::AlignLeft);
-    metersLayout->addWidget(rbEinzel, 2, 0, 1, 2);
-    metersLayout->addWidget(dbGridSondereinbauten, 3, 0, 1, 3);
+
+    // Left: the pressure loss once, with the flow it belongs to; right: the meters one by one.
+    auto* once = new QGridLayout;
+    once->setVerticalSpacing(4);
+    once->setHorizontalSpacing(6);
+    once->addWidget(imgSEBeinmalig, 0, 0, 1, 4, Qt::AlignLeft);
+    auto* onceChoice = new QHBoxLayout;
+    onceChoice->addWidget(rbEinmal, 0, Qt::AlignTop);
+    onceChoice->addWidget(lblEinmal, 1);
+    once->addLayout(onceChoice, 1, 0, 1, 4);
+    once->addWidget(lossLabel, 2, 0);
+    once->addWidget(nedZusDrVerl, 2, 1);
+    once->addWidget(lossUnit, 2, 2);
+    once->addWidget(lblVolum, 3, 0);
+    once->addWidget(nedVolum, 3, 1);
+    once->addWidget(flowUnit, 3, 2);
+    once->addWidget(lblVolumHinweis, 4, 0, 1, 4);
+    once->setColumnStretch(3, 1);
+    once->setRowStretch(5, 1);
+    auto* single = new QGridLayout;
+    single->setVerticalSpacing(4);
+    single->addWidget(imgSEBeinzeln, 0, 0, 1, 2, Qt::AlignLeft);
+    auto* singleChoice = new QHBoxLayout;
+    singleChoice->addWidget(rbEinzel, 0, Qt::AlignTop);
+    singleChoice->addWidget(lblEinzel, 1);
+    single->addLayout(singleChoice, 1, 0, 1, 2);
+    single->addWidget(dbGridSondereinbauten, 2, 0, 1, 2);
     auto* meterButtons = new QHBoxLayout;
     meterButtons->addWidget(xbtnNewSEB);
     meterButtons->addWidget(xbtnDelSEB);
     meterButtons->addStretch(1);
-    metersLayout->addLayout(meterButtons, 4, 0, 1, 3);
-    metersLayout->setColumnStretch(2, 1);
-    layout->addWidget(meters);
+    single->addLayout(meterButtons, 3, 0, 1, 2);
+    single->setRowStretch(2, 1);
+    metersLayout->addLayout(once, 0, 0);
+    metersLayout->addLayout(single, 0, 1);
+    metersLayout->setColumnStretch(0, 2);
+    metersLayout->setColumnStretch(1, 3);
+    layout->addWidget(meters, 3);
 
     auto* others = new QGroupBox(QLatin1Char(' ') + Tx(6272, "Sondereinbauten ohne Wärmemengenzähler") + QLatin1Char(' '));
     others->setObjectName(QStringLiteral("gbOhneWMZ"));
-    auto* othersLayout = new QVBoxLayout(others);
+    auto* othersLayout = new QGridLayout(others);
+    othersLayout->setHorizontalSpacing(10);
+    imgOhneWMZ = new QLabel;
+    imgOhneWMZ->setObjectName(QStringLiteral("imgOhneWMZ"));
+    lblSondereinb = new QLabel(Tx(6023, "Weitere Einbauten im Heizkreis"));
+    lblSondereinb->setObjectName(QStringLiteral("lblSondereinb"));
+    lblSondereinb->setWordWrap(true);
     dbGrOhneWMZ = Grid("dbGrOhneWMZ");
     btnOhneWMZNeu = Button("btnOhneWMZNeu", Tx(6029, "Neu"));
     btnOhneWMZDel = Button("btnOhneWMZDel", Tx(6030, "Löschen"));
-    othersLayout->addWidget(dbGrOhneWMZ);
+    auto* otherPicture = new QVBoxLayout;
+    otherPicture->addWidget(imgOhneWMZ, 0, Qt::AlignLeft);
+    otherPicture->addWidget(lblSondereinb);
+    otherPicture->addStretch(1);
+    othersLayout->addLayout(otherPicture, 0, 0);
+    auto* otherGrid = new QVBoxLayout;
+    otherGrid->addWidget(dbGrOhneWMZ, 1);
     auto* otherButtons = new QHBoxLayout;
     otherButtons->addWidget(btnOhneWMZNeu);
     otherButtons->addWidget(btnOhneWMZDel);
     otherButtons->addStretch(1);
-    othersLayout->addLayout(otherButtons);
-    layout->addWidget(others);
+    otherGrid->addLayout(otherButtons);
+    othersLayout->addLayout(otherGrid, 0, 1);
+    othersLayout->setColumnStretch(0, 2);
+    othersLayout->setColumnStretch(1, 3);
+    layout->addWidget(others, 2);
+
+    // The heat-meter and fitting pictures exist in German and English.
+    const QString language = environment::CurrentLanguage();
+    const QString suffix = language == QLatin1String("ENG") ? QStringLiteral("_EN") : QString();
+    if (language == QLatin1String("GER") || language == QLatin1String("ENG")) {
+        imgSEBeinmalig->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Sonderbauten1_Heizkreis%1.png").arg(suffix)));
+        imgSEBeinzeln->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Sonderbauten2_2%1.png").arg(suffix)));
+        imgOhneWMZ->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Sonderbauten2_3%1.png").arg(suffix)));
+        // A picture keeps its size; the grids take what room is left.
+        for (QLabel* picture : {imgSEBeinmalig, imgSEBeinzeln, imgOhneWMZ})
+            if (!picture->pixmap().isNull())
+                picture->setFixedSize(picture->pixmap().size());
+    }
 
     for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
         grid->setColumnCount(2);
@@ -1246,13 +1414,22 @@ void TfrHeizKreis::BuildFittingsPage()
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
         grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid));
-        grid->setMinimumHeight(110);
+        grid->setMinimumHeight(84);
         connect(grid, &QTableWidget::cellChanged, this,
                 [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });
     }
-    connect(xbtnNewSEB, &QPushButton::clicked, this, [this] { AddFitting(true); });
+    SetGridGreyed(dbGridSondereinbauten, false);
+    SetGridGreyed(dbGrOhneWMZ, false);
+    connect(xbtnNewSEB, &QPushButton::clicked, this, [this] {
+        // In "once" mode the buttons have no handler.
+        if (!FCircuit || !FCircuit->IsSEBEinmalig)
+            AddFitting(true);
+    });
     connect(btnOhneWMZNeu, &QPushButton::clicked, this, [this] { AddFitting(false); });
-    connect(xbtnDelSEB, &QPushButton::clicked, this, [this] { DeleteFitting(dbGridSondereinbauten); });
+    connect(xbtnDelSEB, &QPushButton::clicked, this, [this] {
+        if (!FCircuit || !FCircuit->IsSEBEinmalig)
+            DeleteFitting(dbGridSondereinbauten);
+    });
     connect(btnOhneWMZDel, &QPushButton::clicked, this, [this] { DeleteFitting(dbGrOhneWMZ); });
     connect(rbEinmal, &QRadioButton::toggled, this, [this](bool on) {
         if (!FLoaded || !FCircuit)
@@ -1266,8 +1443,30 @@ void TfrHeizKreis::BuildFittingsPage()
             return;
         FCircuit->ZusDrVerl = nedZusDrVerl->Value();
         FCircuit->HeatMeterVolumeFlow = std::round(FCircuit->Volumenstrom * 1000.0) / 1000.0;
+        const bool was = FLoaded;
+        FLoaded = false;
+        nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
+        FLoaded = was;
         SaveCircuit();
     });
+}
+
+void TfrHeizKreis::SetGridGreyed(QTableWidget* grid, bool greyed)
+{
+    // Greyed: rows, their text and the titles in the read-only colour; otherwise white rows with the
+    // default text and the grids' title colour.
+    const QColor grey = environment::ColorFromTColor(environment::ReadOnlyEditColor);
+    QPalette palette = grid->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, greyed ? grey : QColor(Qt::white));
+        palette.setColor(group, QPalette::AlternateBase, greyed ? grey : QColor(Qt::white));
+        palette.setColor(group, QPalette::Text, greyed ? grey : QApplication::palette().color(QPalette::Active, QPalette::Text));
+    }
+    grid->setPalette(palette);
+    grid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; border: 0px; border-right: 1px solid #b4b4b4; "
+                       "border-bottom: 1px solid #b4b4b4; padding: 2px 4px; }")
+            .arg(greyed ? grey.name() : QStringLiteral("#dbdbdb")));
 }
 
 void TfrHeizKreis::ShowHeatMeterMode()
@@ -1280,10 +1479,31 @@ void TfrHeizKreis::ShowHeatMeterMode()
     rbEinmal->setChecked(once);
     rbEinzel->setChecked(!once);
     nedZusDrVerl->SetValue(FCircuit->ZusDrVerl);
-    nedZusDrVerl->setEnabled(once);
+    nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
     dbGridSondereinbauten->setEnabled(!once);
     xbtnNewSEB->setEnabled(!once);
     xbtnDelSEB->setEnabled(!once);
+    SetGridGreyed(dbGridSondereinbauten, once);
+    const QColor grey = environment::ColorFromTColor(environment::ReadOnlyEditColor);
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    // Once: the pressure loss is typed and the flow it belongs to is legible; one by one both
+    // fade into the read-only colour.
+    environment::SetNumEditReadOnly(nedZusDrVerl, !once);
+    QPalette loss = nedZusDrVerl->palette();
+    QPalette flow = nedVolum->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        loss.setColor(group, QPalette::Text, once ? text : grey);
+        flow.setColor(group, QPalette::Text, once ? text : grey);
+        flow.setColor(group, QPalette::Base, grey);
+    }
+    nedZusDrVerl->setPalette(loss);
+    nedVolum->setPalette(flow);
+    nedVolum->setEnabled(false);
+    // Without a calculated flow there is nothing the pressure loss could refer to.
+    const bool calculated = FCircuit->Volumenstrom > 0.0;
+    if (!calculated)
+        environment::SetNumEditReadOnly(nedZusDrVerl, true);
+    lblVolumHinweis->setVisible(!calculated);
     FLoaded = was;
 }
 
@@ -1420,6 +1640,12 @@ QList<QWidget*> TCircuitPage::WizardSubTabs()
     if (!FFrame)
         return {};
     return {FFrame->TabSheet1, FFrame->TabSheet4, FFrame->tabKennlinie, FFrame->TabSheet3};
+}
+
+void TCircuitPage::NameChanged()
+{
+    if (FFrame)
+        FFrame->RefreshSubtitle();
 }
 
 } // namespace views_circuit

@@ -47,6 +47,8 @@ public:
     /// Shows a circuit; nullptr hides the page.
     void ShowCircuit(calc::TModelVirCircuit* circuit);
     calc::TModelVirCircuit* Circuit() const { return FCircuit; }
+    /// The header names the shown circuit as it is named now.
+    void RefreshSubtitle();
     /// Activates one of the sub-pages, also the curve page whose tab is hidden.
     void SetActivePage(QWidget* page);
     /// Takes a half-finished cell edit of the grids.
@@ -69,6 +71,8 @@ private:
     bool WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params);
 
     void ShowPumpData();
+    /// The pump choice controls, disabled while the circuit holds the renovation assistant's pump.
+    void EnablePumpChoice();
     void PumpDataChanged(QObject* sender);
     /// True: takes the chosen catalogue pump over (data, picture and curve); false: resets the
     /// circuit to a pump of the user's own without points.
@@ -108,6 +112,7 @@ private:
     void AddFitting(bool heatMeter);
     void DeleteFitting(QTableWidget* grid);
     void ShowHeatMeterMode();
+    void SetGridGreyed(QTableWidget* grid, bool greyed);
 
     mainwindow::TVireltoMainForm* FForm;
     calc::TModelVirCircuit* FCircuit = nullptr;
@@ -133,6 +138,9 @@ private:
     QLabel* imLabelPicture = nullptr;
     catalog::TModelCatalogPumpDimension* FChosenPump = nullptr;
 
+    QWidget* pnlUnten = nullptr;
+    QWidget* Splitter1 = nullptr;
+    controls::TFormatLabelQD* lblKennl = nullptr;
     QTableWidget* dbGrKenn = nullptr;
     QWidget* chartDia = nullptr; // a chart view of the charts module
     QPushButton* btnIns = nullptr;
@@ -149,6 +157,15 @@ private:
     QRadioButton* rbEinmal = nullptr;
     QRadioButton* rbEinzel = nullptr;
     controls::TNumEdit* nedZusDrVerl = nullptr;
+    controls::TNumEdit* nedVolum = nullptr;
+    QLabel* lblVolum = nullptr;
+    QLabel* lblVolumHinweis = nullptr;
+    QLabel* imgSEBeinmalig = nullptr;
+    QLabel* imgSEBeinzeln = nullptr;
+    QLabel* imgOhneWMZ = nullptr;
+    QLabel* lblEinmal = nullptr;
+    QLabel* lblEinzel = nullptr;
+    QLabel* lblSondereinb = nullptr;
     QPushButton* xbtnNewSEB = nullptr;
     QPushButton* xbtnDelSEB = nullptr;
     QPushButton* btnOhneWMZNeu = nullptr;
@@ -167,6 +184,7 @@ public:
     void CommitEdits() override;
     QTabWidget* SubPageControl() override;
     QList<QWidget*> WizardSubTabs() override;
+    void NameChanged() override;
 };
 
 } // namespace views_circuit

@@ -11,6 +11,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include "ApplData.h"
 #include "logger.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,16 +78,17 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     captions->setSpacing(TfrmSingleHK::RowSpacing);
     // One caption per row of the frames; an empty name is the row of the column caption or of the
     // output's norm temperature.
+    const QString inUnit = QLatin1Char(' ') + Tx(5249, "in");
     const std::pair<const char*, QString> rows[] = {
         {"", QString()},
         {"Label2", Tx(6074, "Typ")},
         {"LabelPlattentyp", QStringLiteral("Plattentyp")},
-        {"Label8", Tx(940, "Höhe") + QStringLiteral(" mm")},
-        {"Label7", Tx(943, "Länge") + QStringLiteral(" mm")},
-        {"Label6", Tx(941, "Tiefe") + QStringLiteral(" mm")},
+        {"Label8", Tx(940, "Höhe") + inUnit + QStringLiteral(" mm")},
+        {"Label7", Tx(943, "Länge") + inUnit + QStringLiteral(" mm")},
+        {"Label6", Tx(941, "Tiefe") + inUnit + QStringLiteral(" mm")},
         {"Label3", Tx(6075, "Gliederzahl")},
         {"", QString()},
-        {"Label5", Tx(944, "Leistung") + QStringLiteral(" W")},
+        {"Label5", Tx(944, "Leistung") + inUnit + QStringLiteral(" W")},
         {"Label4", Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe")},
     };
     for (const auto& [name, text] : rows) {
@@ -105,18 +108,42 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     }
     body->addStretch(1);
 
+    // The distance pictures: what the distance means, and the three distances with their labels
+    // over the radiators of the picture (centres at 30, 56 and 82 % of its width).
     auto* distances = new QVBoxLayout;
+    distances->setSpacing(6);
     auto* distanceCaption = new QLabel(Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe"));
+    distanceCaption->setObjectName(QStringLiteral("lblEntfernungen"));
     distances->addWidget(distanceCaption);
-    // near, middle, far: the label's position is the distance it sets
+    ImgEntfernungen = new QLabel;
+    ImgEntfernungen->setObjectName(QStringLiteral("ImgEntfernungen"));
+    ImgEntfernungen->setPixmap(QPixmap(environment::Path().ImagesDir + QStringLiteral("entfernungen.bmp")));
+    distances->addWidget(ImgEntfernungen);
+    imgNahMittelFern = new QLabel;
+    imgNahMittelFern->setObjectName(QStringLiteral("imgNahMittelFern"));
+    const QPixmap nearMiddleFar(environment::Path().ImagesDir + QStringLiteral("NahMittelFern.bmp"));
+    imgNahMittelFern->setPixmap(nearMiddleFar);
+    imgNahMittelFern->setFixedSize(nearMiddleFar.isNull() ? QSize(300, 120) : nearMiddleFar.size());
     const char* const names[] = {"lNah", "lMittel", "lWeit"};
     const QString texts[] = {Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")};
+    const double centres[] = {0.30, 0.56, 0.82};
     for (int distance = 0; distance < 3; ++distance) {
+        // The label's position is the distance it sets.
         auto* label = new TDistanceLabel(texts[distance], [this, distance] { SetPumpDistance(distance); });
+        label->setParent(imgNahMittelFern);
         label->setObjectName(QString::fromLatin1(names[distance]));
         label->setToolTip(QStringLiteral("Doppelklick: für alle Heizkörper übernehmen"));
-        distances->addWidget(label);
+        label->adjustSize();
+        const int centre = qRound(imgNahMittelFern->width() * centres[distance]);
+        label->move(centre - label->width() / 2, 6);
+        label->show();
     }
+    distances->addWidget(imgNahMittelFern);
+    auto* hint = new QLabel(QStringLiteral("Doppelklick auf eine Entfernung: für alle Heizkörper übernehmen"));
+    hint->setObjectName(QStringLiteral("lblEntfernungHinweis"));
+    hint->setWordWrap(true);
+    hint->setMaximumWidth(imgNahMittelFern->width());
+    distances->addWidget(hint);
     distances->addStretch(1);
     body->addLayout(distances);
     layout->addLayout(body, 1);

@@ -44,6 +44,8 @@ private:
     QLabel* lbSubTitle = nullptr;
     QLabel* lbRoomHeatLoad = nullptr;
     QLabel* lblSan = nullptr;
+    QLabel* ImgEntfernungen = nullptr;
+    QLabel* imgNahMittelFern = nullptr;
     QPushButton* btNewRadiator = nullptr;
 };
 

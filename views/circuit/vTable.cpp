@@ -382,7 +382,7 @@ TCircuitTablePage::TCircuitTablePage(mainwindow::TVireltoMainForm* form)
 {
 }
 
-void TCircuitTablePage::ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore*)
+void TCircuitTablePage::ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent)
 {
     if (!FFrame)
         return;
@@ -390,6 +390,14 @@ void TCircuitTablePage::ShowObject(const mainwindow::TNodeObject& object, calc::
         FFrame->ShowCircuit(table->Circuit);
     else
         FFrame->ShowCircuit(object.As<calc::TModelVirCircuit>());
+    // A circuit shown for one of its rooms or radiators (a result link) focuses that row.
+    if (auto* room = dynamic_cast<calc::TModelVirRoom*>(parent)) {
+        FFrame->FocusRoom(room);
+        FFrame->cxVireltoGrid->setFocus();
+    } else if (auto* radiator = dynamic_cast<calc::TModelVirRadiator*>(parent)) {
+        FFrame->FocusRadiator(radiator);
+        FFrame->cxVireltoGrid->setFocus();
+    }
 }
 
 } // namespace views_circuit

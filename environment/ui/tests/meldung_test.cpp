@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -131,6 +132,34 @@ TEST(FormMeldungI18N, AUserAnswersAQuestionAndTicksDoNotAskAgain)
                   c.Result);
         EXPECT_EQ(dontAsk, c.DontAsk);
     }
+}
+
+TEST(FormMeldungI18N, EnterOnAQuestionThatDeletesKeepsWhatIsThere)
+{
+    TMessageDialogPresenter presenter;
+    // Enter as a user presses it: the dialog's default button answers.
+    auto pressEnter = [](QWidget& dialog) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &press);
+    };
+    bool dontAsk = false;
+    WhenDialogOpens([&](QWidget& dialog) {
+        EXPECT_TRUE(Child<QPushButton>(dialog, "FBtnNein")->isDefault());
+        EXPECT_FALSE(Child<QPushButton>(dialog, "FBtnJa")->isDefault());
+        pressEnter(dialog);
+    });
+    EXPECT_FALSE(ConfirmDeletion(QStringLiteral("Gebäude löschen?"), QString(), QString(), dontAsk));
+    WhenDialogOpens([&](QWidget& dialog) {
+        EXPECT_TRUE(Child<QCheckBox>(dialog, "cBoxNieWiederJN")->isVisible());
+        pressEnter(dialog);
+    });
+    EXPECT_FALSE(ConfirmDeletion(QStringLiteral("Raum löschen?"), QString(), QStringLiteral("Nicht mehr fragen"), dontAsk));
+    EXPECT_FALSE(dontAsk);
+    WhenDialogOpens([&](QWidget& dialog) { Child<QPushButton>(dialog, "FBtnJa")->click(); });
+    EXPECT_TRUE(ConfirmDeletion(QStringLiteral("Gebäude löschen?"), QString(), QString(), dontAsk));
+    // An ordinary question keeps "Ja" as its default.
+    WhenDialogOpens([&](QWidget& dialog) { pressEnter(dialog); });
+    EXPECT_TRUE(ConfirmYesNo(QStringLiteral("Übernehmen?")));
 }
 
 TEST(FormMeldungI18N, ErrorBoxAndClosingWithoutAChoice)

@@ -3,6 +3,7 @@
 
 #include "CatalogueTestSupport.h"
 #include "HerstellerInfo_form.h"
+#include "GlobalQN.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,27 @@ protected:
     environment::TRecordingMessageDialogs Dialogs;
     std::unique_ptr<TFormHerstKatalog> Form;
 };
+
+TEST_F(CatalogForm, TheKindShownFirstComesFromTheSettingsWhichClosingSetsBackToZero)
+{
+    const QString ini = environment::QNIniPath();
+    ASSERT_FALSE(ini.isEmpty());
+    const struct {
+        int Stored;
+        int Shown;
+    } cases[] = {{1, 1}, {12, 12}, {13, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        ASSERT_TRUE(environment::SharedIniWriteInteger(QStringLiteral("Virelto"), QStringLiteral("HerstKatalogTabreiter"),
+                                                       c.Stored, ini));
+        auto form = std::make_unique<TFormHerstKatalog>(Connections());
+        form->PrepareCatalogue(QLatin1Char('A'));
+        form->show();
+        EXPECT_EQ(form->CurrentKind(), c.Shown);
+        form->accept();
+        EXPECT_EQ(environment::SharedIniReadInteger(QStringLiteral("Virelto"), QStringLiteral("HerstKatalogTabreiter"), -5, ini), 0);
+    }
+}
 
 TEST_F(CatalogForm, OpensOnTheMakersWithTheThirteenKindsInCodeOrder)
 {

@@ -9,6 +9,8 @@
 #include "DBGridQD.h"
 
 #include <QListWidget>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace buildingtest;
 using calc::TModelVirRoom;
@@ -86,6 +88,30 @@ protected:
             .toInt();
     }
 
+    // Every column of every element row, as another reader of the file sees them.
+    QList<QStringList> Rows() const
+    {
+        QList<QStringList> rows;
+        auto conn = environment::OpenJetDatabase(File, true);
+        if (!conn)
+            return rows;
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from Bauteil order by LfdNr")));
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+            rows << row;
+        }
+        return rows;
+    }
+
+    void ClickCell(int row, int column)
+    {
+        const QRect cell = Grid->visualRect(Grid->model()->index(row, column));
+        QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+    }
+
     int NextKind = calc::bkAW;
     TModelVirRoom* Room = nullptr;
     controls::TDBGridQD* Grid = nullptr;
@@ -124,6 +150,65 @@ TEST_F(ElementGridTest, EnterStoresTheCellAtOnceAndTheElementKeepsItsOwnLoss)
     Form->TreeFrame()->TreeView1()->setFocus();
     EXPECT_NEAR(ElementColumn(1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 96.0, 1e-6);
     EXPECT_NEAR(RoomColumn(Room, QStringLiteral("TransmissionsWaermeverlust")).toDouble(), 96.0, 1e-6);
+}
+
+TEST_F(ElementGridTest, LookingAtTheElementsAndClickingAroundChangesNoRow)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    TypeCell(0, TfraTabellen::colU_Wert, QStringLiteral("0,3"));
+    Append(calc::bkAF);
+    ASSERT_EQ(ElementCount(Room), 2);
+    ShowElements(1); // the user looks at another room and comes back
+    ShowElements(0);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "an editor opened by itself";
+    const QList<QStringList> before = Rows();
+    ASSERT_EQ(before.size(), 2);
+
+    Grid->setFocus();
+    ClickCell(1, TfraTabellen::colBreite);
+    ClickCell(0, TfraTabellen::colU_Wert);
+    ClickCell(1, TfraTabellen::colCalcBauteilTyp);
+    ClickCell(0, TfraTabellen::colLaenge);
+    Form->TreeFrame()->TreeView1()->setFocus(); // the user leaves the grid
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("BauteilTyp")).toInt(), 1);
+    EXPECT_EQ(ElementColumn(2, QStringLiteral("IstAbzugsflaeche")).toInt(), -1);
+}
+
+TEST_F(ElementGridTest, TheKindCellTakesATypedCodeOrNumberAndIgnoresOtherText)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    const QList<QStringList> before = Rows();
+    TypeCell(0, TfraTabellen::colCalcBauteilTyp, QStringLiteral("AW"));
+    EXPECT_EQ(Rows(), before) << "the kind it has";
+    TypeCell(0, TfraTabellen::colCalcBauteilTyp, QStringLiteral("xy"));
+    EXPECT_EQ(Rows(), before) << "no kind";
+    TypeCell(0, TfraTabellen::colCalcBauteilTyp, QStringLiteral("iw"));
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("BauteilTyp")).toInt(), calc::BauteilKindToTableType(calc::bkIW));
+    TypeCell(0, TfraTabellen::colCalcBauteilTyp, QStringLiteral("1"));
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("BauteilTyp")).toInt(), 1);
+}
+
+TEST_F(ElementGridTest, ANegativeDimensionIsRefusedAtItsCell)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    const QList<QStringList> before = Rows();
+    for (const int column : {TfraTabellen::colBreite, TfraTabellen::colLaenge, TfraTabellen::colBruttoFlaecheEinzeln}) {
+        TypeCell(0, column, QStringLiteral("-5"));
+        EXPECT_EQ(Rows(), before) << column;
+        EXPECT_TRUE(Grid->Model()->LastRefusal().contains(QStringLiteral("negativ"))) << column;
+    }
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("NettoFlaeche")).toDouble(), 10.0);
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("3"));
+    EXPECT_TRUE(Grid->Model()->LastRefusal().isEmpty());
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("NettoFlaeche")).toDouble(), 7.5);
 }
 
 TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)

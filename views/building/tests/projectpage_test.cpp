@@ -2,6 +2,8 @@
 
 #include "FrmKlimaListe.h"
 
+#include <QTabWidget>
+
 #include "JustEdit.h"
 
 #include <QGroupBox>
@@ -178,6 +180,29 @@ TEST_F(ClimatePickerTest, QuotesAndWildcardsInTheSearchFindNothingAndBreakNothin
     EXPECT_TRUE(dialogs.Requests.isEmpty());
     picker.EditQDSuch->clear();
     EXPECT_GT(picker.lstOrte->count(), 10);
+}
+
+TEST_F(ClimatePickerTest, ThePageAndTheHiddenSolarFactorCarryTheirHints)
+{
+    views::TFormKlimaListe picker(0);
+    picker.show();
+    auto* pages = picker.findChild<QTabWidget*>(QStringLiteral("pgcClimeLocations"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 1);
+    auto* standard = picker.findChild<QWidget*>(QStringLiteral("tabStandard"));
+    ASSERT_EQ(pages->widget(0), standard);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Standard"));
+    EXPECT_EQ(pages->tabToolTip(0), QStringLiteral("Klimareferenzorte nach DIN EN 12831 mit Norm-Außentemperatur und Jahresmittel"));
+    auto* solar = picker.findChild<QLineEdit*>(QStringLiteral("edSOLARFAKTOR"));
+    ASSERT_NE(solar, nullptr);
+    EXPECT_EQ(solar->toolTip(), QStringLiteral("Verhältnis der Sonneneinstrahlung am Ort zu der des Referenzortes"));
+    EXPECT_FALSE(solar->isVisible());
+    for (const char* name : {"edKLIMAZONEHEIZ", "edKLIMAZONEKUEHL"})
+        EXPECT_FALSE(picker.findChild<QLineEdit*>(QLatin1String(name))->isVisible()) << name;
+    EXPECT_TRUE(picker.edOrt->isVisible());
+    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
+        picker.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/climate.png"));
+    picker.reject();
 }
 
 TEST_F(ClimatePickerTest, CountryIndexChoosesTheListAndAnEmptyCountryShowsOneNotice)

@@ -35,6 +35,42 @@ TEST_F(RoomPageTest, TypedNameIsStoredAtOnceAndRenamesTheTreeNodeWithinTheColumn
     EXPECT_EQ(Form->TreeFrame()->FindNode(room)->text(0), QStringLiteral("Küche"));
 }
 
+TEST_F(RoomPageTest, HeadersFollowANameChangedOnThePageOrInTheTree)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    auto* header = Find<QLabel>(RoomPage(), "lbSubTitle");
+    TypeInto(Find<QLineEdit>(RoomPage(), "editRaumbezeichnung"), QStringLiteral("Küche"));
+    EXPECT_EQ(header->text(), QStringLiteral("Raum \"Küche\":"));
+
+    // Renamed in the tree while its page shows it: the page's header, and so the element page's.
+    auto renameInTree = [this](QTreeWidgetItem* node, const QString& name) {
+        mainwindow::TTFraTreeView1* tree = Form->TreeFrame();
+        ClickNode(node);
+        tree->EditNode(static_cast<mainwindow::TTreeNode*>(node));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : tree->TreeView1()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e; // the editor just opened, not one of an earlier rename
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the view commits the editor's text by a queued call
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    renameInTree(Form->TreeFrame()->FindNode(room), QStringLiteral("Bad"));
+    EXPECT_EQ(room->Name, QStringLiteral("Bad"));
+    EXPECT_EQ(header->text(), QStringLiteral("Raum \"Bad\":"));
+
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    renameInTree(Form->TreeFrame()->FindNode(building), QStringLiteral("Haus Nord"));
+    EXPECT_EQ(building->Name, QStringLiteral("Haus Nord"));
+    EXPECT_EQ(Find<QLabel>(BuildingPage(), "lbSubTitle")->text(), QStringLiteral("Gebäude \"Haus Nord\":"));
+
+    renameInTree(Form->TreeFrame()->RootNode(), QStringLiteral("Sanierung 2026"));
+    EXPECT_EQ(Find<QLabel>(ProjectPage(), "lbSubTitle")->text(), QStringLiteral("Projekt \"Sanierung 2026\":"));
+}
+
 TEST_F(RoomPageTest, VolumeSwitchesBetweenTheSmallAndLargeTypeOfThePair)
 {
     struct TCase {

@@ -5,6 +5,8 @@
 
 #include "../../../hydraulics/tests/HydraulicsTestSupport.h"
 
+#include "ApplData.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -14,8 +16,21 @@
 
 namespace viewtest {
 
+// Points the images folder at the pictures the build drew, and back when the test ends.
+struct TDrawnImages {
+    TDrawnImages() : Previous(environment::Path().ImagesDir)
+    {
+        environment::Path().ImagesDir =
+            QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource/Images")) + QLatin1Char('/');
+    }
+    ~TDrawnImages() { environment::Path().ImagesDir = Previous; }
+    QString Previous;
+};
+
 class TViewFixture : public hydtest::THydraulicsProject {
 protected:
+    TDrawnImages Images;
+
     QVariant Installation(const calc::TModelVirCircuit* c, const char* column) const
     {
         return Column(QStringLiteral("select %1 from CircuitInstallation where UUID = '%2'")

@@ -4,6 +4,8 @@
 
 #include "PumpStages.h"
 
+#include "FormatLabelQD.h"
+
 #include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
@@ -134,6 +136,60 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
     Picture(Page.get(), QStringLiteral("circuit_pump"));
 }
 
+TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* c = AddCircuit(variant);
+    c->IsProduced = true;
+    c->PumpSetByRenovation = true;
+    c->Save(false);
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : {"cxRBPumpKatalog", "cxRBBenutzerdefiniert", "btnPumpSelect"})
+        EXPECT_FALSE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet1);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : {"cxRBPumpKatalog", "cxRBBenutzerdefiniert", "btnPumpSelect"})
+        EXPECT_FALSE(Find<QWidget>(Page.get(), name)->isEnabled()) << name << " after a page change";
+    Picture(Page.get(), QStringLiteral("circuit_pump_locked"));
+
+    // Another circuit of the variant with a pump of its own keeps the choice.
+    TModelVirCircuit* other = AddCircuit(variant);
+    other->IsProduced = true;
+    other->Save(false);
+    Page->ShowCircuit(other);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : {"cxRBPumpKatalog", "btnPumpSelect"})
+        EXPECT_TRUE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
+}
+
+TEST_F(CircuitPage, ACataloguePumpShowsItsPictureAndEnergyLabelFromTheBaseData)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* c = AddCircuit(variant);
+    c->IsProduced = true;
+    c->PumpName = QStringLiteral("Aquavia Zirkon 25-4");
+    c->ImageName = QStringLiteral("Nasslaeufer_25.jpg"); // the picture name of the base data's pumps
+    for (const char* label : {"A", "B", "C", "D", "E", "F", "G"}) {
+        c->EnergieLabel = QString::fromLatin1(label);
+        c->Save(false);
+        Page->ShowCircuit(c);
+        Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+        EXPECT_FALSE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull()) << "Label-" << label << ".jpg";
+    }
+    EXPECT_FALSE(Find<QLabel>(Page.get(), "imPicture")->pixmap().isNull());
+    Picture(Page.get(), QStringLiteral("circuit_pump_catalogue"));
+    // A label without a picture shows none.
+    c->EnergieLabel = QStringLiteral("-");
+    c->Save(false);
+    Page->ShowCircuit(c);
+    EXPECT_TRUE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull());
+}
+
 TEST_F(CircuitPage, CurvePointsTypedIntoTheGridFeedThePumpEvaluation)
 {
     TModelVirCircuit* c = AddCircuit();
@@ -199,6 +255,7 @@ TEST_F(CircuitPage, ANewHeatMeterStartsAsHeatMeterWithItsKvAndTheModeOnceLocksTh
     TModelVirCircuit* c = AddCircuit();
     c->IsSEBEinmalig = false;
     c->Save(false);
+    c->Volumenstrom = 0.75; // calculated: the pressure loss once can be typed
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
     QTest::mouseClick(Find<QPushButton>(Page.get(), "xbtnNewSEB"), Qt::LeftButton);
@@ -258,6 +315,143 @@ TEST_F(CircuitPage, TheKindOfAFittingIsPickedFromTheKindsOfTheBaseData)
     EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 5);
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 29.0) << "the kind's kv value of the base data";
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Kugelhahn DN 20"));
+}
+
+TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->IsSEBEinmalig = true;
+    c->Save(false);
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    auto* loss = Find<QLineEdit>(Page.get(), "nedZusDrVerl");
+    auto* flow = Find<QLineEdit>(Page.get(), "nedVolum");
+    auto* hint = Find<QLabel>(Page.get(), "lblVolumHinweis");
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblVolum")->text(), Txt(6214));
+    EXPECT_EQ(hint->text(), Txt(6283));
+    // Not yet calculated: the hint shows and the pressure loss is locked even in "once" mode.
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(loss->isEnabled());
+    EXPECT_FALSE(flow->isEnabled());
+    Picture(Page.get(), QStringLiteral("circuit_fittings_uncalculated"));
+
+    c->Volumenstrom = 0.7504;
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(loss->isEnabled());
+    EXPECT_FALSE(flow->isEnabled()) << "the flow is never typed";
+    EXPECT_EQ(flow->text(), QStringLiteral("750")) << "l/h, whole litres";
+    // Whole millibars, at most five digits.
+    Type(loss, QStringLiteral("1234567"));
+    EXPECT_EQ(loss->text().remove(QLatin1Char('.')), QStringLiteral("12345"));
+    EXPECT_EQ(c->ZusDrVerl, 12345.0);
+    EXPECT_EQ(Installation(c, "ZusDrVerl").toDouble(), 12345.0);
+    EXPECT_EQ(c->HeatMeterVolumeFlow, 0.75);
+    Type(loss, QStringLiteral("45,6"));
+    EXPECT_EQ(c->ZusDrVerl, 456.0) << "no decimals: the comma is not taken";
+    Picture(Page.get(), QStringLiteral("circuit_fittings_once"));
+}
+
+TEST_F(CircuitPage, ThePicturesAndLabelsOfTheHeatMeterModesChooseTheMode)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->IsSEBEinmalig = false;
+    c->Save(false);
+    c->Volumenstrom = 0.5;
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblEinmal")->text(), Txt(5778));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblEinzel")->text(), Txt(5779));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblSondereinb")->text(), Txt(6023));
+    for (const char* name : {"imgSEBeinmalig", "imgSEBeinzeln", "imgOhneWMZ"}) {
+        auto* picture = Find<QLabel>(Page.get(), name);
+        EXPECT_FALSE(picture->pixmap().isNull()) << name << ": drawn at build time";
+        EXPECT_TRUE(picture->isVisible()) << name;
+    }
+    auto* grid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
+    const QColor grey(0xE8, 0xE8, 0xDC);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_NE(grid->palette().color(QPalette::Base), grey);
+
+    QTest::mouseClick(Find<QLabel>(Page.get(), "imgSEBeinmalig"), Qt::LeftButton);
+    EXPECT_TRUE(c->IsSEBEinmalig);
+    EXPECT_NE(Installation(c, "IsSEBEinmalig").toInt(), 0);
+    EXPECT_TRUE(Find<QRadioButton>(Page.get(), "rbEinmal")->isChecked());
+    // Once: the meters' grid is greyed out, rows and text alike, and cannot get rows.
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_EQ(grid->palette().color(QPalette::Disabled, QPalette::Base), grey);
+    EXPECT_EQ(grid->palette().color(QPalette::Disabled, QPalette::Text), grey);
+    EXPECT_FALSE(Find<QPushButton>(Page.get(), "xbtnNewSEB")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(Page.get(), "xbtnDelSEB")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>(Page.get(), "nedZusDrVerl")->isEnabled());
+    Picture(Page.get(), QStringLiteral("circuit_fittings_mode_once"));
+
+    QTest::mouseClick(Find<QLabel>(Page.get(), "lblEinzel"), Qt::LeftButton);
+    EXPECT_FALSE(c->IsSEBEinmalig);
+    QTest::mouseClick(Find<QLabel>(Page.get(), "imgSEBeinmalig"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>(Page.get(), "imgSEBeinzeln"), Qt::LeftButton);
+    EXPECT_FALSE(c->IsSEBEinmalig);
+    EXPECT_EQ(Installation(c, "IsSEBEinmalig").toInt(), 0);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(grid->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(Find<QLineEdit>(Page.get(), "nedZusDrVerl")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(Page.get(), "nedVolum")->palette().color(QPalette::Disabled, QPalette::Text), grey);
+}
+
+TEST_F(CircuitPage, TheCircuitTypePicturesAreShown)
+{
+    Page->ShowCircuit(AddCircuit());
+    for (const char* name : {"ImgTyp1", "imgTyp2", "imgTyp3"}) {
+        auto* picture = Find<QLabel>(Page.get(), name);
+        EXPECT_FALSE(picture->pixmap().isNull()) << name;
+        EXPECT_TRUE(picture->isVisible()) << name;
+    }
+    Picture(Page.get(), QStringLiteral("circuit_types"));
+}
+
+TEST_F(CircuitPage, TheCurveGridTakesItsTitlesFromTheTextsAndACataloguePumpShowsItsChartOnly)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->IsPumpControlled = false;
+    c->IsProduced = false;
+    c->CountSteps = 3;
+    c->Save(false);
+    Page->ShowCircuit(c);
+    Page->SetActivePage(Page->tabKennlinie);
+    auto* grid = Find<QTableWidget>(Page.get(), "dbGrKenn");
+    auto* label = Find<controls::TFormatLabelQD>(Page.get(), "lblKennl");
+    const auto titles = [grid] {
+        QStringList t;
+        for (int i = 1; i < grid->columnCount(); ++i)
+            t << grid->horizontalHeaderItem(i)->text();
+        return t;
+    };
+    EXPECT_EQ(titles(), (QStringList{Txt(5782), Txt(5783), Txt(6197)}));
+    EXPECT_EQ(label->Caption(), Txt(5776));
+    EXPECT_TRUE(Find<QWidget>(Page.get(), "pnlUnten")->isVisible());
+    EXPECT_TRUE(Find<QWidget>(Page.get(), "Splitter1")->isVisible());
+
+    c->CountSteps = 8;
+    Page->ShowCircuit(c);
+    Page->SetActivePage(Page->tabKennlinie);
+    EXPECT_EQ(titles(), (QStringList{Txt(5782), Txt(5783), Txt(6197), Txt(6198), Txt(6199), Txt(6200), Txt(6201), Txt(6202)}));
+
+    c->IsPumpControlled = true;
+    Page->ShowCircuit(c);
+    Page->SetActivePage(Page->tabKennlinie);
+    EXPECT_EQ(titles(), (QStringList{Txt(5780), Txt(5781)}));
+    EXPECT_EQ(label->Caption(), Txt(5786));
+    EXPECT_FALSE(Find<QPushButton>(Page.get(), "btnSort")->isVisible());
+    Picture(Page.get(), QStringLiteral("circuit_curve_controlled"));
+
+    c->IsProduced = true;
+    Page->ShowCircuit(c);
+    Page->SetActivePage(Page->tabKennlinie);
+    EXPECT_FALSE(Find<QWidget>(Page.get(), "pnlUnten")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(Page.get(), "Splitter1")->isVisible());
+    EXPECT_TRUE(Find<QWidget>(Page.get(), "chartDia")->isVisible());
+    Picture(Page.get(), QStringLiteral("circuit_curve_catalogue"));
 }
 
 } // namespace

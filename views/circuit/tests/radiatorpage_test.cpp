@@ -6,6 +6,8 @@
 #include "fraTreeView.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -183,6 +185,57 @@ TEST_F(RadiatorPage, ASpecialDesignShowsItsOutputAtTheChosenNormTemperature)
     EXPECT_EQ(output->text(), QStringLiteral("1000"));
     Type(output, QStringLiteral("800"));
     EXPECT_EQ(r->NormLeistung75_65_20, 1000.0);
+}
+
+TEST_F(RadiatorPage, TheDistancePicturesCarryTheDistanceLabelsAndTheCaptionsSayTheirUnits)
+{
+    AddRadiator(Room);
+    ShowGroup(0);
+    auto* explanation = Find<QLabel>(Page.get(), "ImgEntfernungen");
+    auto* distances = Find<QLabel>(Page.get(), "imgNahMittelFern");
+    EXPECT_FALSE(explanation->pixmap().isNull()) << "drawn at build time";
+    EXPECT_FALSE(distances->pixmap().isNull());
+    EXPECT_TRUE(explanation->isVisible());
+    EXPECT_TRUE(distances->isVisible());
+    // The three labels lie over the distance picture, near to far from left to right.
+    int previous = -1;
+    for (const char* name : {"lNah", "lMittel", "lWeit"}) {
+        auto* label = Find<QLabel>(Page.get(), name);
+        EXPECT_EQ(label->parentWidget(), distances) << name;
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_TRUE(distances->rect().contains(label->geometry())) << name;
+        EXPECT_GT(label->x(), previous) << name;
+        previous = label->x() + label->width();
+    }
+    const QString in = QLatin1Char(' ') + Txt(5249) + QLatin1Char(' ');
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label5")->text(), Txt(944) + in + QStringLiteral("W"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label8")->text(), Txt(940) + in + QStringLiteral("mm"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label7")->text(), Txt(943) + in + QStringLiteral("mm"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label6")->text(), Txt(941) + in + QStringLiteral("mm"));
+    Picture(Page.get(), QStringLiteral("radiators_distances"));
+}
+
+TEST_F(RadiatorPage, EveryKindOfTheKindListHasItsPicture)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    Circuit = AddCircuit(variant);
+    Room = AddRoom(Circuit, 900.0);
+    AddRadiator(Room, rtOther, 0, 0, "", 0, 0);
+    ShowGroup(0);
+    QComboBox* kinds = Page->Frame(0)->HKImageComboBox;
+    // A special design, then panel, steel, cast, AUK and delete.
+    ASSERT_EQ(kinds->count(), 6);
+    QList<QImage> pictures;
+    for (int i = 0; i < kinds->count(); ++i) {
+        const QIcon icon = kinds->itemIcon(i);
+        ASSERT_FALSE(icon.isNull()) << kinds->itemText(i).toStdString();
+        const QImage picture = icon.pixmap(QSize(32, 24)).toImage();
+        EXPECT_FALSE(pictures.contains(picture)) << kinds->itemText(i).toStdString() << ": each kind its own picture";
+        pictures << picture;
+    }
+    Picture(Page.get(), QStringLiteral("radiators_kinds"));
 }
 
 } // namespace

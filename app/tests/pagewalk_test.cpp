@@ -1,0 +1,278 @@
+// Looking at a project changes nothing in its file: the window with all its pages opens each example
+// house and a house made by the start page's typology path, visits every node of the tree with
+// every tab and sub-page it shows (clicking into the element grid and changing tabs there), closes
+// the project, and compares every table of the file row by row with the file before it was opened.
+
+#include "../../mainwindow/tests/MainTestSupport.h"
+
+#include "RegisterBuildingViews.h"
+#include "RegisterCircuitViews.h"
+#include "RegisterElementCommands.h"
+#include "RegisterGeneric.h"
+#include "RegisterMainWindowParts.h"
+#include "RegisterRenovation.h"
+#include "RegisterResults.h"
+#include "RestoreOnExit.h"
+
+#include "DBGridQD.h"
+#include "NumEdit.h"
+#include "vBauteil.h"
+#include "vStart.h"
+
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTimer>
+
+using maintest::TMainFixture;
+
+namespace {
+
+// Every table of a file: its rows in rowid order, each as "column=value" texts.
+using TTables = QMap<QString, QList<QStringList>>;
+
+TTables ReadTables(const QString& file)
+{
+    TTables tables;
+    auto conn = environment::OpenJetDatabase(file, true);
+    EXPECT_TRUE(conn) << file.toStdString();
+    if (!conn)
+        return tables;
+    QSqlQuery names(conn->Database());
+    EXPECT_TRUE(names.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'")));
+    QStringList tableNames;
+    while (names.next())
+        tableNames << names.value(0).toString();
+    for (const QString& table : tableNames) {
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(table))) << table.toStdString();
+        QList<QStringList>& rows = tables[table];
+        while (q.next()) {
+            QStringList row;
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                row << record.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+            rows << row;
+        }
+    }
+    return tables;
+}
+
+// What opening a project writes by design: the open saves the project, which stamps its row with
+// the program's version and the time of the change; nothing else.
+bool WrittenOnOpen(const QString& table, const QString& column)
+{
+    return table == QLatin1String("Projekt")
+           && (column == QLatin1String("Programmversion") || column == QLatin1String("LastChange"));
+}
+
+// The differences of two snapshots, one line per changed column of a row, a changed row count per table.
+QStringList Differences(const TTables& before, const TTables& after)
+{
+    QStringList lines;
+    for (auto t = before.cbegin(); t != before.cend(); ++t) {
+        const QList<QStringList> now = after.value(t.key());
+        if (now.size() != t.value().size()) {
+            lines << QStringLiteral("%1: %2 rows, now %3").arg(t.key()).arg(t.value().size()).arg(now.size());
+            continue;
+        }
+        for (int r = 0; r < now.size(); ++r)
+            for (int c = 0; c < now[r].size() && c < t.value()[r].size(); ++c) {
+                const QString& was = t.value()[r][c];
+                if (was == now[r][c] || WrittenOnOpen(t.key(), was.section(QLatin1Char('='), 0, 0)))
+                    continue;
+                lines << QStringLiteral("%1 row %2: %3 -> %4").arg(t.key()).arg(r + 1).arg(was, now[r][c].section(QLatin1Char('='), 1));
+            }
+    }
+    for (auto t = after.cbegin(); t != after.cend(); ++t)
+        if (!before.contains(t.key()))
+            lines << QStringLiteral("new table %1").arg(t.key());
+    return lines;
+}
+
+class PageWalk : public TMainFixture {
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        app::RegisterResults();
+        app::RegisterGenericProject();
+        app::RegisterCircuitViews();
+        app::RegisterMainWindowPages();
+        app::RegisterBuildingViews();
+        app::RegisterRenovation();
+        app::RegisterElementCommands();
+        StartForm();
+        app::BindMainWindowCommands(*Form);
+        app::BindRenovationCommands(*Form);
+        // A page that opened a dialog of its own would stop the walk: it is closed and named.
+        QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        FDialogCloser.start(100);
+    }
+
+    void TearDown() override
+    {
+        FDialogCloser.stop();
+        TMainFixture::TearDown();
+    }
+
+    QTreeWidget* Tree() const { return Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1")); }
+
+    QList<QTreeWidgetItem*> Nodes() const
+    {
+        QList<QTreeWidgetItem*> nodes;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+            nodes << item;
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i));
+        };
+        for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+            walk(Tree()->topLevelItem(i));
+        return nodes;
+    }
+
+    static void ClickTab(QTabBar* bar, int index)
+    {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    }
+
+    // Clicks every tab of every tab bar that the page shows, and back to the first.
+    void VisitSubPages(QWidget* page)
+    {
+        if (!page)
+            return;
+        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
+            if (!bar->isVisible() || bar == Form->MainPageControl()->TabBar())
+                continue;
+            const int first = bar->currentIndex();
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->isTabEnabled(i)) {
+                    ClickTab(bar, i);
+                    ++SubPagesSeen;
+                }
+            if (first >= 0 && first < bar->count() && bar->isTabVisible(first) && bar->isTabEnabled(first))
+                ClickTab(bar, first);
+        }
+    }
+
+    // In the element grid: a click into a cell other than the current one, then one into the first row.
+    void ClickAroundTheElementGrid(QWidget* page)
+    {
+        auto* grid = page ? page->findChild<controls::TDBGridQD*>(QStringLiteral("dbgBauteil")) : nullptr;
+        if (!grid || !grid->isVisible() || grid->model()->rowCount() == 0)
+            return;
+        const int row = grid->model()->rowCount() - 1;
+        for (const QModelIndex& index : {grid->model()->index(row, views::TfraTabellen::colBreite),
+                                         grid->model()->index(0, views::TfraTabellen::colU_Wert)}) {
+            const QRect cell = grid->visualRect(index);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+            QApplication::processEvents();
+        }
+        ++GridsClicked;
+    }
+
+    // Every node, and for each every tab the window shows with it, as a user clicks them.
+    void WalkTheProject()
+    {
+        const int count = static_cast<int>(Nodes().size());
+        ASSERT_GT(count, 1);
+        for (int n = 0; n < count; ++n) {
+            const QList<QTreeWidgetItem*> nodes = Nodes();
+            ASSERT_EQ(nodes.size(), count) << "the tree changed while it was looked at";
+            ClickNode(nodes[n]);
+            QApplication::processEvents();
+            QTabBar* tabs = Form->MainPageControl()->TabBar();
+            const int shownTab = tabs->currentIndex();
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
+                    continue;
+                ClickTab(tabs, t);
+                ++TabsSeen;
+                QWidget* page = Form->MainPageControl()->ActivePage();
+                ClickAroundTheElementGrid(page);
+                VisitSubPages(page);
+            }
+            if (shownTab >= 0 && shownTab < tabs->count())
+                ClickTab(tabs, shownTab);
+            Form->TreeFrame()->TreeView1()->setFocus();
+        }
+    }
+
+    // Copies a shipped project into the project folder, as the example command does.
+    QString CopyOfShipped(const QString& name)
+    {
+        const QString target = Temp.filePath(QStringLiteral("Projekte/") + name);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name, target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    void LookAt(const QString& file)
+    {
+        const TTables before = ReadTables(file);
+        ASSERT_FALSE(before.isEmpty());
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        WalkTheProject();
+        Run("acStartPage"); // closes the project
+        ASSERT_EQ(calc::CurrentProject(), nullptr);
+        const QStringList changed = Differences(before, ReadTables(file));
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(TabsSeen, 0);
+    }
+
+    QTimer FDialogCloser;
+    QStringList ModalDialogs;
+    int TabsSeen = 0;
+    int SubPagesSeen = 0;
+    int GridsClicked = 0;
+    testsupport::TDefaultLocaleGuard Locale;
+};
+
+TEST_F(PageWalk, LookingAtEveryPageOfTheGermanExampleHouseChangesNothing)
+{
+    LookAt(CopyOfShipped(QStringLiteral("Beispielhaus.virelto")));
+    EXPECT_GT(GridsClicked, 0) << "the element grid was not reached";
+    EXPECT_GT(SubPagesSeen, 0) << "no page showed tabs of its own";
+    EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PageWalk, LookingAtEveryPageOfTheEnglishExampleHouseChangesNothing)
+{
+    LookAt(CopyOfShipped(QStringLiteral("ExampleENG.virelto")));
+    EXPECT_GT(GridsClicked, 0);
+    EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PageWalk, LookingAtEveryPageOfATypologyHouseChangesNothing)
+{
+    auto* start = Form->findChild<mainwindow::TfrStart*>();
+    ASSERT_NE(start, nullptr);
+    auto typology = environment::OpenJetDatabase(QStringLiteral(VR_PROGRAMMDATEN_DIR "/Typologie.mdb"), true);
+    ASSERT_TRUE(typology);
+    start->SetTypologyDatabase(typology->Database());
+    QTest::mouseClick(start->findChild<QWidget*>(QStringLiteral("btnEinHaus")), Qt::LeftButton);
+    start->NumEditBaujahr->setFocus();
+    start->NumEditBaujahr->selectAll();
+    QTest::keyClicks(start->NumEditBaujahr, QStringLiteral("1972"));
+    start->NumEditBaujahrExit();
+    ASSERT_EQ(start->Year(), 1972);
+    const QString file = Temp.filePath(QStringLiteral("Projekte/Haus 1972.virelto"));
+    FileDialogs.Answers << file;
+    QTest::mouseClick(start->btnOk, Qt::LeftButton);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    ASSERT_EQ(calc::CurrentProject()->GetFileName(), file);
+    Run("acStartPage");
+    ASSERT_EQ(calc::CurrentProject(), nullptr);
+    LookAt(file);
+    EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

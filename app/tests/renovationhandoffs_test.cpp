@@ -1,0 +1,220 @@
+// Where the renovation assistant, the circuit page's pump choice and the result links hand over to
+// each other, through the whole window: a pump applied by the assistant stays in the variant's
+// circuits, a link to the presets opens the assistant on them, and in simple entry a link to a room
+// or a radiator opens the circuit table on its row.
+
+#include "../../mainwindow/tests/MainTestSupport.h"
+
+#include "RegisterCircuitViews.h"
+#include "RegisterRenovation.h"
+#include "RegisterResults.h"
+#include "RenovationPages.h"
+#include "vSanierungAssistent.h"
+#include "PumpTransfer.h"
+#include "vHeizkreis.h"
+#include "vTable.h"
+
+#include "ApplData.h"
+#include "HtmlOutput.h"
+#include "PageControl.h"
+#include "modCatalogFamilies.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
+
+using maintest::TMainFixture;
+
+namespace {
+
+class RenovationHandOffs : public TMainFixture
+{
+protected:
+    void StartWithProject(const std::vector<std::vector<int>>& rooms)
+    {
+        const QString file = MakeProjectFile(QStringLiteral("Uebergaben"), rooms);
+        // The pictures the build drew (given back when the test ends).
+        FImagesDir = environment::Path().ImagesDir;
+        environment::Path().ImagesDir =
+            QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource/Images")) + QLatin1Char('/');
+        app::RegisterCircuitViews();
+        app::RegisterResults();
+        app::RegisterRenovation();
+        StartForm();
+        app::BindRenovationCommands(*Form);
+        Form->OpenProject(file);
+        Project = calc::CurrentProject();
+        ASSERT_TRUE(Project);
+    }
+
+    // A renovation variant of the project's building with its presets, selected in the tree.
+    calc::TModelVirBuilding* MakeVariant()
+    {
+        auto* original = Project->Buildings.Item<calc::TModelVirBuilding>(0);
+        Presets = new calc::TModelVirSanierung(Project);
+        calc::TModelVirBuilding* variant = Presets->CreateVariantBuilding(original);
+        EXPECT_NE(variant, nullptr);
+        Presets->AddToBuilding();
+        Presets->Insert();
+        Form->TreeFrame()->BuildTree(Project);
+        Form->TreeFrame()->SelectObject(variant);
+        return variant;
+    }
+
+    renovation::TFrSanierAssist* TabAssistant() { return renovation::AssistantOf(*Form, mainwindow::TPageSlot::Renovation); }
+
+    // Clicks a result link as the browser reports it.
+    void ClickLink(const environment::TGuid& guid, int page)
+    {
+        auto* browser = Form->findChild<QTextBrowser*>(QStringLiteral("htmlVentile"));
+        ASSERT_NE(browser, nullptr);
+        emit browser->anchorClicked(QUrl(results::ResultLinkTarget(guid, page)));
+    }
+
+    template <class T> T* InCircuitPage(const char* name)
+    {
+        auto* page = Form->findChild<views_circuit::TfrHeizKreis*>();
+        EXPECT_NE(page, nullptr);
+        T* w = page ? page->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // The window at the smallest screen it is made for, when VR_VIEW_PICTURES names a folder.
+    void Picture(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("VR_VIEW_PICTURES");
+        if (folder.isEmpty())
+            return;
+        Form->resize(1366, 768);
+        QApplication::processEvents();
+        QDir().mkpath(folder);
+        Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    void TearDown() override
+    {
+        TMainFixture::TearDown();
+        if (!FImagesDir.isNull())
+            environment::Path().ImagesDir = FImagesDir;
+    }
+
+    calc::TModelVirProject* Project = nullptr;
+    calc::TModelVirSanierung* Presets = nullptr;
+    QString FImagesDir;
+};
+
+TEST_F(RenovationHandOffs, AnAppliedPumpLocksThePumpChoiceOfTheVariantsCircuitsUntilNoPumpIsApplied)
+{
+    StartWithProject({{1, 1}});
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_EQ(variant->Circuits().Count(), 1);
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    const QList<catalog::TModelCatalogPumpDimension*> pumps = renovation::CandidatePumps(Project->Catalogue());
+    ASSERT_FALSE(pumps.isEmpty()) << "the base data's pumps";
+
+    renovation::TFrSanierAssist* assistant = TabAssistant();
+    ASSERT_NE(assistant, nullptr);
+    assistant->Start(3, variant);
+    assistant->PageContrSan->setCurrentWidget(assistant->tabUP);
+    assistant->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    assistant->Pump = pumps.first();
+    assistant->btnApplyClick();
+    EXPECT_EQ(circuit->PumpName, pumps.first()->GetLongDescription());
+    EXPECT_TRUE(circuit->PumpSetByRenovation);
+    // The building the variant was made from keeps its own pump, free to be changed.
+    EXPECT_FALSE(Project->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().Item<calc::TModelVirCircuit>(0)->PumpSetByRenovation);
+
+    Form->TreeFrame()->BuildTree(Project);
+    Form->TreeFrame()->SelectObject(circuit);
+    ASSERT_EQ(Form->TreeFrame()->Selected()->Model, circuit);
+    Form->SetActiveTab(Form->tabHeizKreis);
+    auto* pages = InCircuitPage<QTabWidget>("pcHeizkreis");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
+    for (const char* name : {"cxRBPumpKatalog", "cxRBBenutzerdefiniert", "btnPumpSelect"})
+        EXPECT_FALSE(InCircuitPage<QWidget>(name)->isEnabled()) << name;
+    // Another sub-page and back: the choice stays locked.
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet3")));
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
+    EXPECT_FALSE(InCircuitPage<QWidget>("btnPumpSelect")->isEnabled());
+    EXPECT_FALSE(InCircuitPage<QWidget>("cxRBPumpKatalog")->isEnabled());
+    Picture("window_pump_locked");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet3")));
+    Picture("window_fittings");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet1")));
+    Picture("window_circuit");
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
+
+    // An Apply without a pump leaves the circuits' pump as it is and frees the choice again.
+    assistant->Pump = nullptr;
+    assistant->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    assistant->btnApplyClick();
+    EXPECT_FALSE(circuit->PumpSetByRenovation);
+    EXPECT_EQ(circuit->PumpName, pumps.first()->GetLongDescription());
+    Form->TreeFrame()->BuildTree(Project);
+    Form->TreeFrame()->SelectObject(circuit);
+    Form->SetActiveTab(Form->tabHeizKreis);
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabSheet4")));
+    EXPECT_TRUE(InCircuitPage<QWidget>("cxRBPumpKatalog")->isEnabled());
+    EXPECT_TRUE(InCircuitPage<QWidget>("btnPumpSelect")->isEnabled());
+}
+
+TEST_F(RenovationHandOffs, ALinkToThePresetsStartsTheTabsAssistantOnThemInModeThree)
+{
+    StartWithProject({{1}});
+    calc::TModelVirBuilding* variant = MakeVariant();
+    renovation::TFrSanierAssist* assistant = TabAssistant();
+    ASSERT_NE(assistant, nullptr);
+    assistant->Start(1, variant);
+    ASSERT_EQ(assistant->Mode(), 1);
+
+    // Hidden renovation tab: the link does nothing.
+    Form->TabSan->SetTabVisible(false);
+    ClickLink(Presets->GetGuid(), 0);
+    EXPECT_EQ(assistant->Mode(), 1);
+    EXPECT_NE(Form->MainPageControl()->ActivePage(), Form->TabSan);
+
+    Form->TabSan->SetTabVisible(true);
+    ClickLink(Presets->GetGuid(), 0);
+    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->TabSan);
+    EXPECT_EQ(assistant->Mode(), 3);
+    EXPECT_EQ(assistant->Presets(), Presets);
+    EXPECT_EQ(assistant->Presets()->Building, variant);
+    EXPECT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabDaem);
+}
+
+TEST_F(RenovationHandOffs, InSimpleEntryRoomAndRadiatorLinksFocusTheirRowOfTheCircuitTable)
+{
+    StartWithProject({{1, 2}});
+    Project->SimpleEntry = true;
+    auto* second = Project->Rooms.Item<calc::TModelVirRoom>(1);
+    ASSERT_EQ(second->Radiators().Count(), 2);
+    auto* table = Form->findChild<views_circuit::TCircuitTable*>();
+    ASSERT_NE(table, nullptr);
+
+    ClickLink(second->GetGuid(), 0);
+    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabTable);
+    EXPECT_EQ(table->cxVireltoGrid->currentRow(), 1) << "the room's first row";
+
+    ClickLink(second->Radiators().Item<calc::TModelVirRadiator>(1)->GetGuid(), 0);
+    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabTable);
+    EXPECT_EQ(table->cxVireltoGrid->currentRow(), 2) << "the radiator's row";
+    Picture("window_table_focused");
+
+    ClickLink(Project->Rooms.Item<calc::TModelVirRoom>(0)->GetGuid(), 0);
+    EXPECT_EQ(table->cxVireltoGrid->currentRow(), 0);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "WebLinks.h"
+
+#include "QNSettings.h"
+
+#include "ApplData.h"
+#include "FileUtils.h"
+
+#include <QMouseEvent>
+
+namespace mainwindow {
+
+namespace {
+
+struct TLink {
+    const char* Key;
+    const char* Placeholder;
+};
+
+// Neutral placeholders: the addresses of a maker's pages are set in "QN.ini" by whoever installs the program.
+const TLink Links[] = {
+    {"Logo1", "https://www.example.org/hersteller"},
+    {"Logo2", "https://www.example.org/partner"},
+    {"Logo3", "https://www.example.org/service"},
+    {"Partnerportal", "https://www.example.org/partnerportal"},
+    {"Waermepumpen", "https://www.example.org/waermepumpen"},
+    {"Produkte", "https://www.example.org/produkte"},
+    {"Hersteller", "https://www.example.org"},
+};
+
+} // namespace
+
+QString LinkAddress(const QString& key)
+{
+    for (const TLink& link : Links)
+        if (key.compare(QLatin1String(link.Key), Qt::CaseInsensitive) == 0)
+            return QNReadString(QStringLiteral("Links"), key, QString::fromLatin1(link.Placeholder)).trimmed();
+    return {};
+}
+
+bool OpenLink(const QString& key)
+{
+    const QString address = LinkAddress(key);
+    return !address.isEmpty() && environment::OpenURL(address);
+}
+
+TLinkLabel::TLinkLabel(const QString& name, const QString& linkKey, QWidget* parent) : QLabel(parent), FLinkKey(linkKey)
+{
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(LinkAddress(linkKey));
+}
+
+void TLinkLabel::URLClick()
+{
+    OpenLink(FLinkKey);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        URLClick();
+}
+
+QString LogoPicturePath(int number)
+{
+    return environment::Path().ImagesDir + QStringLiteral("Logos/Logo%1.png").arg(number);
+}
+
+QString LogoLinkKey(int number)
+{
+    return QStringLiteral("Logo%1").arg(number);
+}
+
+} // namespace mainwindow

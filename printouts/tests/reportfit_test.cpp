@@ -1,0 +1,210 @@
+// The heat-load and hydraulics reports drawn through the engine: every text stays inside its cell
+// and is drawn whole (never cut with "..."), and their PDFs carry the print fonts embedded.
+// Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files for a look.
+
+#include "PrintoutsTestSupport.h"
+
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace printouts;
+
+namespace {
+
+constexpr int Dpi = 150;
+
+double Pixels(int units)
+{
+    return units * Dpi / 254.0;
+}
+
+/// The commands that set the font state a text line is drawn with.
+bool IsStateLine(const QString& line)
+{
+    static const QStringList state = {"FontName", "FontHeight", "FntHighAbs", "FontColor", "FontStyle",
+                                      "AddFntStyl", "SubFntStyl", "Clipping"};
+    return state.contains(line.left(10).trimmed());
+}
+
+struct TInk {
+    bool Any = false;
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+
+/// The bounds of everything not white in the rows from top to bottom (pixels).
+TInk InkBounds(const QImage& image, int top, int bottom)
+{
+    TInk ink;
+    for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(row[x]) > 200)
+                continue;
+            if (!ink.Any) {
+                ink = {true, x, x, y, y};
+            } else {
+                ink.Left = std::min(ink.Left, x);
+                ink.Right = std::max(ink.Right, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Bottom = std::max(ink.Bottom, y);
+            }
+        }
+    }
+    return ink;
+}
+
+int Field(const QString& line, int n)
+{
+    return line.mid(10 + 5 * (n - 1), 5).trimmed().toInt();
+}
+
+class ReportFitTest : public prttest::TPrintoutsFixture
+{
+protected:
+    void SetUp() override
+    {
+        TPrintoutsFixture::SetUp();
+        Project->Owner().LastName = QStringLiteral("Berger");
+        Project->SetDesignOutdoorTemperature(-12);
+        Building->Name = QStringLiteral("Lindenweg 4");
+        calc::TModelVirCircuit* circuit = AddCircuit();
+        circuit->Name = QStringLiteral("HK Erdgeschoss");
+        circuit->VorlaufTemperatur = 55;
+        circuit->RuecklaufTemperatur = 45;
+        const char* const names[] = {"Wohnzimmer", "Schlafzimmer", "Kinderzimmer", "Badezimmer"};
+        for (const char* name : names) {
+            calc::TModelVirRoom* room = Room(circuit, QString::fromUtf8(name), 1234);
+            calc::TModelVirRadiator* radiator = AddRadiator(room);
+            radiator->Name = QStringLiteral("Platte 22/600/800");
+            radiator->Leistung = 1234;
+        }
+    }
+
+    /// Each box text and framed text of the page drawn alone with the font state before it: its
+    /// ink lies inside its cell (framed texts: between their left and right edges).
+    /// Answers how many texts were checked.
+    int ExpectEveryTextInItsCell(const QStringList& page, bool landscape, const std::string& what)
+    {
+        const int width = landscape ? 2970 : 2100;
+        const int height = landscape ? 2100 : 2970;
+        QStringList state;
+        int checked = 0;
+        for (const QString& line : page) {
+            if (IsStateLine(line)) {
+                state << line;
+                continue;
+            }
+            const QString command = line.left(10).trimmed();
+            const bool box = command == QLatin1String("TextLC") || command == QLatin1String("TextCC") ||
+                             command == QLatin1String("TextRC");
+            const bool framed = command == QLatin1String("TextOutFrm") && Field(line, 3) != 0;
+            if ((!box && !framed) || line.mid(30).trimmed().isEmpty())
+                continue;
+            const QImage image =
+                print::RenderPageImage(state + QStringList{line}, width, height, Dpi).convertToFormat(QImage::Format_RGB32);
+            const int x1 = Field(line, 1);
+            const int y1 = Field(line, 2);
+            const int x2 = Field(line, 3);
+            const int y2 = box ? Field(line, 4) : y1;
+            // Framed texts hang on a reference line: look a few lines around it.
+            const int margin = box ? 40 : 120;
+            const TInk ink = InkBounds(image, int(Pixels(-y1 - margin)), int(Pixels(-y2 + margin)));
+            if (!ink.Any)
+                continue;
+            ++checked;
+            const double tolerance = 2.0;
+            EXPECT_GE(ink.Left, Pixels(x1) - tolerance) << what << ": " << line.toStdString();
+            EXPECT_LE(ink.Right, Pixels(x2) + tolerance) << what << ": " << line.toStdString();
+            if (box) {
+                EXPECT_GE(ink.Top, Pixels(-y1) - tolerance) << what << ": " << line.toStdString();
+                EXPECT_LE(ink.Bottom, Pixels(-y2) + tolerance) << what << ": " << line.toStdString();
+            }
+        }
+        return checked;
+    }
+
+    /// Every word of the page's plain texts is in the PDF's text: nothing is cut or shortened.
+    void ExpectEveryWordWhole(const QString& pdfText, const std::string& what)
+    {
+        QSet<QString> words;
+        for (const QString& w : pdfText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.insert(w);
+        EXPECT_FALSE(pdfText.contains(QStringLiteral("..."))) << what;
+        EXPECT_FALSE(pdfText.contains(QChar(0x2026))) << what;
+        for (const QStringList& page : Pages)
+            for (const prttest::TBoxText& t : prttest::BoxTexts(page)) {
+                if (t.Text.contains(u'|') || t.Text.contains(u'#') || t.Text.startsWith(QChar(0xB0)))
+                    continue;
+                for (const QString& w : t.Text.split(u' ', Qt::SkipEmptyParts))
+                    EXPECT_TRUE(words.contains(w)) << what << ": \"" << w.toStdString() << "\" of \""
+                                                   << t.Text.toStdString() << "\"";
+            }
+    }
+};
+
+TEST_F(ReportFitTest, HeatLoadAndHydraulicsReportsKeepEveryTextWholeInsideItsCell)
+{
+    for (int kind : {pkHeatLoad, pkHydraulics, pkFunding}) {
+        Pages.clear();
+        PrintProject(QStringLiteral("Virelto - Lindenweg"), kind, Building);
+        ASSERT_FALSE(Pages.empty()) << kind;
+        const bool landscape = kind != pkFunding;
+        const std::string what = "report " + std::to_string(kind);
+        int checked = 0;
+        for (size_t i = 0; i < Pages.size(); ++i) {
+            SavePng(i, landscape, QStringLiteral("report%1_page%2").arg(kind).arg(i + 1));
+            checked += ExpectEveryTextInItsCell(Pages[i], landscape, what + " page " + std::to_string(i + 1));
+        }
+        EXPECT_GT(checked, 40) << what;
+        ExpectEveryWordWhole(PdfText(landscape, QStringLiteral("fit%1.pdf").arg(kind)), what);
+    }
+}
+
+TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)
+{
+    Building->GebKatName = QStringLiteral("TypologieDeutschland / ID=EFH_F | 0 / 1 / 1 / 1 / 1 / 1");
+    Building->BildPfad = QStringLiteral("Typologie\\DNA\\EFH_F|||1958 - 1968|||EFH_F");
+    for (int kind : {pkHeatLoad, pkHydraulics, pkBuildingResults, pkRadiatorOverview, pkFunding}) {
+        Pages.clear();
+        PrintProject(QStringLiteral("Virelto - Lindenweg"), kind, Building);
+        ASSERT_FALSE(Pages.empty()) << kind;
+        for (const QStringList& page : Pages)
+            for (const QString& line : prttest::TextLines(page)) {
+                EXPECT_FALSE(line.contains(QStringLiteral("ID="))) << kind << " " << line.toStdString();
+                EXPECT_FALSE(line.contains(QStringLiteral("EFH_F"))) << kind << " " << line.toStdString();
+                EXPECT_FALSE(line.contains(QStringLiteral("Typologie\\"))) << kind << " " << line.toStdString();
+            }
+        // The construction-age class is shown as its plain text.
+        if (kind == pkHeatLoad)
+            EXPECT_TRUE(prttest::HasLineContaining(Pages.front(), QStringLiteral("1958 - 1968")));
+    }
+}
+
+TEST_F(ReportFitTest, PdfEmbedsTheMetricCompatibleFonts)
+{
+    PrintProject(QStringLiteral("Virelto - Lindenweg"), pkHeatLoad, Building);
+    ASSERT_FALSE(Pages.empty());
+    ASSERT_FALSE(PdfText(true, QStringLiteral("fonts.pdf")).isEmpty());
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {Temp.filePath(QStringLiteral("fonts.pdf"))});
+    ASSERT_TRUE(pdffonts.waitForFinished(30000));
+    const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(rows.size(), 2) << rows.join(u'\n').toStdString();
+    bool sans = false;
+    for (const QString& row : rows.mid(2)) {
+        // name type encoding emb sub uni object ID: every font is embedded, none is DejaVu.
+        const QStringList columns = row.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 5) << row.toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral("Liberation"))) << row.toStdString();
+        sans = sans || row.contains(QStringLiteral("LiberationSans"));
+        const int emb = int(columns.size()) - 5;
+        EXPECT_EQ(columns.at(emb), QStringLiteral("yes")) << row.toStdString();
+    }
+    EXPECT_TRUE(sans);
+}
+
+} // namespace
