@@ -8,10 +8,13 @@
 #include "modVirProject.h"
 #include "modVirRoom.h"
 
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "WriteTransaction.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using environment::FloatsDiffer;
@@ -121,18 +124,26 @@ bool AbzugsflaecheAktualisieren(const QSqlDatabase& db, const TModelVirRoom* roo
 {
     const double deduction = getAbzugsflaeche(db, gebaeudeNr, geschossNr, raumNr, bauteilNr);
     try {
-        QSqlQuery q = ExecSql(db, QStringLiteral("select BruttoFlaeche, Lambda, Dicke, U_Wert, AngrenzTemperatur, InnenTemperatur "
-                                                 "from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch and "
-                                                 "RaumNr = :Raum and BauteilNr = :Nr"),
-                              {{"Geb", gebaeudeNr}, {"Gesch", geschossNr}, {"Raum", raumNr}, {"Nr", bauteilNr}});
-        if (!q.next())
+        // A kept statement: an import updates every element with deductions, one after another.
+        std::optional<std::array<QVariant, 6>> row;
+        environment::ForEachKeptRow(db, QStringLiteral("select BruttoFlaeche, Lambda, Dicke, U_Wert, AngrenzTemperatur, InnenTemperatur "
+                                                       "from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch and "
+                                                       "RaumNr = :Raum and BauteilNr = :Nr"),
+                                    {{QStringLiteral(":Geb"), gebaeudeNr}, {QStringLiteral(":Gesch"), geschossNr},
+                                     {QStringLiteral(":Raum"), raumNr}, {QStringLiteral(":Nr"), bauteilNr}},
+                                    [&row](const QSqlQuery& q) {
+                                        if (!row)
+                                            row = std::array<QVariant, 6>{q.value(0), q.value(1), q.value(2),
+                                                                          q.value(3), q.value(4), q.value(5)};
+                                    });
+        if (!row)
             return true;
-        const double net = SafeVarToFloat(q.value(0)) - deduction;
+        const std::array<QVariant, 6>& v = *row;
+        const double net = SafeVarToFloat(v[0]) - deduction;
         const bool heated = room ? room->Beheizt : true;
-        const double inside = room ? room->NormInnenTemperatur : SafeVarToInt(q.value(5));
-        const double loss = ElementTransmissionLoss(heated, inside, SafeVarToFloat(q.value(4)), SafeVarToFloat(q.value(3)),
-                                                    SafeVarToFloat(q.value(1)), SafeVarToFloat(q.value(2)), net);
-        q.finish();
+        const double inside = room ? room->NormInnenTemperatur : SafeVarToInt(v[5]);
+        const double loss = ElementTransmissionLoss(heated, inside, SafeVarToFloat(v[4]), SafeVarToFloat(v[3]),
+                                                    SafeVarToFloat(v[1]), SafeVarToFloat(v[2]), net);
         ExecSql(db, QStringLiteral("update Bauteil set AbzugsFlaeche = :Abzug, NettoFlaeche = :Netto, "
                                    "TransmissionsWaermeVerlust = :Loss where GebaeudeNr = :Geb and GeschossNr = :Gesch "
                                    "and RaumNr = :Raum and BauteilNr = :Nr"),

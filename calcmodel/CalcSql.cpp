@@ -1,12 +1,14 @@
 #include "CalcSql.h"
 
 #include "CalcEnvironment.h"
+#include "modVirCore.h"
 
 #include "KeptStatements.h"
 #include "SqliteRows.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QStringList>
 
@@ -325,9 +327,114 @@ void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
     ExecRow(db, row, columns, key);
 }
 
+// --- deferred row writes ------------------------------------------------------------------------------
+
+struct TDeferredRowWrites::TState
+{
+    struct TRow
+    {
+        const char* Table;
+        const char* KeyName;
+        QVariant KeyValue;
+        TSqlColumns Columns;
+        TSqlKeywords Keywords;
+        const char* Operation;
+    };
+    QSqlDatabase Db;
+    QString Connection;
+    std::vector<TRow> Rows;
+    QHash<QString, size_t> Index; // table, key column and key value -> row
+};
+
+namespace {
+
+std::vector<TDeferredRowWrites::TState*> gDeferred;
+const char* gUpdateOperation = nullptr; // the operation of the TryUpdateRow running, for the log
+
+TDeferredRowWrites::TState* DeferredOf(const QSqlDatabase& db)
+{
+    if (gDeferred.empty())
+        return nullptr;
+    const QString name = db.connectionName();
+    for (TDeferredRowWrites::TState* state : gDeferred)
+        if (state->Connection == name)
+            return state;
+    return nullptr;
+}
+
+// The columns as the noted ones followed by these would leave the row: a kept column without a
+// value keeps the noted value, a noted column the new list lacks stays.
+TSqlColumns MergedColumns(const TSqlColumns& noted, const TSqlColumns& next)
+{
+    TSqlColumns merged = next;
+    for (TSqlColumn& column : merged) {
+        if (!(column.KeepWhenNull && column.Value.isNull()))
+            continue;
+        for (const TSqlColumn& before : noted)
+            if (std::strcmp(before.Name, column.Name) == 0) {
+                column = before;
+                break;
+            }
+    }
+    for (const TSqlColumn& before : noted) {
+        const bool listed = std::any_of(next.begin(), next.end(),
+                                        [&before](const TSqlColumn& c) { return std::strcmp(c.Name, before.Name) == 0; });
+        if (!listed)
+            merged.push_back(before);
+    }
+    return merged;
+}
+
+} // namespace
+
+TDeferredRowWrites::TDeferredRowWrites(const QSqlDatabase& db) : F(std::make_unique<TState>())
+{
+    F->Db = db;
+    F->Connection = db.connectionName();
+    gDeferred.push_back(F.get());
+}
+
+TDeferredRowWrites::~TDeferredRowWrites()
+{
+    gDeferred.erase(std::remove(gDeferred.begin(), gDeferred.end(), F.get()), gDeferred.end());
+}
+
+void TDeferredRowWrites::Flush()
+{
+    // Written as plain updates from here on.
+    gDeferred.erase(std::remove(gDeferred.begin(), gDeferred.end(), F.get()), gDeferred.end());
+    std::vector<TState::TRow> rows = std::move(F->Rows);
+    F->Rows.clear();
+    F->Index.clear();
+    for (const TState::TRow& row : rows) {
+        try {
+            UpdateRow(F->Db, row.Table, row.Columns, {row.KeyName, row.KeyValue}, row.Keywords);
+        } catch (const environment::EWriteSkipped&) {
+            throw ERowNotSaved(std::string("Zeile nicht gespeichert: ") + row.Table);
+        } catch (const environment::EDatabaseError& e) {
+            LogWriteFailure(row.Operation ? row.Operation : "UpdateRow", e);
+            throw ERowNotSaved(std::string("Zeile nicht gespeichert: ") + row.Table);
+        }
+    }
+}
+
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords)
 {
+    if (TDeferredRowWrites::TState* deferred = DeferredOf(db)) {
+        const QString id = QLatin1String(table) + QLatin1Char('\n') + QLatin1String(key.first) + QLatin1Char('\n')
+                           + key.second.toString();
+        const auto found = deferred->Index.constFind(id);
+        if (found == deferred->Index.constEnd()) {
+            deferred->Index.insert(id, deferred->Rows.size());
+            deferred->Rows.push_back({table, key.first, key.second, columns, keywords, gUpdateOperation});
+        } else {
+            TDeferredRowWrites::TState::TRow& row = deferred->Rows[*found];
+            row.Columns = MergedColumns(row.Columns, columns);
+            row.Keywords = keywords;
+        }
+        return;
+    }
     auto assignments = [&]() {
         QStringList list;
         for (const TSqlColumn& column : columns) {
@@ -393,6 +500,11 @@ bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* tab
 bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
                   const TSqlParam& key, TSqlKeywords keywords)
 {
+    struct TOperation
+    {
+        explicit TOperation(const char* operation) { gUpdateOperation = operation; }
+        ~TOperation() { gUpdateOperation = nullptr; }
+    } noted(operation);
     try {
         UpdateRow(db, table, columns, key, keywords);
         return true;

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,28 @@ void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
 // "update <table> set <column> = :<column>, ... where <key> = :<key>"
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords = TSqlKeywords::Lower);
+
+// While one lives for a connection, UpdateRow on it (and so TryUpdateRow) only notes the row, merged
+// with what was noted for the same row before, so that a run that saves a row again and again
+// (a calculation) writes each row once: Flush writes every noted row, in the order first noted, as
+// the updates one after another would have left it. Only for a run that does not read those rows
+// back from the file before Flush. A failed row ends Flush with ERowNotSaved (logged as the
+// operation that noted it). The destructor drops what was not flushed (the run failed and rolls
+// back). One per connection at a time.
+class TDeferredRowWrites
+{
+public:
+    explicit TDeferredRowWrites(const QSqlDatabase& db);
+    ~TDeferredRowWrites();
+    TDeferredRowWrites(const TDeferredRowWrites&) = delete;
+    TDeferredRowWrites& operator=(const TDeferredRowWrites&) = delete;
+    void Flush();
+
+    struct TState;
+
+private:
+    std::unique_ptr<TState> F;
+};
 
 // InsertRow and UpdateRow for edits: a failure is logged and reported (LogWriteFailure with the
 // operation) instead of raised; the answer says whether the row was written.

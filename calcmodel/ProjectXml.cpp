@@ -18,6 +18,7 @@
 
 #include "ADOHelper.h"
 #include "KVRXmlUtils.h"
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "WriteTransaction.h"
 #include "logger.h"
@@ -149,32 +150,34 @@ struct TElementRow
 std::vector<TElementRow> ElementRows(TModelVirRoom& room)
 {
     std::vector<TElementRow> rows;
-    QSqlQuery q = ExecSql(room.Project->Database(),
-                          QStringLiteral("select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, "
-                                         "AngrenzArt, AngrenzTemperatur, U_Wert, Lambda, IstRechteckig, Breite, Laenge, "
-                                         "BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche from Bauteil "
-                                         "where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
-                          {{"Geb", room.BuildingNumber()}, {"Raum", room.Number}});
-    while (q.next()) {
-        TElementRow r;
-        r.BauteilNr = SafeVarToInt(q.value(0));
-        r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
-        r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
-        r.Orientation = SafeVarToInt(q.value(3));
-        r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
-        r.Uuid = q.value(5).toString();
-        r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
-        r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
-        r.UValue = SafeVarToFloat(q.value(8));
-        r.Lambda = SafeVarToFloat(q.value(9));
-        r.Rectangular = SafeVarToBool(q.value(10));
-        r.Width = SafeVarToFloat(q.value(11));
-        r.Length = SafeVarToFloat(q.value(12));
-        r.Gross = SafeVarToFloat(q.value(13));
-        r.Net = SafeVarToFloat(q.value(14));
-        r.Thickness = SafeVarToFloat(q.value(15));
-        rows.push_back(r);
-    }
+    // A kept statement: the export reads the rows of every room twice.
+    environment::ForEachKeptRow(
+        room.Project->Database(),
+        QStringLiteral("select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, "
+                       "AngrenzArt, AngrenzTemperatur, U_Wert, Lambda, IstRechteckig, Breite, Laenge, "
+                       "BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche from Bauteil "
+                       "where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
+        {{QStringLiteral(":Geb"), room.BuildingNumber()}, {QStringLiteral(":Raum"), room.Number}},
+        [&rows](const QSqlQuery& q) {
+            TElementRow r;
+            r.BauteilNr = SafeVarToInt(q.value(0));
+            r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
+            r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
+            r.Orientation = SafeVarToInt(q.value(3));
+            r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
+            r.Uuid = q.value(5).toString();
+            r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
+            r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
+            r.UValue = SafeVarToFloat(q.value(8));
+            r.Lambda = SafeVarToFloat(q.value(9));
+            r.Rectangular = SafeVarToBool(q.value(10));
+            r.Width = SafeVarToFloat(q.value(11));
+            r.Length = SafeVarToFloat(q.value(12));
+            r.Gross = SafeVarToFloat(q.value(13));
+            r.Net = SafeVarToFloat(q.value(14));
+            r.Thickness = SafeVarToFloat(q.value(15));
+            rows.push_back(r);
+        });
     return rows;
 }
 
@@ -419,6 +422,7 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
             !QSqlQuery(connection).exec(QStringLiteral("ROLLBACK TO ") + name))
             throw;
         QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        TRadiatorNumberScope::Forget(); // its radiator rows are gone again
         LogIgnored(failureLine, e);
         ++gIgnored;
         if (discard)
@@ -624,9 +628,63 @@ int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int b
 
 // --- export -----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The "component" elements of the document being exported by id, the first one of an id kept: an
+// opening finds its wall here instead of in a list of every component of the document.
+struct TComponentIndex
+{
+    QDomDocument Document;
+    QHash<QString, QDomElement> ById;
+};
+TComponentIndex* gComponents = nullptr;
+
+class TComponentIndexScope
+{
+public:
+    explicit TComponentIndexScope(const QDomDocument& doc)
+    {
+        FIndex.Document = doc;
+        const QDomNodeList present = doc.elementsByTagName(ComponentTag);
+        for (int i = 0; i < present.count(); ++i) {
+            const QDomElement e = present.at(i).toElement();
+            const QString id = e.attribute(QStringLiteral("id"));
+            if (!FIndex.ById.contains(id))
+                FIndex.ById.insert(id, e);
+        }
+        FPrevious = std::exchange(gComponents, &FIndex);
+    }
+    ~TComponentIndexScope() { gComponents = FPrevious; }
+    TComponentIndexScope(const TComponentIndexScope&) = delete;
+    TComponentIndexScope& operator=(const TComponentIndexScope&) = delete;
+
+private:
+    TComponentIndex FIndex;
+    TComponentIndex* FPrevious = nullptr;
+};
+
+QDomElement FindExportedComponent(const QDomElement& storeyElement, const QString& id)
+{
+    if (gComponents && gComponents->Document == storeyElement.ownerDocument())
+        return gComponents->ById.value(id);
+    return TdmTabellen::FindComponentNode(storeyElement, id);
+}
+
+void AddExportedComponent(const QDomElement& component)
+{
+    if (gComponents && gComponents->Document == component.ownerDocument()) {
+        const QString id = component.attribute(QStringLiteral("id"));
+        if (!gComponents->ById.contains(id))
+            gComponents->ById.insert(id, component);
+    }
+}
+
+} // namespace
+
 void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding)
 {
     SetDocumentAttributeOrders();
+    const TComponentIndexScope components(doc);
     QDomElement root = doc.documentElement();
     project.ExportXml(doc, root);
     if (onlyBuilding) {
@@ -881,7 +939,7 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
         bool inside = false;
         if (row.ParentBauteilNr != 0) {
             const int parentId = GetElementXmlRefId(db, room.BuildingNumber(), room.Number, row.ParentBauteilNr);
-            const QDomElement found = parentId >= 0 ? FindComponentNode(storeyElement, QString::number(parentId)) : QDomElement();
+            const QDomElement found = parentId >= 0 ? FindExportedComponent(storeyElement, QString::number(parentId)) : QDomElement();
             if (!found.isNull()) {
                 parent = found;
                 inside = true;
@@ -896,6 +954,7 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
         Set(e, "UValueMarker", GetBauteilKindCode(row.Kind));
         SetNum(e, "uValue", row.UValue);
         SetNum(e, "addHeatConductance", row.Lambda);
+        AddExportedComponent(e);
         if (inside)
             Set(e, "opening", QStringLiteral("true"));
         QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
@@ -972,6 +1031,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
         CalcLog(2, lkError, result.Error);
         return result;
     }
+    const TRadiatorNumberScope radiatorNumbers;
     {
         environment::TWriteTransaction transaction(project->Database());
         project->ImportXml(doc, root, exporter);
@@ -1018,6 +1078,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
                 throw environment::EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden: ")
                                                   + QString::fromUtf8(e.what()));
             }
+            TRadiatorNumberScope::Forget(); // the building's radiator rows are gone again
             LogIgnored(QStringLiteral("Gebäude erzeugte Fehler!"), e);
             ++gIgnored;
             created.Discard();

@@ -1,6 +1,7 @@
 #include "CalcDriver.h"
 
 #include "CalcEnvironment.h"
+#include "CalcSql.h"
 #include "CircuitPreparation.h"
 #include "FlowTemperature.h"
 #include "HydraulicBalancing.h"
@@ -101,7 +102,11 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
     }
     bool result = false;
     try {
+        // A row saved again and again by the passes is written once, at the end, inside the
+        // transaction; the run never reads those rows back from the file.
+        TDeferredRowWrites writes(project->Database());
         result = building ? RunBuilding(*building) : RunCircuit(*circuit);
+        writes.Flush();
     } catch (const std::exception& e) {
         CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
         transaction.Fail(QString::fromUtf8(e.what()));

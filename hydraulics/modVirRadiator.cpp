@@ -39,6 +39,15 @@ constexpr int txtCast = 5933, txtPanel = 5934, txtSteel = 5935;
 
 TModelVirRadiator* gLastAdded = nullptr;
 
+// What a TRadiatorNumberScope knows of the radiator table: its highest row id and highest number.
+struct TRadiatorNumbers
+{
+    QString Connection; // empty until the first answer
+    qint64 LastRowId = 0;
+    QVariant MaxNumber;
+};
+TRadiatorNumbers* gNumbers = nullptr;
+
 } // namespace
 
 bool IsValidConnectionSize(const QString& size)
@@ -170,7 +179,24 @@ void TModelVirRadiator::AssignRadiator(const TModelVirRadiator& source)
 
 int TModelVirRadiator::NextRadiatorNumber()
 {
-    const QVariant next = ScalarSql(Project->Database(), QStringLiteral("select max(HeizkoerperNr) + 1 from Heizkoerper"));
+    const QSqlDatabase db = Project->Database();
+    if (gNumbers) {
+        // Only the rows after the last one seen; row ids only grow while nothing is deleted.
+        TRadiatorNumbers& known = *gNumbers;
+        if (known.Connection != db.connectionName())
+            known = TRadiatorNumbers{db.connectionName(), 0, QVariant()};
+        QSqlQuery q = ExecSql(db, QStringLiteral("select max(rowid), max(HeizkoerperNr) from Heizkoerper where rowid > :Row"),
+                              {{"Row", known.LastRowId}});
+        if (q.next() && !q.value(0).isNull()) {
+            known.LastRowId = q.value(0).toLongLong();
+            const QVariant added = q.value(1);
+            if (!added.isNull() && (known.MaxNumber.isNull() || SafeVarToInt(added) > SafeVarToInt(known.MaxNumber)))
+                known.MaxNumber = added;
+        }
+        Number = known.MaxNumber.isNull() ? 1 : SafeVarToInt(known.MaxNumber) + 1;
+        return Number;
+    }
+    const QVariant next = ScalarSql(db, QStringLiteral("select max(HeizkoerperNr) + 1 from Heizkoerper"));
     Number = next.isNull() ? 1 : SafeVarToInt(next);
     return Number;
 }
@@ -607,6 +633,26 @@ void TModelVirRadiator::ApplySimpleEntryDefaults()
         RadiatorType = rtOther;
     Leistung = SimpleEntryLoad();
     Save(true);
+}
+
+TRadiatorNumberScope::TRadiatorNumberScope() : FOuter(gNumbers == nullptr)
+{
+    if (FOuter)
+        gNumbers = new TRadiatorNumbers;
+}
+
+void TRadiatorNumberScope::Forget()
+{
+    if (gNumbers)
+        *gNumbers = TRadiatorNumbers{};
+}
+
+TRadiatorNumberScope::~TRadiatorNumberScope()
+{
+    if (FOuter) {
+        delete gNumbers;
+        gNumbers = nullptr;
+    }
 }
 
 } // namespace calc

@@ -101,6 +101,7 @@ public:
     // A copy over the source's project with the next radiator number; no room, not inserted.
     static TModelVirRadiator* CreateCopy(const TModelVirRadiator& source);
     void AssignRadiator(const TModelVirRadiator& source);
+    // One above the highest radiator number of the file (1 in an empty file).
     int NextRadiatorNumber();
     void UpdateDisplayName();
     // The radiator that AddToRoom made last in this process; nullptr once it is freed.
@@ -219,5 +220,22 @@ private:
 
 // The preferred valve maker of the settings ("QN.ini", Valve/Valve_Producer; "Heimeier").
 QString PreferredValveProducer();
+
+// While one lives, NextRadiatorNumber of a project reads only the radiator rows added since its
+// last answer instead of the whole table (the column has no index): for a run that adds radiators
+// and neither deletes nor renumbers any (the XML import). An inner scope joins the outer one.
+class TRadiatorNumberScope
+{
+public:
+    TRadiatorNumberScope();
+    ~TRadiatorNumberScope();
+    TRadiatorNumberScope(const TRadiatorNumberScope&) = delete;
+    TRadiatorNumberScope& operator=(const TRadiatorNumberScope&) = delete;
+    // Rows were taken back (a rolled-back entry): the next number reads the whole table again.
+    static void Forget();
+
+private:
+    bool FOuter = false;
+};
 
 } // namespace calc

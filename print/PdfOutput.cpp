@@ -290,6 +290,12 @@ bool MakePdfFromPreview(TFormStdDruck& preview, const QString& fileName, bool sh
             throw;
         }
         PdfRestoreDefaultPrinter();
+        if (preview.PrintCancelled()) {
+            // The user stopped it: the pages written so far are no document of the report.
+            QFile::remove(fileName);
+            LogLine(4, environment::lkInfo, QStringLiteral("MakePDFFileFromDV->PDF abgebrochen ") + fileName);
+            return false;
+        }
         made = QFileInfo::exists(fileName);
         if (made) {
             if (showMessages)

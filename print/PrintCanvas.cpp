@@ -296,6 +296,22 @@ QFont TPainterCanvas::DeviceFont() const
     return ReferenceFont(Font);
 }
 
+TPainterCanvas::TFontMeasure& TPainterCanvas::Measure()
+{
+    TFontMeasure& m = FMeasure;
+    if (m.Valid && m.Name == Font.Name && m.Height == Font.Height && m.Style == Font.Style)
+        return m;
+    m.Valid = true;
+    m.Name = Font.Name;
+    m.Height = Font.Height;
+    m.Style = Font.Style;
+    m.Device = DeviceFont();
+    m.Metrics.emplace(m.Device);
+    m.Units = UnitsPerReferencePixel(Font);
+    m.Widths.clear();
+    return m;
+}
+
 void TPainterCanvas::TextOutRotated(int x, int y, int angle, const QString& text)
 {
     PaintText(x, y, angle, text, 1.0);
@@ -305,16 +321,15 @@ void TPainterCanvas::PaintText(int x, int y, int angle, const QString& text, dou
 {
     if (text.isEmpty())
         return;
-    const QFont font = DeviceFont();
-    const QFontMetricsF fm(font);
-    const double s = UnitsPerReferencePixel(Font) * FScale * factor;
+    const TFontMeasure& m = Measure();
+    const double s = m.Units * FScale * factor;
     FPainter->save();
     ApplyPen(true);
-    FPainter->setFont(font);
+    FPainter->setFont(m.Device);
     FPainter->translate(Map(x, y));
     FPainter->rotate(-angle);
     FPainter->scale(s, s);
-    FPainter->drawText(QPointF(0, fm.ascent()), DeviceText(text));
+    FPainter->drawText(QPointF(0, m.Metrics->ascent()), DeviceText(text));
     FPainter->restore();
 }
 
@@ -325,14 +340,21 @@ void TPainterCanvas::TextOut(int x, int y, const QString& text)
 
 int TPainterCanvas::TextWidth(const QString& text)
 {
-    const QFontMetricsF fm(DeviceFont());
-    return int(std::lround(fm.horizontalAdvance(DeviceText(text)) * UnitsPerReferencePixel(Font)));
+    TFontMeasure& m = Measure();
+    const auto known = m.Widths.constFind(text);
+    if (known != m.Widths.constEnd())
+        return *known;
+    const int width = int(std::lround(m.Metrics->horizontalAdvance(DeviceText(text)) * m.Units));
+    if (m.Widths.size() >= 4096) // a report of many different texts: keep the memory small
+        m.Widths.clear();
+    m.Widths.insert(text, width);
+    return width;
 }
 
 int TPainterCanvas::TextHeight(const QString&)
 {
-    const QFontMetricsF fm(DeviceFont());
-    return int(std::lround((fm.ascent() + fm.descent()) * UnitsPerReferencePixel(Font)));
+    const TFontMeasure& m = Measure();
+    return int(std::lround((m.Metrics->ascent() + m.Metrics->descent()) * m.Units));
 }
 
 int TPainterCanvas::DrawText(const TBox& box, const QString& text, int format)

@@ -8,12 +8,17 @@
 
 #include "ToolsQN.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
 #include <QVector>
+
+#include <optional>
 
 class QPainter;
 
@@ -154,12 +159,29 @@ public:
     QRectF MapBox(const TBox& box) const;
 
 private:
+    // The device font of the current Font, its metrics and the widths of the texts measured in it;
+    // made again only when the font changes, since a font and its metrics cost more to build than
+    // a text costs to measure, and a wrapped text is measured line by line and again when drawn.
+    struct TFontMeasure {
+        bool Valid = false;
+        QString Name;
+        int Height = 0;
+        int Style = 0;
+        QFont Device;
+        std::optional<QFontMetricsF> Metrics;
+        double Units = 0.0; // logical units per reference pixel
+        QHash<QString, int> Widths;
+    };
+    TFontMeasure& Measure();
+
     QFont DeviceFont() const;
     /// Text at (x, y) as TextOutRotated draws it, with the font drawn at factor times its size.
     void PaintText(int x, int y, int angle, const QString& text, double factor);
     QString DeviceText(const QString& text) const;
     void ApplyPen(bool forText);
     void ApplyBrush();
+
+    TFontMeasure FMeasure;
 
     QPainter* FPainter;
     double FScale;

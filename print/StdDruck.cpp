@@ -29,8 +29,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPen>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1127,14 +1129,45 @@ bool TFormStdDruck::PreviewPrintAllPages(IPrintDevice& device)
     return PreviewPrintPages(device, 1, std::max(1, PageCount), 1, 1);
 }
 
+int TFormStdDruck::PrintProgressDelay = 1000;
+
 bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage)
 {
     const int remembered = CurrentPage;
+    FPrintCancelled = false;
     RichTextPrintStart();
     if (!device.BeginDoc(Description))
         return false;
+    // A long run shows its progress once it has taken PrintProgressDelay, and between pages lets
+    // the window repaint and the user cancel.
+    const int pages = std::max(1, (to - from + 1) * passes);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::unique_ptr<QProgressDialog> progress;
+    int printed = 0;
+    auto showProgress = [&]() {
+        if (!progress) {
+            if (elapsed.elapsed() < PrintProgressDelay)
+                return;
+            QWidget* owner = isVisible() ? this : QApplication::activeWindow();
+            progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Abbrechen"), 0, pages, owner);
+            progress->setObjectName(QStringLiteral("PrintProgress"));
+            progress->setWindowTitle(QStringLiteral("Drucken"));
+            progress->setMinimumWidth(340); // the label grows with the page numbers
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->show();
+        }
+        progress->setLabelText(QStringLiteral("Seite %1 von %2 wird gedruckt ...").arg(std::min(printed + 1, pages)).arg(pages));
+        progress->setValue(printed);
+        QCoreApplication::processEvents();
+        if (progress->wasCanceled())
+            FPrintCancelled = true;
+    };
     try {
-        for (int pass = 1; pass <= passes; ++pass) {
+        for (int pass = 1; pass <= passes && !FPrintCancelled; ++pass) {
             if (pass > 1)
                 device.NewPage();
             for (CurrentPage = from; CurrentPage <= to; ++CurrentPage) {
@@ -1143,6 +1176,10 @@ bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, in
                         device.NewPage();
                     PrintPassPage(device);
                 }
+                ++printed;
+                showProgress();
+                if (FPrintCancelled)
+                    break;
                 if (CurrentPage < to)
                     device.NewPage();
             }

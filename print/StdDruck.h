@@ -161,8 +161,14 @@ public:
     /// Every stored page, one copy each, on the device (a direct job's printer, a PDF file).
     bool PreviewPrintAllPages(IPrintDevice& device);
     /// Pages From..To in Passes rounds with PerPage copies of each page; the page shown stays.
-    /// False when the device cannot start a document.
+    /// False when the device cannot start a document. A run that lasts longer than
+    /// PrintProgressDelay shows its progress ("PrintProgress") and lets the window repaint; its
+    /// "Abbrechen" ends the document after the page being printed (PrintCancelled then says so).
     bool PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage);
+    /// Whether the user cancelled the last run of PreviewPrintPages.
+    bool PrintCancelled() const { return FPrintCancelled; }
+    /// Milliseconds a print run goes on before its progress is shown (tests set 0).
+    static int PrintProgressDelay;
     void RepaintPage();
     void SetWordGroupVisible(bool visible);
     /// Whether the page navigation group is shown (more than one page).
@@ -179,6 +185,7 @@ protected:
 
 private:
     friend class TPreviewPaintBox;
+    bool FPrintCancelled = false;
     void BuildMenus();
     void BuildToolBars();
     void PreviewTranslate();

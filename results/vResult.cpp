@@ -14,6 +14,8 @@
 #include "logger.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -161,6 +163,8 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
     }
     try {
         browser->setHtml(report->Text());
+        if (FHtmlLoaded)
+            FHtmlLoaded(*browser);
     } catch (const std::exception& e) {
         environment::Log().Write(1, environment::lkInfo,
                                  QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
@@ -241,6 +245,16 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
     lbSubTitle->setText(Txt(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") + building->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
+    // The pages of a large building take a while each: between them the window repaints (no user
+    // input is taken meanwhile).
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    auto letRepaint = [&sinceRepaint] {
+        if (sinceRepaint.elapsed() < 200)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceRepaint.restart();
+    };
 
     {
         THtmlReport report;
@@ -249,11 +263,12 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
         building->CalcTotals();
         if (variant) {
             // One report receives the overview page of every circuit, in circuit order.
+            // Loaded once when complete: the browser lays out every node it is given anew.
             THtmlReport overview;
-            for (TModelVirCore* c : building->Circuits()) {
+            for (TModelVirCore* c : building->Circuits())
                 FTables.AddHeizkoerperUebersicht(overview, *static_cast<TModelVirCircuit*>(c));
-                LoadHtml(HTMLRaum, &overview);
-            }
+            LoadHtml(HTMLRaum, &overview);
+            letRepaint();
         }
         if (!simple && variant)
             for (TModelVirCore* c : building->Circuits()) {
@@ -263,6 +278,7 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
         report.EndPage();
         LoadHtml(htmlHeizLast, &report);
     }
+    letRepaint();
     {
         THtmlReport report;
         report.BeginPage(TResultTables::StyleSheetPath());
@@ -275,6 +291,7 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
         report.EndPage();
         LoadHtml(htmlVentile, &report);
     }
+    letRepaint();
     {
         THtmlReport report;
         report.BeginPage(TResultTables::StyleSheetPath());

@@ -43,6 +43,8 @@ public:
     void SetPrintHandler(std::function<void()> handler) { FPrint = std::move(handler); }
     /// The building of the tree selection, for the renovation page's visibility.
     void SetCurrentBuilding(std::function<calc::TModelVirBuilding*()> provider) { FCurrentBuilding = std::move(provider); }
+    /// Told after each page a browser was given (a page costs its full layout).
+    void SetHtmlLoadObserver(std::function<void(const QTextBrowser&)> observer) { FHtmlLoaded = std::move(observer); }
 
     QLabel* lbSubTitle = nullptr;
     QWidget* PanelSubtitel = nullptr;
@@ -66,6 +68,7 @@ private:
     IResultNavigation* FNavigation = nullptr;
     std::function<void()> FPrint;
     std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
+    std::function<void(const QTextBrowser&)> FHtmlLoaded;
 };
 
 /// The result frame as the main window's page in the slot "Results".

@@ -15,6 +15,14 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <string>
+
 using namespace calc;
 
 namespace {
@@ -265,6 +273,68 @@ TEST_F(ExampleHouse, OpenedObjectsEqualObjectsLoadedOneByOne)
         ExpectLoadedAlike<TModelVirRoom>(opened.Rooms, single);
         ExpectLoadedAlike<TModelVirRadiator>(opened.Radiators, single);
     }
+}
+
+// The calculation writes each row it changes once, at its end, and the file then holds what the
+// objects hold: after the file's temperatures were cleared, one update runs per circuit and per
+// radiator (the passes save them several times each).
+TEST_F(ExampleHouse, CalculationWritesEachChangedRowOnce)
+{
+    const QString file = Temp.filePath(QStringLiteral("Beispielhaus.virelto"));
+    ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto opened = std::make_unique<TModelVirProject>(file);
+    opened->OpenDatabase();
+    ASSERT_TRUE(opened->LoadObjectTree());
+    SetCurrentProject(std::move(opened));
+    TModelVirProject* project = CurrentProject();
+    const QSqlDatabase db = project->Database();
+    auto exec = [&db](const QString& sql) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    };
+    exec(QStringLiteral("update Heizkoerper set VorlaufTemperatur = 0"));
+    exec(QStringLiteral("update Regelgruppe set VorlaufTemperatur = 0"));
+
+    // Every statement the connection runs, by the table it updates.
+    std::map<std::string, int> updates;
+    auto* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    ASSERT_NE(handle, nullptr);
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            const std::string sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            for (const char* table : {"Heizkoerper", "Regelgruppe"})
+                if (sql.rfind(std::string("update ") + table + " ", 0) == 0)
+                    ++(*static_cast<std::map<std::string, int>*>(context))[table];
+            return 0;
+        },
+        &updates);
+
+    TCalcContext context;
+    TCalcDriver driver(context);
+    const TCalcOutcome outcome = driver.CalcBuilding(*static_cast<TModelVirBuilding*>(project->Buildings.GetItem(0)));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_EQ(outcome, TCalcOutcome::Done);
+    EXPECT_EQ(updates["Heizkoerper"], project->Radiators.Count());
+    EXPECT_EQ(updates["Regelgruppe"], project->Circuits.Count());
+
+    auto scalar = [&db](const QString& sql) {
+        QSqlQuery q(db);
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    };
+    for (int i = 0; i < project->Radiators.Count(); ++i) {
+        auto* radiator = static_cast<TModelVirRadiator*>(project->Radiators.GetItem(i));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select VorlaufTemperatur, RuecklaufTemperatur from Heizkoerper where UUID = ?"));
+        q.addBindValue(SqlGuid(radiator->GetGuid()));
+        ASSERT_TRUE(q.exec() && q.next()) << i;
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), radiator->VorlaufTemperatur) << i;
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), radiator->RuecklaufTemperatur) << i;
+    }
+    auto* circuit = static_cast<TModelVirCircuit*>(project->Circuits.GetItem(0));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select VorlaufTemperatur from Regelgruppe")).toDouble(), circuit->VorlaufTemperatur);
+    SetCurrentProject(nullptr);
 }
 
 } // namespace

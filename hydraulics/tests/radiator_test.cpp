@@ -545,4 +545,53 @@ TEST(RadiatorReturnTableStore, ReadsFreshUntilWrittenAndCopiesTheRecords)
     EXPECT_EQ(copy[FlowTableIndex(70)].Tr, 0.0);
 }
 
+// The numbers a run of new radiators gets, with and without the scope that reads only the rows
+// added since its last answer: a radiator not inserted leaves its number free, rows written by
+// statements count, a lower number written later changes nothing.
+TEST_F(Radiator, NumberScopeGivesTheNumbersOfTheWholeTable)
+{
+    auto numbers = [this] {
+        std::vector<int> got;
+        auto add = [&](bool insert) {
+            auto* r = Project->NewOwned<TModelVirRadiator>();
+            r->AddToRoom(Room);
+            got.push_back(r->Number);
+            if (insert)
+                EXPECT_TRUE(r->Insert());
+        };
+        add(false);
+        add(true);
+        add(true);
+        Exec(Project->Database(), QStringLiteral("insert into Heizkoerper (HeizkoerperNr) values (40)"));
+        add(false);
+        Exec(Project->Database(), QStringLiteral("insert into Heizkoerper (HeizkoerperNr) values (5)"));
+        add(true);
+        add(false);
+        return got;
+    };
+    const std::vector<int> expected{1, 1, 2, 41, 41, 42};
+    EXPECT_EQ(numbers(), expected);
+    Exec(Project->Database(), QStringLiteral("delete from Heizkoerper"));
+    {
+        const TRadiatorNumberScope scope;
+        EXPECT_EQ(numbers(), expected);
+        // Rows taken back (an import entry rolled back) and told so: the numbers follow the table
+        // again, also where new rows take the row ids of the ones taken back.
+        Exec(Project->Database(), QStringLiteral("delete from Heizkoerper where HeizkoerperNr >= 5"));
+        TRadiatorNumberScope::Forget();
+        auto* after = Project->NewOwned<TModelVirRadiator>();
+        after->AddToRoom(Room);
+        EXPECT_EQ(after->Number, 3);
+        ASSERT_TRUE(after->Insert());
+        auto* next = Project->NewOwned<TModelVirRadiator>();
+        next->AddToRoom(Room);
+        EXPECT_EQ(next->Number, 4);
+    }
+    // Rows deleted after the scope ended count again as the table holds them.
+    Exec(Project->Database(), QStringLiteral("delete from Heizkoerper where HeizkoerperNr > 2"));
+    auto* last = Project->NewOwned<TModelVirRadiator>();
+    last->AddToRoom(Room);
+    EXPECT_EQ(last->Number, 3);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace print;
@@ -513,4 +515,43 @@ TEST_F(PreviewTest, PrintingToAPdfFileThroughTheDialogsFileOption)
     const QByteArray directData = directFile.readAll();
     EXPECT_EQ(directData.count("/Type /Page\n") + directData.count("/Type /Page\r") + directData.count("/Type /Page>"), 2);
     SetPrintDevice(&Device);
+}
+
+// A print run that lasts long shows its progress and lets the user cancel it after the page being
+// printed (here every run counts as long); the page shown in the preview stays.
+TEST_F(PreviewTest, ALongPrintRunShowsProgressAndCanBeCancelled)
+{
+    const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 0);
+    for (const bool cancel : {false, true}) {
+        Device.Documents.clear();
+        Device.Answer = TPrintRange{1, 3, 1, 3, 1, false};
+        bool shown = false;
+        bool result = false;
+        bool cancelled = !cancel;
+        int pageAfter = 0;
+        RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {
+            // Runs in the events the print run lets through after its first page.
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* progress = qobject_cast<QProgressDialog*>(w);
+                        progress && progress->objectName() == QStringLiteral("PrintProgress") && progress->isVisible()) {
+                        shown = true;
+                        if (cancel)
+                            if (auto* button = progress->findChild<QPushButton*>())
+                                QTest::mouseClick(button, Qt::LeftButton);
+                    }
+            });
+            result = preview.PreviewRun(QStringLiteral("D"));
+            cancelled = preview.PrintCancelled();
+            pageAfter = preview.CurrentPage;
+        });
+        EXPECT_TRUE(shown) << cancel;
+        EXPECT_TRUE(result) << cancel;
+        EXPECT_EQ(cancelled, cancel);
+        EXPECT_EQ(PrintedPages(), cancel ? QStringList{QStringLiteral("1")}
+                                         : (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        EXPECT_EQ(pageAfter, 1);
+        EXPECT_FALSE(Device.Printing());
+    }
+    TFormStdDruck::PrintProgressDelay = delay;
 }

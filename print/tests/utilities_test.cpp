@@ -11,6 +11,8 @@
 #include "PrntCopy.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -335,4 +337,37 @@ TEST_F(UtilitiesTest, AJobBeforeTheEngineWasSetUpUsesTheFoldersBelowTheProgram)
     // Leave the program's folder as it was.
     QDir(FormStdDruckBase().TempFolder).removeRecursively();
     QDir(FormStdDruckBase().IniFolder).removeRecursively();
+}
+
+// The painter canvas keeps the metrics of its font between calls: every change of the font's
+// name, height or style measures anew, and a wrapped text takes as many lines as its words need.
+TEST(PainterCanvas, MeasuresFollowEveryChangeOfTheFont)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TPainterCanvas canvas(&painter, 0.5, QPointF(0, 0), TCanvasKind::Other);
+    const QString text = QStringLiteral("Heizkörperübersicht");
+    canvas.Font.Name = QStringLiteral("Arial");
+    canvas.Font.Height = 40;
+    const int normal = canvas.TextWidth(text);
+    const int normalHeight = canvas.TextHeight(text);
+    ASSERT_GT(normal, 0);
+    canvas.Font.Height = 80;
+    EXPECT_NEAR(canvas.TextWidth(text), 2 * normal, 2);
+    EXPECT_NEAR(canvas.TextHeight(text), 2 * normalHeight, 2);
+    canvas.Font.Height = 40;
+    canvas.Font.Style = fsBold;
+    const int bold = canvas.TextWidth(text);
+    EXPECT_GT(bold, normal);
+    canvas.Font.Style = 0;
+    canvas.Font.Name = QStringLiteral("Courier New");
+    EXPECT_NE(canvas.TextWidth(text), normal);
+    canvas.Font.Name = QStringLiteral("Arial");
+    EXPECT_EQ(canvas.TextWidth(text), normal);
+
+    // Three words of which two fit a line: two lines.
+    const QString words = text + u' ' + text + u' ' + text;
+    const int width = canvas.TextWidth(text + u' ' + text) + 1;
+    EXPECT_EQ(canvas.DrawText(TBox{0, 0, width, -1000}, words, DT_WORDBREAK | DT_CALCRECT), 2 * normalHeight);
+    EXPECT_EQ(canvas.DrawText(TBox{0, 0, width, -1000}, words, DT_WORDBREAK), 2 * normalHeight);
 }

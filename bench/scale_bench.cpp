@@ -1,0 +1,612 @@
+// How the waits grow with the building: generated projects of 100, 1,000 (and, with
+// VR_SCALE_BENCH_LARGE=1 in the environment, 5,000) rooms, two radiators and a wall with a window
+// per room, circuits of twenty rooms, the building a renovation variant. Each operation runs beside
+// its plain-SQLite baseline (SQLite's C API on the same rows, statements prepared once, the
+// project's pragmas) in every iteration, so that a change of the machine's load meets both alike:
+// - Open: the program's open (connect, check, load and join every table) against reading every
+//   column of every row of the same tables;
+// - Calc: the calculation of every circuit with its write-back against reading and updating every
+//   circuit, room and radiator in one transaction;
+// - CalcWithPage: the same calculation followed by the building's result pages (the command "Alle
+//   Heizkreise berechnen" as the window runs it) against the calculation alone;
+// - XmlExport: the whole project into a document and its text against the plain read;
+// - XmlImport: a new project file made from the exported document against a copy of the template
+//   with the same rows written by plain inserts in one transaction.
+// At the end a table gives each operation's ratio to its baseline per size, and its growth: the
+// time per room at this size over the time per room at the size before (1 is linear, 10 at ten
+// times the rooms would be quadratic). Not a test: run it with the target scale_bench_run.
+#include "CalcContext.h"
+#include "CalcDriver.h"
+#include "CalcEnvironment.h"
+#include "CodeMappings.h"
+#include "ProjectXml.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirBauteil.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "vResult.h"
+
+#include "ADOHelper.h"
+#include "ApplData.h"
+#include "GlobalQN.h"
+#include "WriteTransaction.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+
+#include "bench_ratio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace calc;
+
+namespace {
+
+constexpr int roomsPerCircuit = 20;
+constexpr int radiatorsPerRoom = 2;
+
+// The tables the open reads and the export writes out.
+constexpr const char* ProjectTables[] = {"Projekt", "Contacts", "Gebaeude", "Anlage", "Sanierungvorgaben",
+                                         "Regelgruppe", "CircuitInstallation", "KennlinienNamen", "Raum",
+                                         "Heizkoerper", "Bauteil"};
+// The rows a calculation writes back: a column of each that the run changes.
+struct TWrittenTable
+{
+    const char* Table;
+    const char* Column;
+};
+constexpr TWrittenTable WrittenTables[] = {
+    {"Regelgruppe", "VorlaufTemperatur"}, {"Raum", "NettoHeizlast"}, {"Heizkoerper", "VorlaufTemperatur"}};
+// The rows an import writes.
+constexpr const char* ImportedTables[] = {"Gebaeude", "Anlage", "Regelgruppe", "Raum", "Heizkoerper", "Bauteil"};
+
+// --- the environment, once ---------------------------------------------------------------------
+
+struct TEnvironment
+{
+    QTemporaryDir Temp;
+    std::unique_ptr<environment::TDbConnection> BaseData;
+    bool Ready = false;
+
+    TEnvironment()
+    {
+        const QString data = QStringLiteral(VR_PROGRAMMDATEN_DIR);
+        for (const char* dir : {"Projekte", "Ini", "XML"})
+            QDir(Temp.path()).mkpath(QString::fromLatin1(dir));
+        environment::Path().ProgrammdatenDir = data + QLatin1Char('/');
+        environment::Path().ProjektdatenDir = Temp.filePath(QStringLiteral("Projekte")) + QLatin1Char('/');
+        environment::Path().BackupDir = Temp.filePath(QStringLiteral("Backup")) + QLatin1Char('/');
+        environment::Path().XmlDir = Temp.filePath(QStringLiteral("XML")) + QLatin1Char('/');
+        environment::Path().ResourceDir = QDir::cleanPath(data + QStringLiteral("/../Resource")) + QLatin1Char('/');
+        environment::SharedFolders().IniDateienDir = Temp.filePath(QStringLiteral("Ini")) + QLatin1Char('/');
+        environment::SetCurrentLanguage(QStringLiteral("GER"));
+        environment::TextServices().Texte =
+            std::make_unique<environment::TText>(QStringLiteral("Texte"), data + QStringLiteral("/I18N.MDB"));
+        environment::Log().SetLogLevel(1);
+        BaseData = environment::OpenJetDatabase(data + QStringLiteral("/RUZorov.mdb"), true);
+        if (!BaseData)
+            return;
+        TCalcEnvironment env = CalcEnvironment();
+        env.BaseDataConnection = BaseData->ConnectionName();
+        SetCalcEnvironment(env);
+        CreateDataModTabellen();
+        Ready = true;
+    }
+
+    ~TEnvironment()
+    {
+        SetCurrentProject(nullptr);
+        FreeDataModTabellen();
+        SetCalcEnvironment({});
+        BaseData.reset();
+        environment::TextServices().Texte.reset();
+    }
+};
+
+std::unique_ptr<TEnvironment> gEnvironment;
+
+TEnvironment& Environment()
+{
+    if (!gEnvironment)
+        gEnvironment = std::make_unique<TEnvironment>();
+    return *gEnvironment;
+}
+
+// --- plain SQLite ------------------------------------------------------------------------------
+
+struct TSqlite
+{
+    sqlite3* Db = nullptr;
+    std::vector<sqlite3_stmt*> Statements;
+
+    explicit TSqlite(const QString& file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || !Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) {
+            sqlite3_close(Db);
+            Db = nullptr;
+        }
+    }
+    ~TSqlite()
+    {
+        for (sqlite3_stmt* s : Statements)
+            sqlite3_finalize(s);
+        sqlite3_close(Db);
+    }
+    bool Exec(const char* sql) { return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    sqlite3_stmt* Prepare(const std::string& sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(Db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            return nullptr;
+        Statements.push_back(s);
+        return s;
+    }
+};
+
+// Every column of every row as the program takes it; the answer is a checksum.
+double ReadAllRows(sqlite3_stmt* select, std::vector<std::string>* uuids = nullptr)
+{
+    double sum = 0.0;
+    const int columns = sqlite3_column_count(select);
+    int uuidColumn = -1;
+    for (int i = 0; i < columns; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(select, i), "UUID") == 0)
+            uuidColumn = i;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(select, i)) {
+            case SQLITE_INTEGER: sum += double(sqlite3_column_int64(select, i)); break;
+            case SQLITE_FLOAT: sum += sqlite3_column_double(select, i); break;
+            case SQLITE_TEXT: sum += sqlite3_column_bytes(select, i); break;
+            default: break;
+            }
+        }
+        if (uuids && uuidColumn >= 0 && sqlite3_column_type(select, uuidColumn) == SQLITE_TEXT)
+            uuids->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, uuidColumn)));
+    }
+    sqlite3_reset(select);
+    return sum;
+}
+
+bool PlainRead(const QString& file)
+{
+    TSqlite sql(file);
+    if (!sql.Db)
+        return false;
+    double sum = 0.0;
+    for (const char* table : ProjectTables)
+        if (sqlite3_stmt* select = sql.Prepare(std::string("select * from ") + table))
+            sum += ReadAllRows(select);
+    benchmark::DoNotOptimize(sum);
+    return true;
+}
+
+// Every circuit, room and radiator read and one column of each updated, in one transaction.
+bool PlainWriteBack(const QString& file, double value)
+{
+    TSqlite sql(file);
+    if (!sql.Db || !sql.Exec("BEGIN"))
+        return false;
+    std::vector<std::string> uuids;
+    for (const TWrittenTable& t : WrittenTables) {
+        sqlite3_stmt* select = sql.Prepare(std::string("select * from ") + t.Table);
+        sqlite3_stmt* update =
+            sql.Prepare(std::string("update ") + t.Table + " set " + t.Column + " = ? where UUID = ?");
+        if (!select || !update)
+            return false;
+        uuids.clear();
+        benchmark::DoNotOptimize(ReadAllRows(select, &uuids));
+        for (const std::string& uuid : uuids) {
+            sqlite3_bind_double(update, 1, value);
+            sqlite3_bind_text(update, 2, uuid.c_str(), int(uuid.size()), SQLITE_STATIC);
+            if (sqlite3_step(update) != SQLITE_DONE)
+                return false;
+            sqlite3_reset(update);
+        }
+    }
+    return sql.Exec("COMMIT");
+}
+
+// A copy of the template with every row of the imported tables of the source written by plain
+// inserts in one transaction.
+bool PlainWriteRows(const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    if (!QFile::copy(environment::Path().ProgrammdatenDir + QStringLiteral("VRClean.mdb"), target))
+        return false;
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TSqlite from(source);
+    TSqlite to(target);
+    if (!from.Db || !to.Db || !to.Exec("BEGIN"))
+        return false;
+    for (const char* table : ImportedTables) {
+        sqlite3_stmt* select = from.Prepare(std::string("select * from ") + table);
+        if (!select)
+            return false;
+        const int columns = sqlite3_column_count(select);
+        std::string names, marks;
+        for (int i = 0; i < columns; ++i) {
+            names += (i ? ", \"" : "\"") + std::string(sqlite3_column_name(select, i)) + "\"";
+            marks += i ? ", ?" : "?";
+        }
+        sqlite3_stmt* insert = to.Prepare(std::string("insert into ") + table + " (" + names + ") values (" + marks + ")");
+        if (!insert)
+            return false;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(insert, i + 1, sqlite3_column_value(select, i));
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                return false;
+            sqlite3_reset(insert);
+        }
+    }
+    return to.Exec("COMMIT");
+}
+
+// --- the generated project ---------------------------------------------------------------------
+
+// A project of the given rooms, built once per size, open as the current project.
+struct TScaleProject
+{
+    int Rooms = 0;
+    QString File;
+    TModelVirBuilding* Building = nullptr;
+    bool Ready = false;
+
+    explicit TScaleProject(int rooms) : Rooms(rooms)
+    {
+        if (!Environment().Ready)
+            return;
+        File = Environment().Temp.filePath(QStringLiteral("Projekte/Scale%1.virelto").arg(rooms));
+        if (!CreateProjectFile(File))
+            return;
+        TModelVirProject* project = CurrentProject();
+        Building = project->NewOwned<TModelVirBuilding>();
+        Building->ResetAsNew();
+        Building->Name = QStringLiteral("Variante");
+        Building->Sanierungsalternative = true;
+        if (!Building->Insert())
+            return;
+        environment::TWriteTransaction transaction(project->Database());
+        auto* plant = project->NewOwned<TModelVirPlant>();
+        plant->AddToBuilding(Building);
+        plant->MaxTemper = 90.0;
+        if (!plant->Insert())
+            return;
+        const int wall = BauteilKindToTableType(bkAW);
+        const int window = BauteilKindToTableType(bkAF);
+        int xmlRefId = 0;
+        TModelVirCircuit* circuit = nullptr;
+        for (int r = 0; r < rooms; ++r) {
+            if (r % roomsPerCircuit == 0) {
+                circuit = project->NewOwned<TModelVirCircuit>();
+                circuit->AddToBuilding(Building);
+                if (!circuit->Insert())
+                    return;
+                circuit->MaxLaenge = 40 + 5 * (r / roomsPerCircuit % 10);
+                if (!circuit->Save(false))
+                    return;
+            }
+            auto* room = project->NewOwned<TModelVirRoom>();
+            room->Circuit = circuit;
+            circuit->Rooms().Add(room);
+            room->Number = r + 1;
+            room->Name = QStringLiteral("Raum %1").arg(r + 1);
+            room->GrundFlaeche = 12.0 + r % 20;
+            room->NormHeizlast = 600.0 + 40.0 * (r % 20);
+            room->NormInnenTemperatur = 20;
+            room->Beheizt = true;
+            if (!room->Insert())
+                return;
+            for (int k = 0; k < radiatorsPerRoom; ++k) {
+                auto* radiator = project->NewOwned<TModelVirRadiator>();
+                radiator->AddToRoom(room);
+                radiator->RadiatorType = rtPanel;
+                radiator->Hoehe = 600;
+                radiator->Breite = 800 + 200 * ((r + k) % 3);
+                radiator->PlattenArt = QStringLiteral("22");
+                radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
+                if (!radiator->Insert())
+                    return;
+                radiator->LookupRatedOutput(true);
+            }
+            // A wall with a window in it: the window is a deduction of the wall.
+            for (int e = 0; e < 2; ++e) {
+                QSqlQuery q(project->Database());
+                q.prepare(QStringLiteral(
+                    "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, "
+                    "AngrenzArt, AngrenzTemperatur, Breite, Laenge, IstAbzugsflaeche, ParentBauteilNr, BruttoFlaeche, "
+                    "AbzugsFlaeche, NettoFlaeche, U_Wert, InnenTemperatur, UUID, xmlRefId) values (:Geb, 0, :Raum, "
+                    ":Nr, :Nr, :Typ, 1, -12, :B, :L, :Abzug, :Parent, :Brutto, :AbzugF, :Netto, :U, 20, :Uuid, :Ref)"));
+                q.bindValue(QStringLiteral(":Geb"), Building->Number);
+                q.bindValue(QStringLiteral(":Raum"), room->Number);
+                q.bindValue(QStringLiteral(":Nr"), e + 1);
+                q.bindValue(QStringLiteral(":Typ"), e == 0 ? wall : window);
+                q.bindValue(QStringLiteral(":B"), e == 0 ? 4.0 : 1.2);
+                q.bindValue(QStringLiteral(":L"), e == 0 ? 2.5 : 1.4);
+                q.bindValue(QStringLiteral(":Abzug"), e == 0 ? 0 : -1);
+                q.bindValue(QStringLiteral(":Parent"), e == 0 ? 0 : 1);
+                q.bindValue(QStringLiteral(":Brutto"), e == 0 ? 10.0 : 1.68);
+                q.bindValue(QStringLiteral(":AbzugF"), e == 0 ? 1.68 : 0.0);
+                q.bindValue(QStringLiteral(":Netto"), e == 0 ? 8.32 : 1.68);
+                q.bindValue(QStringLiteral(":U"), e == 0 ? 1.4 : 2.8);
+                q.bindValue(QStringLiteral(":Uuid"), TGuid::NewGuid().ToString());
+                q.bindValue(QStringLiteral(":Ref"), ++xmlRefId);
+                if (!q.exec())
+                    return;
+            }
+        }
+        if (!transaction.Finish())
+            return;
+        Ready = true;
+    }
+
+    void ResetTemperatures()
+    {
+        for (TModelVirCore* o : Building->Circuits()) {
+            auto* c = static_cast<TModelVirCircuit*>(o);
+            c->VorlaufTemperatur = 70.0;
+            c->RuecklaufTemperatur = 55.0;
+        }
+    }
+
+    // A copy of the project beside it for the baselines, so that they never touch its file.
+    QString Copy(const QString& name) const
+    {
+        const QString path = Environment().Temp.filePath(QStringLiteral("Projekte/%1%2.virelto").arg(name).arg(Rooms));
+        if (!QFile::exists(path) && !QFile::copy(File, path))
+            return {};
+        return path;
+    }
+};
+
+std::map<int, std::unique_ptr<TScaleProject>> gProjects;
+
+// The project of that size, current; built on first use (the one of another size is closed).
+TScaleProject* Project(int rooms)
+{
+    auto& slot = gProjects[rooms];
+    if (!slot) {
+        SetCurrentProject(nullptr);
+        slot = std::make_unique<TScaleProject>(rooms);
+    } else if (!CurrentProject() || CurrentProject()->GetFileName() != slot->File) {
+        return nullptr; // the sizes run in order, each once
+    }
+    return slot->Ready ? slot.get() : nullptr;
+}
+
+// --- the measurement ---------------------------------------------------------------------------
+
+double SecondsOf(const std::function<bool()>& run, bool& ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ok = run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct TFigure
+{
+    double Seconds = 0.0;
+    double BaselineSeconds = 0.0;
+};
+// Operation -> rooms -> figure.
+std::map<std::string, std::map<int, TFigure>> gFigures;
+
+// Runs the operation and its baseline one after the other in every iteration; the iteration's
+// time is the operation's.
+void Measure(benchmark::State& state, const char* operation, int rooms, const std::function<bool()>& run,
+             const std::function<bool()>& baseline)
+{
+    double sum = 0.0;
+    double baseSum = 0.0;
+    for (auto _ : state) {
+        bool ok = false;
+        baseSum += SecondsOf(baseline, ok);
+        if (!ok) {
+            state.SkipWithError("baseline failed");
+            return;
+        }
+        const double seconds = SecondsOf(run, ok);
+        if (!ok) {
+            state.SkipWithError("operation failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        sum += seconds;
+    }
+    const double n = double(state.iterations());
+    gFigures[operation][rooms] = {sum / n, baseSum / n};
+    state.counters["baseline_ms"] = baseSum / n * 1e3;
+    state.counters["ratio"] = baseSum > 0.0 ? sum / baseSum : 0.0;
+}
+
+void BM_Open(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TScaleProject* p = Project(rooms);
+    if (!p) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    const QString copy = p->Copy(QStringLiteral("open"));
+    Measure(state, "Open", rooms,
+            [&] {
+                TModelVirProject project(copy);
+                project.OpenDatabase();
+                return project.IsOpen() && project.LoadObjectTree() && project.Rooms.Count() == rooms;
+            },
+            [&] { return PlainRead(copy); });
+}
+
+void BM_Calc(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TScaleProject* p = Project(rooms);
+    if (!p) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    const QString copy = p->Copy(QStringLiteral("write"));
+    double value = 0.0;
+    TCalcContext context;
+    TCalcDriver driver(context);
+    Measure(state, "Calc", rooms,
+            [&] {
+                p->ResetTemperatures();
+                return driver.CalcBuilding(*p->Building) == TCalcOutcome::Done;
+            },
+            [&] { return PlainWriteBack(copy, value += 0.5); });
+}
+
+void BM_CalcWithPage(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TScaleProject* p = Project(rooms);
+    if (!p) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    TCalcContext context;
+    TCalcDriver driver(context);
+    auto calc = [&] {
+        p->ResetTemperatures();
+        return driver.CalcBuilding(*p->Building) == TCalcOutcome::Done;
+    };
+    results::TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 700);
+    Measure(state, "CalcWithPage", rooms,
+            [&] {
+                if (!calc())
+                    return false;
+                frame.ShowBuildingResult(p->Building);
+                return true;
+            },
+            calc);
+}
+
+void BM_XmlExport(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TScaleProject* p = Project(rooms);
+    if (!p) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    const QString copy = p->Copy(QStringLiteral("read"));
+    Measure(state, "XmlExport", rooms,
+            [&] {
+                QDomDocument doc = NewProjectDocument();
+                ExportProjectXml(*CurrentProject(), doc);
+                const QString text = doc.toString(1);
+                benchmark::DoNotOptimize(text.size());
+                return !text.isEmpty();
+            },
+            [&] { return PlainRead(copy); });
+}
+
+void BM_XmlImport(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TScaleProject* p = Project(rooms);
+    if (!p) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    QDomDocument doc = NewProjectDocument();
+    ExportProjectXml(*CurrentProject(), doc);
+    const QString imported = Environment().Temp.filePath(QStringLiteral("Projekte/Import%1.virelto").arg(rooms));
+    const QString plain = Environment().Temp.filePath(QStringLiteral("Projekte/PlainImport%1.virelto").arg(rooms));
+    const QString source = p->Copy(QStringLiteral("source"));
+    Measure(state, "XmlImport", rooms,
+            [&] {
+                QFile::remove(imported);
+                TXmlImportResult result;
+                return BuildProjectFileFromXml(imported, doc, result) && result.Ignored == 0;
+            },
+            [&] { return PlainWriteRows(source, plain); });
+}
+
+bool LargeCase()
+{
+    const char* large = std::getenv("VR_SCALE_BENCH_LARGE");
+    return large && *large && std::string(large) != "0";
+}
+
+void RegisterAll()
+{
+    std::vector<int> sizes{100, 1000};
+    if (LargeCase())
+        sizes.push_back(5000);
+    // By size, so that each project is built once and stays current while its operations run.
+    for (int rooms : sizes) {
+        const int iterations = rooms >= 5000 ? 1 : rooms >= 1000 ? 2 : 5;
+        auto add = [&](const char* name, void (*fn)(benchmark::State&)) {
+            benchmark::RegisterBenchmark(name, fn)->Arg(rooms)->Iterations(iterations)->UseManualTime()->Unit(
+                benchmark::kMillisecond);
+        };
+        add("BM_Open", BM_Open);
+        add("BM_Calc", BM_Calc);
+        add("BM_CalcWithPage", BM_CalcWithPage);
+        add("BM_XmlExport", BM_XmlExport);
+        add("BM_XmlImport", BM_XmlImport);
+    }
+}
+
+void PrintTable()
+{
+    std::printf("\n%-14s %7s %12s %12s %8s %8s\n", "operation", "rooms", "ms", "baseline ms", "ratio", "growth");
+    for (const auto& [operation, bySize] : gFigures) {
+        const TFigure* previous = nullptr;
+        int previousRooms = 0;
+        for (const auto& [rooms, figure] : bySize) {
+            char growth[32] = "-";
+            if (previous && previous->Seconds > 0.0)
+                std::snprintf(growth, sizeof growth, "%.2f",
+                              (figure.Seconds / rooms) / (previous->Seconds / previousRooms));
+            std::printf("%-14s %7d %12.1f %12.1f %8.2f %8s\n", operation.c_str(), rooms, figure.Seconds * 1e3,
+                        figure.BaselineSeconds * 1e3,
+                        figure.BaselineSeconds > 0.0 ? figure.Seconds / figure.BaselineSeconds : 0.0, growth);
+            previous = &figure;
+            previousRooms = rooms;
+        }
+    }
+    std::printf("growth: time per room over the time per room at the size before (1 = linear)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RegisterAll();
+    bench::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable();
+    SetCurrentProject(nullptr);
+    gProjects.clear();
+    gEnvironment.reset();
+    benchmark::Shutdown();
+    return 0;
+}
