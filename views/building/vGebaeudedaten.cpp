@@ -298,6 +298,9 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     lblTypologie = new QLabel(tabTypol);
     lblTypologie->setObjectName(QStringLiteral("lblTypologie"));
     lblTypologie->setWordWrap(true);
+    // The stored typology description is the program's key of the choice ("Typologie... / ID=..."),
+    // not a text for the user: the picture and the year say which typology was chosen.
+    lblTypologie->hide();
     auto* year = new QHBoxLayout;
     year->addWidget(label(tabTypol, "lblBJahr"));
     year->addWidget(SBtnMinus);

@@ -262,6 +262,10 @@ TEST_F(BuildingPageTest, AYearChangeSettlesTheTypologyWithItsElements)
     EXPECT_FALSE(BuildingPage()->PendingTypologyRefresh());
     BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
     BuildingPage()->resize(900, 560);
+    // The stored description is the program's key; no label the user sees shows it.
+    for (const QLabel* label : BuildingPage()->tabTypol->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisibleTo(BuildingPage()) && label->text().contains(QStringLiteral("ID=")))
+            << label->objectName().toStdString();
     if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
         BuildingPage()->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_typology.png"));
 }
