@@ -456,8 +456,8 @@ void AppendOnce(TModelVirCoreList& list, TModelVirCore* obj)
         list.Add(obj);
 }
 
-// Rows of the object tables that are no object after the load (unreadable, orphans, second rows of a
-// GUID): logged per table and told in one message.
+// Rows of the object tables that are no object after the load or that the tree cannot show (unreadable,
+// orphans, second rows of a GUID): logged per table and told in one message.
 void ReportSkippedRows(TModelVirProject& project)
 {
     const std::array<const char*, 6> tables = {"Gebaeude", "Regelgruppe", "Anlage", "Sanierungvorgaben", "Raum",
@@ -468,7 +468,13 @@ void ReportSkippedRows(TModelVirProject& project)
     QString lines;
     for (size_t i = 0; i < tables.size(); ++i) {
         const QLatin1String table(tables[i]);
-        const int skipped = counts[i] - lists[i]->Count();
+        int shown = lists[i]->Count();
+        // A circuit whose building is missing is loaded but has no place in the tree: not shown.
+        if (lists[i] == &project.Circuits)
+            for (int c = 0; c < project.Circuits.Count(); ++c)
+                if (!project.Circuits.Item<TModelVirCircuit>(c)->Building)
+                    --shown;
+        const int skipped = counts[i] - shown;
         if (skipped <= 0)
             continue;
         CalcLog(1, lkError, QStringLiteral("LoadObjectTree: %1 Zeilen der Tabelle %2 nicht gelesen")

@@ -124,6 +124,21 @@ TEST_F(HostileFiles, RowsThatCannotBeReadAreNamedInOneMessage)
     EXPECT_EQ(Messages(), QStringList()) << Messages().join(QStringLiteral(" | ")).toStdString();
 }
 
+TEST_F(HostileFiles, ACircuitWhoseBuildingIsMissingIsCountedAsNotShown)
+{
+    const QString source = MakeProjectFile(QStringLiteral("Quelle"), {{1}, {1}});
+    const QString file = Damaged(source, QStringLiteral("verwaist.virelto"),
+                                 {QStringLiteral("update Regelgruppe set GebaeudeNr = 99 where RegelgruppeNr = 2")});
+    StartForm();
+    Dialogs.Requests.clear();
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    // The tree has no place for it, so the user is told, as for rows that cannot be read.
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("\nRegelgruppe: 1"))) << Messages()[0].toStdString();
+    EXPECT_TRUE(LogContains(QStringLiteral("LoadObjectTree: 1 Zeilen der Tabelle Regelgruppe nicht gelesen")));
+}
+
 TEST_F(HostileFiles, APathTooLongForAProjectFileIsNamedAsSuch)
 {
     const QString good = MakeProjectFile(QStringLiteral("Gut"), {{1}});
