@@ -83,6 +83,10 @@ void TCatalog::LoadHeatPumps(const QString& fileName)
         throw;
     }
     TakeFromRoot();
+    // A file that holds no heat pump (empty or of another kind) leaves the heat-pump choice empty.
+    if (FModels.empty())
+        throw std::runtime_error(QStringLiteral("Der Wärmepumpenkatalog enthält keine Wärmepumpen: %1")
+                                     .arg(fileName).toStdString());
 }
 
 void TCatalog::TakeFromRoot()

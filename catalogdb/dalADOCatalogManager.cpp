@@ -530,7 +530,9 @@ void InstallHeatPumpCatalogLoader()
             return;
         }
         try {
-            LoadCatalogDatabase(root, fileName);
+            if (!LoadCatalogDatabase(root, fileName))
+                throw core::EDalCoreException(
+                    QStringLiteral("Die Datei ist kein lesbarer Wärmepumpenkatalog: %1").arg(fileName));
         } catch (const std::exception& e) {
             // The start-up shows its own box; the cause goes to the log.
             core::LogDalFailure(QStringLiteral("Katalogdaten: %1").arg(QString::fromUtf8(e.what())));

@@ -217,8 +217,11 @@ void TmainBuServ::LoadCatalog()
                 fileName = file->GetFileName();
         if (FCatalog)
             FCatalog->LoadHeatPumps(fileName);
-    } catch (const std::exception&) {
-        environment::ShowErrorBox(QStringLiteral("Fehler bei: ") + QString::fromUtf16(CatalogStepText));
+    } catch (const std::exception& e) {
+        // The cause in words: a missing, foreign or empty catalogue is not the user's installation
+        // problem to guess.
+        environment::ShowErrorBox(QStringLiteral("Fehler bei: ") + QString::fromUtf16(CatalogStepText)
+                                  + QStringLiteral("\n") + QString::fromUtf8(e.what()));
     }
 }
 

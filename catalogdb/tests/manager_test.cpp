@@ -8,6 +8,9 @@
 #include "dalADOCatalogManager.h"
 #include "modCatalogFamilies.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 using namespace catalog;
 using namespace catalogdb;
 
@@ -158,6 +161,42 @@ TEST(CatalogFileTest, StartUpListsTheShippedHeatPumpsByCapacityAndKeepsTheFileRe
     EXPECT_EQ(f.readAll(), before);
 
     EXPECT_THROW(cache.LoadHeatPumps(dir.filePath(QStringLiteral("fehlt.mdb"))), core::EDalCoreException);
+
+    // A file without the catalogue's tables, or with them and no heat pump, is refused in words, so
+    // the start can tell the user instead of leaving the heat-pump choice silently empty.
+    struct TCase {
+        const char* Name;
+        bool FromShipped; // the shipped catalogue emptied, else a new file
+        QStringList Sql;
+    };
+    const std::vector<TCase> cases = {
+        {"fremd.mdb", false, {QStringLiteral("create table Kunden (Name text)")}},
+        {"leer.mdb", true, {QStringLiteral("delete from TcDimension"), QStringLiteral("delete from TcBasis")}},
+    };
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.Name));
+        if (c.FromShipped) {
+            ASSERT_TRUE(QFile::copy(catalogdbtest::ShippedCatalog(), file));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bauen"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            for (const QString& sql : c.Sql)
+                EXPECT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bauen"));
+        TCatalog other;
+        try {
+            other.LoadHeatPumps(file);
+            ADD_FAILURE() << c.Name << " was taken as a heat-pump catalogue";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
+        }
+        EXPECT_EQ(other.Count(), 0) << c.Name;
+    }
 }
 
 } // namespace

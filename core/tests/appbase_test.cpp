@@ -240,7 +240,7 @@ TEST_F(AppBaseTest, CatalogueStepLoadsTheRegisteredFileAndReportsFailures)
     EXPECT_NO_THROW(TAppData::Initialize());
     EXPECT_NO_THROW(TAppData::BaseServices()->LoadCatalog());
     ASSERT_EQ(dialogs.Requests.size(), 1);
-    EXPECT_EQ(dialogs.Requests.first().Msg, QStringLiteral("Fehler bei: Katalogdaten werden geladen ..."));
+    EXPECT_EQ(dialogs.Requests.first().Msg, QStringLiteral("Fehler bei: Katalogdaten werden geladen ...\nKatalog defekt"));
     EXPECT_TRUE(TAppData::BaseServices()->GetCatalog());
     TAppData::BaseServices()->LoadCatalog();
     EXPECT_EQ(dialogs.Requests.size(), 1); // the failure is shown once
