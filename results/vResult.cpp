@@ -185,9 +185,11 @@ void TFrmResult::LinkClicked(const QUrl& url)
 void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
 {
     if (!circuit) {
+        FShownGuid.clear();
         hide();
         return;
     }
+    FShownGuid = circuit->GetGuid().ToString();
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : circuit->Building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
     const bool simple = circuit->Project && circuit->Project->SimpleEntry;
@@ -233,9 +235,11 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
 void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
 {
     if (!building) {
+        FShownGuid.clear();
         hide();
         return;
     }
+    FShownGuid = building->GetGuid().ToString();
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
     const bool simple = building->Project && building->Project->SimpleEntry;
@@ -419,7 +423,7 @@ void TResultPage::ShowObject(const mainwindow::TNodeObject& object, TModelVirCor
     else if (auto* building = object.As<TModelVirBuilding>())
         FFrame->ShowBuildingResult(building);
     else
-        FFrame->hide();
+        FFrame->ShowCircuitResult(nullptr); // empties and hides the pages
 }
 
 void TResultPage::TabActivated()
@@ -428,13 +432,21 @@ void TResultPage::TabActivated()
     mainwindow::TTreeNode* selected = tree ? tree->Selected() : nullptr;
     const mainwindow::TNodeObject object = selected ? selected->Object() : mainwindow::TNodeObject{};
     TModelVirCore* parent = selected ? mainwindow::TreeNodeObject(selected->parent()).Model : nullptr;
-    auto trigger = [this](const char* name) {
-        return [this, name] {
+    bool calculationAsked = false;
+    auto trigger = [this, &calculationAsked](const char* name) {
+        return [this, name, &calculationAsked] {
+            calculationAsked = true;
             if (QAction* action = FForm.Command(QString::fromLatin1(name)); action && action->isEnabled())
                 action->trigger();
         };
     };
     RunResultTabRule(object, parent, trigger("acCalcCircuit"), trigger("acCalcAll"));
+    // Left uncalculated, the pages keep what they show, unless that is another object's result (a
+    // calculation of another building came in between): then the stored results of the selection.
+    if (!calculationAsked && FFrame)
+        if (TModelVirCore* selection = ResultObjectOfSelection(object, parent);
+            selection && selection->GetGuid().ToString() != FFrame->ShownGuid())
+            ShowObject(mainwindow::TNodeObject{selection, nullptr}, nullptr);
 }
 
 void RegisterResultPage()

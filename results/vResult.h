@@ -45,6 +45,8 @@ public:
     void SetCurrentBuilding(std::function<calc::TModelVirBuilding*()> provider) { FCurrentBuilding = std::move(provider); }
     /// Told after each page a browser was given (a page costs its full layout).
     void SetHtmlLoadObserver(std::function<void(const QTextBrowser&)> observer) { FHtmlLoaded = std::move(observer); }
+    /// The GUID of the circuit or building whose results the pages show; empty while hidden.
+    const QString& ShownGuid() const { return FShownGuid; }
 
     QLabel* lbSubTitle = nullptr;
     QWidget* PanelSubtitel = nullptr;
@@ -69,6 +71,7 @@ private:
     std::function<void()> FPrint;
     std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
     std::function<void(const QTextBrowser&)> FHtmlLoaded;
+    QString FShownGuid;
 };
 
 /// The result frame as the main window's page in the slot "Results".

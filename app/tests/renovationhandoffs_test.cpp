@@ -13,6 +13,8 @@
 #include "PumpTransfer.h"
 #include "vHeizkreis.h"
 #include "vTable.h"
+#include "vResult.h"
+#include "RaumTabelle.h"
 
 #include "ApplData.h"
 #include "HtmlOutput.h"
@@ -27,10 +29,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTabBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -215,6 +220,82 @@ TEST_F(RenovationHandOffs, InSimpleEntryRoomAndRadiatorLinksFocusTheirRowOfTheCi
 
     ClickLink(Project->Rooms.Item<calc::TModelVirRoom>(0)->GetGuid(), 0);
     EXPECT_EQ(table->cxVireltoGrid->currentRow(), 0);
+}
+
+// The shipped example house through the plant assistant with convectors for every room, then the
+// assistant started once more on the original building and cancelled (which calculates the
+// original): the variant's result tab shows the variant's results with their comparison again, not
+// the original's pages without it.
+TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalculatedInBetween)
+{
+    const QString file = Temp.filePath(QStringLiteral("Projekte/Beispielhaus.virelto"));
+    ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + QStringLiteral("/Beispielhaus.virelto"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    app::RegisterCircuitViews();
+    app::RegisterResults();
+    app::RegisterRenovation();
+    StartForm();
+    app::BindRenovationCommands(*Form);
+    Form->OpenProject(file);
+    Project = calc::CurrentProject();
+    ASSERT_TRUE(Project);
+    auto* original = Project->Buildings.Item<calc::TModelVirBuilding>(0);
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    auto clickTab = [&](mainwindow::TTabSheet* tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(tab)).center());
+    };
+
+    ClickNode(Form->TreeFrame()->FindNode(original));
+    Form->Command(QStringLiteral("acSanierung"))->trigger();
+    renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_TRUE(Form->IsAssistPanelShown());
+    // The tests' catalogue holds no heat pump to choose; the choice is taken as made.
+    assistant->HeatPumpChosen = true;
+    for (int page = 0; page < 4 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
+        QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+    ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHK);
+    assistant->cbAukVor->setChecked(true);
+    QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+    ASSERT_FALSE(Form->IsAssistPanelShown());
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    ASSERT_TRUE(variant->Sanierungsalternative);
+    EXPECT_TRUE(renovation::ConvectorsApplied());
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    EXPECT_EQ(circuit->FirstRadiator()->RadiatorType, calc::rtAUK);
+
+    auto* page = dynamic_cast<results::TResultPage*>(Form->Page(mainwindow::TPageSlot::Results));
+    ASSERT_NE(page, nullptr);
+    results::TFrmResult* frame = page->Frame();
+    auto comparisonShown = [frame] { return frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung)); };
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+    EXPECT_TRUE(comparisonShown());
+
+    // The variant's circuit on the result tab.
+    ClickNode(Form->TreeFrame()->FindNode(circuit));
+    clickTab(Form->tabResults);
+    const QString title = frame->lbSubTitle->text();
+    EXPECT_TRUE(title.contains(circuit->Name)) << title.toStdString();
+    EXPECT_TRUE(comparisonShown());
+    const QString comparison = frame->htmlSanierung->toPlainText();
+    ASSERT_FALSE(comparison.isEmpty());
+
+    // The plant assistant on the original building, cancelled at once.
+    ClickNode(Form->TreeFrame()->FindNode(original));
+    Form->Command(QStringLiteral("acSanierung"))->trigger();
+    ASSERT_TRUE(Form->IsAssistPanelShown());
+    QTest::mouseClick(assistant->btnExit, Qt::LeftButton);
+    ASSERT_FALSE(Form->IsAssistPanelShown());
+
+    // Back on the variant's circuit: its stored results and its comparison, as before.
+    ClickNode(Form->TreeFrame()->FindNode(circuit));
+    clickTab(Form->tabResults);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+    EXPECT_EQ(frame->lbSubTitle->text(), title);
+    EXPECT_TRUE(comparisonShown());
+    EXPECT_EQ(frame->htmlSanierung->toPlainText(), comparison);
+    Picture("window_variant_comparison_again");
 }
 
 } // namespace
