@@ -23,24 +23,16 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QElapsedTimer>
-#include <QPainter>
-#include <QPen>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextEdit>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
