@@ -620,14 +620,14 @@ bool TdmTabellen::AtEnd() const
 }
 
 namespace {
-struct TRoomKeys
+struct TElementRoomKeys
 {
     int GebaeudeNr = 0;
     int GeschossNr = 0;
     int RaumNr = 0;
 };
 
-TRoomKeys KeysOf(const TBauteil& element)
+TElementRoomKeys KeysOf(const TBauteil& element)
 {
     const TModelVirRoom* room = element.Room();
     return {room ? room->BuildingNumber() : element.GebaeudeNr, element.GeschossNr, room ? room->Number : element.RaumNr};
@@ -636,7 +636,7 @@ TRoomKeys KeysOf(const TBauteil& element)
 
 int TdmTabellen::BauteilTypAtCurrent()
 {
-    const TRoomKeys k = KeysOf(*FBauteil);
+    const TElementRoomKeys k = KeysOf(*FBauteil);
     QSqlQuery q = ExecSql(Connection(), QStringLiteral("select BauteilTyp from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch "
                                                        "and RaumNr = :Raum and OrdnungsNummer = :Ord"),
                           {{"Geb", k.GebaeudeNr}, {"Gesch", k.GeschossNr}, {"Raum", k.RaumNr}, {"Ord", FBauteil->OrdnungsNummer}});
@@ -647,7 +647,7 @@ int TdmTabellen::BauteilTypAtCurrent()
 
 namespace {
 // LfdNr and BauteilTyp of the row a new element will follow; false when there is none.
-bool RowBefore(const QSqlDatabase& db, const TRoomKeys& k, bool last, int ordnungsNummer, int& lfdNr, int& typ)
+bool RowBefore(const QSqlDatabase& db, const TElementRoomKeys& k, bool last, int ordnungsNummer, int& lfdNr, int& typ)
 {
     if (!last && ordnungsNummer < 2)
         return false;
@@ -1035,7 +1035,7 @@ bool TdmTabellen::CorrectAbzugForBT(int ordnungsNummer)
 {
     if (tabBauteil.IsEmpty())
         return false;
-    const TRoomKeys k = KeysOf(*FBauteil);
+    const TElementRoomKeys k = KeysOf(*FBauteil);
     const QSqlDatabase db = Connection();
     try {
         QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr, BauteilNr, OrdnungsNummer, IstAbzugsflaeche, ParentBauteilNr, BauteilTyp "

@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "MainCalcBridge.h"
 #include "MainShared.h"
 
 #include "ProjectFileChecks.h"
@@ -34,34 +35,23 @@
 #include "logger.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -133,62 +123,7 @@ QScrollArea* MakeSlotArea(const char* name, QWidget* parent)
 
 } // namespace
 
-// --- the model's calls into the window -------------------------------------------------------------
-
-class TVireltoMainForm::TCalcBridge : public calc::ICalcTreeSync, public calc::ICalcProgress, public calc::ICalcObserver {
-public:
-    explicit TCalcBridge(TVireltoMainForm& form) : FForm(form) {}
-    void AddProgress(double step) override { FForm.AddProgress(step); }
-    void ShowState(TModelVirCore* object) override
-    {
-        if (FForm.FTree)
-            FForm.FTree->ShowState(object);
-    }
-    void RecheckState(TModelVirCore* object) override
-    {
-        if (FForm.FTree)
-            FForm.FTree->RecheckState(object);
-    }
-    void SelectObject(TModelVirCore* object) override
-    {
-        if (!FForm.FTree || !object)
-            return;
-        FForm.FTree->BuildTree(object->Project);
-        FForm.FTree->SelectObject(object);
-    }
-    void RenameNode(TModelVirCore* object) override
-    {
-        if (FForm.FTree)
-            if (TTreeNode* node = FForm.FTree->FindNode(object))
-                FForm.FTree->EditNode(node);
-    }
-    void NamePastedObject(TModelVirCore* object) override
-    {
-        if (FForm.FTree)
-            FForm.FTree->NamePastedObject(object);
-    }
-    // Every shown progress (they nest) keeps the commands disabled until it is hidden again.
-    void ShowProgress(const QString& text) override
-    {
-        ++FDepth;
-        FForm.BeginBusy();
-        FForm.ShowProgress(true, text);
-    }
-    void SetProgress(int position) override { FForm.SetProgress(position); }
-    int Progress() const override { return FForm.FProgressBar->value(); }
-    void HideProgress() override
-    {
-        FForm.ShowProgress(false, QString());
-        if (FDepth > 0) {
-            --FDepth;
-            FForm.EndBusy();
-        }
-    }
-
-private:
-    TVireltoMainForm& FForm;
-    int FDepth = 0;
-};
+// --- the model's calls into the window (the bridge itself: MainCalcBridge.h) ------------------------
 
 TVireltoMainForm* MainForm()
 {
@@ -668,255 +603,6 @@ QScrollArea* TVireltoMainForm::SlotArea(TPageSlot slot) const
     return it == FSlots.end() ? nullptr : it->second;
 }
 
-// --- start-up ------------------------------------------------------------------------------------------
-
-bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
-{
-    if (FInitialized)
-        return true; // the start-up runs once
-    if (environmentStart && !environmentStart())
-        return false;
-    RestoreWindowPlacement();
-
-    // Every form and the tabs are drawn in the colour scheme; the built-in standard scheme with
-    // the program's own tab highlight colour RGB(230, 139, 44).
-    controls::TInkingControls::SetScheme(QStringLiteral("STANDARD"));
-    controls::TInkingControls::SetTabHighlightColor(0x2C8BE6);
-    controls::SchemeToApplValues();
-
-    const QColor light = environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, light);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    const QString border = environment::ColorFromTColor(environment::ApplValues().AccentColor).name();
-    for (QPushButton* b : {btnPrevious, btnNext})
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 2px; }").arg(border));
-
-    Command(QStringLiteral("acDaemmung"))->setVisible(false);
-    Command(QStringLiteral("acSanierung"))->setText(QStringLiteral("Sanierungsassistent starten"));
-
-    // Room types and the element module serve every page and the heat load; without the base data
-    // the program cannot work, so a failure ends the start-up.
-    try {
-        calc::LoadRoomTypes(calc::BaseDataDatabase());
-    } catch (const std::exception& e) {
-        environment::Log().Write(1, environment::lkError,
-                                 QStringLiteral("Raumarten nicht geladen: ") + QString::fromUtf8(e.what()));
-        return false;
-    }
-    calc::CreateDataModTabellen();
-
-    FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
-    FPanelTreeView->layout()->addWidget(FTree);
-    FTree->Initialize();
-    FFlow = std::make_unique<TFlowController>(*this, *FTree);
-    calc::SetCalcTreeSync(FCalcBridge.get());
-    calc::SetCalcProgress(FCalcBridge.get());
-
-    // Only the start page shows first; the others are made once the window has been painted.
-    CreatePage(TPageSlot::Start);
-    FPagesDue = true;
-    FAfterPaintDue = true;
-    BindEditCommands();
-
-    FWorkArea->hide();
-    ShowInPage(TPageSlot::Start, {});
-    ShowStartPage();
-
-    EnableFileCommands(true);
-    FProgressBar->hide();
-    TabSan->SetTabVisible(false);
-    TranslateCaptions();
-
-    const QString commandLineProject = environment::ApplValues().ProjectFileToOpen;
-    if (!commandLineProject.isEmpty()) {
-        if (FileIsInUse(commandLineProject))
-            ShowFileInUse();
-        else
-            OpenProject(commandLineProject);
-    }
-    FPageControl->SetTabSize(170, 38);
-    // Each tab on its page's panel colour (from the scheme), the result tab on the window colour;
-    // the scheme draws the highlight lines of the active tab (the bar writes icon and caption).
-    FPageControl->SetTabPainter([this](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
-        const environment::TApplValues& values = environment::ApplValues();
-        const int index = sheet ? sheet->PageIndex() : -1;
-        const environment::TColor colour = index >= 0 && index < 8 ? values.PanelColors[index] : values.MainBackgroundColor;
-        painter.fillRect(rect, environment::ColorFromTColor(colour));
-        controls::TInkingControls::DrawTab(FPageControl->TabBar(), FPageControl->TabIndexOf(sheet), rect, active,
-                                           painter, true, false);
-    });
-    ResetLastCalculated();
-    FInitialized = true;
-    return true;
-}
-
-IMainPage* TVireltoMainForm::CreatePage(TPageSlot slot)
-{
-    TPageFactory factory = PageFactory(slot);
-    if (!factory)
-        return nullptr;
-    std::unique_ptr<IMainPage> page = factory(*this);
-    if (!page)
-        return nullptr;
-    if (QScrollArea* area = SlotArea(slot))
-        area->setWidget(page->Widget());
-    IMainPage* raw = page.get();
-    FPages[slot] = std::move(page);
-    return raw;
-}
-
-void TVireltoMainForm::EnsurePages()
-{
-    if (!FPagesDue)
-        return;
-    FPagesDue = false;
-    // In the wizard's order: the steps are registered as the pages are made.
-    const std::pair<TPageSlot, TTabSheet*> wizard[] = {
-        {TPageSlot::Project, tabAntragsteller}, {TPageSlot::Building, tabGebDaten},
-        {TPageSlot::Circuit, tabHeizKreis},     {TPageSlot::CircuitTable, tabTable},
-        {TPageSlot::Room, tabRaum},             {TPageSlot::Elements, tabBegrFlaechen},
-        {TPageSlot::Radiators, tabHeizkoerper},
-    };
-    for (const auto& [slot, tab] : wizard) {
-        IMainPage* page = CreatePage(slot);
-        const QList<QWidget*> subTabs = page ? page->WizardSubTabs() : QList<QWidget*>();
-        if (subTabs.isEmpty())
-            FFlow->Register(tab, nullptr);
-        for (QWidget* sub : subTabs)
-            FFlow->Register(tab, sub);
-        if (QTabWidget* sub = page ? page->SubPageControl() : nullptr)
-            connect(sub, &QTabWidget::tabBarClicked, this, [this, sub](int) {
-                // After the click has made the page current.
-                QMetaObject::invokeMethod(this, [this, sub] { FFlow->PageControlChanged(sub); }, Qt::QueuedConnection);
-            });
-    }
-    for (TPageSlot slot : {TPageSlot::Results, TPageSlot::Contacts, TPageSlot::Renovation, TPageSlot::Assist})
-        CreatePage(slot);
-}
-
-bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window paints while it handles its first exposure; the pages are queued behind that, so
-    // the window is on the screen before they are made.
-    if (event->type() == QEvent::Expose && watched == windowHandle() && FAfterPaintDue && !FPagesScheduled) {
-        FPagesScheduled = true;
-        QMetaObject::invokeMethod(this, [this] { RunAfterFirstPaint(); }, Qt::QueuedConnection);
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TVireltoMainForm::RunAfterFirstPaint()
-{
-    FAfterPaintDue = false;
-    EnsurePages();
-    // The heat pumps are read once the window is on the screen; a failure shows its box now.
-    if (core::TmainBuServ* services = core::TAppData::BaseServices())
-        services->LoadCatalog();
-}
-
-void TVireltoMainForm::TranslateCaptions()
-{
-    struct TCaption {
-        const char* Name;
-        int Caption;
-        int Hint;
-    };
-    static const TCaption captions[] = {
-        {"tabAntragsteller", 297, 0}, {"tabGebDaten", 1631, 0}, {"tabHeizKreis", 5660, 0}, {"tabRaum", 1632, 0},
-        {"tabBegrFlaechen", 364, 0}, {"tabHeizkoerper", 3, 0}, {"tabResults", 357, 0}, {"TabSan", 7512, 0},
-        {"tabTable", 3, 0}, {"btnPrevious", 5845, 0}, {"btnNext", 6261, 0},
-        {"FileNew1", 5847, 5848}, {"FileOpen1", 5849, 5850}, {"FileSave1", 5851, 5852}, {"FileSaveAs1", 5853, 5854},
-        {"FileExit1", 5855, 5856}, {"EditCut1", 5857, 5858}, {"EditCopy1", 5193, 5859}, {"EditPaste1", 5197, 5862},
-        {"HelpAbout1", 5863, 5865}, {"acLoeschen", 1995, 5869}, {"acRaumEinfuegen", 2002, 5872},
-        {"acGebaeudeEinfuegen", 1998, 0}, {"acRegelgruppeEinfuegen", 5836, 0}, {"acNeuerRadiator", 5838, 0},
-        {"acPaste", 273, 0}, {"acCopy", 272, 0}, {"acStartPage", 340, 0}, {"acCut", 5840, 0}, {"acCutPaste", 273, 0},
-        {"FileDruck3", 5878, 0}, {"acCalcCircuit", 5879, 0}, {"acCalcAll", 5880, 0}, {"FileDruck4", 5881, 0},
-        {"FileDruck5", 7901, 0}, {"KVRExport", 5883, 0}, {"KVRImport", 7514, 0}, {"acSanierLoad", 7516, 0},
-        {"FileDruckSanierung", 7517, 0}, {"acDaemmung", 7518, 0}, {"acVarianteExport", 7519, 0},
-        {"acRaumplaner", 7513, 0}, {"acRaumplanerImport", 7520, 0}, {"acRaumplanerExport", 7521, 0},
-        {"subRaumplaner", 7422, 0}, {"File1", 5884, 5885}, {"FileDruck", 531, 0}, {"Extras1", 1094, 0},
-        {"FileSaveAsItem", 5886, 0}, {"ImportXML", 7514, 0}, {"FileDr1", 5648, 0}, {"FileDr2", 5887, 0},
-        {"FileDruck31", 5878, 0}, {"mbKfWPrint", 5881, 0}, {"Formulare1", 5888, 0}, {"MIFormBuilding", 5889, 0},
-        {"MIFormCircuit", 5890, 0}, {"MIFormRoom", 5891, 0}, {"acSanierung", 7515, 0},
-        {"mbPreferences", 306, 0}, {"mbExample", 5892, 0}, {"ConvertDB", 5893, 0}, {"Edit1", 5894, 5895},
-        {"Help1", 4961, 5898}, {"btnCheckUpdate", 5903, 0}, {"mbHilfe", 4961, 0}, {"dxBarSubItem3", 70, 0},
-        {"mbPlayVideo", 5910, 5910}, {"dxBarbtnBackupOfProjekt", 1055, 5912}, {"dxbarbtnReleaseInfo", 5042, 5042},
-        {"dxBarButton1", 5907, 0}, {"dxBarButton2", 5908, 0}, {"dxBarButton3", 1995, 5909},
-    };
-    // The captioned buttons are the wizard's two and the tool bar's.
-    auto ownButton = [this](const QString& name) -> QAbstractButton* {
-        for (QPushButton* button : {btnPrevious, btnNext})
-            if (button->objectName() == name)
-                return button;
-        return FToolBar->findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
-    };
-    for (const TCaption& c : captions) {
-        const QString name = QString::fromLatin1(c.Name);
-        const QString caption = environment::GetText(c.Caption);
-        const QString hint = c.Hint ? environment::GetText(c.Hint) : QString();
-        if (TTabSheet* sheet = FPageControl->FindPage(name)) {
-            if (!caption.isEmpty())
-                sheet->SetCaption(caption);
-        } else if (QAction* action = Command(name)) {
-            if (!caption.isEmpty())
-                action->setText(caption);
-            if (!hint.isEmpty())
-                action->setStatusTip(hint);
-        } else if (QAction* item = FMenuItemNames.value(name)) {
-            if (!caption.isEmpty())
-                item->setText(caption);
-        } else if (QMenu* menu = FMenuNames.value(name)) {
-            if (!caption.isEmpty())
-                menu->setTitle(caption);
-        } else if (QAbstractButton* button = ownButton(name)) {
-            if (!caption.isEmpty())
-                button->setText(caption);
-            if (!hint.isEmpty())
-                button->setToolTip(hint);
-        }
-    }
-    FVersionLabel->setText(QStringLiteral("Version ") + environment::ProgramVersion());
-}
-
-void TVireltoMainForm::RestoreWindowPlacement()
-{
-    QRect rect = ReadWindowPlacement();
-    const int others = FCountInstances ? FCountInstances() : 0;
-    if (others > 0)
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            for (int i = 0; i < others; ++i)
-                rect = ShiftForOtherInstance(rect, screen->geometry(), screen->availableGeometry());
-    setGeometry(rect);
-}
-
-QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available)
-{
-    // The task bar's margins are what the desktop keeps free of windows.
-    const int leftMargin = available.left() - screen.left();
-    const int topMargin = available.top() - screen.top();
-    const int rightMargin = screen.right() - available.right();
-    const int bottomMargin = screen.bottom() - available.bottom();
-    QRect moved = rect;
-    if (rect.left() + rect.width() >= screen.width() - rightMargin)
-        moved.moveTo(leftMargin, topMargin);
-    else if (rect.top() + rect.height() >= screen.height() - bottomMargin)
-        moved.moveTo(rect.left() + 20 + leftMargin, topMargin);
-    else
-        moved.moveTo(rect.left() + 20, rect.top() + 20);
-    return moved;
-}
-
-void TVireltoMainForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (FAfterPaintDue && windowHandle())
-        windowHandle()->installEventFilter(this); // installed once: a second install only moves it
-    if (FOnShown)
-        std::exchange(FOnShown, nullptr)();
-}
-
 // --- display states -------------------------------------------------------------------------------------
 
 void TVireltoMainForm::EnableToolBar(bool enabled)
@@ -1059,7 +745,6 @@ TModelVirCircuit* CircuitOfRoom(TModelVirCore* room)
     auto* r = dynamic_cast<TModelVirRoom*>(room);
     return r ? r->Circuit : nullptr;
 }
-
 
 } // namespace
 

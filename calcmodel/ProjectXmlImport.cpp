@@ -1,0 +1,991 @@
+#include "ProjectXml.h"
+#include "ProjectXmlInternal.h"
+
+#include "Bauteil.h"
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "CodeMappings.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirBauteil.h"
+#include "modVirBauteilKatType.h"
+#include "modVirCircuit.h"
+#include "modVirContact.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modVirRoomType.h"
+
+#include "ADOHelper.h"
+#include "KVRXmlUtils.h"
+#include "Numbers.h"
+#include "WriteTransaction.h"
+#include "logger.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace calc {
+
+using environment::lkError;
+using environment::SafeVarToBool;
+using environment::SafeVarToFloat;
+using environment::SafeVarToInt;
+using environment::lkInfo;
+using environment::TKVRXmlUtils;
+
+namespace {
+
+using xmldetail::AddressTag;
+using xmldetail::BuildingTag;
+using xmldetail::ComponentRefTag;
+using xmldetail::ComponentTag;
+using xmldetail::ProjectTag;
+using xmldetail::RoomTag;
+using xmldetail::StoreyTag;
+using xmldetail::AddProgress;
+using xmldetail::SetDocumentAttributeOrders;
+using xmldetail::TPresetField;
+using xmldetail::TPresetFields;
+using xmldetail::BuildingPresetFields;
+using xmldetail::PlantPresetFields;
+
+const QString IgnoredLine = QStringLiteral("Eintrag wird ignoriert");
+
+using xmlattr::A;
+using xmlattr::ReadBool;
+using xmlattr::Set;
+
+// A GUID text of a document; the null GUID when it is none.
+TGuid GuidOf(const QString& text)
+{
+    return TModGuid::StringToGuidOrNull(text.trimmed());
+}
+
+void TakeGuid(TModelVirCore& object, const QDomElement& element, const TModelVirCoreList& list)
+{
+    if (element.hasAttribute(QStringLiteral("guid")))
+        TakeXmlGuid(object, element.attribute(QStringLiteral("guid")), list, false);
+}
+
+void LogIgnored(const QString& line, const std::exception& e)
+{
+    CalcLog(2, lkError, line);
+    CalcLog(2, lkError, IgnoredLine);
+    CalcLog(2, lkError, QString::fromUtf8(e.what()));
+}
+
+/// A failure of the file itself (full disk, write error), not of one entry's content.
+bool IsStorageFailure(const QString& text)
+{
+    return text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("disk I/O error"), Qt::CaseInsensitive);
+}
+
+// Takes a failed building, circuit or room import back out of the model: every object created
+// since the snapshot leaves every list that refers to it and is freed.
+class TCreatedObjects
+{
+public:
+    explicit TCreatedObjects(TModelVirProject& project) : FProject(project)
+    {
+        for (auto* list : Lists())
+            for (TModelVirCore* o : *list)
+                FBefore.insert(o);
+    }
+
+    void Discard()
+    {
+        std::vector<TModelVirCore*> created;
+        for (auto* list : Lists())
+            for (TModelVirCore* o : *list)
+                if (!FBefore.count(o))
+                    created.push_back(o);
+        const std::set<TModelVirCore*> gone(created.begin(), created.end());
+        // Survivors first forget the objects that go.
+        for (TModelVirCore* o : FProject.Buildings)
+            if (!gone.count(o)) {
+                auto* b = static_cast<TModelVirBuilding*>(o);
+                for (TModelVirCoreList* l : {&b->Circuits(), &b->Plants(), &b->RenovationPresets()})
+                    ForgetIn(*l, gone);
+            }
+        for (TModelVirCore* o : FProject.Circuits)
+            if (!gone.count(o))
+                ForgetIn(static_cast<TModelVirCircuit*>(o)->Rooms(), gone);
+        for (TModelVirCore* o : FProject.Rooms)
+            if (!gone.count(o))
+                ForgetIn(static_cast<TModelVirRoom*>(o)->Radiators(), gone);
+        // Those that refer first, as the project frees them.
+        for (auto* list : {&FProject.RenovationPresets, &FProject.Radiators, &FProject.Rooms, &FProject.Plants,
+                           &FProject.Circuits, &FProject.Buildings})
+            for (TModelVirCore* o : created)
+                if (list->IndexOf(o) >= 0)
+                    delete list->Extract(o);
+    }
+
+private:
+    std::vector<TModelVirCoreList*> Lists()
+    {
+        return {&FProject.Buildings, &FProject.Circuits,  &FProject.Plants,
+                &FProject.Rooms,     &FProject.Radiators, &FProject.RenovationPresets};
+    }
+    static void ForgetIn(TModelVirCoreList& list, const std::set<TModelVirCore*>& gone)
+    {
+        std::vector<TModelVirCore*> drop;
+        for (TModelVirCore* o : list)
+            if (gone.count(o))
+                drop.push_back(o);
+        for (TModelVirCore* o : drop)
+            list.Extract(o);
+    }
+
+    TModelVirProject& FProject;
+    std::set<TModelVirCore*> FBefore;
+};
+
+int gIgnored = 0;
+
+// The elements of the imported document by tag and id, built once per import, so that a large
+// document is not searched from its start for every reference.
+struct TDocumentIndex
+{
+    QDomElement Root;
+    QHash<QString, QHash<QString, QDomElement>> ByTag;
+};
+TDocumentIndex* gIndex = nullptr;
+
+class TIndexScope
+{
+public:
+    explicit TIndexScope(const QDomDocument& doc)
+    {
+        FIndex.Root = doc.documentElement();
+        QDomNode current = FIndex.Root;
+        while (!current.isNull()) {
+            if (current.isElement()) {
+                const QDomElement e = current.toElement();
+                if (e.hasAttribute(QStringLiteral("id"))) {
+                    QHash<QString, QDomElement>& byId = FIndex.ByTag[e.tagName()];
+                    const QString id = e.attribute(QStringLiteral("id"));
+                    if (!byId.contains(id))
+                        byId.insert(id, e);
+                }
+            }
+            current = TKVRXmlUtils::NextInDocumentOrder(current, FIndex.Root);
+        }
+        FPrevious = std::exchange(gIndex, &FIndex);
+    }
+    ~TIndexScope() { gIndex = FPrevious; }
+    TIndexScope(const TIndexScope&) = delete;
+    TIndexScope& operator=(const TIndexScope&) = delete;
+
+private:
+    TDocumentIndex FIndex;
+    TDocumentIndex* FPrevious = nullptr;
+};
+
+// The values of an imported element row as the document gives them: a missing GUID gets a new one, a
+// missing neighbour temperature the outside or the neighbour's, U-values of other programs are rounded
+// to two places, and the planner's rectangles become plain areas.
+struct TComponentValues
+{
+    TGuid Guid;
+    double AdjacencyTemperature = 0.0;
+    double UValue = 0.0;
+    double Lambda = 0.0;
+    double Net = 0.0, Gross = 0.0, Width = 0.0, Length = 0.0, Thickness = 0.0;
+    bool Rectangular = false;
+};
+
+TComponentValues ReadComponentValues(const QDomElement& component, const QDomElement& context, const TModelVirRoom& room,
+                                     unsigned char adjacency, double neighbour, const QString& exporter)
+{
+    TComponentValues v;
+    v.Guid = GuidOf(component.attribute(QStringLiteral("guid")));
+    if (v.Guid.IsNull())
+        v.Guid = TGuid::NewGuid();
+    v.AdjacencyTemperature = component.hasAttribute(QStringLiteral("adjacenceTemperature"))
+                                      ? XmlFloatAttr(component, QStringLiteral("adjacenceTemperature"))
+                                      : 0.0;
+    if (v.AdjacencyTemperature == 0.0)
+        v.AdjacencyTemperature = adjacency == akAussenluft ? room.Project->DesignOutdoorTemperature() : neighbour;
+    if (component.hasAttribute(QStringLiteral("uValue")))
+        v.UValue = XmlFloatAttr(component, QStringLiteral("uValue"));
+    else if (component.hasAttribute(QStringLiteral("UValue")))
+        v.UValue = XmlFloatAttr(component, QStringLiteral("UValue"));
+    v.Lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
+    const QDomElement geometry = component.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        v.Net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        v.Gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
+        if (geometry.hasAttribute(QStringLiteral("nominalWidth"))) {
+            v.Rectangular = true;
+            v.Width = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+            v.Length = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        }
+        v.Thickness = XmlFloatAttr(geometry, QStringLiteral("attrAddIsolation"));
+    }
+    if (exporter == ExporterPlanner) {
+        if (v.Rectangular) {
+            v.Rectangular = false;
+            v.Width = v.Length = 0.0;
+            v.Gross = XmlFloatAttr(context, QStringLiteral("area"));
+        }
+    } else {
+        v.UValue = double(environment::Round(v.UValue * 100.0)) / 100.0;
+    }
+    return v;
+}
+
+// The nearest ordinary element row before the given order position of the room; 0 when none.
+int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int ordnungsNummer)
+{
+    return SafeVarToInt(ScalarSql(db, QStringLiteral("select BauteilNr from Bauteil where GebaeudeNr = :Geb and "
+                                                     "RaumNr = :Raum and OrdnungsNummer < :Ord and IstAbzugsflaeche = 0 "
+                                                     "order by OrdnungsNummer desc limit 1"),
+                                  {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Ord", ordnungsNummer}}));
+}
+
+// The "geometry" and "thermalProperties" children of a room element; the air change only when asked.
+void ReadRoomValues(TModelVirRoom& room, const QDomElement& e, bool airChange)
+{
+    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
+    if (!geometry.isNull()) {
+        room.Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
+        room.Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
+        room.RaumHoehe = XmlFloatAttr(geometry, QStringLiteral("nominalHeight"));
+        room.GrundFlaeche = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
+        room.Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
+        ReadBool(geometry, "isCubical", room.IstUeberallGleichHoch);
+    }
+    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
+    if (!thermal.isNull()) {
+        ReadBool(thermal, "isManualHeatLoad", room.ManuelleEingabeHL);
+        ReadBool(thermal, "isHeated", room.Beheizt);
+        room.NormHeizlast = XmlFloatAttr(thermal, QStringLiteral("grossHeatLoad"));
+        room.NettoHeizlast = XmlFloatAttr(thermal, QStringLiteral("netHeatLoad"));
+        if (airChange)
+            room.LuftdurchlaessigkeitswertN50 = XmlFloatAttr(thermal, QStringLiteral("airChangeRate"));
+    }
+}
+
+// The room's transmission loss and, unless entered by hand, its heat load after its element rows
+// were written, as the element page stores them after a post.
+void StoreImportedRoomLoads(TModelVirRoom& room)
+{
+    room.CalcTransmissionLoss();
+    if (!room.ManuelleEingabeHL) {
+        const double heatLoad = room.CalcHeatLoad();
+        room.NormHeizlast = heatLoad;
+        room.NettoHeizlast = heatLoad;
+    }
+    room.Save(false);
+}
+
+// "Tarnwick" documents: the contact is read from the element where a walk through the document
+// from the start element stops: an "address" of the category, or the first element without one.
+QDomElement FindConsultantAddress(const QDomElement& start, const QString& category)
+{
+    QDomNode current = start.firstChild();
+    while (!current.isNull()) {
+        if (current.isElement()) {
+            const QDomElement e = current.toElement();
+            if (!e.hasAttribute(QStringLiteral("category")))
+                return e;
+            if (e.tagName() == AddressTag && e.attribute(QStringLiteral("category")) == category)
+                return e;
+        }
+        current = TKVRXmlUtils::NextInDocumentOrder(current, start);
+    }
+    return {};
+}
+
+int gSavepoint = 0;
+
+// Integers 0 and Booleans false when unreadable; floats through the float rule.
+void ReadPresetFields(const QDomElement& e, const TPresetFields& fields)
+{
+    for (const TPresetField& f : fields) {
+        if (auto* b = std::get_if<bool*>(&f.Field))
+            **b = XmlTextToBool(e.attribute(A(f.Name)));
+        else if (auto* d = std::get_if<double*>(&f.Field))
+            **d = XmlFloatAttr(e, A(f.Name));
+        else
+            *std::get<int*>(f.Field) = XmlIntOr(e, A(f.Name), 0);
+    }
+}
+
+} // namespace
+
+bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
+                 const std::function<void()>& discard)
+{
+    const QString name = QStringLiteral("xml_entry_%1").arg(++gSavepoint);
+    QSqlDatabase connection = db;
+    QSqlQuery begin(connection);
+    const bool saved = environment::TransactionActive(db) && begin.exec(QStringLiteral("SAVEPOINT ") + name);
+    try {
+        entry();
+        if (saved)
+            QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        return true;
+    } catch (const std::exception& e) {
+        environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
+        // Only when the file's transaction is still sound can the entry alone be taken back.
+        if (!saved || (transaction && transaction->Failed()) ||
+            !QSqlQuery(connection).exec(QStringLiteral("ROLLBACK TO ") + name))
+            throw;
+        QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        TRadiatorNumberScope::Forget(); // its radiator rows are gone again
+        LogIgnored(failureLine, e);
+        ++gIgnored;
+        if (discard)
+            discard();
+        return false;
+    }
+}
+
+QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, const QString& id)
+{
+    if (gIndex && gIndex->Root == doc.documentElement())
+        return gIndex->ByTag.value(tag).value(id);
+    QDomNode node;
+    TKVRXmlUtils::SelectNodeByAttribute(doc, id, tag, QStringLiteral("id"), node);
+    return node.toElement();
+}
+
+namespace {
+
+/// Elements of the subtree (the element itself included).
+qint64 SubtreeElements(const QDomElement& e)
+{
+    qint64 n = 1;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        n += SubtreeElements(c);
+    return n;
+}
+
+/// An upper bound of the rows the import of the document may create: every element once, each
+/// special device as often as its (cut) count, and a circuit's room reference as the whole room
+/// again. Counting stops once Limit is passed.
+qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
+                    qint64 counted)
+{
+    const QString tag = e.tagName();
+    if (tag == QLatin1String("specialdevice"))
+        counted += std::clamp(e.attribute(QStringLiteral("count")).toLongLong(), qint64(1), qint64(MaxSpecialDeviceCount));
+    else
+        ++counted;
+    if (tag == QLatin1String("roomRef")) {
+        const QString id = e.attribute(QStringLiteral("refId"));
+        auto size = roomSizes.find(id);
+        if (size == roomSizes.end()) {
+            const QDomElement room = FindXmlElementById(doc, RoomTag, id);
+            size = roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
+        }
+        counted += *size;
+    }
+    for (QDomElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
+        counted = RowsToCreate(doc, c, roomSizes, limit, counted);
+    return counted;
+}
+
+} // namespace
+
+TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc)
+{
+    TXmlImportResult result;
+    if (!project) {
+        CalcLog(2, lkError, QStringLiteral("Project = nil, beim importieren von kvr-xml-Dateien"));
+        return result;
+    }
+    const QDomElement root = doc.documentElement();
+    if (root.isNull() || root.tagName() != ProjectTag) {
+        CalcLog(2, lkError, QStringLiteral("Project not found"));
+        result.Error = QStringLiteral("Project not found");
+        return result;
+    }
+    const QString exporter = root.attribute(QStringLiteral("exporter")).left(MaxXmlTextLength);
+    gIgnored = 0;
+    const TIndexScope index(doc);
+    // The whole document's rows are bounded before one is written, not each element's alone.
+    QHash<QString, qint64> roomSizes;
+    if (RowsToCreate(doc, root, roomSizes, MaxImportRows, 0) > MaxImportRows) {
+        result.Error = QStringLiteral("Das Dokument würde mehr als %1 Einträge anlegen und wird nicht gelesen.").arg(MaxImportRows);
+        CalcLog(2, lkError, result.Error);
+        return result;
+    }
+    const TRadiatorNumberScope radiatorNumbers;
+    {
+        environment::TWriteTransaction transaction(project->Database());
+        project->ImportXml(doc, root, exporter);
+        if (!transaction.Finish())
+            throw environment::EDatabaseError(transaction.FailureText());
+    }
+    result.ProjectRead = true;
+    AddProgress(5);
+
+    int roomCount = 0;
+    for (QDomElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag))
+        for (QDomElement s = b.firstChildElement(StoreyTag); !s.isNull(); s = s.nextSiblingElement(StoreyTag))
+            for (QDomElement r = s.firstChildElement(RoomTag); !r.isNull(); r = r.nextSiblingElement(RoomTag))
+                ++roomCount;
+    roomCount = std::max(roomCount, 1);
+
+    for (QDomElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag)) {
+        TCreatedObjects created(*project);
+        const TGuid guid = GuidOf(b.attribute(QStringLiteral("guid")));
+        auto* building = guid.IsNull() ? nullptr : project->FindBuilding(guid);
+        const bool existing = building != nullptr;
+        environment::TWriteTransaction transaction(project->Database());
+        bool commitFailed = false; // the file could not take the building: the import fails as a whole
+        try {
+            if (!existing) {
+                building = project->NewOwned<TModelVirBuilding>();
+                building->ResetAsNew();
+            }
+            building->ImportXml(doc, b, existing, exporter, roomCount);
+            if (exporter == ExporterPlanner)
+                building->RefreshBauteilUValues(true);
+            if (!transaction.Finish()) {
+                commitFailed = true;
+                throw environment::EDatabaseError(transaction.FailureText());
+            }
+        } catch (const std::exception& e) {
+            transaction.Fail(QString::fromUtf8(e.what()));
+            transaction.Finish();
+            commitFailed = commitFailed || IsStorageFailure(QString::fromUtf8(e.what()));
+            if (commitFailed) {
+                created.Discard();
+                if (existing)
+                    building->LoadByGuid(building->GetGuid());
+                throw environment::EDatabaseError(QStringLiteral("Das Projekt konnte nicht gespeichert werden: ")
+                                                  + QString::fromUtf8(e.what()));
+            }
+            TRadiatorNumberScope::Forget(); // the building's radiator rows are gone again
+            LogIgnored(QStringLiteral("Gebäude erzeugte Fehler!"), e);
+            ++gIgnored;
+            created.Discard();
+            if (existing)
+                building->LoadByGuid(building->GetGuid());
+            // The project's element catalogue as the file holds it again.
+            LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
+        }
+    }
+    AddProgress(100);
+    result.Ignored = gIgnored;
+    return result;
+}
+
+void TModelVirProject::ImportXml(const QDomDocument&, const QDomElement& projectElement, const QString& exporter)
+{
+    const QString name = XmlText(projectElement, QStringLiteral("name"));
+    if (exporter != ExporterPlanner) {
+        Name = name.isEmpty() ? QStringLiteral("Projekt") : name;
+        const double outdoor = XmlFloatAttr(projectElement, QStringLiteral("externalDesignTemperature"));
+        const double mean = XmlFloatAttr(projectElement, QStringLiteral("averageDesignTemperature"));
+        SetDesignOutdoorTemperature(double(environment::Round(outdoor * 10.0)) / 10.0);
+        SetAnnualMeanTemperature(double(environment::Round(mean * 10.0)) / 10.0);
+        if (exporter == ExporterConsultant) {
+            const QDomElement address = FindConsultantAddress(projectElement, QStringLiteral("owner"));
+            if (!address.isNull())
+                Owner().ImportXml(address, exporter);
+        } else {
+            Owner().ImportXml(projectElement, exporter);
+        }
+        ClimateLocationId = XmlIntOr(projectElement, QStringLiteral("klimaOrtId"), 0);
+        ClimateLocation = XmlText(projectElement, QStringLiteral("klimaOrt"));
+    } else {
+        const TGuid guid = GuidOf(projectElement.attribute(QStringLiteral("guid")));
+        ChangeStoredGuid(guid.IsNull() ? TGuid::NewGuid() : guid);
+        Number = 1;
+        Name = name.isEmpty() ? QStringLiteral("Projekt") : name;
+    }
+    Save(false);
+}
+
+void TModelVirContact::ImportXml(const QDomElement& element, const QString& exporter)
+{
+    QDomElement e = element;
+    if (exporter != ExporterConsultant)
+        e = element.firstChildElement(AddressTag);
+    if (e.isNull())
+        return;
+    if (const TGuid guid = GuidOf(e.attribute(QStringLiteral("guid"))); !guid.IsNull())
+        SetGuid(guid);
+    auto text = [&](const char* name, QString& field) {
+        if (e.hasAttribute(A(name)))
+            field = XmlText(e, A(name));
+    };
+    text("title", Title);
+    text("firstName", FirstName);
+    text("lastName", LastName);
+    HouseNo = XmlText(e, QStringLiteral("houseNo"));
+    text("street", Address);
+    text("city", City);
+    text("zip", Zip);
+    text("country", Country);
+    if (e.hasAttribute(QStringLiteral("category")))
+        Category = XmlNameToCategory(e.attribute(QStringLiteral("category")).trimmed());
+    text("company", Company);
+    for (auto [tag, field] : {std::pair{"phone", &Phone1}, std::pair{"fax", &Phone2}, std::pair{"email", &EMail},
+                              std::pair{"note", &Note}}) {
+        const QDomElement child = e.firstChildElement(A(tag));
+        if (!child.isNull())
+            *field = child.text().left(tag == std::string_view("note") ? 65535 : MaxXmlTextLength);
+    }
+    if (HouseNo.isEmpty() && exporter.compare(ExporterConsultant, Qt::CaseInsensitive) == 0) {
+        const int blank = Address.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            HouseNo = Address.mid(blank + 1).trimmed();
+            Address = Address.left(blank).trimmed();
+        }
+    }
+    Save(true);
+}
+
+void TModelVirPlant::ImportXml(const QDomElement& e)
+{
+    AnlageTyp = static_cast<unsigned char>(std::clamp(XmlIntOr(e, QStringLiteral("plantType"), 0), 0, 255));
+    WarmErzTyp = static_cast<unsigned char>(std::clamp(XmlIntOr(e, QStringLiteral("WMZType"), 1), 0, 255));
+    MaxTemper = XmlFloatAttr(e, QStringLiteral("maxInletTemperature"));
+    MinTemper = XmlFloatAttr(e, QStringLiteral("minInletTemperature"));
+    RuckTemper = XmlFloatAttr(e, QStringLiteral("outletTremperature"));
+    MinTemperGef = XmlTextToBool(e.attribute(QStringLiteral("inletTemperatureFix")));
+    Insert();
+}
+
+void TModelVirSanierung::ImportXml(const QDomElement& e)
+{
+    Number = XmlIntOr(e, QStringLiteral("id"), 0);
+    TakeGuid(*this, e, Project->RenovationPresets);
+    const QDomElement geb = e.firstChildElement(QStringLiteral("sanassistgeb"));
+    if (!geb.isNull())
+        ReadPresetFields(geb, BuildingPresetFields(*this));
+    const QDomElement anl = e.firstChildElement(QStringLiteral("sanassistanl"));
+    if (!anl.isNull())
+        ReadPresetFields(anl, PlantPresetFields(*this));
+    Insert();
+}
+
+namespace {
+
+// Name, identity and variant data of an imported building; the planner knows only name and GUID.
+void ReadBuildingHeader(TModelVirBuilding& building, const QDomElement& e, const QString& exporter)
+{
+    if (exporter != ExporterPlanner) {
+        if (e.hasAttribute(QStringLiteral("name"))) {
+            const QString name = XmlText(e, QStringLiteral("name"));
+            building.Name = name.isEmpty() ? QStringLiteral("Gebäude") : name;
+        }
+        TakeGuid(building, e, building.Project->Buildings);
+        building.GebIdSan = XmlIntStrict(e, QStringLiteral("idsan"));
+        building.Sanierungsalternative = XmlTextToBool(e.attribute(QStringLiteral("sanaltern")));
+        building.GebKatName = XmlText(e, QStringLiteral("category"));
+        if (exporter == ExporterConsultant) {
+            building.Baujahr = XmlIntOr(e, QStringLiteral("constructionYear"), 0);
+            building.GebKatName.clear();
+        }
+    } else {
+        const TGuid guid = GuidOf(e.attribute(QStringLiteral("guid")));
+        if (guid.IsNull())
+            building.SetGuid(TGuid::NewGuid());
+        else
+            TakeGuid(building, e, building.Project->Buildings);
+        const QString name = XmlText(e, QStringLiteral("name"));
+        building.Name = name.isEmpty() || name == QLatin1String("BuildingName") ? QStringLiteral("Gebäude") : name;
+    }
+}
+
+// One plant of the building from its element, or an empty one for a null element; a failed one
+// leaves the building again.
+void ImportBuildingPlant(TModelVirBuilding& building, const QDomElement& p, const QSqlDatabase& db)
+{
+    TModelVirProject& project = *building.Project;
+    auto* plant = project.NewOwned<TModelVirPlant>();
+    plant->AddToBuilding(&building);
+    ImportEntry(
+        db, QStringLiteral("Anlagenimport erzeugte Fehler!"),
+        [&] {
+            if (p.isNull()) {
+                if (!plant->Insert())
+                    throw environment::EDatabaseError(QStringLiteral("Plant.Insert"));
+            } else {
+                plant->ImportXml(p);
+            }
+        },
+        [&] {
+            building.Plants().Extract(plant);
+            delete project.Plants.Extract(plant);
+        });
+}
+
+// The presets of a renovation variant; a variant without any is an ordinary building.
+void ImportBuildingPresets(TModelVirBuilding& building, const QDomElement& e, const QSqlDatabase& db)
+{
+    TModelVirProject& project = *building.Project;
+    bool any = false;
+    for (QDomElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
+         s = s.nextSiblingElement(QStringLiteral("sanierungvorgaben"))) {
+        any = true;
+        auto* preset = project.NewOwned<TModelVirSanierung>();
+        preset->Building = &building;
+        preset->AddToBuilding();
+        ImportEntry(
+            db, QStringLiteral("Sanierimport erzeugte Fehler!"), [&] { preset->ImportXml(s); },
+            [&] {
+                building.RenovationPresets().Extract(preset);
+                delete project.RenovationPresets.Extract(preset);
+            });
+    }
+    if (!any) {
+        building.Sanierungsalternative = false;
+        if (!building.Save(false))
+            throw environment::EDatabaseError(QStringLiteral("Building.Save"));
+    }
+}
+
+// The circuits of the building; the planner's rooms go into the building's first circuit.
+void ImportBuildingCircuits(TModelVirBuilding& building, const QDomDocument& doc, const QDomElement& e,
+                            const QString& exporter, int roomCount, const QSqlDatabase& db)
+{
+    TModelVirProject& project = *building.Project;
+    auto importCircuit = [&](TModelVirCircuit* circuit, bool asExisting, const QDomElement& c) {
+        auto created = std::make_shared<TCreatedObjects>(project);
+        ImportEntry(
+            db, QStringLiteral("Heizkreisimport erzeugte Fehler!"),
+            [&] { circuit->ImportXml(doc, c, asExisting, exporter, roomCount, e); },
+            [&] {
+                created->Discard();
+                if (!asExisting) {
+                    building.Circuits().Extract(circuit);
+                    delete project.Circuits.Extract(circuit);
+                }
+            });
+    };
+    if (exporter != ExporterPlanner) {
+        for (QDomElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
+             c = c.nextSiblingElement(QStringLiteral("circuit"))) {
+            auto* circuit = project.NewOwned<TModelVirCircuit>();
+            circuit->AddToBuilding(&building);
+            importCircuit(circuit, false, c);
+        }
+        return;
+    }
+    auto* circuit = static_cast<TModelVirCircuit*>(building.Circuits().First());
+    const bool had = circuit != nullptr;
+    if (!had) {
+        circuit = project.NewOwned<TModelVirCircuit>();
+        circuit->AddToBuilding(&building);
+    }
+    importCircuit(circuit, had, QDomElement());
+}
+
+} // namespace
+
+namespace {
+
+TImportTypologySettler& ImportTypologySettler()
+{
+    static TImportTypologySettler settler;
+    return settler;
+}
+
+} // namespace
+
+void SetImportTypologySettler(TImportTypologySettler settler)
+{
+    ImportTypologySettler() = std::move(settler);
+}
+
+void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, const QString& exporter,
+                                  int roomCount)
+{
+    ReadBuildingHeader(*this, e, exporter);
+    if (existing) {
+        if (!Save(false))
+            throw environment::EDatabaseError(QStringLiteral("Building.Save"));
+    } else if (!Insert()) {
+        throw environment::EDatabaseError(QStringLiteral("Building.Insert"));
+    }
+    // After the row exists: the typology saves the building and writes its catalogue rows. The
+    // consultant's document gives a construction year instead of a description.
+    if (const TImportTypologySettler& settle = ImportTypologySettler())
+        settle(*this, exporter == ExporterConsultant ? 1 : 0);
+
+    const QSqlDatabase db = Project->Database();
+    if (exporter == ExporterConsultant) {
+        const QDomElement address = FindConsultantAddress(e, QStringLiteral("location"));
+        if (!address.isNull())
+            FAddress->ImportXml(address, exporter);
+        for (QDomElement c = e.firstChildElement(ComponentTag); !c.isNull(); c = c.nextSiblingElement(ComponentTag))
+            ImportCatalogueEntry(c, db);
+        LoadBauteilKatalog(db, Project->ElementCatalogue);
+        ImportBuildingPlant(*this, QDomElement(), db);
+        return;
+    }
+    FAddress->ImportXml(e, exporter);
+    if (!e.firstChildElement(QStringLiteral("plant")).isNull()) {
+        for (QDomElement p = e.firstChildElement(QStringLiteral("plant")); !p.isNull();
+             p = p.nextSiblingElement(QStringLiteral("plant")))
+            ImportBuildingPlant(*this, p, db);
+    } else {
+        ImportBuildingPlant(*this, QDomElement(), db);
+    }
+    if (Sanierungsalternative)
+        ImportBuildingPresets(*this, e, db);
+    ImportBuildingCircuits(*this, doc, e, exporter, roomCount, db);
+}
+
+bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomElement&, int roomCount, const QString& refId,
+                                        const QDomElement&)
+{
+    AddProgress(70.0 / std::max(roomCount, 1));
+    const QDomElement e = FindXmlElementById(doc, RoomTag, refId);
+    if (e.isNull()) {
+        // A reference to no room: left out, and counted among the entries the user is told of.
+        CalcLog(2, lkError, QStringLiteral("Raum %1 nicht gefunden").arg(refId.left(40)));
+        CalcLog(2, lkError, IgnoredLine);
+        ++gIgnored;
+        return false;
+    }
+    const QDomElement storey = e.parentNode().toElement();
+    if (storey.tagName() != StoreyTag)
+        throw environment::EConvertError(QStringLiteral("Raum %1 steht in keinem Geschoss").arg(refId.left(40)));
+    GeschossNr = XmlIntStrict(storey, QStringLiteral("id"));
+    if (e.hasAttribute(QStringLiteral("name")))
+        Name = XmlText(e, QStringLiteral("name"));
+    if (e.hasAttribute(QStringLiteral("roomNo")))
+        AnwenderRaumNummer = XmlText(e, QStringLiteral("roomNo"));
+    TakeGuid(*this, e, Project->Rooms);
+    Raumart = XmlIntStrict(e, QStringLiteral("roomType"));
+    NormInnenTemperatur = XmlIntOr(e, QStringLiteral("designTemperature"), 20);
+    ReadRoomValues(*this, e, true);
+    if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Room.Insert"));
+
+    int previous = 0;
+    bool anyElement = false;
+    for (QDomElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
+         ref = ref.nextSiblingElement(ComponentRefTag)) {
+        const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+        if (kind == bkNone)
+            continue;
+        // An element that cannot be read (a deduction without an element before it) is left out alone.
+        ImportEntry(
+            Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
+            [&] {
+                previous = TdmTabellen::ImportComponent(doc, e, ref, *this,
+                                                        XmlIntOr(ref, QStringLiteral("orientation"), 0),
+                                                        ref.attribute(QStringLiteral("refId")), previous,
+                                                        XmlIntOr(ref, QStringLiteral("parentId"), 0), kind, QString());
+            },
+            {});
+        anyElement = true;
+    }
+    if (anyElement)
+        StoreImportedRoomLoads(*this);
+
+    for (QDomElement ref = e.firstChildElement(QStringLiteral("radiatorRef")); !ref.isNull();
+         ref = ref.nextSiblingElement(QStringLiteral("radiatorRef"))) {
+        auto* radiator = Project->NewOwned<TModelVirRadiator>();
+        radiator->AddToRoom(this);
+        if (!radiator->ImportXml(doc, ref.attribute(QStringLiteral("refId")))) {
+            // No radiator element: the radiator the room was given goes again, and the user is told.
+            FRadiators.Extract(radiator);
+            delete Project->Radiators.Extract(radiator);
+            CalcLog(2, lkError, QStringLiteral("Heizkörper %1 nicht gefunden").arg(ref.attribute(QStringLiteral("refId")).left(40)));
+            CalcLog(2, lkError, IgnoredLine);
+            ++gIgnored;
+        }
+    }
+    return true;
+}
+
+void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, int roomCount,
+                              const QString& exporter)
+{
+    AddProgress(70.0 / std::max(roomCount, 1));
+    if (e.hasAttribute(QStringLiteral("guid")))
+        TakeGuid(*this, e, Project->Rooms);
+    else
+        SetGuid(TGuid::NewGuid());
+    const QString name = XmlText(e, QStringLiteral("name"));
+    Name = name.isEmpty() ? QStringLiteral("Raum") : name;
+    if (e.hasAttribute(QStringLiteral("roomNo")))
+        AnwenderRaumNummer = XmlText(e, QStringLiteral("roomNo"));
+    if (Name == QLatin1String("undefiniert"))
+        Name = (QStringLiteral("Raum") + QString::number(Number)).left(10);
+    if (e.hasAttribute(QStringLiteral("usage"))) {
+        const QString usage = e.attribute(QStringLiteral("usage"));
+        const TVirRoomType* type = FindRoomTypeByName(usage);
+        Raumart = type ? type->Key : RoomTypeKeyOfUsage(usage);
+        if (usage == QLatin1String("mrtNone"))
+            NormInnenTemperatur = 20;
+        else if (Raumart == rtUserDefined)
+            NormInnenTemperatur = XmlIntOr(e, QStringLiteral("designTemperature"), 20);
+        else if (const TVirRoomType* t = FindRoomTypeByKey(Raumart))
+            NormInnenTemperatur = t->NormInnenTemp;
+    } else {
+        Raumart = 0;
+    }
+    ReadRoomValues(*this, e, Raumart == rtUserDefined);
+    if (Raumart != rtUserDefined)
+        LuftdurchlaessigkeitswertN50 = GetAirChangeRate(Raumart, Volumen);
+    if (existing)
+        Save(false);
+    else if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Room.Insert"));
+
+    if (!Beheizt) {
+        CalcLog(6, lkInfo, QStringLiteral("Bauteile von Raum ") + Name + QStringLiteral(" überlesen, da nicht beheizt"));
+        return;
+    }
+    // The room's elements are replaced as a whole: a failing statement takes the replacement back.
+    environment::TWriteTransaction transaction(Project->Database());
+    DeleteBauteile();
+    int previous = 0;
+    for (QDomElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
+         ref = ref.nextSiblingElement(ComponentRefTag)) {
+        if (XmlIntOr(ref, QStringLiteral("parentId"), 0) != 0)
+            continue;
+        const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+        if (kind == bkNone)
+            continue;
+        ImportEntry(
+            Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
+            [&] {
+                double orientation = 0.0;
+                TKVRXmlUtils::GetAttributeFloat(orientation, ref, QStringLiteral("orientation"));
+                previous = TdmTabellen::ImportComponent(doc, e, ref, *this,
+                                                        int(environment::Round(std::clamp(orientation, -1e6, 1e6))),
+                                                        ref.attribute(QStringLiteral("refId")), previous, 0, kind,
+                                                        exporter);
+            },
+            {});
+    }
+    if (transaction.Started() && !transaction.Finish())
+        throw environment::EDatabaseError(transaction.FailureText());
+    StoreImportedRoomLoads(*this);
+}
+
+int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roomElement, const QDomElement& context,
+                                 TModelVirRoom& room, int orientation, const QString& refId, int previousBauteilNr,
+                                 int parentId, unsigned char kind, const QString& exporter)
+{
+    const QDomElement component = FindXmlElementById(doc, ComponentTag, refId);
+    if (component.isNull())
+        return previousBauteilNr;
+    const double roomTemperature = roomElement.hasAttribute(QStringLiteral("designTemperature"))
+                                       ? XmlFloatAttr(roomElement, QStringLiteral("designTemperature"))
+                                       : 0.0;
+    const bool hasNeighbour = context.hasAttribute(QStringLiteral("neighbourTemp"));
+    const double neighbour = hasNeighbour ? XmlFloatAttr(context, QStringLiteral("neighbourTemp")) : 0.0;
+    const unsigned char adjacency = AdjacencyKindFromLetter(component.attribute(QStringLiteral("adjacency")).trimmed());
+    // A heated neighbour the loss rule would not count (less than 4 K apart) is left out.
+    if (adjacency == akBeheizt && hasNeighbour && std::abs(neighbour - roomTemperature) < 4.0) {
+        CalcLog(6, lkInfo, QStringLiteral("Referenz auf beheiztes Bauteil überlesen"));
+        return previousBauteilNr;
+    }
+
+    const QSqlDatabase db = room.Project->Database();
+    const int gebaeudeNr = room.BuildingNumber();
+    const int raumNr = room.Number;
+    const int bauteilNr = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(BauteilNr) from Bauteil where "
+                                                                    "GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                                 {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
+    const int ordnungsNummer = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(OrdnungsNummer) from Bauteil where "
+                                                                         "GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                                      {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
+
+    const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
+    int katalogId = 0;
+    if (TModelVirBuilding* building = room.Building()) {
+        QStringList lines;
+        if (GetTypologyProposals(room.Project->ElementCatalogue, lines, GetBauteilKindCode(kind),
+                                 GetAdjacencyLetter(adjacency), building, v.UValue) > 0)
+            katalogId = lines.front().section(QLatin1Char('='), 0, 0).trimmed().toInt();
+    }
+    int parentBauteilNr = 0;
+    if (parentId > 0 && exporter != ExporterPlanner) {
+        parentBauteilNr = OrdinaryElementBefore(db, gebaeudeNr, raumNr, ordnungsNummer);
+        if (parentBauteilNr == 0)
+            throw environment::EConvertError(QStringLiteral("Abzugsfläche %1 ohne Bauteil davor").arg(refId.left(40)));
+    } else if (parentId > 0) {
+        parentBauteilNr = previousBauteilNr;
+    }
+    const bool deduction = parentBauteilNr > 0;
+
+    InsertRow(db, "Bauteil",
+              {{"GebaeudeNr", gebaeudeNr},
+               {"GeschossNr", 0},
+               {"RaumNr", raumNr},
+               {"BauteilNr", bauteilNr},
+               {"OrdnungsNummer", ordnungsNummer},
+               {"KurzBezeichnung", BuildKurzBezeichnung(ordnungsNummer, kind)},
+               {"Himmelsrichtung", orientation},
+               {"BauteilTyp", BauteilKindToTableType(kind)},
+               {"AngrenzArt", AdjacencyKindToTable(adjacency)},
+               {"AngrenzTemperatur", v.AdjacencyTemperature},
+               {"Breite", v.Width},
+               {"Laenge", v.Length},
+               {"IstRechteckig", SqlBool(v.Rectangular)},
+               {"IstAbzugsflaeche", SqlBool(deduction)},
+               {"ParentBauteilNr", parentBauteilNr},
+               {"BruttoFlaecheEinzeln", v.Gross},
+               {"BruttoFlaeche", v.Gross},
+               {"NettoFlaeche", v.Net},
+               {"Katalog_ID", katalogId},
+               {"U_Wert", v.UValue},
+               {"InnenTemperatur", room.NormInnenTemperatur},
+               {"Lambda", v.Lambda},
+               {"Dicke", v.Thickness}},
+              {"UUID", SqlGuid(v.Guid)});
+    // Net area and loss as the element rules give them; a deduction changes its parent's as well.
+    if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, bauteilNr))
+        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+    if (deduction && !AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
+        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+
+    if (exporter == ExporterPlanner && parentId == 0)
+        ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
+    return bauteilNr;
+}
+
+// The planner hands a wall's windows and doors as references whose parentId names the wall: each
+// becomes a deduction of the wall row just written.
+void TdmTabellen::ImportPlannerOpenings(const QDomDocument& doc, const QDomElement& roomElement, TModelVirRoom& room,
+                                        const QString& refId, int wallBauteilNr, const QString& exporter)
+{
+    const QSqlDatabase db = room.Project->Database();
+    for (QDomElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
+         ref = ref.nextSiblingElement(ComponentRefTag)) {
+        if (ref.attribute(QStringLiteral("parentId")) != refId)
+            continue;
+        const unsigned char childKind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
+        if (childKind == bkNone)
+            continue;
+        ImportEntry(
+            db, QStringLiteral("Bauteilimport erzeugte Fehler!"),
+            [&] {
+                double childOrientation = 0.0;
+                TKVRXmlUtils::GetAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
+                ImportComponent(doc, roomElement, ref, room,
+                                int(environment::Round(std::clamp(childOrientation, -1e6, 1e6))),
+                                ref.attribute(QStringLiteral("refId")), wallBauteilNr, std::max(1, refId.toInt()),
+                                childKind, exporter);
+            },
+            {});
+    }
+}
+
+} // namespace calc

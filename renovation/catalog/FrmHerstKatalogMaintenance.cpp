@@ -1,0 +1,199 @@
+#include "FrmHerstKatalog.h"
+
+#include "GlobalQN.h"
+
+#include "HerstellerInfo_form.h"
+
+#include "ADOHelper.h"
+#include "ApplData.h"
+#include "CodeMappings.h"
+#include "FileUtils.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace renovation {
+
+// --- maintenance -------------------------------------------------------------------------------
+
+void TFormHerstKatalog::EnterMaintenance()
+{
+    if (!environment::ApplValues().DeveloperFlag)
+        return;
+    FMaintenance = true;
+    PanelEdit->show();
+    dbeImage->setReadOnly(false);
+}
+
+bool TFormHerstKatalog::OpenWritable()
+{
+    if (FWritable)
+        return true;
+    QString error;
+    FWritable = environment::OpenJetDatabase(FConnections.Catalogue.databaseName(), false, false, &error);
+    if (!FWritable) {
+        environment::ShowErrorBox(error.isEmpty() ? FConnections.Catalogue.databaseName() : error);
+        return false;
+    }
+    return true;
+}
+
+void TFormHerstKatalog::LocateIdnr(const QVariant& idnr)
+{
+    const auto& rows = FModel->Rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].Record.value(QStringLiteral("IDNR")) == idnr)
+            return SetCurrent(i, false);
+    MoveLast();
+}
+
+void TFormHerstKatalog::WriteRow(bool append, const QVariant& idnr)
+{
+    if (FKind == NoKind || !OpenWritable())
+        return;
+    const QStringList columns = TableColumns();
+    QList<QPair<QString, QVariant>> values;
+    if (append) {
+        values = NewRowDefaults(FKind, columns);
+    } else {
+        const TProductRow& row = FModel->Rows()[FCurrent];
+        for (const QString& c : columns)
+            if (c.compare(QLatin1String("IDNR"), Qt::CaseInsensitive) != 0)
+                values << qMakePair(c, row.Record.value(c));
+    }
+    const TRowEditor editor = FRowEditor;
+    if (!editor || !editor(this, FKind, columns, values))
+        return;
+    // The kind's value ranges, for the fields the table has.
+    for (const TFieldConstraint& c : KindConstraints(FKind)) {
+        if (!columns.contains(c.Field, Qt::CaseInsensitive))
+            continue;
+        QVariant value;
+        for (const auto& [field, v] : values)
+            if (field.compare(c.Field, Qt::CaseInsensitive) == 0)
+                value = v;
+        if (const QString error = CheckConstraint(c, value); !error.isEmpty()) {
+            environment::ShowErrorBox(error);
+            return;
+        }
+    }
+    const QString table = environment::CheckedTable(FWritable->Database(), KindTable(FKind));
+    QSqlQuery q(FWritable->Database());
+    QStringList names;
+    for (const auto& v : values)
+        names << environment::CheckedColumn(FWritable->Database(), KindTable(FKind), v.first);
+    QVariant key = idnr;
+    if (append) {
+        QSqlQuery next(FWritable->Database());
+        key = next.exec(QStringLiteral("SELECT COALESCE(MAX(IDNR), 0) + 1 FROM ") + table) && next.next() ? next.value(0) : QVariant(1);
+        q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (IDNR, ") + names.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size()) + QStringLiteral(")"));
+        q.addBindValue(key);
+    } else {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        q.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE IDNR = ?"));
+    }
+    for (const auto& v : values)
+        q.addBindValue(v.second);
+    if (!append)
+        q.addBindValue(key);
+    if (!q.exec()) {
+        environment::ShowErrorBox(q.lastError().text());
+        return;
+    }
+    RefreshProductList();
+    LocateIdnr(key);
+}
+
+void TFormHerstKatalog::AppendRow()
+{
+    WriteRow(true, {});
+}
+
+void TFormHerstKatalog::InsertRow()
+{
+    if (FModel->Rows().isEmpty())
+        return AppendRow();
+    const QVariant idnr = CurrentIdnr();
+    if (!OpenWritable())
+        return;
+    QSqlQuery q(FWritable->Database());
+    q.prepare(QStringLiteral("SELECT 1 FROM ") + environment::CheckedTable(FWritable->Database(), KindTable(FKind)) +
+              QStringLiteral(" WHERE IDNR = ?"));
+    q.addBindValue(idnr);
+    if (!q.exec() || !q.next()) {
+        environment::ShowTextErrorBoxFmt(3364, idnr.toString());
+        return;
+    }
+    WriteRow(true, {});
+}
+
+void TFormHerstKatalog::EditRow()
+{
+    if (FCurrent < 0 || FEof)
+        return;
+    WriteRow(false, CurrentIdnr());
+}
+
+void TFormHerstKatalog::RemoveRow()
+{
+    if (FModel->Rows().isEmpty() || FCurrent < 0)
+        return;
+    if (!environment::ConfirmYesNo(QStringLiteral("Aktuellen Datensatz entfernen?")))
+        return;
+    if (!OpenWritable())
+        return;
+    const QVariant idnr = CurrentIdnr();
+    const QString table = environment::CheckedTable(FWritable->Database(), KindTable(FKind));
+    QSqlQuery find(FWritable->Database());
+    find.prepare(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE IDNR = ?"));
+    find.addBindValue(idnr);
+    if (!find.exec() || !find.next()) {
+        environment::ShowTextErrorBoxFmt(3364, idnr.toString());
+        return;
+    }
+    const int next = FCurrent + 1;
+    const QVariant follower = next < FModel->Rows().size() ? FModel->Rows()[next].Record.value(QStringLiteral("IDNR")) : QVariant();
+    QSqlQuery del(FWritable->Database());
+    del.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE IDNR = ?"));
+    del.addBindValue(idnr);
+    if (!del.exec()) {
+        environment::ShowErrorBox(del.lastError().text());
+        return;
+    }
+    FCurrent = -1;
+    RefreshProductList();
+    if (follower.isValid())
+        LocateIdnr(follower);
+    else
+        MoveLast();
+}
+
+void TFormHerstKatalog::PictureNameEdited()
+{
+    if (!FMaintenance || dbeImage->isReadOnly() || FCurrent < 0 || FKind == NoKind || FKind == 0)
+        return;
+    const TProductRow& row = FModel->Rows()[FCurrent];
+    if (row.Text(QStringLiteral("Image")) == dbeImage->text() || !OpenWritable())
+        return;
+    const QVariant idnr = CurrentIdnr();
+    QSqlQuery q(FWritable->Database());
+    q.prepare(QStringLiteral("UPDATE ") + environment::CheckedTable(FWritable->Database(), KindTable(FKind)) +
+              QStringLiteral(" SET Image = ? WHERE IDNR = ?"));
+    q.addBindValue(dbeImage->text().trimmed());
+    q.addBindValue(idnr);
+    if (!q.exec()) {
+        environment::ShowErrorBox(q.lastError().text());
+        return;
+    }
+    RefreshProductList();
+}
+
+} // namespace renovation

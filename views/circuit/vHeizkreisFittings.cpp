@@ -1,0 +1,452 @@
+#include "vHeizkreis.h"
+#include "CircuitPageParts.h"
+#include "ControlTypes.h"
+
+#include "PageTitle.h"
+#include "NamedCurves.h"
+#include "PumpSelect.h"
+#include "ViewTexts.h"
+
+#include "Main.h"
+#include "fraTreeView.h"
+
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
+#include "CircuitPreparation.h"
+#include "ToolsCalc.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+
+#include "modCatalogFamilies.h"
+#include "modVirPumpLoader.h"
+#include "modCatalogBasis.h"
+
+#include "FormatLabelQD.h"
+#include "NumEdit.h"
+
+#include "ADOHelper.h"
+#include "ApplData.h"
+#include "ToolsQN.h"
+#include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+#include "ChartView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using calc::TModelVirCircuit;
+
+namespace views_circuit {
+
+namespace {
+
+using circuitpage::Button;
+using circuitpage::Grid;
+using circuitpage::ImagesPicture;
+
+// The kind column offers the kinds of the base data; a kind of the user's own may still be typed.
+class TFittingKindDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("cbFittingKind"));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(calc::FittingKindNames());
+        combo->setCurrentText(index.data().toString());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
+// A label or picture that acts on a left click (the pictures and labels beside radio buttons).
+class TClickLabel : public QLabel {
+public:
+    explicit TClickLabel(std::function<void()> onClick) : FOnClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && isEnabled() && FOnClick)
+            FOnClick();
+        QLabel::mousePressEvent(event);
+    }
+
+private:
+    std::function<void()> FOnClick;
+};
+
+} // namespace
+
+// --- special fittings ------------------------------------------------------------------------------------------
+
+void TfrHeizKreis::BuildFittingsPage()
+{
+    auto* layout = new QVBoxLayout(TabSheet3);
+    layout->setContentsMargins(12, 8, 12, 8);
+    auto* meters = new QGroupBox(QLatin1Char(' ') + Tx(5045, "Wärmemengenzähler") + QLatin1Char(' '));
+    meters->setObjectName(QStringLiteral("gbWMZ"));
+    auto* metersLayout = new QGridLayout(meters);
+    metersLayout->setHorizontalSpacing(10);
+    metersLayout->setVerticalSpacing(4);
+    rbEinmal = new QRadioButton;
+    rbEinmal->setObjectName(QStringLiteral("rbEinmal"));
+    rbEinzel = new QRadioButton;
+    rbEinzel->setObjectName(QStringLiteral("rbEinzel"));
+    auto* mode = new QButtonGroup(this);
+    mode->addButton(rbEinmal);
+    mode->addButton(rbEinzel);
+    // The pictures and the labels beside the radio buttons choose like the buttons themselves.
+    imgSEBeinmalig = new TClickLabel([this] { rbEinmal->click(); });
+    imgSEBeinmalig->setObjectName(QStringLiteral("imgSEBeinmalig"));
+    imgSEBeinzeln = new TClickLabel([this] { rbEinzel->click(); });
+    imgSEBeinzeln->setObjectName(QStringLiteral("imgSEBeinzeln"));
+    lblEinmal = new TClickLabel([this] { rbEinmal->click(); });
+    lblEinmal->setObjectName(QStringLiteral("lblEinmal"));
+    lblEinmal->setText(Tx(5778, "Druckverlust einmal für alle Wärmemengenzähler"));
+    lblEinzel = new TClickLabel([this] { rbEinzel->click(); });
+    lblEinzel->setObjectName(QStringLiteral("lblEinzel"));
+    lblEinzel->setText(Tx(5779, "Wärmemengenzähler einzeln angeben"));
+    for (QLabel* label : {lblEinmal, lblEinzel})
+        label->setWordWrap(true);
+
+    auto* lossLabel = new QLabel(Tx(4070, "Druckverlust"));
+    lossLabel->setObjectName(QStringLiteral("lblZusDrVerl"));
+    nedZusDrVerl = new controls::TNumEdit;
+    nedZusDrVerl->setObjectName(QStringLiteral("nedZusDrVerl"));
+    nedZusDrVerl->SetDecimals(0);
+    nedZusDrVerl->SetIntegers(5);
+    nedZusDrVerl->SetAllowNegative(false);
+    nedZusDrVerl->setFixedWidth(80);
+    auto* lossUnit = new QLabel(QStringLiteral("mbar"));
+    lossUnit->setObjectName(QStringLiteral("lblZusDrVerlEinheit"));
+    lblVolum = new QLabel(Tx(6214, "bei Volumestrom"));
+    lblVolum->setObjectName(QStringLiteral("lblVolum"));
+    nedVolum = new controls::TNumEdit;
+    nedVolum->setObjectName(QStringLiteral("nedVolum"));
+    nedVolum->SetDecimals(0);
+    nedVolum->SetIntegers(6);
+    nedVolum->SetAllowNegative(false);
+    nedVolum->setFixedWidth(80);
+    nedVolum->setEnabled(false);
+    nedVolum->setReadOnly(true);
+    auto* flowUnit = new QLabel(QStringLiteral("l/h"));
+    flowUnit->setObjectName(QStringLiteral("lblVolumEinheit"));
+    lblVolumHinweis = new QLabel(Tx(6283, "Der Volumenstrom ist noch nicht berechnet."));
+    lblVolumHinweis->setObjectName(QStringLiteral("lblVolumHinweis"));
+    lblVolumHinweis->setWordWrap(true);
+    lblVolumHinweis->setStyleSheet(QStringLiteral("color: #b00000;"));
+
+    dbGridSondereinbauten = Grid("dbGridSondereinbauten");
+    xbtnNewSEB = Button("xbtnNewSEB", Tx(6029, "Neu"));
+    xbtnDelSEB = Button("xbtnDelSEB", Tx(6030, "Löschen"));
+
+    // Left: the pressure loss once, with the flow it belongs to; right: the meters one by one.
+    auto* once = new QGridLayout;
+    once->setVerticalSpacing(4);
+    once->setHorizontalSpacing(6);
+    once->addWidget(imgSEBeinmalig, 0, 0, 1, 4, Qt::AlignLeft);
+    auto* onceChoice = new QHBoxLayout;
+    onceChoice->addWidget(rbEinmal, 0, Qt::AlignTop);
+    onceChoice->addWidget(lblEinmal, 1);
+    once->addLayout(onceChoice, 1, 0, 1, 4);
+    once->addWidget(lossLabel, 2, 0);
+    once->addWidget(nedZusDrVerl, 2, 1);
+    once->addWidget(lossUnit, 2, 2);
+    once->addWidget(lblVolum, 3, 0);
+    once->addWidget(nedVolum, 3, 1);
+    once->addWidget(flowUnit, 3, 2);
+    once->addWidget(lblVolumHinweis, 4, 0, 1, 4);
+    once->setColumnStretch(3, 1);
+    once->setRowStretch(5, 1);
+    auto* single = new QGridLayout;
+    single->setVerticalSpacing(4);
+    single->addWidget(imgSEBeinzeln, 0, 0, 1, 2, Qt::AlignLeft);
+    auto* singleChoice = new QHBoxLayout;
+    singleChoice->addWidget(rbEinzel, 0, Qt::AlignTop);
+    singleChoice->addWidget(lblEinzel, 1);
+    single->addLayout(singleChoice, 1, 0, 1, 2);
+    single->addWidget(dbGridSondereinbauten, 2, 0, 1, 2);
+    auto* meterButtons = new QHBoxLayout;
+    meterButtons->addWidget(xbtnNewSEB);
+    meterButtons->addWidget(xbtnDelSEB);
+    meterButtons->addStretch(1);
+    single->addLayout(meterButtons, 3, 0, 1, 2);
+    single->setRowStretch(2, 1);
+    metersLayout->addLayout(once, 0, 0);
+    metersLayout->addLayout(single, 0, 1);
+    metersLayout->setColumnStretch(0, 2);
+    metersLayout->setColumnStretch(1, 3);
+    layout->addWidget(meters, 3);
+
+    auto* others = new QGroupBox(QLatin1Char(' ') + Tx(6272, "Sondereinbauten ohne Wärmemengenzähler") + QLatin1Char(' '));
+    others->setObjectName(QStringLiteral("gbOhneWMZ"));
+    auto* othersLayout = new QGridLayout(others);
+    othersLayout->setHorizontalSpacing(10);
+    imgOhneWMZ = new QLabel;
+    imgOhneWMZ->setObjectName(QStringLiteral("imgOhneWMZ"));
+    lblSondereinb = new QLabel(Tx(6023, "Weitere Einbauten im Heizkreis"));
+    lblSondereinb->setObjectName(QStringLiteral("lblSondereinb"));
+    lblSondereinb->setWordWrap(true);
+    dbGrOhneWMZ = Grid("dbGrOhneWMZ");
+    btnOhneWMZNeu = Button("btnOhneWMZNeu", Tx(6029, "Neu"));
+    btnOhneWMZDel = Button("btnOhneWMZDel", Tx(6030, "Löschen"));
+    auto* otherPicture = new QVBoxLayout;
+    otherPicture->addWidget(imgOhneWMZ, 0, Qt::AlignLeft);
+    otherPicture->addWidget(lblSondereinb);
+    otherPicture->addStretch(1);
+    othersLayout->addLayout(otherPicture, 0, 0);
+    auto* otherGrid = new QVBoxLayout;
+    otherGrid->addWidget(dbGrOhneWMZ, 1);
+    auto* otherButtons = new QHBoxLayout;
+    otherButtons->addWidget(btnOhneWMZNeu);
+    otherButtons->addWidget(btnOhneWMZDel);
+    otherButtons->addStretch(1);
+    otherGrid->addLayout(otherButtons);
+    othersLayout->addLayout(otherGrid, 0, 1);
+    othersLayout->setColumnStretch(0, 2);
+    othersLayout->setColumnStretch(1, 3);
+    layout->addWidget(others, 2);
+
+    // The heat-meter and fitting pictures exist in German and English.
+    const QString language = environment::CurrentLanguage();
+    const QString suffix = language == QLatin1String("ENG") ? QStringLiteral("_EN") : QString();
+    if (language == QLatin1String("GER") || language == QLatin1String("ENG")) {
+        imgSEBeinmalig->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Sonderbauten1_Heizkreis%1.png").arg(suffix)));
+        imgSEBeinzeln->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Sonderbauten2_2%1.png").arg(suffix)));
+        imgOhneWMZ->setPixmap(ImagesPicture(QStringLiteral("Heizkreis/Sonderbauten2_3%1.png").arg(suffix)));
+        // A picture keeps its size; the grids take what room is left.
+        for (QLabel* picture : {imgSEBeinmalig, imgSEBeinzeln, imgOhneWMZ})
+            if (!picture->pixmap().isNull())
+                picture->setFixedSize(picture->pixmap().size());
+    }
+
+    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
+        grid->setColumnCount(2);
+        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("kvs")});
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        grid->setColumnWidth(1, 65);
+        grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid));
+        grid->setMinimumHeight(84);
+        connect(grid, &QTableWidget::cellChanged, this,
+                [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });
+    }
+    SetGridGreyed(dbGridSondereinbauten, false);
+    SetGridGreyed(dbGrOhneWMZ, false);
+    connect(xbtnNewSEB, &QPushButton::clicked, this, [this] {
+        // In "once" mode the buttons have no handler.
+        if (!FCircuit || !FCircuit->IsSEBEinmalig)
+            AddFitting(true);
+    });
+    connect(btnOhneWMZNeu, &QPushButton::clicked, this, [this] { AddFitting(false); });
+    connect(xbtnDelSEB, &QPushButton::clicked, this, [this] {
+        if (!FCircuit || !FCircuit->IsSEBEinmalig)
+            DeleteFitting(dbGridSondereinbauten);
+    });
+    connect(btnOhneWMZDel, &QPushButton::clicked, this, [this] { DeleteFitting(dbGrOhneWMZ); });
+    connect(rbEinmal, &QRadioButton::toggled, this, [this](bool on) {
+        if (!FLoaded || !FCircuit)
+            return;
+        FCircuit->IsSEBEinmalig = on;
+        SaveCircuit();
+        ShowHeatMeterMode();
+    });
+    connect(nedZusDrVerl, &controls::TNumEdit::Changed, this, [this] {
+        if (!FLoaded || !FCircuit)
+            return;
+        FCircuit->ZusDrVerl = nedZusDrVerl->Value();
+        FCircuit->HeatMeterVolumeFlow = std::round(FCircuit->Volumenstrom * 1000.0) / 1000.0;
+        const bool was = FLoaded;
+        FLoaded = false;
+        nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
+        FLoaded = was;
+        SaveCircuit();
+    });
+}
+
+void TfrHeizKreis::SetGridGreyed(QTableWidget* grid, bool greyed)
+{
+    // Greyed: rows, their text and the titles in the read-only colour; otherwise white rows with the
+    // default text and the grids' title colour.
+    const QColor grey = environment::ColorFromTColor(environment::ReadOnlyEditColor);
+    QPalette palette = grid->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, greyed ? grey : QColor(Qt::white));
+        palette.setColor(group, QPalette::AlternateBase, greyed ? grey : QColor(Qt::white));
+        palette.setColor(group, QPalette::Text, greyed ? grey : QApplication::palette().color(QPalette::Active, QPalette::Text));
+    }
+    grid->setPalette(palette);
+    grid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; border: 0px; border-right: 1px solid #b4b4b4; "
+                       "border-bottom: 1px solid #b4b4b4; padding: 2px 4px; }")
+            .arg(greyed ? grey.name() : QStringLiteral("#dbdbdb")));
+}
+
+void TfrHeizKreis::ShowHeatMeterMode()
+{
+    if (!FCircuit)
+        return;
+    const bool was = FLoaded;
+    FLoaded = false;
+    const bool once = FCircuit->IsSEBEinmalig;
+    rbEinmal->setChecked(once);
+    rbEinzel->setChecked(!once);
+    nedZusDrVerl->SetValue(FCircuit->ZusDrVerl);
+    nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
+    dbGridSondereinbauten->setEnabled(!once);
+    xbtnNewSEB->setEnabled(!once);
+    xbtnDelSEB->setEnabled(!once);
+    SetGridGreyed(dbGridSondereinbauten, once);
+    const QColor grey = environment::ColorFromTColor(environment::ReadOnlyEditColor);
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    // Once: the pressure loss is typed and the flow it belongs to is legible; one by one both
+    // fade into the read-only colour.
+    environment::SetNumEditReadOnly(nedZusDrVerl, !once);
+    QPalette loss = nedZusDrVerl->palette();
+    QPalette flow = nedVolum->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        loss.setColor(group, QPalette::Text, once ? text : grey);
+        flow.setColor(group, QPalette::Text, once ? text : grey);
+        flow.setColor(group, QPalette::Base, grey);
+    }
+    nedZusDrVerl->setPalette(loss);
+    nedVolum->setPalette(flow);
+    nedVolum->setEnabled(false);
+    // Without a calculated flow there is nothing the pressure loss could refer to.
+    const bool calculated = FCircuit->Volumenstrom > 0.0;
+    if (!calculated)
+        environment::SetNumEditReadOnly(nedZusDrVerl, true);
+    lblVolumHinweis->setVisible(!calculated);
+    FLoaded = was;
+}
+
+void TfrHeizKreis::LoadFittings()
+{
+    if (!FCircuit)
+        return;
+    const bool was = FLoaded;
+    FLoaded = false;
+    const int building = FCircuit->Building ? FCircuit->Building->Number : 0;
+    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
+        grid->setRowCount(0);
+        try {
+            QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
+                                        QStringLiteral("SELECT LfdNr, Typ, KvWert, SprachID FROM Sondereinbauten WHERE "
+                                                       "GebID = :GebID AND CircuitID = :CircuitID AND (WMZ <> 0) = :WMZ "
+                                                       "ORDER BY LfdNr"),
+                                        {{"GebID", building},
+                                         {"CircuitID", FCircuit->Number},
+                                         {"WMZ", grid == dbGridSondereinbauten ? 1 : 0}});
+            while (q.next()) {
+                const int row = grid->rowCount();
+                grid->insertRow(row);
+                auto* kind = new QTableWidgetItem(q.value(1).toString());
+                kind->setData(Qt::UserRole, q.value(0));
+                const int number = environment::SafeVarToInt(q.value(3));
+                auto* kv = new QTableWidgetItem(QLocale().toString(environment::SafeVarToFloat(q.value(2)), 'f', 2));
+                kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                // Only a kind of the user's own takes a typed kv value.
+                if (number != calc::UserFittingKind)
+                    kv->setFlags(kv->flags() & ~Qt::ItemIsEditable);
+                grid->setItem(row, 0, kind);
+                grid->setItem(row, 1, kv);
+            }
+        } catch (const environment::EDatabaseError& e) {
+            LogError(QStringLiteral("Fehler beim Öffnen der Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
+        }
+    }
+    FLoaded = was;
+}
+
+void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
+{
+    if (!FLoaded || !FCircuit)
+        return;
+    QTableWidgetItem* kindItem = grid->item(row, 0);
+    QTableWidgetItem* kvItem = grid->item(row, 1);
+    if (!kindItem || !kvItem)
+        return;
+    const QString kind = kindItem->text().trimmed();
+    const int number = calc::FittingKindNumber(kind);
+    bool ok = false;
+    double kv = QLocale().toDouble(kvItem->text(), &ok);
+    if (!ok)
+        kv = 0.0;
+    // The row check: a catalogued kind takes the catalogue's kv value; a kind of the user's own
+    // keeps a typed one and starts from 0 when its name was changed.
+    if (number != calc::UserFittingKind) {
+        const double catalogue = calc::SpecialFittingKvValue(kind, number, true, FCircuit->Volumenstrom);
+        if (catalogue > 0.0)
+            kv = catalogue;
+    } else if (column == 0) {
+        kv = 0.0;
+    }
+    WriteRows(QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: "), QStringLiteral("UPDATE Sondereinbauten SET Typ = :Typ, KvWert = :KvWert, SprachID = :SprachID "
+                                     "WHERE LfdNr = :LfdNr"),
+                      {{"Typ", kind}, {"KvWert", kv}, {"SprachID", number}, {"LfdNr", kindItem->data(Qt::UserRole)}});
+    LoadFittings();
+}
+
+void TfrHeizKreis::AddFitting(bool heatMeter)
+{
+    if (!FCircuit)
+        return;
+    environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neuen Sondereinbau\""));
+    const int text = heatMeter ? 5921 : 5922;
+    FCircuit->AddSpecialDevice(Tx(text, heatMeter ? "Wärmemengenzähler" : "Filter"), heatMeter, text,
+                               heatMeter ? 1.36 : 5.0);
+    if (FCircuit->Building)
+        FCircuit->Building->SetRecalcNeeded(1);
+    LoadFittings();
+    QTableWidget* grid = heatMeter ? dbGridSondereinbauten : dbGrOhneWMZ;
+    if (grid->rowCount() > 0) {
+        grid->setFocus();
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        grid->editItem(grid->item(grid->rowCount() - 1, 0));
+    }
+}
+
+void TfrHeizKreis::DeleteFitting(QTableWidget* grid)
+{
+    if (!FCircuit)
+        return;
+    const int row = grid->currentRow();
+    if (row < 0 || !grid->item(row, 0))
+        return;
+    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Sondereinbauten: "), QStringLiteral("DELETE FROM Sondereinbauten WHERE LfdNr = :LfdNr"),
+                      {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}}))
+        return;
+    LoadFittings();
+}
+
+} // namespace views_circuit
