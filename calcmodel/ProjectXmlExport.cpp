@@ -32,11 +32,9 @@
 
 namespace calc {
 
-using environment::lkError;
 using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
-using environment::lkInfo;
 using environment::TKVRXmlUtils;
 
 namespace {
@@ -45,7 +43,6 @@ using xmldetail::AddressTag;
 using xmldetail::BuildingTag;
 using xmldetail::ComponentRefTag;
 using xmldetail::ComponentTag;
-using xmldetail::ProjectTag;
 using xmldetail::RoomTag;
 using xmldetail::StoreyTag;
 using xmldetail::AddProgress;

@@ -37,8 +37,6 @@
 namespace calc {
 
 using environment::lkError;
-using environment::SafeVarToBool;
-using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
 using environment::lkInfo;
 using environment::TKVRXmlUtils;
@@ -53,7 +51,6 @@ using xmldetail::ProjectTag;
 using xmldetail::RoomTag;
 using xmldetail::StoreyTag;
 using xmldetail::AddProgress;
-using xmldetail::SetDocumentAttributeOrders;
 using xmldetail::TPresetField;
 using xmldetail::TPresetFields;
 using xmldetail::BuildingPresetFields;
