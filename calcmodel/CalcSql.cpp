@@ -362,10 +362,22 @@ TDeferredRowWrites::TState* DeferredOf(const QSqlDatabase& db)
     return nullptr;
 }
 
-// The columns as the noted ones followed by these would leave the row: a kept column without a
-// value keeps the noted value, a noted column the new list lacks stays.
-TSqlColumns MergedColumns(const TSqlColumns& noted, const TSqlColumns& next)
+// Makes the noted columns what the noted ones followed by these would leave the row: a kept column
+// without a value keeps the noted value, a noted column the new list lacks stays.
+void MergeColumns(TSqlColumns& noted, const TSqlColumns& next)
 {
+    // The usual case, a row saved again by the same code: the same columns in the same order. Each
+    // value is then the new one unless it is a kept column without a value.
+    const bool sameColumns =
+        noted.size() == next.size() && std::equal(noted.begin(), noted.end(), next.begin(), [](const TSqlColumn& a, const TSqlColumn& b) {
+            return a.Name == b.Name || std::strcmp(a.Name, b.Name) == 0;
+        });
+    if (sameColumns) {
+        for (size_t i = 0; i < next.size(); ++i)
+            if (!(next[i].KeepWhenNull && next[i].Value.isNull()))
+                noted[i] = next[i];
+        return;
+    }
     TSqlColumns merged = next;
     for (TSqlColumn& column : merged) {
         if (!(column.KeepWhenNull && column.Value.isNull()))
@@ -382,7 +394,7 @@ TSqlColumns MergedColumns(const TSqlColumns& noted, const TSqlColumns& next)
         if (!listed)
             merged.push_back(before);
     }
-    return merged;
+    noted = std::move(merged);
 }
 
 } // namespace
@@ -430,7 +442,7 @@ void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
             deferred->Rows.push_back({table, key.first, key.second, columns, keywords, gUpdateOperation});
         } else {
             TDeferredRowWrites::TState::TRow& row = deferred->Rows[*found];
-            row.Columns = MergedColumns(row.Columns, columns);
+            MergeColumns(row.Columns, columns);
             row.Keywords = keywords;
         }
         return;

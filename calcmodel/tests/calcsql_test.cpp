@@ -237,3 +237,46 @@ TEST_F(CalcRowSql, FailureRaisesWithTheStatementButNoValues)
 }
 
 } // namespace
+
+// A run of deferred updates leaves each row as the same updates written one after another would:
+// the same column list again (a kept column without a value keeps what was noted before it), a
+// list in another order, and a list with fewer columns.
+TEST_F(CalcRowSql, DeferredUpdatesLeaveTheRowAsTheUpdatesOneAfterAnother)
+{
+    const QVariant none;
+    struct Case
+    {
+        const char* Name;
+        std::vector<TSqlColumns> Updates;
+    };
+    const std::vector<Case> cases{
+        {"same list, kept without a value",
+         {{{"Nr", 1, true}, {"Txt", QStringLiteral("a")}, {"Amount", 1.5, true}},
+          {{"Nr", none, true}, {"Txt", QStringLiteral("b")}, {"Amount", 2.5, true}},
+          {{"Nr", none, true}, {"Txt", QStringLiteral("c")}, {"Amount", none, true}}}},
+        {"same list, kept value written later",
+         {{{"Nr", none, true}, {"Txt", QStringLiteral("a")}, {"Amount", 1.5}},
+          {{"Nr", 4, true}, {"Txt", none}, {"Amount", 2.5}}}},
+        {"another order",
+         {{{"Nr", 1}, {"Txt", QStringLiteral("a")}, {"Amount", 1.5, true}},
+          {{"Amount", none, true}, {"Nr", 2}, {"Txt", QStringLiteral("b")}}}},
+        {"fewer columns",
+         {{{"Nr", 1}, {"Txt", QStringLiteral("a")}, {"Amount", 1.5}}, {{"Txt", QStringLiteral("b")}}, {{"Nr", 3}}}},
+    };
+    for (const Case& c : cases) {
+        QSqlQuery(Db).exec(QStringLiteral("delete from Rows"));
+        for (const char* uuid : {"{A}", "{B}"})
+            InsertRow(Db, "Rows", {{"Nr", 7}, {"Txt", QStringLiteral("start")}, {"Amount", 0.5}},
+                      {"UUID", QString::fromLatin1(uuid)});
+        for (const TSqlColumns& columns : c.Updates)
+            UpdateRow(Db, "Rows", columns, {"UUID", QStringLiteral("{A}")});
+        {
+            calc::TDeferredRowWrites deferred(Db);
+            for (const TSqlColumns& columns : c.Updates)
+                UpdateRow(Db, "Rows", columns, {"UUID", QStringLiteral("{B}")});
+            EXPECT_EQ(Row(QStringLiteral("{B}")), (QVariantList{7, QStringLiteral("start"), 0.5})) << c.Name;
+            deferred.Flush();
+        }
+        EXPECT_EQ(Row(QStringLiteral("{B}")), Row(QStringLiteral("{A}"))) << c.Name;
+    }
+}
