@@ -397,19 +397,20 @@ void CalcSpecialFittingsLoss(TModelVirCircuit& circuit)
     const int building = circuit.Building ? circuit.Building->Number : 0;
     double sum = 0.0;
     try {
-        QString sql = QStringLiteral("SELECT Typ, KvWert, SprachID FROM Sondereinbauten WHERE GebID = :GebID AND "
-                                     "CircuitID = :CircuitID");
-        if (circuit.IsSEBEinmalig)
-            sql += QStringLiteral(" AND WMZ = 0"); // the heat meter is counted once through ZusDrVerl
-        QSqlQuery q = ExecSql(circuit.Project->Database(), sql, {{"GebID", building}, {"CircuitID", circuit.Number}});
-        while (q.next()) {
-            const QString typ = q.value(0).toString();
-            const int sprachId = environment::SafeVarToInt(q.value(2));
-            const double kv = typ == QStringLiteral("Benutzerdefiniert") || sprachId == 480
-                                  ? environment::SafeVarToFloat(q.value(1))
-                                  : SpecialFittingKvValue(typ, sprachId, true, circuit.Volumenstrom);
-            sum += FittingPressureLoss(circuit.Volumenstrom, kv);
-        }
+        // Kept statements: a calculation asks for every circuit's fittings several times.
+        static const QString all = QStringLiteral("SELECT Typ, KvWert, SprachID FROM Sondereinbauten WHERE GebID = :GebID AND "
+                                                  "CircuitID = :CircuitID");
+        static const QString withoutMeter = all + QStringLiteral(" AND WMZ = 0"); // the heat meter is counted once through ZusDrVerl
+        environment::ForEachKeptRow(circuit.Project->Database(), circuit.IsSEBEinmalig ? withoutMeter : all,
+                                    {{QStringLiteral(":GebID"), building}, {QStringLiteral(":CircuitID"), circuit.Number}},
+                                    [&](const QSqlQuery& q) {
+                                        const QString typ = q.value(0).toString();
+                                        const int sprachId = environment::SafeVarToInt(q.value(2));
+                                        const double kv = typ == QStringLiteral("Benutzerdefiniert") || sprachId == 480
+                                                              ? environment::SafeVarToFloat(q.value(1))
+                                                              : SpecialFittingKvValue(typ, sprachId, true, circuit.Volumenstrom);
+                                        sum += FittingPressureLoss(circuit.Volumenstrom, kv);
+                                    });
     } catch (const environment::EDatabaseError& e) {
         circuit.SonderEinb = 0.0;
         SaveCalculated(circuit);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using environment::lkError;
 using environment::SafeVarToFloat;
@@ -54,7 +55,71 @@ QString BuiltInValveStepName(int step)
     }
 }
 
+namespace {
+
+// The valve rows one presetting run of a circuit has read: its radiators mostly share a few valve
+// bodies, and the base data does not change while the run lasts. Only reads that succeeded are kept.
+struct TValveLookups
+{
+    struct TSteps
+    {
+        QString Maker, Connection, Type;
+        int Prio;
+        bool Found;
+        TValveSteps Read;
+    };
+    struct TType
+    {
+        QString Maker, Connection;
+        int Prio;
+        QString Type;
+    };
+    std::vector<TSteps> Steps;
+    std::vector<TType> Types;
+};
+
+TValveLookups* gValveLookups = nullptr; // while CalcValvePresettings runs
+
+// A null text is bound as NULL, an empty one as '': alike only when both are or neither is.
+bool SameValue(const QString& a, const QString& b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+bool ReadValveSteps(TValveSteps& steps, const QString& maker, const QString& connection, int prio, const QString& type,
+                    bool& readOk);
+
+} // namespace
+
 bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& connection, int prio, const QString& type)
+{
+    bool readOk = false;
+    if (!gValveLookups)
+        return ReadValveSteps(steps, maker, connection, prio, type, readOk);
+    for (const TValveLookups::TSteps& known : gValveLookups->Steps)
+        if (known.Prio == prio && SameValue(known.Maker, maker) && SameValue(known.Connection, connection) &&
+            SameValue(known.Type, type)) {
+            if (known.Found) {
+                steps.Steps = known.Read.Steps;
+                steps.KvGrenz = known.Read.KvGrenz;
+                steps.Prio = prio;
+            }
+            return known.Found;
+        }
+    TValveSteps read = steps;
+    const bool found = ReadValveSteps(read, maker, connection, prio, type, readOk);
+    if (readOk)
+        gValveLookups->Steps.push_back({maker, connection, type, prio, found, read});
+    if (found)
+        steps = read;
+    return found;
+}
+
+namespace {
+
+// LoadValveSteps from the base data; readOk tells whether the rows could be read.
+bool ReadValveSteps(TValveSteps& steps, const QString& maker, const QString& connection, int prio, const QString& type,
+                    bool& readOk)
 {
     if (!BaseDataAvailable()) {
         CalcLog(2, lkError, QStringLiteral("VentilDaten: keine Stammdaten"));
@@ -82,10 +147,13 @@ bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& con
         CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
         return false;
     }
+    readOk = true;
     if (found)
         steps.Prio = prio;
     return found;
 }
+
+} // namespace
 
 void EnsureValveLargeEnough(TValveSteps& steps, const QString& maker, const QString& connection, double kv)
 {
@@ -97,6 +165,10 @@ void EnsureValveLargeEnough(TValveSteps& steps, const QString& maker, const QStr
 
 QString ValveTypeOf(const QString& maker, const QString& connection, int prio)
 {
+    if (gValveLookups)
+        for (const TValveLookups::TType& known : gValveLookups->Types)
+            if (known.Prio == prio && SameValue(known.Maker, maker) && SameValue(known.Connection, connection))
+                return known.Type;
     if (!BaseDataAvailable())
         return QString();
     QString type;
@@ -108,6 +180,8 @@ QString ValveTypeOf(const QString& maker, const QString& connection, int prio)
             {{QStringLiteral(":Hersteller"), maker}, {QStringLiteral(":Anschluss"), connection}, {QStringLiteral(":Prio"), prio}});
         for (const environment::TRow& row : *rows)
             type = row[0].toString();
+        if (gValveLookups)
+            gValveLookups->Types.push_back({maker, connection, prio, type});
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
     }
@@ -203,6 +277,12 @@ void CalcValvePresetting(TModelVirRadiator& radiator)
 
 void CalcValvePresettings(TModelVirCircuit& circuit)
 {
+    TValveLookups lookups;
+    struct TScope
+    {
+        explicit TScope(TValveLookups* lookups) { gValveLookups = lookups; }
+        ~TScope() { gValveLookups = nullptr; }
+    } scope(&lookups);
     for (TModelVirCore* room : circuit.Rooms())
         for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
             CalcValvePresetting(*static_cast<TModelVirRadiator*>(radiator));

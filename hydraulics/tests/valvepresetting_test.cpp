@@ -113,4 +113,59 @@ TEST_F(ValveBaseDataTest, MissingBaseDataReadsNothing)
     EXPECT_TRUE(ValveTypeOf(QStringLiteral("Heimeier"), QStringLiteral("1/2"), 1).isEmpty());
 }
 
+class ValveCircuitTest : public hydtest::THydraulicsProject {};
+
+// A circuit's presetting run reads each valve body once; every radiator still gets what it gets when
+// preset on its own: radiators sharing a body, bodies by type, an unknown maker, a maker spelled
+// as an empty text, the built-in valve with and without its larger body.
+TEST_F(ValveCircuitTest, EachRadiatorAsWhenPresetAlone)
+{
+    struct Case
+    {
+        QString Maker;
+        const char* Connection;
+        const char* Type;
+        double Kv;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Heimeier"), "1/2", "", 0.05},     {QStringLiteral("Heimeier"), "1/2", "", 0.3},
+        {QStringLiteral("Heimeier"), "3/8", "", 0.7},      {QStringLiteral("Danfoss"), "1/2", "RA-UN", 0.4},
+        {QStringLiteral("Danfoss"), "1/2", "RA-UN", 5.0},  {QStringLiteral("Unbekannt"), "1/2", "", 0.2},
+        {QString(""), "1/2", "", 0.2},                     {BuiltInValveMaker(), "1/2", "", 0.1},
+        {BuiltInValveMaker(), "1/2", "", 0.25},            {QStringLiteral("Heimeier"), "1/2", "", 0.0},
+        {QStringLiteral("Heimeier"), "1/2", "", 0.05},
+    };
+    TModelVirCircuit* circuit = AddCircuit();
+    TModelVirRoom* room = AddRoom(circuit);
+    std::vector<TModelVirRadiator*> radiators;
+    for (const Case& c : cases) {
+        TModelVirRadiator* r = AddRadiator(room);
+        r->VentilHersteller = c.Maker;
+        r->Anschlussgroesse = QString::fromLatin1(c.Connection);
+        r->VentilHerstellerTyp = QString::fromLatin1(c.Type);
+        r->RequiredKv = c.Kv;
+        radiators.push_back(r);
+    }
+    CalcValvePresettings(*circuit);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.Maker, QLatin1String(c.Connection)).arg(c.Kv).toStdString());
+        TModelVirRadiator alone(nullptr);
+        alone.VentilHersteller = c.Maker;
+        alone.Anschlussgroesse = QString::fromLatin1(c.Connection);
+        alone.VentilHerstellerTyp = QString::fromLatin1(c.Type);
+        alone.RequiredKv = c.Kv;
+        CalcValvePresetting(alone);
+        const TModelVirRadiator& r = *radiators[i];
+        EXPECT_EQ(r.PresettingText, alone.PresettingText);
+        EXPECT_EQ(r.ValveTypeUsed, alone.ValveTypeUsed);
+        ASSERT_EQ(r.ResultMessages().Count(), alone.ResultMessages().Count());
+        for (int m = 0; m < r.ResultMessages().Count(); ++m)
+            EXPECT_EQ(r.ResultMessages().GetItem(m)->GetText(), alone.ResultMessages().GetItem(m)->GetText());
+    }
+    // The run found presettings at all (the cases are not all failures).
+    EXPECT_FALSE(radiators[0]->PresettingText.isEmpty());
+    EXPECT_FALSE(radiators[3]->PresettingText.isEmpty());
+}
+
 } // namespace
