@@ -166,17 +166,18 @@ template <class Table> void RemoveBelowPlantMinimum(Table& table, const TModelVi
     }
 }
 
-// Every radiator's volume flow relative to the first radiator's, per flow temperature.
-void CalcFlowRatios(const std::vector<TModelVirRadiator*>& radiators, bool trace)
+// Every radiator's volume flow relative to the first radiator's, per flow temperature up to highest.
+void CalcFlowRatios(const std::vector<TModelVirRadiator*>& radiators, bool trace,
+                    int highest = FlowTableMaxTemperature)
 {
     if (radiators.empty())
         return;
     TModelVirRadiator* first = radiators.front();
-    for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t)
+    for (int t = FlowTableMinTemperature; t <= highest; ++t)
         first->ReturnTable[FlowTableIndex(t)].FlowRatio = 1.0;
     for (size_t i = 1; i < radiators.size(); ++i) {
         TModelVirRadiator* r = radiators[i];
-        for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        for (int t = FlowTableMinTemperature; t <= highest; ++t) {
             auto& rec = r->ReturnTable[FlowTableIndex(t)];
             if (first->Leistung != 0.0 && t != rec.Tr)
                 rec.FlowRatio = (r->Leistung * (t - first->ReturnTable[FlowTableIndex(t)].Tr)) / (first->Leistung * (t - rec.Tr));
@@ -187,7 +188,7 @@ void CalcFlowRatios(const std::vector<TModelVirRadiator*>& radiators, bool trace
     if (!trace || !TraceEnabled(TraceDetailLevel))
         return;
     for (size_t i = 0; i < radiators.size(); ++i)
-        for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t) {
+        for (int t = FlowTableMinTemperature; t <= highest; ++t) {
             const auto& rec = radiators[i]->ReturnTable[FlowTableIndex(t)];
             Trace(TraceDetailLevel, FormatArgs(QStringLiteral("Radiator=%d vorl=%d rueckl=%f massstromquot=%f ok=%s"),
                                                {int(i + 1), t, rec.Tr, rec.FlowRatio, TraceBool(rec.Valid)}));
@@ -272,7 +273,7 @@ void StopWithoutWorstRadiator(TModelVirCircuit& circuit, TCalcContext& context)
 }
 
 bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRadiator& worst, int mode, bool limits,
-                   const std::vector<TModelVirRadiator*>& radiators)
+                   const std::vector<TModelVirRadiator*>& radiators, int highest = FlowTableMaxTemperature)
 {
     const double step = mode == ftmRenovation ? renovationStageProgress : stageProgress;
     Trace(TraceLevel, FormatArgs(QStringLiteral("unguenstigster HK in Raum %s"), {worst.Name}));
@@ -340,7 +341,7 @@ bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRa
         }
     }
     for (TModelVirRadiator* r : radiators)
-        r->CalcReturnTemperatures();
+        r->CalcReturnTemperatures(highest);
     context.AddProgress(step);
     return true;
 }
@@ -439,6 +440,7 @@ void ApplyFlowTemperature(TModelVirCircuit& circuit, int t)
     double sum = 0.0;
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
         r->VorlaufTemperatur = t;
+        r->CompleteReturnTemperatures(t);
         r->RuecklaufTemperatur = r->ReturnTable[FlowTableIndex(t)].Tr;
         SaveCalculated(*r);
         if (t != r->RuecklaufTemperatur)
@@ -500,14 +502,18 @@ TModelVirRadiator* ChooseWorstRadiator(TModelVirCircuit& circuit, TCalcContext& 
 // The circuit's return at every flow temperature still valid, mixed by volume flow, and the worst
 // radiator's spread ratio at each.
 void MixCircuitReturns(TModelVirCircuit& circuit, TCalcContext& context, const TModelVirRadiator& worst,
-                       const std::vector<TModelVirRadiator*>& radiators, bool strict, double step)
+                       const std::vector<TModelVirRadiator*>& radiators, bool strict, double step, int highest)
 {
-    CalcFlowRatios(radiators, strict);
+    CalcFlowRatios(radiators, strict, highest);
     for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
-        if (!circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
+        auto& mixed = circuit.MixedReturnTable[FlowTableIndex(t)];
+        if (!mixed.Valid)
             continue;
         context.AddProgress(mixProgress);
-        MixReturns(circuit, radiators, t, strict);
+        if (t <= highest)
+            MixReturns(circuit, radiators, t, strict);
+        else
+            mixed.Valid = false; // above the plant's maximum: the filter would drop it anyway
     }
     Trace(TraceLevel, QString());
     Trace(TraceLevel, QStringLiteral("GesamtRuecklauftemperaturen"));
@@ -545,6 +551,23 @@ void FilterFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context, do
     TraceCount(circuit, "Ergebnis 4: Es sind noch %d Moeglichkeiten vorhanden");
     RemoveBelowPlantMinimum(circuit.MixedReturnTable, plant);
     context.AddProgress(step);
+}
+
+// The highest flow temperature whose radiator returns the run can use. Where only a temperature
+// that passes the filters can be applied (not in ftmSpread, not while a renovation resizes the
+// radiators), none above the plant's maximum ever is, and their returns are not worth computing;
+// with the detailed trace every table is computed and logged in full.
+int HighestUsableFlowTemperature(const TModelVirCircuit& circuit, const TCalcContext& context, int mode)
+{
+    if (mode == ftmSpread || (context.RenovationMode && circuit.ResizeRadiators) || TraceEnabled(TraceDetailLevel))
+        return FlowTableMaxTemperature;
+    const TModelVirPlant* plant = FirstPlantOf(circuit);
+    if (!plant || !(plant->MaxTemper > 0.0) || !std::isfinite(plant->MaxTemper) ||
+        plant->MaxTemper >= FlowTableMaxTemperature || plant->MaxTemper < FlowTableMinTemperature)
+        return FlowTableMaxTemperature;
+    const int highest = static_cast<int>(std::floor(plant->MaxTemper));
+    // Exactly what AbovePlantMaximum keeps.
+    return AbovePlantMaximum(plant, highest + 1) && !AbovePlantMaximum(plant, highest) ? highest : FlowTableMaxTemperature;
 }
 
 // The outcome of the selection: the flow temperature t the circuit is set to and the candidate the
@@ -699,10 +722,11 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
         StopWithoutWorstRadiator(circuit, context);
         return false;
     }
-    if (!ScanRadiators(circuit, context, *worst, mode, true, RadiatorsOf(circuit)))
+    const int highest = HighestUsableFlowTemperature(circuit, context, mode);
+    if (!ScanRadiators(circuit, context, *worst, mode, true, RadiatorsOf(circuit), highest))
         return false;
     const double step = mode == ftmRenovation ? renovationStageProgress : stageProgress;
-    MixCircuitReturns(circuit, context, *worst, LoadedRadiatorsOf(circuit), mode != ftmRenovation, step);
+    MixCircuitReturns(circuit, context, *worst, LoadedRadiatorsOf(circuit), mode != ftmRenovation, step, highest);
     FilterFlowTemperatures(circuit, context, step);
 
     const TFlowSelection selection = SelectFlowTemperature(circuit, context, mode);

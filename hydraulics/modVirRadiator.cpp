@@ -15,6 +15,7 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cmath>
 
 using environment::FloatToStrEnUS;
@@ -503,43 +504,60 @@ void TModelVirRadiator::CalcRedu()
             KCoefficient * std::pow(LogMeanTemperatureDifference(75.0, 65.0, RoomDesignTemperature()), Exponent);
 }
 
-void TModelVirRadiator::CalcReturnTemperatures()
+TRadiatorReturnRecord TModelVirRadiator::ReturnRecordAt(const TReturnTableInputs& inputs, int t)
+{
+    TRadiatorReturnRecord record{0.0, 0.0, true};
+    if (inputs.Auk) {
+        // The fan convector is rated for flow temperatures up to 60 degC only; above that it
+        // has no return temperature to offer and must not count as workable.
+        if (t <= 60)
+            record.Tr = t - 15.0;
+        else
+            record.Valid = false;
+        return record;
+    }
+    const double spread = 5.0;
+    const double qStart = inputs.KCoefficient *
+                          std::pow(LogMeanTemperatureDifference(t, t - spread, inputs.RoomTemperature), inputs.Exponent);
+    double tr = 0.0;
+    if (IterateRuecklaufTemp(tr, t, t - spread, inputs.RoomTemperature, qStart, inputs.Exponent, inputs.Leistung))
+        record.Tr = tr;
+    else
+        record.Valid = false;
+    return record;
+}
+
+void TModelVirRadiator::CalcReturnTemperatures(int highest)
 {
     const bool auk = RadiatorType == rtAUK;
-    const double spread = auk ? 15.0 : 5.0;
     if (auk)
         Exponent = AukExponent;
     const double ti = RoomDesignTemperature();
-    const TReturnTableInputs inputs{true, auk, Exponent, ti, KCoefficient, Leistung};
+    highest = std::min(highest, FlowTableMaxTemperature);
+    const TReturnTableInputs inputs{true, auk, Exponent, ti, KCoefficient, Leistung, highest};
     if (inputs == FReturnInputs) {
         ReturnTable = FComputedReturnTable;
         return;
     }
     TRadiatorReturnTable& table = ReturnTable.Table();
-    for (TRadiatorReturnRecord& r : table)
-        r = {0.0, 0.0, true};
-    for (int t = FlowTableMaxTemperature; t >= FlowTableMinTemperature; --t) {
-        TRadiatorReturnRecord& record = table[FlowTableIndex(t)];
-        if (!record.Valid)
-            continue;
-        if (auk) {
-            // The fan convector is rated for flow temperatures up to 60 degC only; above that it
-            // has no return temperature to offer and must not count as workable.
-            if (t <= 60)
-                record.Tr = t - spread;
-            else
-                record.Valid = false;
-            continue;
-        }
-        const double qStart = KCoefficient * std::pow(LogMeanTemperatureDifference(t, t - spread, ti), Exponent);
-        double tr = 0.0;
-        if (IterateRuecklaufTemp(tr, t, t - spread, ti, qStart, Exponent, Leistung))
-            record.Tr = tr;
-        else
-            record.Valid = false;
-    }
+    for (int t = FlowTableMaxTemperature; t > highest; --t)
+        table[FlowTableIndex(t)] = {0.0, 0.0, false};
+    for (int t = highest; t >= FlowTableMinTemperature; --t)
+        table[FlowTableIndex(t)] = ReturnRecordAt(inputs, t);
     FComputedReturnTable = ReturnTable;
     FReturnInputs = inputs;
+}
+
+void TModelVirRadiator::CompleteReturnTemperatures(int t)
+{
+    if (!FReturnInputs.Valid || t <= FReturnInputs.Highest || t > FlowTableMaxTemperature)
+        return;
+    // The records left out, from the inputs the others were computed with, as a full table has them.
+    TRadiatorReturnTable& table = ReturnTable.Table();
+    TRadiatorReturnTable& computed = FComputedReturnTable.Table();
+    for (int above = FReturnInputs.Highest + 1; above <= FlowTableMaxTemperature; ++above)
+        table[FlowTableIndex(above)] = computed[FlowTableIndex(above)] = ReturnRecordAt(FReturnInputs, above);
+    FReturnInputs.Highest = FlowTableMaxTemperature;
 }
 
 void TModelVirRadiator::LogResult() const

@@ -133,8 +133,12 @@ public:
     bool IsRatedOutputCurrent() const;
     // Radiator constant, required mean temperature difference and output at the room's temperature.
     void CalcRedu();
-    // The return temperature at every flow temperature of the table.
-    void CalcReturnTemperatures();
+    // The return temperature at every flow temperature of the table up to highest; the records
+    // above it are left invalid (a circuit whose plant cannot run them has no use for them).
+    void CalcReturnTemperatures(int highest = FlowTableMaxTemperature);
+    // Makes the record of t what a table computed in full holds, from the inputs of the last
+    // CalcReturnTemperatures, where that left it out.
+    void CompleteReturnTemperatures(int t);
     // The next CalcReturnTemperatures computes the table anew (a calculation starts).
     void ForgetReturnTemperatures() { FReturnInputs.Valid = false; }
     void LogResult() const;
@@ -198,17 +202,19 @@ private:
         double RoomTemperature = 0.0;
         double KCoefficient = 0.0;
         double Leistung = 0.0;
+        int Highest = FlowTableMaxTemperature;
         // Bit for bit, so that a signed zero or a NaN never takes another input's table.
         bool operator==(const TReturnTableInputs& other) const
         {
             const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
-            return Valid == other.Valid && Auk == other.Auk && same(Exponent, other.Exponent) &&
+            return Valid == other.Valid && Auk == other.Auk && Highest == other.Highest && same(Exponent, other.Exponent) &&
                    same(RoomTemperature, other.RoomTemperature) && same(KCoefficient, other.KCoefficient) &&
                    same(Leistung, other.Leistung);
         }
     };
     TReturnTableInputs FReturnInputs;
     TRadiatorReturnTableStore FComputedReturnTable;
+    static TRadiatorReturnRecord ReturnRecordAt(const TReturnTableInputs& inputs, int t);
 
     // Columns of the radiator's row, shared by Insert and Save (which differ in how the output is stored).
     TSqlColumns RowColumns(const QVariant& leistung) const;

@@ -4,12 +4,14 @@
 // presetting.
 
 #include "HydraulicsTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "../../calcmodel/tests/RoomTestSupport.h"
 #include "../CalcDriver.h"
 #include "../PumpStages.h"
 
 #include "modBuilding.h"
+#include "modPlant.h"
 #include "modVirBauteil.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
@@ -17,6 +19,7 @@
 
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -335,6 +338,69 @@ TEST_F(ExampleHouse, CalculationWritesEachChangedRowOnce)
     auto* circuit = static_cast<TModelVirCircuit*>(project->Circuits.GetItem(0));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select VorlaufTemperatur from Regelgruppe")).toDouble(), circuit->VorlaufTemperatur);
     SetCurrentProject(nullptr);
+}
+
+// Every row a building's calculation writes, as text: the tables in a fixed order, each row in its
+// stored order with every column, numbers to the last bit.
+QStringList CalculatedRows(const QSqlDatabase& db)
+{
+    QStringList rows;
+    for (const char* table : {"Regelgruppe", "CircuitInstallation", "KennlinienNamen", "Raum", "Heizkoerper", "Anlage"}) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table)))) << table;
+        while (q.next()) {
+            QString row = QLatin1String(table);
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                row += u'|' + (v.metaType().id() == QMetaType::Double ? N(v.toDouble()) : v.toString());
+            }
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+// The calculation leaves out the return temperatures above the plant's maximum flow temperature;
+// with the detailed trace it computes them all. Both store the same rows, to the last bit, at
+// each plant limit (none, between two whole degrees, near the lower end of the table).
+TEST_F(ExampleHouse, ReturnsAboveThePlantMaximumChangeNoStoredResult)
+{
+    testsupport::TRestoreOnExit restoreLogLevel([] { environment::Log().SetLogLevel(environment::TLog::DefaultLogLevel); });
+    int copy = 0;
+    auto calculate = [&](const char* example, double plantMaximum, int logLevel) {
+        const QString file = Temp.filePath(QStringLiteral("copy%1.virelto").arg(++copy));
+        EXPECT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + u'/' + QString::fromLatin1(example), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto opened = std::make_unique<TModelVirProject>(file);
+        opened->OpenDatabase();
+        EXPECT_TRUE(opened->LoadObjectTree());
+        SetCurrentProject(std::move(opened));
+        TModelVirProject* project = CurrentProject();
+        auto* building = static_cast<TModelVirBuilding*>(project->Buildings.GetItem(0));
+        TModelVirPlant* plant = building->FirstPlant();
+        EXPECT_NE(plant, nullptr);
+        if (plant && plantMaximum >= 0.0) {
+            plant->MaxTemper = plantMaximum;
+            EXPECT_TRUE(plant->Save(false));
+        }
+        environment::Log().SetLogLevel(logLevel);
+        TCalcContext context;
+        TCalcDriver driver(context);
+        const TCalcOutcome outcome = driver.CalcBuilding(*building);
+        environment::Log().SetLogLevel(environment::TLog::DefaultLogLevel);
+        const QStringList rows = CalculatedRows(project->Database());
+        SetCurrentProject(nullptr);
+        return std::make_pair(outcome, rows);
+    };
+    for (const char* example : {"Beispielhaus.virelto", "ExampleENG.virelto"})
+        for (const double plantMaximum : {-1.0, 0.0, 90.0, 62.5, 55.0, 47.0}) {
+            SCOPED_TRACE(std::string(example) + " " + std::to_string(plantMaximum));
+            const auto usual = calculate(example, plantMaximum, environment::TLog::DefaultLogLevel);
+            const auto full = calculate(example, plantMaximum, TraceDetailLevel);
+            EXPECT_EQ(usual.first, full.first);
+            ASSERT_FALSE(usual.second.isEmpty());
+            EXPECT_EQ(usual.second, full.second);
+        }
 }
 
 } // namespace

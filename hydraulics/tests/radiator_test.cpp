@@ -388,6 +388,48 @@ TEST_F(Radiator, ReturnTableAskedAgainIsTheTableOfTheCurrentInputs)
     EXPECT_TRUE(same(r->ReturnTable, at500warm));
 }
 
+// A table computed up to a flow temperature holds the full table's records up to it and invalid
+// ones above; completed, it is the full table of the inputs it was computed with, even when an
+// input changed since (as the flow temperature applied later reads it), and asked for again in
+// full it is the full table.
+TEST_F(Radiator, ReturnTableUpToATemperatureAndCompleted)
+{
+    const auto same = [](const TRadiatorReturnTable& a, const TRadiatorReturnTable& b, int from, int to) {
+        for (int t = from; t <= to; ++t) {
+            const TRadiatorReturnRecord& x = a[FlowTableIndex(t)];
+            const TRadiatorReturnRecord& y = b[FlowTableIndex(t)];
+            if (x.Valid != y.Valid || x.Tr != y.Tr || x.FlowRatio != y.FlowRatio)
+                return false;
+        }
+        return true;
+    };
+    for (const unsigned char type : {rtPanel, rtAUK}) {
+        SCOPED_TRACE(int(type));
+        TModelVirRadiator* r = AddRadiator(Room, type);
+        r->NormLeistung75_65_20 = 1000;
+        r->Exponent = 1.3;
+        r->Leistung = 500;
+        r->CalcRedu();
+        r->CalcReturnTemperatures();
+        const TRadiatorReturnTable full = r->ReturnTable;
+        ASSERT_TRUE(full[FlowTableIndex(100)].Valid || type == rtAUK);
+
+        r->CalcReturnTemperatures(72);
+        EXPECT_TRUE(same(r->ReturnTable, full, FlowTableMinTemperature, 72));
+        for (int t = 73; t <= FlowTableMaxTemperature; ++t)
+            EXPECT_FALSE(r->ReturnTable[FlowTableIndex(t)].Valid) << t;
+        r->CompleteReturnTemperatures(72); // nothing left out up to 72
+        EXPECT_FALSE(r->ReturnTable[FlowTableIndex(73)].Valid);
+        r->Leistung = 700;
+        r->CompleteReturnTemperatures(100);
+        EXPECT_TRUE(same(r->ReturnTable, full, FlowTableMinTemperature, FlowTableMaxTemperature));
+        r->Leistung = 500;
+        r->CalcReturnTemperatures(72);
+        r->CalcReturnTemperatures();
+        EXPECT_TRUE(same(r->ReturnTable, full, FlowTableMinTemperature, FlowTableMaxTemperature));
+    }
+}
+
 TEST_F(Radiator, OutputAtRoomTemperatureFollowsTheRoom)
 {
     TModelVirRadiator* r = AddRadiator(Room, rtOther);
