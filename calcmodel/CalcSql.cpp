@@ -340,10 +340,17 @@ struct TDeferredRowWrites::TState
         TSqlKeywords Keywords;
         const char* Operation;
     };
+    // The rows noted of one table and key column, by key value.
+    struct TIndex
+    {
+        std::string Table;
+        std::string KeyName;
+        QHash<QString, size_t> Rows; // key value -> row
+    };
     QSqlDatabase Db;
     QString Connection;
     std::vector<TRow> Rows;
-    QHash<QString, size_t> Index; // table, key column and key value -> row
+    std::vector<TIndex> Index; // a few tables: found by name
 };
 
 namespace {
@@ -434,11 +441,15 @@ void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
                TSqlKeywords keywords)
 {
     if (TDeferredRowWrites::TState* deferred = DeferredOf(db)) {
-        const QString id = QLatin1String(table) + QLatin1Char('\n') + QLatin1String(key.first) + QLatin1Char('\n')
-                           + key.second.toString();
-        const auto found = deferred->Index.constFind(id);
-        if (found == deferred->Index.constEnd()) {
-            deferred->Index.insert(id, deferred->Rows.size());
+        auto index = std::find_if(deferred->Index.begin(), deferred->Index.end(), [&](const auto& i) {
+            return std::strcmp(i.Table.c_str(), table) == 0 && std::strcmp(i.KeyName.c_str(), key.first) == 0;
+        });
+        if (index == deferred->Index.end())
+            index = deferred->Index.insert(deferred->Index.end(), {table, key.first, {}});
+        const QString id = key.second.toString();
+        const auto found = index->Rows.constFind(id);
+        if (found == index->Rows.constEnd()) {
+            index->Rows.insert(id, deferred->Rows.size());
             deferred->Rows.push_back({table, key.first, key.second, columns, keywords, gUpdateOperation});
         } else {
             TDeferredRowWrites::TState::TRow& row = deferred->Rows[*found];

@@ -38,7 +38,10 @@ double LogMeanTemperatureDifference(double tv, double tr, double ti)
     return std::isfinite(result) ? result : 0.0;
 }
 
-bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, double qStart, double exponent, double q)
+namespace {
+
+bool Iterate(double& tr, double tv, double trStart, double ti, double qStart, double exponent, double q,
+             const double* startPower)
 {
     tr = trStart;
     if (exponent == 0.0) {
@@ -50,7 +53,8 @@ bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, doub
     if (qStart <= 0.001 || q >= qStart)
         return false;
 
-    const double k = qStart / std::pow(LogMeanTemperatureDifference(tv, trStart, ti), exponent);
+    const double k =
+        qStart / (startPower ? *startPower : std::pow(LogMeanTemperatureDifference(tv, trStart, ti), exponent));
     double step = (trStart - ti) * 0.2;
     double residual = 0.0;
     for (int i = 0; i < IterateRuecklaufTempMaxSteps; ++i) {
@@ -80,6 +84,19 @@ bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, doub
                 .arg(IterateRuecklaufTempMaxSteps)
                 .arg(environment::FloatToStrEnUS(tv), environment::FloatToStrEnUS(ti), environment::FloatToStrEnUS(q)));
     return false;
+}
+
+} // namespace
+
+bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, double qStart, double exponent, double q)
+{
+    return Iterate(tr, tv, trStart, ti, qStart, exponent, q, nullptr);
+}
+
+bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, double qStart, double exponent, double q,
+                          double startPower)
+{
+    return Iterate(tr, tv, trStart, ti, qStart, exponent, q, &startPower);
 }
 
 double PressureToMbar(int unit, double value)

@@ -21,6 +21,10 @@ inline constexpr int IterateRuecklaufTempMaxSteps = 200;
 // delivers q. tr is trStart when it fails early and the last iterate otherwise. True when it
 // converged on that output (residual below 0.5 W).
 bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, double qStart, double exponent, double q);
+// The same where the caller has pow(LogMeanTemperatureDifference(tv, trStart, ti), exponent) at hand
+// (it computed qStart from it).
+bool IterateRuecklaufTemp(double& tr, double tv, double trStart, double ti, double qStart, double exponent, double q,
+                          double startPower);
 
 // Pressure units of the calculation model.
 enum : int { puNone = 0, puMbar = 1, puMeter = 2, puKPa = 3, puPa = 4 };

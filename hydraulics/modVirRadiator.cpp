@@ -517,10 +517,12 @@ TRadiatorReturnRecord TModelVirRadiator::ReturnRecordAt(const TReturnTableInputs
         return record;
     }
     const double spread = 5.0;
-    const double qStart = inputs.KCoefficient *
-                          std::pow(LogMeanTemperatureDifference(t, t - spread, inputs.RoomTemperature), inputs.Exponent);
+    const double startPower =
+        std::pow(LogMeanTemperatureDifference(t, t - spread, inputs.RoomTemperature), inputs.Exponent);
+    const double qStart = inputs.KCoefficient * startPower;
     double tr = 0.0;
-    if (IterateRuecklaufTemp(tr, t, t - spread, inputs.RoomTemperature, qStart, inputs.Exponent, inputs.Leistung))
+    if (IterateRuecklaufTemp(tr, t, t - spread, inputs.RoomTemperature, qStart, inputs.Exponent, inputs.Leistung,
+                             startPower))
         record.Tr = tr;
     else
         record.Valid = false;
