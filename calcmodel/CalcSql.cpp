@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace calc {
@@ -371,7 +373,7 @@ TDeferredRowWrites::TState* DeferredOf(const QSqlDatabase& db)
 
 // Makes the noted columns what the noted ones followed by these would leave the row: a kept column
 // without a value keeps the noted value, a noted column the new list lacks stays.
-void MergeColumns(TSqlColumns& noted, const TSqlColumns& next)
+template <class TNext> void MergeColumns(TSqlColumns& noted, TNext&& next)
 {
     // The usual case, a row saved again by the same code: the same columns in the same order. Each
     // value is then the new one unless it is a kept column without a value.
@@ -381,8 +383,12 @@ void MergeColumns(TSqlColumns& noted, const TSqlColumns& next)
         });
     if (sameColumns) {
         for (size_t i = 0; i < next.size(); ++i)
-            if (!(next[i].KeepWhenNull && next[i].Value.isNull()))
-                noted[i] = next[i];
+            if (!(next[i].KeepWhenNull && next[i].Value.isNull())) {
+                if constexpr (std::is_rvalue_reference_v<TNext&&>)
+                    noted[i] = std::move(next[i]);
+                else
+                    noted[i] = next[i];
+            }
         return;
     }
     TSqlColumns merged = next;
@@ -437,27 +443,49 @@ void TDeferredRowWrites::Flush()
     }
 }
 
+namespace {
+
+// While the connection defers its row writes: notes the update and answers true.
+template <class TColumns>
+bool NoteDeferred(const QSqlDatabase& db, const char* table, TColumns&& columns, const TSqlParam& key,
+                  TSqlKeywords keywords)
+{
+    TDeferredRowWrites::TState* deferred = DeferredOf(db);
+    if (!deferred)
+        return false;
+    auto index = std::find_if(deferred->Index.begin(), deferred->Index.end(), [&](const auto& i) {
+        return std::strcmp(i.Table.c_str(), table) == 0 && std::strcmp(i.KeyName.c_str(), key.first) == 0;
+    });
+    if (index == deferred->Index.end())
+        index = deferred->Index.insert(deferred->Index.end(), {table, key.first, {}});
+    const QString id = key.second.toString();
+    const auto found = index->Rows.constFind(id);
+    if (found == index->Rows.constEnd()) {
+        index->Rows.insert(id, deferred->Rows.size());
+        deferred->Rows.push_back(
+            {table, key.first, key.second, std::forward<TColumns>(columns), keywords, gUpdateOperation});
+    } else {
+        TDeferredRowWrites::TState::TRow& row = deferred->Rows[*found];
+        MergeColumns(row.Columns, std::forward<TColumns>(columns));
+        row.Keywords = keywords;
+    }
+    return true;
+}
+
+} // namespace
+
+void UpdateRow(const QSqlDatabase& db, const char* table, TSqlColumns&& columns, const TSqlParam& key,
+               TSqlKeywords keywords)
+{
+    if (!NoteDeferred(db, table, std::move(columns), key, keywords))
+        UpdateRow(db, table, static_cast<const TSqlColumns&>(columns), key, keywords);
+}
+
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords)
 {
-    if (TDeferredRowWrites::TState* deferred = DeferredOf(db)) {
-        auto index = std::find_if(deferred->Index.begin(), deferred->Index.end(), [&](const auto& i) {
-            return std::strcmp(i.Table.c_str(), table) == 0 && std::strcmp(i.KeyName.c_str(), key.first) == 0;
-        });
-        if (index == deferred->Index.end())
-            index = deferred->Index.insert(deferred->Index.end(), {table, key.first, {}});
-        const QString id = key.second.toString();
-        const auto found = index->Rows.constFind(id);
-        if (found == index->Rows.constEnd()) {
-            index->Rows.insert(id, deferred->Rows.size());
-            deferred->Rows.push_back({table, key.first, key.second, columns, keywords, gUpdateOperation});
-        } else {
-            TDeferredRowWrites::TState::TRow& row = deferred->Rows[*found];
-            MergeColumns(row.Columns, columns);
-            row.Keywords = keywords;
-        }
+    if (NoteDeferred(db, table, columns, key, keywords))
         return;
-    }
     auto assignments = [&]() {
         QStringList list;
         for (const TSqlColumn& column : columns) {
@@ -520,8 +548,11 @@ bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* tab
     }
 }
 
-bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
-                  const TSqlParam& key, TSqlKeywords keywords)
+namespace {
+
+template <class TColumns>
+bool TryUpdate(const char* operation, const QSqlDatabase& db, const char* table, TColumns&& columns,
+               const TSqlParam& key, TSqlKeywords keywords)
 {
     struct TOperation
     {
@@ -529,7 +560,7 @@ bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* tab
         ~TOperation() { gUpdateOperation = nullptr; }
     } noted(operation);
     try {
-        UpdateRow(db, table, columns, key, keywords);
+        UpdateRow(db, table, std::forward<TColumns>(columns), key, keywords);
         return true;
     } catch (const environment::EWriteSkipped&) {
         return false; // the multi-row write has failed before; it tells the user once
@@ -537,6 +568,20 @@ bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* tab
         LogWriteFailure(operation, e);
         return false;
     }
+}
+
+} // namespace
+
+bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+                  const TSqlParam& key, TSqlKeywords keywords)
+{
+    return TryUpdate(operation, db, table, columns, key, keywords);
+}
+
+bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, TSqlColumns&& columns,
+                  const TSqlParam& key, TSqlKeywords keywords)
+{
+    return TryUpdate(operation, db, table, std::move(columns), key, keywords);
 }
 
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)

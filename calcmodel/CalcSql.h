@@ -45,6 +45,9 @@ void InsertRow(const QSqlDatabase& db, const char* table, const TSqlColumns& col
 // "update <table> set <column> = :<column>, ... where <key> = :<key>"
 void UpdateRow(const QSqlDatabase& db, const char* table, const TSqlColumns& columns, const TSqlParam& key,
                TSqlKeywords keywords = TSqlKeywords::Lower);
+// The same for a column list the caller is done with: a deferred update takes it over.
+void UpdateRow(const QSqlDatabase& db, const char* table, TSqlColumns&& columns, const TSqlParam& key,
+               TSqlKeywords keywords = TSqlKeywords::Lower);
 
 // While one lives for a connection, UpdateRow on it (and so TryUpdateRow) only notes the row, merged
 // with what was noted for the same row before, so that a run that saves a row again and again
@@ -73,6 +76,8 @@ private:
 [[nodiscard]] bool TryInsertRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
                   const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
 [[nodiscard]] bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, const TSqlColumns& columns,
+                  const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
+[[nodiscard]] bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* table, TSqlColumns&& columns,
                   const TSqlParam& key, TSqlKeywords keywords = TSqlKeywords::Lower);
 
 // A select list of column names (constants of the code), each with "<alias>." in front unless

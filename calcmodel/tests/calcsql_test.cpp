@@ -238,7 +238,8 @@ TEST_F(CalcRowSql, FailureRaisesWithTheStatementButNoValues)
 
 } // namespace
 
-// A run of deferred updates leaves each row as the same updates written one after another would:
+// A run of deferred updates leaves each row as the same updates written one after another would,
+// whether the caller keeps its column list or hands it over:
 // the same column list again (a kept column without a value keeps what was noted before it), a
 // list in another order, and a list with fewer columns.
 TEST_F(CalcRowSql, DeferredUpdatesLeaveTheRowAsTheUpdatesOneAfterAnother)
@@ -272,8 +273,12 @@ TEST_F(CalcRowSql, DeferredUpdatesLeaveTheRowAsTheUpdatesOneAfterAnother)
             UpdateRow(Db, "Rows", columns, {"UUID", QStringLiteral("{A}")});
         {
             calc::TDeferredRowWrites deferred(Db);
-            for (const TSqlColumns& columns : c.Updates)
-                UpdateRow(Db, "Rows", columns, {"UUID", QStringLiteral("{B}")});
+            // Lists kept by the caller and lists handed over, by turns.
+            for (size_t i = 0; i < c.Updates.size(); ++i)
+                if (i % 2 == 0)
+                    UpdateRow(Db, "Rows", c.Updates[i], {"UUID", QStringLiteral("{B}")});
+                else
+                    UpdateRow(Db, "Rows", TSqlColumns(c.Updates[i]), {"UUID", QStringLiteral("{B}")});
             EXPECT_EQ(Row(QStringLiteral("{B}")), (QVariantList{7, QStringLiteral("start"), 0.5})) << c.Name;
             deferred.Flush();
         }
