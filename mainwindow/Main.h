@@ -199,7 +199,10 @@ public:
     QString ChooseFile(const TFileDialogRequest& request) { return RunFileDialog(request); }
     /// Creates a project file in place of the open project, lets Fill add its objects and shows it;
     /// false (the project file could not be made or opened; the user has been told) shows the start page.
-    bool CreateProjectWith(const QString& fileName, const std::function<void(calc::TModelVirProject&)>& fill);
+    bool CreateProjectWith(const QString& fileName, const std::function<void(calc::TModelVirProject&)>& fill)
+    {
+        return FFileCommands.CreateProjectWith(fileName, fill);
+    }
     void SetGenericProjectHook(IGenericProjectHook* hook) { FFileCommands.SetGenericProjectHook(hook); }
     /// Counts the other running instances of the program (the placement moves aside for each).
     void SetInstanceCounter(std::function<int()> counter) { FCountInstances = std::move(counter); }

@@ -367,6 +367,33 @@ void TFileCommands::FileNew()
         static_cast<void>(project->Save(true)); // told where it failed
 }
 
+// A project made by the start page.
+bool TFileCommands::CreateProjectWith(const QString& fileName, const std::function<void(TModelVirProject&)>& fill)
+{
+    if (fileName.isEmpty() || FHost.FileCommandsBusy())
+        return false;
+    TCommandScope busy(FHost);
+    FHost.CommitFileEdits();
+    FHost.DetachProjectViews();
+    const bool created = calc::CreateProjectFile(fileName);
+    TModelVirProject* project = calc::CurrentProject();
+    if (!created || !project || !project->IsOpen()) {
+        // Without a project the model has told the user why; a file without connection is told here.
+        if (project) {
+            ReleaseProject();
+            environment::ShowErrorBox(environment::GetText(5834));
+        }
+        FHost.ShowStartFrame();
+        return false;
+    }
+    GenericProjectOpened();
+    if (fill)
+        fill(*project);
+    ShowOpenedProject(project);
+    project->Save(true);
+    return true;
+}
+
 void TFileCommands::FileOpen()
 {
     if (FHost.FileCommandsBusy())

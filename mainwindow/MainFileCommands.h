@@ -84,6 +84,9 @@ public:
     /// A file dropped on the window: a project file not in use elsewhere is opened.
     void OpenDroppedFile(const QString& fileName);
     void FileNew();
+    /// Creates a project file in place of the open project, lets Fill add its objects and shows it;
+    /// false (the project file could not be made or opened; the user has been told) shows the start page.
+    bool CreateProjectWith(const QString& fileName, const std::function<void(calc::TModelVirProject&)>& fill);
     void FileOpen();
     void FileSaveAs();
     void FileExit();

@@ -344,6 +344,31 @@ TEST_F(FileCommandsWithoutWindow, ARefusedFileWithoutAnOpenProjectShowsTheStartP
     EXPECT_EQ(Host.Calls, (QStringList{QStringLiteral("pages"), QStringLiteral("start page")}));
 }
 
+TEST_F(FileCommandsWithoutWindow, AProjectMadeByTheStartPageIsFilledAndShown)
+{
+    const QString file = Temp.filePath(QStringLiteral("Projekte/Neu.virelto"));
+    Host.Busy = 1; // while another command runs nothing is made
+    EXPECT_FALSE(Commands.CreateProjectWith(file, {}));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(Host.Calls.isEmpty());
+    Host.Busy = 0;
+
+    TModelVirProject* filled = nullptr;
+    ASSERT_TRUE(Commands.CreateProjectWith(file, [&](TModelVirProject& project) {
+        filled = &project;
+        EXPECT_FALSE(Host.Calls.contains(QStringLiteral("tree"))); // filled before it is shown
+    }));
+
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(filled, calc::CurrentProject());
+    EXPECT_EQ(Host.TreeProject, calc::CurrentProject());
+    EXPECT_EQ(Host.Calls, (QStringList{QStringLiteral("commit"), QStringLiteral("detach"), QStringLiteral("clear tree"),
+                                       QStringLiteral("tree"), QStringLiteral("work area")}));
+    EXPECT_EQ(Host.Caption, QStringLiteral("Neu.virelto"));
+    EXPECT_EQ(Host.Busy, 0);
+}
+
 TEST_F(FileCommandsWithoutWindow, StartPageAndBackupGoThroughTheHost)
 {
     Commands.OpenProject(MakeProjectFile(QStringLiteral("Haus"), {{1}}));
