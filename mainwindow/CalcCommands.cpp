@@ -1,4 +1,5 @@
 // The two calculation commands of the main window and the result tab's rule of when to calculate.
+// They see the window only as their ICalcCommandHost.
 
 #include "CalcCommands.h"
 

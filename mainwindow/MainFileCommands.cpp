@@ -1,5 +1,5 @@
 // The main window's file commands: new, open, save, save as, copy, convert and close, and files
-// dropped on the window.
+// dropped on the window. They see the window only as their IFileCommandHost.
 
 #include "MainFileCommands.h"
 #include "MainShared.h"
