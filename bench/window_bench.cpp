@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -291,6 +292,18 @@ void BM_UserSteps(benchmark::State& state)
         step("select its radiators", [&] { select(room->Radiators().GetItem(0)); });
         tabs("radiators");
         step("select the project", [&] { select(project); });
+        step("expand the room", [&] {
+            if (mainwindow::TTreeNode* node = form.TreeFrame()->FindNode(room))
+                node->setExpanded(true);
+        });
+        step("hint of the last row shown", [&] {
+            const QPoint at(40, tree->viewport()->height() - 5);
+            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &help);
+        });
+        step("popup menu on the last row shown", [&] {
+            form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
+        });
         step("expand all", [&] { tree->expandAll(); });
         step("collapse all", [&] { tree->collapseAll(); });
         step("select the room again", [&] { select(room); });
@@ -303,19 +316,26 @@ void BM_UserSteps(benchmark::State& state)
             if (QAction* a = form.Command(QStringLiteral("acPaste")); a && a->isEnabled())
                 a->trigger();
         });
+        const int afterPaste = project->Rooms.Count();
         step("select the room again", [&] { select(room); });
         step("delete the room", [&] {
             program->Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
             if (QAction* a = form.Command(QStringLiteral("acLoeschen")); a && a->isEnabled())
                 a->trigger();
         });
+        const int afterDelete = project->Rooms.Count();
         step("save as", [&] {
             program->FileDialogs.Answer = environment::Path().ProjektdatenDir + QStringLiteral("SavedAs.virelto");
             QFile::remove(program->FileDialogs.Answer);
             if (QAction* a = form.Command(QStringLiteral("FileSaveAs1")); a && a->isEnabled())
                 a->trigger();
         });
+        const bool savedAs = QFile::exists(program->FileDialogs.Answer);
         step("close", [&] { program->CloseProject(); });
+        if (afterPaste != rooms + 1 || afterDelete != rooms || !savedAs) {
+            state.SkipWithError("paste, delete or save as did not happen");
+            return;
+        }
     }
 }
 
