@@ -292,6 +292,7 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
         TTFraTreeView1* Self;
         ~TRestore()
         {
+            Self->FFilling = false;
             Self->FTree->setUpdatesEnabled(true);
             QApplication::restoreOverrideCursor();
             Self->FHost.ShowProgress(false, QString());
@@ -300,6 +301,7 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
 
     FTree->setUpdatesEnabled(false);
     Initialize();
+    FFilling = true;
     // The nodes are made under a root that is not in the view yet and go into it at once: a node
     // added to the view's model costs a pass over every index the view keeps (one per expanded
     // node), which made the fill grow with the square of the rooms.
@@ -321,6 +323,7 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
         CheckNodeState(building, buildingNode);
     }
     FHost.ShowProgress(false, QString());
+    FFilling = false;
     FTree->addTopLevelItem(FRoot);
     // Open down to the circuits (to the buildings at level 1); rooms stay closed, and what lies in
     // them has no children to show.
@@ -405,7 +408,9 @@ TTreeNode* TTFraTreeView1::AddRadiatorGroupNode(TTreeNode* roomNode, int index, 
         SetState(node, 3);
     }
     auto* last = static_cast<TTreeNode*>(roomNode->child(roomNode->childCount() - 1));
-    if (show && last != Selected())
+    // While the whole tree is filled its nodes are not in the view yet (the fill ends on the
+    // project's node): the empty group is shown in its page, not selected.
+    if (show && !FFilling && last != Selected())
         SelectNode(last);
     if (auto* group = last->Object().As<TTreeItemRadiator>()) {
         if (show) {

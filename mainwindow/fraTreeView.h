@@ -300,6 +300,7 @@ private:
     QMenu* FPopup = nullptr;
     bool FPopupFilled = false;
     bool FPasteMoves = false;
+    bool FFilling = false; // BuildTree is making the nodes outside the view
 };
 
 } // namespace mainwindow
