@@ -305,6 +305,15 @@ void BM_UserSteps(benchmark::State& state)
             form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
         });
         step("expand all", [&] { tree->expandAll(); });
+        step("scroll to the end, expanded", [&] { tree->scrollToBottom(); });
+        step("hint of the last row, expanded", [&] {
+            const QPoint at(40, tree->viewport()->height() - 5);
+            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &help);
+        });
+        step("popup menu on the last row, expanded", [&] {
+            form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
+        });
         step("collapse all", [&] { tree->collapseAll(); });
         step("select the room again", [&] { select(room); });
         step("copy the room", [&] {

@@ -579,15 +579,14 @@ void TTFraTreeView1::ShowState(TTreeItemRadiator* group)
 
 TTreeNode* TTFraTreeView1::NodeAtPoint(int x, int y) const
 {
-    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
-        QRect row = FTree->visualItemRect(n);
-        if (row.isEmpty())
-            continue;
-        row.setLeft(0);
-        row.setRight(FTree->viewport()->width());
-        if (x >= row.left() && x <= row.right() + 1 && y >= row.top() && y <= row.bottom() + 1)
-            return n;
-    }
+    // A row takes the whole width and the pixel below it (where the next row starts, the upper one
+    // wins). Asked of the view, not by walking the nodes: each node's rectangle is a search of the
+    // view's rows, and a hint over a widely opened tree of thousands of rooms took seconds.
+    if (!FRoot || x < 0 || x > FTree->viewport()->width() + 1)
+        return nullptr;
+    for (const int rowY : {y - 1, y})
+        if (auto* node = dynamic_cast<TTreeNode*>(FTree->itemAt(QPoint(0, rowY))))
+            return node;
     return nullptr;
 }
 

@@ -217,6 +217,40 @@ TEST_F(MainTree, EveryNodeOfAnOpenedProjectIsThereAndAClosedRoomOpensAndIsSearch
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
 }
 
+// The node under a point (hints, popup menu, drops) is the row's across the whole width, and the
+// pixel below a row still belongs to it; nothing is found outside the rows or beside the view.
+TEST_F(MainTree, TheNodeAtAPointIsTheRowAcrossTheWholeWidthWithThePixelBelowIt)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Punkte"), {{2, 1}, {-1, 4}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* frame = Form->TreeFrame();
+    QTreeWidget* tree = frame->TreeView1();
+    tree->expandAll();
+    QApplication::processEvents();
+    const int width = tree->viewport()->width();
+    // Every shown row in order, from its top to the pixel below it.
+    QList<std::pair<TTreeNode*, QRect>> rows;
+    for (TTreeNode* n = frame->RootNode(); n; n = TTFraTreeView1::NextNode(n))
+        if (const QRect rect = tree->visualItemRect(n); !rect.isEmpty())
+            rows.push_back({n, rect});
+    ASSERT_GT(rows.size(), 10);
+    const int below = rows.back().second.bottom() + 3;
+    ASSERT_LT(below, tree->viewport()->height()) << "the view shows every row and space below them";
+    for (int y = -2; y <= below; ++y) {
+        TTreeNode* expected = nullptr;
+        for (const auto& [node, rect] : rows)
+            if (y >= rect.top() && y <= rect.bottom() + 1) {
+                expected = node;
+                break;
+            }
+        for (const int x : {0, 3, width / 2, width + 1})
+            EXPECT_EQ(frame->NodeAtPoint(x, y), expected) << "x " << x << " y " << y;
+        EXPECT_EQ(frame->NodeAtPoint(-1, y), nullptr) << y;
+        EXPECT_EQ(frame->NodeAtPoint(width + 2, y), nullptr) << y;
+    }
+}
+
 TEST_F(MainTree, PreviousNodeIsTheParentOrThePreviousSibling)
 {
     const QString file = MakeProjectFile(QStringLiteral("Navigation"), {{1, 1}});
