@@ -38,6 +38,7 @@
 
 #include "bench_ratio.h"
 #include "plain_sqlite.h"
+#include "scale_project.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,9 +64,6 @@ namespace {
 
 using benchplain::ReadAllRows;
 using benchplain::TSqlite;
-
-constexpr int roomsPerCircuit = 20;
-constexpr int radiatorsPerRoom = 2;
 
 // The tables the open reads and the export writes out.
 constexpr const char* ProjectTables[] = {"Projekt", "Contacts", "Gebaeude", "Anlage", "Sanierungvorgaben",
@@ -226,85 +224,8 @@ struct TScaleProject
         if (!Environment().Ready)
             return;
         File = Environment().Temp.filePath(QStringLiteral("Projekte/Scale%1.virelto").arg(rooms));
-        if (!CreateProjectFile(File))
-            return;
-        TModelVirProject* project = CurrentProject();
-        Building = project->NewOwned<TModelVirBuilding>();
-        Building->ResetAsNew();
-        Building->Name = QStringLiteral("Variante");
-        Building->Sanierungsalternative = true;
-        if (!Building->Insert())
-            return;
-        environment::TWriteTransaction transaction(project->Database());
-        auto* plant = project->NewOwned<TModelVirPlant>();
-        plant->AddToBuilding(Building);
-        plant->MaxTemper = 90.0;
-        if (!plant->Insert())
-            return;
-        const int wall = BauteilKindToTableType(bkAW);
-        const int window = BauteilKindToTableType(bkAF);
-        int xmlRefId = 0;
-        TModelVirCircuit* circuit = nullptr;
-        for (int r = 0; r < rooms; ++r) {
-            if (r % roomsPerCircuit == 0) {
-                circuit = project->NewOwned<TModelVirCircuit>();
-                circuit->AddToBuilding(Building);
-                if (!circuit->Insert())
-                    return;
-                circuit->MaxLaenge = 40 + 5 * (r / roomsPerCircuit % 10);
-                if (!circuit->Save(false))
-                    return;
-            }
-            auto* room = project->NewOwned<TModelVirRoom>();
-            room->Circuit = circuit;
-            circuit->Rooms().Add(room);
-            room->Number = r + 1;
-            room->Name = QStringLiteral("Raum %1").arg(r + 1);
-            room->GrundFlaeche = 12.0 + r % 20;
-            room->NormHeizlast = 600.0 + 40.0 * (r % 20);
-            room->NormInnenTemperatur = 20;
-            room->Beheizt = true;
-            if (!room->Insert())
-                return;
-            for (int k = 0; k < radiatorsPerRoom; ++k) {
-                auto* radiator = project->NewOwned<TModelVirRadiator>();
-                radiator->AddToRoom(room);
-                radiator->RadiatorType = rtPanel;
-                radiator->Hoehe = 600;
-                radiator->Breite = 800 + 200 * ((r + k) % 3);
-                radiator->PlattenArt = QStringLiteral("22");
-                radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
-                if (!radiator->Insert())
-                    return;
-                radiator->LookupRatedOutput(true);
-            }
-            // A wall with a window in it: the window is a deduction of the wall.
-            for (int e = 0; e < 2; ++e) {
-                QSqlQuery q(project->Database());
-                q.prepare(QStringLiteral(
-                    "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, "
-                    "AngrenzArt, AngrenzTemperatur, Breite, Laenge, IstAbzugsflaeche, ParentBauteilNr, BruttoFlaeche, "
-                    "AbzugsFlaeche, NettoFlaeche, U_Wert, InnenTemperatur, UUID, xmlRefId) values (:Geb, 0, :Raum, "
-                    ":Nr, :Nr, :Typ, 1, -12, :B, :L, :Abzug, :Parent, :Brutto, :AbzugF, :Netto, :U, 20, :Uuid, :Ref)"));
-                q.bindValue(QStringLiteral(":Geb"), Building->Number);
-                q.bindValue(QStringLiteral(":Raum"), room->Number);
-                q.bindValue(QStringLiteral(":Nr"), e + 1);
-                q.bindValue(QStringLiteral(":Typ"), e == 0 ? wall : window);
-                q.bindValue(QStringLiteral(":B"), e == 0 ? 4.0 : 1.2);
-                q.bindValue(QStringLiteral(":L"), e == 0 ? 2.5 : 1.4);
-                q.bindValue(QStringLiteral(":Abzug"), e == 0 ? 0 : -1);
-                q.bindValue(QStringLiteral(":Parent"), e == 0 ? 0 : 1);
-                q.bindValue(QStringLiteral(":Brutto"), e == 0 ? 10.0 : 1.68);
-                q.bindValue(QStringLiteral(":AbzugF"), e == 0 ? 1.68 : 0.0);
-                q.bindValue(QStringLiteral(":Netto"), e == 0 ? 8.32 : 1.68);
-                q.bindValue(QStringLiteral(":U"), e == 0 ? 1.4 : 2.8);
-                q.bindValue(QStringLiteral(":Uuid"), TGuid::NewGuid().ToString());
-                q.bindValue(QStringLiteral(":Ref"), ++xmlRefId);
-                if (!q.exec())
-                    return;
-            }
-        }
-        if (!transaction.Finish())
+        Building = benchscale::MakeScaleProject(File, rooms);
+        if (!Building)
             return;
         Ready = true;
     }
