@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -97,6 +98,10 @@ TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
         if (FPrint)
             FPrint();
     });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!FBuildingPages)
+            LoadShownPage();
+    });
 }
 
 QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
@@ -161,8 +166,21 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
         environment::Log().Write(2, environment::lkError, QStringLiteral("htmlCode = nil"));
         return;
     }
+    if (!FBuildingPages && browser->parentWidget() == PageControl1->currentWidget()) {
+        FPendingPages.remove(browser);
+        SetBrowserHtml(browser, report->Text());
+        return;
+    }
+    // Emptied, so that the browser never holds the page of an object shown before.
+    FPendingPages.insert(browser, report->Text());
+    if (!browser->document()->isEmpty())
+        browser->clear();
+}
+
+void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
+{
     try {
-        browser->setHtml(report->Text());
+        browser->setHtml(html);
         if (FHtmlLoaded)
             FHtmlLoaded(*browser);
     } catch (const std::exception& e) {
@@ -170,6 +188,19 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
                                  QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
                                      QString::fromLatin1(typeid(e).name()));
     }
+}
+
+void TFrmResult::LoadShownPage()
+{
+    QWidget* shown = PageControl1->currentWidget();
+    for (auto it = FPendingPages.begin(); it != FPendingPages.end(); ++it)
+        if (it.key()->parentWidget() == shown) {
+            const QString html = std::move(it.value());
+            QTextBrowser* browser = it.key();
+            FPendingPages.erase(it);
+            SetBrowserHtml(browser, html);
+            return;
+        }
 }
 
 void TFrmResult::LinkClicked(const QUrl& url)
@@ -183,6 +214,24 @@ void TFrmResult::LinkClicked(const QUrl& url)
 }
 
 void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
+{
+    {
+        const QScopedValueRollback<bool> filling(FBuildingPages, true);
+        FillCircuitPages(circuit);
+    }
+    LoadShownPage();
+}
+
+void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
+{
+    {
+        const QScopedValueRollback<bool> filling(FBuildingPages, true);
+        FillBuildingPages(building);
+    }
+    LoadShownPage();
+}
+
+void TFrmResult::FillCircuitPages(TModelVirCircuit* circuit)
 {
     if (!circuit) {
         FShownGuid.clear();
@@ -232,7 +281,7 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
     }
 }
 
-void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
+void TFrmResult::FillBuildingPages(TModelVirBuilding* building)
 {
     if (!building) {
         FShownGuid.clear();
@@ -249,8 +298,8 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
     lbSubTitle->setText(Txt(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") + building->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
-    // The pages of a large building take a while each: between them the window repaints (no user
-    // input is taken meanwhile).
+    // The texts of a large building's pages take a while each: between them the window repaints (no
+    // user input is taken meanwhile). The shown tab's page is loaded after the last one.
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
     auto letRepaint = [&sinceRepaint] {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -21,6 +22,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QTextDocument>
+
+#include <map>
 
 using namespace results;
 
@@ -54,6 +57,14 @@ bool ClickText(QTextBrowser& browser, const QString& text)
                 return true;
             }
     return false;
+}
+
+// Opens a result tab as the user does, by a click on it; its page is loaded when it opens.
+void OpenTab(TFrmResult& frame, QWidget* tab)
+{
+    QTabBar* bar = frame.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame.PageControl1->indexOf(tab)).center());
+    EXPECT_EQ(frame.PageControl1->currentWidget(), tab) << tab->objectName().toStdString();
 }
 
 class ResultFrame : public restest::TResultsFixture
@@ -121,6 +132,7 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
         }
     }
     EXPECT_EQ(roomLinks, 7);
+    OpenTab(frame, frame.tabEinstellVentile);
     int radiatorLinks = 0;
     for (const auto& [href, text] : Anchors(*frame.htmlVentile))
         if (calc::TModelVirRadiator* radiator = project->FindRadiator(ParseResultLink(href).Guid)) {
@@ -135,6 +147,7 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
 
     // A click on a room link selects the room and opens its page.
     auto* living = project->Rooms.Item<calc::TModelVirRoom>(0);
+    OpenTab(frame, frame.tabHeizlast);
     QApplication::processEvents();
     ASSERT_TRUE(ClickText(*frame.htmlHeizLast, living->Name));
     EXPECT_EQ(navigation.Steps, (QStringList{QStringLiteral("select ") + living->Name,
@@ -218,9 +231,15 @@ TEST_F(ResultFrame, BuildingResultOfAnOrdinaryBuildingHoldsTheMessagesOnly)
     ASSERT_TRUE(project);
     auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
     TFrmResult frame;
+    std::map<QString, int> loads;
+    frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
     frame.Initialize();
     frame.ShowBuildingResult(building);
     EXPECT_EQ(frame.lbSubTitle->text(), QStringLiteral("Ergebnisse für das Gebäude \"") + building->Name + u'"');
+    OpenTab(frame, frame.tabEinstellVentile);
+    OpenTab(frame, frame.TabRaum);
+    // The pages checked below were given to their browsers; the overview belongs to variants only.
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}, {QStringLiteral("htmlVentile"), 1}}));
     // One circuit: no building sums and, without being a variant, no tables of circuits.
     EXPECT_FALSE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Summen des Gebäudes")));
     EXPECT_FALSE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Einstellwerte der Heizkörperventile")));
@@ -259,7 +278,56 @@ TEST_F(ResultFrame, TypedNamesStayText)
     ASSERT_EQ(anchors.size(), 1);
     EXPECT_EQ(ParseResultLink(anchors.at(0).first).Guid, room->GetGuid());
     EXPECT_EQ(anchors.at(0).second, room->Name);
+    OpenTab(frame, frame.tabEinstellVentile);
     EXPECT_TRUE(frame.htmlVentile->toPlainText().contains(circuit->Name));
+}
+
+// Only the shown tab's browser gets its page at once; another tab's page is loaded when the user
+// opens it, once, and a page not yet opened is replaced by the next object's, never shown stale.
+TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
+{
+    calc::TModelVirCircuit* first = AddCircuit();
+    first->Name = QStringLiteral("Heizkreis Nord");
+    calc::TModelVirRoom* north = AddRoom(first);
+    north->Name = QStringLiteral("Bad Nord");
+    AddRadiator(north);
+    calc::TModelVirCircuit* second = AddCircuit();
+    second->Name = QStringLiteral("Heizkreis Süd");
+    calc::TModelVirRoom* south = AddRoom(second);
+    south->Name = QStringLiteral("Bad Süd");
+    AddRadiator(south);
+    TFrmResult frame;
+    std::map<QString, int> loads;
+    frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
+    frame.Initialize();
+    frame.resize(1100, 650);
+
+    frame.ShowCircuitResult(first);
+    EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Nord")));
+    EXPECT_TRUE(frame.htmlVentile->toPlainText().isEmpty()) << "a hidden tab waits until it is opened";
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
+
+    // The next circuit before the valve tab was ever opened: the tab shows that circuit only.
+    frame.ShowCircuitResult(second);
+    OpenTab(frame, frame.tabEinstellVentile);
+    const QString valves = frame.htmlVentile->toPlainText();
+    EXPECT_TRUE(valves.contains(QStringLiteral("Heizkreis Süd")));
+    EXPECT_FALSE(valves.contains(QStringLiteral("Nord")));
+    EXPECT_EQ(loads[QStringLiteral("htmlVentile")], 1);
+    // Opened again, the tab keeps its page rather than loading it anew.
+    OpenTab(frame, frame.tabHeizlast);
+    OpenTab(frame, frame.tabEinstellVentile);
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}, {QStringLiteral("htmlVentile"), 1}}));
+
+    // The valve tab open, the first circuit again: the open tab at once, the heat-load tab emptied
+    // of the second circuit's page until it is opened.
+    frame.ShowCircuitResult(first);
+    EXPECT_TRUE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Heizkreis Nord")));
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().isEmpty());
+    OpenTab(frame, frame.tabHeizlast);
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Nord")));
+    EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Süd")));
 }
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
