@@ -519,6 +519,9 @@ void RegisterAll()
         add("BM_XmlExport", BM_XmlExport);
         add("BM_XmlImport", BM_XmlImport);
     }
+    // The command through the window also at the size its limit is set for (a project of its own).
+    benchmark::RegisterBenchmark("BM_CalcWithPage", BM_CalcWithPage)->Arg(500)->Iterations(3)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
 }
 
 void PrintTable()
