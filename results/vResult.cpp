@@ -9,6 +9,7 @@
 #include "modVirRoom.h"
 
 #include "ApplData.h"
+#include "HelperThread.h"
 #include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
@@ -22,8 +23,14 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <typeinfo>
 
 using namespace calc;
@@ -180,7 +187,41 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
 void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
 {
     try {
-        browser->setHtml(html);
+        // Parsing and styling make most of a page's load: they run on a document of the browser's
+        // settings in a helper thread while the window repaints; the browser then shows that
+        // document and lays it out in its own steps.
+        const QTextDocument* settings = browser->document();
+        std::promise<QTextDocument*> promise;
+        std::future<QTextDocument*> parsed = promise.get_future();
+        QThread* here = QThread::currentThread();
+        std::thread parser = environment::StartHelperThread(
+            [&promise, &html, here, font = settings->defaultFont(), option = settings->defaultTextOption(),
+             margin = settings->documentMargin()] {
+                try {
+                    auto document = std::make_unique<QTextDocument>();
+                    document->setUndoRedoEnabled(false);
+                    document->setDefaultFont(font);
+                    document->setDefaultTextOption(option);
+                    document->setDocumentMargin(margin);
+                    document->setHtml(html);
+                    document->moveToThread(here);
+                    promise.set_value(document.release());
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+            });
+        const QPointer<QTextBrowser> alive(browser);
+        while (parsed.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        parser.join();
+        std::unique_ptr<QTextDocument> document(parsed.get());
+        if (!alive)
+            return;
+        // The browser deletes its own first document itself; a document given to it stays its giver's.
+        QTextDocument* previous = browser->document();
+        std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
+        document->setParent(browser);
+        browser->setDocument(document.release());
         if (FHtmlLoaded)
             FHtmlLoaded(*browser);
     } catch (const std::exception& e) {

@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -328,6 +330,41 @@ TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
     OpenTab(frame, frame.tabHeizlast);
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Nord")));
     EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Süd")));
+}
+
+// A page that takes its browser a while to read is read beside the window, which goes on handling
+// its timers and repaints meanwhile; the browser then holds the whole page.
+TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    THtmlReport report;
+    report.BeginPage(TResultTables::StyleSheetPath());
+    for (int table = 0; table < 400; ++table) {
+        report.BeginTable();
+        for (int row = 0; row < 20; ++row) {
+            report.Add(QStringLiteral("<tr class=\"vr\">"));
+            for (int cell = 0; cell < 4; ++cell)
+                report.AddCell(QStringLiteral("vr_mld_id_bezeichnung"), QStringLiteral("Raum %1-%2").arg(table).arg(row), 1);
+            report.Add(QStringLiteral("</tr>"));
+        }
+        report.EndTable();
+    }
+    report.EndPage();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+    QElapsedTimer took;
+    took.start();
+    frame.LoadHtml(frame.htmlHeizLast, &report);
+    timer.stop();
+    EXPECT_GT(ticks, 0) << "no event in " << took.elapsed() << " ms";
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum 399-19")));
+    EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
 }
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
