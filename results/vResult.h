@@ -4,7 +4,8 @@
 // overview, valve settings, renovation evaluation) built from a calculated circuit or building.
 // Links in the pages ("virelto:" + GUID + page) select their object and open its page.
 // A page costs its browser far more than its text (parsing, styles, layout): only the shown tab's
-// browser gets its page at once; the others keep their text until their tab is opened.
+// browser gets its page at once; the others keep their text until their tab is opened. A page is
+// read into its document in a helper thread while the window repaints.
 
 #include "MainPages.h"
 #include "ResultLinks.h"
