@@ -179,6 +179,7 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
         return;
     }
     // Emptied, so that the browser never holds the page of an object shown before.
+    ++FPageNumbers[browser]; // a page still being read for it is no longer wanted
     FPendingPages.insert(browser, report->Text());
     if (!browser->document()->isEmpty())
         browser->clear();
@@ -190,6 +191,7 @@ void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
         // Parsing and styling make most of a page's load: they run on a document of the browser's
         // settings in a helper thread while the window repaints; the browser then shows that
         // document and lays it out in its own steps.
+        const unsigned number = ++FPageNumbers[browser];
         const QTextDocument* settings = browser->document();
         std::promise<QTextDocument*> promise;
         std::future<QTextDocument*> parsed = promise.get_future();
@@ -215,7 +217,8 @@ void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         parser.join();
         std::unique_ptr<QTextDocument> document(parsed.get());
-        if (!alive)
+        // Meanwhile the frame may have gone, or the browser been given a newer page.
+        if (!alive || FPageNumbers.value(browser) != number)
             return;
         // The browser deletes its own first document itself; a document given to it stays its giver's.
         QTextDocument* previous = browser->document();

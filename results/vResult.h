@@ -84,6 +84,7 @@ private:
     std::function<void(const QTextBrowser&)> FHtmlLoaded;
     QString FShownGuid;
     QHash<QTextBrowser*, QString> FPendingPages; // pages of browsers whose tab was not open
+    QHash<QTextBrowser*, unsigned> FPageNumbers; // counts each browser's pages, so a late one is dropped
     bool FBuildingPages = false;                 // inside Show*Result: tab changes load nothing yet
 };
 

@@ -334,12 +334,9 @@ TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
 
 // A page that takes its browser a while to read is read beside the window, which goes on handling
 // its timers and repaints meanwhile; the browser then holds the whole page.
-TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
+// A page of 400 tables of 20 rows, which takes its browser about a second to read.
+THtmlReport LargePage()
 {
-    TFrmResult frame;
-    frame.Initialize();
-    frame.resize(1100, 650);
-    frame.show();
     THtmlReport report;
     report.BeginPage(TResultTables::StyleSheetPath());
     for (int table = 0; table < 400; ++table) {
@@ -353,6 +350,16 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
         report.EndTable();
     }
     report.EndPage();
+    return report;
+}
+
+TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    const THtmlReport report = LargePage();
     int ticks = 0;
     QTimer timer;
     timer.setInterval(0);
@@ -365,6 +372,29 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
     EXPECT_GT(ticks, 0) << "no event in " << took.elapsed() << " ms";
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum 399-19")));
     EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
+}
+
+// A newer page given to the browser while a large one is still being read wins: the large one,
+// done later, is dropped.
+TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    THtmlReport newer;
+    newer.BeginPage(TResultTables::StyleSheetPath());
+    newer.AddContext(QStringLiteral("Die neuere Seite"));
+    newer.EndPage();
+    bool given = false;
+    QTimer::singleShot(0, &frame, [&] {
+        frame.LoadHtml(frame.htmlHeizLast, &newer);
+        given = true;
+    });
+    const THtmlReport large = LargePage();
+    frame.LoadHtml(frame.htmlHeizLast, &large);
+    ASSERT_TRUE(given) << "the window handled no event during the load";
+    EXPECT_EQ(frame.htmlHeizLast->toPlainText().trimmed(), QStringLiteral("Die neuere Seite"));
 }
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
