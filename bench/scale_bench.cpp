@@ -8,7 +8,8 @@
 // - Calc: the calculation of every circuit with its write-back against reading and updating every
 //   circuit, room and radiator in one transaction;
 // - CalcWithPage: the same calculation followed by the building's result pages (the command "Alle
-//   Heizkreise berechnen" as the window runs it) against the calculation alone;
+//   Heizkreise berechnen" as the window runs it) against the calculation alone, also at 500 rooms;
+//   the counter page_block_ms is the longest stretch of the pages' part without events;
 // - XmlExport: the whole project into a document and its text against the plain read;
 // - XmlImport: a new project file made from the exported document against a copy of the template
 //   with the same rows written by plain inserts in one transaction.
@@ -42,13 +43,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -364,14 +368,28 @@ void BM_CalcWithPage(benchmark::State& state)
     results::TFrmResult frame;
     frame.Initialize();
     frame.resize(1100, 700);
+    // The longest stretch of the pages' part without events (the window neither repaints nor
+    // answers meanwhile), seen by a timer that would fire every 10 ms.
+    QElapsedTimer sinceTick;
+    qint64 longestBlock = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestBlock = std::max(longestBlock, sinceTick.restart());
+    });
     Measure(state, "CalcWithPage", rooms,
             [&] {
                 if (!calc())
                     return false;
+                sinceTick.start();
+                probe.start();
                 frame.ShowBuildingResult(p->Building);
+                longestBlock = std::max(longestBlock, sinceTick.elapsed());
+                probe.stop();
                 return true;
             },
             calc);
+    state.counters["page_block_ms"] = double(longestBlock);
 }
 
 void BM_XmlExport(benchmark::State& state)
@@ -440,6 +458,9 @@ void RegisterAll()
         add("BM_XmlExport", BM_XmlExport);
         add("BM_XmlImport", BM_XmlImport);
     }
+    // The command through the window also at the size its limit is set for (a project of its own).
+    benchmark::RegisterBenchmark("BM_CalcWithPage", BM_CalcWithPage)->Arg(500)->Iterations(3)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
 }
 
 void PrintTable()
