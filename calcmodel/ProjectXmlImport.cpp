@@ -372,12 +372,20 @@ qint64 SubtreeElements(const QDomElement& e)
 }
 
 /// An upper bound of the rows the import of the document may create: every element once, each
-/// special device as often as its (cut) count, and a circuit's room reference as the whole room
-/// again. Counting stops once Limit is passed.
+/// special device as often as its (cut) count, and a circuit's room reference after the first one to
+/// the same room as the whole room again (the first reads the room the storey holds, counted there).
+/// A component of a storey and a radiator of a circuit make rows only through their references and
+/// count there. Counting stops once Limit is passed.
 qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
                     qint64 counted)
 {
     const QString tag = e.tagName();
+    if (tag == ComponentTag || tag == QLatin1String("radiator")) {
+        const QString parent = e.parentNode().toElement().tagName();
+        if ((tag == ComponentTag && (parent == StoreyTag || parent == ComponentTag))
+            || (tag != ComponentTag && parent == QLatin1String("circuit")))
+            return counted;
+    }
     if (tag == QLatin1String("specialdevice"))
         counted += std::clamp(e.attribute(QStringLiteral("count")).toLongLong(), qint64(1), qint64(MaxSpecialDeviceCount));
     else
@@ -387,9 +395,11 @@ qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString
         auto size = roomSizes.find(id);
         if (size == roomSizes.end()) {
             const QDomElement room = FindXmlElementById(doc, RoomTag, id);
-            size = roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
+            // A reference to no room makes no rows, however often it is repeated.
+            roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
+        } else {
+            counted += *size;
         }
-        counted += *size;
     }
     for (QDomElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
         counted = RowsToCreate(doc, c, roomSizes, limit, counted);
