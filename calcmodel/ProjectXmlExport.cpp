@@ -70,7 +70,7 @@ void SetNum(QDomElement& element, const char* name, double value)
 }
 void SetInt(QDomElement& element, const char* name, qint64 value)
 {
-    Set(element, name, QString::number(value));
+    Set(element, name, XmlNumber(value));
 }
 void SetBool(QDomElement& element, const char* name, bool value)
 {
