@@ -89,24 +89,26 @@ bool IsStorageFailure(const QString& text)
 }
 
 // Takes a failed building, circuit or room import back out of the model: every object created
-// since the snapshot leaves every list that refers to it and is freed.
+// since the snapshot leaves every list that refers to it and is freed. While an import runs, the
+// project's lists only grow at their ends, and only objects created after a snapshot leave them
+// again, so the snapshot is the length of each list (a copy of every list per circuit would make
+// the import of a large building quadratic).
 class TCreatedObjects
 {
 public:
     explicit TCreatedObjects(TModelVirProject& project) : FProject(project)
     {
         for (auto* list : Lists())
-            for (TModelVirCore* o : *list)
-                FBefore.insert(o);
+            FBefore.push_back(list->Count());
     }
 
     void Discard()
     {
         std::vector<TModelVirCore*> created;
-        for (auto* list : Lists())
-            for (TModelVirCore* o : *list)
-                if (!FBefore.count(o))
-                    created.push_back(o);
+        const std::vector<TModelVirCoreList*> lists = Lists();
+        for (std::size_t l = 0; l < lists.size(); ++l)
+            for (int i = FBefore[l]; i < lists[l]->Count(); ++i)
+                created.push_back(lists[l]->GetItem(i));
         const std::set<TModelVirCore*> gone(created.begin(), created.end());
         // Survivors first forget the objects that go.
         for (TModelVirCore* o : FProject.Buildings)
@@ -146,7 +148,7 @@ private:
     }
 
     TModelVirProject& FProject;
-    std::set<TModelVirCore*> FBefore;
+    std::vector<int> FBefore; // the length of each list of Lists()
 };
 
 int gIgnored = 0;
