@@ -19,6 +19,7 @@
 
 #include "ADOHelper.h"
 #include "KVRXmlUtils.h"
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "WriteTransaction.h"
 #include "logger.h"
@@ -909,12 +910,15 @@ int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roo
     const QSqlDatabase db = room.Project->Database();
     const int gebaeudeNr = room.BuildingNumber();
     const int raumNr = room.Number;
-    const int bauteilNr = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(BauteilNr) from Bauteil where "
-                                                                    "GebaeudeNr = :Geb and RaumNr = :Raum"),
-                                                 {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
-    const int ordnungsNummer = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(OrdnungsNummer) from Bauteil where "
-                                                                         "GebaeudeNr = :Geb and RaumNr = :Raum"),
-                                                      {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
+    // The next number and order position of the room in one look at its rows.
+    int bauteilNr = 1;
+    int ordnungsNummer = 1;
+    environment::ForEachKeptRow(
+        db, QStringLiteral("select max(BauteilNr), max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+        {{QStringLiteral(":Geb"), gebaeudeNr}, {QStringLiteral(":Raum"), raumNr}}, [&](const QSqlQuery& q) {
+            bauteilNr = SafeVarToInt(q.value(0)) + 1;
+            ordnungsNummer = SafeVarToInt(q.value(1)) + 1;
+        });
 
     const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
     int katalogId = 0;
