@@ -1,7 +1,7 @@
 // How the waits grow with the building: generated projects of 100, 1,000 (and, with
-// VR_SCALE_BENCH_LARGE=1 in the environment, 5,000) rooms, two radiators and a wall with a window
-// per room, circuits of twenty rooms, the building a renovation variant. Each operation runs beside
-// its plain-SQLite baseline (SQLite's C API on the same rows, statements prepared once, the
+// VR_SCALE_BENCH_LARGE=1 in the environment, 2,000 and 5,000) rooms, two radiators and a wall with a
+// window per room, circuits of twenty rooms, the building a renovation variant. Each operation runs
+// beside its plain-SQLite baseline (SQLite's C API on the same rows, statements prepared once, the
 // project's pragmas) in every iteration, so that a change of the machine's load meets both alike:
 // - Open: the program's open (connect, check, load and join every table) against reading every
 //   column of every row of the same tables;
@@ -443,11 +443,13 @@ bool LargeCase()
 void RegisterAll()
 {
     std::vector<int> sizes{100, 1000};
-    if (LargeCase())
+    if (LargeCase()) {
+        sizes.push_back(2000);
         sizes.push_back(5000);
+    }
     // By size, so that each project is built once and stays current while its operations run.
     for (int rooms : sizes) {
-        const int iterations = rooms >= 5000 ? 1 : rooms >= 1000 ? 2 : 5;
+        const int iterations = rooms >= 2000 ? 1 : rooms >= 1000 ? 2 : 5;
         auto add = [&](const char* name, void (*fn)(benchmark::State&)) {
             benchmark::RegisterBenchmark(name, fn)->Arg(rooms)->Iterations(iterations)->UseManualTime()->Unit(
                 benchmark::kMillisecond);
