@@ -1,14 +1,15 @@
 // How the waits grow with the building: generated projects of 100, 1,000 (and, with
-// VR_SCALE_BENCH_LARGE=1 in the environment, 5,000) rooms, two radiators and a wall with a window
-// per room, circuits of twenty rooms, the building a renovation variant. Each operation runs beside
-// its plain-SQLite baseline (SQLite's C API on the same rows, statements prepared once, the
+// VR_SCALE_BENCH_LARGE=1 in the environment, 2,000 and 5,000) rooms, two radiators and a wall with a
+// window per room, circuits of twenty rooms, the building a renovation variant. Each operation runs
+// beside its plain-SQLite baseline (SQLite's C API on the same rows, statements prepared once, the
 // project's pragmas) in every iteration, so that a change of the machine's load meets both alike:
 // - Open: the program's open (connect, check, load and join every table) against reading every
 //   column of every row of the same tables;
 // - Calc: the calculation of every circuit with its write-back against reading and updating every
 //   circuit, room and radiator in one transaction;
 // - CalcWithPage: the same calculation followed by the building's result pages (the command "Alle
-//   Heizkreise berechnen" as the window runs it) against the calculation alone;
+//   Heizkreise berechnen" as the window runs it) against the calculation alone, also at 500 rooms;
+//   the counter page_block_ms is the longest stretch of the pages' part without events;
 // - XmlExport: the whole project into a document and its text against the plain read;
 // - XmlImport: a new project file made from the exported document against a copy of the template
 //   with the same rows written by plain inserts in one transaction.
@@ -38,16 +39,20 @@
 
 #include "bench_ratio.h"
 #include "plain_sqlite.h"
+#include "scale_project.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,9 +68,6 @@ namespace {
 
 using benchplain::ReadAllRows;
 using benchplain::TSqlite;
-
-constexpr int roomsPerCircuit = 20;
-constexpr int radiatorsPerRoom = 2;
 
 // The tables the open reads and the export writes out.
 constexpr const char* ProjectTables[] = {"Projekt", "Contacts", "Gebaeude", "Anlage", "Sanierungvorgaben",
@@ -226,85 +228,8 @@ struct TScaleProject
         if (!Environment().Ready)
             return;
         File = Environment().Temp.filePath(QStringLiteral("Projekte/Scale%1.virelto").arg(rooms));
-        if (!CreateProjectFile(File))
-            return;
-        TModelVirProject* project = CurrentProject();
-        Building = project->NewOwned<TModelVirBuilding>();
-        Building->ResetAsNew();
-        Building->Name = QStringLiteral("Variante");
-        Building->Sanierungsalternative = true;
-        if (!Building->Insert())
-            return;
-        environment::TWriteTransaction transaction(project->Database());
-        auto* plant = project->NewOwned<TModelVirPlant>();
-        plant->AddToBuilding(Building);
-        plant->MaxTemper = 90.0;
-        if (!plant->Insert())
-            return;
-        const int wall = BauteilKindToTableType(bkAW);
-        const int window = BauteilKindToTableType(bkAF);
-        int xmlRefId = 0;
-        TModelVirCircuit* circuit = nullptr;
-        for (int r = 0; r < rooms; ++r) {
-            if (r % roomsPerCircuit == 0) {
-                circuit = project->NewOwned<TModelVirCircuit>();
-                circuit->AddToBuilding(Building);
-                if (!circuit->Insert())
-                    return;
-                circuit->MaxLaenge = 40 + 5 * (r / roomsPerCircuit % 10);
-                if (!circuit->Save(false))
-                    return;
-            }
-            auto* room = project->NewOwned<TModelVirRoom>();
-            room->Circuit = circuit;
-            circuit->Rooms().Add(room);
-            room->Number = r + 1;
-            room->Name = QStringLiteral("Raum %1").arg(r + 1);
-            room->GrundFlaeche = 12.0 + r % 20;
-            room->NormHeizlast = 600.0 + 40.0 * (r % 20);
-            room->NormInnenTemperatur = 20;
-            room->Beheizt = true;
-            if (!room->Insert())
-                return;
-            for (int k = 0; k < radiatorsPerRoom; ++k) {
-                auto* radiator = project->NewOwned<TModelVirRadiator>();
-                radiator->AddToRoom(room);
-                radiator->RadiatorType = rtPanel;
-                radiator->Hoehe = 600;
-                radiator->Breite = 800 + 200 * ((r + k) % 3);
-                radiator->PlattenArt = QStringLiteral("22");
-                radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
-                if (!radiator->Insert())
-                    return;
-                radiator->LookupRatedOutput(true);
-            }
-            // A wall with a window in it: the window is a deduction of the wall.
-            for (int e = 0; e < 2; ++e) {
-                QSqlQuery q(project->Database());
-                q.prepare(QStringLiteral(
-                    "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, "
-                    "AngrenzArt, AngrenzTemperatur, Breite, Laenge, IstAbzugsflaeche, ParentBauteilNr, BruttoFlaeche, "
-                    "AbzugsFlaeche, NettoFlaeche, U_Wert, InnenTemperatur, UUID, xmlRefId) values (:Geb, 0, :Raum, "
-                    ":Nr, :Nr, :Typ, 1, -12, :B, :L, :Abzug, :Parent, :Brutto, :AbzugF, :Netto, :U, 20, :Uuid, :Ref)"));
-                q.bindValue(QStringLiteral(":Geb"), Building->Number);
-                q.bindValue(QStringLiteral(":Raum"), room->Number);
-                q.bindValue(QStringLiteral(":Nr"), e + 1);
-                q.bindValue(QStringLiteral(":Typ"), e == 0 ? wall : window);
-                q.bindValue(QStringLiteral(":B"), e == 0 ? 4.0 : 1.2);
-                q.bindValue(QStringLiteral(":L"), e == 0 ? 2.5 : 1.4);
-                q.bindValue(QStringLiteral(":Abzug"), e == 0 ? 0 : -1);
-                q.bindValue(QStringLiteral(":Parent"), e == 0 ? 0 : 1);
-                q.bindValue(QStringLiteral(":Brutto"), e == 0 ? 10.0 : 1.68);
-                q.bindValue(QStringLiteral(":AbzugF"), e == 0 ? 1.68 : 0.0);
-                q.bindValue(QStringLiteral(":Netto"), e == 0 ? 8.32 : 1.68);
-                q.bindValue(QStringLiteral(":U"), e == 0 ? 1.4 : 2.8);
-                q.bindValue(QStringLiteral(":Uuid"), TGuid::NewGuid().ToString());
-                q.bindValue(QStringLiteral(":Ref"), ++xmlRefId);
-                if (!q.exec())
-                    return;
-            }
-        }
-        if (!transaction.Finish())
+        Building = benchscale::MakeScaleProject(File, rooms);
+        if (!Building)
             return;
         Ready = true;
     }
@@ -443,14 +368,28 @@ void BM_CalcWithPage(benchmark::State& state)
     results::TFrmResult frame;
     frame.Initialize();
     frame.resize(1100, 700);
+    // The longest stretch of the pages' part without events (the window neither repaints nor
+    // answers meanwhile), seen by a timer that would fire every 10 ms.
+    QElapsedTimer sinceTick;
+    qint64 longestBlock = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestBlock = std::max(longestBlock, sinceTick.restart());
+    });
     Measure(state, "CalcWithPage", rooms,
             [&] {
                 if (!calc())
                     return false;
+                sinceTick.start();
+                probe.start();
                 frame.ShowBuildingResult(p->Building);
+                longestBlock = std::max(longestBlock, sinceTick.elapsed());
+                probe.stop();
                 return true;
             },
             calc);
+    state.counters["page_block_ms"] = double(longestBlock);
 }
 
 void BM_XmlExport(benchmark::State& state)
@@ -504,11 +443,13 @@ bool LargeCase()
 void RegisterAll()
 {
     std::vector<int> sizes{100, 1000};
-    if (LargeCase())
+    if (LargeCase()) {
+        sizes.push_back(2000);
         sizes.push_back(5000);
+    }
     // By size, so that each project is built once and stays current while its operations run.
     for (int rooms : sizes) {
-        const int iterations = rooms >= 5000 ? 1 : rooms >= 1000 ? 2 : 5;
+        const int iterations = rooms >= 2000 ? 1 : rooms >= 1000 ? 2 : 5;
         auto add = [&](const char* name, void (*fn)(benchmark::State&)) {
             benchmark::RegisterBenchmark(name, fn)->Arg(rooms)->Iterations(iterations)->UseManualTime()->Unit(
                 benchmark::kMillisecond);
@@ -519,6 +460,9 @@ void RegisterAll()
         add("BM_XmlExport", BM_XmlExport);
         add("BM_XmlImport", BM_XmlImport);
     }
+    // The command through the window also at the size its limit is set for (a project of its own).
+    benchmark::RegisterBenchmark("BM_CalcWithPage", BM_CalcWithPage)->Arg(500)->Iterations(3)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
 }
 
 void PrintTable()

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace calc {
 
@@ -130,6 +133,42 @@ void TakeXmlGuid(TModelVirCore& object, const QString& text, const TModelVirCore
     object.SetGuid(guid);
 }
 
+namespace xmlattr {
+
+const QString& SharedName(const char* name)
+{
+    struct THash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    thread_local std::unordered_map<std::string, QString, THash, std::equal_to<>> names;
+    const std::string_view key(name);
+    auto found = names.find(key);
+    if (found == names.end())
+        found = names.emplace(std::string(key), QString::fromLatin1(key.data(), qsizetype(key.size()))).first;
+    return found->second;
+}
+
+} // namespace xmlattr
+
+namespace {
+
+// The number texts of a document: its most frequent value "0" as one string shared by every
+// attribute that holds it.
+QString Shared(QString text)
+{
+    static const QString zero = QStringLiteral("0");
+    return text.size() == 1 && text.front() == QLatin1Char('0') ? zero : text;
+}
+
+} // namespace
+
+QString XmlNumber(qint64 value)
+{
+    return Shared(QString::number(value));
+}
+
 QString XmlBool(bool value)
 {
     return value ? QStringLiteral("-1") : QStringLiteral("0");
@@ -137,7 +176,7 @@ QString XmlBool(bool value)
 
 QString XmlFloat(double value)
 {
-    return TKVRXmlUtils::FloatToText(value);
+    return Shared(TKVRXmlUtils::FloatToText(value));
 }
 
 bool XmlTextToBool(const QString& text)

@@ -34,6 +34,8 @@ inline constexpr int MaxXmlTextLength = 255;
 // Value forms: booleans "-1"/"0", floats in US notation with up to 15 significant digits.
 QString XmlBool(bool value);
 QString XmlFloat(double value);
+// An integer in decimal digits.
+QString XmlNumber(qint64 value);
 // True for a non-zero number or the word true, false for 0 or false (any letter case); any other
 // text is false.
 bool XmlTextToBool(const QString& text);
@@ -56,9 +58,12 @@ inline QString A(const char* name)
 {
     return QString::fromLatin1(name);
 }
+// The name as one string that every attribute of that name shares: a large document holds
+// hundreds of thousands of attributes of a few dozen names.
+const QString& SharedName(const char* name);
 inline void Set(QDomElement& element, const char* name, const QString& value)
 {
-    element.setAttribute(A(name), value);
+    element.setAttribute(SharedName(name), value);
 }
 // A Boolean attribute into the field when present; false when unreadable.
 inline void ReadBool(const QDomElement& element, const char* name, bool& field)

@@ -25,6 +25,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <variant>
@@ -69,7 +70,7 @@ void SetNum(QDomElement& element, const char* name, double value)
 }
 void SetInt(QDomElement& element, const char* name, qint64 value)
 {
-    Set(element, name, QString::number(value));
+    Set(element, name, XmlNumber(value));
 }
 void SetBool(QDomElement& element, const char* name, bool value)
 {
@@ -107,40 +108,93 @@ struct TElementRow
     double Gross = 0.0;
     double Net = 0.0;
     double Thickness = 0.0;
+    int LfdNr = 0;
+};
+
+const QString ElementColumns = QStringLiteral(
+    "select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, AngrenzArt, AngrenzTemperatur, "
+    "U_Wert, Lambda, IstRechteckig, Breite, Laenge, BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche, LfdNr, RaumNr "
+    "from Bauteil ");
+
+TElementRow ElementRowOf(const QSqlQuery& q)
+{
+    TElementRow r;
+    r.BauteilNr = SafeVarToInt(q.value(0));
+    r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
+    r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
+    r.Orientation = SafeVarToInt(q.value(3));
+    r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
+    r.Uuid = q.value(5).toString();
+    r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
+    r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
+    r.UValue = SafeVarToFloat(q.value(8));
+    r.Lambda = SafeVarToFloat(q.value(9));
+    r.Rectangular = SafeVarToBool(q.value(10));
+    r.Width = SafeVarToFloat(q.value(11));
+    r.Length = SafeVarToFloat(q.value(12));
+    r.Gross = SafeVarToFloat(q.value(13));
+    r.Net = SafeVarToFloat(q.value(14));
+    r.Thickness = SafeVarToFloat(q.value(15));
+    r.LfdNr = SafeVarToInt(q.value(17));
+    return r;
+}
+
+// The element rows of every room of one building, read in one statement while the building is
+// exported: the export wants each room's rows twice and each deduction's parent row, which would
+// otherwise be three statements per room and one more per deduction.
+struct TBuildingElementRows
+{
+    int BuildingNumber = 0;
+    QHash<int, std::vector<TElementRow>> ByRoom;
+};
+TBuildingElementRows* gElementRows = nullptr;
+
+class TBuildingElementRowsScope
+{
+public:
+    TBuildingElementRowsScope(const QSqlDatabase& db, int buildingNumber)
+    {
+        FRows.BuildingNumber = buildingNumber;
+        environment::ForEachKeptRow(
+            db, ElementColumns + QStringLiteral("where GebaeudeNr = :Geb order by RaumNr, OrdnungsNummer, LfdNr"),
+            {{QStringLiteral(":Geb"), buildingNumber}},
+            [this](const QSqlQuery& q) { FRows.ByRoom[SafeVarToInt(q.value(18))].push_back(ElementRowOf(q)); });
+        FPrevious = std::exchange(gElementRows, &FRows);
+    }
+    ~TBuildingElementRowsScope() { gElementRows = FPrevious; }
+    TBuildingElementRowsScope(const TBuildingElementRowsScope&) = delete;
+    TBuildingElementRowsScope& operator=(const TBuildingElementRowsScope&) = delete;
+
+private:
+    TBuildingElementRows FRows;
+    TBuildingElementRows* FPrevious = nullptr;
 };
 
 std::vector<TElementRow> ElementRows(TModelVirRoom& room)
 {
+    if (gElementRows && gElementRows->BuildingNumber == room.BuildingNumber())
+        return gElementRows->ByRoom.value(room.Number);
     std::vector<TElementRow> rows;
     // A kept statement: the export reads the rows of every room twice.
     environment::ForEachKeptRow(
         room.Project->Database(),
-        QStringLiteral("select BauteilNr, ParentBauteilNr, BauteilTyp, Himmelsrichtung, xmlRefId, UUID, "
-                       "AngrenzArt, AngrenzTemperatur, U_Wert, Lambda, IstRechteckig, Breite, Laenge, "
-                       "BruttoFlaeche, NettoFlaeche, Dicke, IstAbzugsflaeche from Bauteil "
-                       "where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
+        ElementColumns + QStringLiteral("where GebaeudeNr = :Geb and RaumNr = :Raum order by OrdnungsNummer, LfdNr"),
         {{QStringLiteral(":Geb"), room.BuildingNumber()}, {QStringLiteral(":Raum"), room.Number}},
-        [&rows](const QSqlQuery& q) {
-            TElementRow r;
-            r.BauteilNr = SafeVarToInt(q.value(0));
-            r.ParentBauteilNr = SafeVarToBool(q.value(16)) ? SafeVarToInt(q.value(1)) : 0;
-            r.Kind = BauteilKindFromTableType(SafeVarToInt(q.value(2)));
-            r.Orientation = SafeVarToInt(q.value(3));
-            r.XmlRefId = q.value(4).isNull() ? -1 : SafeVarToInt(q.value(4));
-            r.Uuid = q.value(5).toString();
-            r.Adjacency = AdjacencyKindFromTable(SafeVarToInt(q.value(6)));
-            r.AdjacencyTemperature = SafeVarToFloat(q.value(7));
-            r.UValue = SafeVarToFloat(q.value(8));
-            r.Lambda = SafeVarToFloat(q.value(9));
-            r.Rectangular = SafeVarToBool(q.value(10));
-            r.Width = SafeVarToFloat(q.value(11));
-            r.Length = SafeVarToFloat(q.value(12));
-            r.Gross = SafeVarToFloat(q.value(13));
-            r.Net = SafeVarToFloat(q.value(14));
-            r.Thickness = SafeVarToFloat(q.value(15));
-            rows.push_back(r);
-        });
+        [&rows](const QSqlQuery& q) { rows.push_back(ElementRowOf(q)); });
     return rows;
+}
+
+// "xmlRefId" of the room's element row of that number (the first one stored, as the table gives
+// it); -1 when there is none.
+int ParentXmlRefId(const std::vector<TElementRow>& rows, TModelVirRoom& room, int bauteilNr)
+{
+    if (!gElementRows || gElementRows->BuildingNumber != room.BuildingNumber())
+        return GetElementXmlRefId(room.Project->Database(), room.BuildingNumber(), room.Number, bauteilNr);
+    const TElementRow* found = nullptr;
+    for (const TElementRow& r : rows)
+        if (r.BauteilNr == bauteilNr && (!found || r.LfdNr < found->LfdNr))
+            found = &r;
+    return found ? found->XmlRefId : -1;
 }
 
 void WritePresetFields(QDomElement& e, const TPresetFields& fields)
@@ -337,6 +391,9 @@ void TModelVirBuilding::ExportXml(QDomDocument& doc, QDomElement& projectElement
             static_cast<TModelVirSanierung*>(s)->ExportXml(doc, e);
 
     const double perRoom = Project && Project->Rooms.Count() > 0 ? 80.0 / Project->Rooms.Count() : 0.0;
+    std::optional<TBuildingElementRowsScope> elementRows;
+    if (Project)
+        elementRows.emplace(Project->Database(), Number);
     for (int storey : storeys) {
         QDomElement storeyElement = AddChild(doc, e, StoreyTag);
         SetInt(storeyElement, "id", storey);
@@ -392,26 +449,26 @@ void TModelVirRoom::ExportXml(QDomDocument& doc, QDomElement& storeyElement)
 
 void TdmTabellen::ExportComponentRefs(QDomDocument& doc, QDomElement& roomElement, TModelVirRoom& room)
 {
-    const QSqlDatabase db = room.Project->Database();
-    for (const TElementRow& row : ElementRows(room)) {
+    const std::vector<TElementRow> rows = ElementRows(room);
+    for (const TElementRow& row : rows) {
         QDomElement ref = AddChild(doc, roomElement, ComponentRefTag);
         SetInt(ref, "id", TKVRXmlUtils::NextId());
         SetInt(ref, "refId", row.XmlRefId);
         SetInt(ref, "orientation", row.Orientation);
         Set(ref, "compType", GetBauteilKindCode(row.Kind));
         if (row.ParentBauteilNr != 0)
-            SetInt(ref, "parentId", GetElementXmlRefId(db, room.BuildingNumber(), room.Number, row.ParentBauteilNr));
+            SetInt(ref, "parentId", ParentXmlRefId(rows, room, row.ParentBauteilNr));
     }
 }
 
 void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement, TModelVirRoom& room)
 {
-    const QSqlDatabase db = room.Project->Database();
-    for (const TElementRow& row : ElementRows(room)) {
+    const std::vector<TElementRow> rows = ElementRows(room);
+    for (const TElementRow& row : rows) {
         QDomElement parent = storeyElement;
         bool inside = false;
         if (row.ParentBauteilNr != 0) {
-            const int parentId = GetElementXmlRefId(db, room.BuildingNumber(), room.Number, row.ParentBauteilNr);
+            const int parentId = ParentXmlRefId(rows, room, row.ParentBauteilNr);
             const QDomElement found = parentId >= 0 ? FindExportedComponent(storeyElement, QString::number(parentId)) : QDomElement();
             if (!found.isNull()) {
                 parent = found;

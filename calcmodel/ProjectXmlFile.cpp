@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 
 #include <cerrno>
 #include <cstdio>
@@ -72,6 +73,10 @@ bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlI
             return false;
         }
         TElementDataOn elementData(*project);
+        // Every entry of the import is a savepoint of its own: their journal of changed pages is
+        // kept in memory instead of a temporary file written page by page. The connection is the
+        // import's alone and is closed at its end.
+        QSqlQuery(project->Database()).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         try {
             project->NewIdentity();
             project->Name = target.completeBaseName(); // the name the file will have, not the working name

@@ -19,6 +19,7 @@
 
 #include "ADOHelper.h"
 #include "KVRXmlUtils.h"
+#include "KeptStatements.h"
 #include "Numbers.h"
 #include "WriteTransaction.h"
 #include "logger.h"
@@ -89,24 +90,26 @@ bool IsStorageFailure(const QString& text)
 }
 
 // Takes a failed building, circuit or room import back out of the model: every object created
-// since the snapshot leaves every list that refers to it and is freed.
+// since the snapshot leaves every list that refers to it and is freed. While an import runs, the
+// project's lists only grow at their ends, and only objects created after a snapshot leave them
+// again, so the snapshot is the length of each list (a copy of every list per circuit would make
+// the import of a large building quadratic).
 class TCreatedObjects
 {
 public:
     explicit TCreatedObjects(TModelVirProject& project) : FProject(project)
     {
         for (auto* list : Lists())
-            for (TModelVirCore* o : *list)
-                FBefore.insert(o);
+            FBefore.push_back(list->Count());
     }
 
     void Discard()
     {
         std::vector<TModelVirCore*> created;
-        for (auto* list : Lists())
-            for (TModelVirCore* o : *list)
-                if (!FBefore.count(o))
-                    created.push_back(o);
+        const std::vector<TModelVirCoreList*> lists = Lists();
+        for (std::size_t l = 0; l < lists.size(); ++l)
+            for (int i = FBefore[l]; i < lists[l]->Count(); ++i)
+                created.push_back(lists[l]->GetItem(i));
         const std::set<TModelVirCore*> gone(created.begin(), created.end());
         // Survivors first forget the objects that go.
         for (TModelVirCore* o : FProject.Buildings)
@@ -146,7 +149,7 @@ private:
     }
 
     TModelVirProject& FProject;
-    std::set<TModelVirCore*> FBefore;
+    std::vector<int> FBefore; // the length of each list of Lists()
 };
 
 int gIgnored = 0;
@@ -372,12 +375,20 @@ qint64 SubtreeElements(const QDomElement& e)
 }
 
 /// An upper bound of the rows the import of the document may create: every element once, each
-/// special device as often as its (cut) count, and a circuit's room reference as the whole room
-/// again. Counting stops once Limit is passed.
+/// special device as often as its (cut) count, and a circuit's room reference after the first one to
+/// the same room as the whole room again (the first reads the room the storey holds, counted there).
+/// A component of a storey and a radiator of a circuit make rows only through their references and
+/// count there. Counting stops once Limit is passed.
 qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
                     qint64 counted)
 {
     const QString tag = e.tagName();
+    if (tag == ComponentTag || tag == QLatin1String("radiator")) {
+        const QString parent = e.parentNode().toElement().tagName();
+        if ((tag == ComponentTag && (parent == StoreyTag || parent == ComponentTag))
+            || (tag != ComponentTag && parent == QLatin1String("circuit")))
+            return counted;
+    }
     if (tag == QLatin1String("specialdevice"))
         counted += std::clamp(e.attribute(QStringLiteral("count")).toLongLong(), qint64(1), qint64(MaxSpecialDeviceCount));
     else
@@ -387,9 +398,11 @@ qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString
         auto size = roomSizes.find(id);
         if (size == roomSizes.end()) {
             const QDomElement room = FindXmlElementById(doc, RoomTag, id);
-            size = roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
+            // A reference to no room makes no rows, however often it is repeated.
+            roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
+        } else {
+            counted += *size;
         }
-        counted += *size;
     }
     for (QDomElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
         counted = RowsToCreate(doc, c, roomSizes, limit, counted);
@@ -897,12 +910,15 @@ int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roo
     const QSqlDatabase db = room.Project->Database();
     const int gebaeudeNr = room.BuildingNumber();
     const int raumNr = room.Number;
-    const int bauteilNr = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(BauteilNr) from Bauteil where "
-                                                                    "GebaeudeNr = :Geb and RaumNr = :Raum"),
-                                                 {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
-    const int ordnungsNummer = SafeVarToInt(ScalarSql(db, QStringLiteral("select max(OrdnungsNummer) from Bauteil where "
-                                                                         "GebaeudeNr = :Geb and RaumNr = :Raum"),
-                                                      {{"Geb", gebaeudeNr}, {"Raum", raumNr}})) + 1;
+    // The next number and order position of the room in one look at its rows.
+    int bauteilNr = 1;
+    int ordnungsNummer = 1;
+    environment::ForEachKeptRow(
+        db, QStringLiteral("select max(BauteilNr), max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+        {{QStringLiteral(":Geb"), gebaeudeNr}, {QStringLiteral(":Raum"), raumNr}}, [&](const QSqlQuery& q) {
+            bauteilNr = SafeVarToInt(q.value(0)) + 1;
+            ordnungsNummer = SafeVarToInt(q.value(1)) + 1;
+        });
 
     const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
     int katalogId = 0;

@@ -31,7 +31,7 @@ using xmlattr::Set;
 
 QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const char* tag)
 {
-    QDomElement element = doc.createElement(A(tag));
+    QDomElement element = doc.createElement(xmlattr::SharedName(tag));
     parent.appendChild(element);
     return element;
 }
@@ -120,7 +120,7 @@ void TModelVirRadiator::ExportXml(QDomDocument& doc, QDomElement& circuitElement
     Set(e, "name", Bezeichnung);
     Set(e, "guid", GetGuid().ToString());
     Set(e, "type", GetXmlTypeName());
-    Set(e, "limbsCount", QString::number(Gliedanzahl));
+    Set(e, "limbsCount", XmlNumber(Gliedanzahl));
     Set(e, "panelType", PlattenArt);
     Set(e, "DistanceToPump", GetPumpDistanceName());
     Set(e, "accessDimension", Anschlussgroesse);

@@ -186,14 +186,17 @@ int TModelVirRadiator::NextRadiatorNumber()
         TRadiatorNumbers& known = *gNumbers;
         if (known.Connection != db.connectionName())
             known = TRadiatorNumbers{db.connectionName(), 0, QVariant()};
-        QSqlQuery q = ExecSql(db, QStringLiteral("select max(rowid), max(HeizkoerperNr) from Heizkoerper where rowid > :Row"),
-                              {{"Row", known.LastRowId}});
-        if (q.next() && !q.value(0).isNull()) {
-            known.LastRowId = q.value(0).toLongLong();
-            const QVariant added = q.value(1);
-            if (!added.isNull() && (known.MaxNumber.isNull() || SafeVarToInt(added) > SafeVarToInt(known.MaxNumber)))
-                known.MaxNumber = added;
-        }
+        // A kept statement: an import draws a number for every radiator.
+        environment::ForEachKeptRow(
+            db, QStringLiteral("select max(rowid), max(HeizkoerperNr) from Heizkoerper where rowid > :Row"),
+            {{QStringLiteral(":Row"), known.LastRowId}}, [&known](const QSqlQuery& q) {
+                if (q.value(0).isNull())
+                    return;
+                known.LastRowId = q.value(0).toLongLong();
+                const QVariant added = q.value(1);
+                if (!added.isNull() && (known.MaxNumber.isNull() || SafeVarToInt(added) > SafeVarToInt(known.MaxNumber)))
+                    known.MaxNumber = added;
+            });
         Number = known.MaxNumber.isNull() ? 1 : SafeVarToInt(known.MaxNumber) + 1;
         return Number;
     }

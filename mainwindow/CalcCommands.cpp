@@ -1,8 +1,8 @@
 // The two calculation commands of the main window and the result tab's rule of when to calculate.
+// They see the window only as their ICalcCommandHost.
 
-#include "Main.h"
+#include "CalcCommands.h"
 
-#include "PageControl.h"
 #include "QNSettings.h"
 
 #include "CalcContext.h"
@@ -98,12 +98,7 @@ calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation,
 
 } // namespace
 
-void TVireltoMainForm::acCalcAllExecute()
-{
-    CalcAllCircuitsOf(nullptr);
-}
-
-void TVireltoMainForm::CalcAllCircuitsOf(TModelVirBuilding* target)
+void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target)
 {
     if (FCalculating) {
         LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
@@ -112,82 +107,82 @@ void TVireltoMainForm::CalcAllCircuitsOf(TModelVirBuilding* target)
     TModelVirProject* project = calc::CurrentProject();
     if (!project) {
         LogInfo(3, QStringLiteral("Berechnung: kein aktives Projekt --> exit"));
-        CalcError = true;
+        FHost.SetCalcError();
         environment::ApplValues().RenovationMode = false;
         return;
     }
-    CommitPendingEdits();
-    TModelVirBuilding* building = target ? target : CurrentBuilding();
+    FHost.CommitCalcEdits();
+    TModelVirBuilding* building = target ? target : FHost.CalcBuilding();
     if (!building) {
         LogInfo(3, QStringLiteral("Berechnung: building = nil --> exit"));
-        CalcError = true;
+        FHost.SetCalcError();
         environment::ApplValues().RenovationMode = false;
         return;
     }
-    TCalcRun run(FCalculating, calc::CalcProgress(), environment::GetText(txtCalcAllStatus));
-    SetProgress(5);
+    TCalcRun run(FCalculating, FHost.CalcProgress(), environment::GetText(txtCalcAllStatus));
+    FHost.SetCalcProgress(5);
     if (building->Circuits().Count() > 0)
         run.Calculated = building;
-    const bool complete = RunDriver(CalcObserver(), environment::ApplValues().RenovationMode, [building](calc::TCalcDriver& d) {
+    const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, [building](calc::TCalcDriver& d) {
                               return d.CalcBuilding(*building);
                           }) == calc::TCalcOutcome::Done;
     if (!complete) {
         // The building, its plant or one of its circuits is in error: its messages say why.
-        ShowInPage(TPageSlot::Results, TNodeObject{building, nullptr});
-        SetActiveTab(tabResults);
+        FHost.ShowCalcResult(building);
+        FHost.ActivateResultTab();
         LogInfo(5, QStringLiteral("Berechnung ende --> State true"));
-        CalcError = true;
+        FHost.SetCalcError();
         return;
     }
-    if (ShowResults)
-        ShowInPage(TPageSlot::Results, TNodeObject{building, nullptr});
+    if (FHost.ShowsCalcResults())
+        FHost.ShowCalcResult(building);
     QNWriteString(CalcSection, LastBuildingKey, building->GetGuid().ToString());
 }
 
-void TVireltoMainForm::acCalcCircuitExecute()
+void TCalcCommands::CalcCircuit()
 {
     if (FCalculating) {
         LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
         return;
     }
     TModelVirProject* project = calc::CurrentProject();
-    TModelVirBuilding* current = CurrentBuilding();
+    TModelVirBuilding* current = FHost.CalcBuilding();
     if (!project || project->Buildings.Count() == 0 || !current || current->Circuits().Count() == 0)
         return;
-    CommitPendingEdits();
-    TModelVirCircuit* circuit = SelectedCircuit();
+    FHost.CommitCalcEdits();
+    TModelVirCircuit* circuit = FHost.CalcCircuit();
     if (!circuit) {
         auto* first = project->Buildings.Item<TModelVirBuilding>(0);
         if (first->Circuits().Count() == 0)
             return;
         circuit = first->Circuits().Item<TModelVirCircuit>(0);
     }
-    TCalcRun run(FCalculating, calc::CalcProgress(), environment::GetText(txtCalcCircuitStatus));
+    TCalcRun run(FCalculating, FHost.CalcProgress(), environment::GetText(txtCalcCircuitStatus));
     run.Calculated = circuit->Building;
-    SetProgress(5);
+    FHost.SetCalcProgress(5);
     const bool complete =
-        RunDriver(CalcObserver(), false, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); }) ==
+        RunDriver(FHost.CalcObserver(), false, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); }) ==
         calc::TCalcOutcome::Done;
     if (!complete) {
-        ShowInPage(TPageSlot::Results, TNodeObject{circuit->Building, nullptr});
-        SetActiveTab(tabResults);
+        FHost.ShowCalcResult(circuit->Building);
+        FHost.ActivateResultTab();
         LogInfo(5, QStringLiteral("Berechnung ende --> Statebuilding true"));
         return;
     }
-    SetProgress(98);
-    ShowInPage(TPageSlot::Results, TNodeObject{circuit, nullptr});
-    SetActiveTab(tabResults);
-    SetProgress(100);
+    FHost.SetCalcProgress(98);
+    FHost.ShowCalcResult(circuit);
+    FHost.ActivateResultTab();
+    FHost.SetCalcProgress(100);
     QNWriteString(CalcSection, LastCircuitKey, circuit->GetGuid().ToString());
 }
 
-void TVireltoMainForm::ResultTabActivated()
+void TCalcCommands::ResultTabActivated()
 {
-    if (FCalculating || !FTree)
+    TNodeObject object;
+    TModelVirCircuit* nodeCircuit = nullptr;
+    if (FCalculating || !FHost.CalcSelection(object, nodeCircuit))
         return; // a command shows its own result
     TModelVirProject* project = calc::CurrentProject();
-    QTreeWidgetItem* node = FTree->Selected();
-    const TNodeObject object = TreeNodeObject(node);
     TModelVirBuilding* building = nullptr;
     TModelVirCircuit* circuit = nullptr;
     if (object.As<TModelVirProject>()) {
@@ -197,7 +192,7 @@ void TVireltoMainForm::ResultTabActivated()
     } else if (auto* b = object.As<TModelVirBuilding>()) {
         building = b;
     } else {
-        circuit = CircuitOfNode(node, false);
+        circuit = nodeCircuit;
     }
     if (!building && !circuit) {
         environment::ShowInfoBox(QStringLiteral("Fehler"), QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"),
@@ -228,9 +223,9 @@ void TVireltoMainForm::ResultTabActivated()
     if (!calculate)
         return;
     if (building)
-        acCalcAllExecute();
+        CalcAll();
     else
-        acCalcCircuitExecute();
+        CalcCircuit();
 }
 
 } // namespace mainwindow

@@ -355,34 +355,6 @@ void TVireltoMainForm::TreeView1Edited(TTreeNode* node, const QString& text)
             page->NameChanged();
 }
 
-// --- a project made by the start page --------------------------------------------------------------------
-
-bool TVireltoMainForm::CreateProjectWith(const QString& fileName, const std::function<void(TModelVirProject&)>& fill)
-{
-    if (fileName.isEmpty() || IsBusy())
-        return false;
-    TBusyScope busy(*this);
-    CommitPendingEdits();
-    DetachViews();
-    const bool created = calc::CreateProjectFile(fileName);
-    TModelVirProject* project = calc::CurrentProject();
-    if (!created || !project || !project->IsOpen()) {
-        // Without a project the model has told the user why; a file without connection is told here.
-        if (project) {
-            ReleaseProject();
-            environment::ShowErrorBox(environment::GetText(5834));
-        }
-        ShowStartPageFrame();
-        return false;
-    }
-    GenericProjectOpened();
-    if (fill)
-        fill(*project);
-    ShowOpenedProject(project);
-    project->Save(true);
-    return true;
-}
-
 // --- extras and help ----------------------------------------------------------------------------------------
 
 TvPreferenves* TVireltoMainForm::Preferences()

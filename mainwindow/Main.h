@@ -2,10 +2,13 @@
 
 // The main window: project tree on the left, the page control with one input page per kind of
 // model object on the right, menus, tool bar and a status bar with progress. It starts the
-// environment, restores its placement from "QN.ini", owns every page and the flow controller, runs
-// the file commands that decide which project file is open, and stores its placement on closing.
+// environment, restores its placement from "QN.ini", owns every page and the flow controller, hands
+// its file and calculation commands to TFileCommands and TCalcCommands (it is their host), and
+// stores its placement on closing.
 
+#include "CalcCommands.h"
 #include "FileDialogs.h"
+#include "MainFileCommands.h"
 #include "MainImages.h"
 #include "MainPages.h"
 #include "fraTreeView.h"
@@ -60,7 +63,7 @@ private:
     TVireltoMainForm& FForm;
 };
 
-class TVireltoMainForm : public QMainWindow, public ITreeHost {
+class TVireltoMainForm : public QMainWindow, public ITreeHost, private ICalcCommandHost, private IFileCommandHost {
     Q_OBJECT
 public:
     /// The environment start-up; the program's is InitAppData with the executable's name.
@@ -145,22 +148,22 @@ public:
     /// True while a load, a calculation or a file command runs: the commands are disabled.
     bool IsBusy() const { return FBusy > 0; }
 
-    // --- calculation commands --------------------------------------------------------------------------
+    // --- calculation commands (carried out by TCalcCommands, CalcCommands.h) ------------------------------
     /// Calculates every circuit of the building of the tree selection (the project's first building
     /// without one). Sets CalcError when no complete result was reached; shows the result pages
     /// while ShowResults is set.
-    void acCalcAllExecute();
+    void acCalcAllExecute() { FCalcCommands.CalcAll(); }
     /// As acCalcAllExecute for the given building (the tree selection's building for nullptr).
-    void CalcAllCircuitsOf(calc::TModelVirBuilding* building);
+    void CalcAllCircuitsOf(calc::TModelVirBuilding* building) { FCalcCommands.CalcAllCircuitsOf(building); }
     /// Calculates the selected circuit (the first circuit of the first building without one).
-    void acCalcCircuitExecute();
+    void acCalcCircuitExecute() { FCalcCommands.CalcCircuit(); }
     /// True while a calculation command runs; a second one does not start then.
-    bool IsCalculating() const { return FCalculating; }
+    bool IsCalculating() const { return FCalcCommands.IsCalculating(); }
     /// The result tab became the active page: calculates what the selection shows when it was not
     /// calculated last or has changed since ([Calc] Modis).
-    void ResultTabActivated();
+    void ResultTabActivated() { FCalcCommands.ResultTabActivated(); }
     /// The window's receiver of a calculation's progress and tree states.
-    calc::ICalcObserver* CalcObserver() const;
+    calc::ICalcObserver* CalcObserver() const override;
 
     // --- flow and tabs --------------------------------------------------------------------------------
     void SetActiveTab(TTabSheet* tab);
@@ -175,20 +178,20 @@ public:
     void SetInsertCommands(IInsertCommands* commands) { FInsertCommands = commands; }
     IInsertCommands* InsertCommands() const { return FInsertCommands; }
 
-    // --- file commands --------------------------------------------------------------------------------
-    void OpenProject(const QString& fileName);
+    // --- file commands (carried out by TFileCommands, MainFileCommands.h) ----------------------------
+    void OpenProject(const QString& fileName) { FFileCommands.OpenProject(fileName); }
     /// Commits edits, empties tree and pages and closes the open project, so that another part of
     /// the program may work on its file; answers the closed file's name (empty: none was open).
-    QString CloseOpenProject();
-    virtual void OpenDroppedFile(const QString& fileName);
-    void FileNew1Execute();
-    void FileOpen1Execute();
-    void FileSaveAs1Execute();
-    void FileExit1Execute();
-    void mbExampleClick();
-    void acStartPageExecute();
-    void dxBarbtnBackupOfProjektClick();
-    void ConvertDBClick();
+    QString CloseOpenProject() { return FFileCommands.CloseOpenProject(); }
+    virtual void OpenDroppedFile(const QString& fileName) { FFileCommands.OpenDroppedFile(fileName); }
+    void FileNew1Execute() { FFileCommands.FileNew(); }
+    void FileOpen1Execute() { FFileCommands.FileOpen(); }
+    void FileSaveAs1Execute() { FFileCommands.FileSaveAs(); }
+    void FileExit1Execute() { FFileCommands.FileExit(); }
+    void mbExampleClick() { FFileCommands.OpenExample(); }
+    void acStartPageExecute() { FFileCommands.ShowStartPage(); }
+    void dxBarbtnBackupOfProjektClick() { FFileCommands.Backup(); }
+    void ConvertDBClick() { FFileCommands.ConvertDatabase(); }
     void SetFileDialogs(IFileDialogs* dialogs) { FFileDialogs = dialogs; }
     /// The file dialogs the commands show (commands of other subsystems show theirs through it).
     IFileDialogs* FileDialogs() const { return FFileDialogs; }
@@ -196,8 +199,11 @@ public:
     QString ChooseFile(const TFileDialogRequest& request) { return RunFileDialog(request); }
     /// Creates a project file in place of the open project, lets Fill add its objects and shows it;
     /// false (the project file could not be made or opened; the user has been told) shows the start page.
-    bool CreateProjectWith(const QString& fileName, const std::function<void(calc::TModelVirProject&)>& fill);
-    void SetGenericProjectHook(IGenericProjectHook* hook) { FGenericHook = hook; }
+    bool CreateProjectWith(const QString& fileName, const std::function<void(calc::TModelVirProject&)>& fill)
+    {
+        return FFileCommands.CreateProjectWith(fileName, fill);
+    }
+    void SetGenericProjectHook(IGenericProjectHook* hook) { FFileCommands.SetGenericProjectHook(hook); }
     /// Counts the other running instances of the program (the placement moves aside for each).
     void SetInstanceCounter(std::function<int()> counter) { FCountInstances = std::move(counter); }
     /// Runs once when the window is first shown (the program's splash closes there).
@@ -264,6 +270,41 @@ protected:
 
 private:
     class TCalcBridge;
+
+    // --- host of the calculation commands (MainCommandHosts.cpp) ------------------------------------
+    void CommitCalcEdits() override;
+    calc::TModelVirBuilding* CalcBuilding() const override;
+    calc::TModelVirCircuit* CalcCircuit() const override;
+    bool CalcSelection(TNodeObject& object, calc::TModelVirCircuit*& circuit) const override;
+    calc::ICalcProgress* CalcProgress() const override;
+    void SetCalcProgress(double position) override;
+    void ShowCalcResult(calc::TModelVirCore* object) override;
+    void ActivateResultTab() override;
+    void SetCalcError() override;
+    bool ShowsCalcResults() const override;
+
+    // --- host of the file commands (MainCommandHosts.cpp) --------------------------------------------
+    bool FileCommandsBusy() const override;
+    void BeginFileCommand() override;
+    void EndFileCommand() override;
+    bool FileCommandsEnabled() const override;
+    void EnsureProjectPages() override;
+    void CommitFileEdits() override;
+    QString ChooseProjectFile(const TFileDialogRequest& request) override;
+    QString ProjectCaption() const override;
+    void SetProjectCaption(const QString& caption) override;
+    void DetachProjectViews() override;
+    void ClearProjectTree() override;
+    void BuildProjectTree(calc::TModelVirProject* project) override;
+    void EditProjectName() override;
+    void ShowProjectWorkArea() override;
+    void ShowStartFrame() override;
+    void ActivateProjectTab() override;
+    void InitProjectView(const TNodeObject& object) override;
+    void ShowInProjectPage(TPageSlot slot, const TNodeObject& object) override;
+    void ShowFileStatus(const QString& text) override;
+    void CloseWindow() override;
+
     friend class TBusyScope;
     struct TCommandState {
         bool Wanted = true;
@@ -280,23 +321,18 @@ private:
     void EndBusy();
     IMainPage* CreatePage(TPageSlot slot);
     QScrollArea* SlotArea(TPageSlot slot) const;
-    void SetCaptionFromFile(const QString& fileName);
     /// Empties tree and pages, so that nothing refers to the open project any more.
     void DetachViews();
     /// Commits edits, detaches the views and frees the open project (closing its database first).
-    void ReleaseProject();
+    void ReleaseProject() { FFileCommands.ReleaseProject(); }
     /// The steps after a project was made the open one: tree, caption, work area.
-    void ShowOpenedProject(calc::TModelVirProject* project);
+    void ShowOpenedProject(calc::TModelVirProject* project) { FFileCommands.ShowOpenedProject(project); }
     /// The start page with its frame shown.
     void ShowStartPageFrame();
-    /// Opens a copy just made (save as, example house) as the open project; the start page when it
-    /// cannot be opened.
-    void OpenCopiedProject(const QString& fileName);
     QString RunFileDialog(const TFileDialogRequest& request);
-    bool FileIsInUse(const QString& fileName);
     /// The generic model of a project that has just opened: the previous one goes first.
-    void GenericProjectOpened();
-    void GenericProjectRelease();
+    void GenericProjectOpened() { FFileCommands.GenericProjectOpened(); }
+    void GenericProjectRelease() { FFileCommands.GenericProjectRelease(); }
     void BindEditCommands();
     void BindElementCommands();
     /// Cut, copy, paste or clear ("delete") in the focused text field; false when none has the focus.
@@ -346,8 +382,8 @@ private:
     IFileDialogs* FFileDialogs = &FQtFileDialogs;
     IInsertCommands* FInsertCommands = nullptr;
     TElementCommandRunner FElementCommands;
-    IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
-    bool FCalculating = false;
+    TCalcCommands FCalcCommands{*this};
+    TFileCommands FFileCommands{*this};
     QObject* FCommandSender = nullptr;
     TOwnInsertCommands FOwnInsertCommands{*this};
     std::unique_ptr<TvPreferenves> FPreferences;
@@ -381,19 +417,6 @@ calc::TModelVirBuilding* CurrentBuilding();
 /// first circuit when buildingGivesFirst.
 calc::TModelVirCircuit* CircuitOfNode(QTreeWidgetItem* node, bool buildingGivesFirst);
 
-/// Moves a file; with RenameOnCollision an existing target makes a free name " (2)", " (3)", ...
-/// instead; without it an existing target is never replaced and the move fails.
-bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOnCollision);
-
-/// Copies the open project's database into a new file through its own connection (SQLite's
-/// VACUUM INTO), so the copy holds every committed change and never a half-written page. An
-/// existing target is replaced only when the copy succeeded. Error text on failure.
-bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& target, QString* errorText = nullptr);
-
-/// Copies the current project's file into the backup folder under a dated name; the project stays open.
-bool BackupCurrentProject();
-/// Why a project file cannot be worked on (the file or its folder is read-only), in words for the
-/// user; empty when it can be written.
-QString ProjectWriteBlocker(const QString& fileName);
+// ShellMoveFile, CopyOpenDatabase, BackupCurrentProject and ProjectWriteBlocker: MainFileCommands.h.
 
 } // namespace mainwindow

@@ -1,15 +1,12 @@
 // The main window's file commands: new, open, save, save as, copy, convert and close, and files
-// dropped on the window.
+// dropped on the window. They see the window only as their IFileCommandHost.
 
-#include "Main.h"
+#include "MainFileCommands.h"
 #include "MainShared.h"
 
 #include "ProjectFileChecks.h"
 
-#include "PageControl.h"
 #include "QNSettings.h"
-#include "UFlowControll.h"
-#include "vPreferences.h"
 
 #include "FormLog.h"
 
@@ -35,14 +32,10 @@
 #include "logger.h"
 
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -111,27 +104,28 @@ private:
     environment::IMessageDialogs* FPrevious;
 };
 
+// Keeps the window's commands disabled while a file command runs.
+class TCommandScope {
+public:
+    explicit TCommandScope(IFileCommandHost& host) : FHost(host) { FHost.BeginFileCommand(); }
+    ~TCommandScope() { FHost.EndFileCommand(); }
+    TCommandScope(const TCommandScope&) = delete;
+    TCommandScope& operator=(const TCommandScope&) = delete;
+
+private:
+    IFileCommandHost& FHost;
+};
+
 } // namespace
 
 // --- dropped files ----------------------------------------------------------------------------------------------------
 
-void TVireltoMainForm::dragEnterEvent(QDragEnterEvent* event)
+bool TFileCommands::AcceptsDroppedFiles() const
 {
-    if (FFileCommandsEnabled && !IsBusy() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    return FHost.FileCommandsEnabled() && !FHost.FileCommandsBusy();
 }
 
-void TVireltoMainForm::dropEvent(QDropEvent* event)
-{
-    if (!FFileCommandsEnabled || IsBusy())
-        return;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            OpenDroppedFile(url.toLocalFile());
-    event->acceptProposedAction();
-}
-
-void TVireltoMainForm::OpenDroppedFile(const QString& fileName)
+void TFileCommands::OpenDroppedFile(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile() || !fileName.contains(ProjectExtension))
         return;
@@ -141,7 +135,7 @@ void TVireltoMainForm::OpenDroppedFile(const QString& fileName)
         OpenProject(fileName);
 }
 
-bool TVireltoMainForm::FileIsInUse(const QString& fileName)
+bool FileIsInUse(const QString& fileName)
 {
     // A missing file is not in use; opening it says that it is missing.
     return QFileInfo::exists(fileName) && environment::IsFileLocked(fileName);
@@ -149,30 +143,12 @@ bool TVireltoMainForm::FileIsInUse(const QString& fileName)
 
 // --- file commands --------------------------------------------------------------------------------------------------
 
-QString TVireltoMainForm::RunFileDialog(const TFileDialogRequest& request)
+void TFileCommands::SetCaptionFromFile(const QString& fileName)
 {
-    return FFileDialogs ? FFileDialogs->Execute(this, request) : QString();
+    FHost.SetProjectCaption(QFileInfo(fileName).fileName());
 }
 
-void TVireltoMainForm::SetCaptionFromFile(const QString& fileName)
-{
-    setWindowTitle(QFileInfo(fileName).fileName());
-}
-
-void TVireltoMainForm::DetachViews()
-{
-    if (FTree) {
-        FTree->Initialize();
-        FTree->BuildTree(nullptr);
-    }
-    for (auto& [slot, page] : FPages)
-        page->ShowObject({}, nullptr);
-    if (FFlow)
-        FFlow->SetCurrentIndex(-1);
-    UpdateNavButtons();
-}
-
-QString TVireltoMainForm::CloseOpenProject()
+QString TFileCommands::CloseOpenProject()
 {
     calc::TModelVirProject* project = calc::CurrentProject();
     const QString fileName = project ? project->GetFileName() : QString();
@@ -180,45 +156,35 @@ QString TVireltoMainForm::CloseOpenProject()
     return fileName;
 }
 
-void TVireltoMainForm::ReleaseProject()
+void TFileCommands::ReleaseProject()
 {
     if (!calc::CurrentProject())
         return;
-    CommitPendingEdits();
-    DetachViews();
+    FHost.CommitFileEdits();
+    FHost.DetachProjectViews();
     calc::SetCurrentProject(nullptr); // closes the database (and takes the closing backup)
-    setWindowTitle(QString::fromLatin1(environment::ProductWord));
+    FHost.SetProjectCaption(QString::fromLatin1(environment::ProductWord));
 }
 
-void TVireltoMainForm::ShowOpenedProject(TModelVirProject* project)
+void TFileCommands::ShowOpenedProject(TModelVirProject* project)
 {
     // Rows of older versions are brought to the form the pages and the calculation read; the user
     // hears once per opened project that special fittings were converted.
     if (calc::PrepareProjectCircuits(*project))
         environment::ShowInfoBox(QString::fromLatin1(environment::ProductWord), Text(txtFittingsConverted));
-    if (FTree) {
-        FTree->Initialize();
-        SetCaptionFromFile(project->GetFileName());
-        FTree->BuildTree(project);
-    } else {
-        SetCaptionFromFile(project->GetFileName());
-    }
-    ShowWorkArea();
+    FHost.ClearProjectTree();
+    SetCaptionFromFile(project->GetFileName());
+    FHost.BuildProjectTree(project);
+    FHost.ShowProjectWorkArea();
 }
 
-void TVireltoMainForm::ShowStartPageFrame()
-{
-    ShowStartPage();
-    ShowInPage(TPageSlot::Start, {});
-}
-
-void TVireltoMainForm::OpenCopiedProject(const QString& fileName)
+void TFileCommands::OpenCopiedProject(const QString& fileName)
 {
     auto copy = std::make_unique<TModelVirProject>(fileName);
     copy->OpenDatabase();
     if (!copy->IsOpen()) {
         environment::ShowErrorBox(Text(txtCopyNotOpened));
-        ShowStartPageFrame();
+        FHost.ShowStartFrame();
         return;
     }
     calc::SetCurrentProject(std::move(copy));
@@ -229,7 +195,7 @@ void TVireltoMainForm::OpenCopiedProject(const QString& fileName)
     static_cast<void>(opened->Save(true));
 }
 
-void TVireltoMainForm::GenericProjectOpened()
+void TFileCommands::GenericProjectOpened()
 {
     if (!FGenericHook)
         return;
@@ -238,7 +204,7 @@ void TVireltoMainForm::GenericProjectOpened()
     FGenericHook->ConnectHeatPumpManager();
 }
 
-void TVireltoMainForm::GenericProjectRelease()
+void TFileCommands::GenericProjectRelease()
 {
     if (FGenericHook)
         FGenericHook->ReleaseGenericProject();
@@ -264,30 +230,30 @@ QString ProjectWriteBlocker(const QString& fileName)
     return {};
 }
 
-void TVireltoMainForm::OpenProject(const QString& fileName)
+void TFileCommands::OpenProject(const QString& fileName)
 {
-    EnsurePages(); // a project shows in the pages
-    TBusyScope busy(*this);
+    FHost.EnsureProjectPages(); // a project shows in the pages
+    TCommandScope busy(FHost);
     TModelVirProject* old = calc::CurrentProject();
     if (old)
-        CommitPendingEdits();
+        FHost.CommitFileEdits();
     if (!QFileInfo(fileName).isFile()) {
         environment::ShowErrorBox(environment::FormatText(
             Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), fileName, {}, {}));
         if (!old)
-            ShowStartPageFrame();
+            FHost.ShowStartFrame();
         return;
     }
     if (!calc::CheckProjectPathLength(fileName)) {
         if (!old)
-            ShowStartPageFrame();
+            FHost.ShowStartFrame();
         return;
     }
     if (!HasDatabaseHeader(fileName)) {
         LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
         environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
         if (!old)
-            ShowStartPageFrame();
+            FHost.ShowStartFrame();
         return;
     }
     // Every edit is written through at once: a project that cannot be written would fail at each
@@ -296,7 +262,7 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
         LogLine(1, environment::lkError, QStringLiteral("Projekt nicht beschreibbar: ") + fileName);
         environment::ShowErrorBox(cause);
         if (!old)
-            ShowStartPageFrame();
+            FHost.ShowStartFrame();
         return;
     }
     // The file of the open project is opened again: it is closed first.
@@ -331,7 +297,7 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
             environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
         project.reset();
         if (!calc::CurrentProject())
-            ShowStartPageFrame();
+            FHost.ShowStartFrame();
         return;
     }
     ReleaseProject();
@@ -340,8 +306,8 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
     // as after the program's start.
     ResetLastCalculated();
     TModelVirProject* opened = calc::CurrentProject();
-    ShowWorkArea();
-    SetActiveTab(tabAntragsteller);
+    FHost.ShowProjectWorkArea();
+    FHost.ActivateProjectTab();
     // A file of an older program version gets the rated outputs of today's base data.
     if (!opened->IsProjectVersionAtLeast(environment::ProgramVersion()))
         for (TModelVirCore* r : opened->Radiators) {
@@ -349,68 +315,94 @@ void TVireltoMainForm::OpenProject(const QString& fileName)
             if (!radiator->IsRatedOutputCurrent())
                 radiator->LookupRatedOutput(true);
         }
-    InitView(TNodeObject{opened, nullptr});
+    FHost.InitProjectView(TNodeObject{opened, nullptr});
     ShowOpenedProject(opened);
     for (TModelVirCore* b : opened->Buildings)
         for (TModelVirCore* c : static_cast<TModelVirBuilding*>(b)->Circuits())
-            ShowInPage(TPageSlot::Circuit, TNodeObject{c, nullptr});
+            FHost.ShowInProjectPage(TPageSlot::Circuit, TNodeObject{c, nullptr});
     // Stamps program version and change time; a row that was not written is told where it failed.
     static_cast<void>(opened->Save(true));
 }
 
-void TVireltoMainForm::FileNew1Execute()
+void TFileCommands::FileNew()
 {
-    if (IsBusy())
+    if (FHost.FileCommandsBusy())
         return;
-    TBusyScope busy(*this);
+    TCommandScope busy(FHost);
     TFileDialogRequest request;
     request.Save = true;
     request.Title = Text(txtNewProjectTitle, QStringLiteral("Neues Projekt anlegen"));
     request.Folder = environment::Path().ProjektdatenDir;
     request.FileName = calc::UniqueProjectFileName(Text(txtDefaultProjectName, QStringLiteral("Neues Projekt")));
     request.Filter = SaveFilter;
-    QString fileName = RunFileDialog(request);
+    QString fileName = FHost.ChooseProjectFile(request);
     // A path the file cannot have is refused before the open project is let go.
     if (!fileName.isEmpty() && !calc::CheckProjectPathLength(fileName))
         fileName.clear();
     if (!fileName.isEmpty()) {
         const QString previous = calc::CurrentProject() ? calc::CurrentProject()->GetFileName() : QString();
         // The new project replaces the open one: nothing may point at it any more.
-        CommitPendingEdits();
-        DetachViews();
+        FHost.CommitFileEdits();
+        FHost.DetachProjectViews();
         if (!calc::CreateProjectFile(fileName)) {
             if (!calc::CurrentProject()) {
                 // The template could not be copied (the model has said so): the previous project comes back.
                 if (!previous.isEmpty() && QFileInfo::exists(previous))
                     OpenProject(previous);
                 else
-                    ShowStartPageFrame();
+                    FHost.ShowStartFrame();
             } else {
                 ReleaseProject();
                 environment::ShowErrorBox(Text(txtNewNoConnection));
-                ShowStartPageFrame();
+                FHost.ShowStartFrame();
             }
             return;
         }
         GenericProjectOpened();
         TModelVirProject* project = calc::CurrentProject();
         ShowOpenedProject(project);
-        if (FTree)
-            FTree->EditNode(FTree->RootNode()); // the user names the project
+        FHost.EditProjectName(); // the user names the project
     }
     if (TModelVirProject* project = calc::CurrentProject(); project && project->IsOpen())
         static_cast<void>(project->Save(true)); // told where it failed
 }
 
-void TVireltoMainForm::FileOpen1Execute()
+// A project made by the start page.
+bool TFileCommands::CreateProjectWith(const QString& fileName, const std::function<void(TModelVirProject&)>& fill)
 {
-    if (IsBusy())
+    if (fileName.isEmpty() || FHost.FileCommandsBusy())
+        return false;
+    TCommandScope busy(FHost);
+    FHost.CommitFileEdits();
+    FHost.DetachProjectViews();
+    const bool created = calc::CreateProjectFile(fileName);
+    TModelVirProject* project = calc::CurrentProject();
+    if (!created || !project || !project->IsOpen()) {
+        // Without a project the model has told the user why; a file without connection is told here.
+        if (project) {
+            ReleaseProject();
+            environment::ShowErrorBox(environment::GetText(5834));
+        }
+        FHost.ShowStartFrame();
+        return false;
+    }
+    GenericProjectOpened();
+    if (fill)
+        fill(*project);
+    ShowOpenedProject(project);
+    project->Save(true);
+    return true;
+}
+
+void TFileCommands::FileOpen()
+{
+    if (FHost.FileCommandsBusy())
         return;
-    TBusyScope busy(*this);
+    TCommandScope busy(FHost);
     TFileDialogRequest request;
     request.Folder = environment::Path().ProjektdatenDir;
     request.Filter = ProjectFilter;
-    const QString fileName = RunFileDialog(request);
+    const QString fileName = FHost.ChooseProjectFile(request);
     if (!fileName.isEmpty()) {
         TModelVirProject* open = calc::CurrentProject();
         if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName))) {
@@ -424,23 +416,23 @@ void TVireltoMainForm::FileOpen1Execute()
     }
 }
 
-void TVireltoMainForm::FileSaveAs1Execute()
+void TFileCommands::FileSaveAs()
 {
     TModelVirProject* project = calc::CurrentProject();
-    if (IsBusy() || !project)
+    if (FHost.FileCommandsBusy() || !project)
         return;
-    TBusyScope busy(*this);
+    TCommandScope busy(FHost);
     TFileDialogRequest request;
     request.Save = true;
     request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
     request.Folder = environment::Path().ProjektdatenDir;
-    request.FileName = QFileInfo(windowTitle()).completeBaseName();
+    request.FileName = QFileInfo(FHost.ProjectCaption()).completeBaseName();
     request.Filter = SaveFilter;
-    const QString fileName = RunFileDialog(request);
+    const QString fileName = FHost.ChooseProjectFile(request);
     if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()) || !calc::CheckProjectPathLength(fileName))
         return;
     // The copy holds what is still being typed.
-    CommitPendingEdits();
+    FHost.CommitFileEdits();
     QString error;
     if (!CopyOpenDatabase(*project, fileName, &error)) {
         LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + error);
@@ -451,11 +443,11 @@ void TVireltoMainForm::FileSaveAs1Execute()
     OpenCopiedProject(fileName);
 }
 
-void TVireltoMainForm::mbExampleClick()
+void TFileCommands::OpenExample()
 {
-    if (IsBusy())
+    if (FHost.FileCommandsBusy())
         return;
-    TBusyScope busy(*this);
+    TCommandScope busy(FHost);
     const QString name = environment::CurrentLanguage() == QLatin1String("ENG") ? QStringLiteral("ExampleENG.virelto")
                                                                                : QStringLiteral("Beispielhaus.virelto");
     const QString source = QDir(environment::Path().ProgrammdatenDir).filePath(name);
@@ -475,11 +467,11 @@ void TVireltoMainForm::mbExampleClick()
         request.Folder = environment::Path().ProjektdatenDir;
         request.FileName = target;
         request.Filter = SaveFilter;
-        target = RunFileDialog(request);
+        target = FHost.ChooseProjectFile(request);
         if (target.isEmpty())
             return;
     }
-    CommitPendingEdits();
+    FHost.CommitFileEdits();
     // A copy over the open project's own file waits until that file is closed.
     if (TModelVirProject* open = calc::CurrentProject(); open && SameFile(open->GetFileName(), target))
         ReleaseProject();
@@ -488,7 +480,7 @@ void TVireltoMainForm::mbExampleClick()
         LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
         environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), target, {}, {}));
         if (!calc::CurrentProject())
-            ShowStartPageFrame();
+            FHost.ShowStartFrame();
         return;
     }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
@@ -498,37 +490,37 @@ void TVireltoMainForm::mbExampleClick()
     OpenCopiedProject(target);
 }
 
-void TVireltoMainForm::acStartPageExecute()
+void TFileCommands::ShowStartPage()
 {
-    if (IsBusy())
+    if (FHost.FileCommandsBusy())
         return;
     LogLine(3, environment::lkInfo, QStringLiteral("Startseite aufgerufen"));
     ReleaseProject();
-    ShowStartPageFrame();
+    FHost.ShowStartFrame();
 }
 
-void TVireltoMainForm::FileExit1Execute()
+void TFileCommands::FileExit()
 {
-    if (IsBusy())
+    if (FHost.FileCommandsBusy())
         return;
     ReleaseProject();
-    close();
+    FHost.CloseWindow();
 }
 
-void TVireltoMainForm::dxBarbtnBackupOfProjektClick()
+void TFileCommands::Backup()
 {
-    if (!IsBusy())
-        BackupCurrentProject();
+    if (!FHost.FileCommandsBusy())
+        BackupProject([this](const QString& text) { FHost.ShowFileStatus(text); });
 }
 
-void TVireltoMainForm::ConvertDBClick()
+void TFileCommands::ConvertDatabase()
 {
-    if (IsBusy())
+    if (FHost.FileCommandsBusy())
         return;
     TFileDialogRequest request;
     request.Folder = environment::Path().ProjektdatenDir;
     request.Filter = ConvertFilter;
-    const QString fileName = RunFileDialog(request);
+    const QString fileName = FHost.ChooseProjectFile(request);
     if (!fileName.isEmpty()) {
         QString base, ext;
         environment::SplitFileExt(fileName, base, ext);
@@ -600,7 +592,7 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
     return true;
 }
 
-bool BackupCurrentProject()
+bool BackupProject(const std::function<void(const QString& text)>& status)
 {
     TModelVirProject* project = calc::CurrentProject();
     if (!project || !project->IsOpen())
@@ -611,15 +603,14 @@ bool BackupCurrentProject()
     const QString target =
         QDir(folder).filePath(TModelVirProject::BackupFileName(QDateTime::currentDateTime(), project->GetFileName()));
     QString error;
-    TVireltoMainForm* form = MainForm();
     if (!CopyOpenDatabase(*project, target, &error)) {
         LogLine(1, environment::lkError, QStringLiteral("Sicherung fehlgeschlagen: ") + error);
-        if (form)
-            form->ShowStatusText(QStringLiteral("Sicherung fehlgeschlagen: ") + error);
+        if (status)
+            status(QStringLiteral("Sicherung fehlgeschlagen: ") + error);
         return false;
     }
-    if (form)
-        form->ShowStatusText(QStringLiteral("Projekt gesichert: ") + QDir::toNativeSeparators(target));
+    if (status)
+        status(QStringLiteral("Projekt gesichert: ") + QDir::toNativeSeparators(target));
     return true;
 }
 

@@ -231,13 +231,15 @@ void TTFraTreeView1::Initialize()
 }
 
 TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model, std::unique_ptr<TTreeItem> item,
-                                    int objImage, const QString& text, int position)
+                                    int objImage, const QString& text, int position, bool intoView)
 {
     auto* node = new TTreeNode(model, std::move(item), objImage);
     node->setText(0, DisplayName(text));
-    node->setIcon(0, NodeIcon(FImages, objImage, -1));
-    if (!parent)
-        FTree->addTopLevelItem(node);
+    node->setIcon(0, Icon(objImage, -1));
+    if (!parent) {
+        if (intoView)
+            FTree->addTopLevelItem(node);
+    }
     else if (position >= 0)
         parent->insertChild(position, node);
     else
@@ -251,7 +253,16 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
         return;
     node->FStateIndex = stateIndex;
     const QSignalBlocker blocker(FTree);
-    node->setIcon(0, NodeIcon(FImages, node->FObjImage, stateIndex));
+    node->setIcon(0, Icon(node->FObjImage, stateIndex));
+}
+
+const QIcon& TTFraTreeView1::Icon(int objImage, int stateIndex)
+{
+    // A handful of pictures serve every node: each is drawn once and shared, not once per node.
+    QIcon& icon = FIcons[{objImage, stateIndex}];
+    if (icon.isNull())
+        icon = NodeIcon(FImages, objImage, stateIndex);
+    return icon;
 }
 
 void TTFraTreeView1::DeleteNode(QTreeWidgetItem* node)
@@ -281,6 +292,7 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
         TTFraTreeView1* Self;
         ~TRestore()
         {
+            Self->FFilling = false;
             Self->FTree->setUpdatesEnabled(true);
             QApplication::restoreOverrideCursor();
             Self->FHost.ShowProgress(false, QString());
@@ -289,7 +301,11 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
 
     FTree->setUpdatesEnabled(false);
     Initialize();
-    FRoot = AddNode(nullptr, project, nullptr, oiProject, project->Name);
+    FFilling = true;
+    // The nodes are made under a root that is not in the view yet and go into it at once: a node
+    // added to the view's model costs a pass over every index the view keeps (one per expanded
+    // node), which made the fill grow with the square of the rooms.
+    FRoot = AddNode(nullptr, project, nullptr, oiProject, project->Name, -1, false);
     const int rooms = project->Rooms.Count();
     FProgressStep = rooms > 0 ? 100.0 / rooms : 1.0;
     for (TModelVirCore* b : project->Buildings) {
@@ -307,11 +323,18 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
         CheckNodeState(building, buildingNode);
     }
     FHost.ShowProgress(false, QString());
+    FFilling = false;
+    FTree->addTopLevelItem(FRoot);
+    // Open down to the circuits (to the buildings at level 1); rooms stay closed, and what lies in
+    // them has no children to show.
     FTree->expandItem(FRoot);
-    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
-        n->setExpanded(true);
-        if (n->Object().As<TModelVirRoom>() || (level == 1 && n->Object().As<TModelVirCircuit>()))
-            n->setExpanded(false);
+    for (int b = 0; b < FRoot->childCount(); ++b) {
+        QTreeWidgetItem* buildingNode = FRoot->child(b);
+        buildingNode->setExpanded(true);
+        if (level == 1)
+            continue;
+        for (int c = 0; c < buildingNode->childCount(); ++c)
+            buildingNode->child(c)->setExpanded(true);
     }
     FTree->setUpdatesEnabled(true);
     SelectNode(FRoot);
@@ -385,7 +408,9 @@ TTreeNode* TTFraTreeView1::AddRadiatorGroupNode(TTreeNode* roomNode, int index, 
         SetState(node, 3);
     }
     auto* last = static_cast<TTreeNode*>(roomNode->child(roomNode->childCount() - 1));
-    if (show && last != Selected())
+    // While the whole tree is filled its nodes are not in the view yet (the fill ends on the
+    // project's node): the empty group is shown in its page, not selected.
+    if (show && !FFilling && last != Selected())
         SelectNode(last);
     if (auto* group = last->Object().As<TTreeItemRadiator>()) {
         if (show) {
@@ -554,15 +579,14 @@ void TTFraTreeView1::ShowState(TTreeItemRadiator* group)
 
 TTreeNode* TTFraTreeView1::NodeAtPoint(int x, int y) const
 {
-    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
-        QRect row = FTree->visualItemRect(n);
-        if (row.isEmpty())
-            continue;
-        row.setLeft(0);
-        row.setRight(FTree->viewport()->width());
-        if (x >= row.left() && x <= row.right() + 1 && y >= row.top() && y <= row.bottom() + 1)
-            return n;
-    }
+    // A row takes the whole width and the pixel below it (where the next row starts, the upper one
+    // wins). Asked of the view, not by walking the nodes: each node's rectangle is a search of the
+    // view's rows, and a hint over a widely opened tree of thousands of rooms took seconds.
+    if (!FRoot || x < 0 || x > FTree->viewport()->width() + 1)
+        return nullptr;
+    for (const int rowY : {y - 1, y})
+        if (auto* node = dynamic_cast<TTreeNode*>(FTree->itemAt(QPoint(0, rowY))))
+            return node;
     return nullptr;
 }
 

@@ -9,11 +9,13 @@
 
 #include "Guid.h"
 
+#include <QIcon>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QDropEvent;
@@ -270,8 +272,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A top-level node goes into the view unless intoView is false (the caller adds it later).
     TTreeNode* AddNode(QTreeWidgetItem* parent, calc::TModelVirCore* model, std::unique_ptr<TTreeItem> item,
-                       int objImage, const QString& text, int position = -1);
+                       int objImage, const QString& text, int position = -1, bool intoView = true);
+    // The node picture of an object picture with a state picture (-1: none), drawn once.
+    const QIcon& Icon(int objImage, int stateIndex);
     // A node of the object under its name, with its check state; opened for editing when edit.
     TTreeNode* AddObjectNode(QTreeWidgetItem* parent, calc::TModelVirCore* object, int objImage, bool edit);
     void SetState(TTreeNode* node, int stateIndex);
@@ -285,6 +290,7 @@ private:
 
     ITreeHost& FHost;
     const TMainImages& FImages;
+    std::map<std::pair<int, int>, QIcon> FIcons;
     QTreeWidget* FTree;
     calc::TModelVirProject* FProject = nullptr;
     TTreeNode* FRoot = nullptr;
@@ -294,6 +300,7 @@ private:
     QMenu* FPopup = nullptr;
     bool FPopupFilled = false;
     bool FPasteMoves = false;
+    bool FFilling = false; // BuildTree is making the nodes outside the view
 };
 
 } // namespace mainwindow

@@ -9,6 +9,7 @@
 #include "modVirRoom.h"
 
 #include "ApplData.h"
+#include "HelperThread.h"
 #include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
@@ -19,10 +20,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <typeinfo>
 
 using namespace calc;
@@ -97,6 +105,10 @@ TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
         if (FPrint)
             FPrint();
     });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!FBuildingPages)
+            LoadShownPage();
+    });
 }
 
 QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
@@ -161,8 +173,58 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
         environment::Log().Write(2, environment::lkError, QStringLiteral("htmlCode = nil"));
         return;
     }
+    if (!FBuildingPages && browser->parentWidget() == PageControl1->currentWidget()) {
+        FPendingPages.remove(browser);
+        SetBrowserHtml(browser, report->Text());
+        return;
+    }
+    // Emptied, so that the browser never holds the page of an object shown before.
+    ++FPageNumbers[browser]; // a page still being read for it is no longer wanted
+    FPendingPages.insert(browser, report->Text());
+    if (!browser->document()->isEmpty())
+        browser->clear();
+}
+
+void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
+{
     try {
-        browser->setHtml(report->Text());
+        // Parsing and styling make most of a page's load: they run on a document of the browser's
+        // settings in a helper thread while the window repaints; the browser then shows that
+        // document and lays it out in its own steps.
+        const unsigned number = ++FPageNumbers[browser];
+        const QTextDocument* settings = browser->document();
+        std::promise<QTextDocument*> promise;
+        std::future<QTextDocument*> parsed = promise.get_future();
+        QThread* here = QThread::currentThread();
+        std::thread parser = environment::StartHelperThread(
+            [&promise, &html, here, font = settings->defaultFont(), option = settings->defaultTextOption(),
+             margin = settings->documentMargin()] {
+                try {
+                    auto document = std::make_unique<QTextDocument>();
+                    document->setUndoRedoEnabled(false);
+                    document->setDefaultFont(font);
+                    document->setDefaultTextOption(option);
+                    document->setDocumentMargin(margin);
+                    document->setHtml(html);
+                    document->moveToThread(here);
+                    promise.set_value(document.release());
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+            });
+        const QPointer<QTextBrowser> alive(browser);
+        while (parsed.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        parser.join();
+        std::unique_ptr<QTextDocument> document(parsed.get());
+        // Meanwhile the frame may have gone, or the browser been given a newer page.
+        if (!alive || FPageNumbers.value(browser) != number)
+            return;
+        // The browser deletes its own first document itself; a document given to it stays its giver's.
+        QTextDocument* previous = browser->document();
+        std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
+        document->setParent(browser);
+        browser->setDocument(document.release());
         if (FHtmlLoaded)
             FHtmlLoaded(*browser);
     } catch (const std::exception& e) {
@@ -170,6 +232,19 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
                                  QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
                                      QString::fromLatin1(typeid(e).name()));
     }
+}
+
+void TFrmResult::LoadShownPage()
+{
+    QWidget* shown = PageControl1->currentWidget();
+    for (auto it = FPendingPages.begin(); it != FPendingPages.end(); ++it)
+        if (it.key()->parentWidget() == shown) {
+            const QString html = std::move(it.value());
+            QTextBrowser* browser = it.key();
+            FPendingPages.erase(it);
+            SetBrowserHtml(browser, html);
+            return;
+        }
 }
 
 void TFrmResult::LinkClicked(const QUrl& url)
@@ -183,6 +258,24 @@ void TFrmResult::LinkClicked(const QUrl& url)
 }
 
 void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
+{
+    {
+        const QScopedValueRollback<bool> filling(FBuildingPages, true);
+        FillCircuitPages(circuit);
+    }
+    LoadShownPage();
+}
+
+void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
+{
+    {
+        const QScopedValueRollback<bool> filling(FBuildingPages, true);
+        FillBuildingPages(building);
+    }
+    LoadShownPage();
+}
+
+void TFrmResult::FillCircuitPages(TModelVirCircuit* circuit)
 {
     if (!circuit) {
         FShownGuid.clear();
@@ -232,7 +325,7 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
     }
 }
 
-void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
+void TFrmResult::FillBuildingPages(TModelVirBuilding* building)
 {
     if (!building) {
         FShownGuid.clear();
@@ -249,8 +342,8 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
     lbSubTitle->setText(Txt(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") + building->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
-    // The pages of a large building take a while each: between them the window repaints (no user
-    // input is taken meanwhile).
+    // The texts of a large building's pages take a while each: between them the window repaints (no
+    // user input is taken meanwhile). The shown tab's page is loaded after the last one.
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
     auto letRepaint = [&sinceRepaint] {

@@ -3,11 +3,15 @@
 // The result frame on the main window's tab "Ergebnis": four browser pages (heat load, radiator
 // overview, valve settings, renovation evaluation) built from a calculated circuit or building.
 // Links in the pages ("virelto:" + GUID + page) select their object and open its page.
+// A page costs its browser far more than its text (parsing, styles, layout): only the shown tab's
+// browser gets its page at once; the others keep their text until their tab is opened. A page is
+// read into its document in a helper thread while the window repaints.
 
 #include "MainPages.h"
 #include "ResultLinks.h"
 #include "ResultTables.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,6 +39,8 @@ public:
     void TranslateCaptions();
     void ShowCircuitResult(calc::TModelVirCircuit* circuit);
     void ShowBuildingResult(calc::TModelVirBuilding* building);
+    /// The page for that browser: given to it now when its tab is the shown one (and no page is
+    /// being built), else kept until its tab is opened; the browser is emptied meanwhile.
     void LoadHtml(QTextBrowser* browser, const THtmlReport* report);
 
     /// Where the links of the pages go; not owned (nullptr: links do nothing).
@@ -65,6 +71,11 @@ private:
     QTextBrowser* NewBrowser(QWidget* page, const char* name);
     void SetRenovationTabVisible(bool visible);
     void LinkClicked(const QUrl& url);
+    void FillCircuitPages(calc::TModelVirCircuit* circuit);
+    void FillBuildingPages(calc::TModelVirBuilding* building);
+    void SetBrowserHtml(QTextBrowser* browser, const QString& html);
+    /// Gives the shown tab's browser the page kept for it, if any.
+    void LoadShownPage();
 
     TResultTables FTables;
     IResultNavigation* FNavigation = nullptr;
@@ -72,6 +83,9 @@ private:
     std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
     std::function<void(const QTextBrowser&)> FHtmlLoaded;
     QString FShownGuid;
+    QHash<QTextBrowser*, QString> FPendingPages; // pages of browsers whose tab was not open
+    QHash<QTextBrowser*, unsigned> FPageNumbers; // counts each browser's pages, so a late one is dropped
+    bool FBuildingPages = false;                 // inside Show*Result: tab changes load nothing yet
 };
 
 /// The result frame as the main window's page in the slot "Results".

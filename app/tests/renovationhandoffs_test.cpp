@@ -269,6 +269,12 @@ TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalc
     ASSERT_NE(page, nullptr);
     results::TFrmResult* frame = page->Frame();
     auto comparisonShown = [frame] { return frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung)); };
+    // The comparison as the user reads it: its tab clicked (a tab's page is loaded when it opens).
+    auto comparisonText = [frame] {
+        QTabBar* tabs = frame->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(frame->PageControl1->indexOf(frame->tabSanierung)).center());
+        return frame->htmlSanierung->toPlainText();
+    };
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
     EXPECT_TRUE(comparisonShown());
 
@@ -278,7 +284,7 @@ TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalc
     const QString title = frame->lbSubTitle->text();
     EXPECT_TRUE(title.contains(circuit->Name)) << title.toStdString();
     EXPECT_TRUE(comparisonShown());
-    const QString comparison = frame->htmlSanierung->toPlainText();
+    const QString comparison = comparisonText();
     ASSERT_FALSE(comparison.isEmpty());
 
     // The plant assistant on the original building, cancelled at once.
@@ -294,7 +300,7 @@ TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalc
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
     EXPECT_EQ(frame->lbSubTitle->text(), title);
     EXPECT_TRUE(comparisonShown());
-    EXPECT_EQ(frame->htmlSanierung->toPlainText(), comparison);
+    EXPECT_EQ(comparisonText(), comparison);
     Picture("window_variant_comparison_again");
 }
 

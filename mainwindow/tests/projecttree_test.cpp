@@ -146,6 +146,111 @@ TEST_F(MainTree, ExpansionLevelFromTheSettingsFile)
     }
 }
 
+// The tree is filled outside the view and opened down to the circuits: every node must still be
+// there in order, a room the user opens shows its children, and an object inside a closed room is
+// found and selected (result links and other pages select through SelectObject).
+TEST_F(MainTree, EveryNodeOfAnOpenedProjectIsThereAndAClosedRoomOpensAndIsSearched)
+{
+    // Circuit 1: four radiators (two groups), one, none (an empty group); circuit 2: an unheated
+    // room and one with two radiators; circuit 3 without rooms.
+    const QString file = MakeProjectFile(QStringLiteral("Gross"), {{4, 1, 0}, {-1, 2}, {}});
+    TRecordingPage*& radiatorPage = InstallPage(TPageSlot::Radiators);
+    StartForm();
+    Form->OpenProject(file);
+
+    QStringList names = TreeLines();
+    names.replaceInStrings(QRegularExpression(QStringLiteral(" \\[-?\\d\\]$")), QString());
+    const QStringList expected{
+        QStringLiteral("Gross"),          QStringLiteral("  Haus Müller"),    QStringLiteral("    Heizkreis 1"),
+        QStringLiteral("      Raum 1"),   QStringLiteral("        Bauteile"), QStringLiteral("        Heizkörper"),
+        QStringLiteral("        Heizkörper"), QStringLiteral("      Raum 2"), QStringLiteral("        Bauteile"),
+        QStringLiteral("        Heizkörper"), QStringLiteral("      Raum 3"), QStringLiteral("        Bauteile"),
+        QStringLiteral("        Heizkörper"), QStringLiteral("    Heizkreis 2"), QStringLiteral("      Raum 4"),
+        QStringLiteral("      Raum 5"),   QStringLiteral("        Bauteile"), QStringLiteral("        Heizkörper"),
+        QStringLiteral("    Heizkreis 3")};
+    EXPECT_EQ(names, expected);
+
+    TTFraTreeView1* frame = Form->TreeFrame();
+    QTreeWidget* tree = frame->TreeView1();
+    TTreeNode* building = Child(frame->RootNode(), 0);
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(frame->RootNode()->isExpanded());
+    EXPECT_TRUE(building->isExpanded());
+    TTreeNode* room1 = Child(Child(building, 0), 0);
+    TTreeNode* room5 = Child(Child(building, 1), 1);
+    ASSERT_NE(room1, nullptr);
+    ASSERT_NE(room5, nullptr);
+    for (TTreeNode* circuit : {Child(building, 0), Child(building, 1)}) {
+        EXPECT_TRUE(circuit->isExpanded()) << circuit->text(0).toStdString();
+        for (int r = 0; r < circuit->childCount(); ++r)
+            EXPECT_FALSE(Child(circuit, r)->isExpanded()) << Child(circuit, r)->text(0).toStdString();
+    }
+    // Each group covers its three radiators: the fourth radiator is in the second group.
+    auto* firstRoom = room1->Object().As<calc::TModelVirRoom>();
+    ASSERT_NE(firstRoom, nullptr);
+    ASSERT_EQ(firstRoom->Radiators().Count(), 4);
+    EXPECT_EQ(frame->FindNode(firstRoom->Radiators().GetItem(2)), Child(room1, 1));
+    EXPECT_EQ(frame->FindNode(firstRoom->Radiators().GetItem(3)), Child(room1, 2));
+
+    // The user opens room 1 with the keyboard: its element list and radiator groups show.
+    ClickNode(room1);
+    ASSERT_EQ(frame->Selected(), room1);
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_TRUE(room1->isExpanded());
+    for (int i = 0; i < room1->childCount(); ++i)
+        EXPECT_FALSE(tree->visualItemRect(room1->child(i)).isEmpty()) << i;
+
+    // A radiator of the closed room 5 is found and selected; the radiator tab shows its group.
+    EXPECT_FALSE(room5->isExpanded());
+    auto* lastRoom = room5->Object().As<calc::TModelVirRoom>();
+    ASSERT_NE(lastRoom, nullptr);
+    ASSERT_EQ(lastRoom->Radiators().Count(), 2);
+    frame->SelectObject(lastRoom->Radiators().GetItem(1));
+    EXPECT_EQ(frame->Selected(), Child(room5, 1));
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabHeizkoerper"));
+    ASSERT_NE(radiatorPage, nullptr);
+    ASSERT_FALSE(radiatorPage->Shown.empty());
+    EXPECT_EQ(radiatorPage->Shown.back().Item, Child(room5, 1)->Item.get());
+    // And the closed room itself, from another branch.
+    frame->SelectObject(lastRoom);
+    EXPECT_EQ(frame->Selected(), room5);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
+}
+
+// The node under a point (hints, popup menu, drops) is the row's across the whole width, and the
+// pixel below a row still belongs to it; nothing is found outside the rows or beside the view.
+TEST_F(MainTree, TheNodeAtAPointIsTheRowAcrossTheWholeWidthWithThePixelBelowIt)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Punkte"), {{2, 1}, {-1, 4}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* frame = Form->TreeFrame();
+    QTreeWidget* tree = frame->TreeView1();
+    tree->expandAll();
+    QApplication::processEvents();
+    const int width = tree->viewport()->width();
+    // Every shown row in order, from its top to the pixel below it.
+    QList<std::pair<TTreeNode*, QRect>> rows;
+    for (TTreeNode* n = frame->RootNode(); n; n = TTFraTreeView1::NextNode(n))
+        if (const QRect rect = tree->visualItemRect(n); !rect.isEmpty())
+            rows.push_back({n, rect});
+    ASSERT_GT(rows.size(), 10);
+    const int below = rows.back().second.bottom() + 3;
+    ASSERT_LT(below, tree->viewport()->height()) << "the view shows every row and space below them";
+    for (int y = -2; y <= below; ++y) {
+        TTreeNode* expected = nullptr;
+        for (const auto& [node, rect] : rows)
+            if (y >= rect.top() && y <= rect.bottom() + 1) {
+                expected = node;
+                break;
+            }
+        for (const int x : {0, 3, width / 2, width + 1})
+            EXPECT_EQ(frame->NodeAtPoint(x, y), expected) << "x " << x << " y " << y;
+        EXPECT_EQ(frame->NodeAtPoint(-1, y), nullptr) << y;
+        EXPECT_EQ(frame->NodeAtPoint(width + 2, y), nullptr) << y;
+    }
+}
+
 TEST_F(MainTree, PreviousNodeIsTheParentOrThePreviousSibling)
 {
     const QString file = MakeProjectFile(QStringLiteral("Navigation"), {{1, 1}});

@@ -13,14 +13,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextTable>
 #include <QTextDocument>
+
+#include <map>
 
 using namespace results;
 
@@ -54,6 +59,14 @@ bool ClickText(QTextBrowser& browser, const QString& text)
                 return true;
             }
     return false;
+}
+
+// Opens a result tab as the user does, by a click on it; its page is loaded when it opens.
+void OpenTab(TFrmResult& frame, QWidget* tab)
+{
+    QTabBar* bar = frame.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame.PageControl1->indexOf(tab)).center());
+    EXPECT_EQ(frame.PageControl1->currentWidget(), tab) << tab->objectName().toStdString();
 }
 
 class ResultFrame : public restest::TResultsFixture
@@ -121,6 +134,7 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
         }
     }
     EXPECT_EQ(roomLinks, 7);
+    OpenTab(frame, frame.tabEinstellVentile);
     int radiatorLinks = 0;
     for (const auto& [href, text] : Anchors(*frame.htmlVentile))
         if (calc::TModelVirRadiator* radiator = project->FindRadiator(ParseResultLink(href).Guid)) {
@@ -135,6 +149,7 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
 
     // A click on a room link selects the room and opens its page.
     auto* living = project->Rooms.Item<calc::TModelVirRoom>(0);
+    OpenTab(frame, frame.tabHeizlast);
     QApplication::processEvents();
     ASSERT_TRUE(ClickText(*frame.htmlHeizLast, living->Name));
     EXPECT_EQ(navigation.Steps, (QStringList{QStringLiteral("select ") + living->Name,
@@ -218,9 +233,15 @@ TEST_F(ResultFrame, BuildingResultOfAnOrdinaryBuildingHoldsTheMessagesOnly)
     ASSERT_TRUE(project);
     auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
     TFrmResult frame;
+    std::map<QString, int> loads;
+    frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
     frame.Initialize();
     frame.ShowBuildingResult(building);
     EXPECT_EQ(frame.lbSubTitle->text(), QStringLiteral("Ergebnisse für das Gebäude \"") + building->Name + u'"');
+    OpenTab(frame, frame.tabEinstellVentile);
+    OpenTab(frame, frame.TabRaum);
+    // The pages checked below were given to their browsers; the overview belongs to variants only.
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}, {QStringLiteral("htmlVentile"), 1}}));
     // One circuit: no building sums and, without being a variant, no tables of circuits.
     EXPECT_FALSE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Summen des Gebäudes")));
     EXPECT_FALSE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Einstellwerte der Heizkörperventile")));
@@ -259,7 +280,121 @@ TEST_F(ResultFrame, TypedNamesStayText)
     ASSERT_EQ(anchors.size(), 1);
     EXPECT_EQ(ParseResultLink(anchors.at(0).first).Guid, room->GetGuid());
     EXPECT_EQ(anchors.at(0).second, room->Name);
+    OpenTab(frame, frame.tabEinstellVentile);
     EXPECT_TRUE(frame.htmlVentile->toPlainText().contains(circuit->Name));
+}
+
+// Only the shown tab's browser gets its page at once; another tab's page is loaded when the user
+// opens it, once, and a page not yet opened is replaced by the next object's, never shown stale.
+TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
+{
+    calc::TModelVirCircuit* first = AddCircuit();
+    first->Name = QStringLiteral("Heizkreis Nord");
+    calc::TModelVirRoom* north = AddRoom(first);
+    north->Name = QStringLiteral("Bad Nord");
+    AddRadiator(north);
+    calc::TModelVirCircuit* second = AddCircuit();
+    second->Name = QStringLiteral("Heizkreis Süd");
+    calc::TModelVirRoom* south = AddRoom(second);
+    south->Name = QStringLiteral("Bad Süd");
+    AddRadiator(south);
+    TFrmResult frame;
+    std::map<QString, int> loads;
+    frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
+    frame.Initialize();
+    frame.resize(1100, 650);
+
+    frame.ShowCircuitResult(first);
+    EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Nord")));
+    EXPECT_TRUE(frame.htmlVentile->toPlainText().isEmpty()) << "a hidden tab waits until it is opened";
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
+
+    // The next circuit before the valve tab was ever opened: the tab shows that circuit only.
+    frame.ShowCircuitResult(second);
+    OpenTab(frame, frame.tabEinstellVentile);
+    const QString valves = frame.htmlVentile->toPlainText();
+    EXPECT_TRUE(valves.contains(QStringLiteral("Heizkreis Süd")));
+    EXPECT_FALSE(valves.contains(QStringLiteral("Nord")));
+    EXPECT_EQ(loads[QStringLiteral("htmlVentile")], 1);
+    // Opened again, the tab keeps its page rather than loading it anew.
+    OpenTab(frame, frame.tabHeizlast);
+    OpenTab(frame, frame.tabEinstellVentile);
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}, {QStringLiteral("htmlVentile"), 1}}));
+
+    // The valve tab open, the first circuit again: the open tab at once, the heat-load tab emptied
+    // of the second circuit's page until it is opened.
+    frame.ShowCircuitResult(first);
+    EXPECT_TRUE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Heizkreis Nord")));
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().isEmpty());
+    OpenTab(frame, frame.tabHeizlast);
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Nord")));
+    EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Süd")));
+}
+
+// A page that takes its browser a while to read is read beside the window, which goes on handling
+// its timers and repaints meanwhile; the browser then holds the whole page.
+// A page of 400 tables of 20 rows, which takes its browser about a second to read.
+THtmlReport LargePage()
+{
+    THtmlReport report;
+    report.BeginPage(TResultTables::StyleSheetPath());
+    for (int table = 0; table < 400; ++table) {
+        report.BeginTable();
+        for (int row = 0; row < 20; ++row) {
+            report.Add(QStringLiteral("<tr class=\"vr\">"));
+            for (int cell = 0; cell < 4; ++cell)
+                report.AddCell(QStringLiteral("vr_mld_id_bezeichnung"), QStringLiteral("Raum %1-%2").arg(table).arg(row), 1);
+            report.Add(QStringLiteral("</tr>"));
+        }
+        report.EndTable();
+    }
+    report.EndPage();
+    return report;
+}
+
+TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    const THtmlReport report = LargePage();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+    QElapsedTimer took;
+    took.start();
+    frame.LoadHtml(frame.htmlHeizLast, &report);
+    timer.stop();
+    EXPECT_GT(ticks, 0) << "no event in " << took.elapsed() << " ms";
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum 399-19")));
+    EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
+}
+
+// A newer page given to the browser while a large one is still being read wins: the large one,
+// done later, is dropped.
+TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    THtmlReport newer;
+    newer.BeginPage(TResultTables::StyleSheetPath());
+    newer.AddContext(QStringLiteral("Die neuere Seite"));
+    newer.EndPage();
+    bool given = false;
+    QTimer::singleShot(0, &frame, [&] {
+        frame.LoadHtml(frame.htmlHeizLast, &newer);
+        given = true;
+    });
+    const THtmlReport large = LargePage();
+    frame.LoadHtml(frame.htmlHeizLast, &large);
+    ASSERT_TRUE(given) << "the window handled no event during the load";
+    EXPECT_EQ(frame.htmlHeizLast->toPlainText().trimmed(), QStringLiteral("Die neuere Seite"));
 }
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most

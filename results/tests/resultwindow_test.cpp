@@ -28,6 +28,14 @@ using namespace results;
 
 namespace {
 
+// Opens a result tab as the user does, by a click on it; its page is loaded when it opens.
+void OpenTab(TFrmResult& frame, QWidget* tab)
+{
+    QTabBar* bar = frame.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame.PageControl1->indexOf(tab)).center());
+    EXPECT_EQ(frame.PageControl1->currentWidget(), tab) << tab->objectName().toStdString();
+}
+
 class ResultWindow : public maintest::TMainFixture
 {
 protected:
@@ -56,6 +64,7 @@ TEST_F(ResultWindow, LinksSelectTheirObjectAndOpenItsPage)
     form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{circuit, nullptr});
     auto* valves = form->findChild<QTextBrowser*>(QStringLiteral("htmlVentile"));
     ASSERT_NE(valves, nullptr);
+    OpenTab(*page->Frame(), page->Frame()->tabEinstellVentile);
     EXPECT_TRUE(valves->toPlainText().contains(QStringLiteral("Raum 2")));
 
     // The room's link, as the browser reports a click on it.
@@ -164,8 +173,11 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
         if (!page)
             return shown;
         TFrmResult* frame = page->Frame();
+        OpenTab(*frame, frame->tabEinstellVentile);
         shown.Valves = frame->htmlVentile->toPlainText();
         shown.ComparisonTab = frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung));
+        if (shown.ComparisonTab)
+            OpenTab(*frame, frame->tabSanierung);
         shown.Comparison = frame->htmlSanierung->toPlainText();
         return shown;
     };
@@ -203,8 +215,9 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
     EXPECT_EQ(radiator->PresettingText, presetting);
 }
 
-// "Alle Heizkreise berechnen" on a renovation variant of several circuits: each of the four pages is
-// given to its browser once, and the overview holds every circuit's rooms.
+// "Alle Heizkreise berechnen" on a renovation variant of several circuits: the shown tab's page is
+// given to its browser once, each other page once when its tab is opened, and the overview holds
+// every circuit's rooms.
 TEST_F(ResultWindow, CalculatingAVariantBuildsEachPageOnce)
 {
     const QString file = Temp.filePath(QStringLiteral("Projekte/Variante.virelto"));
@@ -259,6 +272,11 @@ TEST_F(ResultWindow, CalculatingAVariantBuildsEachPageOnce)
 
     form->acCalcAllExecute();
 
+    TFrmResult& frame = *page->Frame();
+    EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
+    for (QWidget* tab : {frame.TabRaum, frame.tabEinstellVentile, frame.tabSanierung, frame.tabHeizlast, frame.TabRaum})
+        OpenTab(frame, tab);
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("HTMLRaum"), 1},
                                              {QStringLiteral("htmlHeizLast"), 1},
                                              {QStringLiteral("htmlSanierung"), 1},

@@ -1,0 +1,116 @@
+#pragma once
+
+// The generated project of the scaling benchmarks: one building (a renovation variant) with a plant,
+// circuits of twenty rooms, two panel radiators and a wall with a window per room. Shared by
+// scale_bench and window_bench, so that both measure the same file.
+
+#include "CodeMappings.h"
+#include "modBuilding.h"
+#include "modPlant.h"
+#include "modVirBauteil.h"
+#include "modVirCircuit.h"
+#include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "Guid.h"
+#include "WriteTransaction.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+namespace benchscale {
+
+constexpr int roomsPerCircuit = 20;
+constexpr int radiatorsPerRoom = 2;
+
+// Makes the project file with that many rooms and leaves it the current project; its building, or
+// nullptr when a step failed. Needs the program's data folder (the template) and the base data
+// connection of the calculation environment (the radiators' rated outputs).
+inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms)
+{
+    using namespace calc;
+    if (!CreateProjectFile(file))
+        return nullptr;
+    TModelVirProject* project = CurrentProject();
+    auto* building = project->NewOwned<TModelVirBuilding>();
+    building->ResetAsNew();
+    building->Name = QStringLiteral("Variante");
+    building->Sanierungsalternative = true;
+    if (!building->Insert())
+        return nullptr;
+    environment::TWriteTransaction transaction(project->Database());
+    auto* plant = project->NewOwned<TModelVirPlant>();
+    plant->AddToBuilding(building);
+    plant->MaxTemper = 90.0;
+    if (!plant->Insert())
+        return nullptr;
+    const int wall = BauteilKindToTableType(bkAW);
+    const int window = BauteilKindToTableType(bkAF);
+    int xmlRefId = 0;
+    TModelVirCircuit* circuit = nullptr;
+    for (int r = 0; r < rooms; ++r) {
+        if (r % roomsPerCircuit == 0) {
+            circuit = project->NewOwned<TModelVirCircuit>();
+            circuit->AddToBuilding(building);
+            if (!circuit->Insert())
+                return nullptr;
+            circuit->MaxLaenge = 40 + 5 * (r / roomsPerCircuit % 10);
+            if (!circuit->Save(false))
+                return nullptr;
+        }
+        auto* room = project->NewOwned<TModelVirRoom>();
+        room->Circuit = circuit;
+        circuit->Rooms().Add(room);
+        room->Number = r + 1;
+        room->Name = QStringLiteral("Raum %1").arg(r + 1);
+        room->GrundFlaeche = 12.0 + r % 20;
+        room->NormHeizlast = 600.0 + 40.0 * (r % 20);
+        room->NormInnenTemperatur = 20;
+        room->Beheizt = true;
+        if (!room->Insert())
+            return nullptr;
+        for (int k = 0; k < radiatorsPerRoom; ++k) {
+            auto* radiator = project->NewOwned<TModelVirRadiator>();
+            radiator->AddToRoom(room);
+            radiator->RadiatorType = rtPanel;
+            radiator->Hoehe = 600;
+            radiator->Breite = 800 + 200 * ((r + k) % 3);
+            radiator->PlattenArt = QStringLiteral("22");
+            radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
+            if (!radiator->Insert())
+                return nullptr;
+            radiator->LookupRatedOutput(true);
+        }
+        // A wall with a window in it: the window is a deduction of the wall.
+        for (int e = 0; e < 2; ++e) {
+            QSqlQuery q(project->Database());
+            q.prepare(QStringLiteral(
+                "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, "
+                "AngrenzArt, AngrenzTemperatur, Breite, Laenge, IstAbzugsflaeche, ParentBauteilNr, BruttoFlaeche, "
+                "AbzugsFlaeche, NettoFlaeche, U_Wert, InnenTemperatur, UUID, xmlRefId) values (:Geb, 0, :Raum, "
+                ":Nr, :Nr, :Typ, 1, -12, :B, :L, :Abzug, :Parent, :Brutto, :AbzugF, :Netto, :U, 20, :Uuid, :Ref)"));
+            q.bindValue(QStringLiteral(":Geb"), building->Number);
+            q.bindValue(QStringLiteral(":Raum"), room->Number);
+            q.bindValue(QStringLiteral(":Nr"), e + 1);
+            q.bindValue(QStringLiteral(":Typ"), e == 0 ? wall : window);
+            q.bindValue(QStringLiteral(":B"), e == 0 ? 4.0 : 1.2);
+            q.bindValue(QStringLiteral(":L"), e == 0 ? 2.5 : 1.4);
+            q.bindValue(QStringLiteral(":Abzug"), e == 0 ? 0 : -1);
+            q.bindValue(QStringLiteral(":Parent"), e == 0 ? 0 : 1);
+            q.bindValue(QStringLiteral(":Brutto"), e == 0 ? 10.0 : 1.68);
+            q.bindValue(QStringLiteral(":AbzugF"), e == 0 ? 1.68 : 0.0);
+            q.bindValue(QStringLiteral(":Netto"), e == 0 ? 8.32 : 1.68);
+            q.bindValue(QStringLiteral(":U"), e == 0 ? 1.4 : 2.8);
+            q.bindValue(QStringLiteral(":Uuid"), TGuid::NewGuid().ToString());
+            q.bindValue(QStringLiteral(":Ref"), ++xmlRefId);
+            if (!q.exec())
+                return nullptr;
+        }
+    }
+    if (!transaction.Finish())
+        return nullptr;
+    return building;
+}
+
+} // namespace benchscale

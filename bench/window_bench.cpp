@@ -1,0 +1,391 @@
+// Opening a large project through the main window, against the model's open of the same file. The
+// window is started as the program starts it (app::RunStart on a folder tree of its own with the
+// generated databases, every page and command registered, offscreen), the project is the generated
+// one of scale_bench (scale_project.h) with 1,000 and 5,000 rooms (100 too, for the growth).
+//
+// Every iteration first opens the file in the model alone (open, check, load every table), then
+// through the window's open (the same, and the tree, the pages and the first paint after it); the
+// ratio of the two is printed per size. Between iterations the window goes back to its start page.
+//
+// The open must not freeze the window: a timer that fires every 10 ms while the open runs notes the
+// longest time between two of its shots, which is the longest stretch without events (max_freeze_ms).
+//
+// BM_UserSteps then walks what a user does with the 5,000-room project (1,000 with
+// VR_WINDOW_BENCH_SMALL=1): select the building, a circuit, a room, its radiators and element list,
+// every tab of the window, expand and collapse the tree, copy and paste a room, delete it, save as;
+// each step's time and longest freeze are printed in a table. Not a test: run it with the target
+// window_bench_run.
+#include "Init_Application.h"
+#include "ProgramStyle.h"
+
+#include "Main.h"
+#include "PageControl.h"
+#include "fraTreeView.h"
+#include "MainPages.h"
+
+#include "modVirProject.h"
+
+#include "ADOHelper.h"
+#include "ApplData.h"
+#include "frmMeldungI18N.h"
+#include "logger.h"
+#include "modApplicationFileStructure.h"
+
+#include "bench_ratio.h"
+#include "scale_project.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHelpEvent>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainwindow::TVireltoMainForm;
+
+// The longest gap between two shots of a 10 ms timer while it runs: the longest time in which the
+// window handled no events.
+class TFreezeWatch
+{
+public:
+    TFreezeWatch()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Shot(); });
+    }
+    void Start()
+    {
+        FMaxGap = 0;
+        FClock.start();
+        FTimer.start();
+    }
+    // Stops and answers the longest gap in ms, the stretch from the last shot to now included.
+    double Stop()
+    {
+        Shot();
+        FTimer.stop();
+        return double(FMaxGap) / 1e9;
+    }
+
+private:
+    void Shot()
+    {
+        const qint64 gap = FClock.nsecsElapsed();
+        FClock.restart();
+        FMaxGap = std::max(FMaxGap, gap);
+    }
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FMaxGap = 0;
+};
+
+// Answers every file dialog with one file.
+struct TAnsweringFileDialogs : mainwindow::IFileDialogs
+{
+    QString Execute(QWidget*, const mainwindow::TFileDialogRequest&) override { return Answer; }
+    QString Answer;
+};
+
+// The program's folder tree and its started window, once per process.
+struct TProgram
+{
+    QTemporaryDir Root;
+    QString Programmdaten;
+    environment::TRecordingMessageDialogs Dialogs;
+    TAnsweringFileDialogs FileDialogs;
+    app::TStartResult Start;
+    bool Ready = false;
+
+    TProgram()
+    {
+        const QString root = Root.path();
+        Programmdaten = root + QStringLiteral("/CommonProgramFiles/Programmdaten/");
+        if (!Root.isValid() || !QDir().mkpath(Programmdaten) || !QDir().mkpath(root + QStringLiteral("/bin"))
+            || !QDir().mkpath(root + QStringLiteral("/run")))
+            return;
+        const QDir data(QStringLiteral(VR_PROGRAMMDATEN_DIR));
+        for (const QString& name : data.entryList(QDir::Files))
+            if (!QFile::copy(data.filePath(name), Programmdaten + name))
+                return;
+        const QString exe = root + QStringLiteral("/bin/Virelto");
+        Start = app::RunStart(exe, {exe, QStringLiteral("-svn_path_structure")}, root + QStringLiteral("/run"));
+        if (!Start.Window.StartedOk || !Start.Window.Form)
+            return;
+        Start.Window.Form->SetFileDialogs(&FileDialogs);
+        // The program's loop makes the pages once the window has been painted.
+        for (int i = 0; i < 200 && Start.Window.Form->PagesDue(); ++i)
+            QApplication::processEvents();
+        QDir().mkpath(environment::Path().ProjektdatenDir);
+        Ready = !Start.Window.Form->PagesDue();
+    }
+
+    ~TProgram()
+    {
+        if (Start.Window.Form)
+            Start.Window.Form->CloseOpenProject();
+        Start.Window.Form.reset();
+        Start.Instance.reset();
+    }
+
+    TVireltoMainForm& Form() { return *Start.Window.Form; }
+
+    // The generated project of that size in the project folder, made once.
+    QString Project(int rooms)
+    {
+        const QString file = environment::Path().ProjektdatenDir + QStringLiteral("Scale%1.virelto").arg(rooms);
+        if (QFile::exists(file))
+            return file;
+        const bool made = benchscale::MakeScaleProject(file, rooms) != nullptr;
+        calc::SetCurrentProject(nullptr);
+        return made ? file : QString();
+    }
+
+    // Back to the start page, which closes the open project.
+    void CloseProject()
+    {
+        if (QAction* start = Form().Command(QStringLiteral("acStartPage")); start && start->isEnabled())
+            start->trigger();
+        QApplication::processEvents();
+    }
+};
+
+std::unique_ptr<TProgram> gProgram;
+
+TProgram* Program()
+{
+    if (!gProgram)
+        gProgram = std::make_unique<TProgram>();
+    return gProgram->Ready ? gProgram.get() : nullptr;
+}
+
+double Seconds(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct TOpenFigure
+{
+    double Window = 0.0;
+    double Model = 0.0;
+    double MaxFreeze = 0.0;
+};
+std::map<int, TOpenFigure> gOpenFigures;
+
+void BM_WindowOpen(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TProgram* program = Program();
+    const QString file = program ? program->Project(rooms) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("program or project could not be made");
+        return;
+    }
+    TFreezeWatch watch;
+    double windowSum = 0.0, modelSum = 0.0, maxFreeze = 0.0;
+    for (auto _ : state) {
+        bool loaded = false;
+        modelSum += Seconds([&] {
+            calc::TModelVirProject project(file);
+            project.OpenDatabase();
+            loaded = project.IsOpen() && project.LoadObjectTree() && project.Rooms.Count() == rooms;
+        });
+        if (!loaded) {
+            state.SkipWithError("the model's open failed");
+            return;
+        }
+        watch.Start();
+        const double seconds = Seconds([&] {
+            program->Form().OpenProject(file);
+            QApplication::processEvents(); // the first paint of the opened project
+        });
+        maxFreeze = std::max(maxFreeze, watch.Stop());
+        calc::TModelVirProject* opened = calc::CurrentProject();
+        if (!opened || opened->Rooms.Count() != rooms) {
+            state.SkipWithError("the window's open failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        windowSum += seconds;
+        program->CloseProject();
+    }
+    const double n = double(state.iterations());
+    gOpenFigures[rooms] = {windowSum / n, modelSum / n, maxFreeze};
+    state.counters["model_ms"] = modelSum / n * 1e3;
+    state.counters["ratio"] = modelSum > 0.0 ? windowSum / modelSum : 0.0;
+    state.counters["max_freeze_ms"] = maxFreeze * 1e3;
+}
+
+// --- what a user does with the open project -------------------------------------------------------
+
+struct TStep
+{
+    std::string Name;
+    double Ms = 0.0;
+    double FreezeMs = 0.0;
+};
+std::vector<TStep> gSteps;
+
+void BM_UserSteps(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TProgram* program = Program();
+    const QString file = program ? program->Project(rooms) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("program or project could not be made");
+        return;
+    }
+    TVireltoMainForm& form = program->Form();
+    QTreeWidget* tree = form.TreeFrame()->TreeView1();
+    TFreezeWatch watch;
+    auto step = [&](const std::string& name, const std::function<void()>& run) {
+        watch.Start();
+        const double s = Seconds([&] {
+            run();
+            QApplication::processEvents();
+        });
+        gSteps.push_back({name, s * 1e3, watch.Stop() * 1e3});
+    };
+    auto select = [&](const calc::TModelVirCore* object) { form.TreeFrame()->SelectObject(object); };
+    auto tabs = [&](const std::string& what) {
+        QTabBar* bar = form.MainPageControl()->TabBar();
+        for (int t = 0; t < bar->count(); ++t)
+            if (bar->isTabVisible(t) && bar->isTabEnabled(t) && t != bar->currentIndex())
+                step(what + ": tab " + bar->tabText(t).toStdString(), [&] { bar->setCurrentIndex(t); });
+    };
+    for (auto _ : state) {
+        gSteps.clear();
+        step("open", [&] { form.OpenProject(file); });
+        calc::TModelVirProject* project = calc::CurrentProject();
+        if (!project || project->Rooms.Count() != rooms) {
+            state.SkipWithError("the window's open failed");
+            return;
+        }
+        auto* building = static_cast<calc::TModelVirBuilding*>(project->Buildings.GetItem(0));
+        auto* circuit = building->Circuits().GetItem(building->Circuits().Count() / 2);
+        auto* room = static_cast<calc::TModelVirRoom*>(
+            static_cast<calc::TModelVirCircuit*>(circuit)->Rooms().GetItem(5));
+        step("select the building", [&] { select(building); });
+        tabs("building");
+        step("select a circuit", [&] { select(circuit); });
+        tabs("circuit");
+        step("select a room", [&] { select(room); });
+        tabs("room");
+        step("select its radiators", [&] { select(room->Radiators().GetItem(0)); });
+        tabs("radiators");
+        step("select the project", [&] { select(project); });
+        step("expand the room", [&] {
+            if (mainwindow::TTreeNode* node = form.TreeFrame()->FindNode(room))
+                node->setExpanded(true);
+        });
+        step("hint of the last row shown", [&] {
+            const QPoint at(40, tree->viewport()->height() - 5);
+            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &help);
+        });
+        step("popup menu on the last row shown", [&] {
+            form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
+        });
+        step("expand all", [&] { tree->expandAll(); });
+        step("scroll to the end, expanded", [&] { tree->scrollToBottom(); });
+        step("hint of the last row, expanded", [&] {
+            const QPoint at(40, tree->viewport()->height() - 5);
+            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &help);
+        });
+        step("popup menu on the last row, expanded", [&] {
+            form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
+        });
+        step("collapse all", [&] { tree->collapseAll(); });
+        step("select the room again", [&] { select(room); });
+        step("copy the room", [&] {
+            if (QAction* a = form.Command(QStringLiteral("acCopy")); a && a->isEnabled())
+                a->trigger();
+        });
+        step("paste the room", [&] {
+            select(circuit);
+            if (QAction* a = form.Command(QStringLiteral("acPaste")); a && a->isEnabled())
+                a->trigger();
+        });
+        const int afterPaste = project->Rooms.Count();
+        step("select the room again", [&] { select(room); });
+        step("delete the room", [&] {
+            program->Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+            if (QAction* a = form.Command(QStringLiteral("acLoeschen")); a && a->isEnabled())
+                a->trigger();
+        });
+        const int afterDelete = project->Rooms.Count();
+        step("save as", [&] {
+            program->FileDialogs.Answer = environment::Path().ProjektdatenDir + QStringLiteral("SavedAs.virelto");
+            QFile::remove(program->FileDialogs.Answer);
+            if (QAction* a = form.Command(QStringLiteral("FileSaveAs1")); a && a->isEnabled())
+                a->trigger();
+        });
+        const bool savedAs = QFile::exists(program->FileDialogs.Answer);
+        step("close", [&] { program->CloseProject(); });
+        if (afterPaste != rooms + 1 || afterDelete != rooms || !savedAs) {
+            state.SkipWithError("paste, delete or save as did not happen");
+            return;
+        }
+    }
+}
+
+void PrintTables()
+{
+    std::printf("\n%7s %12s %12s %8s %14s\n", "rooms", "window ms", "model ms", "ratio", "max freeze ms");
+    for (const auto& [rooms, f] : gOpenFigures)
+        std::printf("%7d %12.1f %12.1f %8.2f %14.1f%s\n", rooms, f.Window * 1e3, f.Model * 1e3,
+                    f.Model > 0.0 ? f.Window / f.Model : 0.0, f.MaxFreeze * 1e3,
+                    f.Model > 0.0 && f.Window / f.Model > 4.0 ? "  OVER TARGET (4)" : "");
+    if (gSteps.empty())
+        return;
+    std::printf("\n%-40s %10s %14s\n", "user step", "ms", "max freeze ms");
+    for (const TStep& s : gSteps)
+        std::printf("%-40s %10.1f %14.1f%s\n", s.Name.c_str(), s.Ms, s.FreezeMs, s.FreezeMs > 1000.0 ? "  FREEZE" : "");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app::InstallProgramStyle();
+    benchmark::Initialize(&argc, argv);
+    for (int rooms : {100, 1000, 5000})
+        benchmark::RegisterBenchmark("BM_WindowOpen", BM_WindowOpen)
+            ->Arg(rooms)
+            ->Iterations(rooms >= 5000 ? 2 : rooms >= 1000 ? 3 : 5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    const bool small = !qEnvironmentVariableIsEmpty("VR_WINDOW_BENCH_SMALL");
+    benchmark::RegisterBenchmark("BM_UserSteps", BM_UserSteps)
+        ->Arg(small ? 1000 : 5000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    bench::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTables();
+    gProgram.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The two calculation commands (calculate the building, calculate the circuit) and the result tab's
+// rule of when to calculate. They reach the window only through ICalcCommandHost, so they can be
+// read and tested without it; the window implements the host and forwards its commands here.
+
+#include "fraTreeView.h" // TNodeObject
+
+namespace calc {
+class ICalcObserver;
+class ICalcProgress;
+class TModelVirBuilding;
+class TModelVirCircuit;
+class TModelVirCore;
+} // namespace calc
+
+namespace mainwindow {
+
+/// What the calculation commands need of the main window.
+class ICalcCommandHost {
+public:
+    virtual ~ICalcCommandHost() = default;
+    /// Edits still being typed go to the model before a run reads it.
+    virtual void CommitCalcEdits() = 0;
+    /// The building of the tree selection (the project's first building without a fitting selection).
+    virtual calc::TModelVirBuilding* CalcBuilding() const = 0;
+    /// The selected circuit (a building's first circuit for a building); nullptr without one.
+    virtual calc::TModelVirCircuit* CalcCircuit() const = 0;
+    /// The tree selection as the result tab reads it; false while the window has no tree. Else the
+    /// selected node's object (empty for none) and the circuit the node belongs to (nullptr for
+    /// none and for a building).
+    virtual bool CalcSelection(TNodeObject& object, calc::TModelVirCircuit*& circuit) const = 0;
+    /// The progress display: shown for a run (the commands stay disabled while it is) and hidden after.
+    virtual calc::ICalcProgress* CalcProgress() const = 0;
+    virtual void SetCalcProgress(double position) = 0;
+    /// The receiver of a run's progress steps and tree states.
+    virtual calc::ICalcObserver* CalcObserver() const = 0;
+    /// Shows an object's results in the result page.
+    virtual void ShowCalcResult(calc::TModelVirCore* object) = 0;
+    /// Makes the result tab the active page.
+    virtual void ActivateResultTab() = 0;
+    /// A run reached no complete result (read by the renovation assistant and the printouts).
+    virtual void SetCalcError() = 0;
+    /// False when the building's results are not to be shown after a complete run.
+    virtual bool ShowsCalcResults() const = 0;
+};
+
+/// The calculation commands with their one state: a run is going on.
+class TCalcCommands {
+public:
+    explicit TCalcCommands(ICalcCommandHost& host) : FHost(host) {}
+    TCalcCommands(const TCalcCommands&) = delete;
+    TCalcCommands& operator=(const TCalcCommands&) = delete;
+
+    /// Calculates every circuit of the building of the tree selection (the project's first building
+    /// without one). Reports a calculation error when no complete result was reached; shows the
+    /// result page while the host shows results.
+    void CalcAll() { CalcAllCircuitsOf(nullptr); }
+    /// As CalcAll for the given building (the tree selection's building for nullptr).
+    void CalcAllCircuitsOf(calc::TModelVirBuilding* building);
+    /// Calculates the selected circuit (the first circuit of the first building without one).
+    void CalcCircuit();
+    /// The result tab became the active page: calculates what the selection shows when it was not
+    /// calculated last or has changed since ([Calc] Modis).
+    void ResultTabActivated();
+    /// True while a command runs; a second one does not start then.
+    bool IsCalculating() const { return FCalculating; }
+
+private:
+    ICalcCommandHost& FHost;
+    bool FCalculating = false;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,233 @@
+// The window's side of the calculation and file commands: the calls they make into the window
+// (ICalcCommandHost, IFileCommandHost). The commands themselves live in CalcCommands and
+// MainFileCommands and never see the window.
+
+#include "Main.h"
+
+#include "PageControl.h"
+#include "UFlowControll.h"
+
+#include "CalcEnvironment.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace mainwindow {
+
+// --- calculation commands -----------------------------------------------------------------------------------------
+
+void TVireltoMainForm::CommitCalcEdits()
+{
+    CommitPendingEdits();
+}
+
+calc::TModelVirBuilding* TVireltoMainForm::CalcBuilding() const
+{
+    return CurrentBuilding();
+}
+
+calc::TModelVirCircuit* TVireltoMainForm::CalcCircuit() const
+{
+    return SelectedCircuit();
+}
+
+bool TVireltoMainForm::CalcSelection(TNodeObject& object, calc::TModelVirCircuit*& circuit) const
+{
+    if (!FTree)
+        return false;
+    QTreeWidgetItem* node = FTree->Selected();
+    object = TreeNodeObject(node);
+    circuit = CircuitOfNode(node, false);
+    return true;
+}
+
+calc::ICalcProgress* TVireltoMainForm::CalcProgress() const
+{
+    return calc::CalcProgress();
+}
+
+void TVireltoMainForm::SetCalcProgress(double position)
+{
+    SetProgress(position);
+}
+
+void TVireltoMainForm::ShowCalcResult(calc::TModelVirCore* object)
+{
+    ShowInPage(TPageSlot::Results, TNodeObject{object, nullptr});
+}
+
+void TVireltoMainForm::ActivateResultTab()
+{
+    SetActiveTab(tabResults);
+}
+
+void TVireltoMainForm::SetCalcError()
+{
+    CalcError = true;
+}
+
+bool TVireltoMainForm::ShowsCalcResults() const
+{
+    return ShowResults;
+}
+
+// --- file commands ------------------------------------------------------------------------------------------------
+
+bool TVireltoMainForm::FileCommandsBusy() const
+{
+    return IsBusy();
+}
+
+void TVireltoMainForm::BeginFileCommand()
+{
+    BeginBusy();
+}
+
+void TVireltoMainForm::EndFileCommand()
+{
+    EndBusy();
+}
+
+bool TVireltoMainForm::FileCommandsEnabled() const
+{
+    return FFileCommandsEnabled;
+}
+
+void TVireltoMainForm::EnsureProjectPages()
+{
+    EnsurePages();
+}
+
+void TVireltoMainForm::CommitFileEdits()
+{
+    CommitPendingEdits();
+}
+
+QString TVireltoMainForm::ChooseProjectFile(const TFileDialogRequest& request)
+{
+    return RunFileDialog(request);
+}
+
+QString TVireltoMainForm::ProjectCaption() const
+{
+    return windowTitle();
+}
+
+void TVireltoMainForm::SetProjectCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TVireltoMainForm::DetachProjectViews()
+{
+    DetachViews();
+}
+
+void TVireltoMainForm::ClearProjectTree()
+{
+    if (FTree)
+        FTree->Initialize();
+}
+
+void TVireltoMainForm::BuildProjectTree(calc::TModelVirProject* project)
+{
+    if (FTree)
+        FTree->BuildTree(project);
+}
+
+void TVireltoMainForm::EditProjectName()
+{
+    if (FTree)
+        FTree->EditNode(FTree->RootNode());
+}
+
+void TVireltoMainForm::ShowProjectWorkArea()
+{
+    ShowWorkArea();
+}
+
+void TVireltoMainForm::ShowStartFrame()
+{
+    ShowStartPageFrame();
+}
+
+void TVireltoMainForm::ActivateProjectTab()
+{
+    SetActiveTab(tabAntragsteller);
+}
+
+void TVireltoMainForm::InitProjectView(const TNodeObject& object)
+{
+    InitView(object);
+}
+
+void TVireltoMainForm::ShowInProjectPage(TPageSlot slot, const TNodeObject& object)
+{
+    ShowInPage(slot, object);
+}
+
+void TVireltoMainForm::ShowFileStatus(const QString& text)
+{
+    ShowStatusText(text);
+}
+
+void TVireltoMainForm::CloseWindow()
+{
+    close();
+}
+
+// --- the window's own parts of the file commands ------------------------------------------------------------------
+
+void TVireltoMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (FFileCommands.AcceptsDroppedFiles() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TVireltoMainForm::dropEvent(QDropEvent* event)
+{
+    if (!FFileCommands.AcceptsDroppedFiles())
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenDroppedFile(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+QString TVireltoMainForm::RunFileDialog(const TFileDialogRequest& request)
+{
+    return FFileDialogs ? FFileDialogs->Execute(this, request) : QString();
+}
+
+void TVireltoMainForm::DetachViews()
+{
+    if (FTree) {
+        FTree->Initialize();
+        FTree->BuildTree(nullptr);
+    }
+    for (auto& [slot, page] : FPages)
+        page->ShowObject({}, nullptr);
+    if (FFlow)
+        FFlow->SetCurrentIndex(-1);
+    UpdateNavButtons();
+}
+
+void TVireltoMainForm::ShowStartPageFrame()
+{
+    ShowStartPage();
+    ShowInPage(TPageSlot::Start, {});
+}
+
+bool BackupCurrentProject()
+{
+    return BackupProject([](const QString& text) {
+        if (TVireltoMainForm* form = MainForm())
+            form->ShowStatusText(text);
+    });
+}
+
+} // namespace mainwindow
