@@ -383,9 +383,9 @@ int main(int argc, char** argv)
     bool within = true;
     if (gPlainSeconds > 0.0) {
         const double ratio = gCalcSeconds / gPlainSeconds;
-        std::printf("BM_CalcBuilding / plain write-back beside it: %.2f (target <= 12)%s\n", ratio,
-                    ratio <= 12.0 ? "" : "  OVER TARGET");
-        within = ratio <= 12.0;
+        std::printf("BM_CalcBuilding / plain write-back beside it: %.2f (target <= 5)%s\n", ratio,
+                    ratio <= 5.0 ? "" : "  OVER TARGET");
+        within = ratio <= 5.0;
     }
     within = reporter.PrintRatio("BM_OpenProject", "BM_PlainReadProject", 3) && within;
     gBench.reset();
