@@ -403,9 +403,9 @@ void BM_XmlExport(benchmark::State& state)
     const QString copy = p->Copy(QStringLiteral("read"));
     Measure(state, "XmlExport", rooms,
             [&] {
-                QDomDocument doc = NewProjectDocument();
+                TXmlElement doc = NewProjectTree();
                 ExportProjectXml(*CurrentProject(), doc);
-                const QString text = doc.toString(1);
+                const QByteArray text = ProjectXmlText(doc, true);
                 benchmark::DoNotOptimize(text.size());
                 return !text.isEmpty();
             },

@@ -6,11 +6,14 @@
 #include "modSanierung.h"
 
 #include "ADOHelper.h"
+#include "FileWriting.h"
 #include "KVRXmlUtils.h"
 #include "Numbers.h"
 #include "logger.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +40,17 @@ void AddProgress(double step)
     if (ICalcProgress* progress = CalcProgress())
         progress->SetProgress(std::min(100, progress->Progress() + int(step)));
 }
+
+namespace {
+
+// The attribute orders by element ("parent/name" or "name"), as the writer of the export reads them.
+QHash<QString, QStringList>& DocumentAttributeOrders()
+{
+    static QHash<QString, QStringList> orders;
+    return orders;
+}
+
+} // namespace
 
 void SetDocumentAttributeOrders()
 {
@@ -74,8 +88,10 @@ void SetDocumentAttributeOrders()
             {"radiator/thermalProperties", "exponent inletTremperature outletTremperature Q_75_65_20 correctionFactor"},
             {"roomRef", "refId"},
         };
-        for (const auto& [key, names] : orders)
+        for (const auto& [key, names] : orders) {
             TKVRXmlUtils::SetAttributeOrder(A(key), A(names).split(QLatin1Char(' ')));
+            DocumentAttributeOrders().insert(A(key), A(names).split(QLatin1Char(' ')));
+        }
     });
 }
 
@@ -232,6 +248,187 @@ int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallbac
     if (!number || !std::isfinite(*number) || std::abs(*number) > 2.0e9)
         return fallback;
     return int(environment::Round(*number));
+}
+
+// --- the light document of the export ------------------------------------------------------------------
+
+void TXmlElement::SetAttribute(const QString& name, const QString& value)
+{
+    for (auto& [present, text] : FAttributes)
+        if (present == name) {
+            text = value;
+            return;
+        }
+    FAttributes.emplace_back(name, value);
+}
+
+QString TXmlElement::Attribute(const QString& name) const
+{
+    for (const auto& [present, text] : FAttributes)
+        if (present == name)
+            return text;
+    return {};
+}
+
+TXmlElement& TXmlElement::AddChild(const QString& name)
+{
+    return *FChildren.emplace_back(std::make_unique<TXmlElement>(name));
+}
+
+void TXmlElement::RemoveChildren(const QString& name)
+{
+    std::erase_if(FChildren, [&name](const std::unique_ptr<TXmlElement>& child) { return child->Name() == name; });
+}
+
+namespace {
+
+// The escapes of TKVRXmlUtils::ToText: an attribute value keeps no quote, line break or tab as it is.
+void AppendEscaped(QString& out, const QString& text, bool attribute)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case u'\r':
+            out += QLatin1String("&#xd;");
+            break;
+        case u'\n':
+            out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n");
+            break;
+        case u'\t':
+            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+}
+
+// The element's attributes in the order the document sets for it ("parent/name" before "name"),
+// the others after them by name; the order in which TKVRXmlUtils::ToText writes those of a DOM.
+std::vector<const std::pair<QString, QString>*> OrderedAttributes(const TXmlElement& element, const QString& parentName)
+{
+    const auto& attributes = element.Attributes();
+    std::vector<const std::pair<QString, QString>*> byName;
+    byName.reserve(attributes.size());
+    for (const auto& attribute : attributes)
+        byName.push_back(&attribute);
+    std::sort(byName.begin(), byName.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    const QHash<QString, QStringList>& orders = xmldetail::DocumentAttributeOrders();
+    const QStringList* order = nullptr;
+    if (!parentName.isEmpty())
+        if (const auto scoped = orders.constFind(parentName + QLatin1Char('/') + element.Name()); scoped != orders.constEnd())
+            order = &*scoped;
+    if (!order)
+        if (const auto plain = orders.constFind(element.Name()); plain != orders.constEnd())
+            order = &*plain;
+    if (!order || order->isEmpty())
+        return byName;
+    std::vector<const std::pair<QString, QString>*> ordered;
+    ordered.reserve(byName.size());
+    std::vector<bool> taken(byName.size(), false);
+    for (const QString& name : *order)
+        for (std::size_t i = 0; i < byName.size(); ++i)
+            if (!taken[i] && byName[i]->first == name) {
+                taken[i] = true;
+                ordered.push_back(byName[i]);
+                break;
+            }
+    for (std::size_t i = 0; i < byName.size(); ++i)
+        if (!taken[i])
+            ordered.push_back(byName[i]);
+    return ordered;
+}
+
+// The element and everything below it; indented as TKVRXmlUtils::FormatDocument does: a line break
+// and the level's blanks before each child element, and before the end tag of an element with
+// child elements. The document is a few levels deep.
+void AppendElement(QString& out, const TXmlElement& element, const QString& parentName, bool indented, const QString& indent)
+{
+    out += QLatin1Char('<');
+    out += element.Name();
+    for (const auto* attribute : OrderedAttributes(element, parentName)) {
+        out += QLatin1Char(' ');
+        out += attribute->first;
+        out += QLatin1String("=\"");
+        AppendEscaped(out, attribute->second, true);
+        out += QLatin1Char('"');
+    }
+    if (element.Children().empty() && !element.Text()) {
+        out += QLatin1String("/>");
+        return;
+    }
+    out += QLatin1Char('>');
+    if (element.Text())
+        AppendEscaped(out, *element.Text(), false);
+    if (!element.Children().empty()) {
+        const QString inner = indented ? indent + QLatin1String("  ") : QString();
+        for (const auto& child : element.Children()) {
+            if (indented) {
+                out += QLatin1Char('\n');
+                out += inner;
+            }
+            AppendElement(out, *child, element.Name(), indented, inner);
+        }
+        if (indented) {
+            out += QLatin1Char('\n');
+            out += indent;
+        }
+    }
+    out += QLatin1String("</");
+    out += element.Name();
+    out += QLatin1Char('>');
+}
+
+} // namespace
+
+TXmlElement NewProjectTree()
+{
+    xmldetail::SetDocumentAttributeOrders();
+    return TXmlElement(xmldetail::ProjectTag);
+}
+
+QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented)
+{
+    xmldetail::SetDocumentAttributeOrders();
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    AppendElement(out, projectElement, QString(), indented, QString());
+    return out.toUtf8();
+}
+
+bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, QString* errorText)
+{
+    QString reason;
+    if (environment::WriteWholeFile(fileName, ProjectXmlText(projectElement, true), &reason))
+        return true;
+    environment::Log().Write(1, lkError, reason);
+    if (errorText)
+        *errorText = reason;
+    return false;
+}
+
+void AppendToDom(QDomDocument& doc, QDomElement& target, const TXmlElement& source)
+{
+    for (const auto& [name, value] : source.Attributes())
+        target.setAttribute(name, value);
+    if (source.Text())
+        target.appendChild(doc.createTextNode(*source.Text()));
+    for (const auto& child : source.Children()) {
+        QDomElement element = doc.createElement(child->Name());
+        target.appendChild(element);
+        AppendToDom(doc, element, *child);
+    }
 }
 
 QDomDocument NewProjectDocument()

@@ -4,12 +4,17 @@
 // the import of a document into a project (the program's own documents and those of the companion
 // planner and of the energy-consultant program).
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace calc {
 
@@ -52,6 +57,35 @@ QString XmlText(const QDomElement& element, const QString& name);
 // to even; fallback when it is none.
 int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback);
 
+// One element of an exported document. The export builds its document from these and writes it as
+// text: a DOM of a large project takes many times the memory (a table per element's attributes)
+// and most of the export's time.
+class TXmlElement
+{
+public:
+    explicit TXmlElement(const QString& name) : FName(name) {}
+    TXmlElement(const TXmlElement&) = delete;
+    TXmlElement& operator=(const TXmlElement&) = delete;
+
+    const QString& Name() const { return FName; }
+    // Adds the attribute, or gives the one of that name the value.
+    void SetAttribute(const QString& name, const QString& value);
+    QString Attribute(const QString& name) const;
+    const std::vector<std::pair<QString, QString>>& Attributes() const { return FAttributes; }
+    TXmlElement& AddChild(const QString& name);
+    void RemoveChildren(const QString& name);
+    const std::vector<std::unique_ptr<TXmlElement>>& Children() const { return FChildren; }
+    // The element's text; an element with a text, even an empty one, is written with an end tag.
+    void SetText(const QString& text) { FText = text; }
+    const std::optional<QString>& Text() const { return FText; }
+
+private:
+    QString FName;
+    std::vector<std::pair<QString, QString>> FAttributes; // in the order they were set
+    std::vector<std::unique_ptr<TXmlElement>> FChildren;
+    std::optional<QString> FText;
+};
+
 // Attribute helpers of the exporters and importers; attribute names are Latin-1 literals.
 namespace xmlattr {
 inline QString A(const char* name)
@@ -64,6 +98,10 @@ const QString& SharedName(const char* name);
 inline void Set(QDomElement& element, const char* name, const QString& value)
 {
     element.setAttribute(SharedName(name), value);
+}
+inline void Set(TXmlElement& element, const char* name, const QString& value)
+{
+    element.SetAttribute(SharedName(name), value);
 }
 // A Boolean attribute into the field when present; false when unreadable.
 inline void ReadBool(const QDomElement& element, const char* name, bool& field)
@@ -80,9 +118,22 @@ void TakeXmlGuid(TModelVirCore& object, const QString& text, const TModelVirCore
 
 // A new document: the XML declaration and an empty "project" element.
 QDomDocument NewProjectDocument();
-// Fills the document's project element: the project, then every building (or only the one given).
-// Raises on a database error.
+// An empty "project" element for the export.
+TXmlElement NewProjectTree();
+// Fills the project element: the project, then every building (or only the one given). Raises on a
+// database error; what was built until then stays in the element.
+void ExportProjectXml(TModelVirProject& project, TXmlElement& projectElement, TModelVirBuilding* onlyBuilding = nullptr);
+// The same into the project element of a DOM, for a caller that reads or changes the document.
 void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding = nullptr);
+// The exported document as UTF-8 text: the XML declaration and the project element, each element's
+// attributes in the document's order; indented, each element on a line of its own. The same bytes as
+// the DOM of the export written by TKVRXmlUtils::ToUtf8 (after FormatDocument when indented).
+QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented);
+// Writes the indented text to the file, which is replaced only when all of it was written. False
+// (logged, and the reason in ErrorText when given) when it cannot be written.
+bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, QString* errorText = nullptr);
+// Adds the element's attributes to the DOM element and its children below it.
+void AppendToDom(QDomDocument& doc, QDomElement& target, const TXmlElement& source);
 
 // "xmlRefId" of one element row; -1 when there is none.
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr);

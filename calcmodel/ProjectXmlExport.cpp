@@ -53,26 +53,24 @@ using xmldetail::TPresetFields;
 using xmldetail::BuildingPresetFields;
 using xmldetail::PlantPresetFields;
 
-QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const QString& tag)
+TXmlElement& AddChild(TXmlElement& parent, const QString& tag)
 {
-    QDomElement element = doc.createElement(tag);
-    parent.appendChild(element);
-    return element;
+    return parent.AddChild(tag);
 }
 
 using xmlattr::A;
 using xmlattr::ReadBool;
 using xmlattr::Set;
 
-void SetNum(QDomElement& element, const char* name, double value)
+void SetNum(TXmlElement& element, const char* name, double value)
 {
     Set(element, name, XmlFloat(value));
 }
-void SetInt(QDomElement& element, const char* name, qint64 value)
+void SetInt(TXmlElement& element, const char* name, qint64 value)
 {
     Set(element, name, XmlNumber(value));
 }
-void SetBool(QDomElement& element, const char* name, bool value)
+void SetBool(TXmlElement& element, const char* name, bool value)
 {
     Set(element, name, XmlBool(value));
 }
@@ -197,7 +195,7 @@ int ParentXmlRefId(const std::vector<TElementRow>& rows, TModelVirRoom& room, in
     return found ? found->XmlRefId : -1;
 }
 
-void WritePresetFields(QDomElement& e, const TPresetFields& fields)
+void WritePresetFields(TXmlElement& e, const TPresetFields& fields)
 {
     for (const TPresetField& f : fields) {
         if (auto* b = std::get_if<bool*>(&f.Field))
@@ -217,241 +215,138 @@ namespace {
 // opening finds its wall here instead of in a list of every component of the document.
 struct TComponentIndex
 {
-    QDomDocument Document;
-    QHash<QString, QDomElement> ById;
+    QHash<QString, TXmlElement*> ById;
 };
 TComponentIndex* gComponents = nullptr;
 
+// The index of one export; an inner scope (a building exported on its own) uses the one there is.
 class TComponentIndexScope
 {
 public:
-    explicit TComponentIndexScope(const QDomDocument& doc)
+    TComponentIndexScope()
     {
-        FIndex.Document = doc;
-        const QDomNodeList present = doc.elementsByTagName(ComponentTag);
-        for (int i = 0; i < present.count(); ++i) {
-            const QDomElement e = present.at(i).toElement();
-            const QString id = e.attribute(QStringLiteral("id"));
-            if (!FIndex.ById.contains(id))
-                FIndex.ById.insert(id, e);
-        }
-        FPrevious = std::exchange(gComponents, &FIndex);
+        if (!gComponents)
+            FPrevious = std::exchange(gComponents, &FIndex);
+        else
+            FNested = true;
     }
-    ~TComponentIndexScope() { gComponents = FPrevious; }
+    ~TComponentIndexScope()
+    {
+        if (!FNested)
+            gComponents = FPrevious;
+    }
     TComponentIndexScope(const TComponentIndexScope&) = delete;
     TComponentIndexScope& operator=(const TComponentIndexScope&) = delete;
 
 private:
     TComponentIndex FIndex;
     TComponentIndex* FPrevious = nullptr;
+    bool FNested = false;
 };
 
-QDomElement FindExportedComponent(const QDomElement& storeyElement, const QString& id)
+TXmlElement* FindExportedComponent(const QString& id)
 {
-    if (gComponents && gComponents->Document == storeyElement.ownerDocument())
-        return gComponents->ById.value(id);
-    return TdmTabellen::FindComponentNode(storeyElement, id);
+    return gComponents ? gComponents->ById.value(id) : nullptr;
 }
 
-void AddExportedComponent(const QDomElement& component)
+void AddExportedComponent(TXmlElement& component)
 {
-    if (gComponents && gComponents->Document == component.ownerDocument()) {
-        const QString id = component.attribute(QStringLiteral("id"));
+    if (gComponents) {
+        const QString id = component.Attribute(QStringLiteral("id"));
         if (!gComponents->ById.contains(id))
-            gComponents->ById.insert(id, component);
+            gComponents->ById.insert(id, &component);
     }
 }
 
 } // namespace
 
-void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding)
+namespace {
+
+void ExportContact(const TModelVirContact& contact, TXmlElement& parent)
 {
-    SetDocumentAttributeOrders();
-    const TComponentIndexScope components(doc);
-    QDomElement root = doc.documentElement();
-    project.ExportXml(doc, root);
-    if (onlyBuilding) {
-        onlyBuilding->ExportXml(doc, root);
-        return;
-    }
-    for (TModelVirCore* b : project.Buildings)
-        static_cast<TModelVirBuilding*>(b)->ExportXml(doc, root);
+    TXmlElement& e = AddChild(parent, AddressTag);
+    Set(e, "guid", contact.GetGuid().ToString());
+    Set(e, "title", contact.Title);
+    Set(e, "firstName", contact.FirstName);
+    Set(e, "lastName", contact.LastName);
+    Set(e, "street", contact.Address);
+    Set(e, "city", contact.City);
+    Set(e, "zip", contact.Zip);
+    Set(e, "country", contact.Country);
+    QString category;
+    contact.CategoryToXmlName(category);
+    Set(e, "category", category);
+    Set(e, "houseNo", contact.HouseNo);
+    Set(e, "company", contact.Company);
+    for (auto [tag, text] : {std::pair{"phone", &contact.Phone1}, std::pair{"fax", &contact.Phone2},
+                             std::pair{"email", &contact.EMail}, std::pair{"note", &contact.Note}})
+        AddChild(e, A(tag)).SetText(*text);
 }
 
-void TModelVirProject::ExportXml(QDomDocument& doc, QDomElement& projectElement)
+void ExportProjectElement(TModelVirProject& project, TXmlElement& projectElement)
 {
     TKVRXmlUtils::ResetId();
-    XmlId = TKVRXmlUtils::NextId();
-    for (TModelVirCoreList* list : {&Buildings, &Circuits, &Plants, &Rooms, &Radiators})
+    project.XmlId = TKVRXmlUtils::NextId();
+    for (TModelVirCoreList* list : {&project.Buildings, &project.Circuits, &project.Plants, &project.Rooms, &project.Radiators})
         for (TModelVirCore* o : *list)
             o->XmlId = TKVRXmlUtils::NextId();
-    environment::FillMissingUUIDs(Database(), QStringLiteral("Bauteil"));
-    if (TdmTabellen* module = dmTabellen(); module && module->Connection().connectionName() == Database().connectionName())
-        module->AssignXmlRefIds(Database());
+    environment::FillMissingUUIDs(project.Database(), QStringLiteral("Bauteil"));
+    if (TdmTabellen* module = dmTabellen(); module && module->Connection().connectionName() == project.Database().connectionName())
+        module->AssignXmlRefIds(project.Database());
     else {
         // Without the module on this file the rows are numbered the same way directly.
-        QSqlQuery q = ExecSql(Database(), QStringLiteral("select LfdNr from Bauteil"));
+        QSqlQuery q = ExecSql(project.Database(), QStringLiteral("select LfdNr from Bauteil"));
         std::vector<int> rows;
         while (q.next())
             rows.push_back(SafeVarToInt(q.value(0)));
         q.finish();
-        environment::TWriteTransaction transaction(Database());
+        environment::TWriteTransaction transaction(project.Database());
         for (int lfdNr : rows)
-            ExecSql(Database(), QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"),
+            ExecSql(project.Database(), QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"),
                     {{"Id", TKVRXmlUtils::NextId()}, {"Nr", lfdNr}});
         if (!transaction.Finish())
             throw environment::EDatabaseError(transaction.FailureText(), QStringLiteral("update Bauteil set xmlRefId"));
     }
-    SetInt(projectElement, "id", XmlId);
-    Set(projectElement, "name", Name);
-    Set(projectElement, "guid", GetGuid().ToString());
+    SetInt(projectElement, "id", project.XmlId);
+    Set(projectElement, "name", project.Name);
+    Set(projectElement, "guid", project.GetGuid().ToString());
     Set(projectElement, "exporter", ExporterOwn);
     Set(projectElement, "fileVersion", XmlFileVersion);
-    SetNum(projectElement, "externalDesignTemperature", DesignOutdoorTemperature());
-    SetNum(projectElement, "averageDesignTemperature", AnnualMeanTemperature());
-    SetInt(projectElement, "klimaOrtId", ClimateLocationId);
-    Set(projectElement, "klimaOrt", ClimateLocation);
-    Owner().ExportXml(doc, projectElement);
+    SetNum(projectElement, "externalDesignTemperature", project.DesignOutdoorTemperature());
+    SetNum(projectElement, "averageDesignTemperature", project.AnnualMeanTemperature());
+    SetInt(projectElement, "klimaOrtId", project.ClimateLocationId);
+    Set(projectElement, "klimaOrt", project.ClimateLocation);
+    ExportContact(project.Owner(), projectElement);
 }
 
-void TModelVirContact::ExportXml(QDomDocument& doc, QDomElement& parent) const
+void ExportPlant(const TModelVirPlant& plant, TXmlElement& parent)
 {
-    QDomElement e = AddChild(doc, parent, AddressTag);
-    Set(e, "guid", GetGuid().ToString());
-    Set(e, "title", Title);
-    Set(e, "firstName", FirstName);
-    Set(e, "lastName", LastName);
-    Set(e, "street", Address);
-    Set(e, "city", City);
-    Set(e, "zip", Zip);
-    Set(e, "country", Country);
-    QString category;
-    CategoryToXmlName(category);
-    Set(e, "category", category);
-    Set(e, "houseNo", HouseNo);
-    Set(e, "company", Company);
-    for (auto [tag, text] : {std::pair{"phone", &Phone1}, std::pair{"fax", &Phone2}, std::pair{"email", &EMail},
-                             std::pair{"note", &Note}}) {
-        QDomElement child = AddChild(doc, e, A(tag));
-        child.appendChild(doc.createTextNode(*text));
-    }
+    TXmlElement& e = AddChild(parent, QStringLiteral("plant"));
+    SetInt(e, "id", plant.XmlId);
+    SetInt(e, "plantType", plant.AnlageTyp);
+    SetInt(e, "WMZType", plant.WarmErzTyp);
+    SetNum(e, "maxInletTemperature", plant.MaxTemper);
+    SetNum(e, "minInletTemperature", plant.MinTemper);
+    SetNum(e, "outletTremperature", plant.RuckTemper);
+    SetBool(e, "inletTemperatureFix", plant.MinTemperGef);
 }
 
-void TModelVirPlant::ExportXml(QDomDocument& doc, QDomElement& parent) const
+void ExportPreset(const TModelVirSanierung& preset, TXmlElement& parent)
 {
-    QDomElement e = AddChild(doc, parent, QStringLiteral("plant"));
-    SetInt(e, "id", XmlId);
-    SetInt(e, "plantType", AnlageTyp);
-    SetInt(e, "WMZType", WarmErzTyp);
-    SetNum(e, "maxInletTemperature", MaxTemper);
-    SetNum(e, "minInletTemperature", MinTemper);
-    SetNum(e, "outletTremperature", RuckTemper);
-    SetBool(e, "inletTemperatureFix", MinTemperGef);
+    TXmlElement& e = AddChild(parent, QStringLiteral("sanierungvorgaben"));
+    SetInt(e, "id", preset.Building ? preset.Building->Number : preset.Number);
+    Set(e, "guid", preset.GetGuid().ToString());
+    TXmlElement& geb = AddChild(e, QStringLiteral("sanassistgeb"));
+    WritePresetFields(geb, BuildingPresetFields(preset));
+    TXmlElement& anl = AddChild(e, QStringLiteral("sanassistanl"));
+    WritePresetFields(anl, PlantPresetFields(preset));
 }
 
-
-void TModelVirSanierung::ExportXml(QDomDocument& doc, QDomElement& parent) const
-{
-    QDomElement e = AddChild(doc, parent, QStringLiteral("sanierungvorgaben"));
-    SetInt(e, "id", Building ? Building->Number : Number);
-    Set(e, "guid", GetGuid().ToString());
-    QDomElement geb = AddChild(doc, e, QStringLiteral("sanassistgeb"));
-    WritePresetFields(geb, BuildingPresetFields(*this));
-    QDomElement anl = AddChild(doc, e, QStringLiteral("sanassistanl"));
-    WritePresetFields(anl, PlantPresetFields(*this));
-}
-
-void TModelVirBuilding::ExportXml(QDomDocument& doc, QDomElement& projectElement)
-{
-    QDomElement e = AddChild(doc, projectElement, BuildingTag);
-    SetInt(e, "id", XmlId);
-    Set(e, "name", Name);
-    Set(e, "guid", GetGuid().ToString());
-    Set(e, "constructionYear", ConstructionYearFromPicturePath(BildPfad));
-    Set(e, "category", GebKatName);
-    SetInt(e, "idsan", GebIdSan);
-    SetBool(e, "sanaltern", Sanierungsalternative);
-
-    std::vector<TModelVirRoom*> rooms;
-    for (TModelVirCore* c : FCircuits)
-        for (TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms())
-            rooms.push_back(static_cast<TModelVirRoom*>(r));
-    std::set<int> storeys;
-    for (TModelVirRoom* room : rooms)
-        storeys.insert(room->GeschossNr);
-
-    QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
-    SetInt(geometry, "nrFloors", int(storeys.size()));
-    AddChild(doc, e, QStringLiteral("thermalProperties"));
-    FAddress->ExportXml(doc, e);
-    for (TModelVirCore* p : FPlants)
-        static_cast<TModelVirPlant*>(p)->ExportXml(doc, e);
-    if (Sanierungsalternative)
-        for (TModelVirCore* s : FRenovationPresets)
-            static_cast<TModelVirSanierung*>(s)->ExportXml(doc, e);
-
-    const double perRoom = Project && Project->Rooms.Count() > 0 ? 80.0 / Project->Rooms.Count() : 0.0;
-    std::optional<TBuildingElementRowsScope> elementRows;
-    if (Project)
-        elementRows.emplace(Project->Database(), Number);
-    for (int storey : storeys) {
-        QDomElement storeyElement = AddChild(doc, e, StoreyTag);
-        SetInt(storeyElement, "id", storey);
-        double area = 0.0;
-        for (TModelVirRoom* room : rooms)
-            if (room->GeschossNr == storey)
-                area += room->GrundFlaeche;
-        Set(storeyElement, "grossFootPrintArea", QString::number(area, 'f', 2));
-        for (TModelVirRoom* room : rooms)
-            if (room->GeschossNr == storey) {
-                room->ExportXml(doc, storeyElement);
-                AddProgress(perRoom);
-            }
-        for (TModelVirRoom* room : rooms)
-            if (room->GeschossNr == storey)
-                TdmTabellen::ExportComponents(doc, storeyElement, *room);
-    }
-    for (TModelVirCore* c : FCircuits)
-        static_cast<TModelVirCircuit*>(c)->ExportXml(doc, e);
-}
-
-void TModelVirRoom::ExportXml(QDomDocument& doc, QDomElement& storeyElement)
-{
-    QDomElement e = AddChild(doc, storeyElement, RoomTag);
-    SetInt(e, "id", XmlId);
-    Set(e, "name", Name);
-    Set(e, "guid", GetGuid().ToString());
-    SetInt(e, "roomType", Raumart);
-    const TVirRoomType* type = FindRoomTypeByKey(Raumart);
-    // The stored name: the document must not depend on the interface language.
-    Set(e, "usage", type ? type->Name : QString());
-    SetInt(e, "designTemperature", NormInnenTemperatur);
-    QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
-    SetNum(geometry, "nominalLength", Laenge);
-    SetNum(geometry, "nominalWidth", Breite);
-    SetNum(geometry, "nominalHeight", RaumHoehe);
-    SetNum(geometry, "netFootPrintArea", GrundFlaeche);
-    SetBool(geometry, "isCubical", IstUeberallGleichHoch);
-    SetNum(geometry, "netVolume", Volumen);
-    QDomElement thermal = AddChild(doc, e, QStringLiteral("thermalProperties"));
-    SetBool(thermal, "isManualHeatLoad", ManuelleEingabeHL);
-    SetBool(thermal, "isHeated", Beheizt);
-    SetNum(thermal, "grossHeatLoad", NormHeizlast);
-    SetNum(thermal, "netHeatLoad", NettoHeizlast);
-    SetNum(thermal, "airChangeRate",
-           Raumart == rtUserDefined ? LuftdurchlaessigkeitswertN50 : double(GetAirChangeRate(Raumart, Volumen)));
-    TdmTabellen::ExportComponentRefs(doc, e, *this);
-    for (TModelVirCore* r : FRadiators) {
-        QDomElement ref = AddChild(doc, e, QStringLiteral("radiatorRef"));
-        SetInt(ref, "refId", r->XmlId);
-    }
-}
-
-void TdmTabellen::ExportComponentRefs(QDomDocument& doc, QDomElement& roomElement, TModelVirRoom& room)
+void ExportComponentRefs(TXmlElement& roomElement, TModelVirRoom& room)
 {
     const std::vector<TElementRow> rows = ElementRows(room);
     for (const TElementRow& row : rows) {
-        QDomElement ref = AddChild(doc, roomElement, ComponentRefTag);
+        TXmlElement& ref = AddChild(roomElement, ComponentRefTag);
         SetInt(ref, "id", TKVRXmlUtils::NextId());
         SetInt(ref, "refId", row.XmlRefId);
         SetInt(ref, "orientation", row.Orientation);
@@ -461,21 +356,21 @@ void TdmTabellen::ExportComponentRefs(QDomDocument& doc, QDomElement& roomElemen
     }
 }
 
-void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement, TModelVirRoom& room)
+void ExportComponents(TXmlElement& storeyElement, TModelVirRoom& room)
 {
     const std::vector<TElementRow> rows = ElementRows(room);
     for (const TElementRow& row : rows) {
-        QDomElement parent = storeyElement;
+        TXmlElement* parent = &storeyElement;
         bool inside = false;
         if (row.ParentBauteilNr != 0) {
             const int parentId = ParentXmlRefId(rows, room, row.ParentBauteilNr);
-            const QDomElement found = parentId >= 0 ? FindExportedComponent(storeyElement, QString::number(parentId)) : QDomElement();
-            if (!found.isNull()) {
+            TXmlElement* found = parentId >= 0 ? FindExportedComponent(QString::number(parentId)) : nullptr;
+            if (found) {
                 parent = found;
                 inside = true;
             }
         }
-        QDomElement e = AddChild(doc, parent, ComponentTag);
+        TXmlElement& e = AddChild(*parent, ComponentTag);
         SetInt(e, "id", row.XmlRefId);
         Set(e, "guid", row.Uuid);
         Set(e, "compType", GetBauteilKindXmlName(row.Kind));
@@ -487,7 +382,7 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
         AddExportedComponent(e);
         if (inside)
             Set(e, "opening", QStringLiteral("true"));
-        QDomElement geometry = AddChild(doc, e, QStringLiteral("geometry"));
+        TXmlElement& geometry = AddChild(e, QStringLiteral("geometry"));
         if (row.Rectangular) {
             SetNum(geometry, "nominalWidth", row.Width);
             SetNum(geometry, "nominalLength", row.Length);
@@ -496,6 +391,172 @@ void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement
         SetNum(geometry, "netFootPrintArea", row.Net);
         SetNum(geometry, "attrAddIsolation", row.Thickness);
     }
+}
+
+void ExportRoom(TModelVirRoom& room, TXmlElement& storeyElement)
+{
+    TXmlElement& e = AddChild(storeyElement, RoomTag);
+    SetInt(e, "id", room.XmlId);
+    Set(e, "name", room.Name);
+    Set(e, "guid", room.GetGuid().ToString());
+    SetInt(e, "roomType", room.Raumart);
+    const TVirRoomType* type = FindRoomTypeByKey(room.Raumart);
+    // The stored name: the document must not depend on the interface language.
+    Set(e, "usage", type ? type->Name : QString());
+    SetInt(e, "designTemperature", room.NormInnenTemperatur);
+    TXmlElement& geometry = AddChild(e, QStringLiteral("geometry"));
+    SetNum(geometry, "nominalLength", room.Laenge);
+    SetNum(geometry, "nominalWidth", room.Breite);
+    SetNum(geometry, "nominalHeight", room.RaumHoehe);
+    SetNum(geometry, "netFootPrintArea", room.GrundFlaeche);
+    SetBool(geometry, "isCubical", room.IstUeberallGleichHoch);
+    SetNum(geometry, "netVolume", room.Volumen);
+    TXmlElement& thermal = AddChild(e, QStringLiteral("thermalProperties"));
+    SetBool(thermal, "isManualHeatLoad", room.ManuelleEingabeHL);
+    SetBool(thermal, "isHeated", room.Beheizt);
+    SetNum(thermal, "grossHeatLoad", room.NormHeizlast);
+    SetNum(thermal, "netHeatLoad", room.NettoHeizlast);
+    SetNum(thermal, "airChangeRate",
+           room.Raumart == rtUserDefined ? room.LuftdurchlaessigkeitswertN50 : double(GetAirChangeRate(room.Raumart, room.Volumen)));
+    ExportComponentRefs(e, room);
+    for (TModelVirCore* r : room.Radiators()) {
+        TXmlElement& ref = AddChild(e, QStringLiteral("radiatorRef"));
+        SetInt(ref, "refId", r->XmlId);
+    }
+}
+
+void ExportBuilding(TModelVirBuilding& building, TXmlElement& projectElement)
+{
+    const TComponentIndexScope components;
+    TXmlElement& e = AddChild(projectElement, BuildingTag);
+    SetInt(e, "id", building.XmlId);
+    Set(e, "name", building.Name);
+    Set(e, "guid", building.GetGuid().ToString());
+    Set(e, "constructionYear", ConstructionYearFromPicturePath(building.BildPfad));
+    Set(e, "category", building.GebKatName);
+    SetInt(e, "idsan", building.GebIdSan);
+    SetBool(e, "sanaltern", building.Sanierungsalternative);
+
+    std::vector<TModelVirRoom*> rooms;
+    for (TModelVirCore* c : building.Circuits())
+        for (TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms())
+            rooms.push_back(static_cast<TModelVirRoom*>(r));
+    std::set<int> storeys;
+    for (TModelVirRoom* room : rooms)
+        storeys.insert(room->GeschossNr);
+
+    TXmlElement& geometry = AddChild(e, QStringLiteral("geometry"));
+    SetInt(geometry, "nrFloors", int(storeys.size()));
+    AddChild(e, QStringLiteral("thermalProperties"));
+    ExportContact(*building.Address(), e);
+    for (TModelVirCore* p : building.Plants())
+        ExportPlant(*static_cast<TModelVirPlant*>(p), e);
+    if (building.Sanierungsalternative)
+        for (TModelVirCore* s : building.RenovationPresets())
+            ExportPreset(*static_cast<TModelVirSanierung*>(s), e);
+
+    TModelVirProject* project = building.Project;
+    const double perRoom = project && project->Rooms.Count() > 0 ? 80.0 / project->Rooms.Count() : 0.0;
+    std::optional<TBuildingElementRowsScope> elementRows;
+    if (project)
+        elementRows.emplace(project->Database(), building.Number);
+    for (int storey : storeys) {
+        TXmlElement& storeyElement = AddChild(e, StoreyTag);
+        SetInt(storeyElement, "id", storey);
+        double area = 0.0;
+        for (TModelVirRoom* room : rooms)
+            if (room->GeschossNr == storey)
+                area += room->GrundFlaeche;
+        Set(storeyElement, "grossFootPrintArea", QString::number(area, 'f', 2));
+        for (TModelVirRoom* room : rooms)
+            if (room->GeschossNr == storey) {
+                ExportRoom(*room, storeyElement);
+                AddProgress(perRoom);
+            }
+        for (TModelVirRoom* room : rooms)
+            if (room->GeschossNr == storey)
+                ExportComponents(storeyElement, *room);
+    }
+    for (TModelVirCore* c : building.Circuits())
+        xmldetail::ExportCircuit(*static_cast<TModelVirCircuit*>(c), e);
+}
+
+// One part written into a DOM element through the light element.
+template <class TFill>
+void IntoDom(QDomDocument& doc, QDomElement& parent, TFill fill)
+{
+    TXmlElement light(parent.tagName());
+    fill(light);
+    AppendToDom(doc, parent, light);
+}
+
+} // namespace
+
+void ExportProjectXml(TModelVirProject& project, TXmlElement& projectElement, TModelVirBuilding* onlyBuilding)
+{
+    SetDocumentAttributeOrders();
+    const TComponentIndexScope components;
+    ExportProjectElement(project, projectElement);
+    if (onlyBuilding) {
+        ExportBuilding(*onlyBuilding, projectElement);
+        return;
+    }
+    for (TModelVirCore* b : project.Buildings)
+        ExportBuilding(*static_cast<TModelVirBuilding*>(b), projectElement);
+}
+
+void ExportProjectXml(TModelVirProject& project, QDomDocument& doc, TModelVirBuilding* onlyBuilding)
+{
+    TXmlElement light = NewProjectTree();
+    QDomElement root = doc.documentElement();
+    try {
+        ExportProjectXml(project, light, onlyBuilding);
+    } catch (...) {
+        // What was built until the failure, as the DOM held it before.
+        AppendToDom(doc, root, light);
+        throw;
+    }
+    AppendToDom(doc, root, light);
+}
+
+void TModelVirProject::ExportXml(QDomDocument& doc, QDomElement& projectElement)
+{
+    IntoDom(doc, projectElement, [this](TXmlElement& e) { ExportProjectElement(*this, e); });
+}
+
+void TModelVirContact::ExportXml(QDomDocument& doc, QDomElement& parent) const
+{
+    IntoDom(doc, parent, [this](TXmlElement& e) { ExportContact(*this, e); });
+}
+
+void TModelVirPlant::ExportXml(QDomDocument& doc, QDomElement& parent) const
+{
+    IntoDom(doc, parent, [this](TXmlElement& e) { ExportPlant(*this, e); });
+}
+
+void TModelVirSanierung::ExportXml(QDomDocument& doc, QDomElement& parent) const
+{
+    IntoDom(doc, parent, [this](TXmlElement& e) { ExportPreset(*this, e); });
+}
+
+void TModelVirBuilding::ExportXml(QDomDocument& doc, QDomElement& projectElement)
+{
+    IntoDom(doc, projectElement, [this](TXmlElement& e) { ExportBuilding(*this, e); });
+}
+
+void TModelVirRoom::ExportXml(QDomDocument& doc, QDomElement& storeyElement)
+{
+    IntoDom(doc, storeyElement, [this](TXmlElement& e) { ExportRoom(*this, e); });
+}
+
+void TdmTabellen::ExportComponentRefs(QDomDocument& doc, QDomElement& roomElement, TModelVirRoom& room)
+{
+    IntoDom(doc, roomElement, [&room](TXmlElement& e) { calc::ExportComponentRefs(e, room); });
+}
+
+void TdmTabellen::ExportComponents(QDomDocument& doc, QDomElement& storeyElement, TModelVirRoom& room)
+{
+    IntoDom(doc, storeyElement, [&room](TXmlElement& e) { calc::ExportComponents(e, room); });
 }
 
 } // namespace calc

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the XML export and import share: the element names of the document, the progress step and
-// the field table of a renovation preset. Only the ProjectXml*.cpp files include it.
+// the field table of a renovation preset. Only the ProjectXml*.cpp files and the circuit's part of the
+// document (CircuitXml.cpp) include it.
 
 #include "ProjectXml.h"
 
@@ -12,6 +13,7 @@
 
 namespace calc {
 
+class TModelVirCircuit;
 class TModelVirSanierung;
 
 namespace xmldetail {
@@ -40,6 +42,9 @@ using TPresetFields = std::vector<TPresetField>;
 
 TPresetFields BuildingPresetFields(const TModelVirSanierung& preset);
 TPresetFields PlantPresetFields(const TModelVirSanierung& preset);
+
+// The circuit's element with its radiators and room references (CircuitXml.cpp).
+void ExportCircuit(TModelVirCircuit& circuit, TXmlElement& buildingElement);
 
 } // namespace xmldetail
 } // namespace calc

@@ -415,7 +415,7 @@ bool TFormMobilSync::convertToCryptXml(const QString& projectFile, const QString
         return false;
     }
     project->LoadObjectTree();
-    QDomDocument doc = calc::NewProjectDocument();
+    calc::TXmlElement doc = calc::NewProjectTree();
     TWaitCursor wait;
     SetProgressVisible(true, SyncText + transferFile);
     SetProgress(5);
@@ -424,7 +424,7 @@ bool TFormMobilSync::convertToCryptXml(const QString& projectFile, const QString
         calc::ExportProjectXml(*project, doc);
         SetProgress(50);
         QDir().mkpath(TransferFolder());
-        written = environment::TKVRXmlUtils::SaveFormatted(doc, transferFile);
+        written = calc::SaveProjectXml(doc, transferFile);
         if (!written)
             environment::ShowErrorBox(QStringLiteral("Fehler: ") + transferFile);
     } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 #include "ProjectXml.h"
 #include "modVirProject.h"
 
-#include "KVRXmlUtils.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
@@ -108,12 +107,10 @@ void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, 
             server.SendText(QStringLiteral("Start_of_XML"), client);
     } else if (text == QLatin1String("Ready_for_XML")) {
         if (FDocument)
-            server.SendText(QStringLiteral("Length_of_XML: ") +
-                                QString::number(environment::TKVRXmlUtils::ToUtf8(*FDocument).size()),
-                            client);
+            server.SendText(QStringLiteral("Length_of_XML: ") + QString::number(FDocument->size()), client);
     } else if (text == QLatin1String("Got_legth")) {
         if (FDocument)
-            server.SendText(environment::TKVRXmlUtils::ToText(*FDocument), client);
+            server.SendText(QString::fromUtf8(*FDocument), client);
     } else if (text == QLatin1String("Transfer_finnished")) {
         server.Close();
         environment::ShowInfoBox(Text(txtDoneCaption), Text(txtDoneMessage));
@@ -134,13 +131,14 @@ void TTransferLink::BuildDocument()
     calc::TModelVirProject* project = calc::CurrentProject();
     if (!project || !project->IsOpen())
         return;
-    FDocument = std::make_unique<QDomDocument>(calc::NewProjectDocument());
+    calc::TXmlElement doc = calc::NewProjectTree();
     try {
-        calc::ExportProjectXml(*project, *FDocument);
+        calc::ExportProjectXml(*project, doc);
     } catch (const std::exception& e) {
         // Reported once; the peer gets what was built.
         environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }
+    FDocument = calc::ProjectXmlText(doc, false);
 }
 
 } // namespace companion

@@ -14,11 +14,11 @@
 
 #include "TransferSocket.h"
 
-#include <QDomDocument>
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace companion {
 
@@ -53,7 +53,7 @@ private:
     TDragXMLSrc FDragSource;
     TMyServerSocket* FServer;
     TTransferProgress FProgress;
-    std::unique_ptr<QDomDocument> FDocument; // the document of the last "Ready_for_transfer"
+    std::optional<QByteArray> FDocument; // the document's text (UTF-8) of the last "Ready_for_transfer"
 };
 
 } // namespace companion

@@ -1,6 +1,7 @@
 // The circuit and radiator elements of the project XML.
 
 #include "ProjectXml.h"
+#include "ProjectXmlInternal.h"
 
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
@@ -29,11 +30,9 @@ using xmlattr::A;
 using xmlattr::ReadBool;
 using xmlattr::Set;
 
-QDomElement AddChild(QDomDocument& doc, QDomNode& parent, const char* tag)
+TXmlElement& AddChild(TXmlElement& parent, const char* tag)
 {
-    QDomElement element = doc.createElement(xmlattr::SharedName(tag));
-    parent.appendChild(element);
-    return element;
+    return parent.AddChild(xmlattr::SharedName(tag));
 }
 
 void ReadInt(const QDomElement& e, const char* name, int& field, int fallback)
@@ -50,36 +49,67 @@ void ReadText(const QDomElement& e, const char* name, QString& field)
 
 } // namespace
 
-void TModelVirCircuit::ExportXml(QDomDocument& doc, QDomElement& buildingElement)
+namespace {
+
+void ExportRadiator(const TModelVirRadiator& radiator, TXmlElement& circuitElement)
 {
-    QDomElement e = AddChild(doc, buildingElement, "circuit");
-    Set(e, "id", QString::number(XmlId));
-    Set(e, "name", Name);
-    Set(e, "guid", GetGuid().ToString());
-    Set(e, "Length", QString::number(MaxLaenge));
-    Set(e, "isFlowTemperatureControlled", XmlBool(IsTempControlled));
-    Set(e, "hasFlowTemperatureFix", XmlBool(IsVorlTemp));
-    Set(e, "FlowTemperatureFix", QString::number(VorlTemp));
-    if (HasPump) {
-        QDomElement pump = AddChild(doc, e, "pump");
-        Set(pump, "name", PumpName);
-        Set(pump, "pumpType", GetPumpTypeText());
-        Set(pump, "settingRangeFrom", XmlFloat(PumpControlledFrom));
-        Set(pump, "settingRangeTo", XmlFloat(PumpControlledTo));
-        Set(pump, "isRepleacable", XmlBool(IsPumpReplaceable));
-        Set(pump, "stepCount", QString::number(CountSteps));
-        Set(pump, "foerderhoehe", XmlFloat(Foerderhoehe));
+    TXmlElement& e = AddChild(circuitElement, "radiator");
+    Set(e, "id", QString::number(radiator.XmlId));
+    Set(e, "name", radiator.Bezeichnung);
+    Set(e, "guid", radiator.GetGuid().ToString());
+    Set(e, "type", radiator.GetXmlTypeName());
+    Set(e, "limbsCount", XmlNumber(radiator.Gliedanzahl));
+    Set(e, "panelType", radiator.PlattenArt);
+    Set(e, "DistanceToPump", radiator.GetPumpDistanceName());
+    Set(e, "accessDimension", radiator.Anschlussgroesse);
+    Set(e, "ValveManufacturer", radiator.VentilHerstellerTyp);
+    Set(e, "manufacturer", radiator.VentilHersteller);
+    Set(e, "fix", XmlBool(radiator.Fix));
+    Set(e, "saniert", XmlBool(radiator.Saniert));
+    TXmlElement& geometry = AddChild(e, "geometry");
+    Set(geometry, "nominalLength", XmlFloat(radiator.Breite));
+    Set(geometry, "nominalWidth", XmlFloat(radiator.Tiefe));
+    Set(geometry, "nominalHeight", XmlFloat(radiator.Hoehe));
+    TXmlElement& thermal = AddChild(e, "thermalProperties");
+    Set(thermal, "exponent", XmlFloat(radiator.Exponent));
+    Set(thermal, "inletTremperature", XmlFloat(radiator.VorlaufTemperatur));
+    Set(thermal, "outletTremperature", XmlFloat(radiator.RuecklaufTemperatur));
+    Set(thermal, "Q_75_65_20", XmlFloat(radiator.NormLeistung75_65_20));
+    Set(thermal, "correctionFactor", XmlFloat(radiator.Korrekturfaktor));
+}
+
+} // namespace
+
+void xmldetail::ExportCircuit(TModelVirCircuit& circuit, TXmlElement& buildingElement)
+{
+    TXmlElement& e = AddChild(buildingElement, "circuit");
+    Set(e, "id", QString::number(circuit.XmlId));
+    Set(e, "name", circuit.Name);
+    Set(e, "guid", circuit.GetGuid().ToString());
+    Set(e, "Length", QString::number(circuit.MaxLaenge));
+    Set(e, "isFlowTemperatureControlled", XmlBool(circuit.IsTempControlled));
+    Set(e, "hasFlowTemperatureFix", XmlBool(circuit.IsVorlTemp));
+    Set(e, "FlowTemperatureFix", QString::number(circuit.VorlTemp));
+    if (circuit.HasPump) {
+        TXmlElement& pump = AddChild(e, "pump");
+        Set(pump, "name", circuit.PumpName);
+        Set(pump, "pumpType", circuit.GetPumpTypeText());
+        Set(pump, "settingRangeFrom", XmlFloat(circuit.PumpControlledFrom));
+        Set(pump, "settingRangeTo", XmlFloat(circuit.PumpControlledTo));
+        Set(pump, "isRepleacable", XmlBool(circuit.IsPumpReplaceable));
+        Set(pump, "stepCount", QString::number(circuit.CountSteps));
+        Set(pump, "foerderhoehe", XmlFloat(circuit.Foerderhoehe));
     }
-    QDomElement own = AddChild(doc, e, "virelto");
-    Set(own, "wmzEinmalig", XmlBool(IsSEBEinmalig));
-    Set(own, "wmzDruckverlust", XmlFloat(ZusDrVerl));
+    TXmlElement& own = AddChild(e, "virelto");
+    Set(own, "wmzEinmalig", XmlBool(circuit.IsSEBEinmalig));
+    Set(own, "wmzDruckverlust", XmlFloat(circuit.ZusDrVerl));
     try {
-        QSqlQuery q = ExecSql(Project->Database(),
+        QSqlQuery q = ExecSql(circuit.Project->Database(),
                               QStringLiteral("SELECT Typ, KvWert, WMZ, SprachID FROM Sondereinbauten WHERE GebID = :GebID "
                                              "AND CircuitID = :CircuitID"),
-                              {{"GebID", Building ? Building->Number : 0}, {"CircuitID", Number}});
+                              {{"GebID", circuit.Building ? circuit.Building->Number : 0}, {"CircuitID", circuit.Number}});
         while (q.next()) {
-            QDomElement device = AddChild(doc, own, "specialdevice");
+            TXmlElement& device = AddChild(own, "specialdevice");
             Set(device, "type", q.value(0).toString());
             Set(device, "value", XmlFloat(SafeVarToFloat(q.value(1))));
             Set(device, "isWMZ", XmlBool(SafeVarToBool(q.value(2))));
@@ -88,56 +118,41 @@ void TModelVirCircuit::ExportXml(QDomDocument& doc, QDomElement& buildingElement
         }
     } catch (const environment::EDatabaseError&) {
         // The circuit travels without its special fittings.
-        for (QDomElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
-             d = own.firstChildElement(A("specialdevice")))
-            own.removeChild(d);
-        SonderEinb = 0.0;
-        Save(false);
+        own.RemoveChildren(A("specialdevice"));
+        circuit.SonderEinb = 0.0;
+        circuit.Save(false);
         CalcLog(1, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbKVWert/RUZorov"));
     }
-    QDomElement ddr = AddChild(doc, own, "ddr");
-    Set(ddr, "hasDDR", XmlBool(HasDDR));
-    Set(ddr, "ddrRangeFrom", XmlFloat(DDRRangeFrom));
-    Set(ddr, "ddrRangeTo", XmlFloat(DDRRangeTo));
-    Set(ddr, "newDDRifNecessary", XmlBool(NewDDRIfNecessary));
-    QDomElement valve = AddChild(doc, own, "overflowValve");
-    Set(valve, "hasOverflowValve", XmlBool(HasOverflowValve));
-    Set(valve, "workingPoint", XmlFloat(WorkingPointOverflowValve));
-    Set(valve, "displayUnit", PressureUnitToText(DisplayUnitOverflowValve));
-    for (TModelVirCore* r : FRooms)
+    TXmlElement& ddr = AddChild(own, "ddr");
+    Set(ddr, "hasDDR", XmlBool(circuit.HasDDR));
+    Set(ddr, "ddrRangeFrom", XmlFloat(circuit.DDRRangeFrom));
+    Set(ddr, "ddrRangeTo", XmlFloat(circuit.DDRRangeTo));
+    Set(ddr, "newDDRifNecessary", XmlBool(circuit.NewDDRIfNecessary));
+    TXmlElement& valve = AddChild(own, "overflowValve");
+    Set(valve, "hasOverflowValve", XmlBool(circuit.HasOverflowValve));
+    Set(valve, "workingPoint", XmlFloat(circuit.WorkingPointOverflowValve));
+    Set(valve, "displayUnit", PressureUnitToText(circuit.DisplayUnitOverflowValve));
+    for (TModelVirCore* r : circuit.Rooms())
         for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(r)->Radiators())
-            static_cast<TModelVirRadiator*>(radiator)->ExportXml(doc, e);
-    for (TModelVirCore* r : FRooms) {
-        QDomElement ref = AddChild(doc, e, "roomRef");
+            ExportRadiator(*static_cast<TModelVirRadiator*>(radiator), e);
+    for (TModelVirCore* r : circuit.Rooms()) {
+        TXmlElement& ref = AddChild(e, "roomRef");
         Set(ref, "refId", QString::number(r->XmlId));
     }
 }
 
+void TModelVirCircuit::ExportXml(QDomDocument& doc, QDomElement& buildingElement)
+{
+    TXmlElement light(buildingElement.tagName());
+    xmldetail::ExportCircuit(*this, light);
+    AppendToDom(doc, buildingElement, light);
+}
+
 void TModelVirRadiator::ExportXml(QDomDocument& doc, QDomElement& circuitElement) const
 {
-    QDomElement e = AddChild(doc, circuitElement, "radiator");
-    Set(e, "id", QString::number(XmlId));
-    Set(e, "name", Bezeichnung);
-    Set(e, "guid", GetGuid().ToString());
-    Set(e, "type", GetXmlTypeName());
-    Set(e, "limbsCount", XmlNumber(Gliedanzahl));
-    Set(e, "panelType", PlattenArt);
-    Set(e, "DistanceToPump", GetPumpDistanceName());
-    Set(e, "accessDimension", Anschlussgroesse);
-    Set(e, "ValveManufacturer", VentilHerstellerTyp);
-    Set(e, "manufacturer", VentilHersteller);
-    Set(e, "fix", XmlBool(Fix));
-    Set(e, "saniert", XmlBool(Saniert));
-    QDomElement geometry = AddChild(doc, e, "geometry");
-    Set(geometry, "nominalLength", XmlFloat(Breite));
-    Set(geometry, "nominalWidth", XmlFloat(Tiefe));
-    Set(geometry, "nominalHeight", XmlFloat(Hoehe));
-    QDomElement thermal = AddChild(doc, e, "thermalProperties");
-    Set(thermal, "exponent", XmlFloat(Exponent));
-    Set(thermal, "inletTremperature", XmlFloat(VorlaufTemperatur));
-    Set(thermal, "outletTremperature", XmlFloat(RuecklaufTemperatur));
-    Set(thermal, "Q_75_65_20", XmlFloat(NormLeistung75_65_20));
-    Set(thermal, "correctionFactor", XmlFloat(Korrekturfaktor));
+    TXmlElement light(circuitElement.tagName());
+    ExportRadiator(*this, light);
+    AppendToDom(doc, circuitElement, light);
 }
 
 namespace {

@@ -93,11 +93,7 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
         return;
     mainwindow::TBusyScope busy(form);
     std::optional<TProgressShown> progress(std::in_place, form, Text(txtExporting));
-    QDomDocument doc = calc::NewProjectDocument();
-    if (doc.documentElement().isNull()) {
-        environment::ShowErrorBox(Text(txtError));
-        return;
-    }
+    calc::TXmlElement doc = calc::NewProjectTree();
     mainwindow::TFileDialogRequest request;
     request.Save = true;
     request.Title = Text(txtXmlTitle);
@@ -115,7 +111,7 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     form.CommitPendingEdits();
     try {
         calc::ExportProjectXml(*project, doc, building);
-        if (!environment::TKVRXmlUtils::SaveFormatted(doc, fileName))
+        if (!calc::SaveProjectXml(doc, fileName))
             throw std::runtime_error(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(fileName).toStdString());
         form.SetProgress(100);
     } catch (const std::exception& e) {

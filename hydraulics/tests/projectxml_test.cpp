@@ -403,6 +403,52 @@ TEST_F(ProjectXml, EveryElementWritesItsAttributesInTheirFixedOrder)
         EXPECT_EQ(presets.count(QString::fromLatin1(key)), 1u) << key;
 }
 
+// The export writes its text itself, without a DOM: the bytes must be those the program's writer
+// gives for the DOM of the same export (plain for the companion's link, indented for a file), for
+// the whole project and a single building, with every character that needs an escape.
+TEST_F(ProjectXml, ExportTextIsTheTextOfItsDom)
+{
+    TModelVirProject* project = OpenExampleHouse();
+    ASSERT_TRUE(project);
+    auto* circuit = project->Circuits.Item<TModelVirCircuit>(0);
+    circuit->HasPump = true;
+    circuit->AddSpecialDevice(QStringLiteral("Filter"), false, 5922, 5.0);
+    circuit->Name = QStringLiteral("HK\t<1> & \"2\"");
+    project->Name = QStringLiteral("A&B <\"x\"> 'y'\n\tz\r \u00fc \u20ac \U0001F600 ]]>");
+    project->Owner().Note = QStringLiteral("Zeile 1\nZeile 2\r\n\t<&>\"");
+    project->Owner().Phone1 = QString();
+    auto* building = project->Buildings.Item<TModelVirBuilding>(0);
+    for (TModelVirBuilding* only : {static_cast<TModelVirBuilding*>(nullptr), building}) {
+        SCOPED_TRACE(only ? "one building" : "whole project");
+        TXmlElement tree = NewProjectTree();
+        ExportProjectXml(*project, tree, only);
+        QDomDocument doc = Export(*project, only);
+        const QByteArray plain = ProjectXmlText(tree, false);
+        EXPECT_EQ(plain, environment::TKVRXmlUtils::ToUtf8(doc));
+        environment::TKVRXmlUtils::FormatDocument(doc);
+        const QByteArray indented = ProjectXmlText(tree, true);
+        EXPECT_EQ(indented, environment::TKVRXmlUtils::ToUtf8(doc));
+        EXPECT_TRUE(indented.contains(
+            QStringLiteral(" name=\"A&amp;B &lt;&quot;x&quot;&gt; 'y'&#xa;&#x9;z&#xd; \u00fc \u20ac \U0001F600 ]]&gt;\" ").toUtf8()));
+        EXPECT_TRUE(indented.contains("\n    <phone></phone>\n"));
+        EXPECT_TRUE(indented.contains("<note>Zeile 1\nZeile 2&#xd;\n\t&lt;&amp;&gt;\"</note>"));
+        EXPECT_TRUE(plain.contains("<specialdevice type=\"Filter\""));
+        EXPECT_TRUE(indented.endsWith("\n  </building>\n</project>"));
+
+        const QString file = Temp.filePath(QStringLiteral("Export.xml"));
+        ASSERT_TRUE(SaveProjectXml(tree, file));
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), indented);
+    }
+    // A file that cannot be written is a failure with its reason.
+    TXmlElement tree = NewProjectTree();
+    ExportProjectXml(*project, tree);
+    QString reason;
+    EXPECT_FALSE(SaveProjectXml(tree, Temp.filePath(QStringLiteral("fehlt/Export.xml")), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
 // Exports the project file the variable names into the file the other one names; the case below
 // runs it in processes of their own.
 TEST_F(ProjectXml, HelperWritesTheExampleHouseExport)
