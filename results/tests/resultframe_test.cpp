@@ -378,6 +378,34 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
 // done later, is dropped.
+// The browser lays a shown page out in short slices with events between them (its own steps grow to
+// a second and more on a page of thousands of table rows), and the scroll range ends as the page's.
+TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    const THtmlReport report = LargePage();
+    frame.LoadHtml(frame.htmlHeizLast, &report);
+    QElapsedTimer sinceTick, running;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    sinceTick.start();
+    running.start();
+    probe.start();
+    QTextBrowser* browser = frame.htmlHeizLast;
+    // Long enough for the whole page (about a second here); the document's size is not asked
+    // meanwhile, as that lays out all that is left at once.
+    QTest::qWait(4000);
+    probe.stop();
+    EXPECT_LT(longest, 400) << "longest stretch without events, ms";
+    EXPECT_EQ(browser->verticalScrollBar()->maximum(),
+              int(browser->document()->size().height()) - browser->viewport()->height());
+}
+
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;
