@@ -50,11 +50,44 @@ void THtmlReport::EndPage()
 void THtmlReport::BeginTable()
 {
     FLines << QStringLiteral("<div>") << QStringLiteral("<table class=\"vr\">");
+    FTableLine = FLines.size() - 1;
+    FFirstKindCell = -1;
+    FTableRows = 0;
+    FTableSplit = false;
 }
 
 void THtmlReport::EndTable()
 {
     FLines << QStringLiteral("</table>") << QStringLiteral("</div>");
+    FTableLine = -1;
+}
+
+// A part of a split message table. Every part takes the page's width and its kind column is as
+// narrow as its content (width 1 gives way to the cells' minimum), so that the parts' columns line
+// up whatever their texts. A part that follows another has no bottom margin above it and moves up
+// over the gap and the doubled border line that two collapsed tables leave between them: the rows
+// look as in one table.
+QString THtmlReport::TablePartStart(bool continued, bool followed)
+{
+    QString style;
+    if (continued)
+        style += QStringLiteral("margin-top:-2px;");
+    if (followed)
+        style += QStringLiteral("margin-bottom:0;");
+    if (!style.isEmpty())
+        style = QStringLiteral(" style=\"") + style.chopped(1) + QLatin1Char('"');
+    return QStringLiteral("<table class=\"vr\" width=\"99%\"") + style + QLatin1Char('>');
+}
+
+void THtmlReport::ContinueTable()
+{
+    FLines[FTableLine] = TablePartStart(FTableSplit, true);
+    if (!FTableSplit && FFirstKindCell >= 0)
+        FLines[FFirstKindCell].insert(FLines[FFirstKindCell].size() - 1, QStringLiteral(" width=\"1\""));
+    FLines << QStringLiteral("</table>") << TablePartStart(true, false);
+    FTableLine = FLines.size() - 1;
+    FTableRows = 0;
+    FTableSplit = true;
 }
 
 void THtmlReport::AddContext(const QString& text)
@@ -90,8 +123,18 @@ void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TMod
     static const char* const textClass[] = {"vr_mld_fehler", "vr_mld_warnung", "vr_mld_hinweis"};
     // Kinds outside 1..3 do not occur; they are shown as hints rather than dropped.
     const int kind = message.GetKind() >= calc::mkFehler && message.GetKind() <= calc::mkHinweis ? message.GetKind() - 1 : 2;
-    FLines << QStringLiteral("<tr class=\"vr\">")
-           << QStringLiteral("<td class=\"%1\">").arg(QLatin1String(idClass[kind])) << QStringLiteral("</td>")
+    const bool inTable = FTableLine >= 0;
+    if (inTable && FTableRows == MessageRowsPerTable)
+        ContinueTable();
+    const bool firstOfPart = inTable && FTableRows == 0;
+    if (inTable)
+        ++FTableRows;
+    FLines << QStringLiteral("<tr class=\"vr\">");
+    if (firstOfPart)
+        FFirstKindCell = FLines.size();
+    FLines << QStringLiteral("<td class=\"%1\"%2>")
+                  .arg(QLatin1String(idClass[kind]), firstOfPart && FTableSplit ? QStringLiteral(" width=\"1\"") : QString())
+           << QStringLiteral("</td>")
            << QStringLiteral("<td class=\"%1\">").arg(QLatin1String(textClass[kind]));
     const QString text = HtmlEscape(message.GetText());
     if (!defaultTarget) {

@@ -36,8 +36,12 @@ public:
     /// Document type, html, head with an empty title and the style sheet link, body.
     void BeginPage(const QString& styleSheetPath);
     void EndPage();
+    /// The table of messages. Its rows are written as consecutive tables of at most
+    /// MessageRowsPerTable rows that look like one: the browser lays out a table in one go, and a
+    /// table of thousands of rows stopped the window for seconds.
     void BeginTable();
     void EndTable();
+    static constexpr int MessageRowsPerTable = 250;
     void AddContext(const QString& text);
     /// One cell, as wide as its content asks; a span of 2 or more gives the column span.
     void AddCell(const QString& cssClass, const QString& content, int span);
@@ -49,8 +53,16 @@ public:
 
 private:
     static QString CellStart(const QString& cssClass, int span);
+    static QString TablePartStart(bool continued, bool followed);
+    void ContinueTable();
 
     QStringList FLines;
+    // The message table being written: the line of its current part's start tag (-1 outside),
+    // the line of that part's first kind cell, its rows, and whether it has been split.
+    qsizetype FTableLine = -1;
+    qsizetype FFirstKindCell = -1;
+    int FTableRows = 0;
+    bool FTableSplit = false;
 };
 
 } // namespace results

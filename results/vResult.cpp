@@ -14,6 +14,7 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,11 +23,14 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -44,6 +48,67 @@ QString Txt(int nr, const char* fallback)
     const QString text = environment::GetText(nr);
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
+
+// Lays out a browser's page in slices of about 40 ms, between which the window handles its events,
+// at the start and again whenever the page's width changes. The browser's own layout goes on in
+// steps that double up to 200,000 characters: on a page of thousands of table rows such a step
+// stopped the window for seconds. Its timer is held back while the slices run.
+class TSlicedLayout : public QObject {
+public:
+    TSlicedLayout(QTextBrowser& browser, QTextDocument& document) : QObject(&document), FDocument(document)
+    {
+        browser.viewport()->installEventFilter(this);
+        Start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FDocument.documentLayout())
+            return event->type() == QEvent::Timer;
+        if (event->type() == QEvent::Resize)
+            Start();
+        return false;
+    }
+
+private:
+    void Start()
+    {
+        if (FRunning)
+            return; // the running slices notice a new width themselves
+        FRunning = true;
+        FDocument.documentLayout()->installEventFilter(this);
+        QTimer::singleShot(0, this, &TSlicedLayout::Slice);
+    }
+
+    void Slice()
+    {
+        QAbstractTextDocumentLayout* layout = FDocument.documentLayout();
+        if (FDocument.pageSize() != FPageSize) {
+            FPageSize = FDocument.pageSize();
+            FPosition = 0;
+        }
+        const int end = FDocument.characterCount() - 1;
+        QElapsedTimer slice;
+        slice.start();
+        // Asking for a block's place lays the page out up to it.
+        while (FPosition < end && slice.elapsed() < 40) {
+            FPosition = std::min(end, FPosition + 2000);
+            layout->blockBoundingRect(FDocument.findBlock(FPosition));
+        }
+        if (FPosition < end) {
+            QTimer::singleShot(0, this, &TSlicedLayout::Slice);
+            return;
+        }
+        layout->removeEventFilter(this);
+        FRunning = false;
+    }
+
+    QTextDocument& FDocument;
+    QSizeF FPageSize;
+    int FPosition = 0;
+    bool FRunning = false;
+};
 
 } // namespace
 
@@ -224,7 +289,9 @@ void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
         QTextDocument* previous = browser->document();
         std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
         document->setParent(browser);
-        browser->setDocument(document.release());
+        QTextDocument* shown = document.release();
+        browser->setDocument(shown);
+        new TSlicedLayout(*browser, *shown);
         if (FHtmlLoaded)
             FHtmlLoaded(*browser);
     } catch (const std::exception& e) {

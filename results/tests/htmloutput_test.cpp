@@ -109,6 +109,68 @@ TEST(HtmlReport, MessageRowsByKindAndTarget)
     EXPECT_EQ(report.Lines(), expected);
 }
 
+// A long message table is written as consecutive tables of at most MessageRowsPerTable rows: every
+// row once and in order, the parts' start tags joining them without a gap, and the first kind cell
+// of each part fixing that column to its content, so that the parts' columns line up.
+TEST(HtmlReport, LongMessageTableIsWrittenInPartsThatJoin)
+{
+    TTarget owner(Guid1);
+    const int rows = 2 * THtmlReport::MessageRowsPerTable + 3;
+    THtmlReport report;
+    report.BeginTable();
+    for (int i = 0; i < rows; ++i)
+        report.AddMessageRows(*calc::TMeldung::Create(QStringLiteral("Meldung %1").arg(i), calc::mkWarnung), &owner);
+    report.EndTable();
+
+    const QStringList& lines = report.Lines();
+    QStringList starts;
+    QList<int> rowsPerPart;
+    int texts = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.startsWith(QStringLiteral("<table"))) {
+            starts << line;
+            rowsPerPart << 0;
+            // The part's first row: its kind cell fixes the column, but only where the table is split.
+            ASSERT_LT(i + 2, lines.size());
+            EXPECT_EQ(lines.at(i + 1), QStringLiteral("<tr class=\"vr\">"));
+            EXPECT_EQ(lines.at(i + 2), QStringLiteral("<td class=\"vr_id_warnung\" width=\"1\">"));
+        } else if (line == QStringLiteral("<tr class=\"vr\">")) {
+            ++rowsPerPart.last();
+        } else if (line.contains(QStringLiteral(">Meldung "))) {
+            EXPECT_TRUE(line.endsWith(QStringLiteral(">Meldung %1</a>").arg(texts))) << line.toStdString();
+            ++texts;
+        }
+    }
+    // Only the parts' first kind cells carry a width.
+    EXPECT_EQ(lines.filter(QStringLiteral("width=\"1\"")).size(), 3);
+    EXPECT_EQ(texts, rows);
+    EXPECT_EQ(rowsPerPart, (QList<int>{THtmlReport::MessageRowsPerTable, THtmlReport::MessageRowsPerTable, 3}));
+    EXPECT_EQ(starts, (QStringList{R"(<table class="vr" width="99%" style="margin-bottom:0">)",
+                                   R"(<table class="vr" width="99%" style="margin-top:-2px;margin-bottom:0">)",
+                                   R"(<table class="vr" width="99%" style="margin-top:-2px">)"}));
+    EXPECT_EQ(lines.count(QStringLiteral("</table>")), 3);
+    EXPECT_EQ(lines.first(), QStringLiteral("<div>"));
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"</table>", "</div>"}));
+}
+
+// A table of exactly MessageRowsPerTable rows stays one table as it was, and the next table starts
+// afresh.
+TEST(HtmlReport, MessageTableUpToItsLimitStaysOneTable)
+{
+    TTarget owner(Guid1);
+    THtmlReport report;
+    for (int table = 0; table < 2; ++table) {
+        report.BeginTable();
+        for (int i = 0; i < THtmlReport::MessageRowsPerTable; ++i)
+            report.AddMessageRows(*calc::TMeldung::Create(QStringLiteral("M"), calc::mkFehler), &owner);
+        report.EndTable();
+    }
+    EXPECT_EQ(report.Lines().count(QStringLiteral("<table class=\"vr\">")), 2);
+    EXPECT_EQ(report.Lines().filter(QStringLiteral("<table")).size(), 2);
+    EXPECT_TRUE(report.Lines().filter(QStringLiteral("width=")).isEmpty());
+}
+
 TEST(HtmlReport, ProjectTextsInMessagesAreEscaped)
 {
     TTarget owner(Guid1);

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
@@ -376,6 +378,34 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
 // done later, is dropped.
+// The browser lays a shown page out in short slices with events between them (its own steps grow to
+// a second and more on a page of thousands of table rows), and the scroll range ends as the page's.
+TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    const THtmlReport report = LargePage();
+    frame.LoadHtml(frame.htmlHeizLast, &report);
+    QElapsedTimer sinceTick, running;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    sinceTick.start();
+    running.start();
+    probe.start();
+    QTextBrowser* browser = frame.htmlHeizLast;
+    // Long enough for the whole page (about a second here); the document's size is not asked
+    // meanwhile, as that lays out all that is left at once.
+    QTest::qWait(4000);
+    probe.stop();
+    EXPECT_LT(longest, 400) << "longest stretch without events, ms";
+    EXPECT_EQ(browser->verticalScrollBar()->maximum(),
+              int(browser->document()->size().height()) - browser->viewport()->height());
+}
+
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;
@@ -399,6 +429,56 @@ TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
 // 2 % of the pixels may differ noticeably (font hinting differs slightly between machines).
+// A message table too long for one table is written in parts (HtmlReport tests); on the page the
+// parts look as one table: drawn beside the same rows joined into one table, every pixel is the same.
+TEST_F(ResultFrame, AMessageTableInPartsLooksAsOneTable)
+{
+    THtmlReport report;
+    report.BeginPage(TResultTables::StyleSheetPath());
+    report.AddContext(QStringLiteral("Kontext"));
+    report.BeginTable();
+    const int rows = 2 * THtmlReport::MessageRowsPerTable + 20;
+    for (int i = 0; i < rows; ++i) {
+        // Texts of several lengths in every part, the longest in the last, and every kind.
+        const QString text = QStringLiteral("Raum %1: Heizkörper zu klein").arg(i) +
+                             (i % 37 == 0 ? QStringLiteral(", die Vorlauftemperatur reicht nicht aus") : QString()) +
+                             (i == rows - 1 ? QStringLiteral(" und noch ein viel längerer Text am Ende der Liste") : QString());
+        report.AddMessageRows(*calc::TMeldung::Create(text, static_cast<unsigned char>(calc::mkFehler + i % 3)), nullptr);
+    }
+    report.EndTable();
+    report.EndPage();
+    const QString parts = report.Text();
+    ASSERT_EQ(parts.count(QStringLiteral("<table")), 3);
+    // The same rows in one table of the parts' widths.
+    QString one = parts;
+    one.remove(QRegularExpression(QStringLiteral("</table>\\r\\n<table class=\"vr\" width=\"99%\" style=\"margin-top:-2px[^\"]*\">")));
+    one.replace(QStringLiteral(" style=\"margin-bottom:0\""), QString());
+    ASSERT_EQ(one.count(QStringLiteral("<table")), 1);
+
+    auto draw = [](const QString& html) {
+        QTextDocument document;
+        document.setHtml(html);
+        document.setTextWidth(900);
+        QImage image(900, int(document.size().height()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        document.drawContents(&painter);
+        return image;
+    };
+    const QImage expected = draw(one);
+    const QImage image = draw(parts);
+    ASSERT_EQ(image.size(), expected.size());
+    ASSERT_GT(image.height(), rows * 15);
+    qint64 differing = 0, borders = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            differing += image.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+            borders += qRgb(0xd6, 0xdf, 0xdb) == expected.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(borders, rows * 800) << "the style sheet was not applied";
+}
+
 TEST_F(ResultFrame, ValvePageLooksAsItsControlImage)
 {
     calc::TModelVirCircuit* circuit = AddCircuit();
