@@ -376,8 +376,6 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
     EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
 }
 
-// A newer page given to the browser while a large one is still being read wins: the large one,
-// done later, is dropped.
 // The browser lays a shown page out in short slices with events between them (its own steps grow to
 // a second and more on a page of thousands of table rows), and the scroll range ends as the page's.
 TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
@@ -406,6 +404,8 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
               int(browser->document()->size().height()) - browser->viewport()->height());
 }
 
+// A newer page given to the browser while a large one is still being read wins: the large one,
+// done later, is dropped.
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;
