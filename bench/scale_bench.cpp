@@ -420,16 +420,22 @@ void BM_XmlImport(benchmark::State& state)
         state.SkipWithError("project could not be built");
         return;
     }
-    QDomDocument doc = NewProjectDocument();
-    ExportProjectXml(*CurrentProject(), doc);
+    QDomDocument dom = NewProjectDocument();
+    ExportProjectXml(*CurrentProject(), dom);
+    // Measured from the text on, as the program imports a file: the parse is part of the import.
+    const QByteArray text = environment::TKVRXmlUtils::ToUtf8(dom);
+    dom = QDomDocument();
     const QString imported = Environment().Temp.filePath(QStringLiteral("Projekte/Import%1.virelto").arg(rooms));
     const QString plain = Environment().Temp.filePath(QStringLiteral("Projekte/PlainImport%1.virelto").arg(rooms));
     const QString source = p->Copy(QStringLiteral("source"));
     Measure(state, "XmlImport", rooms,
             [&] {
                 QFile::remove(imported);
+                TXmlReadDocument doc;
+                environment::TXmlParseError error;
                 TXmlImportResult result;
-                return BuildProjectFileFromXml(imported, doc, result) && result.Ignored == 0;
+                return TXmlReadDocument::Load(doc, text, error) && BuildProjectFileFromXml(imported, doc, result)
+                       && result.Ignored == 0;
             },
             [&] { return PlainWriteRows(source, plain); });
 }

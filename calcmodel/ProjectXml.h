@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "XmlReadTree.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +58,12 @@ QString XmlText(const QDomElement& element, const QString& name);
 // The number of a radiator's geometry: a decimal integer, or a number with decimals rounded half
 // to even; fallback when it is none.
 int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback);
+// The same for the import's read-only tree.
+int XmlIntOr(const TXmlReadElement& element, const QString& name, int fallback);
+int XmlIntStrict(const TXmlReadElement& element, const QString& name);
+double XmlFloatAttr(const TXmlReadElement& element, const QString& name);
+QString XmlText(const TXmlReadElement& element, const QString& name);
+int XmlRoundedIntOr(const TXmlReadElement& element, const QString& name, int fallback);
 
 // One element of an exported document. The export builds its document from these and writes it as
 // text: a DOM of a large project takes many times the memory (a table per element's attributes)
@@ -109,6 +117,11 @@ inline void ReadBool(const QDomElement& element, const char* name, bool& field)
     if (element.hasAttribute(A(name)))
         field = XmlTextToBool(element.attribute(A(name)));
 }
+inline void ReadBool(const TXmlReadElement& element, const char* name, bool& field)
+{
+    if (element.hasAttribute(A(name)))
+        field = XmlTextToBool(element.attribute(A(name)));
+}
 } // namespace xmlattr
 
 // The object takes the GUID of the text unless another object of the list has it already (a new
@@ -155,7 +168,7 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
 
 // The first element of the tag whose "id" attribute is the id, in document order; a null element
 // when there is none. While an import runs, the lookups of its document use an index built once.
-QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, const QString& id);
+TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& tag, const QString& id);
 
 // Describes an imported building by the building typology without a dialog; FromYear 1 lets a
 // building without a description take the typology row of its construction year. The start-up
@@ -166,11 +179,14 @@ void SetImportTypologySettler(TImportTypologySettler settler);
 // Reads a parsed document into the project: its project element, then every building in one
 // transaction each (a building that fails is rolled back, left out and logged). Raises when the
 // project element itself cannot be read.
+TXmlImportResult ImportiereXML(TModelVirProject* project, const TXmlReadDocument& doc);
+// The same for a DOM, read through its text.
 TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc);
 
 // Builds a new project file at the path from the template and reads the document into it. False
 // (the user has been told, the file removed) when the file cannot be made or the document's
 // project cannot be read.
+bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result);
 bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result);
 
 // The file name a project name may give: separators, "..", drive letters and control characters

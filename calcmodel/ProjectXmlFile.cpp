@@ -48,7 +48,7 @@ public:
 
 } // namespace
 
-bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result)
+bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result)
 {
     // Built under a name of its own beside the target and renamed at the end: an import that is
     // killed midway leaves no file at the target's name that would open as a project with part
@@ -101,6 +101,11 @@ bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlI
     environment::Log().Write(2, environment::lkError, QStringLiteral("XML-Import abgebrochen: ") + failure);
     environment::ShowErrorBox(QStringLiteral("Fehler: ") + failure);
     return false;
+}
+
+bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result)
+{
+    return BuildProjectFileFromXml(path, TXmlReadDocument::FromDom(doc), result);
 }
 
 } // namespace calc

@@ -42,6 +42,50 @@ using environment::SafeVarToInt;
 using environment::lkInfo;
 using environment::TKVRXmlUtils;
 
+int XmlIntOr(const TXmlReadElement& element, const QString& name, int fallback)
+{
+    bool ok = false;
+    const int value = element.attribute(name).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+int XmlIntStrict(const TXmlReadElement& element, const QString& name)
+{
+    bool ok = false;
+    const QString text = element.attribute(name).trimmed();
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger ganzzahliger Wert (%2)").arg(text.left(40), name));
+    return value;
+}
+
+double XmlFloatAttr(const TXmlReadElement& element, const QString& name)
+{
+    double value = 0.0;
+    GetXmlAttributeFloat(value, element, name);
+    if (!std::isfinite(value))
+        throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(name));
+    return value;
+}
+
+QString XmlText(const TXmlReadElement& element, const QString& name)
+{
+    return element.attribute(name).left(MaxXmlTextLength);
+}
+
+int XmlRoundedIntOr(const TXmlReadElement& element, const QString& name, int fallback)
+{
+    const QString text = element.attribute(name).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok)
+        return value;
+    const std::optional<double> number = environment::TryStrToFloatEnUS(text);
+    if (!number || !std::isfinite(*number) || std::abs(*number) > 2.0e9)
+        return fallback;
+    return int(environment::Round(*number));
+}
+
 namespace {
 
 using xmldetail::AddressTag;
@@ -69,7 +113,7 @@ TGuid GuidOf(const QString& text)
     return TModGuid::StringToGuidOrNull(text.trimmed());
 }
 
-void TakeGuid(TModelVirCore& object, const QDomElement& element, const TModelVirCoreList& list)
+void TakeGuid(TModelVirCore& object, const TXmlReadElement& element, const TModelVirCoreList& list)
 {
     if (element.hasAttribute(QStringLiteral("guid")))
         TakeXmlGuid(object, element.attribute(QStringLiteral("guid")), list, false);
@@ -158,29 +202,26 @@ int gIgnored = 0;
 // document is not searched from its start for every reference.
 struct TDocumentIndex
 {
-    QDomElement Root;
-    QHash<QString, QHash<QString, QDomElement>> ByTag;
+    TXmlReadElement Root;
+    QHash<QString, QHash<QString, TXmlReadElement>> ByTag;
 };
 TDocumentIndex* gIndex = nullptr;
 
 class TIndexScope
 {
 public:
-    explicit TIndexScope(const QDomDocument& doc)
+    explicit TIndexScope(const TXmlReadDocument& doc)
     {
         FIndex.Root = doc.documentElement();
-        QDomNode current = FIndex.Root;
-        while (!current.isNull()) {
-            if (current.isElement()) {
-                const QDomElement e = current.toElement();
-                if (e.hasAttribute(QStringLiteral("id"))) {
-                    QHash<QString, QDomElement>& byId = FIndex.ByTag[e.tagName()];
-                    const QString id = e.attribute(QStringLiteral("id"));
-                    if (!byId.contains(id))
-                        byId.insert(id, e);
-                }
+        // The tree holds its elements in document order.
+        for (const TXmlReadNode& node : doc.Elements()) {
+            const TXmlReadElement e(&node);
+            if (e.hasAttribute(QStringLiteral("id"))) {
+                QHash<QString, TXmlReadElement>& byId = FIndex.ByTag[e.tagName()];
+                const QString id = e.attribute(QStringLiteral("id"));
+                if (!byId.contains(id))
+                    byId.insert(id, e);
             }
-            current = TKVRXmlUtils::NextInDocumentOrder(current, FIndex.Root);
         }
         FPrevious = std::exchange(gIndex, &FIndex);
     }
@@ -206,7 +247,7 @@ struct TComponentValues
     bool Rectangular = false;
 };
 
-TComponentValues ReadComponentValues(const QDomElement& component, const QDomElement& context, const TModelVirRoom& room,
+TComponentValues ReadComponentValues(const TXmlReadElement& component, const TXmlReadElement& context, const TModelVirRoom& room,
                                      unsigned char adjacency, double neighbour, const QString& exporter)
 {
     TComponentValues v;
@@ -223,7 +264,7 @@ TComponentValues ReadComponentValues(const QDomElement& component, const QDomEle
     else if (component.hasAttribute(QStringLiteral("UValue")))
         v.UValue = XmlFloatAttr(component, QStringLiteral("UValue"));
     v.Lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
-    const QDomElement geometry = component.firstChildElement(QStringLiteral("geometry"));
+    const TXmlReadElement geometry = component.firstChildElement(QStringLiteral("geometry"));
     if (!geometry.isNull()) {
         v.Net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
         v.Gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
@@ -256,9 +297,9 @@ int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, in
 }
 
 // The "geometry" and "thermalProperties" children of a room element; the air change only when asked.
-void ReadRoomValues(TModelVirRoom& room, const QDomElement& e, bool airChange)
+void ReadRoomValues(TModelVirRoom& room, const TXmlReadElement& e, bool airChange)
 {
-    const QDomElement geometry = e.firstChildElement(QStringLiteral("geometry"));
+    const TXmlReadElement geometry = e.firstChildElement(QStringLiteral("geometry"));
     if (!geometry.isNull()) {
         room.Laenge = XmlFloatAttr(geometry, QStringLiteral("nominalLength"));
         room.Breite = XmlFloatAttr(geometry, QStringLiteral("nominalWidth"));
@@ -267,7 +308,7 @@ void ReadRoomValues(TModelVirRoom& room, const QDomElement& e, bool airChange)
         room.Volumen = XmlFloatAttr(geometry, QStringLiteral("netVolume"));
         ReadBool(geometry, "isCubical", room.IstUeberallGleichHoch);
     }
-    const QDomElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
+    const TXmlReadElement thermal = e.firstChildElement(QStringLiteral("thermalProperties"));
     if (!thermal.isNull()) {
         ReadBool(thermal, "isManualHeatLoad", room.ManuelleEingabeHL);
         ReadBool(thermal, "isHeated", room.Beheizt);
@@ -293,18 +334,24 @@ void StoreImportedRoomLoads(TModelVirRoom& room)
 
 // "Tarnwick" documents: the contact is read from the element where a walk through the document
 // from the start element stops: an "address" of the category, or the first element without one.
-QDomElement FindConsultantAddress(const QDomElement& start, const QString& category)
+TXmlReadElement FindConsultantAddress(const TXmlReadElement& start, const QString& category)
 {
-    QDomNode current = start.firstChild();
+    TXmlReadElement current = start.firstChildElement();
     while (!current.isNull()) {
-        if (current.isElement()) {
-            const QDomElement e = current.toElement();
-            if (!e.hasAttribute(QStringLiteral("category")))
-                return e;
-            if (e.tagName() == AddressTag && e.attribute(QStringLiteral("category")) == category)
-                return e;
+        if (!current.hasAttribute(QStringLiteral("category")))
+            return current;
+        if (current.tagName() == AddressTag && current.attribute(QStringLiteral("category")) == category)
+            return current;
+        // the next element in document order below Start
+        if (TXmlReadElement child = current.firstChildElement(); !child.isNull()) {
+            current = child;
+            continue;
         }
-        current = TKVRXmlUtils::NextInDocumentOrder(current, start);
+        while (!current.isNull() && !(current == start) && current.nextSiblingElement().isNull())
+            current = current.parentNode();
+        if (current.isNull() || current == start)
+            break;
+        current = current.nextSiblingElement();
     }
     return {};
 }
@@ -312,7 +359,7 @@ QDomElement FindConsultantAddress(const QDomElement& start, const QString& categ
 int gSavepoint = 0;
 
 // Integers 0 and Booleans false when unreadable; floats through the float rule.
-void ReadPresetFields(const QDomElement& e, const TPresetFields& fields)
+void ReadPresetFields(const TXmlReadElement& e, const TPresetFields& fields)
 {
     for (const TPresetField& f : fields) {
         if (auto* b = std::get_if<bool*>(&f.Field))
@@ -354,22 +401,25 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
     }
 }
 
-QDomElement FindXmlElementById(const QDomDocument& doc, const QString& tag, const QString& id)
+TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& tag, const QString& id)
 {
     if (gIndex && gIndex->Root == doc.documentElement())
         return gIndex->ByTag.value(tag).value(id);
-    QDomNode node;
-    TKVRXmlUtils::SelectNodeByAttribute(doc, id, tag, QStringLiteral("id"), node);
-    return node.toElement();
+    for (const TXmlReadNode& node : doc.Elements()) {
+        const TXmlReadElement e(&node);
+        if (e.tagName() == tag && e.hasAttribute(QStringLiteral("id")) && e.attribute(QStringLiteral("id")) == id)
+            return e;
+    }
+    return {};
 }
 
 namespace {
 
 /// Elements of the subtree (the element itself included).
-qint64 SubtreeElements(const QDomElement& e)
+qint64 SubtreeElements(const TXmlReadElement& e)
 {
     qint64 n = 1;
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+    for (TXmlReadElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
         n += SubtreeElements(c);
     return n;
 }
@@ -379,7 +429,7 @@ qint64 SubtreeElements(const QDomElement& e)
 /// the same room as the whole room again (the first reads the room the storey holds, counted there).
 /// A component of a storey and a radiator of a circuit make rows only through their references and
 /// count there. Counting stops once Limit is passed.
-qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
+qint64 RowsToCreate(const TXmlReadDocument& doc, const TXmlReadElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
                     qint64 counted)
 {
     const QString tag = e.tagName();
@@ -397,14 +447,14 @@ qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString
         const QString id = e.attribute(QStringLiteral("refId"));
         auto size = roomSizes.find(id);
         if (size == roomSizes.end()) {
-            const QDomElement room = FindXmlElementById(doc, RoomTag, id);
+            const TXmlReadElement room = FindXmlElementById(doc, RoomTag, id);
             // A reference to no room makes no rows, however often it is repeated.
             roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
         } else {
             counted += *size;
         }
     }
-    for (QDomElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
+    for (TXmlReadElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
         counted = RowsToCreate(doc, c, roomSizes, limit, counted);
     return counted;
 }
@@ -413,12 +463,17 @@ qint64 RowsToCreate(const QDomDocument& doc, const QDomElement& e, QHash<QString
 
 TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& doc)
 {
+    return ImportiereXML(project, TXmlReadDocument::FromDom(doc));
+}
+
+TXmlImportResult ImportiereXML(TModelVirProject* project, const TXmlReadDocument& doc)
+{
     TXmlImportResult result;
     if (!project) {
         CalcLog(2, lkError, QStringLiteral("Project = nil, beim importieren von kvr-xml-Dateien"));
         return result;
     }
-    const QDomElement root = doc.documentElement();
+    const TXmlReadElement root = doc.documentElement();
     if (root.isNull() || root.tagName() != ProjectTag) {
         CalcLog(2, lkError, QStringLiteral("Project not found"));
         result.Error = QStringLiteral("Project not found");
@@ -445,13 +500,13 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
     AddProgress(5);
 
     int roomCount = 0;
-    for (QDomElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag))
-        for (QDomElement s = b.firstChildElement(StoreyTag); !s.isNull(); s = s.nextSiblingElement(StoreyTag))
-            for (QDomElement r = s.firstChildElement(RoomTag); !r.isNull(); r = r.nextSiblingElement(RoomTag))
+    for (TXmlReadElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag))
+        for (TXmlReadElement s = b.firstChildElement(StoreyTag); !s.isNull(); s = s.nextSiblingElement(StoreyTag))
+            for (TXmlReadElement r = s.firstChildElement(RoomTag); !r.isNull(); r = r.nextSiblingElement(RoomTag))
                 ++roomCount;
     roomCount = std::max(roomCount, 1);
 
-    for (QDomElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag)) {
+    for (TXmlReadElement b = root.firstChildElement(BuildingTag); !b.isNull(); b = b.nextSiblingElement(BuildingTag)) {
         TCreatedObjects created(*project);
         const TGuid guid = GuidOf(b.attribute(QStringLiteral("guid")));
         auto* building = guid.IsNull() ? nullptr : project->FindBuilding(guid);
@@ -496,7 +551,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
     return result;
 }
 
-void TModelVirProject::ImportXml(const QDomDocument&, const QDomElement& projectElement, const QString& exporter)
+void TModelVirProject::ImportXml(const TXmlReadDocument&, const TXmlReadElement& projectElement, const QString& exporter)
 {
     const QString name = XmlText(projectElement, QStringLiteral("name"));
     if (exporter != ExporterPlanner) {
@@ -506,7 +561,7 @@ void TModelVirProject::ImportXml(const QDomDocument&, const QDomElement& project
         SetDesignOutdoorTemperature(double(environment::Round(outdoor * 10.0)) / 10.0);
         SetAnnualMeanTemperature(double(environment::Round(mean * 10.0)) / 10.0);
         if (exporter == ExporterConsultant) {
-            const QDomElement address = FindConsultantAddress(projectElement, QStringLiteral("owner"));
+            const TXmlReadElement address = FindConsultantAddress(projectElement, QStringLiteral("owner"));
             if (!address.isNull())
                 Owner().ImportXml(address, exporter);
         } else {
@@ -523,9 +578,9 @@ void TModelVirProject::ImportXml(const QDomDocument&, const QDomElement& project
     Save(false);
 }
 
-void TModelVirContact::ImportXml(const QDomElement& element, const QString& exporter)
+void TModelVirContact::ImportXml(const TXmlReadElement& element, const QString& exporter)
 {
-    QDomElement e = element;
+    TXmlReadElement e = element;
     if (exporter != ExporterConsultant)
         e = element.firstChildElement(AddressTag);
     if (e.isNull())
@@ -549,7 +604,7 @@ void TModelVirContact::ImportXml(const QDomElement& element, const QString& expo
     text("company", Company);
     for (auto [tag, field] : {std::pair{"phone", &Phone1}, std::pair{"fax", &Phone2}, std::pair{"email", &EMail},
                               std::pair{"note", &Note}}) {
-        const QDomElement child = e.firstChildElement(A(tag));
+        const TXmlReadElement child = e.firstChildElement(A(tag));
         if (!child.isNull())
             *field = child.text().left(tag == std::string_view("note") ? 65535 : MaxXmlTextLength);
     }
@@ -563,7 +618,7 @@ void TModelVirContact::ImportXml(const QDomElement& element, const QString& expo
     Save(true);
 }
 
-void TModelVirPlant::ImportXml(const QDomElement& e)
+void TModelVirPlant::ImportXml(const TXmlReadElement& e)
 {
     AnlageTyp = static_cast<unsigned char>(std::clamp(XmlIntOr(e, QStringLiteral("plantType"), 0), 0, 255));
     WarmErzTyp = static_cast<unsigned char>(std::clamp(XmlIntOr(e, QStringLiteral("WMZType"), 1), 0, 255));
@@ -574,14 +629,14 @@ void TModelVirPlant::ImportXml(const QDomElement& e)
     Insert();
 }
 
-void TModelVirSanierung::ImportXml(const QDomElement& e)
+void TModelVirSanierung::ImportXml(const TXmlReadElement& e)
 {
     Number = XmlIntOr(e, QStringLiteral("id"), 0);
     TakeGuid(*this, e, Project->RenovationPresets);
-    const QDomElement geb = e.firstChildElement(QStringLiteral("sanassistgeb"));
+    const TXmlReadElement geb = e.firstChildElement(QStringLiteral("sanassistgeb"));
     if (!geb.isNull())
         ReadPresetFields(geb, BuildingPresetFields(*this));
-    const QDomElement anl = e.firstChildElement(QStringLiteral("sanassistanl"));
+    const TXmlReadElement anl = e.firstChildElement(QStringLiteral("sanassistanl"));
     if (!anl.isNull())
         ReadPresetFields(anl, PlantPresetFields(*this));
     Insert();
@@ -590,7 +645,7 @@ void TModelVirSanierung::ImportXml(const QDomElement& e)
 namespace {
 
 // Name, identity and variant data of an imported building; the planner knows only name and GUID.
-void ReadBuildingHeader(TModelVirBuilding& building, const QDomElement& e, const QString& exporter)
+void ReadBuildingHeader(TModelVirBuilding& building, const TXmlReadElement& e, const QString& exporter)
 {
     if (exporter != ExporterPlanner) {
         if (e.hasAttribute(QStringLiteral("name"))) {
@@ -618,7 +673,7 @@ void ReadBuildingHeader(TModelVirBuilding& building, const QDomElement& e, const
 
 // One plant of the building from its element, or an empty one for a null element; a failed one
 // leaves the building again.
-void ImportBuildingPlant(TModelVirBuilding& building, const QDomElement& p, const QSqlDatabase& db)
+void ImportBuildingPlant(TModelVirBuilding& building, const TXmlReadElement& p, const QSqlDatabase& db)
 {
     TModelVirProject& project = *building.Project;
     auto* plant = project.NewOwned<TModelVirPlant>();
@@ -640,11 +695,11 @@ void ImportBuildingPlant(TModelVirBuilding& building, const QDomElement& p, cons
 }
 
 // The presets of a renovation variant; a variant without any is an ordinary building.
-void ImportBuildingPresets(TModelVirBuilding& building, const QDomElement& e, const QSqlDatabase& db)
+void ImportBuildingPresets(TModelVirBuilding& building, const TXmlReadElement& e, const QSqlDatabase& db)
 {
     TModelVirProject& project = *building.Project;
     bool any = false;
-    for (QDomElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
+    for (TXmlReadElement s = e.firstChildElement(QStringLiteral("sanierungvorgaben")); !s.isNull();
          s = s.nextSiblingElement(QStringLiteral("sanierungvorgaben"))) {
         any = true;
         auto* preset = project.NewOwned<TModelVirSanierung>();
@@ -665,11 +720,11 @@ void ImportBuildingPresets(TModelVirBuilding& building, const QDomElement& e, co
 }
 
 // The circuits of the building; the planner's rooms go into the building's first circuit.
-void ImportBuildingCircuits(TModelVirBuilding& building, const QDomDocument& doc, const QDomElement& e,
+void ImportBuildingCircuits(TModelVirBuilding& building, const TXmlReadDocument& doc, const TXmlReadElement& e,
                             const QString& exporter, int roomCount, const QSqlDatabase& db)
 {
     TModelVirProject& project = *building.Project;
-    auto importCircuit = [&](TModelVirCircuit* circuit, bool asExisting, const QDomElement& c) {
+    auto importCircuit = [&](TModelVirCircuit* circuit, bool asExisting, const TXmlReadElement& c) {
         auto created = std::make_shared<TCreatedObjects>(project);
         ImportEntry(
             db, QStringLiteral("Heizkreisimport erzeugte Fehler!"),
@@ -683,7 +738,7 @@ void ImportBuildingCircuits(TModelVirBuilding& building, const QDomDocument& doc
             });
     };
     if (exporter != ExporterPlanner) {
-        for (QDomElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
+        for (TXmlReadElement c = e.firstChildElement(QStringLiteral("circuit")); !c.isNull();
              c = c.nextSiblingElement(QStringLiteral("circuit"))) {
             auto* circuit = project.NewOwned<TModelVirCircuit>();
             circuit->AddToBuilding(&building);
@@ -697,7 +752,7 @@ void ImportBuildingCircuits(TModelVirBuilding& building, const QDomDocument& doc
         circuit = project.NewOwned<TModelVirCircuit>();
         circuit->AddToBuilding(&building);
     }
-    importCircuit(circuit, had, QDomElement());
+    importCircuit(circuit, had, TXmlReadElement());
 }
 
 } // namespace
@@ -717,7 +772,7 @@ void SetImportTypologySettler(TImportTypologySettler settler)
     ImportTypologySettler() = std::move(settler);
 }
 
-void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, const QString& exporter,
+void TModelVirBuilding::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& e, bool existing, const QString& exporter,
                                   int roomCount)
 {
     ReadBuildingHeader(*this, e, exporter);
@@ -734,33 +789,33 @@ void TModelVirBuilding::ImportXml(const QDomDocument& doc, const QDomElement& e,
 
     const QSqlDatabase db = Project->Database();
     if (exporter == ExporterConsultant) {
-        const QDomElement address = FindConsultantAddress(e, QStringLiteral("location"));
+        const TXmlReadElement address = FindConsultantAddress(e, QStringLiteral("location"));
         if (!address.isNull())
             FAddress->ImportXml(address, exporter);
-        for (QDomElement c = e.firstChildElement(ComponentTag); !c.isNull(); c = c.nextSiblingElement(ComponentTag))
+        for (TXmlReadElement c = e.firstChildElement(ComponentTag); !c.isNull(); c = c.nextSiblingElement(ComponentTag))
             ImportCatalogueEntry(c, db);
         LoadBauteilKatalog(db, Project->ElementCatalogue);
-        ImportBuildingPlant(*this, QDomElement(), db);
+        ImportBuildingPlant(*this, TXmlReadElement(), db);
         return;
     }
     FAddress->ImportXml(e, exporter);
     if (!e.firstChildElement(QStringLiteral("plant")).isNull()) {
-        for (QDomElement p = e.firstChildElement(QStringLiteral("plant")); !p.isNull();
+        for (TXmlReadElement p = e.firstChildElement(QStringLiteral("plant")); !p.isNull();
              p = p.nextSiblingElement(QStringLiteral("plant")))
             ImportBuildingPlant(*this, p, db);
     } else {
-        ImportBuildingPlant(*this, QDomElement(), db);
+        ImportBuildingPlant(*this, TXmlReadElement(), db);
     }
     if (Sanierungsalternative)
         ImportBuildingPresets(*this, e, db);
     ImportBuildingCircuits(*this, doc, e, exporter, roomCount, db);
 }
 
-bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomElement&, int roomCount, const QString& refId,
-                                        const QDomElement&)
+bool TModelVirRoom::ImportReferencedXml(const TXmlReadDocument& doc, const TXmlReadElement&, int roomCount, const QString& refId,
+                                        const TXmlReadElement&)
 {
     AddProgress(70.0 / std::max(roomCount, 1));
-    const QDomElement e = FindXmlElementById(doc, RoomTag, refId);
+    const TXmlReadElement e = FindXmlElementById(doc, RoomTag, refId);
     if (e.isNull()) {
         // A reference to no room: left out, and counted among the entries the user is told of.
         CalcLog(2, lkError, QStringLiteral("Raum %1 nicht gefunden").arg(refId.left(40)));
@@ -768,7 +823,7 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
         ++gIgnored;
         return false;
     }
-    const QDomElement storey = e.parentNode().toElement();
+    const TXmlReadElement storey = e.parentNode().toElement();
     if (storey.tagName() != StoreyTag)
         throw environment::EConvertError(QStringLiteral("Raum %1 steht in keinem Geschoss").arg(refId.left(40)));
     GeschossNr = XmlIntStrict(storey, QStringLiteral("id"));
@@ -785,7 +840,7 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
 
     int previous = 0;
     bool anyElement = false;
-    for (QDomElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
+    for (TXmlReadElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
          ref = ref.nextSiblingElement(ComponentRefTag)) {
         const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
         if (kind == bkNone)
@@ -805,7 +860,7 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
     if (anyElement)
         StoreImportedRoomLoads(*this);
 
-    for (QDomElement ref = e.firstChildElement(QStringLiteral("radiatorRef")); !ref.isNull();
+    for (TXmlReadElement ref = e.firstChildElement(QStringLiteral("radiatorRef")); !ref.isNull();
          ref = ref.nextSiblingElement(QStringLiteral("radiatorRef"))) {
         auto* radiator = Project->NewOwned<TModelVirRadiator>();
         radiator->AddToRoom(this);
@@ -821,7 +876,7 @@ bool TModelVirRoom::ImportReferencedXml(const QDomDocument& doc, const QDomEleme
     return true;
 }
 
-void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, bool existing, int roomCount,
+void TModelVirRoom::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& e, bool existing, int roomCount,
                               const QString& exporter)
 {
     AddProgress(70.0 / std::max(roomCount, 1));
@@ -864,7 +919,7 @@ void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, boo
     environment::TWriteTransaction transaction(Project->Database());
     DeleteBauteile();
     int previous = 0;
-    for (QDomElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
+    for (TXmlReadElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
          ref = ref.nextSiblingElement(ComponentRefTag)) {
         if (XmlIntOr(ref, QStringLiteral("parentId"), 0) != 0)
             continue;
@@ -875,7 +930,7 @@ void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, boo
             Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
             [&] {
                 double orientation = 0.0;
-                TKVRXmlUtils::GetAttributeFloat(orientation, ref, QStringLiteral("orientation"));
+                GetXmlAttributeFloat(orientation, ref, QStringLiteral("orientation"));
                 previous = TdmTabellen::ImportComponent(doc, e, ref, *this,
                                                         int(environment::Round(std::clamp(orientation, -1e6, 1e6))),
                                                         ref.attribute(QStringLiteral("refId")), previous, 0, kind,
@@ -888,11 +943,11 @@ void TModelVirRoom::ImportXml(const QDomDocument& doc, const QDomElement& e, boo
     StoreImportedRoomLoads(*this);
 }
 
-int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roomElement, const QDomElement& context,
+int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElement& roomElement, const TXmlReadElement& context,
                                  TModelVirRoom& room, int orientation, const QString& refId, int previousBauteilNr,
                                  int parentId, unsigned char kind, const QString& exporter)
 {
-    const QDomElement component = FindXmlElementById(doc, ComponentTag, refId);
+    const TXmlReadElement component = FindXmlElementById(doc, ComponentTag, refId);
     if (component.isNull())
         return previousBauteilNr;
     const double roomTemperature = roomElement.hasAttribute(QStringLiteral("designTemperature"))
@@ -976,11 +1031,11 @@ int TdmTabellen::ImportComponent(const QDomDocument& doc, const QDomElement& roo
 
 // The planner hands a wall's windows and doors as references whose parentId names the wall: each
 // becomes a deduction of the wall row just written.
-void TdmTabellen::ImportPlannerOpenings(const QDomDocument& doc, const QDomElement& roomElement, TModelVirRoom& room,
+void TdmTabellen::ImportPlannerOpenings(const TXmlReadDocument& doc, const TXmlReadElement& roomElement, TModelVirRoom& room,
                                         const QString& refId, int wallBauteilNr, const QString& exporter)
 {
     const QSqlDatabase db = room.Project->Database();
-    for (QDomElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
+    for (TXmlReadElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
          ref = ref.nextSiblingElement(ComponentRefTag)) {
         if (ref.attribute(QStringLiteral("parentId")) != refId)
             continue;
@@ -991,7 +1046,7 @@ void TdmTabellen::ImportPlannerOpenings(const QDomDocument& doc, const QDomEleme
             db, QStringLiteral("Bauteilimport erzeugte Fehler!"),
             [&] {
                 double childOrientation = 0.0;
-                TKVRXmlUtils::GetAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
+                GetXmlAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
                 ImportComponent(doc, roomElement, ref, room,
                                 int(environment::Round(std::clamp(childOrientation, -1e6, 1e6))),
                                 ref.attribute(QStringLiteral("refId")), wallBauteilNr, std::max(1, refId.toInt()),

@@ -15,6 +15,9 @@ class TCatalogHeatPumpModel;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirCircuit;
 class TModelVirPlant;
 
@@ -50,7 +53,7 @@ public:
 
     // Project XML: one "building" element with everything below it.
     void ExportXml(QDomDocument& doc, QDomElement& projectElement);
-    void ImportXml(const QDomDocument& doc, const QDomElement& buildingElement, bool existing,
+    void ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& buildingElement, bool existing,
                    const QString& exporter, int roomCount);
 
     TModelVirCoreList& Circuits() { return FCircuits; }

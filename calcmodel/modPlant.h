@@ -8,6 +8,9 @@ class QDomElement;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 
 // Heat generator kinds of a plant.
@@ -34,7 +37,7 @@ public:
 
     // Project XML: the "plant" element.
     void ExportXml(QDomDocument& doc, QDomElement& parent) const;
-    void ImportXml(const QDomElement& plantElement);
+    void ImportXml(const TXmlReadElement& plantElement);
 
     unsigned char AnlageTyp = 0;
     unsigned char WarmErzTyp = wetImGebaeude;

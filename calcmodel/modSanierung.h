@@ -11,6 +11,9 @@ class QDomElement;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 
 // The renovation presets of one variant building (table SanierungVorgaben): insulation of the opaque
@@ -51,7 +54,7 @@ public:
 
     // Project XML: the "sanierungvorgaben" element.
     void ExportXml(QDomDocument& doc, QDomElement& parent) const;
-    void ImportXml(const QDomElement& presetElement);
+    void ImportXml(const TXmlReadElement& presetElement);
 
     TModelVirBuilding* Building = nullptr;
     bool IsSanierAW = false, IsSanierDA = false, IsSanierAF = false, IsSanierAT = false;

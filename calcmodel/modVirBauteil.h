@@ -13,6 +13,9 @@
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 class TModelVirRoom;
 
@@ -73,12 +76,12 @@ public:
     static void ExportComponentRefs(QDomDocument& doc, QDomElement& roomElement, TModelVirRoom& room);
     // Appends one element row to the room from the "component" the reference names; answers its
     // BauteilNr, or previousBauteilNr when the reference is left out.
-    static int ImportComponent(const QDomDocument& doc, const QDomElement& roomElement,
-                               const QDomElement& contextElement, TModelVirRoom& room, int orientation,
+    static int ImportComponent(const TXmlReadDocument& doc, const TXmlReadElement& roomElement,
+                               const TXmlReadElement& contextElement, TModelVirRoom& room, int orientation,
                                const QString& refId, int previousBauteilNr, int parentId, unsigned char kind,
                                const QString& exporter);
     // The planner's openings that reference the wall just imported, as deductions of that wall.
-    static void ImportPlannerOpenings(const QDomDocument& doc, const QDomElement& roomElement, TModelVirRoom& room,
+    static void ImportPlannerOpenings(const TXmlReadDocument& doc, const TXmlReadElement& roomElement, TModelVirRoom& room,
                                       const QString& refId, int wallBauteilNr, const QString& exporter);
 
     // Element commands of the element page. Each runs in one transaction that is rolled back

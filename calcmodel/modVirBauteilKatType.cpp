@@ -5,6 +5,7 @@
 #include "BasicElement.h"
 #include "CodeMappings.h"
 #include "modBuilding.h"
+#include "XmlReadTree.h"
 
 #include "ApplData.h"
 #include "KVRXmlUtils.h"
@@ -318,7 +319,20 @@ bool MatchCatalogueEntry(double& uValue, int& katalogId, QString& kennung, bool 
     return take;
 }
 
-void ImportCatalogueEntry(const QDomElement& component, const QSqlDatabase& db)
+namespace {
+
+void ReadAttributeFloat(double& value, const QDomElement& element, const QString& name)
+{
+    environment::TKVRXmlUtils::GetAttributeFloat(value, element, name);
+}
+
+void ReadAttributeFloat(double& value, const TXmlReadElement& element, const QString& name)
+{
+    GetXmlAttributeFloat(value, element, name);
+}
+
+template <typename Element>
+void ImportCatalogueEntryOf(const Element& component, const QSqlDatabase& db)
 {
     if (!component.hasAttribute(QStringLiteral("compType")))
         return;
@@ -326,7 +340,7 @@ void ImportCatalogueEntry(const QDomElement& component, const QSqlDatabase& db)
     QString kindCode;
     MapElementCode(component.attribute(QStringLiteral("compType")).left(255), adjacency, false, kindCode);
     double uValue = 0.0;
-    environment::TKVRXmlUtils::GetAttributeFloat(
+    ReadAttributeFloat(
         uValue, component, component.hasAttribute(QStringLiteral("uValue")) ? QStringLiteral("uValue") : QStringLiteral("UValue"));
     const QString label = kindCode + QLatin1Char(' ') + adjacency + QStringLiteral(" U=") + QLocale().toString(uValue, 'f', 2);
     ExecSql(db, QStringLiteral("insert into BauteilKatalog (Kennzeichen, Angrenzbedingung, Kennung, Bauteilbezeichnung, "
@@ -334,6 +348,18 @@ void ImportCatalogueEntry(const QDomElement& component, const QSqlDatabase& db)
             {{"Kind", kindCode}, {"Adj", adjacency}, {"Label", label},
              {"Name", GetBauteilKindShortText(BauteilKindFromCode(kindCode))},
              {"Descr", component.attribute(QStringLiteral("name")).left(255)}, {"U", uValue}});
+}
+
+} // namespace
+
+void ImportCatalogueEntry(const QDomElement& component, const QSqlDatabase& db)
+{
+    ImportCatalogueEntryOf(component, db);
+}
+
+void ImportCatalogueEntry(const TXmlReadElement& component, const QSqlDatabase& db)
+{
+    ImportCatalogueEntryOf(component, db);
 }
 
 void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString& kindCode,

@@ -10,6 +10,9 @@
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 
 // One row of the project's element catalogue (table BauteilKatalog) in memory.
@@ -66,6 +69,7 @@ bool MatchCatalogueEntry(double& uValue, int& katalogId, QString& kennung, bool 
                          const TModelVirBuilding& building, const QSqlDatabase& db);
 // One catalogue row from a "component" element of a project XML file.
 void ImportCatalogueEntry(const QDomElement& component, const QSqlDatabase& db);
+void ImportCatalogueEntry(const TXmlReadElement& component, const QSqlDatabase& db);
 // Door and window types of the typology database for a kind code ("AT" outside doors, "IT" inside
 // doors, windows for every other code); errors are logged and leave what was read.
 void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString& kindCode,

@@ -13,6 +13,9 @@ class QDomElement;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 // Contact categories.
 enum : int { ccNone = 0, ccPerson = 1, ccOwnCompany = 2, ccBuilding = 3 };
 
@@ -48,7 +51,7 @@ public:
 
     // Project XML: the "address" element.
     void ExportXml(QDomDocument& doc, QDomElement& parent) const;
-    void ImportXml(const QDomElement& element, const QString& exporter);
+    void ImportXml(const TXmlReadElement& element, const QString& exporter);
     void CategoryToXmlName(QString& name) const;
     static int XmlNameToCategory(const QString& name);
 

@@ -25,6 +25,9 @@ class TModelCatalogPumpDimension;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirPlant;
@@ -82,7 +85,7 @@ public:
 
     // Project XML: the identity numbers of the export, the project element and the owner's address.
     void ExportXml(QDomDocument& doc, QDomElement& projectElement);
-    void ImportXml(const QDomDocument& doc, const QDomElement& projectElement, const QString& exporter);
+    void ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& projectElement, const QString& exporter);
 
     TModelVirCoreList Buildings{true, false};
     TModelVirCoreList Circuits{true, true};

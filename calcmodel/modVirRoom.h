@@ -9,6 +9,9 @@ class QDomElement;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 class TModelVirCircuit;
 class TModelVirRadiator;
@@ -72,9 +75,9 @@ public:
     // Project XML: the "room" element in its storey; the room of a document of the program (by its
     // id; false when the document has none) and of a planner's document.
     void ExportXml(QDomDocument& doc, QDomElement& storeyElement);
-    bool ImportReferencedXml(const QDomDocument& doc, const QDomElement& storeyElement, int roomCount,
-                             const QString& refId, const QDomElement& circuitElement);
-    void ImportXml(const QDomDocument& doc, const QDomElement& roomElement, bool existing, int roomCount,
+    bool ImportReferencedXml(const TXmlReadDocument& doc, const TXmlReadElement& storeyElement, int roomCount,
+                             const QString& refId, const TXmlReadElement& circuitElement);
+    void ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& roomElement, bool existing, int roomCount,
                    const QString& exporter);
 
     TModelVirCoreList& Radiators() { return FRadiators; }

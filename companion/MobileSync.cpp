@@ -440,9 +440,9 @@ bool TFormMobilSync::convertToVirelto(const QString& transferFile, const QString
     if (!QFileInfo(transferFile).isFile())
         return false;
     // The whole document is read before anything is closed or replaced.
-    QDomDocument doc;
+    calc::TXmlReadDocument doc;
     environment::TXmlParseError parseError;
-    if (!environment::TKVRXmlUtils::LoadFile(doc, transferFile, parseError)) {
+    if (!calc::TXmlReadDocument::LoadFile(doc, transferFile, parseError)) {
         environment::ShowErrorBox(QStringLiteral("Fehler: ") + environment::TKVRXmlUtils::ParseErrorText(parseError));
         return false;
     }

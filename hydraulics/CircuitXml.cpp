@@ -35,13 +35,13 @@ TXmlElement& AddChild(TXmlElement& parent, const char* tag)
     return parent.AddChild(xmlattr::SharedName(tag));
 }
 
-void ReadInt(const QDomElement& e, const char* name, int& field, int fallback)
+void ReadInt(const TXmlReadElement& e, const char* name, int& field, int fallback)
 {
     if (e.hasAttribute(A(name)))
         field = XmlIntOr(e, A(name), fallback);
 }
 
-void ReadText(const QDomElement& e, const char* name, QString& field)
+void ReadText(const TXmlReadElement& e, const char* name, QString& field)
 {
     if (e.hasAttribute(A(name)))
         field = XmlText(e, A(name));
@@ -159,14 +159,14 @@ namespace {
 
 // The planner's rooms, storey by storey, into the circuit; a room whose GUID the project knows is
 // updated, another one is made.
-void ImportPlannerRooms(TModelVirCircuit& circuit, const QDomDocument& doc, const QDomElement& buildingElement,
+void ImportPlannerRooms(TModelVirCircuit& circuit, const TXmlReadDocument& doc, const TXmlReadElement& buildingElement,
                         int passed, const QString& exporter)
 {
     TModelVirProject& project = *circuit.Project;
     int storeyNumber = 0;
-    for (QDomElement storey = buildingElement.firstChildElement(A("storey")); !storey.isNull();
+    for (TXmlReadElement storey = buildingElement.firstChildElement(A("storey")); !storey.isNull();
          storey = storey.nextSiblingElement(A("storey")), ++storeyNumber) {
-        for (QDomElement r = storey.firstChildElement(A("room")); !r.isNull(); r = r.nextSiblingElement(A("room"))) {
+        for (TXmlReadElement r = storey.firstChildElement(A("room")); !r.isNull(); r = r.nextSiblingElement(A("room"))) {
             const TGuid guid = TModGuid::StringToGuidOrNull(r.attribute(A("guid")).trimmed());
             auto* room = guid.IsNull() ? nullptr : static_cast<TModelVirRoom*>(project.Rooms.FindByGuid(guid));
             const bool found = room != nullptr;
@@ -192,7 +192,7 @@ void ImportPlannerRooms(TModelVirCircuit& circuit, const QDomDocument& doc, cons
 // value, count), which are written after the circuit's row.
 using TSpecialDeviceRows = std::vector<std::tuple<QString, bool, int, double, int>>;
 
-TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
+TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const TXmlReadElement& e)
 {
     ReadText(e, "name", c.Name);
     if (e.hasAttribute(A("guid")))
@@ -201,7 +201,7 @@ TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
     ReadBool(e, "isFlowTemperatureControlled", c.IsTempControlled);
     ReadBool(e, "hasFlowTemperatureFix", c.IsVorlTemp);
     ReadInt(e, "FlowTemperatureFix", c.VorlTemp, 0);
-    const QDomElement pump = e.firstChildElement(A("pump"));
+    const TXmlReadElement pump = e.firstChildElement(A("pump"));
     if (!pump.isNull()) {
         ReadText(pump, "name", c.PumpName);
         if (pump.hasAttribute(A("pumpType")))
@@ -212,7 +212,7 @@ TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
         ReadInt(pump, "stepCount", c.CountSteps, 3);
         c.Foerderhoehe = XmlFloatAttr(pump, A("foerderhoehe"));
     }
-    const QDomElement own = e.firstChildElement(A("virelto"));
+    const TXmlReadElement own = e.firstChildElement(A("virelto"));
     TSpecialDeviceRows devices;
     if (own.isNull())
         return devices;
@@ -222,7 +222,7 @@ TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
     bool isWmz = false;
     double value = 0.0;
     int languageId = 0;
-    for (QDomElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
+    for (TXmlReadElement d = own.firstChildElement(A("specialdevice")); !d.isNull();
          d = d.nextSiblingElement(A("specialdevice"))) {
         int count = XmlIntStrict(d, A("count"));
         ReadText(d, "type", type);
@@ -238,14 +238,14 @@ TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
         }
         devices.emplace_back(type, isWmz, languageId, value, count);
     }
-    const QDomElement ddr = own.firstChildElement(A("ddr"));
+    const TXmlReadElement ddr = own.firstChildElement(A("ddr"));
     if (!ddr.isNull()) {
         ReadBool(ddr, "hasDDR", c.HasDDR);
         c.DDRRangeFrom = XmlFloatAttr(ddr, A("ddrRangeFrom"));
         c.DDRRangeTo = XmlFloatAttr(ddr, A("ddrRangeTo"));
         ReadBool(ddr, "newDDRifNecessary", c.NewDDRIfNecessary);
     }
-    const QDomElement valve = own.firstChildElement(A("overflowValve"));
+    const TXmlReadElement valve = own.firstChildElement(A("overflowValve"));
     if (!valve.isNull()) {
         ReadBool(valve, "hasOverflowValve", c.HasOverflowValve);
         c.WorkingPointOverflowValve = XmlFloatAttr(valve, A("workingPoint"));
@@ -256,14 +256,14 @@ TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const QDomElement& e)
 }
 
 // The rooms the circuit references by id, read from the building's first storey.
-void ImportReferencedRooms(TModelVirCircuit& circuit, const QDomDocument& doc, const QDomElement& e,
-                           const QDomElement& buildingElement, int passed)
+void ImportReferencedRooms(TModelVirCircuit& circuit, const TXmlReadDocument& doc, const TXmlReadElement& e,
+                           const TXmlReadElement& buildingElement, int passed)
 {
     TModelVirProject& project = *circuit.Project;
-    const QDomElement firstStorey = buildingElement.firstChildElement(A("storey"));
+    const TXmlReadElement firstStorey = buildingElement.firstChildElement(A("storey"));
     if (firstStorey.isNull())
         return;
-    for (QDomElement ref = e.firstChildElement(A("roomRef")); !ref.isNull(); ref = ref.nextSiblingElement(A("roomRef"))) {
+    for (TXmlReadElement ref = e.firstChildElement(A("roomRef")); !ref.isNull(); ref = ref.nextSiblingElement(A("roomRef"))) {
         if (!ref.hasAttribute(A("refId")))
             continue;
         auto* room = project.NewOwned<TModelVirRoom>();
@@ -287,8 +287,8 @@ void ImportReferencedRooms(TModelVirCircuit& circuit, const QDomDocument& doc, c
 
 } // namespace
 
-void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, bool asExisting, const QString& exporter,
-                                 int passed, const QDomElement& buildingElement)
+void TModelVirCircuit::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& e, bool asExisting, const QString& exporter,
+                                 int passed, const TXmlReadElement& buildingElement)
 {
     const bool planner = exporter == ExporterPlanner;
     if (planner)
@@ -309,9 +309,9 @@ void TModelVirCircuit::ImportXml(const QDomDocument& doc, const QDomElement& e, 
     ImportReferencedRooms(*this, doc, e, buildingElement, passed);
 }
 
-bool TModelVirRadiator::ImportXml(const QDomDocument& doc, const QString& refId)
+bool TModelVirRadiator::ImportXml(const TXmlReadDocument& doc, const QString& refId)
 {
-    const QDomElement e = FindXmlElementById(doc, A("radiator"), refId);
+    const TXmlReadElement e = FindXmlElementById(doc, A("radiator"), refId);
     if (e.isNull())
         return false;
     ReadText(e, "name", Bezeichnung);
@@ -328,13 +328,13 @@ bool TModelVirRadiator::ImportXml(const QDomDocument& doc, const QString& refId)
     ReadText(e, "manufacturer", VentilHersteller);
     ReadBool(e, "fix", Fix);
     ReadBool(e, "saniert", Saniert);
-    const QDomElement geometry = e.firstChildElement(A("geometry"));
+    const TXmlReadElement geometry = e.firstChildElement(A("geometry"));
     if (!geometry.isNull()) {
         Breite = XmlRoundedIntOr(geometry, A("nominalLength"), 0);
         Tiefe = XmlRoundedIntOr(geometry, A("nominalWidth"), 0);
         Hoehe = XmlRoundedIntOr(geometry, A("nominalHeight"), 0);
     }
-    const QDomElement thermal = e.firstChildElement(A("thermalProperties"));
+    const TXmlReadElement thermal = e.firstChildElement(A("thermalProperties"));
     if (!thermal.isNull()) {
         Exponent = XmlFloatAttr(thermal, A("exponent"));
         VorlaufTemperatur = XmlFloatAttr(thermal, A("inletTremperature"));

@@ -18,6 +18,9 @@ class QDomElement;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirBuilding;
 class TModelVirRoom;
 
@@ -109,8 +112,8 @@ public:
 
     // Project XML: the "circuit" element under its building element, and its import.
     void ExportXml(QDomDocument& doc, QDomElement& buildingElement);
-    void ImportXml(const QDomDocument& doc, const QDomElement& circuitElement, bool asExisting,
-                   const QString& exporter, int passed, const QDomElement& buildingElement);
+    void ImportXml(const TXmlReadDocument& doc, const TXmlReadElement& circuitElement, bool asExisting,
+                   const QString& exporter, int passed, const TXmlReadElement& buildingElement);
 
     TModelVirCoreList& Rooms() { return FRooms; }
     const TModelVirCoreList& Rooms() const { return FRooms; }

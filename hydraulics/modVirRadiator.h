@@ -15,6 +15,9 @@ class QDomElement;
 
 namespace calc {
 
+class TXmlReadDocument;
+class TXmlReadElement;
+
 class TModelVirCircuit;
 class TModelVirRoom;
 
@@ -110,7 +113,7 @@ public:
     // Project XML: the "radiator" element under its circuit element; the import reads the element
     // whose id is refId and inserts the radiator (false, nothing inserted, when there is none).
     void ExportXml(QDomDocument& doc, QDomElement& circuitElement) const;
-    bool ImportXml(const QDomDocument& doc, const QString& refId);
+    bool ImportXml(const TXmlReadDocument& doc, const QString& refId);
 
     // Code tables of type and pump distance.
     int GetDbType() const { return RadiatorType + 1; }

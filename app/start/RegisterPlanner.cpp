@@ -44,9 +44,9 @@ calc::TModelVirProject* OpenProject(mainwindow::TVireltoMainForm& form)
 // The planner's result into the open project; false when the file could not be read.
 void ImportPlannerResult(mainwindow::TVireltoMainForm& form, calc::TModelVirProject& project, const QString& resultFile)
 {
-    QDomDocument doc;
+    calc::TXmlReadDocument doc;
     environment::TXmlParseError parseError;
-    if (!environment::TKVRXmlUtils::LoadFile(doc, resultFile, parseError)) {
+    if (!calc::TXmlReadDocument::LoadFile(doc, resultFile, parseError)) {
         environment::ShowErrorBox(QStringLiteral("Fehler: ") + environment::TKVRXmlUtils::ParseErrorText(parseError));
         return;
     }

@@ -141,14 +141,14 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
         return;
     }
     // The whole document is read and checked before anything is made.
-    QDomDocument doc;
+    calc::TXmlReadDocument doc;
     environment::TXmlParseError parseError;
-    if (!environment::TKVRXmlUtils::LoadFile(doc, xmlFile, parseError)) {
+    if (!calc::TXmlReadDocument::LoadFile(doc, xmlFile, parseError)) {
         Log(2, environment::lkError, QStringLiteral("XML-Import: ") + xmlFile + QLatin1Char(' ') + parseError.Reason);
         environment::ShowErrorBox(QStringLiteral("Fehler: ") + environment::TKVRXmlUtils::ParseErrorText(parseError));
         return;
     }
-    const QDomElement root = doc.documentElement();
+    const calc::TXmlReadElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("project")) {
         Log(2, environment::lkError, QStringLiteral("Project not found"));
         environment::ShowErrorBox(Text(txtNoProject));
