@@ -1,112 +1,20 @@
 #include "XmlReadTree.h"
 
 #include "ADOHelper.h"
-#include "FileWriting.h"
 #include "Numbers.h"
 #include "logger.h"
 
 #include <QDomDocument>
-#include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace calc {
 
 using environment::TKVRXmlUtils;
 using environment::TXmlParseError;
-
-namespace {
-
-QString LineOf(const QByteArray& data, int line)
-{
-    if (line <= 0)
-        return {};
-    const QList<QByteArray> lines = data.split('\n');
-    if (line > lines.size())
-        return {};
-    QByteArray text = lines.at(line - 1);
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromUtf8(text);
-}
-
-// The same pre-parse check of the limits as TKVRXmlUtils::LoadXml: the deepest nesting, the
-// number of elements and the most attributes (a "=" outside quotes) of one start tag, found in one
-// pass over the bytes. Comments, CDATA sections, processing instructions and declarations are
-// stepped over; text that is not well-formed is left to the parser.
-struct TLimitBreach
-{
-    int Code = 0;
-    qsizetype Offset = 0;
-};
-
-TLimitBreach CheckLimits(const QByteArray& data, int maxDepth, int maxAttributes, int maxElements)
-{
-    int elements = 0;
-    const char* p = data.constData();
-    const qsizetype n = data.size();
-    auto skipPast = [&](qsizetype from, const char* end) {
-        const qsizetype at = data.indexOf(end, from);
-        return at < 0 ? n : at + qsizetype(qstrlen(end));
-    };
-    int depth = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        i = data.indexOf('<', i);
-        if (i < 0)
-            break;
-        const qsizetype start = i;
-        if (data.mid(i, 4) == "<!--") {
-            i = skipPast(i + 4, "-->");
-        } else if (data.mid(i, 9) == "<![CDATA[") {
-            i = skipPast(i + 9, "]]>");
-        } else if (i + 1 < n && p[i + 1] == '?') {
-            i = skipPast(i + 2, "?>");
-        } else if (i + 1 < n && (p[i + 1] == '!' || p[i + 1] == '/')) {
-            if (p[i + 1] == '/')
-                --depth;
-            i = skipPast(i + 2, ">");
-        } else {
-            if (++elements > maxElements)
-                return {7, start};
-            int attributes = 0;
-            char quote = 0;
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                const char c = p[j];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    if (++attributes > maxAttributes)
-                        return {6, start};
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (!(j > i + 1 && p[j - 1] == '/') && ++depth > maxDepth)
-                return {5, start};
-            i = j + 1;
-        }
-    }
-    return {};
-}
-
-int LineAt(const QByteArray& data, qsizetype offset)
-{
-    return int(std::count(data.constBegin(), data.constBegin() + std::min(offset, data.size()), '\n')) + 1;
-}
-
-QString TooLargeText()
-{
-    return QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(TKVRXmlUtils::MaxSize / (1024 * 1024));
-}
-
-} // namespace
 
 const QString* TXmlReadElement::Find(const QString& name) const
 {
@@ -169,23 +77,8 @@ bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlP
     doc = TXmlReadDocument();
     error = TXmlParseError();
 
-    if (data.size() > TKVRXmlUtils::MaxSize) {
-        error.Code = 4;
-        error.Reason = TooLargeText();
+    if (!TKVRXmlUtils::CheckBeforeParse(data, error))
         return false;
-    }
-    const TLimitBreach breach = CheckLimits(data, TKVRXmlUtils::MaxDepth, TKVRXmlUtils::MaxAttributes, TKVRXmlUtils::MaxElements);
-    if (breach.Code != 0) {
-        error.Code = breach.Code;
-        error.Reason = breach.Code == 5
-                           ? QStringLiteral("Das Dokument ist tiefer als %1 Ebenen verschachtelt und wird nicht gelesen.").arg(TKVRXmlUtils::MaxDepth)
-                       : breach.Code == 7
-                           ? QStringLiteral("Das Dokument hat mehr als %1 Elemente und wird nicht gelesen.").arg(TKVRXmlUtils::MaxElements)
-                           : QStringLiteral("Ein Element hat mehr als %1 Attribute; das Dokument wird nicht gelesen.").arg(TKVRXmlUtils::MaxAttributes);
-        error.Line = LineAt(data, breach.Offset);
-        error.SrcText = LineOf(data, error.Line).left(200);
-        return false;
-    }
 
     // One pass both refuses a DOCTYPE (no DTD, no entity declaration, no external entity is ever
     // processed) and builds the tree.
@@ -208,11 +101,7 @@ bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlP
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            error.Code = 2;
-            error.Reason = QStringLiteral("Das Dokument enthält eine DOCTYPE-Deklaration; sie wird nicht verarbeitet.");
-            error.Line = static_cast<int>(reader.lineNumber());
-            error.Column = static_cast<int>(reader.columnNumber());
-            error.SrcText = LineOf(data, error.Line);
+            TKVRXmlUtils::SetReaderError(error, reader, data, true);
             return false;
         case QXmlStreamReader::StartElement: {
             TXmlReadNode& node = nodes->emplace_back();
@@ -246,11 +135,7 @@ bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlP
         }
     }
     if (reader.hasError()) {
-        error.Code = 1;
-        error.Reason = reader.errorString();
-        error.Line = static_cast<int>(reader.lineNumber());
-        error.Column = static_cast<int>(reader.columnNumber());
-        error.SrcText = LineOf(data, error.Line);
+        TKVRXmlUtils::SetReaderError(error, reader, data, false);
         return false;
     }
     doc.FNodes = std::move(nodes);
@@ -259,21 +144,9 @@ bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlP
 
 bool TXmlReadDocument::LoadFile(TXmlReadDocument& doc, const QString& fileName, TXmlParseError& error)
 {
-    // The size is checked before a byte is read: a huge (or sparse) file is never read whole.
-    const QFileInfo info(fileName);
-    if (info.isFile() && info.size() > TKVRXmlUtils::MaxSize) {
-        doc = TXmlReadDocument();
-        error = TXmlParseError();
-        error.Code = 4;
-        error.Reason = TooLargeText();
-        return false;
-    }
     QByteArray bytes;
-    if (!environment::ReadRegularFile(fileName, TKVRXmlUtils::MaxSize, bytes)) {
+    if (!TKVRXmlUtils::ReadForParse(fileName, bytes, error)) {
         doc = TXmlReadDocument();
-        error = TXmlParseError();
-        error.Code = 3;
-        error.Reason = QStringLiteral("Datei kann nicht gelesen werden: ") + fileName;
         return false;
     }
     return Load(doc, bytes, error);

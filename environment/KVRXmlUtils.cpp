@@ -422,11 +422,9 @@ bool TKVRXmlUtils::SaveFormatted(QDomDocument& doc, const QString& fileName, QSt
     return false;
 }
 
-bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseError& error)
+bool TKVRXmlUtils::CheckBeforeParse(const QByteArray& data, TXmlParseError& error)
 {
-    doc = QDomDocument();
     error = TXmlParseError();
-
     if (data.size() > MaxSize) {
         error.Code = 4;
         error.Reason = QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(MaxSize / (1024 * 1024));
@@ -444,6 +442,42 @@ bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseE
         error.SrcText = LineOf(data, error.Line).left(200);
         return false;
     }
+    return true;
+}
+
+bool TKVRXmlUtils::ReadForParse(const QString& fileName, QByteArray& bytes, TXmlParseError& error)
+{
+    error = TXmlParseError();
+    // The size is checked before a byte is read: a huge (or sparse) file is never read whole.
+    const QFileInfo info(fileName);
+    if (info.isFile() && info.size() > MaxSize) {
+        error.Code = 4;
+        error.Reason = QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(MaxSize / (1024 * 1024));
+        return false;
+    }
+    if (!ReadRegularFile(fileName, MaxSize, bytes)) {
+        error.Code = 3;
+        error.Reason = QStringLiteral("Datei kann nicht gelesen werden: ") + fileName;
+        return false;
+    }
+    return true;
+}
+
+void TKVRXmlUtils::SetReaderError(TXmlParseError& error, const QXmlStreamReader& reader, const QByteArray& data, bool doctype)
+{
+    error.Code = doctype ? 2 : 1;
+    error.Reason = doctype ? QStringLiteral("Das Dokument enthält eine DOCTYPE-Deklaration; sie wird nicht verarbeitet.")
+                           : reader.errorString();
+    error.Line = static_cast<int>(reader.lineNumber());
+    error.Column = static_cast<int>(reader.columnNumber());
+    error.SrcText = LineOf(data, error.Line);
+}
+
+bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseError& error)
+{
+    doc = QDomDocument();
+    if (!CheckBeforeParse(data, error))
+        return false;
 
     // A first pass refuses a DOCTYPE before the DOM sees the text: no DTD, no entity declaration,
     // no external entity is ever processed.
@@ -451,20 +485,12 @@ bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseE
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.tokenType() == QXmlStreamReader::DTD) {
-            error.Code = 2;
-            error.Reason = QStringLiteral("Das Dokument enthält eine DOCTYPE-Deklaration; sie wird nicht verarbeitet.");
-            error.Line = static_cast<int>(reader.lineNumber());
-            error.Column = static_cast<int>(reader.columnNumber());
-            error.SrcText = LineOf(data, error.Line);
+            SetReaderError(error, reader, data, true);
             return false;
         }
     }
     if (reader.hasError()) {
-        error.Code = 1;
-        error.Reason = reader.errorString();
-        error.Line = static_cast<int>(reader.lineNumber());
-        error.Column = static_cast<int>(reader.columnNumber());
-        error.SrcText = LineOf(data, error.Line);
+        SetReaderError(error, reader, data, false);
         return false;
     }
 
@@ -485,21 +511,9 @@ bool TKVRXmlUtils::LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseE
 
 bool TKVRXmlUtils::LoadFile(QDomDocument& doc, const QString& fileName, TXmlParseError& error)
 {
-    // The size is checked before a byte is read: a huge (or sparse) file is never read whole.
-    const QFileInfo info(fileName);
-    if (info.isFile() && info.size() > MaxSize) {
-        doc = QDomDocument();
-        error = TXmlParseError();
-        error.Code = 4;
-        error.Reason = QStringLiteral("Das Dokument ist größer als %1 MiB und wird nicht gelesen.").arg(MaxSize / (1024 * 1024));
-        return false;
-    }
     QByteArray bytes;
-    if (!ReadRegularFile(fileName, MaxSize, bytes)) {
+    if (!ReadForParse(fileName, bytes, error)) {
         doc = QDomDocument();
-        error = TXmlParseError();
-        error.Code = 3;
-        error.Reason = QStringLiteral("Datei kann nicht gelesen werden: ") + fileName;
         return false;
     }
     return LoadXml(doc, bytes, error);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QXmlStreamReader;
+
 namespace environment {
 
 /// The last parse error of a document, as ParseErrorText shows it.
@@ -63,6 +65,16 @@ public:
     /// failure the document is left empty and Error tells why.
     static bool LoadXml(QDomDocument& doc, const QByteArray& data, TXmlParseError& error);
     static bool LoadFile(QDomDocument& doc, const QString& fileName, TXmlParseError& error);
+    /// The checks every parser of outside XML makes before it parses: larger than MaxSize (code 4),
+    /// nested deeper than MaxDepth (5), an element of more than MaxAttributes attributes (6), more
+    /// than MaxElements elements (7). False with Error set when the text breaks one.
+    static bool CheckBeforeParse(const QByteArray& data, TXmlParseError& error);
+    /// A file's bytes for parsing; a file larger than MaxSize (code 4, not read at all) or one that
+    /// cannot be read (code 3) gives false with Error set.
+    static bool ReadForParse(const QString& fileName, QByteArray& bytes, TXmlParseError& error);
+    /// A stream reader's stop as Error: code 2 with its reason when it met a DOCTYPE, else code 1
+    /// with the reader's own; line, column and the line's text from Data.
+    static void SetReaderError(TXmlParseError& error, const QXmlStreamReader& reader, const QByteArray& data, bool doctype);
     /// Four lines: error number, reason, line and the text of the line.
     static QString ParseErrorText(const TXmlParseError& error);
 
