@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -282,113 +283,166 @@ void TXmlElement::RemoveChildren(const QString& name)
 
 namespace {
 
-// The escapes of TKVRXmlUtils::ToText: an attribute value keeps no quote, line break or tab as it is.
-void AppendEscaped(QString& out, const QString& text, bool attribute)
+// The text as UTF-8 at the end of out; the same bytes as QString::toUtf8. Most texts of a
+// document are ASCII and are copied without the converter.
+void AppendUtf8(QByteArray& out, QStringView text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    const qsizetype size = text.size();
+    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < size; ++i)
+        if (data[i] >= 0x80) {
+            out += text.toUtf8();
+            return;
+        }
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char* target = out.data() + at;
+    for (qsizetype i = 0; i < size; ++i)
+        target[i] = char(data[i]);
+}
+
+// The escapes of TKVRXmlUtils::ToText: an attribute value keeps no quote, line break or tab as it is.
+// The text between two escaped characters goes over as one piece; a text without any (nearly
+// every one) as a whole.
+void AppendEscaped(QByteArray& out, const QString& text, bool attribute)
+{
+    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype pending = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char* escape = nullptr;
+        switch (data[i]) {
         case u'&':
-            out += QLatin1String("&amp;");
+            escape = "&amp;";
             break;
         case u'<':
-            out += QLatin1String("&lt;");
+            escape = "&lt;";
             break;
         case u'>':
-            out += QLatin1String("&gt;");
+            escape = "&gt;";
             break;
         case u'"':
-            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            escape = attribute ? "&quot;" : nullptr;
             break;
         case u'\r':
-            out += QLatin1String("&#xd;");
+            escape = "&#xd;";
             break;
         case u'\n':
-            out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n");
+            escape = attribute ? "&#xa;" : nullptr;
             break;
         case u'\t':
-            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
+            escape = attribute ? "&#x9;" : nullptr;
             break;
         default:
-            out += c;
             break;
         }
+        if (!escape)
+            continue;
+        AppendUtf8(out, QStringView(data + pending, i - pending));
+        out += escape;
+        pending = i + 1;
     }
+    AppendUtf8(out, QStringView(data + pending, size - pending));
 }
+
+// The attribute orders of the writer by element name: the plain one and those for a parent
+// ("parent/name"), split once instead of joining the names for every element written.
+struct TWriterOrders
+{
+    QHash<QString, QStringList> Plain;
+    QHash<QString, QHash<QString, QStringList>> ByParent; // element name -> parent name -> order
+};
+
+const TWriterOrders& WriterOrders()
+{
+    static const TWriterOrders orders = [] {
+        TWriterOrders o;
+        const QHash<QString, QStringList>& all = xmldetail::DocumentAttributeOrders();
+        for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+            const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+            if (slash < 0)
+                o.Plain.insert(it.key(), it.value());
+            else
+                o.ByParent[it.key().mid(slash + 1)].insert(it.key().left(slash), it.value());
+        }
+        return o;
+    }();
+    return orders;
+}
+
+using TAttribute = std::pair<QString, QString>;
 
 // The element's attributes in the order the document sets for it ("parent/name" before "name"),
 // the others after them by name; the order in which TKVRXmlUtils::ToText writes those of a DOM.
-std::vector<const std::pair<QString, QString>*> OrderedAttributes(const TXmlElement& element, const QString& parentName)
+// Into ordered, which the writer reuses for every element.
+void OrderAttributes(const TXmlElement& element, const QString* parentName, std::vector<std::pair<int, const TAttribute*>>& ordered)
 {
-    const auto& attributes = element.Attributes();
-    std::vector<const std::pair<QString, QString>*> byName;
-    byName.reserve(attributes.size());
-    for (const auto& attribute : attributes)
-        byName.push_back(&attribute);
-    std::sort(byName.begin(), byName.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    const QHash<QString, QStringList>& orders = xmldetail::DocumentAttributeOrders();
+    const TWriterOrders& orders = WriterOrders();
     const QStringList* order = nullptr;
-    if (!parentName.isEmpty())
-        if (const auto scoped = orders.constFind(parentName + QLatin1Char('/') + element.Name()); scoped != orders.constEnd())
-            order = &*scoped;
+    if (parentName)
+        if (const auto byParent = orders.ByParent.constFind(element.Name()); byParent != orders.ByParent.constEnd())
+            if (const auto scoped = byParent->constFind(*parentName); scoped != byParent->constEnd())
+                order = &*scoped;
     if (!order)
-        if (const auto plain = orders.constFind(element.Name()); plain != orders.constEnd())
+        if (const auto plain = orders.Plain.constFind(element.Name()); plain != orders.Plain.constEnd())
             order = &*plain;
-    if (!order || order->isEmpty())
-        return byName;
-    std::vector<const std::pair<QString, QString>*> ordered;
-    ordered.reserve(byName.size());
-    std::vector<bool> taken(byName.size(), false);
-    for (const QString& name : *order)
-        for (std::size_t i = 0; i < byName.size(); ++i)
-            if (!taken[i] && byName[i]->first == name) {
-                taken[i] = true;
-                ordered.push_back(byName[i]);
-                break;
-            }
-    for (std::size_t i = 0; i < byName.size(); ++i)
-        if (!taken[i])
-            ordered.push_back(byName[i]);
-    return ordered;
+    ordered.clear();
+    bool sorted = true;
+    for (const TAttribute& attribute : element.Attributes()) {
+        // Names of an element are distinct: the rank in the order decides, the name for the others.
+        const int rank = order ? int(order->indexOf(attribute.first)) : -1;
+        ordered.emplace_back(rank < 0 ? INT_MAX : rank, &attribute);
+        if (sorted && ordered.size() > 1) {
+            const auto& before = ordered[ordered.size() - 2];
+            sorted = before.first < ordered.back().first
+                || (before.first == INT_MAX && ordered.back().first == INT_MAX && before.second->first < attribute.first);
+        }
+    }
+    if (!sorted)
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->first < b.second->first;
+        });
 }
 
 // The element and everything below it; indented as TKVRXmlUtils::FormatDocument does: a line break
 // and the level's blanks before each child element, and before the end tag of an element with
 // child elements. The document is a few levels deep.
-void AppendElement(QString& out, const TXmlElement& element, const QString& parentName, bool indented, const QString& indent)
+void AppendElement(QByteArray& out, const TXmlElement& element, const QString* parentName, bool indented, int depth,
+                   std::vector<std::pair<int, const TAttribute*>>& scratch)
 {
-    out += QLatin1Char('<');
-    out += element.Name();
-    for (const auto* attribute : OrderedAttributes(element, parentName)) {
-        out += QLatin1Char(' ');
-        out += attribute->first;
-        out += QLatin1String("=\"");
+    out += '<';
+    AppendUtf8(out, element.Name());
+    OrderAttributes(element, parentName, scratch);
+    for (const auto& [rank, attribute] : scratch) {
+        out += ' ';
+        AppendUtf8(out, attribute->first);
+        out += "=\"";
         AppendEscaped(out, attribute->second, true);
-        out += QLatin1Char('"');
+        out += '"';
     }
     if (element.Children().empty() && !element.Text()) {
-        out += QLatin1String("/>");
+        out += "/>";
         return;
     }
-    out += QLatin1Char('>');
+    out += '>';
     if (element.Text())
         AppendEscaped(out, *element.Text(), false);
     if (!element.Children().empty()) {
-        const QString inner = indented ? indent + QLatin1String("  ") : QString();
         for (const auto& child : element.Children()) {
             if (indented) {
-                out += QLatin1Char('\n');
-                out += inner;
+                out += '\n';
+                out.append(qsizetype(2 * (depth + 1)), ' ');
             }
-            AppendElement(out, *child, element.Name(), indented, inner);
+            AppendElement(out, *child, &element.Name(), indented, depth + 1, scratch);
         }
         if (indented) {
-            out += QLatin1Char('\n');
-            out += indent;
+            out += '\n';
+            out.append(qsizetype(2 * depth), ' ');
         }
     }
-    out += QLatin1String("</");
-    out += element.Name();
-    out += QLatin1Char('>');
+    out += "</";
+    AppendUtf8(out, element.Name());
+    out += '>';
 }
 
 } // namespace
@@ -402,9 +456,12 @@ TXmlElement NewProjectTree()
 QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented)
 {
     xmldetail::SetDocumentAttributeOrders();
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
-    AppendElement(out, projectElement, QString(), indented, QString());
-    return out.toUtf8();
+    QByteArray out;
+    out.reserve(64 * 1024);
+    out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    std::vector<std::pair<int, const TAttribute*>> scratch;
+    AppendElement(out, projectElement, nullptr, indented, 0, scratch);
+    return out;
 }
 
 bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, QString* errorText)
