@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
@@ -523,6 +524,30 @@ QString ProjectFileBaseName(const QString& projectName, const QString& fallback)
         name = name.trimmed();
     }
     return name.isEmpty() ? fallback : name;
+}
+
+std::vector<std::pair<int, int>> ChangedElementXmlRefIds(const QSqlDatabase& db)
+{
+    // The stored ids first; the numbering then follows the rows as a plain "select LfdNr" gives them.
+    QHash<int, QVariant> stored;
+    {
+        QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr, xmlRefId from Bauteil"));
+        while (q.next())
+            stored.insert(SafeVarToInt(q.value(0)), q.value(1));
+    }
+    QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr from Bauteil"));
+    std::vector<std::pair<int, int>> changed;
+    while (q.next()) {
+        const int lfdNr = SafeVarToInt(q.value(0));
+        const int id = TKVRXmlUtils::NextId();
+        const QVariant present = stored.value(lfdNr);
+        const int type = present.metaType().id();
+        // Only an integer stays: a text or a float would be stored as an integer by the update.
+        const bool same = (type == QMetaType::LongLong || type == QMetaType::Int) && present.toLongLong() == id;
+        if (!same)
+            changed.emplace_back(lfdNr, id);
+    }
+    return changed;
 }
 
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr)

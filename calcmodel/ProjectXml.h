@@ -135,6 +135,11 @@ bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, 
 // Adds the element's attributes to the DOM element and its children below it.
 void AppendToDom(QDomDocument& doc, QDomElement& target, const TXmlElement& source);
 
+// The export's numbering of the element rows: each row in the table's own order takes the next
+// running id. Only the rows whose stored "xmlRefId" is not already that integer, as
+// (LfdNr, new id); the rows left out would be written with the value they hold.
+std::vector<std::pair<int, int>> ChangedElementXmlRefIds(const QSqlDatabase& db);
+
 // "xmlRefId" of one element row; -1 when there is none.
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr);
 
