@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -161,10 +162,15 @@ const QString& SharedName(const char* name)
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     thread_local std::unordered_map<std::string, QString, THash, std::equal_to<>> names;
+    // The callers pass literals: the pointer finds the name again without hashing its text.
+    thread_local std::unordered_map<const char*, const QString*> byPointer;
+    if (const auto known = byPointer.find(name); known != byPointer.end())
+        return *known->second;
     const std::string_view key(name);
     auto found = names.find(key);
     if (found == names.end())
         found = names.emplace(std::string(key), QString::fromLatin1(key.data(), qsizetype(key.size()))).first;
+    byPointer.emplace(name, &found->second); // the node of an unordered_map stays where it is
     return found->second;
 }
 
@@ -184,7 +190,16 @@ QString Shared(QString text)
 
 QString XmlNumber(qint64 value)
 {
-    return Shared(QString::number(value));
+    // Small numbers (types, orientations, counts) recur throughout a document: one string each.
+    constexpr qint64 SharedNumbers = 1024;
+    if (value >= 0 && value < SharedNumbers) {
+        thread_local std::vector<QString> numbers = std::vector<QString>(std::size_t(SharedNumbers));
+        QString& text = numbers[std::size_t(value)];
+        if (text.isNull())
+            text = Shared(QString::number(value));
+        return text;
+    }
+    return QString::number(value);
 }
 
 QString XmlBool(bool value)
@@ -194,7 +209,23 @@ QString XmlBool(bool value)
 
 QString XmlFloat(double value)
 {
-    return Shared(TKVRXmlUtils::FloatToText(value));
+    // The texts of the values met last, by the value's bits: a document repeats its areas,
+    // temperatures and U-values many times, and each text is then formatted once and shared.
+    struct TEntry
+    {
+        quint64 Bits = 0;
+        QString Text;
+    };
+    constexpr std::size_t CacheSize = 4096;
+    thread_local std::vector<TEntry> cache(CacheSize);
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    TEntry& entry = cache[std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> 52) % CacheSize];
+    if (entry.Text.isNull() || entry.Bits != bits) {
+        entry.Bits = bits;
+        entry.Text = Shared(TKVRXmlUtils::FloatToText(value));
+    }
+    return entry.Text;
 }
 
 bool XmlTextToBool(const QString& text)
@@ -254,6 +285,10 @@ int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallbac
 
 // --- the light document of the export ------------------------------------------------------------------
 
+namespace {
+int ExpectedAttributeCount(const QString& elementName);
+} // namespace
+
 void TXmlElement::SetAttribute(const QString& name, const QString& value)
 {
     for (auto& [present, text] : FAttributes)
@@ -261,6 +296,8 @@ void TXmlElement::SetAttribute(const QString& name, const QString& value)
             text = value;
             return;
         }
+    if (FAttributes.empty())
+        FAttributes.reserve(ExpectedAttributeCount(FName)); // growing one by one would copy them thrice
     FAttributes.emplace_back(name, value);
 }
 
@@ -352,11 +389,13 @@ struct TWriterOrders
 {
     QHash<QString, QStringList> Plain;
     QHash<QString, QHash<QString, QStringList>> ByParent; // element name -> parent name -> order
+    QHash<QString, int> MostAttributes;                    // element name -> longest of its orders
 };
 
 const TWriterOrders& WriterOrders()
 {
     static const TWriterOrders orders = [] {
+        xmldetail::SetDocumentAttributeOrders();
         TWriterOrders o;
         const QHash<QString, QStringList>& all = xmldetail::DocumentAttributeOrders();
         for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
@@ -365,10 +404,17 @@ const TWriterOrders& WriterOrders()
                 o.Plain.insert(it.key(), it.value());
             else
                 o.ByParent[it.key().mid(slash + 1)].insert(it.key().left(slash), it.value());
+            int& most = o.MostAttributes[slash < 0 ? it.key() : it.key().mid(slash + 1)];
+            most = std::max(most, int(it.value().size()));
         }
         return o;
     }();
     return orders;
+}
+
+int ExpectedAttributeCount(const QString& elementName)
+{
+    return std::max(1, WriterOrders().MostAttributes.value(elementName, 4));
 }
 
 using TAttribute = std::pair<QString, QString>;
