@@ -596,6 +596,30 @@ std::vector<std::pair<int, int>> ChangedElementXmlRefIds(const QSqlDatabase& db)
     return changed;
 }
 
+void WriteElementXmlRefIds(const QSqlDatabase& db, const std::vector<std::pair<int, int>>& rows)
+{
+    if (rows.empty())
+        return;
+    // The pairs as one bound JSON array: a statement per row cost more than SQLite's work for it.
+    QByteArray pairs;
+    pairs.reserve(qsizetype(rows.size()) * 16);
+    pairs += '[';
+    for (const auto& [lfdNr, id] : rows) {
+        if (pairs.size() > 1)
+            pairs += ',';
+        pairs += '[';
+        pairs += QByteArray::number(lfdNr);
+        pairs += ',';
+        pairs += QByteArray::number(id);
+        pairs += ']';
+    }
+    pairs += ']';
+    ExecSql(db,
+            QStringLiteral("update Bauteil set xmlRefId = json_extract(j.value, '$[1]') from json_each(:Ids) as j "
+                           "where Bauteil.LfdNr = json_extract(j.value, '$[0]')"),
+            {{"Ids", QString::fromLatin1(pairs)}});
+}
+
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr)
 {
     const QVariant v = ScalarSql(db, QStringLiteral("select xmlRefId from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum "

@@ -139,6 +139,8 @@ void AppendToDom(QDomDocument& doc, QDomElement& target, const TXmlElement& sour
 // running id. Only the rows whose stored "xmlRefId" is not already that integer, as
 // (LfdNr, new id); the rows left out would be written with the value they hold.
 std::vector<std::pair<int, int>> ChangedElementXmlRefIds(const QSqlDatabase& db);
+// Writes those numbers in one statement; raises on a database error.
+void WriteElementXmlRefIds(const QSqlDatabase& db, const std::vector<std::pair<int, int>>& rows);
 
 // "xmlRefId" of one element row; -1 when there is none.
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr);

@@ -299,8 +299,7 @@ void ExportProjectElement(TModelVirProject& project, TXmlElement& projectElement
         // Without the module on this file the rows are numbered the same way directly.
         const std::vector<std::pair<int, int>> rows = ChangedElementXmlRefIds(project.Database());
         environment::TWriteTransaction transaction(project.Database());
-        for (const auto& [lfdNr, id] : rows)
-            ExecSql(project.Database(), QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"), {{"Id", id}, {"Nr", lfdNr}});
+        WriteElementXmlRefIds(project.Database(), rows);
         if (!transaction.Finish())
             throw environment::EDatabaseError(transaction.FailureText(), QStringLiteral("update Bauteil set xmlRefId"));
     }

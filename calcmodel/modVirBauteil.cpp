@@ -589,8 +589,7 @@ void TdmTabellen::AssignXmlRefIds(const QSqlDatabase& db)
     QSqlDatabase connection = db;
     const bool own = connection.transaction();
     try {
-        for (const auto& [lfdNr, id] : rows)
-            ExecSql(db, QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"), {{"Id", id}, {"Nr", lfdNr}});
+        WriteElementXmlRefIds(db, rows);
     } catch (...) {
         if (own)
             connection.rollback();
