@@ -344,7 +344,8 @@ void AppendUtf8(QByteArray& out, QStringView text)
 // every one) as a whole.
 void AppendEscaped(QByteArray& out, const QString& text, bool attribute)
 {
-    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    // constData: utf16() copies a literal's text to end it with a null.
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     qsizetype pending = 0;
     for (qsizetype i = 0; i < size; ++i) {
