@@ -13,10 +13,13 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -159,10 +162,15 @@ const QString& SharedName(const char* name)
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     thread_local std::unordered_map<std::string, QString, THash, std::equal_to<>> names;
+    // The callers pass literals: the pointer finds the name again without hashing its text.
+    thread_local std::unordered_map<const char*, const QString*> byPointer;
+    if (const auto known = byPointer.find(name); known != byPointer.end())
+        return *known->second;
     const std::string_view key(name);
     auto found = names.find(key);
     if (found == names.end())
         found = names.emplace(std::string(key), QString::fromLatin1(key.data(), qsizetype(key.size()))).first;
+    byPointer.emplace(name, &found->second); // the node of an unordered_map stays where it is
     return found->second;
 }
 
@@ -182,7 +190,16 @@ QString Shared(QString text)
 
 QString XmlNumber(qint64 value)
 {
-    return Shared(QString::number(value));
+    // Small numbers (types, orientations, counts) recur throughout a document: one string each.
+    constexpr qint64 SharedNumbers = 1024;
+    if (value >= 0 && value < SharedNumbers) {
+        thread_local std::vector<QString> numbers = std::vector<QString>(std::size_t(SharedNumbers));
+        QString& text = numbers[std::size_t(value)];
+        if (text.isNull())
+            text = Shared(QString::number(value));
+        return text;
+    }
+    return QString::number(value);
 }
 
 QString XmlBool(bool value)
@@ -192,7 +209,23 @@ QString XmlBool(bool value)
 
 QString XmlFloat(double value)
 {
-    return Shared(TKVRXmlUtils::FloatToText(value));
+    // The texts of the values met last, by the value's bits: a document repeats its areas,
+    // temperatures and U-values many times, and each text is then formatted once and shared.
+    struct TEntry
+    {
+        quint64 Bits = 0;
+        QString Text;
+    };
+    constexpr std::size_t CacheSize = 4096;
+    thread_local std::vector<TEntry> cache(CacheSize);
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    TEntry& entry = cache[std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> 52) % CacheSize];
+    if (entry.Text.isNull() || entry.Bits != bits) {
+        entry.Bits = bits;
+        entry.Text = Shared(TKVRXmlUtils::FloatToText(value));
+    }
+    return entry.Text;
 }
 
 bool XmlTextToBool(const QString& text)
@@ -252,6 +285,10 @@ int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallbac
 
 // --- the light document of the export ------------------------------------------------------------------
 
+namespace {
+int ExpectedAttributeCount(const QString& elementName);
+} // namespace
+
 void TXmlElement::SetAttribute(const QString& name, const QString& value)
 {
     for (auto& [present, text] : FAttributes)
@@ -259,6 +296,8 @@ void TXmlElement::SetAttribute(const QString& name, const QString& value)
             text = value;
             return;
         }
+    if (FAttributes.empty())
+        FAttributes.reserve(ExpectedAttributeCount(FName)); // growing one by one would copy them thrice
     FAttributes.emplace_back(name, value);
 }
 
@@ -282,113 +321,176 @@ void TXmlElement::RemoveChildren(const QString& name)
 
 namespace {
 
-// The escapes of TKVRXmlUtils::ToText: an attribute value keeps no quote, line break or tab as it is.
-void AppendEscaped(QString& out, const QString& text, bool attribute)
+// The text as UTF-8 at the end of out; the same bytes as QString::toUtf8. Most texts of a
+// document are ASCII and are copied without the converter.
+void AppendUtf8(QByteArray& out, QStringView text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    const qsizetype size = text.size();
+    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < size; ++i)
+        if (data[i] >= 0x80) {
+            out += text.toUtf8();
+            return;
+        }
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char* target = out.data() + at;
+    for (qsizetype i = 0; i < size; ++i)
+        target[i] = char(data[i]);
+}
+
+// The escapes of TKVRXmlUtils::ToText: an attribute value keeps no quote, line break or tab as it is.
+// The text between two escaped characters goes over as one piece; a text without any (nearly
+// every one) as a whole.
+void AppendEscaped(QByteArray& out, const QString& text, bool attribute)
+{
+    // constData: utf16() copies a literal's text to end it with a null.
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype pending = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char* escape = nullptr;
+        switch (data[i]) {
         case u'&':
-            out += QLatin1String("&amp;");
+            escape = "&amp;";
             break;
         case u'<':
-            out += QLatin1String("&lt;");
+            escape = "&lt;";
             break;
         case u'>':
-            out += QLatin1String("&gt;");
+            escape = "&gt;";
             break;
         case u'"':
-            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            escape = attribute ? "&quot;" : nullptr;
             break;
         case u'\r':
-            out += QLatin1String("&#xd;");
+            escape = "&#xd;";
             break;
         case u'\n':
-            out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n");
+            escape = attribute ? "&#xa;" : nullptr;
             break;
         case u'\t':
-            out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t");
+            escape = attribute ? "&#x9;" : nullptr;
             break;
         default:
-            out += c;
             break;
         }
+        if (!escape)
+            continue;
+        AppendUtf8(out, QStringView(data + pending, i - pending));
+        out += escape;
+        pending = i + 1;
     }
+    AppendUtf8(out, QStringView(data + pending, size - pending));
 }
+
+// The attribute orders of the writer by element name: the plain one and those for a parent
+// ("parent/name"), split once instead of joining the names for every element written.
+struct TWriterOrders
+{
+    QHash<QString, QStringList> Plain;
+    QHash<QString, QHash<QString, QStringList>> ByParent; // element name -> parent name -> order
+    QHash<QString, int> MostAttributes;                    // element name -> longest of its orders
+};
+
+const TWriterOrders& WriterOrders()
+{
+    static const TWriterOrders orders = [] {
+        xmldetail::SetDocumentAttributeOrders();
+        TWriterOrders o;
+        const QHash<QString, QStringList>& all = xmldetail::DocumentAttributeOrders();
+        for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+            const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+            if (slash < 0)
+                o.Plain.insert(it.key(), it.value());
+            else
+                o.ByParent[it.key().mid(slash + 1)].insert(it.key().left(slash), it.value());
+            int& most = o.MostAttributes[slash < 0 ? it.key() : it.key().mid(slash + 1)];
+            most = std::max(most, int(it.value().size()));
+        }
+        return o;
+    }();
+    return orders;
+}
+
+int ExpectedAttributeCount(const QString& elementName)
+{
+    return std::max(1, WriterOrders().MostAttributes.value(elementName, 4));
+}
+
+using TAttribute = std::pair<QString, QString>;
 
 // The element's attributes in the order the document sets for it ("parent/name" before "name"),
 // the others after them by name; the order in which TKVRXmlUtils::ToText writes those of a DOM.
-std::vector<const std::pair<QString, QString>*> OrderedAttributes(const TXmlElement& element, const QString& parentName)
+// Into ordered, which the writer reuses for every element.
+void OrderAttributes(const TXmlElement& element, const QString* parentName, std::vector<std::pair<int, const TAttribute*>>& ordered)
 {
-    const auto& attributes = element.Attributes();
-    std::vector<const std::pair<QString, QString>*> byName;
-    byName.reserve(attributes.size());
-    for (const auto& attribute : attributes)
-        byName.push_back(&attribute);
-    std::sort(byName.begin(), byName.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    const QHash<QString, QStringList>& orders = xmldetail::DocumentAttributeOrders();
+    const TWriterOrders& orders = WriterOrders();
     const QStringList* order = nullptr;
-    if (!parentName.isEmpty())
-        if (const auto scoped = orders.constFind(parentName + QLatin1Char('/') + element.Name()); scoped != orders.constEnd())
-            order = &*scoped;
+    if (parentName)
+        if (const auto byParent = orders.ByParent.constFind(element.Name()); byParent != orders.ByParent.constEnd())
+            if (const auto scoped = byParent->constFind(*parentName); scoped != byParent->constEnd())
+                order = &*scoped;
     if (!order)
-        if (const auto plain = orders.constFind(element.Name()); plain != orders.constEnd())
+        if (const auto plain = orders.Plain.constFind(element.Name()); plain != orders.Plain.constEnd())
             order = &*plain;
-    if (!order || order->isEmpty())
-        return byName;
-    std::vector<const std::pair<QString, QString>*> ordered;
-    ordered.reserve(byName.size());
-    std::vector<bool> taken(byName.size(), false);
-    for (const QString& name : *order)
-        for (std::size_t i = 0; i < byName.size(); ++i)
-            if (!taken[i] && byName[i]->first == name) {
-                taken[i] = true;
-                ordered.push_back(byName[i]);
-                break;
-            }
-    for (std::size_t i = 0; i < byName.size(); ++i)
-        if (!taken[i])
-            ordered.push_back(byName[i]);
-    return ordered;
+    ordered.clear();
+    bool sorted = true;
+    for (const TAttribute& attribute : element.Attributes()) {
+        // Names of an element are distinct: the rank in the order decides, the name for the others.
+        const int rank = order ? int(order->indexOf(attribute.first)) : -1;
+        ordered.emplace_back(rank < 0 ? INT_MAX : rank, &attribute);
+        if (sorted && ordered.size() > 1) {
+            const auto& before = ordered[ordered.size() - 2];
+            sorted = before.first < ordered.back().first
+                || (before.first == INT_MAX && ordered.back().first == INT_MAX && before.second->first < attribute.first);
+        }
+    }
+    if (!sorted)
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->first < b.second->first;
+        });
 }
 
 // The element and everything below it; indented as TKVRXmlUtils::FormatDocument does: a line break
 // and the level's blanks before each child element, and before the end tag of an element with
 // child elements. The document is a few levels deep.
-void AppendElement(QString& out, const TXmlElement& element, const QString& parentName, bool indented, const QString& indent)
+void AppendElement(QByteArray& out, const TXmlElement& element, const QString* parentName, bool indented, int depth,
+                   std::vector<std::pair<int, const TAttribute*>>& scratch)
 {
-    out += QLatin1Char('<');
-    out += element.Name();
-    for (const auto* attribute : OrderedAttributes(element, parentName)) {
-        out += QLatin1Char(' ');
-        out += attribute->first;
-        out += QLatin1String("=\"");
+    out += '<';
+    AppendUtf8(out, element.Name());
+    OrderAttributes(element, parentName, scratch);
+    for (const auto& [rank, attribute] : scratch) {
+        out += ' ';
+        AppendUtf8(out, attribute->first);
+        out += "=\"";
         AppendEscaped(out, attribute->second, true);
-        out += QLatin1Char('"');
+        out += '"';
     }
     if (element.Children().empty() && !element.Text()) {
-        out += QLatin1String("/>");
+        out += "/>";
         return;
     }
-    out += QLatin1Char('>');
+    out += '>';
     if (element.Text())
         AppendEscaped(out, *element.Text(), false);
     if (!element.Children().empty()) {
-        const QString inner = indented ? indent + QLatin1String("  ") : QString();
         for (const auto& child : element.Children()) {
             if (indented) {
-                out += QLatin1Char('\n');
-                out += inner;
+                out += '\n';
+                out.append(qsizetype(2 * (depth + 1)), ' ');
             }
-            AppendElement(out, *child, element.Name(), indented, inner);
+            AppendElement(out, *child, &element.Name(), indented, depth + 1, scratch);
         }
         if (indented) {
-            out += QLatin1Char('\n');
-            out += indent;
+            out += '\n';
+            out.append(qsizetype(2 * depth), ' ');
         }
     }
-    out += QLatin1String("</");
-    out += element.Name();
-    out += QLatin1Char('>');
+    out += "</";
+    AppendUtf8(out, element.Name());
+    out += '>';
 }
 
 } // namespace
@@ -402,9 +504,12 @@ TXmlElement NewProjectTree()
 QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented)
 {
     xmldetail::SetDocumentAttributeOrders();
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
-    AppendElement(out, projectElement, QString(), indented, QString());
-    return out.toUtf8();
+    QByteArray out;
+    out.reserve(64 * 1024);
+    out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    std::vector<std::pair<int, const TAttribute*>> scratch;
+    AppendElement(out, projectElement, nullptr, indented, 0, scratch);
+    return out;
 }
 
 bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, QString* errorText)
@@ -466,6 +571,54 @@ QString ProjectFileBaseName(const QString& projectName, const QString& fallback)
         name = name.trimmed();
     }
     return name.isEmpty() ? fallback : name;
+}
+
+std::vector<std::pair<int, int>> ChangedElementXmlRefIds(const QSqlDatabase& db)
+{
+    // The stored ids first; the numbering then follows the rows as a plain "select LfdNr" gives them.
+    QHash<int, QVariant> stored;
+    {
+        QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr, xmlRefId from Bauteil"));
+        while (q.next())
+            stored.insert(SafeVarToInt(q.value(0)), q.value(1));
+    }
+    QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr from Bauteil"));
+    std::vector<std::pair<int, int>> changed;
+    while (q.next()) {
+        const int lfdNr = SafeVarToInt(q.value(0));
+        const int id = TKVRXmlUtils::NextId();
+        const QVariant present = stored.value(lfdNr);
+        const int type = present.metaType().id();
+        // Only an integer stays: a text or a float would be stored as an integer by the update.
+        const bool same = (type == QMetaType::LongLong || type == QMetaType::Int) && present.toLongLong() == id;
+        if (!same)
+            changed.emplace_back(lfdNr, id);
+    }
+    return changed;
+}
+
+void WriteElementXmlRefIds(const QSqlDatabase& db, const std::vector<std::pair<int, int>>& rows)
+{
+    if (rows.empty())
+        return;
+    // The pairs as one bound JSON array: a statement per row cost more than SQLite's work for it.
+    QByteArray pairs;
+    pairs.reserve(qsizetype(rows.size()) * 16);
+    pairs += '[';
+    for (const auto& [lfdNr, id] : rows) {
+        if (pairs.size() > 1)
+            pairs += ',';
+        pairs += '[';
+        pairs += QByteArray::number(lfdNr);
+        pairs += ',';
+        pairs += QByteArray::number(id);
+        pairs += ']';
+    }
+    pairs += ']';
+    ExecSql(db,
+            QStringLiteral("update Bauteil set xmlRefId = json_extract(j.value, '$[1]') from json_each(:Ids) as j "
+                           "where Bauteil.LfdNr = json_extract(j.value, '$[0]')"),
+            {{"Ids", QString::fromLatin1(pairs)}});
 }
 
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr)

@@ -101,7 +101,8 @@ inline QString A(const char* name)
     return QString::fromLatin1(name);
 }
 // The name as one string that every attribute of that name shares: a large document holds
-// hundreds of thousands of attributes of a few dozen names.
+// hundreds of thousands of attributes of a few dozen names. The name is a string literal: it is
+// found again by its address.
 const QString& SharedName(const char* name);
 inline void Set(QDomElement& element, const char* name, const QString& value)
 {
@@ -147,6 +148,13 @@ QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented);
 bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, QString* errorText = nullptr);
 // Adds the element's attributes to the DOM element and its children below it.
 void AppendToDom(QDomDocument& doc, QDomElement& target, const TXmlElement& source);
+
+// The export's numbering of the element rows: each row in the table's own order takes the next
+// running id. Only the rows whose stored "xmlRefId" is not already that integer, as
+// (LfdNr, new id); the rows left out would be written with the value they hold.
+std::vector<std::pair<int, int>> ChangedElementXmlRefIds(const QSqlDatabase& db);
+// Writes those numbers in one statement; raises on a database error.
+void WriteElementXmlRefIds(const QSqlDatabase& db, const std::vector<std::pair<int, int>>& rows);
 
 // "xmlRefId" of one element row; -1 when there is none.
 int GetElementXmlRefId(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr);

@@ -290,20 +290,16 @@ void ExportProjectElement(TModelVirProject& project, TXmlElement& projectElement
     for (TModelVirCoreList* list : {&project.Buildings, &project.Circuits, &project.Plants, &project.Rooms, &project.Radiators})
         for (TModelVirCore* o : *list)
             o->XmlId = TKVRXmlUtils::NextId();
-    environment::FillMissingUUIDs(project.Database(), QStringLiteral("Bauteil"));
+    // Looking the table up costs more than the rows once every row has its UUID.
+    if (!ScalarSql(project.Database(), QStringLiteral("select 1 from Bauteil where UUID is null limit 1")).isNull())
+        environment::FillMissingUUIDs(project.Database(), QStringLiteral("Bauteil"));
     if (TdmTabellen* module = dmTabellen(); module && module->Connection().connectionName() == project.Database().connectionName())
         module->AssignXmlRefIds(project.Database());
     else {
         // Without the module on this file the rows are numbered the same way directly.
-        QSqlQuery q = ExecSql(project.Database(), QStringLiteral("select LfdNr from Bauteil"));
-        std::vector<int> rows;
-        while (q.next())
-            rows.push_back(SafeVarToInt(q.value(0)));
-        q.finish();
+        const std::vector<std::pair<int, int>> rows = ChangedElementXmlRefIds(project.Database());
         environment::TWriteTransaction transaction(project.Database());
-        for (int lfdNr : rows)
-            ExecSql(project.Database(), QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"),
-                    {{"Id", TKVRXmlUtils::NextId()}, {"Nr", lfdNr}});
+        WriteElementXmlRefIds(project.Database(), rows);
         if (!transaction.Finish())
             throw environment::EDatabaseError(transaction.FailureText(), QStringLiteral("update Bauteil set xmlRefId"));
     }

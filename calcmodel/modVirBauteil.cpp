@@ -6,6 +6,7 @@
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRoom.h"
+#include "ProjectXml.h"
 
 #include "ADOHelper.h"
 #include "KVRXmlUtils.h"
@@ -579,17 +580,16 @@ void TdmTabellen::RefreshRoomUValues(TModelVirRoom& room, bool force)
 
 void TdmTabellen::AssignXmlRefIds(const QSqlDatabase& db)
 {
-    QSqlQuery q = ExecSql(db, QStringLiteral("select LfdNr from Bauteil"));
-    std::vector<int> rows;
-    while (q.next())
-        rows.push_back(SafeVarToInt(q.value(0)));
-    q.finish();
+    // A repeated export numbers the rows as the one before: only what changed is written.
+    const std::vector<std::pair<int, int>> rows = ChangedElementXmlRefIds(db);
+    if (rows.empty()) {
+        RefreshBauteile();
+        return;
+    }
     QSqlDatabase connection = db;
     const bool own = connection.transaction();
     try {
-        for (int lfdNr : rows)
-            ExecSql(db, QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr"),
-                    {{"Id", environment::TKVRXmlUtils::NextId()}, {"Nr", lfdNr}});
+        WriteElementXmlRefIds(db, rows);
     } catch (...) {
         if (own)
             connection.rollback();

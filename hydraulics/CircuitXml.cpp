@@ -13,6 +13,7 @@
 
 #include "ADOHelper.h"
 #include "KVRXmlUtils.h"
+#include "KeptStatements.h"
 #include "logger.h"
 
 #include <memory>
@@ -104,18 +105,19 @@ void xmldetail::ExportCircuit(TModelVirCircuit& circuit, TXmlElement& buildingEl
     Set(own, "wmzEinmalig", XmlBool(circuit.IsSEBEinmalig));
     Set(own, "wmzDruckverlust", XmlFloat(circuit.ZusDrVerl));
     try {
-        QSqlQuery q = ExecSql(circuit.Project->Database(),
-                              QStringLiteral("SELECT Typ, KvWert, WMZ, SprachID FROM Sondereinbauten WHERE GebID = :GebID "
-                                             "AND CircuitID = :CircuitID"),
-                              {{"GebID", circuit.Building ? circuit.Building->Number : 0}, {"CircuitID", circuit.Number}});
-        while (q.next()) {
-            TXmlElement& device = AddChild(own, "specialdevice");
-            Set(device, "type", q.value(0).toString());
-            Set(device, "value", XmlFloat(SafeVarToFloat(q.value(1))));
-            Set(device, "isWMZ", XmlBool(SafeVarToBool(q.value(2))));
-            Set(device, "sebLngID", QString::number(SafeVarToInt(q.value(3))));
-            Set(device, "count", QStringLiteral("1"));
-        }
+        // A kept statement: a large project has a circuit per few rooms.
+        environment::ForEachKeptRow(
+            circuit.Project->Database(),
+            QStringLiteral("SELECT Typ, KvWert, WMZ, SprachID FROM Sondereinbauten WHERE GebID = :GebID AND CircuitID = :CircuitID"),
+            {{QStringLiteral(":GebID"), circuit.Building ? circuit.Building->Number : 0}, {QStringLiteral(":CircuitID"), circuit.Number}},
+            [&own](const QSqlQuery& q) {
+                TXmlElement& device = AddChild(own, "specialdevice");
+                Set(device, "type", q.value(0).toString());
+                Set(device, "value", XmlFloat(SafeVarToFloat(q.value(1))));
+                Set(device, "isWMZ", XmlBool(SafeVarToBool(q.value(2))));
+                Set(device, "sebLngID", QString::number(SafeVarToInt(q.value(3))));
+                Set(device, "count", QStringLiteral("1"));
+            });
     } catch (const environment::EDatabaseError&) {
         // The circuit travels without its special fittings.
         own.RemoveChildren(A("specialdevice"));

@@ -6,8 +6,13 @@
 
 #include "DataSetTableModel.h"
 
+#include "KVRXmlUtils.h"
+
 #include <QDomDocument>
 #include <QLocale>
+
+#include <map>
+#include <set>
 
 using namespace calc;
 using calctest::TElementRow;
@@ -257,3 +262,73 @@ TEST_F(CalcElementModule, XmlRefIdsNumberEveryRowAndComponentsAreFoundById)
 }
 
 } // namespace
+
+namespace {
+
+// Each element row's number and its storage type, by LfdNr.
+std::map<int, std::pair<qint64, QString>> StoredXmlRefIds(const QSqlDatabase& db)
+{
+    std::map<int, std::pair<qint64, QString>> ids;
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("select LfdNr, xmlRefId, typeof(xmlRefId) from Bauteil")));
+    while (q.next())
+        ids[q.value(0).toInt()] = {q.value(1).toLongLong(), q.value(2).toString()};
+    return ids;
+}
+
+void SetXmlRefId(const QSqlDatabase& db, int lfdNr, const QVariant& value)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(QStringLiteral("update Bauteil set xmlRefId = :Id where LfdNr = :Nr")));
+    q.bindValue(QStringLiteral(":Id"), value);
+    q.bindValue(QStringLiteral(":Nr"), lfdNr);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+} // namespace
+
+// A repeated export numbers the rows as the one before and writes back only the numbers that are
+// not already stored as that integer: the table ends the same as when every row was written.
+TEST_F(CalcElementModule, XmlRefIdsWriteOnlyTheNumbersThatChanged)
+{
+    for (int nr = 1; nr <= 5; ++nr)
+        AddElement(Room, {nr, nr, bkAW});
+    QSqlDatabase db = Project->Database();
+    environment::TKVRXmlUtils::ResetId();
+    Module->AssignXmlRefIds(db);
+    const auto numbered = StoredXmlRefIds(db);
+    ASSERT_EQ(numbered.size(), 5u);
+    for (const auto& [lfdNr, id] : numbered)
+        EXPECT_EQ(id.second, QStringLiteral("integer")) << lfdNr;
+
+    // Rows whose number was lost, is another one or is stored as a text.
+    auto lfd = numbered.begin();
+    const int lost = (lfd++)->first, other = (lfd++)->first, text = (lfd++)->first;
+    QSqlQuery q(db);
+    SetXmlRefId(db, lost, QVariant());
+    SetXmlRefId(db, other, 99999);
+    ASSERT_TRUE(q.exec(QStringLiteral("create table Written (LfdNr integer)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("create trigger LogXmlRefId after update of xmlRefId on Bauteil "
+                                      "begin insert into Written values (new.LfdNr); end")));
+    // A text survives the column's integer affinity only when it is no number.
+    SetXmlRefId(db, text, QStringLiteral("x"));
+    ASSERT_TRUE(q.exec(QStringLiteral("delete from Written")));
+
+    environment::TKVRXmlUtils::ResetId();
+    Module->AssignXmlRefIds(db);
+    EXPECT_EQ(StoredXmlRefIds(db), numbered);
+    std::set<int> written;
+    ASSERT_TRUE(q.exec(QStringLiteral("select LfdNr from Written")));
+    while (q.next())
+        written.insert(q.value(0).toInt());
+    EXPECT_EQ(written, (std::set<int>{lost, other, text}));
+
+    // Nothing to write the next time.
+    ASSERT_TRUE(q.exec(QStringLiteral("delete from Written")));
+    environment::TKVRXmlUtils::ResetId();
+    Module->AssignXmlRefIds(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Written")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(StoredXmlRefIds(db), numbered);
+}

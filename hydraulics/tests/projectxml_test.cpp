@@ -403,6 +403,37 @@ TEST_F(ProjectXml, EveryElementWritesItsAttributesInTheirFixedOrder)
         EXPECT_EQ(presets.count(QString::fromLatin1(key)), 1u) << key;
 }
 
+// Attributes set in any order, names the document's orders do not know and an element whose
+// order depends on its parent are written as the program's writer writes the same DOM.
+TEST_F(ProjectXml, TextOrdersAttributesAsTheDomWriter)
+{
+    TXmlElement tree = NewProjectTree();
+    TXmlElement& room = tree.AddChild(QStringLiteral("building")).AddChild(QStringLiteral("storey")).AddChild(QStringLiteral("room"));
+    for (const char* name : {"zeta", "roomNo", "guid", "alpha", "id", "usage", "name"})
+        room.SetAttribute(QString::fromLatin1(name), QString::fromLatin1(name).toUpper());
+    room.SetAttribute(QStringLiteral("guid"), QStringLiteral("g\u00fc<"));
+    TXmlElement& geometry = room.AddChild(QStringLiteral("geometry"));
+    for (const char* name : {"netVolume", "isCubical", "nominalLength", "other"})
+        geometry.SetAttribute(QString::fromLatin1(name), QStringLiteral("1"));
+    TXmlElement& unknown = room.AddChild(QStringLiteral("unknown"));
+    for (const char* name : {"b", "c", "a"})
+        unknown.SetAttribute(QString::fromLatin1(name), QStringLiteral("\""));
+    room.AddChild(QStringLiteral("note")).SetText(QStringLiteral("a\tb"));
+
+    QDomDocument doc = NewProjectDocument();
+    QDomElement root = doc.documentElement();
+    AppendToDom(doc, root, tree);
+    const QByteArray plain = ProjectXmlText(tree, false);
+    EXPECT_EQ(plain, environment::TKVRXmlUtils::ToUtf8(doc));
+    EXPECT_TRUE(plain.contains("<room id=\"ID\" name=\"NAME\" guid=\"g\xc3\xbc&lt;\" usage=\"USAGE\" roomNo=\"ROOMNO\" "
+                               "alpha=\"ALPHA\" zeta=\"ZETA\">"))
+        << plain.constData();
+    EXPECT_TRUE(plain.contains("<geometry nominalLength=\"1\" isCubical=\"1\" netVolume=\"1\" other=\"1\"/>"));
+    EXPECT_TRUE(plain.contains("<unknown a=\"&quot;\" b=\"&quot;\" c=\"&quot;\"/>"));
+    environment::TKVRXmlUtils::FormatDocument(doc);
+    EXPECT_EQ(ProjectXmlText(tree, true), environment::TKVRXmlUtils::ToUtf8(doc));
+}
+
 // The export writes its text itself, without a DOM: the bytes must be those the program's writer
 // gives for the DOM of the same export (plain for the companion's link, indented for a file), for
 // the whole project and a single building, with every character that needs an escape.
