@@ -162,15 +162,16 @@ const QString& SharedName(const char* name)
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     thread_local std::unordered_map<std::string, QString, THash, std::equal_to<>> names;
-    // The callers pass literals: the pointer finds the name again without hashing its text.
-    thread_local std::unordered_map<const char*, const QString*> byPointer;
-    if (const auto known = byPointer.find(name); known != byPointer.end())
-        return *known->second;
+    // The callers pass literals: the pointer finds the name again without hashing its text. The text
+    // is still compared, so a name from a buffer used again for another name is never taken for it.
+    thread_local std::unordered_map<const char*, decltype(names)::const_pointer> byPointer;
+    if (const auto known = byPointer.find(name); known != byPointer.end() && known->second->first == name)
+        return known->second->second;
     const std::string_view key(name);
     auto found = names.find(key);
     if (found == names.end())
         found = names.emplace(std::string(key), QString::fromLatin1(key.data(), qsizetype(key.size()))).first;
-    byPointer.emplace(name, &found->second); // the node of an unordered_map stays where it is
+    byPointer.insert_or_assign(name, &*found); // the node of an unordered_map stays where it is
     return found->second;
 }
 

@@ -101,8 +101,7 @@ inline QString A(const char* name)
     return QString::fromLatin1(name);
 }
 // The name as one string that every attribute of that name shares: a large document holds
-// hundreds of thousands of attributes of a few dozen names. The name is a string literal: it is
-// found again by its address.
+// hundreds of thousands of attributes of a few dozen names. A literal is found again by its address.
 const QString& SharedName(const char* name);
 inline void Set(QDomElement& element, const char* name, const QString& value)
 {

@@ -19,6 +19,7 @@
 
 #include "KVRXmlUtils.h"
 
+#include <cstring>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1036,6 +1037,16 @@ TEST(ProjectXmlValues, BooleanAndIntegerTexts)
     EXPECT_EQ(XmlRoundedIntOr(e, QStringLiteral("b"), -1), 14);
     EXPECT_EQ(XmlRoundedIntOr(e, QStringLiteral("c"), -1), -1);
     EXPECT_THROW(XmlIntStrict(e, QStringLiteral("a")), environment::EConvertError);
+}
+
+// Names are found again by their address; a buffer that holds another name later gives that name.
+TEST(ProjectXmlNames, ABufferUsedAgainForAnotherNameGivesThatName)
+{
+    char buffer[16] = "Laenge";
+    EXPECT_EQ(calc::xmlattr::SharedName(buffer), QStringLiteral("Laenge"));
+    std::strcpy(buffer, "Breite");
+    EXPECT_EQ(calc::xmlattr::SharedName(buffer), QStringLiteral("Breite"));
+    EXPECT_EQ(calc::xmlattr::SharedName("Laenge"), QStringLiteral("Laenge"));
 }
 
 } // namespace
