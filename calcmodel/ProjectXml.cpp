@@ -240,14 +240,26 @@ bool XmlTextToBool(const QString& text)
     return number && *number != 0.0;
 }
 
-int XmlIntOr(const QDomElement& element, const QString& name, int fallback)
+namespace {
+
+// The attribute readers of the DOM and of the import's read tree: the same rules for both.
+void ReadFloatAttribute(double& value, const QDomElement& element, const QString& name)
+{
+    TKVRXmlUtils::GetAttributeFloat(value, element, name);
+}
+void ReadFloatAttribute(double& value, const TXmlReadElement& element, const QString& name)
+{
+    GetXmlAttributeFloat(value, element, name);
+}
+
+template <class TElement> int IntOr(const TElement& element, const QString& name, int fallback)
 {
     bool ok = false;
     const int value = element.attribute(name).trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
 
-int XmlIntStrict(const QDomElement& element, const QString& name)
+template <class TElement> int IntStrict(const TElement& element, const QString& name)
 {
     bool ok = false;
     const QString text = element.attribute(name).trimmed();
@@ -257,21 +269,16 @@ int XmlIntStrict(const QDomElement& element, const QString& name)
     return value;
 }
 
-double XmlFloatAttr(const QDomElement& element, const QString& name)
+template <class TElement> double FloatAttr(const TElement& element, const QString& name)
 {
     double value = 0.0;
-    TKVRXmlUtils::GetAttributeFloat(value, element, name);
+    ReadFloatAttribute(value, element, name);
     if (!std::isfinite(value))
         throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(name));
     return value;
 }
 
-QString XmlText(const QDomElement& element, const QString& name)
-{
-    return element.attribute(name).left(MaxXmlTextLength);
-}
-
-int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback)
+template <class TElement> int RoundedIntOr(const TElement& element, const QString& name, int fallback)
 {
     const QString text = element.attribute(name).trimmed();
     bool ok = false;
@@ -282,6 +289,49 @@ int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallbac
     if (!number || !std::isfinite(*number) || std::abs(*number) > 2.0e9)
         return fallback;
     return int(environment::Round(*number));
+}
+
+} // namespace
+
+int XmlIntOr(const QDomElement& element, const QString& name, int fallback)
+{
+    return IntOr(element, name, fallback);
+}
+int XmlIntOr(const TXmlReadElement& element, const QString& name, int fallback)
+{
+    return IntOr(element, name, fallback);
+}
+int XmlIntStrict(const QDomElement& element, const QString& name)
+{
+    return IntStrict(element, name);
+}
+int XmlIntStrict(const TXmlReadElement& element, const QString& name)
+{
+    return IntStrict(element, name);
+}
+double XmlFloatAttr(const QDomElement& element, const QString& name)
+{
+    return FloatAttr(element, name);
+}
+double XmlFloatAttr(const TXmlReadElement& element, const QString& name)
+{
+    return FloatAttr(element, name);
+}
+QString XmlText(const QDomElement& element, const QString& name)
+{
+    return element.attribute(name).left(MaxXmlTextLength);
+}
+QString XmlText(const TXmlReadElement& element, const QString& name)
+{
+    return element.attribute(name).left(MaxXmlTextLength);
+}
+int XmlRoundedIntOr(const QDomElement& element, const QString& name, int fallback)
+{
+    return RoundedIntOr(element, name, fallback);
+}
+int XmlRoundedIntOr(const TXmlReadElement& element, const QString& name, int fallback)
+{
+    return RoundedIntOr(element, name, fallback);
 }
 
 // --- the light document of the export ------------------------------------------------------------------

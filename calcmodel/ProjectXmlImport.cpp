@@ -42,50 +42,6 @@ using environment::SafeVarToInt;
 using environment::lkInfo;
 using environment::TKVRXmlUtils;
 
-int XmlIntOr(const TXmlReadElement& element, const QString& name, int fallback)
-{
-    bool ok = false;
-    const int value = element.attribute(name).trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-int XmlIntStrict(const TXmlReadElement& element, const QString& name)
-{
-    bool ok = false;
-    const QString text = element.attribute(name).trimmed();
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger ganzzahliger Wert (%2)").arg(text.left(40), name));
-    return value;
-}
-
-double XmlFloatAttr(const TXmlReadElement& element, const QString& name)
-{
-    double value = 0.0;
-    GetXmlAttributeFloat(value, element, name);
-    if (!std::isfinite(value))
-        throw environment::EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(name));
-    return value;
-}
-
-QString XmlText(const TXmlReadElement& element, const QString& name)
-{
-    return element.attribute(name).left(MaxXmlTextLength);
-}
-
-int XmlRoundedIntOr(const TXmlReadElement& element, const QString& name, int fallback)
-{
-    const QString text = element.attribute(name).trimmed();
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (ok)
-        return value;
-    const std::optional<double> number = environment::TryStrToFloatEnUS(text);
-    if (!number || !std::isfinite(*number) || std::abs(*number) > 2.0e9)
-        return fallback;
-    return int(environment::Round(*number));
-}
-
 namespace {
 
 using xmldetail::AddressTag;
