@@ -385,6 +385,19 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     frame.resize(1100, 650);
     frame.show();
     const THtmlReport report = LargePage();
+    // How long this machine takes to lay the page out in one go: the stretches without events must
+    // stay well below it, however loaded the machine is.
+    qint64 inOneGo = 0;
+    {
+        QTextDocument whole;
+        whole.setDefaultFont(frame.htmlHeizLast->document()->defaultFont());
+        whole.setHtml(report.Text());
+        whole.setTextWidth(frame.htmlHeizLast->viewport()->width());
+        QElapsedTimer took;
+        took.start();
+        static_cast<void>(whole.size());
+        inOneGo = took.elapsed();
+    }
     frame.LoadHtml(frame.htmlHeizLast, &report);
     QElapsedTimer sinceTick, running;
     qint64 longest = 0;
@@ -399,7 +412,7 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     // meanwhile, as that lays out all that is left at once.
     QTest::qWait(4000);
     probe.stop();
-    EXPECT_LT(longest, 400) << "longest stretch without events, ms";
+    EXPECT_LT(longest, std::max<qint64>(150, inOneGo / 6)) << "longest stretch without events, ms; in one go " << inOneGo;
     EXPECT_EQ(browser->verticalScrollBar()->maximum(),
               int(browser->document()->size().height()) - browser->viewport()->height());
 }
