@@ -15,7 +15,9 @@
 #include "../../calcmodel/tests/CalcTestSupport.h"
 
 #include "CalcEnvironment.h"
+#include "ToolsCalc.h"
 #include "modBuilding.h"
+#include "modPlant.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
@@ -51,6 +53,51 @@ inline mainwindow::TTreeNode* Child(QTreeWidgetItem* node, int index)
 {
     return node && index >= 0 && index < node->childCount() ? static_cast<mainwindow::TTreeNode*>(node->child(index))
                                                             : nullptr;
+}
+
+// Writes into the current project a renovation variant "Variante" with the given circuits of one room
+// ("Raum 1", ...) and one radiator each, every one calculable: a plant up to plantMax degC, radiators
+// of 1000 W that need 40 K. Returns false when a row could not be written.
+inline bool WriteCalculableVariant(int circuits, double plantMax = 90.0)
+{
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* building = project->NewOwned<calc::TModelVirBuilding>();
+    building->ResetAsNew();
+    building->Name = QStringLiteral("Variante");
+    building->Sanierungsalternative = true;
+    bool written = building->Insert();
+    auto* plant = project->NewOwned<calc::TModelVirPlant>();
+    plant->AddToBuilding(building);
+    plant->AnlageTyp = 1;
+    plant->MaxTemper = plantMax;
+    written = plant->Insert() && written;
+    for (int c = 0; c < circuits; ++c) {
+        auto* circuit = project->NewOwned<calc::TModelVirCircuit>();
+        circuit->AddToBuilding(building);
+        circuit->MaxLaenge = 30;
+        circuit->HasPump = false;
+        written = circuit->Insert() && written;
+        auto* room = project->NewOwned<calc::TModelVirRoom>();
+        room->AddToCircuit(circuit);
+        room->Name = QStringLiteral("Raum %1").arg(c + 1);
+        room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
+        room->GrundFlaeche = 20.0;
+        room->NormInnenTemperatur = 20;
+        room->Beheizt = true;
+        written = room->Insert() && written;
+        auto* radiator = project->NewOwned<calc::TModelVirRadiator>();
+        radiator->AddToRoom(room);
+        radiator->RadiatorType = calc::rtOther;
+        written = radiator->Insert() && written;
+        radiator->Name = QStringLiteral("HK %1").arg(c + 1);
+        radiator->NormLeistung75_65_20 = 1000.0;
+        radiator->Exponent = 1.0;
+        radiator->Korrekturfaktor = 1.0;
+        radiator->Anschlussgroesse = QStringLiteral("1/2");
+        radiator->VentilHersteller = QStringLiteral("Heimeier");
+        written = radiator->Save(false) && written;
+    }
+    return written;
 }
 
 /// Answers file dialogs from a queue (empty: cancelled) and keeps what they were asked.

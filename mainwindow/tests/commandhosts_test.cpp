@@ -79,42 +79,7 @@ protected:
     {
         const QString file = Temp.filePath(QStringLiteral("Projekte/Variante.virelto"));
         ASSERT_TRUE(calc::CreateProjectFile(file));
-        TModelVirProject* project = calc::CurrentProject();
-        auto* building = project->NewOwned<TModelVirBuilding>();
-        building->ResetAsNew();
-        building->Name = QStringLiteral("Variante");
-        building->Sanierungsalternative = true;
-        ASSERT_TRUE(building->Insert());
-        auto* plant = project->NewOwned<calc::TModelVirPlant>();
-        plant->AddToBuilding(building);
-        plant->AnlageTyp = 1;
-        plant->MaxTemper = plantMax;
-        ASSERT_TRUE(plant->Insert());
-        for (int c = 0; c < 2; ++c) {
-            auto* circuit = project->NewOwned<TModelVirCircuit>();
-            circuit->AddToBuilding(building);
-            circuit->MaxLaenge = 30;
-            circuit->HasPump = false;
-            ASSERT_TRUE(circuit->Insert());
-            auto* room = project->NewOwned<calc::TModelVirRoom>();
-            room->AddToCircuit(circuit);
-            room->Name = QStringLiteral("Raum %1").arg(c + 1);
-            room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
-            room->GrundFlaeche = 20.0;
-            room->NormInnenTemperatur = 20;
-            room->Beheizt = true;
-            ASSERT_TRUE(room->Insert());
-            auto* r = project->NewOwned<calc::TModelVirRadiator>();
-            r->AddToRoom(room);
-            r->RadiatorType = calc::rtOther;
-            ASSERT_TRUE(r->Insert());
-            r->NormLeistung75_65_20 = 1000.0;
-            r->Exponent = 1.0;
-            r->Korrekturfaktor = 1.0;
-            r->Anschlussgroesse = QStringLiteral("1/2");
-            r->VentilHersteller = QStringLiteral("Heimeier");
-            r->Save(false);
-        }
+        ASSERT_TRUE(maintest::WriteCalculableVariant(2, plantMax));
         calc::SetCurrentProject(nullptr);
         // loaded as the open command loads it
         auto loaded = std::make_unique<TModelVirProject>(file);

@@ -222,44 +222,8 @@ TEST_F(ResultWindow, CalculatingAVariantBuildsEachPageOnce)
 {
     const QString file = Temp.filePath(QStringLiteral("Projekte/Variante.virelto"));
     ASSERT_TRUE(calc::CreateProjectFile(file));
-    calc::TModelVirProject* project = calc::CurrentProject();
-    auto* building = project->NewOwned<calc::TModelVirBuilding>();
-    building->ResetAsNew();
-    building->Name = QStringLiteral("Variante");
-    building->Sanierungsalternative = true;
-    ASSERT_TRUE(building->Insert());
-    auto* plant = project->NewOwned<calc::TModelVirPlant>();
-    plant->AddToBuilding(building);
-    plant->AnlageTyp = 1;
-    plant->MaxTemper = 90.0;
-    ASSERT_TRUE(plant->Insert());
     constexpr int circuits = 4;
-    for (int c = 0; c < circuits; ++c) {
-        auto* circuit = project->NewOwned<calc::TModelVirCircuit>();
-        circuit->AddToBuilding(building);
-        circuit->MaxLaenge = 30;
-        circuit->HasPump = false;
-        ASSERT_TRUE(circuit->Insert());
-        auto* room = project->NewOwned<calc::TModelVirRoom>();
-        room->AddToCircuit(circuit);
-        room->Name = QStringLiteral("Raum %1").arg(c + 1);
-        room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
-        room->GrundFlaeche = 20.0;
-        room->NormInnenTemperatur = 20;
-        room->Beheizt = true;
-        ASSERT_TRUE(room->Insert());
-        auto* radiator = project->NewOwned<calc::TModelVirRadiator>();
-        radiator->AddToRoom(room);
-        radiator->RadiatorType = calc::rtOther;
-        ASSERT_TRUE(radiator->Insert());
-        radiator->Name = QStringLiteral("HK %1").arg(c + 1);
-        radiator->NormLeistung75_65_20 = 1000.0;
-        radiator->Exponent = 1.0;
-        radiator->Korrekturfaktor = 1.0;
-        radiator->Anschlussgroesse = QStringLiteral("1/2");
-        radiator->VentilHersteller = QStringLiteral("Heimeier");
-        ASSERT_TRUE(radiator->Save(false));
-    }
+    ASSERT_TRUE(maintest::WriteCalculableVariant(circuits));
     calc::SetCurrentProject(nullptr);
     mainwindow::TVireltoMainForm* form = StartForm();
     form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
