@@ -412,9 +412,13 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     // meanwhile, as that lays out all that is left at once.
     QTest::qWait(4000);
     probe.stop();
+#ifndef VR_SANITIZE // the sanitizers slow the slices and the events between them unevenly
     EXPECT_LT(longest, std::max<qint64>(150, inOneGo / 6)) << "longest stretch without events, ms; in one go " << inOneGo;
-    EXPECT_EQ(browser->verticalScrollBar()->maximum(),
-              int(browser->document()->size().height()) - browser->viewport()->height());
+#endif
+    // Laid out to the end (asking the size finishes what a slow machine has left), the scroll range
+    // is the page's.
+    const int range = int(browser->document()->size().height()) - browser->viewport()->height();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->verticalScrollBar()->maximum(), range, 10000);
 }
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
