@@ -20,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -33,7 +36,9 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 
@@ -53,9 +58,14 @@ QString Txt(int nr, const char* fallback)
 // at the start and again whenever the page's width changes. The browser's own layout goes on in
 // steps that double up to 200,000 characters: on a page of thousands of table rows such a step
 // stopped the window for seconds. Its timer is held back while the slices run.
+// Meanwhile the scroll range is the browser's estimate of the whole page: a jump to the end (End key,
+// scroll bar dragged down) would have it lay out everything up to there at once when painting or
+// when the mouse points there. Such a paint or mouse event waits for the slices to catch up; the
+// area stays empty until then.
 class TSlicedLayout : public QObject {
 public:
-    TSlicedLayout(QTextBrowser& browser, QTextDocument& document) : QObject(&document), FDocument(document)
+    TSlicedLayout(QTextBrowser& browser, QTextDocument& document)
+        : QObject(&document), FBrowser(browser), FDocument(document)
     {
         browser.viewport()->installEventFilter(this);
         Start();
@@ -68,7 +78,36 @@ protected:
             return event->type() == QEvent::Timer;
         if (event->type() == QEvent::Resize)
             Start();
-        return false;
+        if (!FRunning || FBrowser.document() != &FDocument)
+            return false;
+        std::optional<int> y; // the lowest point the event makes the browser lay out, in the viewport
+        switch (event->type()) {
+        case QEvent::Paint:
+            y = static_cast<QPaintEvent*>(event)->rect().bottom();
+            break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            y = qRound(static_cast<QMouseEvent*>(event)->position().y());
+            break;
+        case QEvent::ContextMenu:
+            y = static_cast<QContextMenuEvent*>(event)->pos().y();
+            break;
+        case QEvent::ToolTip:
+            y = static_cast<QHelpEvent*>(event)->pos().y();
+            break;
+        default:
+            break;
+        }
+        if (!y || Advance(FBrowser.verticalScrollBar()->value() + *y + 1))
+            return false;
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(FBrowser.viewport());
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), FBrowser.viewport()->palette().brush(QPalette::Base));
+            FWaiting = true;
+        }
+        return true;
     }
 
 private:
@@ -81,33 +120,49 @@ private:
         QTimer::singleShot(0, this, &TSlicedLayout::Slice);
     }
 
-    void Slice()
+    // Lays the page out further for up to 40 ms or until it is laid out down to `until`; says
+    // whether it is, or the whole page.
+    bool Advance(qreal until)
     {
         QAbstractTextDocumentLayout* layout = FDocument.documentLayout();
         if (FDocument.pageSize() != FPageSize) {
             FPageSize = FDocument.pageSize();
             FPosition = 0;
+            FLaidOut = 0;
         }
         const int end = FDocument.characterCount() - 1;
         QElapsedTimer slice;
         slice.start();
         // Asking for a block's place lays the page out up to it.
-        while (FPosition < end && slice.elapsed() < 40) {
+        while (FPosition < end && FLaidOut < until && slice.elapsed() < 40) {
             FPosition = std::min(end, FPosition + 2000);
-            layout->blockBoundingRect(FDocument.findBlock(FPosition));
+            FLaidOut = std::max(FLaidOut, layout->blockBoundingRect(FDocument.findBlock(FPosition)).bottom());
         }
-        if (FPosition < end) {
+        return FPosition >= end || FLaidOut >= until;
+    }
+
+    void Slice()
+    {
+        const bool done = Advance(std::numeric_limits<qreal>::infinity());
+        if (FWaiting) {
+            FWaiting = false;
+            FBrowser.viewport()->update();
+        }
+        if (!done) {
             QTimer::singleShot(0, this, &TSlicedLayout::Slice);
             return;
         }
-        layout->removeEventFilter(this);
+        FDocument.documentLayout()->removeEventFilter(this);
         FRunning = false;
     }
 
+    QTextBrowser& FBrowser;
     QTextDocument& FDocument;
     QSizeF FPageSize;
     int FPosition = 0;
+    qreal FLaidOut = 0; // the page is laid out down to here, at least
     bool FRunning = false;
+    bool FWaiting = false; // a paint waits for the slices
 };
 
 } // namespace

@@ -27,7 +27,10 @@
 #include <QTextTable>
 #include <QTextDocument>
 
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace results;
 
@@ -419,6 +422,55 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     // is the page's.
     const int range = int(browser->document()->size().height()) - browser->viewport()->height();
     QTRY_COMPARE_WITH_TIMEOUT(browser->verticalScrollBar()->maximum(), range, 10000);
+}
+
+// A jump to the end of a large page before it is laid out (key, scroll bar dragged to the bottom, the
+// mouse then over the page) does not lay out all the rest at once: here the longest stretch without
+// events was about 900 ms that way, about 130 ms with the page laid out in slices meanwhile (two
+// seconds against 0.2 on a page of 5,000 rooms). Once done, the scroll range is the page's.
+TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
+{
+    const THtmlReport report = LargePage();
+    const std::vector<std::pair<const char*, std::function<void(QTextBrowser&)>>> jumps = {
+        {"Strg+Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End, Qt::ControlModifier); }},
+        {"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }},
+        {"Bild ab", [](QTextBrowser& browser) {
+             for (int i = 0; i < 50; ++i)
+                 QTest::keyClick(&browser, Qt::Key_PageDown);
+         }},
+        {"Bildlaufleiste ans Ende", [](QTextBrowser& browser) {
+             browser.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+         }},
+        {"Ende, die Maus darüber", [](QTextBrowser& browser) {
+             QTest::keyClick(&browser, Qt::Key_End);
+             QTest::mouseMove(browser.viewport(), browser.viewport()->rect().center());
+         }},
+    };
+    for (const auto& [name, jump] : jumps) {
+        SCOPED_TRACE(name);
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(1100, 650);
+        frame.show();
+        frame.LoadHtml(frame.htmlHeizLast, &report);
+        QTextBrowser* browser = frame.htmlHeizLast;
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+        QTimer::singleShot(300, browser, [&] {
+            browser->setFocus();
+            jump(*browser);
+        });
+        sinceTick.start();
+        probe.start();
+        QTest::qWait(4000);
+        probe.stop();
+        EXPECT_LT(longest, 400) << "longest stretch without events, ms";
+        EXPECT_EQ(browser->verticalScrollBar()->maximum(),
+                  int(browser->document()->size().height()) - browser->viewport()->height());
+    }
 }
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
