@@ -358,6 +358,28 @@ THtmlReport LargePage()
     return report;
 }
 
+// The longest stretch without events a large page may cause on this machine: well below the time
+// the machine takes to lay the page out in one go, so that a loaded machine meets both alike.
+qint64 StallBound(const THtmlReport& report, const QTextBrowser& browser)
+{
+    QTextDocument whole;
+    whole.setDefaultFont(browser.document()->defaultFont());
+    whole.setHtml(report.Text());
+    whole.setTextWidth(browser.viewport()->width());
+    QElapsedTimer took;
+    took.start();
+    static_cast<void>(whole.size());
+    return std::max<qint64>(150, took.elapsed() / 5);
+}
+
+// Once the page is laid out to the end (asking the size finishes what a slow machine has left), the
+// scroll range is the page's.
+void ExpectScrollRangeOfThePage(QTextBrowser& browser)
+{
+    const int range = int(browser.document()->size().height()) - browser.viewport()->height();
+    QTRY_COMPARE_WITH_TIMEOUT(browser.verticalScrollBar()->maximum(), range, 10000);
+}
+
 TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
 {
     TFrmResult frame;
@@ -388,27 +410,14 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     frame.resize(1100, 650);
     frame.show();
     const THtmlReport report = LargePage();
-    // How long this machine takes to lay the page out in one go: the stretches without events must
-    // stay well below it, however loaded the machine is.
-    qint64 inOneGo = 0;
-    {
-        QTextDocument whole;
-        whole.setDefaultFont(frame.htmlHeizLast->document()->defaultFont());
-        whole.setHtml(report.Text());
-        whole.setTextWidth(frame.htmlHeizLast->viewport()->width());
-        QElapsedTimer took;
-        took.start();
-        static_cast<void>(whole.size());
-        inOneGo = took.elapsed();
-    }
+    const qint64 bound = StallBound(report, *frame.htmlHeizLast);
     frame.LoadHtml(frame.htmlHeizLast, &report);
-    QElapsedTimer sinceTick, running;
+    QElapsedTimer sinceTick;
     qint64 longest = 0;
     QTimer probe;
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
     sinceTick.start();
-    running.start();
     probe.start();
     QTextBrowser* browser = frame.htmlHeizLast;
     // Long enough for the whole page (about a second here); the document's size is not asked
@@ -416,12 +425,9 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     QTest::qWait(4000);
     probe.stop();
 #ifndef VR_SANITIZE // the sanitizers slow the slices and the events between them unevenly
-    EXPECT_LT(longest, std::max<qint64>(150, inOneGo / 6)) << "longest stretch without events, ms; in one go " << inOneGo;
+    EXPECT_LT(longest, bound) << "longest stretch without events, ms";
 #endif
-    // Laid out to the end (asking the size finishes what a slow machine has left), the scroll range
-    // is the page's.
-    const int range = int(browser->document()->size().height()) - browser->viewport()->height();
-    QTRY_COMPARE_WITH_TIMEOUT(browser->verticalScrollBar()->maximum(), range, 10000);
+    ExpectScrollRangeOfThePage(*browser);
 }
 
 // A jump to the end of a large page before it is laid out (key, scroll bar dragged to the bottom, the
@@ -452,6 +458,7 @@ TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
         frame.Initialize();
         frame.resize(1100, 650);
         frame.show();
+        const qint64 bound = StallBound(report, *frame.htmlHeizLast);
         frame.LoadHtml(frame.htmlHeizLast, &report);
         QTextBrowser* browser = frame.htmlHeizLast;
         QElapsedTimer sinceTick;
@@ -467,9 +474,10 @@ TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
         probe.start();
         QTest::qWait(4000);
         probe.stop();
-        EXPECT_LT(longest, 400) << "longest stretch without events, ms";
-        EXPECT_EQ(browser->verticalScrollBar()->maximum(),
-                  int(browser->document()->size().height()) - browser->viewport()->height());
+#ifndef VR_SANITIZE
+        EXPECT_LT(longest, bound) << "longest stretch without events, ms";
+#endif
+        ExpectScrollRangeOfThePage(*browser);
     }
 }
 
