@@ -298,6 +298,19 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
         SetBrowserHtml(browser, report->Text());
         return;
     }
+    if (FBuildingPages && !FShownParse && browser->parentWidget() == PageControl1->currentWidget()) {
+        // The shown tab's page is read beside the making of the other pages; it is given to the
+        // browser once they are made (FinishShownParse).
+        FPendingPages.remove(browser);
+        if (!browser->document()->isEmpty())
+            browser->clear();
+        try {
+            FShownParse = StartParse(browser, report->Text());
+            return;
+        } catch (const std::exception& e) {
+            environment::Log().Write(1, environment::lkInfo, QString::fromLocal8Bit(e.what()));
+        }
+    }
     // Emptied, so that the browser never holds the page of an object shown before.
     ++FPageNumbers[browser]; // a page still being read for it is no longer wanted
     FPendingPages.insert(browser, report->Text());
@@ -305,50 +318,106 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
         browser->clear();
 }
 
+// A page being read into a document of its own in a helper thread. The thread touches only that
+// document and the page's text, both kept here until it is joined.
+struct TFrmResult::TParse {
+    QPointer<QTextBrowser> browser;
+    QTextBrowser* key = nullptr; // the browser's key in FPageNumbers
+    unsigned number = 0;
+    QString html;
+    std::promise<QTextDocument*> promise;
+    std::future<QTextDocument*> parsed;
+    std::thread thread;
+
+    ~TParse()
+    {
+        if (!thread.joinable())
+            return; // never started, or its document already taken
+        thread.join();
+        try {
+            delete parsed.get();
+        } catch (...) { // a page not taken: its failure does not matter
+        }
+    }
+};
+
+TFrmResult::~TFrmResult() = default;
+
+std::unique_ptr<TFrmResult::TParse> TFrmResult::StartParse(QTextBrowser* browser, const QString& html)
+{
+    // Parsing and styling make most of a page's load: they run on a document of the browser's
+    // settings in a helper thread while the window repaints; the browser then shows that
+    // document and lays it out in its own steps.
+    auto parse = std::make_unique<TParse>();
+    parse->browser = browser;
+    parse->key = browser;
+    parse->number = ++FPageNumbers[browser];
+    parse->html = html;
+    parse->parsed = parse->promise.get_future();
+    const QTextDocument* settings = browser->document();
+    parse->thread = environment::StartHelperThread(
+        [&promise = parse->promise, &html = std::as_const(parse->html), here = QThread::currentThread(),
+         font = settings->defaultFont(), option = settings->defaultTextOption(), margin = settings->documentMargin()] {
+            try {
+                auto document = std::make_unique<QTextDocument>();
+                document->setUndoRedoEnabled(false);
+                document->setDefaultFont(font);
+                document->setDefaultTextOption(option);
+                document->setDocumentMargin(margin);
+                document->setHtml(html);
+                document->moveToThread(here);
+                promise.set_value(document.release());
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
+    return parse;
+}
+
+void TFrmResult::FinishParse(std::unique_ptr<TParse> parse)
+{
+    while (parse->parsed.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    parse->thread.join();
+    std::unique_ptr<QTextDocument> document(parse->parsed.get());
+    QTextBrowser* browser = parse->browser;
+    // Meanwhile the frame may have gone, or the browser been given a newer page.
+    if (!browser || FPageNumbers.value(browser) != parse->number)
+        return;
+    // The browser deletes its own first document itself; a document given to it stays its giver's.
+    QTextDocument* previous = browser->document();
+    std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
+    document->setParent(browser);
+    QTextDocument* shown = document.release();
+    browser->setDocument(shown);
+    new TSlicedLayout(*browser, *shown);
+    if (FHtmlLoaded)
+        FHtmlLoaded(*browser);
+}
+
 void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
 {
     try {
-        // Parsing and styling make most of a page's load: they run on a document of the browser's
-        // settings in a helper thread while the window repaints; the browser then shows that
-        // document and lays it out in its own steps.
-        const unsigned number = ++FPageNumbers[browser];
-        const QTextDocument* settings = browser->document();
-        std::promise<QTextDocument*> promise;
-        std::future<QTextDocument*> parsed = promise.get_future();
-        QThread* here = QThread::currentThread();
-        std::thread parser = environment::StartHelperThread(
-            [&promise, &html, here, font = settings->defaultFont(), option = settings->defaultTextOption(),
-             margin = settings->documentMargin()] {
-                try {
-                    auto document = std::make_unique<QTextDocument>();
-                    document->setUndoRedoEnabled(false);
-                    document->setDefaultFont(font);
-                    document->setDefaultTextOption(option);
-                    document->setDocumentMargin(margin);
-                    document->setHtml(html);
-                    document->moveToThread(here);
-                    promise.set_value(document.release());
-                } catch (...) {
-                    promise.set_exception(std::current_exception());
-                }
-            });
-        const QPointer<QTextBrowser> alive(browser);
-        while (parsed.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        parser.join();
-        std::unique_ptr<QTextDocument> document(parsed.get());
-        // Meanwhile the frame may have gone, or the browser been given a newer page.
-        if (!alive || FPageNumbers.value(browser) != number)
-            return;
-        // The browser deletes its own first document itself; a document given to it stays its giver's.
-        QTextDocument* previous = browser->document();
-        std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
-        document->setParent(browser);
-        QTextDocument* shown = document.release();
-        browser->setDocument(shown);
-        new TSlicedLayout(*browser, *shown);
-        if (FHtmlLoaded)
-            FHtmlLoaded(*browser);
+        FinishParse(StartParse(browser, html));
+    } catch (const std::exception& e) {
+        environment::Log().Write(1, environment::lkInfo,
+                                 QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
+                                     QString::fromLatin1(typeid(e).name()));
+    }
+}
+
+void TFrmResult::FinishShownParse()
+{
+    std::unique_ptr<TParse> parse = std::move(FShownParse);
+    if (!parse || !parse->browser || FPageNumbers.value(parse->key) != parse->number)
+        return; // the browser is gone or got a newer page meanwhile
+    if (parse->browser->parentWidget() != PageControl1->currentWidget()) {
+        // Its tab is no longer the shown one: the page waits for its tab like the others.
+        FPendingPages.insert(parse->browser, parse->html);
+        return;
+    }
+    try {
+        FinishParse(std::move(parse));
     } catch (const std::exception& e) {
         environment::Log().Write(1, environment::lkInfo,
                                  QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
@@ -385,6 +454,7 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
         const QScopedValueRollback<bool> filling(FBuildingPages, true);
         FillCircuitPages(circuit);
     }
+    FinishShownParse();
     LoadShownPage();
 }
 
@@ -394,6 +464,7 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
         const QScopedValueRollback<bool> filling(FBuildingPages, true);
         FillBuildingPages(building);
     }
+    FinishShownParse();
     LoadShownPage();
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,7 @@ class TFrmResult : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmResult(QWidget* parent = nullptr);
+    ~TFrmResult() override;
 
     /// Colours, captions, first page active, the renovation page by the renovation flag.
     void Initialize();
@@ -74,6 +76,14 @@ private:
     void FillCircuitPages(calc::TModelVirCircuit* circuit);
     void FillBuildingPages(calc::TModelVirBuilding* building);
     void SetBrowserHtml(QTextBrowser* browser, const QString& html);
+    struct TParse;
+    std::unique_ptr<TParse> StartParse(QTextBrowser* browser, const QString& html);
+    /// Waits for the parse (the window handles its events meanwhile) and gives the browser its
+    /// document unless the browser got a newer page.
+    void FinishParse(std::unique_ptr<TParse> parse);
+    /// Gives the shown tab's browser the page read while the others were made; if its tab is no
+    /// longer the shown one, the page waits for it.
+    void FinishShownParse();
     /// Gives the shown tab's browser the page kept for it, if any.
     void LoadShownPage();
 
@@ -85,6 +95,7 @@ private:
     QString FShownGuid;
     QHash<QTextBrowser*, QString> FPendingPages; // pages of browsers whose tab was not open
     QHash<QTextBrowser*, unsigned> FPageNumbers; // counts each browser's pages, so a late one is dropped
+    std::unique_ptr<TParse> FShownParse;         // the shown tab's page being read inside Show*Result
     bool FBuildingPages = false;                 // inside Show*Result: tab changes load nothing yet
 };
 

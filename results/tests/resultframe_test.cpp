@@ -504,6 +504,47 @@ TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
     EXPECT_EQ(frame.htmlHeizLast->toPlainText().trimmed(), QStringLiteral("Die neuere Seite"));
 }
 
+// The shown tab's page is read while the other pages are made and is that object's page; a newer
+// object shown while it is still being read wins, on every page.
+TEST_F(ResultFrame, TheShownPageReadBesideTheOthersGivesWayToANewerObject)
+{
+    calc::TModelVirCircuit* large = AddCircuit();
+    large->Name = QStringLiteral("Heizkreis Groß");
+    for (int i = 0; i < 1500; ++i) {
+        calc::TModelVirRoom* room = AddRoom(large);
+        room->Name = QStringLiteral("Raum Groß %1").arg(i);
+        AddRadiator(room);
+    }
+    calc::TModelVirCircuit* small = AddCircuit();
+    small->Name = QStringLiteral("Heizkreis Klein");
+    calc::TModelVirRoom* room = AddRoom(small);
+    room->Name = QStringLiteral("Bad Klein");
+    AddRadiator(room);
+    TFrmResult frame;
+    std::map<QString, int> loads;
+    frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+
+    frame.ShowCircuitResult(small);
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Klein")));
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
+
+    // The large circuit's heat-load page takes its browser a while to read: meanwhile the small
+    // circuit is shown again.
+    bool newer = false;
+    QTimer::singleShot(0, &frame, [&] {
+        frame.ShowCircuitResult(small);
+        newer = true;
+    });
+    frame.ShowCircuitResult(large);
+    ASSERT_TRUE(newer) << "the window handled no event while the page was read";
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Klein")));
+    EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Groß")));
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}}));
+}
+
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
 // 2 % of the pixels may differ noticeably (font hinting differs slightly between machines).
 // A message table too long for one table is written in parts (HtmlReport tests); on the page the
