@@ -78,7 +78,7 @@ protected:
             return event->type() == QEvent::Timer;
         if (event->type() == QEvent::Resize)
             Start();
-        if (!FRunning || FBrowser.document() != &FDocument)
+        if (!FRunning)
             return false;
         std::optional<int> y; // the lowest point the event makes the browser lay out, in the viewport
         switch (event->type()) {
@@ -100,7 +100,9 @@ protected:
         default:
             break;
         }
-        if (!y || Advance(FBrowser.verticalScrollBar()->value() + *y + 1))
+        // The browser is asked only now: other events reach the viewport while the browser is
+        // already being destroyed.
+        if (!y || FBrowser.document() != &FDocument || Advance(FBrowser.verticalScrollBar()->value() + *y + 1))
             return false;
         if (event->type() == QEvent::Paint) {
             QPainter painter(FBrowser.viewport());
