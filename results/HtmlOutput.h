@@ -41,7 +41,7 @@ public:
     /// table of thousands of rows stopped the window for seconds.
     void BeginTable();
     void EndTable();
-    static constexpr int MessageRowsPerTable = 250;
+    static constexpr int MessageRowsPerTable = 100;
     void AddContext(const QString& text);
     /// One cell, as wide as its content asks; a span of 2 or more gives the column span.
     void AddCell(const QString& cssClass, const QString& content, int span);

@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "PageControl.h"
+#include "PageRead.h"
 
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -348,25 +349,20 @@ TFrmResult::~TFrmResult() = default;
 std::unique_ptr<TFrmResult::TParse> TFrmResult::StartParse(QTextBrowser* browser, const QString& html)
 {
     // Parsing and styling make most of a page's load: they run on a document of the browser's
-    // settings in a helper thread while the window repaints; the browser then shows that
-    // document and lays it out in its own steps.
+    // settings in a helper thread (a long page in parts, each in a thread of its own) while the
+    // window repaints; the browser then shows that document and lays it out in its own steps.
     auto parse = std::make_unique<TParse>();
     parse->browser = browser;
     parse->key = browser;
     parse->number = ++FPageNumbers[browser];
     parse->html = html;
     parse->parsed = parse->promise.get_future();
-    const QTextDocument* settings = browser->document();
+    const QTextDocument* shown = browser->document();
     parse->thread = environment::StartHelperThread(
         [&promise = parse->promise, &html = std::as_const(parse->html), here = QThread::currentThread(),
-         font = settings->defaultFont(), option = settings->defaultTextOption(), margin = settings->documentMargin()] {
+         settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
             try {
-                auto document = std::make_unique<QTextDocument>();
-                document->setUndoRedoEnabled(false);
-                document->setDefaultFont(font);
-                document->setDefaultTextOption(option);
-                document->setDocumentMargin(margin);
-                document->setHtml(html);
+                std::unique_ptr<QTextDocument> document = ReadPage(html, settings, PagePartsForThisMachine());
                 document->moveToThread(here);
                 promise.set_value(document.release());
             } catch (...) {

@@ -545,6 +545,49 @@ TEST_F(ResultFrame, TheShownPageReadBesideTheOthersGivesWayToANewerObject)
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}}));
 }
 
+// A variant's heat-load page of many circuits (read in parts on a machine of several processors)
+// holds every circuit once and in order, each room once, every room name a link to its room.
+TEST_F(ResultFrame, AVariantPageOfManyCircuitsHoldsEveryRoomOnceInOrder)
+{
+    std::vector<calc::TModelVirRoom*> rooms;
+    for (int c = 0; c < 12; ++c) {
+        calc::TModelVirCircuit* circuit = AddCircuit();
+        circuit->Name = QStringLiteral("HK %1").arg(c);
+        circuit->Building->Sanierungsalternative = true;
+        for (int r = 0; r < 40; ++r) {
+            calc::TModelVirRoom* room = AddRoom(circuit);
+            room->Name = QStringLiteral("Raum %1-%2").arg(c).arg(r);
+            AddRadiator(room);
+            rooms.push_back(room);
+        }
+    }
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    frame.ShowBuildingResult(rooms.front()->Circuit->Building);
+    ASSERT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+
+    const QString text = frame.htmlHeizLast->toPlainText();
+    qsizetype last = -1;
+    for (int c = 0; c < 12; ++c) {
+        const QRegularExpression context(QStringLiteral("Heizkreis: HK %1(?!\\d)").arg(c));
+        EXPECT_EQ(text.count(context), 1) << c;
+        EXPECT_GT(text.indexOf(context), last) << c;
+        last = text.indexOf(context);
+    }
+    std::map<QString, int> linked;
+    for (const auto& [href, name] : Anchors(*frame.htmlHeizLast))
+        if (const TResultLink link = ParseResultLink(href); link.Valid && !name.contains(u':'))
+            if (calc::TModelVirRoom* room = calc::CurrentProject()->FindRoom(link.Guid)) {
+                EXPECT_EQ(name, room->Name);
+                ++linked[name];
+            }
+    EXPECT_EQ(linked.size(), rooms.size());
+    for (const auto& [name, count] : linked)
+        EXPECT_EQ(count, 1) << name.toStdString();
+}
+
 // The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
 // 2 % of the pixels may differ noticeably (font hinting differs slightly between machines).
 // A message table too long for one table is written in parts (HtmlReport tests); on the page the
