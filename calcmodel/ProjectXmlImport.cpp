@@ -924,11 +924,11 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
     // The next number and order position of the room in one look at its rows.
     int bauteilNr = 1;
     int ordnungsNummer = 1;
-    environment::ForEachKeptRow(
+    ForEachRow(
         db, QStringLiteral("select max(BauteilNr), max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
-        {{QStringLiteral(":Geb"), gebaeudeNr}, {QStringLiteral(":Raum"), raumNr}}, [&](const QSqlQuery& q) {
-            bauteilNr = SafeVarToInt(q.value(0)) + 1;
-            ordnungsNummer = SafeVarToInt(q.value(1)) + 1;
+        {{"Geb", gebaeudeNr}, {"Raum", raumNr}}, [&](const environment::TRowValues& q) {
+            bauteilNr = SafeVarToInt(q.Value(0)) + 1;
+            ordnungsNummer = SafeVarToInt(q.Value(1)) + 1;
         });
 
     const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
