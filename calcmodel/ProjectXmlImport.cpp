@@ -21,6 +21,7 @@
 #include "KVRXmlUtils.h"
 #include "KeptStatements.h"
 #include "Numbers.h"
+#include "SqliteRows.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
@@ -312,8 +313,6 @@ TXmlReadElement FindConsultantAddress(const TXmlReadElement& start, const QStrin
     return {};
 }
 
-int gSavepoint = 0;
-
 // Integers 0 and Booleans false when unreadable; floats through the float rule.
 void ReadPresetFields(const TXmlReadElement& e, const TPresetFields& fields)
 {
@@ -329,25 +328,43 @@ void ReadPresetFields(const TXmlReadElement& e, const TPresetFields& fields)
 
 } // namespace
 
+namespace {
+
+// Runs a savepoint statement of an entry as a kept statement: an import opens one per entry, and
+// entries nest (circuit, room, element), so they share one name and are released innermost first.
+bool RunSavepointStatement(const QSqlDatabase& db, const QString& sql)
+{
+    try {
+        environment::TKeptStatement kept(db, sql);
+        environment::TSqliteStatement statement(kept.Query());
+        statement.Next();
+        return true;
+    } catch (const environment::EDatabaseError&) {
+        return false;
+    }
+}
+
+const QString EntrySavepoint = QStringLiteral("SAVEPOINT xml_entry");
+const QString EntryRelease = QStringLiteral("RELEASE xml_entry");
+const QString EntryRollback = QStringLiteral("ROLLBACK TO xml_entry");
+
+} // namespace
+
 bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
                  const std::function<void()>& discard)
 {
-    const QString name = QStringLiteral("xml_entry_%1").arg(++gSavepoint);
-    QSqlDatabase connection = db;
-    QSqlQuery begin(connection);
-    const bool saved = environment::TransactionActive(db) && begin.exec(QStringLiteral("SAVEPOINT ") + name);
+    const bool saved = environment::TransactionActive(db) && RunSavepointStatement(db, EntrySavepoint);
     try {
         entry();
         if (saved)
-            QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+            RunSavepointStatement(db, EntryRelease);
         return true;
     } catch (const std::exception& e) {
         environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
         // Only when the file's transaction is still sound can the entry alone be taken back.
-        if (!saved || (transaction && transaction->Failed()) ||
-            !QSqlQuery(connection).exec(QStringLiteral("ROLLBACK TO ") + name))
+        if (!saved || (transaction && transaction->Failed()) || !RunSavepointStatement(db, EntryRollback))
             throw;
-        QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        RunSavepointStatement(db, EntryRelease);
         TRadiatorNumberScope::Forget(); // its radiator rows are gone again
         LogIgnored(failureLine, e);
         ++gIgnored;
