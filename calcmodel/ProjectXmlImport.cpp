@@ -223,6 +223,8 @@ TComponentValues ReadComponentValues(const TXmlReadElement& component, const TXm
     v.Lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
     const TXmlReadElement geometry = component.firstChildElement(QStringLiteral("geometry"));
     if (!geometry.isNull()) {
+        // Stored as the gross area less the deductions; read all the same, as one that is no number
+        // leaves the element out.
         v.Net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
         v.Gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
         if (geometry.hasAttribute(QStringLiteral("nominalWidth"))) {
@@ -965,6 +967,12 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
         parentBauteilNr = previousBauteilNr;
     }
     const bool deduction = parentBauteilNr > 0;
+    // Net area and loss as the element rules give them, written with the row instead of updating it
+    // after: the deductions of a number just drawn are none, unless the file holds stray rows.
+    const double ownDeductions = getAbzugsflaeche(db, gebaeudeNr, 0, raumNr, bauteilNr);
+    const double net = v.Gross - ownDeductions;
+    const double loss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur, v.AdjacencyTemperature, v.UValue,
+                                                v.Lambda, v.Thickness, net);
 
     InsertRow(db, "Bauteil",
               {{"GebaeudeNr", gebaeudeNr},
@@ -984,16 +992,16 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
                {"ParentBauteilNr", parentBauteilNr},
                {"BruttoFlaecheEinzeln", v.Gross},
                {"BruttoFlaeche", v.Gross},
-               {"NettoFlaeche", v.Net},
+               {"AbzugsFlaeche", ownDeductions},
+               {"NettoFlaeche", net},
+               {"TransmissionsWaermeVerlust", loss},
                {"Katalog_ID", katalogId},
                {"U_Wert", v.UValue},
                {"InnenTemperatur", room.NormInnenTemperatur},
                {"Lambda", v.Lambda},
                {"Dicke", v.Thickness}},
               {"UUID", SqlGuid(v.Guid)});
-    // Net area and loss as the element rules give them; a deduction changes its parent's as well.
-    if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, bauteilNr))
-        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+    // A deduction changes its parent's net area and loss.
     if (deduction && !AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
         throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
 
