@@ -905,7 +905,7 @@ TEST_F(ProjectXml, ABuildingThatCannotBeReadIsRolledBackWhole)
 // Every row of every table of a file but the template's version tables, one line each, tables by
 // name and rows in file order; GUIDs as "{g1}", "{g2}" ... by first appearance, so that new ones
 // made by the import compare alike while each keeps pointing where it did, and the project's time
-// stamps as "*".
+// stamps and program version as "*".
 QString TableDump(const QSqlDatabase& db)
 {
     QStringList tables;
@@ -930,7 +930,8 @@ QString TableDump(const QSqlDatabase& db)
                                : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
                                                                  : v.toString();
                 const QString column = q.record().fieldName(i);
-                if (column == QLatin1String("LastChange") || column == QLatin1String("ErstelltAm"))
+                if (column == QLatin1String("LastChange") || column == QLatin1String("ErstelltAm")
+                    || column == QLatin1String("Programmversion"))
                     cell = QStringLiteral("*");
                 if (guid.match(cell).hasMatch()) {
                     const QString key = cell.toUpper();
@@ -1001,14 +1002,15 @@ TEST_F(ProjectXml, TheImportWritesTheReferenceRows)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
     const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     const QStringList actual = dump.split(u'\n', Qt::SkipEmptyParts);
+    // A change of the import's rows that is meant: VR_WRITE_IMPORT_ROWS=<file> writes the new rows.
     if (!qEnvironmentVariableIsEmpty("VR_WRITE_IMPORT_ROWS")) {
         QFile out(qEnvironmentVariable("VR_WRITE_IMPORT_ROWS"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(dump.toUtf8());
     }
-    ASSERT_EQ(actual.size(), expected.size());
+    ASSERT_EQ(actual.size(), expected.size()) << dump.toStdString();
     for (qsizetype i = 0; i < actual.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]);
+        EXPECT_EQ(actual[i].toStdString(), expected[i].toStdString());
 }
 
 TEST_F(ProjectXml, ABuildingWithAKnownGuidIsUpdatedInsteadOfAdded)
