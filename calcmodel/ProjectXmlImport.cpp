@@ -328,10 +328,6 @@ void ReadPresetFields(const TXmlReadElement& e, const TPresetFields& fields)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Runs a savepoint statement of an entry as a kept statement: an import opens one per entry, and
 // entries nest (circuit, room, element), so they share one name and are released innermost first.
 bool RunSavepointStatement(const QSqlDatabase& db, const QString& sql)
