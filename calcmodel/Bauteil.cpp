@@ -126,16 +126,15 @@ bool AbzugsflaecheAktualisieren(const QSqlDatabase& db, const TModelVirRoom* roo
     try {
         // A kept statement: an import updates every element with deductions, one after another.
         std::optional<std::array<QVariant, 6>> row;
-        environment::ForEachKeptRow(db, QStringLiteral("select BruttoFlaeche, Lambda, Dicke, U_Wert, AngrenzTemperatur, InnenTemperatur "
-                                                       "from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch and "
-                                                       "RaumNr = :Raum and BauteilNr = :Nr"),
-                                    {{QStringLiteral(":Geb"), gebaeudeNr}, {QStringLiteral(":Gesch"), geschossNr},
-                                     {QStringLiteral(":Raum"), raumNr}, {QStringLiteral(":Nr"), bauteilNr}},
-                                    [&row](const QSqlQuery& q) {
-                                        if (!row)
-                                            row = std::array<QVariant, 6>{q.value(0), q.value(1), q.value(2),
-                                                                          q.value(3), q.value(4), q.value(5)};
-                                    });
+        ForEachRow(db, QStringLiteral("select BruttoFlaeche, Lambda, Dicke, U_Wert, AngrenzTemperatur, InnenTemperatur "
+                                      "from Bauteil where GebaeudeNr = :Geb and GeschossNr = :Gesch and "
+                                      "RaumNr = :Raum and BauteilNr = :Nr"),
+                   {{"Geb", gebaeudeNr}, {"Gesch", geschossNr}, {"Raum", raumNr}, {"Nr", bauteilNr}},
+                   [&row](const environment::TRowValues& q) {
+                       if (!row)
+                           row = std::array<QVariant, 6>{q.Value(0), q.Value(1), q.Value(2), q.Value(3), q.Value(4),
+                                                         q.Value(5)};
+                   });
         if (!row)
             return true;
         const std::array<QVariant, 6>& v = *row;

@@ -36,6 +36,13 @@ void BindParams(QSqlQuery& query, std::initializer_list<TSqlParam> params)
         query.bindValue(Param(name), value);
 }
 
+// The same on SQLite's own statement; a name the text does not hold binds nothing, as with QSqlQuery.
+void BindParams(environment::TSqliteStatement& statement, std::initializer_list<TSqlParam> params)
+{
+    for (const auto& [name, value] : params)
+        statement.BindAt(statement.ParameterIndex(name), value);
+}
+
 // Statements that change rows leave nothing to read, so they can always run as kept statements.
 bool ChangesRows(const QString& sql)
 {
@@ -46,19 +53,19 @@ bool ChangesRows(const QString& sql)
     return false;
 }
 
-// Runs the connection's kept statement of the text with the values bind() binds, then hands the
-// query to read(); the statement is reset when done.
-template <class TBind, class TRead>
-void ExecKept(const QSqlDatabase& db, const QString& sql, TBind bind, TRead read)
+// Runs the connection's kept statement of the text with the values bound on SQLite's own statement
+// (Qt's exec builds a record of every column and maps the placeholders on each run), then hands it
+// to read() when it reads rows; the statement is reset when done.
+template <class TRead>
+void ExecKept(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params, TRead read)
 {
-    environment::TKeptStatement statement(db, sql);
-    QSqlQuery& query = statement.Query();
-    bind(query);
+    environment::TKeptStatement kept(db, sql);
+    environment::TSqliteStatement statement(kept.Query());
+    BindParams(statement, params);
     if (ChangesRows(sql))
-        environment::ExecWrite(query, db); // joins the connection's multi-row write when one is open
-    else if (!query.exec())
-        throw environment::EDatabaseError(query.lastError().text(), sql);
-    read(query);
+        statement.ExecWrite(db); // joins the connection's multi-row write when one is open
+    else
+        read(statement);
 }
 
 // Prepares the statement, lets bind() bind its values, and runs it.
@@ -305,10 +312,9 @@ bool RowsHoldValues(const QSqlDatabase& db, const char* table, const TSqlColumns
 
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
 {
-    auto bind = [&](QSqlQuery& query) { BindParams(query, params); };
-    if (!ChangesRows(sql))
-        return PrepareAndExec(db, sql, bind); // the caller reads the rows for as long as it likes
-    ExecKept(db, sql, bind, [](QSqlQuery&) {});
+    if (!ChangesRows(sql)) // the caller reads the rows for as long as it likes
+        return PrepareAndExec(db, sql, [&](QSqlQuery& query) { BindParams(query, params); });
+    ExecKept(db, sql, params, [](environment::TSqliteStatement&) {});
     return QSqlQuery(); // nothing to read; the kept statement stays with the connection
 }
 
@@ -587,12 +593,20 @@ bool TryUpdateRow(const char* operation, const QSqlDatabase& db, const char* tab
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params)
 {
     QVariant value;
-    ExecKept(db, sql, [&](QSqlQuery& query) { BindParams(query, params); },
-             [&](QSqlQuery& query) {
-                 if (query.next())
-                     value = query.value(0);
-             });
+    ExecKept(db, sql, params, [&](environment::TSqliteStatement& statement) {
+        if (statement.Next())
+            value = statement.Value(0);
+    });
     return value;
+}
+
+void ForEachRow(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params,
+                const std::function<void(const environment::TRowValues&)>& onRow)
+{
+    ExecKept(db, sql, params, [&](environment::TSqliteStatement& statement) {
+        while (statement.Next())
+            onRow(statement);
+    });
 }
 
 QString SqlFailureText(const environment::EDatabaseError& e)

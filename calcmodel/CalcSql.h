@@ -2,12 +2,14 @@
 
 #include "ADOHelper.h"
 #include "Guid.h"
+#include "SqliteRows.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -23,6 +25,12 @@ using TSqlParam = std::pair<const char*, QVariant>;
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
 // The first column of the first row, a null QVariant without a row.
 QVariant ScalarSql(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params = {});
+// Runs a reading statement as the connection's kept statement on SQLite's own interface and hands
+// every row to onRow (values as QSqlQuery::value gives them); for reads run row after row, where
+// Qt's driver would build a record of every column on each run. Raises environment::EDatabaseError
+// as ExecSql does.
+void ForEachRow(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params,
+                const std::function<void(const environment::TRowValues&)>& onRow);
 
 // One column of a row and the value written to it. Column names are constants of the code; each
 // also names the statement's parameter.

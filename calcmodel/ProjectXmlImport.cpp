@@ -21,6 +21,7 @@
 #include "KVRXmlUtils.h"
 #include "KeptStatements.h"
 #include "Numbers.h"
+#include "SqliteRows.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
@@ -222,6 +223,8 @@ TComponentValues ReadComponentValues(const TXmlReadElement& component, const TXm
     v.Lambda = XmlFloatAttr(component, QStringLiteral("addHeatConductance"));
     const TXmlReadElement geometry = component.firstChildElement(QStringLiteral("geometry"));
     if (!geometry.isNull()) {
+        // Stored as the gross area less the deductions; read all the same, as one that is no number
+        // leaves the element out.
         v.Net = XmlFloatAttr(geometry, QStringLiteral("netFootPrintArea"));
         v.Gross = XmlFloatAttr(geometry, QStringLiteral("grossFootPrintArea"));
         if (geometry.hasAttribute(QStringLiteral("nominalWidth"))) {
@@ -312,8 +315,6 @@ TXmlReadElement FindConsultantAddress(const TXmlReadElement& start, const QStrin
     return {};
 }
 
-int gSavepoint = 0;
-
 // Integers 0 and Booleans false when unreadable; floats through the float rule.
 void ReadPresetFields(const TXmlReadElement& e, const TPresetFields& fields)
 {
@@ -327,27 +328,41 @@ void ReadPresetFields(const TXmlReadElement& e, const TPresetFields& fields)
     }
 }
 
+// Runs a savepoint statement of an entry as a kept statement: an import opens one per entry, and
+// entries nest (circuit, room, element), so they share one name and are released innermost first.
+bool RunSavepointStatement(const QSqlDatabase& db, const QString& sql)
+{
+    try {
+        environment::TKeptStatement kept(db, sql);
+        environment::TSqliteStatement statement(kept.Query());
+        statement.Next();
+        return true;
+    } catch (const environment::EDatabaseError&) {
+        return false;
+    }
+}
+
+const QString EntrySavepoint = QStringLiteral("SAVEPOINT xml_entry");
+const QString EntryRelease = QStringLiteral("RELEASE xml_entry");
+const QString EntryRollback = QStringLiteral("ROLLBACK TO xml_entry");
+
 } // namespace
 
 bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
                  const std::function<void()>& discard)
 {
-    const QString name = QStringLiteral("xml_entry_%1").arg(++gSavepoint);
-    QSqlDatabase connection = db;
-    QSqlQuery begin(connection);
-    const bool saved = environment::TransactionActive(db) && begin.exec(QStringLiteral("SAVEPOINT ") + name);
+    const bool saved = environment::TransactionActive(db) && RunSavepointStatement(db, EntrySavepoint);
     try {
         entry();
         if (saved)
-            QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+            RunSavepointStatement(db, EntryRelease);
         return true;
     } catch (const std::exception& e) {
         environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
         // Only when the file's transaction is still sound can the entry alone be taken back.
-        if (!saved || (transaction && transaction->Failed()) ||
-            !QSqlQuery(connection).exec(QStringLiteral("ROLLBACK TO ") + name))
+        if (!saved || (transaction && transaction->Failed()) || !RunSavepointStatement(db, EntryRollback))
             throw;
-        QSqlQuery(connection).exec(QStringLiteral("RELEASE ") + name);
+        RunSavepointStatement(db, EntryRelease);
         TRadiatorNumberScope::Forget(); // its radiator rows are gone again
         LogIgnored(failureLine, e);
         ++gIgnored;
@@ -924,11 +939,11 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
     // The next number and order position of the room in one look at its rows.
     int bauteilNr = 1;
     int ordnungsNummer = 1;
-    environment::ForEachKeptRow(
+    ForEachRow(
         db, QStringLiteral("select max(BauteilNr), max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
-        {{QStringLiteral(":Geb"), gebaeudeNr}, {QStringLiteral(":Raum"), raumNr}}, [&](const QSqlQuery& q) {
-            bauteilNr = SafeVarToInt(q.value(0)) + 1;
-            ordnungsNummer = SafeVarToInt(q.value(1)) + 1;
+        {{"Geb", gebaeudeNr}, {"Raum", raumNr}}, [&](const environment::TRowValues& q) {
+            bauteilNr = SafeVarToInt(q.Value(0)) + 1;
+            ordnungsNummer = SafeVarToInt(q.Value(1)) + 1;
         });
 
     const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
@@ -948,6 +963,12 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
         parentBauteilNr = previousBauteilNr;
     }
     const bool deduction = parentBauteilNr > 0;
+    // Net area and loss as the element rules give them, written with the row instead of updating it
+    // after: the deductions of a number just drawn are none, unless the file holds stray rows.
+    const double ownDeductions = getAbzugsflaeche(db, gebaeudeNr, 0, raumNr, bauteilNr);
+    const double net = v.Gross - ownDeductions;
+    const double loss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur, v.AdjacencyTemperature, v.UValue,
+                                                v.Lambda, v.Thickness, net);
 
     InsertRow(db, "Bauteil",
               {{"GebaeudeNr", gebaeudeNr},
@@ -967,16 +988,16 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
                {"ParentBauteilNr", parentBauteilNr},
                {"BruttoFlaecheEinzeln", v.Gross},
                {"BruttoFlaeche", v.Gross},
-               {"NettoFlaeche", v.Net},
+               {"AbzugsFlaeche", ownDeductions},
+               {"NettoFlaeche", net},
+               {"TransmissionsWaermeVerlust", loss},
                {"Katalog_ID", katalogId},
                {"U_Wert", v.UValue},
                {"InnenTemperatur", room.NormInnenTemperatur},
                {"Lambda", v.Lambda},
                {"Dicke", v.Thickness}},
               {"UUID", SqlGuid(v.Guid)});
-    // Net area and loss as the element rules give them; a deduction changes its parent's as well.
-    if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, bauteilNr))
-        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+    // A deduction changes its parent's net area and loss.
     if (deduction && !AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
         throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
 

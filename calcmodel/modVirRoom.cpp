@@ -91,8 +91,8 @@ bool TModelVirRoom::LoadByGuid(const TGuid& guid)
     // A room loaded by itself (after an insert or an edit); the statement is parsed once per connection.
     static const QString sql =
         QStringLiteral("select ") + LoadColumns(QString()) + QStringLiteral(" from Raum where UUID = :UUID");
-    environment::ForEachKeptRow(Project->Database(), sql, {{QStringLiteral(":UUID"), SqlGuid(guid)}},
-                                [&](const QSqlQuery& q) { FillFromRow(guid, environment::TQueryRowValues(q), 0); });
+    ForEachRow(Project->Database(), sql, {{"UUID", SqlGuid(guid)}},
+               [&](const environment::TRowValues& row) { FillFromRow(guid, row, 0); });
     return true;
 }
 

@@ -333,42 +333,45 @@ void TModelVirCircuit::FinishLoad()
 
 bool TModelVirCircuit::LoadByGuid(const TGuid& guid)
 {
+    // Kept statements read on SQLite's own interface: a circuit is loaded after each insert, and an
+    // import inserts many.
     const QSqlDatabase db = Project->Database();
-    {
-        QSqlQuery q = ExecSql(db,
-                              QStringLiteral("select ") + QualifiedColumns(GroupLoadColumns, QString())
-                                  + QStringLiteral(" from Regelgruppe where UUID = :UUID"),
-                              {{"UUID", SqlGuid(guid)}});
-        // Without its row the circuit stays as it is; no installation row is made up for it.
-        if (!q.next())
-            return true;
-        do {
-            FillGroup(guid, [&](int i) { return q.value(i); });
-        } while (q.next());
-    }
+    static const QString groupSql = QStringLiteral("select ") + QualifiedColumns(GroupLoadColumns, QString())
+                                    + QStringLiteral(" from Regelgruppe where UUID = :UUID");
+    bool found = false;
+    ForEachRow(db, groupSql, {{"UUID", SqlGuid(guid)}}, [&](const environment::TRowValues& row) {
+        found = true;
+        FillGroup(guid, [&](int i) { return row.Value(i); });
+    });
+    // Without its row the circuit stays as it is; no installation row is made up for it.
+    if (!found)
+        return true;
     try {
-        QSqlQuery q = ExecSql(db,
-                              QStringLiteral("select ") + QualifiedColumns(InstallationLoadColumns, QString())
-                                  + QStringLiteral(" from CircuitInstallation where UUID = :UUID"),
-                              {{"UUID", SqlGuid(GetGuid())}});
-        if (!q.next()) {
+        static const QString installationSql = QStringLiteral("select ") + QualifiedColumns(InstallationLoadColumns, QString())
+                                               + QStringLiteral(" from CircuitInstallation where UUID = :UUID");
+        bool installed = false;
+        ForEachRow(db, installationSql, {{"UUID", SqlGuid(GetGuid())}}, [&](const environment::TRowValues& row) {
+            if (!installed)
+                FillInstallation([&](int i) { return row.Value(i); });
+            installed = true;
+        });
+        if (!installed) {
             CalcLog(2, lkError, QStringLiteral("CircuitInstallation Eintrag fehlt für %1 (%2) --> eingefügt")
                                     .arg(Name, GetGuid().ToString()));
             InsertInstallation();
-        } else {
-            FillInstallation([&](int i) { return q.value(i); });
         }
     } catch (const environment::EDatabaseError& e) {
         CalcLog(1, lkError, SqlFailureText(e));
     }
-    {
-        QSqlQuery q = ExecSql(db,
-                              QStringLiteral("select ") + QualifiedColumns(PumpHeaderLoadColumns, QString())
-                                  + QStringLiteral(" from KennlinienNamen where (CircuitUUID = :UUID) and (Fest = :Fest)"),
-                              {{"UUID", SqlGuid(guid)}, {"Fest", SqlBool(IsPumpControlled)}});
-        if (q.next())
-            FillPumpHeader([&](int i) { return q.value(i); });
-    }
+    static const QString pumpSql = QStringLiteral("select ") + QualifiedColumns(PumpHeaderLoadColumns, QString())
+                                   + QStringLiteral(" from KennlinienNamen where (CircuitUUID = :UUID) and (Fest = :Fest)");
+    bool header = false;
+    ForEachRow(db, pumpSql, {{"UUID", SqlGuid(guid)}, {"Fest", SqlBool(IsPumpControlled)}},
+               [&](const environment::TRowValues& row) {
+                   if (!header)
+                       FillPumpHeader([&](int i) { return row.Value(i); });
+                   header = true;
+               });
     FinishLoad();
     return true;
 }

@@ -187,13 +187,14 @@ int TModelVirRadiator::NextRadiatorNumber()
         if (known.Connection != db.connectionName())
             known = TRadiatorNumbers{db.connectionName(), 0, QVariant()};
         // A kept statement: an import draws a number for every radiator.
-        environment::ForEachKeptRow(
+        ForEachRow(
             db, QStringLiteral("select max(rowid), max(HeizkoerperNr) from Heizkoerper where rowid > :Row"),
-            {{QStringLiteral(":Row"), known.LastRowId}}, [&known](const QSqlQuery& q) {
-                if (q.value(0).isNull())
+            {{"Row", known.LastRowId}}, [&known](const environment::TRowValues& row) {
+                const QVariant last = row.Value(0);
+                if (last.isNull())
                     return;
-                known.LastRowId = q.value(0).toLongLong();
-                const QVariant added = q.value(1);
+                known.LastRowId = last.toLongLong();
+                const QVariant added = row.Value(1);
                 if (!added.isNull() && (known.MaxNumber.isNull() || SafeVarToInt(added) > SafeVarToInt(known.MaxNumber)))
                     known.MaxNumber = added;
             });
@@ -334,8 +335,8 @@ bool TModelVirRadiator::LoadByGuid(const TGuid& guid)
     // A radiator loaded by itself (after an insert or an edit); the statement is parsed once per connection.
     static const QString sql =
         QStringLiteral("select ") + LoadColumns(QString()) + QStringLiteral(" from Heizkoerper where UUID = :UUID");
-    environment::ForEachKeptRow(Project->Database(), sql, {{QStringLiteral(":UUID"), SqlGuid(guid)}},
-                                [&](const QSqlQuery& q) { FillFromRow(guid, environment::TQueryRowValues(q), 0); });
+    ForEachRow(Project->Database(), sql, {{"UUID", SqlGuid(guid)}},
+               [&](const environment::TRowValues& row) { FillFromRow(guid, row, 0); });
     return true;
 }
 

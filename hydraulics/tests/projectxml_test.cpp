@@ -902,6 +902,117 @@ TEST_F(ProjectXml, ABuildingThatCannotBeReadIsRolledBackWhole)
     EXPECT_TRUE(LogContains(QStringLiteral("Eintrag wird ignoriert")));
 }
 
+// Every row of every table of a file but the template's version tables, one line each, tables by
+// name and rows in file order; GUIDs as "{g1}", "{g2}" ... by first appearance, so that new ones
+// made by the import compare alike while each keeps pointing where it did, and the project's time
+// stamps and program version as "*".
+QString TableDump(const QSqlDatabase& db)
+{
+    QStringList tables;
+    {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%' "
+                                          "and name not like 'KVR%' order by name")));
+        while (q.next())
+            tables << q.value(0).toString();
+    }
+    static const QRegularExpression guid(QStringLiteral("\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}"));
+    QHash<QString, QString> guids;
+    QString text;
+    for (const QString& table : tables) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(table))) << table.toStdString();
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                QString cell = v.isNull() ? QStringLiteral("~")
+                               : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
+                                                                 : v.toString();
+                const QString column = q.record().fieldName(i);
+                if (column == QLatin1String("LastChange") || column == QLatin1String("ErstelltAm")
+                    || column == QLatin1String("Programmversion"))
+                    cell = QStringLiteral("*");
+                if (guid.match(cell).hasMatch()) {
+                    const QString key = cell.toUpper();
+                    if (!guids.contains(key))
+                        guids.insert(key, QStringLiteral("{g%1}").arg(guids.size() + 1));
+                    cell = guids.value(key);
+                }
+                cells << column + u'=' + cell;
+            }
+            text += table + u' ' + cells.join(u' ') + u'\n';
+        }
+    }
+    return text;
+}
+
+TEST_F(ProjectXml, TheImportWritesTheReferenceRows)
+{
+    // Deductions, radiators with and without a model, a pump and special devices, a heated
+    // neighbour, a second circuit and the entries that are left out (a missing component, radiator
+    // and room, a deduction without an element before it), in one small document.
+    const QString radiators = QStringLiteral(
+        "<radiator id=\"60\" name=\"HK 1\" guid=\"{61111111-2222-3333-4444-555555555555}\" type=\"panel\" limbsCount=\"0\" "
+        "panelType=\"22\" DistanceToPump=\"far\" accessDimension=\"1/2\" ValveManufacturer=\"V-exakt\" "
+        "manufacturer=\"Heimeier\" fix=\"-1\" saniert=\"0\"><geometry nominalLength=\"1000\" nominalWidth=\"100\" "
+        "nominalHeight=\"600\"/><thermalProperties exponent=\"1.33\" inletTremperature=\"70\" outletTremperature=\"55\" "
+        "Q_75_65_20=\"1702.4\" correctionFactor=\"1\"/></radiator>"
+        "<radiator id=\"61\" name=\"HK 2\" type=\"cast\" limbsCount=\"12\"><geometry nominalLength=\"780.6\" "
+        "nominalHeight=\"580\"/></radiator>");
+    const QString circuitBody = QStringLiteral(
+        "<pump name=\"P1\" pumpType=\"geregelt\" settingRangeFrom=\"1\" settingRangeTo=\"6\" isRepleacable=\"-1\" "
+        "stepCount=\"3\" foerderhoehe=\"4.5\"/><virelto wmzEinmalig=\"0\" wmzDruckverlust=\"2.5\"><specialdevice "
+        "type=\"WMZ\" value=\"1.5\" isWMZ=\"-1\" sebLngID=\"3\" count=\"2\"/><ddr hasDDR=\"-1\" ddrRangeFrom=\"50\" "
+        "ddrRangeTo=\"300\" newDDRifNecessary=\"0\"/><overflowValve hasOverflowValve=\"-1\" workingPoint=\"120\" "
+        "displayUnit=\"kPa\"/></virelto>") + radiators;
+    const QString door = QStringLiteral(
+        "<componentRef id=\"97\" refId=\"87\" orientation=\"180\" compType=\"AT\" parentId=\"810\"/>"
+        "<componentRef id=\"98\" refId=\"88\" orientation=\"180\" compType=\"AF\" parentId=\"810\"/>"
+        "<radiatorRef refId=\"60\"/><radiatorRef refId=\"61\"/>");
+    const QString doorComponents = QStringLiteral(
+        "<component id=\"87\" compType=\"door\" adjacency=\"e\" uValue=\"2.5\"><geometry nominalWidth=\"1\" "
+        "nominalLength=\"2\" grossFootPrintArea=\"2\" netFootPrintArea=\"2\"/></component>"
+        "<component id=\"88\" compType=\"window\" adjacency=\"e\" uValue=\"1.1\" guid=\"{81111111-2222-3333-4444-555555555555}\">"
+        "<geometry grossFootPrintArea=\"1.5\" netFootPrintArea=\"1.5\" attrAddIsolation=\"4\"/></component>");
+    const QString leftOut = QStringLiteral(
+        "<componentRef id=\"95\" refId=\"999\" compType=\"AW\"/><radiatorRef refId=\"69\"/>");
+    const QString neighbour = QStringLiteral(
+        "<componentRef id=\"94\" refId=\"84\" compType=\"IW\" neighbourTemp=\"15\"/>"
+        "<componentRef id=\"93\" refId=\"84\" compType=\"IW\" neighbourTemp=\"18\"/>");
+    const QString neighbourComponent = QStringLiteral(
+        "<component id=\"84\" compType=\"wall\" adjacency=\"b\" uValue=\"1.8\" addHeatConductance=\"0.04\">"
+        "<geometry grossFootPrintArea=\"8\" netFootPrintArea=\"8\"/></component>");
+    const QString orphan = QStringLiteral(
+        "<room id=\"13\" name=\"Flur\" roomType=\"1001\" designTemperature=\"18\"><thermalProperties isManualHeatLoad=\"-1\" "
+        "isHeated=\"-1\" grossHeatLoad=\"321\" netHeatLoad=\"300\"/><componentRef id=\"92\" refId=\"88\" compType=\"AF\" "
+        "parentId=\"5\"/></room>");
+    const QString building =
+        QStringLiteral("<storey id=\"0\">%1%2</storey><storey id=\"1\">%3%4</storey>")
+            .arg(RoomWithWall(QStringLiteral("10"), door, doorComponents), RoomWithWall(QStringLiteral("11"), leftOut),
+                 RoomWithWall(QStringLiteral("12"), neighbour, neighbourComponent), orphan)
+        + Circuit(QStringLiteral("<roomRef refId=\"10\"/><roomRef refId=\"11\"/>"), circuitBody)
+        + QStringLiteral("<circuit id=\"51\" name=\"HK OG\" Length=\"12\"><roomRef refId=\"12\"/><roomRef refId=\"13\"/>"
+                         "<roomRef refId=\"77\"/></circuit>");
+    const TXmlImportResult result = ImportIntoNew(Parse(OwnDocument(building)), QStringLiteral("Referenz"));
+    ASSERT_TRUE(result.ProjectRead);
+    EXPECT_EQ(result.Ignored, 3) << LogLines.join(u'\n').toStdString();
+    const QString dump = TableDump(CurrentProject()->Database());
+    QFile file(QStringLiteral(VR_TEST_DATA_DIR "/xml_import_rows.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList actual = dump.split(u'\n', Qt::SkipEmptyParts);
+    // A change of the import's rows that is meant: VR_WRITE_IMPORT_ROWS=<file> writes the new rows.
+    if (!qEnvironmentVariableIsEmpty("VR_WRITE_IMPORT_ROWS")) {
+        QFile out(qEnvironmentVariable("VR_WRITE_IMPORT_ROWS"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(dump.toUtf8());
+    }
+    ASSERT_EQ(actual.size(), expected.size()) << dump.toStdString();
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual[i].toStdString(), expected[i].toStdString());
+}
+
 TEST_F(ProjectXml, ABuildingWithAKnownGuidIsUpdatedInsteadOfAdded)
 {
     const QString first = OwnDocument({});
