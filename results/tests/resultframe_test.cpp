@@ -567,6 +567,13 @@ TEST_F(ResultFrame, AVariantPageOfManyCircuitsHoldsEveryRoomOnceInOrder)
     frame.show();
     frame.ShowBuildingResult(rooms.front()->Circuit->Building);
     ASSERT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+    if (!qEnvironmentVariable("VR_RESULT_SHOTS").isEmpty()) // the page at the start of every circuit
+        for (int c = 0; c < 12; ++c)
+            if (frame.htmlHeizLast->find(QStringLiteral("Heizkreis: HK %1").arg(c))) {
+                frame.htmlHeizLast->ensureCursorVisible();
+                QTest::qWait(100);
+                frame.grab().save(qEnvironmentVariable("VR_RESULT_SHOTS") + QStringLiteral("/variant-%1.png").arg(c));
+            }
 
     const QString text = frame.htmlHeizLast->toPlainText();
     qsizetype last = -1;
