@@ -11,9 +11,23 @@
 #include "HtmlOutput.h"
 #include "ResultLinks.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
+#include <QTextDocument>
 
 namespace restest {
+
+/// The document laid out 900 pixels wide and drawn whole on white.
+inline QImage DrawDocument(QTextDocument& document)
+{
+    document.setTextWidth(900);
+    QImage image(900, int(document.size().height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.drawContents(&painter);
+    return image;
+}
 
 /// Records what result links ask of the main window, one line per step.
 class TRecordingNavigation : public results::IResultNavigation {

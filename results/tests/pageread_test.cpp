@@ -9,8 +9,6 @@
 #include "ProgrammMeldungen.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -86,16 +84,6 @@ TPageSettings Settings()
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     return TPageSettings{QApplication::font(), option, 4};
-}
-
-QImage Draw(QTextDocument& document)
-{
-    document.setTextWidth(900);
-    QImage image(900, int(document.size().height()), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    document.drawContents(&painter);
-    return image;
 }
 
 QList<std::pair<QString, QString>> Anchors(const QTextDocument& document)
@@ -176,8 +164,8 @@ TEST_F(PageRead, APageReadInPartsIsThePageReadInOneGo)
         EXPECT_EQ(anchors.count(std::pair{QStringLiteral("virelto:{00000000-0000-0000-0000-000000029029}0"),
                                           QStringLiteral("Raum 29-29")}),
                   1);
-        const QImage expected = Draw(*inOneGo);
-        const QImage image = Draw(*inParts);
+        const QImage expected = restest::DrawDocument(*inOneGo);
+        const QImage image = restest::DrawDocument(*inParts);
         ASSERT_EQ(image.size(), expected.size());
         int differingRows = 0;
         for (int y = 0; y < image.height(); ++y)

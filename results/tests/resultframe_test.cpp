@@ -626,12 +626,7 @@ TEST_F(ResultFrame, AMessageTableInPartsLooksAsOneTable)
     auto draw = [](const QString& html) {
         QTextDocument document;
         document.setHtml(html);
-        document.setTextWidth(900);
-        QImage image(900, int(document.size().height()), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        document.drawContents(&painter);
-        return image;
+        return restest::DrawDocument(document);
     };
     const QImage expected = draw(one);
     const QImage image = draw(parts);
