@@ -13,8 +13,6 @@
 #include <QTextDocument>
 
 #include <cstring>
-#include <functional>
-#include <vector>
 
 using namespace results;
 
@@ -64,7 +62,7 @@ QString SectionedPage(int sections, int rows)
     return report.Text();
 }
 
-// The same sections each starting with its table: no place to cut.
+// Tables one after another, no text between them: no place to cut.
 QString TablesOnlyPage(int tables, int rows)
 {
     THtmlReport report;
