@@ -33,6 +33,7 @@
 
 #include "bench_ratio.h"
 #include "plain_sqlite.h"
+#include "scale_project.h"
 
 #include <QFile>
 
@@ -116,18 +117,9 @@ struct TBenchProject
                 room->NormHeizlast = 600.0 + 40.0 * r + 25.0 * c;
                 if (!room->Insert())
                     return; // not Ready: the benchmarks skip
-                for (int k = 0; k < radiatorsPerRoom; ++k) {
-                    auto* radiator = project->NewOwned<TModelVirRadiator>();
-                    radiator->AddToRoom(room);
-                    radiator->RadiatorType = rtPanel;
-                    radiator->Hoehe = 600;
-                    radiator->Breite = 800 + 200 * ((r + k) % 3);
-                    radiator->PlattenArt = QStringLiteral("22");
-                    radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
-                    if (!radiator->Insert())
+                for (int k = 0; k < radiatorsPerRoom; ++k)
+                    if (!benchscale::AddPanelRadiator(*project, room, r + k))
                         return; // not Ready: the benchmarks skip
-                    radiator->LookupRatedOutput(true);
-                }
             }
         }
         Ready = true;

@@ -24,6 +24,24 @@ namespace benchscale {
 constexpr int roomsPerCircuit = 20;
 constexpr int radiatorsPerRoom = 2;
 
+// A panel radiator 600 high in the room, its width and distance to the pump varied by `variant`, with
+// its rated output from the base data; false when it could not be stored. calc_bench's rooms have
+// the same radiators.
+inline bool AddPanelRadiator(calc::TModelVirProject& project, calc::TModelVirRoom* room, int variant)
+{
+    auto* radiator = project.NewOwned<calc::TModelVirRadiator>();
+    radiator->AddToRoom(room);
+    radiator->RadiatorType = calc::rtPanel;
+    radiator->Hoehe = 600;
+    radiator->Breite = 800 + 200 * (variant % 3);
+    radiator->PlattenArt = QStringLiteral("22");
+    radiator->PumpDistance = static_cast<unsigned char>(variant % 3);
+    if (!radiator->Insert())
+        return false;
+    radiator->LookupRatedOutput(true);
+    return true;
+}
+
 // Makes the project file with that many rooms and leaves it the current project; its building, or
 // nullptr when a step failed. Needs the program's data folder (the template) and the base data
 // connection of the calculation environment (the radiators' rated outputs).
@@ -70,18 +88,9 @@ inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms)
         room->Beheizt = true;
         if (!room->Insert())
             return nullptr;
-        for (int k = 0; k < radiatorsPerRoom; ++k) {
-            auto* radiator = project->NewOwned<TModelVirRadiator>();
-            radiator->AddToRoom(room);
-            radiator->RadiatorType = rtPanel;
-            radiator->Hoehe = 600;
-            radiator->Breite = 800 + 200 * ((r + k) % 3);
-            radiator->PlattenArt = QStringLiteral("22");
-            radiator->PumpDistance = static_cast<unsigned char>((r + k) % 3);
-            if (!radiator->Insert())
+        for (int k = 0; k < radiatorsPerRoom; ++k)
+            if (!AddPanelRadiator(*project, room, r + k))
                 return nullptr;
-            radiator->LookupRatedOutput(true);
-        }
         // A wall with a window in it: the window is a deduction of the wall.
         for (int e = 0; e < 2; ++e) {
             QSqlQuery q(project->Database());

@@ -296,24 +296,18 @@ void BM_UserSteps(benchmark::State& state)
             if (mainwindow::TTreeNode* node = form.TreeFrame()->FindNode(room))
                 node->setExpanded(true);
         });
-        step("hint of the last row shown", [&] {
+        auto hintOfLastRow = [&] {
             const QPoint at(40, tree->viewport()->height() - 5);
             QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
             QApplication::sendEvent(tree->viewport(), &help);
-        });
-        step("popup menu on the last row shown", [&] {
-            form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
-        });
+        };
+        auto popupOnLastRow = [&] { form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5)); };
+        step("hint of the last row shown", hintOfLastRow);
+        step("popup menu on the last row shown", popupOnLastRow);
         step("expand all", [&] { tree->expandAll(); });
         step("scroll to the end, expanded", [&] { tree->scrollToBottom(); });
-        step("hint of the last row, expanded", [&] {
-            const QPoint at(40, tree->viewport()->height() - 5);
-            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(tree->viewport(), &help);
-        });
-        step("popup menu on the last row, expanded", [&] {
-            form.TreeFrame()->PopupTreePopup(QPoint(40, tree->viewport()->height() - 5));
-        });
+        step("hint of the last row, expanded", hintOfLastRow);
+        step("popup menu on the last row, expanded", popupOnLastRow);
         step("collapse all", [&] { tree->collapseAll(); });
         step("select the room again", [&] { select(room); });
         step("copy the room", [&] {
