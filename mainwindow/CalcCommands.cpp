@@ -182,50 +182,51 @@ void TCalcCommands::ResultTabActivated()
     TModelVirCircuit* nodeCircuit = nullptr;
     if (FCalculating || !FHost.CalcSelection(object, nodeCircuit))
         return; // a command shows its own result
-    TModelVirProject* project = calc::CurrentProject();
-    TModelVirBuilding* building = nullptr;
-    TModelVirCircuit* circuit = nullptr;
+    calc::TModelVirCore* shown = nodeCircuit;
     if (object.As<TModelVirProject>()) {
+        TModelVirProject* project = calc::CurrentProject();
         if (!project || project->Buildings.Count() == 0)
             return;
-        building = project->Buildings.Item<TModelVirBuilding>(0);
-    } else if (auto* b = object.As<TModelVirBuilding>()) {
-        building = b;
-    } else {
-        circuit = nodeCircuit;
+        shown = project->Buildings.Item<TModelVirBuilding>(0);
+    } else if (auto* building = object.As<TModelVirBuilding>()) {
+        shown = building;
     }
+    RunResultTabRule(shown, [this] { CalcCircuit(); }, [this] { CalcAll(); });
+}
+
+void RunResultTabRule(calc::TModelVirCore* object, const std::function<void()>& calcCircuit,
+                      const std::function<void()>& calcBuilding)
+{
+    auto* building = dynamic_cast<TModelVirBuilding*>(object);
+    auto* circuit = building ? nullptr : dynamic_cast<TModelVirCircuit*>(object);
     if (!building && !circuit) {
         environment::ShowInfoBox(QStringLiteral("Fehler"), QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"),
                                  environment::TTextAlignment::Center);
         return;
     }
-    const QString guid = building ? building->GetGuid().ToString() : circuit->GetGuid().ToString();
+    const std::function<void()>& calculate = building ? calcBuilding : calcCircuit;
     const QString last = QNReadString(CalcSection, building ? LastBuildingKey : LastCircuitKey, QStringLiteral("NONE"));
     TModelVirBuilding* owner = building ? building : circuit->Building;
-    bool calculate = guid != last;
-    if (!calculate && owner && owner->RecalcNeeded()) {
+    bool run = object->GetGuid().ToString() != last;
+    if (!run && owner && owner->RecalcNeeded()) {
         switch (QNReadInteger(CalcSection, ModisKey, 0)) {
         case 0:
-            calculate = true;
+            run = true;
             break;
         case 1: {
             bool dontAsk = false;
-            calculate = environment::ConfirmYesNoDontAsk(environment::GetText(txtAskRecalc), environment::GetText(txtAskRecalcCaption),
-                                                         environment::GetText(txtDontAskAgain), dontAsk);
+            run = environment::ConfirmYesNoDontAsk(environment::GetText(txtAskRecalc), environment::GetText(txtAskRecalcCaption),
+                                                   environment::GetText(txtDontAskAgain), dontAsk);
             if (dontAsk)
-                QNWriteInteger(CalcSection, ModisKey, calculate ? 0 : 2);
+                QNWriteInteger(CalcSection, ModisKey, run ? 0 : 2);
             break;
         }
         default:
             break;
         }
     }
-    if (!calculate)
-        return;
-    if (building)
-        CalcAll();
-    else
-        CalcCircuit();
+    if (run && calculate)
+        calculate();
 }
 
 } // namespace mainwindow

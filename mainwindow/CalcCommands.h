@@ -6,6 +6,8 @@
 
 #include "fraTreeView.h" // TNodeObject
 
+#include <functional>
+
 namespace calc {
 class ICalcObserver;
 class ICalcProgress;
@@ -44,6 +46,13 @@ public:
     /// False when the building's results are not to be shown after a complete run.
     virtual bool ShowsCalcResults() const = 0;
 };
+
+/// The result-tab rule, the one place that decides it: calculates `object` (the circuit or building
+/// whose results the tab shows) when it is not the one calculated last ([Calc] Lastcircuit or
+/// Lastbuilding), or when its building needs recalculation and [Calc] Modis says so (0: calculate,
+/// 1: ask, with "do not ask again", 2: leave the pages). Without an object it shows an error box.
+void RunResultTabRule(calc::TModelVirCore* object, const std::function<void()>& calcCircuit,
+                      const std::function<void()>& calcBuilding);
 
 /// The calculation commands with their one state: a run is going on.
 class TCalcCommands {

@@ -62,10 +62,4 @@ bool HandleResultLink(const QString& url, calc::TModelVirProject* project, IResu
 /// selection of no fitting kind. Parent is the object of the selected node's parent.
 calc::TModelVirCore* ResultObjectOfSelection(const mainwindow::TNodeObject& selected, calc::TModelVirCore* parent);
 
-/// The result-tab rule: calculates the selected circuit or building when it differs from the last
-/// one calculated, or when it needs recalculation as the setting "Modis" says; shows an error box
-/// when the selection has no result.
-void RunResultTabRule(const mainwindow::TNodeObject& selected, calc::TModelVirCore* parent,
-                      const std::function<void()>& calcCircuit, const std::function<void()>& calcBuilding);
-
 } // namespace results

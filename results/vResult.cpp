@@ -724,7 +724,9 @@ void TResultPage::TabActivated()
                 action->trigger();
         };
     };
-    RunResultTabRule(object, parent, trigger("acCalcCircuit"), trigger("acCalcAll"));
+    if (auto* project = object.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
+        return;
+    mainwindow::RunResultTabRule(ResultObjectOfSelection(object, parent), trigger("acCalcCircuit"), trigger("acCalcAll"));
     // Left uncalculated, the pages keep what they show, unless that is another object's result (a
     // calculation of another building came in between): then the stored results of the selection.
     if (!calculationAsked && FFrame)

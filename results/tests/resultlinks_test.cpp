@@ -5,6 +5,8 @@
 
 #include "ResultLinks.h"
 
+#include "CalcCommands.h"
+
 #include "QNSettings.h"
 
 #include "modSanierung.h"
@@ -124,7 +126,7 @@ TEST_F(ResultLinks, ResultTabCalculatesWhatWasNotCalculatedYet)
     int circuitRuns = 0, buildingRuns = 0;
     auto run = [&](const TNodeObject& selected, calc::TModelVirCore* parent = nullptr) {
         circuitRuns = buildingRuns = 0;
-        RunResultTabRule(selected, parent, [&] { ++circuitRuns; }, [&] { ++buildingRuns; });
+        mainwindow::RunResultTabRule(ResultObjectOfSelection(selected, parent), [&] { ++circuitRuns; }, [&] { ++buildingRuns; });
     };
     mainwindow::ResetLastCalculated();
     run(TNodeObject{Room, nullptr});
@@ -165,7 +167,8 @@ TEST_F(ResultLinks, ResultTabWithoutAFittingSelectionSaysSo)
 {
     mainwindow::TTreeItemRadiatorTable table(Circuit);
     int runs = 0;
-    RunResultTabRule(mainwindow::TNodeObject{nullptr, &table}, nullptr, [&] { ++runs; }, [&] { ++runs; });
+    mainwindow::RunResultTabRule(ResultObjectOfSelection(mainwindow::TNodeObject{nullptr, &table}, nullptr), [&] { ++runs; },
+                                 [&] { ++runs; });
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests.at(0).Caption, QStringLiteral("Fehler"));
