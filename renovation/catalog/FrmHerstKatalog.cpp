@@ -317,6 +317,10 @@ TFormHerstKatalog::TFormHerstKatalog(const TCatalogueConnections& connections, Q
 TFormHerstKatalog::~TFormHerstKatalog()
 {
     DBGridHerstDaten->setModel(nullptr);
+    // A field that still has the focus reports leaving it while the window goes away, when this
+    // form's members are gone already: nothing of the form may answer then.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TFormHerstKatalog::BuildWidgets()

@@ -243,6 +243,20 @@ TEST_F(CatalogForm, PowerBoundsAreWholeKilowattsTypedOverTheirValue)
     EXPECT_EQ(Form->CurrentStatement().Binds.value(0), QVariant(38)); // the upper bound alone
 }
 
+TEST_F(CatalogForm, ClosedWhileAPowerBoundHasTheFocus)
+{
+    // The window goes away while the user is still in a bound: leaving it must not reach the
+    // form that is being freed (which read freed memory).
+    Form->SelectKind(1);
+    QApplication::setActiveWindow(Form.get());
+    auto* from = Find<QLineEdit>("numedQmin");
+    QTest::mouseClick(from, Qt::LeftButton);
+    QTest::keyClicks(from, QStringLiteral("12"));
+    ASSERT_TRUE(from->hasFocus());
+    Form.reset();
+    EXPECT_EQ(Form, nullptr);
+}
+
 TEST_F(CatalogForm, KeysInTheSearchFieldMoveTheListAndPastTheEndChooseNothing)
 {
     Form->SelectKind(1);
