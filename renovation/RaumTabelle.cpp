@@ -218,6 +218,10 @@ void TRaumTabelleDataSource::ApplyConvectors(bool all)
             calc::TModelVirRadiator* p = v ? v->PreRenovationRadiator : nullptr;
             if (!p || (!all && v->KeepRadiator))
                 continue;
+            // Above the largest convector the proposal is only a copy of the radiator: there is
+            // nothing to put in, and the radiator keeps its own valve and mark.
+            if (p->RadiatorType != calc::rtAUK)
+                continue;
             v->PlattenArt = p->PlattenArt;
             v->RadiatorType = p->RadiatorType;
             v->Hoehe = p->Hoehe;

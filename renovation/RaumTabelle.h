@@ -51,7 +51,8 @@ public:
     /// The texts of a cell as the grid shows it (check boxes as "1"/"0").
     QString Text(int row, int column) const;
     /// Writes the convector proposals into the variant's radiators: every row with All, else the
-    /// rows whose new radiator is not kept. Saves each radiator written.
+    /// rows whose new radiator is not kept; a radiator without a convector proposal stays as it is.
+    /// Saves each radiator written.
     void ApplyConvectors(bool all);
     /// The data of the variant changed (a calculation or Apply).
     void DataChanged();

@@ -28,6 +28,8 @@ inline constexpr int MaxSpread = 45;
 
 /// Thermal conductivity of an added insulation layer, W/(m K).
 inline constexpr double InsulationLambda = 0.04;
+/// The thickest insulation layer, cm.
+inline constexpr int MaxInsulationThickness = 1000;
 
 /// The outcome of one of Apply's checks: passed, or the message, the caption of its box and the
 /// page the assistant returns to.

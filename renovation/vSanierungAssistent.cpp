@@ -15,6 +15,8 @@
 #include "modApplicationBase.h"
 #include "modVirProject.h"
 
+#include "NumEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -157,6 +159,8 @@ void TFrSanierAssist::Detach()
     PumpFromDialog = nullptr;
     FCandidates.clear();
     FMode = 0;
+    // The next project's run starts without this one's heat pump and pump on its pages.
+    ClearHeatPumpPages();
 }
 
 // --- Start ----------------------------------------------------------------------------------------
@@ -289,7 +293,7 @@ void TFrSanierAssist::LoadPresetsIntoPages(calc::TModelVirProject* project, calc
     cbTiefeTyp->setChecked(FPresets->IsTiefeTyp);
     cbHoehe->setChecked(FPresets->IsHoehe);
     cbSpreizung->setChecked(FPresets->IsSpreizung);
-    nedSpreizung->setText(QStringLiteral("15"));
+    nedSpreizung->SetValue(15);
     cbSpreizung->hide();
     gbSpreizung->hide();
     PanelDetails->hide();
@@ -383,6 +387,15 @@ void TFrSanierAssist::btnNextPageClick()
             WriteChosenConvectors(false);
         btnApplyClick();
     }
+    // A refused Apply (a value out of its limits, or "Nein" to making the variant afresh) ends
+    // Next: Apply has put the user on the page to mend, and nothing further is written.
+    const auto stopped = [this] {
+        if (FApplyFailed)
+            UpdateButtons();
+        return FApplyFailed;
+    };
+    if (stopped())
+        return;
     if (ActiveIndex() == pgHK || ActiveIndex() == pgHKUe) {
         ConvectorsApplied() = false;
         if (FPresets)
@@ -391,16 +404,15 @@ void TFrSanierAssist::btnNextPageClick()
         if (ActiveIndex() == pgHKUe)
             WriteChosenConvectors(false);
         btnApplyClick();
+        if (stopped())
+            return;
         if ((cbAukVor->isChecked() && ActiveIndex() == pgHKUe) || (!FullRun && ActiveIndex() == pgHK)) {
             WriteChosenConvectors(true);
             btnApplyClick();
         }
     }
-    if (FApplyFailed) {
-        // Apply has put the user on the page of the refused value; Next goes no further.
-        UpdateButtons();
+    if (stopped())
         return;
-    }
     if (ActiveIndex() == pgHKUe && FPresets && FPresets->Building && cbAukVor->isChecked()) {
         WriteChosenConvectors(true);
         btnApplyClick();
@@ -480,7 +492,7 @@ bool TFrSanierAssist::ApplyChecksPassed()
         return false;
     }
     if (FPresets->IsSpreizung) {
-        const TCheckResult spread = CheckSpread(EntryValue(nedSpreizung->text()));
+        const TCheckResult spread = CheckSpread(nedSpreizung->GetAsInteger());
         if (!spread.Passed) {
             FailApply(spread);
             return false;
@@ -584,6 +596,7 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
     QString question = T(7489, "Die Variante \"%s\" wird gelöscht und neu angelegt. Fortfahren?");
     if (!FHost.Confirm(question.replace(QStringLiteral("%s"), old->Name))) {
         ApplyBusy = false;
+        FApplyFailed = true;
         return false;
     }
     QString pumpName;

@@ -41,6 +41,10 @@ namespace catalog {
 class TModelCatalogPumpDimension;
 }
 
+namespace controls {
+class TNumEdit;
+}
+
 namespace core {
 class TModelCore;
 }
@@ -165,7 +169,7 @@ public:
     QCheckBox* cbAukVor = nullptr;
     QLabel* lblOhneBauteile = nullptr; // rooms without building elements
     QCheckBox* cbSpreizung = nullptr;
-    QLineEdit* nedSpreizung = nullptr;
+    controls::TNumEdit* nedSpreizung = nullptr;
     QTableView* cGRaumTabelle = nullptr;
 
 private:
@@ -220,6 +224,7 @@ private:
     void EnableInsulationControls();
     void InsulationChecked(int row);
     void ThicknessChanged(int row);
+    void SpreadChanged();
     void StepThickness(int row, int step);
     void StoreWindowAndDoorValues();
     void LoadPresentUValues();
@@ -233,6 +238,8 @@ private:
 
     // heat-pump and pump pages
     void ShowHeatPumpSize(core::TModelCore* size);
+    /// Empties the heat-pump and pump pages.
+    void ClearHeatPumpPages();
     void RebuildCandidates();
     void LookupIntegratedPump(const QString& heatPumpName, QString* text);
 
@@ -255,7 +262,7 @@ private:
     std::vector<std::unique_ptr<TInsulationRow>> FRows;
     std::vector<std::unique_ptr<TSizeBox>> FSizeBoxes;
     bool FLoading = false;
-    bool FApplyFailed = false; // the last Apply stopped at one of its checks
+    bool FApplyFailed = false; // the last Apply stopped at one of its checks or at the user's "Nein"
 
 public:
     // Further controls, reached by tests and the window.

@@ -48,7 +48,7 @@ void TFrSanierAssist::UpdateRenovatedLabel(int row)
         r.San->setText(r.Add->isChecked() ? UValueText(r.Values->currentText().toDouble()) : QString());
         return;
     }
-    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), QLocale().toDouble(r.Edit->text())) : QString());
+    r.San->setText(r.Add->isChecked() ? RenovatedUValueText(PresentUValue(row), r.Edit->Value()) : QString());
 }
 
 void TFrSanierAssist::EnableInsulationControls()
@@ -67,8 +67,8 @@ void TFrSanierAssist::InsulationChecked(int row)
     if (FPresets)
         FPresets->*r.Flag = r.Add->isChecked();
     EnableInsulationControls();
-    if (!r.Replacement && r.Add->isChecked() && EntryValue(r.Edit->text()) == 0)
-        r.Edit->setText(QString::number(r.DefaultThickness));
+    if (!r.Replacement && r.Add->isChecked() && r.Edit->Value() == 0)
+        r.Edit->SetValue(r.DefaultThickness);
     UpdateRenovatedLabel(row);
     SavePresetsIfStored();
 }
@@ -76,9 +76,19 @@ void TFrSanierAssist::InsulationChecked(int row)
 void TFrSanierAssist::ThicknessChanged(int row)
 {
     TInsulationRow& r = *FRows[row];
-    if (FPresets)
-        FPresets->*r.Thickness = EntryValue(r.Edit->text());
     UpdateRenovatedLabel(row);
+    // The edit reports its value again when it gains or loses the focus; only a new value is stored.
+    if (!FPresets || FPresets->*r.Thickness == r.Edit->Value())
+        return;
+    FPresets->*r.Thickness = r.Edit->Value();
+    SavePresetsIfStored();
+}
+
+void TFrSanierAssist::SpreadChanged()
+{
+    if (!FPresets || FPresets->Spreizung == nedSpreizung->Value())
+        return;
+    FPresets->Spreizung = nedSpreizung->Value();
     SavePresetsIfStored();
 }
 
@@ -87,11 +97,12 @@ void TFrSanierAssist::StepThickness(int row, int step)
     TInsulationRow& r = *FRows[row];
     if (!r.Edit->isEnabled())
         return;
-    const int v = EntryValue(r.Edit->text());
-    if (step > 0 && v < 1000)
-        r.Edit->setText(QString::number(std::min(1000, v + 2)));
+    const double v = r.Edit->Value();
+    const int whole = static_cast<int>(v);
+    if (step > 0 && v < MaxInsulationThickness)
+        r.Edit->SetValue(std::min(MaxInsulationThickness, whole + 2));
     else if (step < 0 && v > 0)
-        r.Edit->setText(QString::number(v < 3 ? 1 : v - 2));
+        r.Edit->SetValue(v < 3 ? 1 : whole - 2);
 }
 
 void TFrSanierAssist::StoreWindowAndDoorValues()
@@ -169,7 +180,7 @@ void TFrSanierAssist::LoadInsulationPage()
         r->Add->setChecked(p && p->*r->Flag);
         if (!r->Replacement) {
             const double d = p ? p->*r->Thickness : 0.0;
-            r->Edit->setText(d > 0 ? QString::number(std::lround(d)) : QString());
+            r->Edit->SetValue(d > 0 ? d : 0.0);
             r->ReplaceBox->setChecked(p && p->*r->Replace);
         }
     }
@@ -349,6 +360,18 @@ void TFrSanierAssist::ShowHeatPumpSize(core::TModelCore* size)
     HeatPumpChosen = true;
     HeatPump = hp;
     ShowBuildingHeatLoad();
+}
+
+void TFrSanierAssist::ClearHeatPumpPages()
+{
+    for (QWidget* page : {TabWE, tabUP}) {
+        for (QLineEdit* row : page->findChildren<QLineEdit*>())
+            row->clear();
+        for (QLabel* image : page->findChildren<QLabel*>())
+            if (!image->pixmap().isNull())
+                image->clear();
+    }
+    TabWE->findChild<QLabel*>(QStringLiteral("cxImage_HP"))->setEnabled(false);
 }
 
 void TFrSanierAssist::ShowBuildingHeatLoad()

@@ -5,7 +5,9 @@
 
 #include "ApplData.h"
 #include "ChartView.h"
+#include "NumEdit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +17,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,11 +28,80 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace renovation {
 
 using assistant::CatalogueBrowser;
 using assistant::Label;
 using assistant::T;
+
+namespace {
+
+// Hands a left click on another tab to the frame and keeps it from the tab bar.
+class TTabClickFilter : public QObject {
+public:
+    TTabClickFilter(QTabBar* bar, std::function<void(int)> clicked) : QObject(bar), FBar(bar), FClicked(std::move(clicked)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched != FBar || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+                                type != QEvent::MouseButtonDblClick))
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int index = FBar->tabAt(mouse->position().toPoint());
+        if (mouse->button() != Qt::LeftButton || index < 0)
+            return false;
+        if (type == QEvent::MouseButtonPress && index != FBar->currentIndex())
+            FClicked(index);
+        return true;
+    }
+
+private:
+    QTabBar* FBar;
+    std::function<void(int)> FClicked;
+};
+
+// Keys that would type into a list that offers only its own entries: every one is dropped, so
+// that no letter picks an entry by its first character. Tab moves on, Return and Escape close an
+// open list.
+class TDropTypedKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            return !key->text().isEmpty();
+        }
+    }
+};
+
+// A number edit for whole positive numbers up to Maximum with at most Integers digits; a click
+// selects its text, so that a new value is typed over the old one.
+controls::TNumEdit* WholeNumberEdit(QWidget* parent, const QString& name, int integers, double maximum)
+{
+    auto* e = new controls::TNumEdit(parent);
+    e->setObjectName(name);
+    e->SetDecimals(0);
+    e->SetIntegers(integers);
+    e->SetAllowNegative(false);
+    e->SetThousandSeparate(false);
+    e->Model().Limits = controls::vtOnlyMax;
+    e->Model().MaxValue = maximum;
+    return e;
+}
+
+} // namespace
 
 void TFrSanierAssist::BuildPages()
 {
@@ -73,12 +144,12 @@ void TFrSanierAssist::BuildPages()
     connect(btnNextPage, &QPushButton::clicked, this, [this] { btnNextPageClick(); });
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
-    connect(PageContrSan->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index != PageContrSan->currentIndex()) {
-            PageContrSan->setCurrentIndex(index);
-            PageContrSanChange(index);
-        }
-    });
+    // A click on a tab: the assistant decides which page shows (a page may send the user back),
+    // so the tab bar does not change the page itself once the click has been handled.
+    PageContrSan->tabBar()->installEventFilter(new TTabClickFilter(PageContrSan->tabBar(), [this](int index) {
+        PageContrSan->setCurrentIndex(index);
+        PageContrSanChange(index);
+    }));
 }
 
 namespace {
@@ -285,6 +356,9 @@ void TFrSanierAssist::AddReplacementControls(TInsulationRow& row, int index, QGr
     row.Names = new QComboBox(page);
     row.Names->setObjectName(code == QStringLiteral("AF") ? QStringLiteral("cmbFenster") : QStringLiteral("cmbTuer"));
     row.Names->setMinimumWidth(220);
+    auto* dropKeys = new TDropTypedKeys(row.Names);
+    row.Names->installEventFilter(dropKeys);
+    row.Names->view()->installEventFilter(dropKeys);
     row.Values = new QComboBox(page);
     row.Values->setObjectName(QStringLiteral("cmb") + code + QStringLiteral("UWert"));
     row.Values->hide();
@@ -302,12 +376,9 @@ void TFrSanierAssist::AddThicknessControls(TInsulationRow& row, int index, QGrid
     row.ReplaceBox = new QCheckBox(T(7446, "ersetzen"), page);
     row.ReplaceBox->setObjectName(QStringLiteral("cb") + code + QStringLiteral("vorh"));
     row.Add = new QCheckBox(T(7449, "zufügen"), page);
-    row.Edit = new QLineEdit(page);
-    row.Edit->setObjectName(QStringLiteral("ned") + code);
-    row.Edit->setValidator(new QIntValidator(0, 1000, row.Edit));
-    row.Edit->setMaxLength(4);
+    row.Edit = WholeNumberEdit(page, QStringLiteral("ned") + code, 3, MaxInsulationThickness);
+    row.Edit->SetBlankWhenZero(true);
     row.Edit->setFixedWidth(50);
-    row.Edit->setAlignment(Qt::AlignRight);
     row.Plus = new QToolButton(page);
     row.Plus->setObjectName(QStringLiteral("SBtnPlus") + code);
     row.Plus->setText(QStringLiteral("+"));
@@ -330,7 +401,7 @@ void TFrSanierAssist::AddThicknessControls(TInsulationRow& row, int index, QGrid
             FPresets->*r.Replace = checked;
         SavePresetsIfStored();
     });
-    connect(row.Edit, &QLineEdit::textChanged, this, [this, index] {
+    connect(row.Edit, &controls::TNumEdit::Changed, this, [this, index] {
         if (!FLoading)
             ThicknessChanged(index);
     });
@@ -393,6 +464,7 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     cbNedAuswahl = new QComboBox(page);
     cbNedAuswahl->setObjectName(QStringLiteral("cbNedAuswahl"));
     cbNedAuswahl->setEditable(true);
+    cbNedAuswahl->setInsertPolicy(QComboBox::NoInsert); // it offers its four values only
     cbNedAuswahl->addItems({QStringLiteral("45"), QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60")});
     cbNedAuswahl->setFixedWidth(80);
     row->addWidget(cbNedAuswahl);
@@ -599,10 +671,9 @@ void TFrSanierAssist::AddSpreadControls(QVBoxLayout* layout, QWidget* page)
     gbSpreizung->setObjectName(QStringLiteral("gbSpreizung"));
     auto* spread = new QHBoxLayout(gbSpreizung);
     spread->addWidget(Label(T(7462, "Maximale Spreizung"), "lblSpreizung", gbSpreizung));
-    nedSpreizung = new QLineEdit(gbSpreizung);
-    nedSpreizung->setObjectName(QStringLiteral("nedSpreizung"));
-    nedSpreizung->setValidator(new QIntValidator(0, 100, nedSpreizung));
+    nedSpreizung = WholeNumberEdit(gbSpreizung, QStringLiteral("nedSpreizung"), 3, 100);
     nedSpreizung->setFixedWidth(50);
+    connect(nedSpreizung, &controls::TNumEdit::Changed, this, [this] { SpreadChanged(); });
     spread->addWidget(nedSpreizung);
     spread->addWidget(Label(QStringLiteral("°K"), "lblSpreizungEinh", gbSpreizung));
     spread->addStretch(1);

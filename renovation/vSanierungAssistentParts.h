@@ -11,6 +11,8 @@
 #include "modSanierung.h"
 #include "modVirCircuit.h"
 
+#include "NumEdit.h"
+
 #include <QLabel>
 
 namespace renovation {
@@ -26,7 +28,7 @@ struct TFrSanierAssist::TInsulationRow {
     bool calc::TModelVirSanierung::*Replace = nullptr;
     QCheckBox* Add = nullptr;
     QCheckBox* ReplaceBox = nullptr;
-    QLineEdit* Edit = nullptr;
+    controls::TNumEdit* Edit = nullptr;
     QToolButton* Plus = nullptr;
     QToolButton* Minus = nullptr;
     QComboBox* Names = nullptr;

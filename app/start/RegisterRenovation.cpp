@@ -7,6 +7,7 @@
 
 #include "Main.h"
 #include "PageControl.h"
+#include "frmMeldungI18N.h"
 #include "modBuilding.h"
 #include "modVirProject.h"
 #include "modVirCircuit.h"
@@ -91,8 +92,10 @@ void BindRenovationCommands(mainwindow::TVireltoMainForm& form)
     using mainwindow::TPageSlot;
     form.SetCommandHandler(QStringLiteral("acSanierung"), [&form] {
         calc::TModelVirBuilding* building = RenovationBuilding();
-        if (!building)
+        if (!building) {
+            environment::ShowTextInfoBox(9500); // nothing to renovate: the user learns why
             return;
+        }
         if (building->Sanierungsalternative) {
             ShowRenovationTab(form);
             StartAssistant(form, TPageSlot::Renovation, 3, building);

@@ -99,4 +99,27 @@ TEST_F(RenovationCommands, PlantRenovationOfAVariantOpensItsPresetsOnTheRenovati
     EXPECT_EQ(Assistant(mainwindow::TPageSlot::Assist)->Mode(), 0); // the panel's assistant stays idle
 }
 
+TEST_F(RenovationCommands, TheAssistantSaysWhyItDoesNotStartWithoutABuildingWithACircuit)
+{
+    // A project without a building, and one whose building has no circuit yet.
+    const QString empty = Temp.filePath(QStringLiteral("Projekte/Leer.virelto"));
+    ASSERT_TRUE(calc::CreateProjectFile(empty));
+    calc::SetCurrentProject(nullptr);
+    const QString withoutCircuit = MakeProjectFile(QStringLiteral("OhneHeizkreis"), {});
+    app::RegisterRenovation();
+    StartForm();
+    app::BindRenovationCommands(*Form);
+    for (const QString& file : {empty, withoutCircuit}) {
+        Form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject()) << file.toStdString();
+        Dialogs.Requests.clear();
+        Run("acSanierung");
+        ASSERT_EQ(Dialogs.Requests.size(), 1) << file.toStdString();
+        EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(9500));
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Der Sanierungsassistent braucht ein Gebäude")));
+        EXPECT_FALSE(Form->IsAssistPanelShown());
+        EXPECT_EQ(Assistant(mainwindow::TPageSlot::Assist)->Mode(), 0);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "ApplData.h"
 #include "CodeMappings.h"
 #include "FileUtils.h"
+#include "NumEdit.h"
 #include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
 
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,13 +80,17 @@ QComboBox* Combo(QWidget* parent, const char* name)
     return c;
 }
 
-QLineEdit* PowerEdit(QWidget* parent, const char* name)
+// A power in whole kW: no sign, no decimals, blank at 0; a click selects the text to type over.
+controls::TNumEdit* PowerEdit(QWidget* parent, const char* name)
 {
-    auto* e = new QLineEdit(parent);
+    auto* e = new controls::TNumEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setValidator(new QIntValidator(0, 99999, e));
+    e->SetDecimals(0);
+    e->SetIntegers(5);
+    e->SetAllowNegative(false);
+    e->SetThousandSeparate(false);
+    e->SetBlankWhenZero(true);
     e->setMaximumWidth(60);
-    e->setAlignment(Qt::AlignRight);
     return e;
 }
 
@@ -313,6 +317,10 @@ TFormHerstKatalog::TFormHerstKatalog(const TCatalogueConnections& connections, Q
 TFormHerstKatalog::~TFormHerstKatalog()
 {
     DBGridHerstDaten->setModel(nullptr);
+    // A field that still has the focus reports leaving it while the window goes away, when this
+    // form's members are gone already: nothing of the form may answer then.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TFormHerstKatalog::BuildWidgets()
@@ -739,14 +747,14 @@ void TFormHerstKatalog::FillManufacturerFilter()
     ComboBoxHersteller->setCurrentIndex(0);
 }
 
-int TFormHerstKatalog::PowerValue(const QLineEdit* edit) const
+int TFormHerstKatalog::PowerValue(const controls::TNumEdit* edit) const
 {
-    return std::max(0, edit->text().trimmed().toInt());
+    return std::max(0, edit->GetAsInteger());
 }
 
-void TFormHerstKatalog::SetPowerValue(QLineEdit* edit, int value)
+void TFormHerstKatalog::SetPowerValue(controls::TNumEdit* edit, int value)
 {
-    edit->setText(value > 0 ? QString::number(value) : QString());
+    edit->SetValue(std::max(0, value));
 }
 
 TProductFilter TFormHerstKatalog::Filter(const QString& orderColumn) const

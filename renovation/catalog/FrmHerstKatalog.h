@@ -25,6 +25,10 @@ class QToolButton;
 class QPushButton;
 class QWidget;
 
+namespace controls {
+class TNumEdit;
+}
+
 namespace environment {
 class TDbConnection;
 }
@@ -143,8 +147,8 @@ private:
     void PictureNameEdited();
     QStringList TableColumns() const;
     bool OpenWritable();
-    int PowerValue(const QLineEdit* edit) const;
-    void SetPowerValue(QLineEdit* edit, int value);
+    int PowerValue(const controls::TNumEdit* edit) const;
+    void SetPowerValue(controls::TNumEdit* edit, int value);
     TProductFilter Filter(const QString& orderColumn) const;
     void WriteRow(bool append, const QVariant& idnr);
     QVariant CurrentIdnr() const;
@@ -186,9 +190,9 @@ private:
     QComboBox* ComboBoxSpElektroTyp = nullptr;
     QComboBox* ComboBoxWPTWTyp = nullptr;
     QComboBox* ComboBoxBrennstoff = nullptr;
-    QLineEdit* numedQca = nullptr;
-    QLineEdit* numedQmin = nullptr;
-    QLineEdit* numedQmax = nullptr;
+    controls::TNumEdit* numedQca = nullptr;
+    controls::TNumEdit* numedQmin = nullptr;
+    controls::TNumEdit* numedQmax = nullptr;
     QWidget* RowKollektorTyp = nullptr;
     QWidget* RowWPTWTyp = nullptr;
     QWidget* RowSpElektroTyp = nullptr;

@@ -14,15 +14,24 @@
 #include "modCatalogFamilies.h"
 #include "modTIM.h"
 
+#include "ApplData.h"
+#include "CatalogCache.h"
+#include "HeatPumpCatalog.h"
+#include "dalADOCatalogManager.h"
+#include "modApplicationBase.h"
+
+#include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedBarSeries>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -96,6 +105,30 @@ protected:
         return w;
     }
     bool TabShown(QWidget* page) const { return Frame->PageContrSan->isTabVisible(Frame->PageContrSan->indexOf(page)); }
+    // A variant of the building made by a plant renovation's Apply; the frame then shows its overview.
+    calc::TModelVirBuilding* MakeVariant()
+    {
+        Frame->Start(2, Building);
+        Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+        Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+        Frame->btnApplyClick();
+        EXPECT_EQ(Project->Buildings.Count(), 2);
+        return Project->Buildings.Count() == 2 ? Project->Buildings.Item<calc::TModelVirBuilding>(1) : nullptr;
+    }
+    // Clicks the tab of a page, as a user does.
+    void ClickTab(QWidget* page)
+    {
+        QTabBar* bar = Frame->PageContrSan->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Frame->PageContrSan->indexOf(page)).center());
+    }
+    // Clicks into a number edit (which selects its text on entry) and types.
+    static void TypeInto(QLineEdit* edit, const QString& text)
+    {
+        QApplication::setActiveWindow(edit->window());
+        edit->clearFocus(); // the user comes from another field
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, text);
+    }
     int PresetRows() const { return Column(QStringLiteral("select count(*) from SanierungVorgaben")).toInt(); }
 
     TRecordingHost Host;
@@ -537,6 +570,202 @@ TEST_F(Assistant, RadiatorPageNamesTheRoomsWithoutElementsBeforeTheCalculation)
     EXPECT_TRUE(RoomsWithoutElementsText({}).isEmpty());
 }
 
+TEST_F(Assistant, NeinToMakingTheVariantAfreshOnNextChangesNothing)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    variant->Name = QStringLiteral("Variante 1");
+    calc::TModelVirRadiator* radiator = variant->Circuits().Item<calc::TModelVirCircuit>(0)->RadiatorByIndex(0);
+    ASSERT_NE(radiator, nullptr);
+    const QString name = radiator->Name;
+    const auto stored = [&](const char* column) {
+        return Column(QStringLiteral("select %1 from Heizkoerper where UUID = '%2'")
+                          .arg(QLatin1String(column), radiator->GetGuid().ToString()));
+    };
+    const QVariant storedType = stored("Typ");
+
+    // The variant's presets on their radiator page: Next would make the variant afresh; the user says no.
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->UpdateButtons();
+    Host.Steps.clear();
+    Host.Answer = false;
+    QTest::mouseClick(Frame->btnNextPage, Qt::LeftButton);
+
+    EXPECT_EQ(Host.Steps.filter(QStringLiteral("ask ")).size(), 1) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(Host.Steps.contains(QStringLiteral("calc")));
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHK);
+    EXPECT_EQ(Project->Buildings.Count(), 2);
+    EXPECT_EQ(Frame->Presets()->Building, variant);
+    // No convector went into the variant's radiator, neither in memory nor in the file.
+    EXPECT_EQ(radiator->Name, name);
+    EXPECT_NE(radiator->RadiatorType, calc::rtAUK);
+    EXPECT_FALSE(radiator->Saniert);
+    EXPECT_EQ(stored("Typ"), storedType);
+    EXPECT_EQ(stored("Saniert").toInt(), 0);
+    EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+TEST_F(Assistant, ATabClickBeforeAHeatPumpIsChosenStaysOnTheHeatPumpPage)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    Frame->Start(2, Building); // the catalogue of this test holds no heat pump
+    ASSERT_FALSE(Frame->HeatPumpChosen);
+    int boxes = 0;
+    for (QWidget* page : {Frame->tabUP, Frame->tabKessel, Frame->tabHK}) {
+        ClickTab(page);
+        EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE) << page->objectName().toStdString();
+        ASSERT_EQ(dialogs.Requests.size(), ++boxes) << page->objectName().toStdString();
+        EXPECT_EQ(dialogs.Requests.last().Msg, QStringLiteral("Bitte erst eine Wärmepumpe auswählen!"));
+    }
+    // The first page stays open to a click.
+    ClickTab(Frame->tabDaem);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabDaem);
+    EXPECT_EQ(dialogs.Requests.size(), boxes);
+}
+
+TEST_F(Assistant, ThicknessEditTakesWholeCentimetresUpToItsLimit)
+{
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Frame->Start(4, Building);
+    QTest::mouseClick(Find<QCheckBox>("cbDA"), Qt::LeftButton);
+    auto* edit = Find<QLineEdit>("nedDA");
+    ASSERT_EQ(edit->text(), QStringLiteral("20"));
+    struct TCase {
+        const char* Typed;
+        const char* Shown;
+        double Stored;
+    };
+    // A click selects the old value, which the typing replaces; a comma, a sign and a fourth digit
+    // are refused.
+    const TCase cases[] = {{"12,5", "125", 125}, {"1220", "122", 122}, {"-8", "8", 8}, {"999", "999", 999}};
+    for (const TCase& c : cases) {
+        TypeInto(edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Shown)) << c.Typed;
+        EXPECT_EQ(Frame->Presets()->DADicke, c.Stored) << c.Typed;
+        EXPECT_FALSE(Find<QLabel>("lblDASan")->text().isEmpty()) << c.Typed;
+    }
+    // Plus stops at the largest thickness.
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(Find<QToolButton>("SBtnPlusDA"), Qt::LeftButton);
+        EXPECT_EQ(Frame->Presets()->DADicke, 1000.0) << i;
+    }
+    // The thickness reaches the elements as shown.
+    TypeInto(edit, QStringLiteral("16"));
+    Frame->cbDaemmungKopie->setChecked(false);
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Dicke, "
+                                             "Lambda) values (%1, 0, 9, 1, 0, 0)")
+                                  .arg(Building->Number));
+    QTest::mouseClick(Frame->btnApply, Qt::LeftButton);
+    EXPECT_EQ(Column(QStringLiteral("select Dicke from Bauteil where BauteilTyp = 9")).toDouble(), 16.0);
+}
+
+TEST_F(Assistant, TheSpreadEditStoresTheSpread)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    // A new variant takes the spread the edit starts with.
+    EXPECT_EQ(Column(QStringLiteral("select Spreizung from SanierungVorgaben")).toDouble(), 15.0);
+
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->gbSpreizung->show(); // a build that shows the spread controls
+    auto* edit = Find<QLineEdit>("nedSpreizung");
+    ASSERT_TRUE(edit->isEnabled());
+    TypeInto(edit, QStringLiteral("20"));
+    EXPECT_EQ(Column(QStringLiteral("select Spreizung from SanierungVorgaben")).toDouble(), 20.0);
+    TypeInto(edit, QStringLiteral("250")); // above its largest value
+    EXPECT_EQ(edit->text(), QStringLiteral("100"));
+    EXPECT_EQ(Column(QStringLiteral("select Spreizung from SanierungVorgaben")).toDouble(), 100.0);
+}
+
+TEST_F(Assistant, TypedKeysPickNoWindowOrDoorAndAddNoTarget)
+{
+    Frame->Start(4, Building);
+    // Windows and doors as the typology database lists them.
+    const QStringList windows{QStringLiteral("Einfachverglasung"), QStringLiteral("Isolierverglasung"),
+                              QStringLiteral("Wärmeschutzverglasung"), QStringLiteral("Passivhausfenster")};
+    for (auto [names, values] : {std::pair{Frame->cmbFenster, Frame->cmbAFUWert}, std::pair{Frame->cmbTuer, Frame->cmbATUWert}}) {
+        names->clear();
+        values->clear();
+        names->addItems(windows);
+        values->addItems({QStringLiteral("5"), QStringLiteral("2.8"), QStringLiteral("1.3"), QStringLiteral("0.8")});
+        names->setCurrentIndex(1);
+    }
+    QTest::mouseClick(Find<QCheckBox>("cbAF"), Qt::LeftButton);
+    QTest::mouseClick(Find<QCheckBox>("cbAT"), Qt::LeftButton);
+    for (QComboBox* box : {Frame->cmbFenster, Frame->cmbTuer}) {
+        ASSERT_TRUE(box->isEnabled());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("PW"));
+        EXPECT_EQ(box->currentIndex(), 1) << box->objectName().toStdString();
+    }
+    // What the variant's presets hold is what the lists show.
+    calctest::TRecordingTreeSync tree;
+    calc::SetCalcTreeSync(&tree);
+    const testsupport::TRestoreOnExit reset([] { calc::SetCalcTreeSync(nullptr); });
+    QTest::mouseClick(Frame->btnApply, Qt::LeftButton);
+    EXPECT_EQ(Column(QStringLiteral("select AFUWert from SanierungVorgaben")).toDouble(), 2.8);
+    EXPECT_EQ(Column(QStringLiteral("select ATUWert from SanierungVorgaben")).toDouble(), 2.8);
+
+    // The target box offers its four values and takes no typed one into its list.
+    Frame->Start(2, Building);
+    Frame->Presets()->Vorlauftemperatur = 50;
+    QLineEdit* target = Frame->cbNedAuswahl->lineEdit();
+    for (const char* typed : {"52", "12,5"}) {
+        target->selectAll();
+        QTest::keyClicks(target, QString::fromLatin1(typed));
+        QTest::keyClick(target, Qt::Key_Return);
+        QStringList items;
+        for (int i = 0; i < Frame->cbNedAuswahl->count(); ++i)
+            items << Frame->cbNedAuswahl->itemText(i);
+        EXPECT_EQ(items, (QStringList{"45", "50", "55", "60"})) << typed;
+        EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("50")) << typed;
+    }
+}
+
+// The heat-pump catalogue the program ships, in the base services' cache as the start-up loads it.
+struct TShippedHeatPumpCatalogue {
+    TShippedHeatPumpCatalogue()
+    {
+        const QString file = QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) +
+                                             QStringLiteral("/../../CommonApplicationData/Hersteller/"
+                                                            "PART22_Tervona_Wexlar_200506_20090301.mdb"));
+        catalog::SetHeatPumpCatalogLoader([file](catalog::TModelTIM& root, const QString&) {
+            catalogdb::LoadCatalogDatabase(root, file);
+        });
+        catalog::InstallCatalogCache();
+        core::TAppData::Initialize();
+    }
+    ~TShippedHeatPumpCatalogue()
+    {
+        catalog::SetHeatPumpCatalogLoader(nullptr);
+        core::SetCatalogCacheFactory(nullptr);
+        core::TAppData::Initialize();
+    }
+};
+
+TEST_F(Assistant, AnotherProjectsRunShowsNoHeatPumpOfAnEarlierOne)
+{
+    TShippedHeatPumpCatalogue catalogue;
+    const auto row = [this](const char* name) { return Frame->TabWE->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    Frame->Start(2, Building);
+    ASSERT_TRUE(Frame->SelectHeatPumpByGuid(environment::TGuid::FromString(u"{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}")));
+    ASSERT_EQ(row("vgBezeichnung"), QStringLiteral("Wexlar SoleMax SW 8"));
+
+    // The window closes the project (the frame lets go of it) and the next one starts a run.
+    Frame->Detach();
+    Frame->Start(2, Building); // its default heat pump is not in this catalogue
+    EXPECT_FALSE(Frame->HeatPumpChosen);
+    EXPECT_EQ(Frame->HeatPump, nullptr);
+    for (const char* name : {"vgBauart", "vgBezeichnung", "vgMaxVorl", "vgLeistung", "vgZuheizung", "vgHatUmwpumpe"})
+        EXPECT_TRUE(row(name).isEmpty()) << name;
+    auto* picture = Find<QLabel>("cxImage_HP");
+    EXPECT_TRUE(picture->pixmap().isNull());
+    EXPECT_FALSE(picture->isEnabled());
+}
+
 // Pictures of every page for a look by eye; written when VR_PNG_DIR names a folder.
 TEST_F(Assistant, PagesRenderAsPictures)
 {
@@ -547,6 +776,8 @@ TEST_F(Assistant, PagesRenderAsPictures)
     all[8] = 1;
     Frame->ShowChart(all, fixed);
     EXPECT_FALSE(Frame->cxGrid1->isHidden());
+    QTest::mouseClick(Find<QCheckBox>("cbDA"), Qt::LeftButton); // thicknesses shown in their edits
+    QTest::mouseClick(Find<QCheckBox>("cbAW"), Qt::LeftButton);
     const QString folder = qEnvironmentVariable("VR_PNG_DIR");
     for (int i = 0; i < Frame->PageContrSan->count(); ++i) {
         Frame->PageContrSan->setTabVisible(i, true);

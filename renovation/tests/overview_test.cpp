@@ -142,4 +142,30 @@ TEST_F(Overview, ChosenConvectorsAreWrittenAndSaved)
     EXPECT_EQ(First->RadiatorType, calc::rtPanel); // the original building keeps its radiators
 }
 
+TEST_F(Overview, ARadiatorWithoutAConvectorKeepsItsValveAndMarkWhenAllAreReplaced)
+{
+    calc::TModelVirBuilding* variant = calc::CopyBuilding(*Building);
+    ASSERT_NE(variant, nullptr);
+    auto* c = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    calc::TModelVirRadiator* big = c->RadiatorByIndex(2); // 3000 W: above the largest convector
+    big->VentilHersteller = QStringLiteral("Eigenes Ventil");
+    ASSERT_TRUE(big->Save(true));
+    ProposeConvectors(*variant);
+    TDs source(variant, Building);
+
+    for (bool all : {false, true}) {
+        source.ApplyConvectors(all);
+        EXPECT_EQ(big->RadiatorType, calc::rtPanel) << all;
+        EXPECT_EQ(big->VentilHersteller, QStringLiteral("Eigenes Ventil")) << all;
+        EXPECT_FALSE(big->Saniert) << all;
+        EXPECT_EQ(Column(QStringLiteral("select Saniert from Heizkoerper where UUID = '%1'").arg(big->GetGuid().ToString())).toInt(),
+                  0)
+            << all;
+    }
+    // The radiators with a convector took it.
+    EXPECT_EQ(c->RadiatorByIndex(0)->RadiatorType, calc::rtAUK);
+    EXPECT_TRUE(c->RadiatorByIndex(0)->Saniert);
+    EXPECT_EQ(c->RadiatorByIndex(0)->VentilHersteller, QStringLiteral("Rossweiner"));
+}
+
 } // namespace

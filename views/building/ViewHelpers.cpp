@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStatusBar>
 
 namespace views {
 
@@ -140,8 +141,11 @@ void RenameTreeNode(calc::TModelVirCore* object, const QString& text)
 
 void SetStatusText(const QString& text)
 {
-    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm())
-        form->ShowProgress(false, text);
+    if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm()) {
+        form->ShowStatusText(text);
+        // Painted now: the work it tells of runs before the window paints again.
+        form->statusBar()->repaint();
+    }
 }
 
 } // namespace views

@@ -736,6 +736,11 @@ void TfrGebDaten::ShowHeatPump()
 {
     if (!FBuilding)
         return;
+    // The page shows the heat pump of the shown building only: none of an earlier one.
+    for (int row = 1; row < vgPump->rowCount(); ++row)
+        vgPump->setItem(row, 0, new QTableWidgetItem);
+    cxImage_HP->clear();
+    cxImage_HP->setEnabled(false);
     if (FBuilding->HeatPump) {
         ShowHeatPumpModel(FBuilding->HeatPump);
         return;
@@ -744,7 +749,7 @@ void TfrGebDaten::ShowHeatPump()
         return;
     core::TmainBuServ* services = core::TAppData::BaseServices();
     auto* cache = services ? dynamic_cast<catalog::TCatalog*>(services->GetCatalog()) : nullptr;
-    // A GUID the catalogue does not know leaves the grid as it was.
+    // A GUID the catalogue does not know leaves the grid empty.
     if (const catalog::TCatalogHeatPumpModel* model = cache ? cache->FindModelEntry(FBuilding->hpGUID) : nullptr)
         ShowHeatPumpModel(model);
 }

@@ -33,6 +33,20 @@ QString LocalFloat(double value)
 {
     return QLocale().toString(value, 'g', 15);
 }
+
+// While the climate data are written: the hourglass, and the status bar says so.
+struct TWritingClimateData {
+    TWritingClimateData()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SetStatusText(Tx(5797, QStringLiteral("Klimadaten werden gespeichert ...")));
+    }
+    ~TWritingClimateData()
+    {
+        QApplication::restoreOverrideCursor();
+        SetStatusText(QString());
+    }
+};
 } // namespace
 
 TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
@@ -327,13 +341,14 @@ void TfrProjekt::SetClimateLocation(int id, const QString& name, double mean, do
     FLoaded = loaded;
     if (!Active())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    FProject->SetAnnualMeanTemperature(mean);
-    FProject->ClimateLocationId = id;
-    FProject->ClimateLocation = name;
-    FProject->SetDesignOutdoorTemperature(design);
-    FProject->Save(true);
-    QApplication::restoreOverrideCursor();
+    {
+        const TWritingClimateData writing;
+        FProject->SetAnnualMeanTemperature(mean);
+        FProject->ClimateLocationId = id;
+        FProject->ClimateLocation = name;
+        FProject->SetDesignOutdoorTemperature(design);
+        FProject->Save(true);
+    }
     RecheckState(FProject);
 }
 
@@ -341,17 +356,18 @@ void TfrProjekt::JEdKlimaExit()
 {
     if (!Active())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        FProject->SetDesignOutdoorTemperature(environment::TextToFloatOrZero(JEdKlima->text()));
-    } catch (const std::exception&) {
+    {
+        const TWritingClimateData writing;
+        try {
+            FProject->SetDesignOutdoorTemperature(environment::TextToFloatOrZero(JEdKlima->text()));
+        } catch (const std::exception&) {
+        }
+        try {
+            FProject->SetAnnualMeanTemperature(environment::TextToFloatOrZero(edMittelJahresTemp->text()));
+        } catch (const std::exception&) {
+        }
+        FProject->Save(true);
     }
-    try {
-        FProject->SetAnnualMeanTemperature(environment::TextToFloatOrZero(edMittelJahresTemp->text()));
-    } catch (const std::exception&) {
-    }
-    FProject->Save(true);
-    QApplication::restoreOverrideCursor();
     RecheckState(FProject);
 }
 

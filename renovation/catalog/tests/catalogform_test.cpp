@@ -5,6 +5,7 @@
 #include "HerstellerInfo_form.h"
 #include "GlobalQN.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -208,6 +209,52 @@ TEST_F(CatalogForm, FilterListsNarrowTheList)
     EXPECT_EQ(Names().size(), 2); // no power column: the bounds do not filter collectors
     Choose("ComboBoxKollektorTyp", 2);
     EXPECT_EQ(Names(), QStringList{"Tubeline 20"});
+}
+
+TEST_F(CatalogForm, PowerBoundsAreWholeKilowattsTypedOverTheirValue)
+{
+    Form->SelectKind(1);
+    Type("numedQca", QStringLiteral("25")); // from 22 to 38
+    auto* from = Find<QLineEdit>("numedQmin");
+    struct TCase {
+        const char* Typed;
+        const char* Shown;
+        int Bound;
+    };
+    // A click selects the bound, which the typing replaces; a sign and a comma are refused.
+    const TCase cases[] = {{"10", "10", 10}, {"-8", "8", 8}, {"1,5", "15", 15}};
+    QApplication::setActiveWindow(Form.get());
+    auto* to = Find<QLineEdit>("numedQmax");
+    // The user clicks into the field from another one, types, and leaves it.
+    const auto typeIntoFrom = [&](const char* typed) {
+        QTest::mouseClick(from, Qt::LeftButton);
+        QTest::keyClicks(from, QString::fromLatin1(typed));
+        to->setFocus();
+    };
+    for (const TCase& c : cases) {
+        typeIntoFrom(c.Typed);
+        EXPECT_EQ(from->text(), QString::fromLatin1(c.Shown)) << c.Typed;
+        EXPECT_EQ(Form->CurrentStatement().Binds.value(0), QVariant(c.Bound)) << c.Typed;
+    }
+    // Zero is shown blank and bounds nothing.
+    typeIntoFrom("0");
+    EXPECT_EQ(from->text(), QString());
+    Save(QStringLiteral("catalogue_power_bounds"));
+    EXPECT_EQ(Form->CurrentStatement().Binds.value(0), QVariant(38)); // the upper bound alone
+}
+
+TEST_F(CatalogForm, ClosedWhileAPowerBoundHasTheFocus)
+{
+    // The window goes away while the user is still in a bound: leaving it must not reach the
+    // form that is being freed (which read freed memory).
+    Form->SelectKind(1);
+    QApplication::setActiveWindow(Form.get());
+    auto* from = Find<QLineEdit>("numedQmin");
+    QTest::mouseClick(from, Qt::LeftButton);
+    QTest::keyClicks(from, QStringLiteral("12"));
+    ASSERT_TRUE(from->hasFocus());
+    Form.reset();
+    EXPECT_EQ(Form, nullptr);
 }
 
 TEST_F(CatalogForm, KeysInTheSearchFieldMoveTheListAndPastTheEndChooseNothing)

@@ -376,11 +376,24 @@ TEST_F(BuildingPageTest, AVariantShowsTheHeatPumpOfItsGuidFromTheCatalogue)
     if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
         page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_heatpump.png"));
 
-    // A GUID the catalogue does not know leaves the grid as it was.
-    variant->hpGUID = environment::TGuid::FromString(u"{0BADF00D-0000-4000-8000-000000000001}");
-    ClickNode(Form->TreeFrame()->FindNode(original));
-    ClickNode(Form->TreeFrame()->FindNode(variant));
-    EXPECT_EQ(cell(QStringLiteral("Bezeichnung")), QStringLiteral("Wexlar SoleMax SW 8"));
+    // A variant whose heat pump the catalogue does not know, and one without any, show none; not
+    // the heat pump of the building shown before.
+    auto* picture = Find<QLabel>(page, "cxImage_HP");
+    for (const char* guid : {"{0BADF00D-0000-4000-8000-000000000001}", "{00000000-0000-0000-0000-000000000000}"}) {
+        ClickNode(Form->TreeFrame()->FindNode(original));
+        variant->hpGUID = environment::TGuid::FromString(QString::fromLatin1(guid));
+        ClickNode(Form->TreeFrame()->FindNode(variant));
+        for (const char* row : {"Bauart", "Bezeichnung", "max. Vorlauftemperatur [°C]", "max. Leistung [kW]",
+                                "el. Zuheizung [kW]", "Umwälzpumpe integriert"})
+            EXPECT_EQ(cell(QString::fromUtf8(row)), QString()) << guid << " " << row;
+        EXPECT_TRUE(picture->pixmap().isNull()) << guid;
+        EXPECT_FALSE(picture->isEnabled()) << guid;
+        // the variant's own heat pump comes back with its GUID
+        variant->hpGUID = environment::TGuid::FromString(u"{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}");
+        ClickNode(Form->TreeFrame()->FindNode(original));
+        ClickNode(Form->TreeFrame()->FindNode(variant));
+        EXPECT_EQ(cell(QStringLiteral("Bezeichnung")), QStringLiteral("Wexlar SoleMax SW 8")) << guid;
+    }
 }
 
 TEST_F(BuildingPageTest, AnOwnPictureNeedsAPictureFile)

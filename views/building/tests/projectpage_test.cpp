@@ -7,6 +7,7 @@
 #include "JustEdit.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -124,6 +125,46 @@ TEST_F(ProjectPageTest, ClimateButtonAppliesTheChosenLocationAndACancelChangesNo
     EXPECT_EQ(ProjectColumn(QStringLiteral("KlimaOrt_ID")).toInt(), 7);
     EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -16.0);
     EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("JahresmittelAussentemp")).toDouble(), 8.4);
+}
+
+// The texts the status bar's first panel had each time it was painted.
+class TPaintedTexts : public QObject {
+public:
+    explicit TPaintedTexts(QLabel* label) : FLabel(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Texts << FLabel->text();
+        return false;
+    }
+    QStringList Texts;
+
+private:
+    QLabel* FLabel;
+};
+
+TEST_F(ProjectPageTest, WritingTheClimateDataSaysSoInTheStatusBar)
+{
+    ShowProject();
+    views::SetClimatePrompt([](int) { return views::TClimateLocation{7, QStringLiteral("Aalen"), QStringLiteral("73430"), -16.0, 8.4}; });
+    auto* panel = Form->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
+    ASSERT_NE(panel, nullptr);
+    const QString saving = QStringLiteral("Klimadaten werden gespeichert ...");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"leaving a temperature",
+         [this] {
+             TypeInto(Find<QLineEdit>(ProjectPage(), "JEdKlima"), QStringLiteral("-13"));
+             Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
+         }},
+        {"choosing a location", [this] { QTest::mouseClick(Find<QPushButton>(ProjectPage(), "btnKlima"), Qt::LeftButton); }},
+    };
+    for (const auto& [way, act] : ways) {
+        TPaintedTexts painted(panel);
+        act();
+        EXPECT_TRUE(painted.Texts.contains(saving)) << way << ": " << painted.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Form->StatusText(), QString()) << way;
+    }
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -16.0);
 }
 
 TEST_F(ProjectPageTest, SimpleEntryProjectShowsNoClimateGroup)
