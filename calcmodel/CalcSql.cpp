@@ -363,15 +363,15 @@ struct TDeferredRowWrites::TState
 
 namespace {
 
-std::vector<TDeferredRowWrites::TState*> gDeferred;
-const char* gUpdateOperation = nullptr; // the operation of the TryUpdateRow running, for the log
+std::vector<TDeferredRowWrites::TState*> gDeferringWrites; // one for each connection whose row writes wait for Flush
+const char* gOperationOfRunningUpdate = nullptr; // the operation of the TryUpdateRow running, for the log
 
 TDeferredRowWrites::TState* DeferredOf(const QSqlDatabase& db)
 {
-    if (gDeferred.empty())
+    if (gDeferringWrites.empty())
         return nullptr;
     const QString name = db.connectionName();
-    for (TDeferredRowWrites::TState* state : gDeferred)
+    for (TDeferredRowWrites::TState* state : gDeferringWrites)
         if (state->Connection == name)
             return state;
     return nullptr;
@@ -418,28 +418,28 @@ template <class TNext> void MergeColumns(TSqlColumns& noted, TNext&& next)
 
 } // namespace
 
-TDeferredRowWrites::TDeferredRowWrites(const QSqlDatabase& db) : F(std::make_unique<TState>())
+TDeferredRowWrites::TDeferredRowWrites(const QSqlDatabase& db) : FNotedRows(std::make_unique<TState>())
 {
-    F->Db = db;
-    F->Connection = db.connectionName();
-    gDeferred.push_back(F.get());
+    FNotedRows->Db = db;
+    FNotedRows->Connection = db.connectionName();
+    gDeferringWrites.push_back(FNotedRows.get());
 }
 
 TDeferredRowWrites::~TDeferredRowWrites()
 {
-    gDeferred.erase(std::remove(gDeferred.begin(), gDeferred.end(), F.get()), gDeferred.end());
+    gDeferringWrites.erase(std::remove(gDeferringWrites.begin(), gDeferringWrites.end(), FNotedRows.get()), gDeferringWrites.end());
 }
 
 void TDeferredRowWrites::Flush()
 {
     // Written as plain updates from here on.
-    gDeferred.erase(std::remove(gDeferred.begin(), gDeferred.end(), F.get()), gDeferred.end());
-    std::vector<TState::TRow> rows = std::move(F->Rows);
-    F->Rows.clear();
-    F->Index.clear();
+    gDeferringWrites.erase(std::remove(gDeferringWrites.begin(), gDeferringWrites.end(), FNotedRows.get()), gDeferringWrites.end());
+    std::vector<TState::TRow> rows = std::move(FNotedRows->Rows);
+    FNotedRows->Rows.clear();
+    FNotedRows->Index.clear();
     for (const TState::TRow& row : rows) {
         try {
-            UpdateRow(F->Db, row.Table, row.Columns, {row.KeyName, row.KeyValue}, row.Keywords);
+            UpdateRow(FNotedRows->Db, row.Table, row.Columns, {row.KeyName, row.KeyValue}, row.Keywords);
         } catch (const environment::EWriteSkipped&) {
             throw ERowNotSaved(std::string("Zeile nicht gespeichert: ") + row.Table);
         } catch (const environment::EDatabaseError& e) {
@@ -469,7 +469,7 @@ bool NoteDeferred(const QSqlDatabase& db, const char* table, TColumns&& columns,
     if (found == index->Rows.constEnd()) {
         index->Rows.insert(id, deferred->Rows.size());
         deferred->Rows.push_back(
-            {table, key.first, key.second, std::forward<TColumns>(columns), keywords, gUpdateOperation});
+            {table, key.first, key.second, std::forward<TColumns>(columns), keywords, gOperationOfRunningUpdate});
     } else {
         TDeferredRowWrites::TState::TRow& row = deferred->Rows[*found];
         MergeColumns(row.Columns, std::forward<TColumns>(columns));
@@ -562,8 +562,8 @@ bool TryUpdate(const char* operation, const QSqlDatabase& db, const char* table,
 {
     struct TOperation
     {
-        explicit TOperation(const char* operation) { gUpdateOperation = operation; }
-        ~TOperation() { gUpdateOperation = nullptr; }
+        explicit TOperation(const char* operation) { gOperationOfRunningUpdate = operation; }
+        ~TOperation() { gOperationOfRunningUpdate = nullptr; }
     } noted(operation);
     try {
         UpdateRow(db, table, std::forward<TColumns>(columns), key, keywords);

@@ -76,7 +76,7 @@ public:
     struct TState;
 
 private:
-    std::unique_ptr<TState> F;
+    std::unique_ptr<TState> FNotedRows; // what was noted for the connection until Flush
 };
 
 // InsertRow and UpdateRow for edits: a failure is logged and reported (LogWriteFailure with the

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace companion {
 
 namespace {
@@ -132,8 +134,11 @@ void TPlanerLink::AcceptConnections()
             DropConnection(socket, QStringLiteral("der Planer ist schon angemeldet"));
             continue;
         }
-        while (FWaiting.size() >= MaxWaitingConnections)
-            DropConnection(FWaiting.first(), QStringLiteral("zu viele Verbindungen ohne Anmeldung"));
+        if (FWaiting.size() >= MaxWaitingConnections && !MakeRoomForNewcomer()) {
+            DropConnection(socket, FPlanner ? QStringLiteral("der Planer ist schon angemeldet")
+                                            : QStringLiteral("zu viele Anmeldungen gleichzeitig"));
+            continue;
+        }
         FBuffers.insert(socket, QByteArray());
         FWaiting.append(socket);
         socket->SetOnReadyRead([this, socket] { ReadFrom(socket); });
@@ -147,6 +152,39 @@ void TPlanerLink::AcceptConnections()
         });
         ReadFrom(socket);
     }
+}
+
+bool TPlanerLink::LoginBegun(TLoopbackConnection* socket) const
+{
+    const QByteArray bytes = FBuffers.value(socket);
+    const QByteArray login(LoginPrefix);
+    return !bytes.isEmpty() && (login.startsWith(bytes) || bytes.startsWith(login));
+}
+
+int TPlanerLink::LoginsBegun() const
+{
+    return int(std::count_if(FWaiting.begin(), FWaiting.end(), [this](TLoopbackConnection* s) { return LoginBegun(s); }));
+}
+
+bool TPlanerLink::MakeRoomForNewcomer()
+{
+    // What the waiting connections have sent so far counts: it is read before one is chosen.
+    const QList<TLoopbackConnection*> waiting = FWaiting;
+    for (TLoopbackConnection* socket : waiting)
+        if (FWaiting.contains(socket))
+            ReadFrom(socket);
+    if (FPlanner)
+        return false;
+    // The oldest that has sent nothing of a login goes; a planner that has begun its login is
+    // never pushed out by a flood of idle connections.
+    while (FWaiting.size() >= MaxWaitingConnections) {
+        const auto idle = std::find_if(FWaiting.begin(), FWaiting.end(),
+                                       [this](TLoopbackConnection* s) { return !LoginBegun(s); });
+        if (idle == FWaiting.end())
+            return false;
+        DropConnection(*idle, QStringLiteral("zu viele Verbindungen ohne Anmeldung"));
+    }
+    return true;
 }
 
 void TPlanerLink::ReadFrom(TLoopbackConnection* socket)

@@ -62,6 +62,8 @@ public:
     void SetLoginTimeout(int ms) { FLoginTimeoutMs = ms; }
     // Connections taken that have not logged in (yet).
     int WaitingConnections() const { return int(FWaiting.size()); }
+    // Of those, the ones that have begun to send a login (read so far).
+    int LoginsBegun() const;
 
     // The five answers to ready, in the order they are sent.
     QByteArray ModulesCommand() const;
@@ -82,6 +84,10 @@ private:
     void ConnectReplyPort(quint16 port);
     void SendCommand(const QByteArray& command);
     void DropConnection(TLoopbackConnection* socket, const QString& reason);
+    bool LoginBegun(TLoopbackConnection* socket) const;
+    // Drops idle waiting connections until a newcomer fits; false when every waiting connection
+    // has begun its login (or the planner has logged in meanwhile): the newcomer is refused.
+    bool MakeRoomForNewcomer();
 
     QString FUserId;
     QStringList FModuleIds;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -70,9 +71,24 @@ bool ReadRegularFile(const QString& fileName, qint64 maxSize, QByteArray& bytes,
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file.errorString());
-    // A file that grows meanwhile is read no further than the limit.
-    bytes = file.read(maxSize + 1);
-    if (bytes.size() > maxSize || file.error() != QFileDevice::NoError) {
+    // Read as far as the file goes, in pieces: the limit is a bound, not a size to set aside. A
+    // file that grows meanwhile is read no further than one piece beyond the limit.
+    constexpr qint64 Piece = 64 * 1024;
+    bytes.reserve(qsizetype(std::min(info.size(), maxSize)));
+    while (bytes.size() <= maxSize) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + qsizetype(std::min(Piece, maxSize + 1 - before)));
+        const qint64 got = file.read(bytes.data() + before, bytes.size() - before);
+        if (got < 0) {
+            const QString cause = file.errorString();
+            bytes.clear();
+            return failed(QStringLiteral("sie konnte nicht gelesen werden (%1)").arg(cause));
+        }
+        bytes.resize(before + qsizetype(got));
+        if (got == 0)
+            break;
+    }
+    if (bytes.size() > maxSize) {
         bytes.clear();
         return failed(QStringLiteral("sie ist größer als %1 Bytes").arg(maxSize));
     }

@@ -95,10 +95,12 @@ void JoinReadBurst(const QSqlDatabase& db)
     TReadBursts& bursts = ReadBursts();
     if (bursts.Depth == 0 || !IsReadOnly(db))
         return;
-    sqlite3* handle = SqliteHandle(db);
-    if (!handle || !sqlite3_get_autocommit(handle))
+    // Through the driver's own SQLite: its handle is the driver's.
+    const TDriverSqlite& engine = DriverSqlite(db);
+    sqlite3* handle = DriverHandle(db);
+    if (!handle || !engine.GetAutocommit || !engine.Exec || !engine.GetAutocommit(handle))
         return;
-    if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (engine.Exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
         bursts.Joined << db.connectionName();
 }
 
@@ -117,8 +119,10 @@ TReadBurst::~TReadBurst()
         // A connection closed during the burst ended its transaction with it (one opened again
         // under its name may write: it is not touched).
         const QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (sqlite3* handle = db.isOpen() && IsReadOnly(db) ? SqliteHandle(db) : nullptr; handle && !sqlite3_get_autocommit(handle))
-            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        const TDriverSqlite& engine = DriverSqlite(db);
+        if (sqlite3* handle = db.isOpen() && IsReadOnly(db) ? DriverHandle(db) : nullptr;
+            handle && engine.GetAutocommit && engine.Exec && !engine.GetAutocommit(handle))
+            engine.Exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     }
 }
 

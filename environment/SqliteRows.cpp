@@ -5,17 +5,23 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace environment {
 
-sqlite3* SqliteHandle(const QSqlDatabase& db)
+sqlite3* DriverHandle(const QSqlDatabase& db)
 {
     if (!db.isValid() || !db.isOpen() || !db.driver())
         return nullptr;
@@ -23,6 +29,115 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+namespace {
+
+// Whether the driver's SQLite is the program's: unknown until the first open connection answers.
+enum TDirect : int { Unknown, Direct, Plain };
+std::atomic<int> gDirect{Unknown};
+// VR_PLAIN_QT_SQLITE=1 runs a whole program or test on the plain path.
+std::atomic<bool> gForcedPlain{qEnvironmentVariableIntValue("VR_PLAIN_QT_SQLITE") == 1};
+std::mutex gDirectMutex;
+TDriverSqlite gDriverSqlite;
+
+// The library (its load address) that holds Address; null when none does.
+void* LibraryOf(const void* address)
+{
+    Dl_info info{};
+    return address && dladdr(address, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// The handle of the loaded library that holds the driver's code.
+void* DriverLibrary(const QSqlDriver* driver)
+{
+    // The first word of a polymorphic object points into its class's table, in the driver's library.
+    const void* table = *reinterpret_cast<void* const*>(driver);
+    Dl_info info{};
+    if (dladdr(table, &info) == 0 || !info.dli_fname)
+        return nullptr;
+    return dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+}
+
+template <class TFunction> void Resolve(void* library, const char* name, TFunction& function)
+{
+    function = library ? reinterpret_cast<TFunction>(dlsym(library, name)) : nullptr;
+}
+
+// Asks Qt's driver which engine it runs and where its sqlite3_step lies; the program works on the
+// driver's objects itself only when both are its own.
+TDirect Decide(const QSqlDriver* driver)
+{
+    QString driverSource;
+    bool asked = false;
+    {
+        QSqlQuery query(driver->createResult());
+        asked = query.exec(QStringLiteral("select sqlite_source_id()")) && query.next();
+        driverSource = asked ? query.value(0).toString() : QString();
+    }
+    void* library = DriverLibrary(driver);
+    const void* driverStep = library ? dlsym(library, "sqlite3_step") : nullptr;
+    const bool same = asked && driverSource == QLatin1String(sqlite3_sourceid()) && driverStep
+                      && LibraryOf(driverStep) == LibraryOf(reinterpret_cast<const void*>(&sqlite3_step));
+    if (same) {
+        gDriverSqlite.DbConfig = &sqlite3_db_config;
+        gDriverSqlite.GetAutocommit = &sqlite3_get_autocommit;
+        gDriverSqlite.Exec = &sqlite3_exec;
+    } else {
+        // The driver's own library, where it offers these: never the program's on its handle.
+        Resolve(library, "sqlite3_db_config", gDriverSqlite.DbConfig);
+        Resolve(library, "sqlite3_get_autocommit", gDriverSqlite.GetAutocommit);
+        Resolve(library, "sqlite3_exec", gDriverSqlite.Exec);
+    }
+    if (library)
+        dlclose(library); // only a reference of RTLD_NOLOAD: the driver stays loaded
+    return same ? Direct : Plain;
+}
+
+TDirect DecisionFor(const QSqlDriver* driver)
+{
+    int decided = gDirect.load();
+    if (decided == Unknown) {
+        if (!driver || !driver->isOpen() || qstrcmp(driver->handle().typeName(), "sqlite3*") != 0)
+            return Unknown;
+        std::lock_guard<std::mutex> lock(gDirectMutex);
+        decided = gDirect.load();
+        if (decided == Unknown) {
+            decided = Decide(driver);
+            gDirect.store(decided);
+        }
+    }
+    return TDirect(decided);
+}
+
+TDirect DecisionFor(const QSqlDatabase& db)
+{
+    return db.isValid() && db.isOpen() ? DecisionFor(db.driver()) : Unknown;
+}
+
+} // namespace
+
+bool SqliteDirectUse(const QSqlDatabase& db)
+{
+    return DecisionFor(db) == Direct && !gForcedPlain.load();
+}
+
+void ForcePlainQtSqlite(bool force)
+{
+    gForcedPlain.store(force);
+}
+
+const TDriverSqlite& DriverSqlite(const QSqlDatabase& db)
+{
+    static const TDriverSqlite none;
+    if (DecisionFor(db) == Unknown)
+        return none;
+    return gDriverSqlite;
+}
+
+sqlite3* SqliteHandle(const QSqlDatabase& db)
+{
+    return SqliteDirectUse(db) ? DriverHandle(db) : nullptr;
 }
 
 namespace {
@@ -175,32 +290,87 @@ QString TRowValues::TextAt(int column) const
 
 QVariant TSqliteRowValues::Value(int column) const
 {
+    if (FPlain)
+        return column >= 0 && column < FPlain->record().count() ? FPlain->value(column) : QVariant();
     return ColumnValue(FStatement, column);
 }
 
 int TSqliteRowValues::IntAt(int column) const
 {
+    if (FPlain)
+        return TRowValues::IntAt(column);
     return ColumnInt(FStatement, column);
 }
 
 double TSqliteRowValues::FloatAt(int column) const
 {
+    if (FPlain)
+        return TRowValues::FloatAt(column);
     return ColumnFloat(FStatement, column);
 }
 
 bool TSqliteRowValues::BoolAt(int column) const
 {
+    if (FPlain)
+        return TRowValues::BoolAt(column);
     return ColumnBool(FStatement, column);
 }
 
 QString TSqliteRowValues::TextAt(int column) const
 {
+    if (FPlain)
+        return TRowValues::TextAt(column);
     return ColumnString(FStatement, column);
 }
+
+namespace {
+
+// The highest position of a "?" or "?N" placeholder of a statement's text, outside quotes.
+int HighestPosition(const QString& sql)
+{
+    int highest = 0;
+    int plain = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'?') {
+            qsizetype end = i + 1;
+            while (end < sql.size() && sql.at(end).isDigit())
+                ++end;
+            const int position = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++plain;
+            highest = std::max(highest, position);
+            plain = std::max(plain, position);
+            i = end - 1;
+        }
+    }
+    return highest;
+}
+
+} // namespace
 
 TSqliteRows::TSqliteRows(const QSqlDatabase& db, const QString& sql)
 {
     FSql = sql;
+    if (db.isValid() && db.isOpen() && !SqliteDirectUse(db)) {
+        FPlainQuery.emplace(db);
+        FPlainQuery->setForwardOnly(true);
+        // Run at once, so that its columns are known before its first row is read; a parameter
+        // not bound yet (Rerun binds it) is null, as on SQLite's statement.
+        if (!FPlainQuery->prepare(sql))
+            throw EDatabaseError(FPlainQuery->lastError().text(), sql);
+        for (int position = 0; position < HighestPosition(sql); ++position)
+            FPlainQuery->bindValue(position, QVariant());
+        if (!FPlainQuery->exec())
+            throw EDatabaseError(FPlainQuery->lastError().text(), sql);
+        FPlain = &*FPlainQuery;
+        FPlainRun = true;
+        return;
+    }
     sqlite3* handle = SqliteHandle(db);
     if (!handle)
         throw EDatabaseError(QStringLiteral("Keine offene SQLite-Verbindung"), sql);
@@ -219,18 +389,60 @@ TSqliteRows::~TSqliteRows()
     sqlite3_finalize(FStatement);
 }
 
+namespace {
+
+// One step of a statement on Qt's own interface: run when it has not run since it was bound, then
+// the next row; a failure raises EDatabaseError with the driver's message.
+bool StepPlain(QSqlQuery& query, bool& run, const QString& sql)
+{
+    if (!run) {
+        if (!query.exec())
+            throw EDatabaseError(query.lastError().text(), sql);
+        run = true;
+    }
+    if (!query.isSelect())
+        return false;
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw EDatabaseError(query.lastError().text(), sql);
+    return false;
+}
+
+} // namespace
+
 bool TSqliteRows::Next()
 {
+    if (FPlain)
+        return StepPlain(*FPlain, FPlainRun, FSql);
     return StepRow(FStatement, FSql);
 }
 
 int TSqliteRows::ColumnCount() const
 {
+    if (FPlain)
+        return FPlain->record().count();
     return sqlite3_column_count(FStatement);
 }
 
 bool TSqliteRows::WholeNumberOrNull(int column, std::optional<qint64>& value) const
 {
+    if (FPlain) {
+        if (column < 0 || column >= FPlain->record().count())
+            return false;
+        const QVariant v = FPlain->value(column);
+        if (v.isNull()) {
+            value.reset();
+            return true;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: case QMetaType::Int: case QMetaType::UInt: case QMetaType::ULongLong:
+            value = v.toLongLong();
+            return true;
+        default:
+            return false;
+        }
+    }
     switch (ColumnType(FStatement, column)) {
     case SQLITE_INTEGER:
         value = sqlite3_column_int64(FStatement, column);
@@ -245,6 +457,14 @@ bool TSqliteRows::WholeNumberOrNull(int column, std::optional<qint64>& value) co
 
 void TSqliteRows::Rerun(int index, qint64 value)
 {
+    if (FPlain) {
+        if (index < 1 || index > HighestPosition(FSql))
+            throw EDatabaseError(QStringLiteral("Unable to bind parameters"), FSql);
+        FPlain->finish();
+        FPlain->bindValue(index - 1, QVariant(qlonglong(value)));
+        FPlainRun = false;
+        return;
+    }
     sqlite3_reset(FStatement);
     if (sqlite3_bind_int64(FStatement, index, value) != SQLITE_OK)
         throw EDatabaseError(FailureText(sqlite3_db_handle(FStatement), "Unable to bind parameters"), FSql);
@@ -279,10 +499,52 @@ bool IsNullOfType(const QVariant& value, int type)
 
 } // namespace
 
+namespace {
+
+// The named placeholders of a statement's text in order of first use, outside quotes: SQLite's
+// positions of them. Empty for a text of "?" placeholders (bound by position).
+QStringList PlaceholderNames(const QString& sql)
+{
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetterOrNumber() || sql.at(i + 1) == u'_')) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
+                ++end;
+            const QString name = sql.mid(i, end - i);
+            if (!names.contains(name))
+                names << name;
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
 TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
 {
-    FStatement = StatementOf(prepared);
     FSql = prepared.lastQuery();
+    if (DecisionFor(prepared.driver()) != Direct || gForcedPlain.load()) {
+        // Bound, run and read through Qt's own interface. Every placeholder starts as null, as it
+        // does on SQLite's statement after the last use cleared it.
+        if (!prepared.driver() || FSql.isEmpty())
+            throw EDatabaseError(QStringLiteral("Keine vorbereitete SQLite-Anweisung"), FSql);
+        FPlain = &prepared;
+        FPlainNames = PlaceholderNames(FSql);
+        prepared.finish();
+        for (qsizetype i = 0; i < FPlainNames.size(); ++i)
+            prepared.bindValue(FPlainNames.at(i), QVariant());
+        return;
+    }
+    FStatement = StatementOf(prepared);
     if (!FStatement)
         throw EDatabaseError(QStringLiteral("Keine vorbereitete SQLite-Anweisung"), FSql);
     sqlite3_reset(FStatement);
@@ -290,6 +552,10 @@ TSqliteStatement::TSqliteStatement(QSqlQuery& prepared)
 
 TSqliteStatement::~TSqliteStatement()
 {
+    if (FPlain) {
+        FPlain->finish(); // holds no lock on the file
+        return;
+    }
     // Reset, so that a statement left half-read holds no lock on the file; unbound before the texts
     // it reads in place go.
     sqlite3_reset(FStatement);
@@ -299,6 +565,8 @@ TSqliteStatement::~TSqliteStatement()
 int TSqliteStatement::ParameterIndex(const char* name) const
 {
     const QByteArray placeholder = QByteArray(":") + name;
+    if (FPlain)
+        return int(FPlainNames.indexOf(QString::fromLatin1(placeholder))) + 1;
     return sqlite3_bind_parameter_index(FStatement, placeholder.constData());
 }
 
@@ -306,6 +574,14 @@ void TSqliteStatement::BindAt(int index, const QVariant& value)
 {
     if (index <= 0)
         return;
+    if (FPlain) {
+        if (index <= FPlainNames.size())
+            FPlain->bindValue(FPlainNames.at(index - 1), value);
+        else
+            FPlain->bindValue(index - 1, value);
+        FPlainRun = false;
+        return;
+    }
     int result = SQLITE_OK;
     // The types and forms in which Qt's driver binds each kind of value; the usual ones are read
     // where the QVariant holds them, which gives what its conversions give for their own type.
@@ -377,6 +653,8 @@ int TSqliteStatement::BindText(int index, const QString& text)
 
 bool TSqliteStatement::Next()
 {
+    if (FPlain)
+        return StepPlain(*FPlain, FPlainRun, FSql);
     return StepRow(FStatement, FSql);
 }
 
@@ -385,7 +663,13 @@ void TSqliteStatement::ExecWrite(const QSqlDatabase& db)
     ExecWriteWith(db, FSql, [this]() -> QString {
         try {
             Next();
-            sqlite3_reset(FStatement); // ready to be bound and run again
+            // ready to be bound and run again
+            if (FPlain) {
+                FPlain->finish();
+                FPlainRun = false;
+            } else {
+                sqlite3_reset(FStatement);
+            }
             return {};
         } catch (const EDatabaseError& e) {
             return QString::fromUtf8(e.what());

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -16,8 +17,29 @@ struct sqlite3_stmt;
 
 namespace environment {
 
-/// The SQLite handle of an open connection; nullptr for a closed or other connection.
+/// True when the program may work on the objects of Qt's SQLite driver with SQLite's own interface:
+/// the driver and the program use one and the same SQLite library (the engine's source id asked
+/// through the driver is the program's, and sqlite3_step resolves to one library for both). Decided
+/// at the first open connection and kept for the run. Otherwise every statement runs through Qt's
+/// own interface, as slower but sound.
+bool SqliteDirectUse(const QSqlDatabase& db);
+/// Makes every statement run through Qt's own interface (tests of that path); false: as decided.
+void ForcePlainQtSqlite(bool force);
+
+/// The SQLite handle of an open connection; nullptr for a closed or other connection, or where the
+/// driver's SQLite is not the program's (SqliteDirectUse).
 sqlite3* SqliteHandle(const QSqlDatabase& db);
+
+/// SQLite's functions of the library the driver of Db uses, for its handle (DriverHandle): the
+/// program's own where they are one; null pointers where the driver's library does not offer them.
+struct TDriverSqlite {
+    int (*DbConfig)(sqlite3*, int, ...) = nullptr;
+    int (*GetAutocommit)(sqlite3*) = nullptr;
+    int (*Exec)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**) = nullptr;
+};
+const TDriverSqlite& DriverSqlite(const QSqlDatabase& db);
+/// The driver's handle of an open connection, only for the functions of DriverSqlite.
+sqlite3* DriverHandle(const QSqlDatabase& db);
 
 /// The values of one row by column position; the typed reads answer what SafeVarToInt,
 /// SafeVarToFloat, SafeVarToBool and QVariant::toString make of Value.
@@ -59,6 +81,9 @@ protected:
 
     sqlite3_stmt* FStatement = nullptr;
     QString FSql;
+    /// Set where the statement runs through Qt's own interface (see SqliteDirectUse): the values
+    /// are read from it.
+    QSqlQuery* FPlain = nullptr;
 };
 
 /// A reading statement on the connection's SQLite handle, read forward. Raises EDatabaseError (with
@@ -79,6 +104,10 @@ public:
     /// Binds a whole number to the parameter ?index (from 1) and starts the statement again; Next
     /// then reads its rows. Raises EDatabaseError when the value cannot be bound.
     void Rerun(int index, qint64 value);
+
+private:
+    std::optional<QSqlQuery> FPlainQuery;
+    bool FPlainRun = false; // the plain query has run since it was last bound
 };
 
 /// The SQLite statement behind a query that Qt's SQLite driver prepared (a kept statement), bound,
@@ -111,6 +140,8 @@ private:
 
     char FTexts[1024]; // short plain-ASCII texts bound, read by the statement in place
     qsizetype FTextsUsed = 0;
+    QStringList FPlainNames; // the placeholders by position, on the plain path
+    bool FPlainRun = false;
 };
 
 } // namespace environment

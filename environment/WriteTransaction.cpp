@@ -32,12 +32,20 @@ std::mutex& WriteTransactionsMutex()
 
 bool HardenConnection(const QSqlDatabase& db)
 {
-    sqlite3* handle = SqliteHandle(db);
+    // Through the driver's own SQLite: its handle is the driver's.
+    const TDriverSqlite& engine = DriverSqlite(db);
+    sqlite3* handle = DriverHandle(db);
     if (!handle)
         return false;
+    if (!engine.DbConfig) {
+        // A driver whose SQLite keeps its functions to itself: what SQL can set, set through it.
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("PRAGMA trusted_schema = 0")) && q.exec(QStringLiteral("PRAGMA trusted_schema"))
+            && q.next() && q.value(0).toInt() == 0;
+    }
     int applied = 0;
-    return sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &applied) == SQLITE_OK && applied == 0
-        && sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &applied) == SQLITE_OK && applied == 1;
+    return engine.DbConfig(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &applied) == SQLITE_OK && applied == 0
+        && engine.DbConfig(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &applied) == SQLITE_OK && applied == 1;
 }
 
 QStringList SchemaObjectsBeyondTables(const QSqlDatabase& db)
@@ -54,8 +62,9 @@ QStringList SchemaObjectsBeyondTables(const QSqlDatabase& db)
 
 bool TransactionActive(const QSqlDatabase& db)
 {
-    sqlite3* handle = SqliteHandle(db);
-    return handle && sqlite3_get_autocommit(handle) == 0;
+    const TDriverSqlite& engine = DriverSqlite(db);
+    sqlite3* handle = DriverHandle(db);
+    return handle && engine.GetAutocommit && engine.GetAutocommit(handle) == 0;
 }
 
 TWriteTransaction::TWriteTransaction(const QSqlDatabase& db) : FDb(db), FConnectionName(db.connectionName())

@@ -64,12 +64,14 @@ TCalcOutcome TCalcDriver::Enqueue(const TRequest& request)
     }
     FRunning = true;
     const TCalcOutcome result = Run(request);
+    const bool saved = FSaved;
     while (!FPending.empty()) {
         const TRequest next = FPending.front();
         FPending.pop_front();
         // Whoever queued it sees the outcome in the circuits' states and messages.
         (void)Run(next);
     }
+    FSaved = saved;
     FRunning = false;
     return result;
 }
@@ -77,6 +79,7 @@ TCalcOutcome TCalcDriver::Enqueue(const TRequest& request)
 TCalcOutcome TCalcDriver::Run(const TRequest& request)
 {
     TRenovationModeReset reset{FContext};
+    FSaved = false;
     TModelVirProject* project = request.Project;
     if (!project)
         return TCalcOutcome::Failed;
@@ -116,6 +119,7 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
         ReportWriteFailure();
         return TCalcOutcome::Failed;
     }
+    FSaved = true;
     return result ? TCalcOutcome::Done : TCalcOutcome::Failed;
 }
 

@@ -36,6 +36,9 @@ public:
     bool IsRunning() const { return FRunning; }
     // Requests queued while a calculation ran; they run when it ends.
     int Pending() const { return int(FPending.size()); }
+    // False when the write-back of the last request answered could not be stored (or the
+    // calculation could not begin): the file holds the results of before.
+    bool Saved() const { return FSaved; }
 
     // Largest number of pump-head and balancing passes of one circuit (each pass that does not end
     // lowers the flow temperature by 1 K or resizes once).
@@ -63,6 +66,7 @@ private:
 
     TCalcContext& FContext;
     bool FRunning = false;
+    bool FSaved = true;
     std::deque<TRequest> FPending;
 };
 

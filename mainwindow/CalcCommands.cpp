@@ -82,7 +82,9 @@ private:
 
 // One run of the driver with the window's observer, the pump evaluation and the renovation
 // resizing; the renovation passes run on the assistant's request (building calculation only).
-calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation,
+// A write-back that was not stored leaves the building marked for recalculation: the file still
+// holds the results of before.
+calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation, TCalcRun& calcRun,
                              const std::function<calc::TCalcOutcome(calc::TCalcDriver&)>& run)
 {
     calc::TPumpStageEvaluator stages;
@@ -93,7 +95,10 @@ calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation,
     context.Resizing = &resizing;
     context.RenovationMode = renovation;
     calc::TCalcDriver driver(context);
-    return run(driver);
+    const calc::TCalcOutcome outcome = run(driver);
+    if (!driver.Saved())
+        calcRun.Calculated = nullptr;
+    return outcome;
 }
 
 } // namespace
@@ -123,7 +128,7 @@ void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target)
     FHost.SetCalcProgress(5);
     if (building->Circuits().Count() > 0)
         run.Calculated = building;
-    const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, [building](calc::TCalcDriver& d) {
+    const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, run, [building](calc::TCalcDriver& d) {
                               return d.CalcBuilding(*building);
                           }) == calc::TCalcOutcome::Done;
     if (!complete) {
@@ -161,7 +166,7 @@ void TCalcCommands::CalcCircuit()
     run.Calculated = circuit->Building;
     FHost.SetCalcProgress(5);
     const bool complete =
-        RunDriver(FHost.CalcObserver(), false, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); }) ==
+        RunDriver(FHost.CalcObserver(), false, run, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); }) ==
         calc::TCalcOutcome::Done;
     if (!complete) {
         FHost.ShowCalcResult(circuit->Building);

@@ -43,7 +43,7 @@ void DruckIniWriteInteger(const QString& section, const QString& key, int value)
 
 QString DruckIniReadString(const QString& section, const QString& key, const QString& defaultValue)
 {
-    return environment::TIniFile(DruckIniFileName()).ReadString(section, key, defaultValue);
+    return environment::TIniFile(DruckIniFileName()).ReadString(section, key, defaultValue).left(MaxDruckIniText);
 }
 
 void DruckIniWriteString(const QString& section, const QString& key, const QString& value)

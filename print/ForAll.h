@@ -26,6 +26,10 @@ bool DruckIniReadBool(const QString& section, const QString& key, bool defaultVa
 void DruckIniWriteBool(const QString& section, const QString& key, bool value);
 int DruckIniReadInteger(const QString& section, const QString& key, int defaultValue);
 void DruckIniWriteInteger(const QString& section, const QString& key, int value);
+/// Longest text taken from Druck.ini: its texts are names and single lines; the rest of a longer
+/// value (a damaged file) is not read.
+inline constexpr qsizetype MaxDruckIniText = 255;
+/// The text of Key, at most MaxDruckIniText characters.
 QString DruckIniReadString(const QString& section, const QString& key, const QString& defaultValue);
 void DruckIniWriteString(const QString& section, const QString& key, const QString& value);
 

@@ -26,6 +26,8 @@ namespace {
 
 constexpr int BefehlLength = 15;
 constexpr int TextLength = 100;
+/// A coordinate or value cell: room for any whole number with blanks around it.
+constexpr int NumberLength = 20;
 /// A form of more than this is no form: it is not read.
 constexpr qint64 MaxFormFileSize = 4 * 1024 * 1024;
 /// Fonts and pens of a form beyond these would only make the page unreadable and slow.
@@ -67,10 +69,10 @@ TFormLine FormLineFromText(const QString& text)
     QString rest = text;
     TFormLine line;
     line.Befehl = TakePart(rest).left(BefehlLength);
-    line.X = TakePart(rest);
-    line.Y = TakePart(rest);
-    line.X2 = TakePart(rest);
-    line.Y2 = TakePart(rest);
+    line.X = TakePart(rest).left(NumberLength);
+    line.Y = TakePart(rest).left(NumberLength);
+    line.X2 = TakePart(rest).left(NumberLength);
+    line.Y2 = TakePart(rest).left(NumberLength);
     line.Text = rest.left(TextLength);
     return line;
 }

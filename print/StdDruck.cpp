@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -35,6 +36,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +73,37 @@ double ScreenDpi()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
+
+/// A status panel whose text never widens the window: what does not fit is elided, the whole text
+/// shows as its tool tip.
+class TElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        QSize size = QLabel::sizeHint();
+        size.setWidth(std::min(size.width(), fontMetrics().averageCharWidth() * MaxShownChars));
+        return size;
+    }
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        size.setWidth(std::min(size.width(), fontMetrics().averageCharWidth() * 4));
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+
+private:
+    static constexpr int MaxShownChars = 80;
+};
 
 } // namespace
 
@@ -211,7 +244,7 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     StatusPanel1 = new QLabel(status);
     StatusPanel1->setObjectName(QStringLiteral("StatusBar1_0"));
     StatusPanel1->setMinimumWidth(200);
-    StatusPanel2 = new QLabel(status);
+    StatusPanel2 = new TElidedLabel(status);
     StatusPanel2->setObjectName(QStringLiteral("StatusBar1_1"));
     StatusPanel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status->addWidget(StatusPanel1);
@@ -461,6 +494,7 @@ void TFormStdDruck::PreviewUpdateStatus()
 {
     StatusPanel2->setText(DVString(11) + QStringLiteral(": ") + PrinterName + QStringLiteral(" | ") + DVString(12)
                           + QStringLiteral(": ") + UserFont + QStringLiteral("    "));
+    StatusPanel2->setToolTip(StatusPanel2->text().trimmed());
 }
 
 void TFormStdDruck::NeuerFont()

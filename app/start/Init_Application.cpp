@@ -271,9 +271,25 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Wärmepumpen Virelto"));
 
     result.Instance = std::make_unique<TSingleInstance>(QString::fromLatin1(ProductWord), lockFolder);
-    if (!result.Instance->TryAcquire()) {
-        result.SecondInstance = true;
+    switch (result.Instance->Acquire()) {
+    case TSingleInstance::TAcquired::Held:
+        break;
+    case TSingleInstance::TAcquired::HeldElsewhere:
+        result.SecondInstance = true; // the running copy goes on; this one ends without a word
         ApplicationTerminate();
+        break;
+    case TSingleInstance::TAcquired::Failed: {
+        // Not another copy: something is wrong with the lock's place, and the user is told what.
+        // The text database is not open yet at this step.
+        result.LockFailed = true;
+        TMessageRequest request;
+        request.Msg = result.Instance->Problem();
+        request.Caption = QString::fromLatin1(ProductWord);
+        request.Kind = TMessageKind::OkStop;
+        MessageDialogs().Show(request);
+        ApplicationTerminate();
+        break;
+    }
     }
     if (ApplicationTerminated()) {
         result.Terminated = true;
@@ -362,7 +378,7 @@ int ProgramMain(int argc, char** argv, const QString& lockFolder)
 
     TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments(), lockFolder);
     fonts.Await();
-    int exitCode = 0;
+    int exitCode = start.LockFailed ? 1 : 0;
     if (start.Window.StartedOk) {
         SetUpPrintEngine();
         exitCode = mainwindow::RunMainWindow(start.Window);

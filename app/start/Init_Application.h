@@ -47,6 +47,7 @@ TInit& InitClass();
 /// What a start did (for the caller and tests).
 struct TStartResult {
     bool SecondInstance = false;   ///< another copy runs: ended silently
+    bool LockFailed = false;       ///< the single-instance lock could not be taken: said, then ended
     bool SplashShown = false;
     bool EnvironmentOk = false;    ///< InitAppData answered true
     bool Terminated = false;       ///< termination was requested

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -51,8 +53,11 @@ bool TSingleInstance::MakePrivateFolder(const QString& path)
 
 TSingleInstance::TSingleInstance(const QString& word, const QString& folder)
 {
-    if (folder.isEmpty() && AccountHome().isEmpty())
+    if (folder.isEmpty() && AccountHome().isEmpty()) {
         FUsable = MakePrivateFolder(FallbackHome(word));
+        if (!FUsable)
+            FUnsafeFolder = FallbackHome(word);
+    }
     const QString dir = folder.isEmpty() ? DefaultFolder(word) : folder;
     if (FUsable)
         QDir().mkpath(dir);
@@ -68,28 +73,63 @@ TSingleInstance::~TSingleInstance()
     ::close(FHandle);
 }
 
-bool TSingleInstance::TryAcquire()
+TSingleInstance::TAcquired TSingleInstance::Acquire()
 {
+    FProblem.clear();
     if (FHandle >= 0)
-        return true;
+        return TAcquired::Held;
+    const QString shown = QDir::toNativeSeparators(FFileName);
+    const auto failed = [&](const QString& why) {
+        FProblem = QStringLiteral("Die Sperrdatei \"%1\", die einen zweiten Start des Programms verhindert, kann nicht "
+                                  "benutzt werden: %2")
+                       .arg(shown, why);
+        return TAcquired::Failed;
+    };
     if (!FUsable)
-        return false;
+        return failed(QStringLiteral("das Benutzerkonto hat keinen Basisordner, und der Ersatzordner \"%1\" ist kein "
+                                     "eigener, nur für dieses Konto zugänglicher Ordner")
+                          .arg(QDir::toNativeSeparators(FUnsafeFolder)));
     const QByteArray path = QFile::encodeName(FFileName);
     // A holder that ends removes the file between another start's open and its lock; that start
     // then holds a file nobody else sees and tries the one at the path again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // Never through a link, and only a file of this account: nothing else is truncated below.
-        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (handle < 0)
-            return false;
+        // Never through a link, never waiting on a pipe, and only a file of this account with this
+        // one name: nothing else is truncated below.
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (handle < 0) {
+            const int error = errno;
+            if (error == ELOOP)
+                return failed(QStringLiteral("sie ist ein Verweis auf eine andere Datei"));
+            if (error == ENOENT || error == ENOTDIR)
+                return failed(QStringLiteral("der Ordner \"%1\" fehlt und kann nicht angelegt werden")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(FFileName).absolutePath())));
+            if (error == EISDIR)
+                return failed(QStringLiteral("an ihrer Stelle steht ein Ordner"));
+            if (error == EACCES || error == EROFS || error == EPERM)
+                return failed(QStringLiteral("der Ordner oder die Datei darf nicht beschrieben werden (%1)")
+                                  .arg(QString::fromLocal8Bit(strerror(error))));
+            return failed(QString::fromLocal8Bit(strerror(error)));
+        }
         struct stat own {};
-        if (::fstat(handle, &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != getuid()) {
+        QString refused;
+        if (::fstat(handle, &own) != 0)
+            refused = QString::fromLocal8Bit(strerror(errno));
+        else if (!S_ISREG(own.st_mode))
+            refused = QStringLiteral("sie ist keine gewöhnliche Datei");
+        else if (own.st_uid != getuid())
+            refused = QStringLiteral("sie gehört einem anderen Benutzerkonto");
+        else if (own.st_nlink > 1)
+            refused = QStringLiteral("sie ist ein weiterer Name (harter Link) einer anderen Datei");
+        if (!refused.isEmpty()) {
             ::close(handle);
-            return false;
+            return failed(refused);
         }
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-            ::close(handle); // a running process holds it
-            return false;
+            const int error = errno;
+            ::close(handle);
+            if (error == EWOULDBLOCK)
+                return TAcquired::HeldElsewhere; // a running process holds it
+            return failed(QString::fromLocal8Bit(strerror(error)));
         }
         struct stat opened {};
         struct stat atPath {};
@@ -102,11 +142,12 @@ bool TSingleInstance::TryAcquire()
                 // The lock holds without its description.
             }
             FHandle = handle;
-            return true;
+            return TAcquired::Held;
         }
         ::close(handle);
     }
-    return false;
+    // The file changed under every attempt: another start is taking it at this moment.
+    return TAcquired::HeldElsewhere;
 }
 
 bool TSingleInstance::IsHeld() const

@@ -24,9 +24,14 @@ public:
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
-    /// True when this process holds the lock now; false when a running process holds it.
-    /// Never waits.
-    bool TryAcquire();
+    enum class TAcquired { Held, HeldElsewhere, Failed };
+    /// Held when this process holds the lock now; HeldElsewhere when a running process holds it;
+    /// Failed when the lock cannot be taken at all (Problem says why). Never waits.
+    TAcquired Acquire();
+    /// True when this process holds the lock now.
+    bool TryAcquire() { return Acquire() == TAcquired::Held; }
+    /// What kept the last Acquire from taking the lock, in words for the user; empty otherwise.
+    QString Problem() const { return FProblem; }
     bool IsHeld() const;
     QString LockFileName() const { return FFileName; }
     /// The process number written into a lock file by its holder; -1 when there is none.
@@ -35,7 +40,9 @@ public:
 private:
     QString FFileName;
     bool FUsable = true; // false when the folder could not be made safely
+    QString FUnsafeFolder; // the private folder that could not be made
     int FHandle = -1; // the locked file while held
+    QString FProblem;
 };
 
 } // namespace app

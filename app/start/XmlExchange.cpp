@@ -111,8 +111,12 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     form.CommitPendingEdits();
     try {
         calc::ExportProjectXml(*project, doc, building);
-        if (!calc::SaveProjectXml(doc, fileName))
-            throw std::runtime_error(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(fileName).toStdString());
+        QString cause;
+        if (!calc::SaveProjectXml(doc, fileName, &cause))
+            // The cause names the file and what failed (a full disk, a folder without rights).
+            throw std::runtime_error(cause.isEmpty()
+                                         ? QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(fileName).toStdString()
+                                         : cause.toStdString());
         form.SetProgress(100);
     } catch (const std::exception& e) {
         environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));

@@ -28,8 +28,12 @@ using maintest::TMainFixture;
 
 namespace {
 
-// Every table of a file: its rows in rowid order, each as "column=value" texts.
-using TTables = QMap<QString, QList<QStringList>>;
+// Every table of a file: its columns, and its rows in rowid order with each value under its column.
+struct TTable {
+    QStringList Columns;
+    QList<QMap<QString, QString>> Rows;
+};
+using TTables = QMap<QString, TTable>;
 
 TTables ReadTables(const QString& file)
 {
@@ -43,16 +47,20 @@ TTables ReadTables(const QString& file)
     QStringList tableNames;
     while (names.next())
         tableNames << names.value(0).toString();
-    for (const QString& table : tableNames) {
+    for (const QString& name : tableNames) {
+        TTable& table = tables[name];
+        // The columns come from the table itself, so that a table without rows shows them too.
+        const QSqlRecord columns = conn->Database().record(name);
+        for (int i = 0; i < columns.count(); ++i)
+            table.Columns << columns.fieldName(i);
         QSqlQuery q(conn->Database());
-        EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(table))) << table.toStdString();
-        QList<QStringList>& rows = tables[table];
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(name))) << name.toStdString();
         while (q.next()) {
-            QStringList row;
+            QMap<QString, QString> row;
             const QSqlRecord record = q.record();
             for (int i = 0; i < record.count(); ++i)
-                row << record.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
-            rows << row;
+                row.insert(record.fieldName(i), q.value(i).toString());
+            table.Rows << row;
         }
     }
     return tables;
@@ -66,28 +74,70 @@ bool WrittenOnOpen(const QString& table, const QString& column)
            && (column == QLatin1String("Programmversion") || column == QLatin1String("LastChange"));
 }
 
-// The differences of two snapshots, one line per changed column of a row, a changed row count per table.
+// The differences of two snapshots: a table or column that came or went, a changed row count per
+// table, one line per changed value of a row in the columns both have.
 QStringList Differences(const TTables& before, const TTables& after)
 {
     QStringList lines;
     for (auto t = before.cbegin(); t != before.cend(); ++t) {
-        const QList<QStringList> now = after.value(t.key());
-        if (now.size() != t.value().size()) {
-            lines << QStringLiteral("%1: %2 rows, now %3").arg(t.key()).arg(t.value().size()).arg(now.size());
+        if (!after.contains(t.key())) {
+            lines << QStringLiteral("table %1 dropped").arg(t.key());
             continue;
         }
-        for (int r = 0; r < now.size(); ++r)
-            for (int c = 0; c < now[r].size() && c < t.value()[r].size(); ++c) {
-                const QString& was = t.value()[r][c];
-                if (was == now[r][c] || WrittenOnOpen(t.key(), was.section(QLatin1Char('='), 0, 0)))
+        const TTable& was = t.value();
+        const TTable& now = after[t.key()];
+        for (const QString& column : now.Columns)
+            if (!was.Columns.contains(column))
+                lines << QStringLiteral("%1: new column %2").arg(t.key(), column);
+        for (const QString& column : was.Columns)
+            if (!now.Columns.contains(column))
+                lines << QStringLiteral("%1: column %2 dropped").arg(t.key(), column);
+        if (now.Rows.size() != was.Rows.size()) {
+            lines << QStringLiteral("%1: %2 rows, now %3").arg(t.key()).arg(was.Rows.size()).arg(now.Rows.size());
+            continue;
+        }
+        for (int r = 0; r < now.Rows.size(); ++r)
+            for (const QString& column : was.Columns) {
+                if (!now.Columns.contains(column) || WrittenOnOpen(t.key(), column))
                     continue;
-                lines << QStringLiteral("%1 row %2: %3 -> %4").arg(t.key()).arg(r + 1).arg(was, now[r][c].section(QLatin1Char('='), 1));
+                const QString value = was.Rows[r].value(column);
+                const QString nowValue = now.Rows[r].value(column);
+                if (value != nowValue)
+                    lines << QStringLiteral("%1 row %2: %3=%4 -> %5").arg(t.key()).arg(r + 1).arg(column, value, nowValue);
             }
     }
     for (auto t = after.cbegin(); t != after.cend(); ++t)
         if (!before.contains(t.key()))
             lines << QStringLiteral("new table %1").arg(t.key());
     return lines;
+}
+
+TEST(PageWalkCompare, AColumnOrTableThatCameOrWentIsReported)
+{
+    TTables before;
+    before[QStringLiteral("Raum")] = {{QStringLiteral("Nr"), QStringLiteral("Name")},
+                                      {{{QStringLiteral("Nr"), QStringLiteral("1")}, {QStringLiteral("Name"), QStringLiteral("Bad")}}}};
+    before[QStringLiteral("Leer")] = {{QStringLiteral("Nr")}, {}};
+    before[QStringLiteral("Projekt")] = {{QStringLiteral("LastChange")},
+                                         {{{QStringLiteral("LastChange"), QStringLiteral("gestern")}}}};
+    EXPECT_TRUE(Differences(before, before).isEmpty());
+
+    TTables after = before;
+    after[QStringLiteral("Raum")].Columns << QStringLiteral("Neu");
+    after[QStringLiteral("Raum")].Rows[0].insert(QStringLiteral("Neu"), QString());
+    after.remove(QStringLiteral("Leer"));
+    after[QStringLiteral("Projekt")].Rows[0][QStringLiteral("LastChange")] = QStringLiteral("heute"); // written by design
+    EXPECT_EQ(Differences(before, after),
+              (QStringList{QStringLiteral("table Leer dropped"), QStringLiteral("Raum: new column Neu")}));
+
+    after = before;
+    after[QStringLiteral("Raum")].Columns.removeOne(QStringLiteral("Name"));
+    after[QStringLiteral("Raum")].Rows[0].remove(QStringLiteral("Name"));
+    EXPECT_EQ(Differences(before, after), QStringList{QStringLiteral("Raum: column Name dropped")});
+
+    after = before;
+    after[QStringLiteral("Raum")].Rows[0][QStringLiteral("Name")] = QStringLiteral("Küche");
+    EXPECT_EQ(Differences(before, after), QStringList{QStringLiteral("Raum row 1: Name=Bad -> Küche")});
 }
 
 class PageWalk : public TMainFixture {

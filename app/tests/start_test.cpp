@@ -17,6 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace app;
 
 namespace {
@@ -169,6 +175,72 @@ TEST_F(StartTest, SecondStartEndsSilentlyBeforeTheEnvironment)
     EXPECT_TRUE(Dialogs.Requests.isEmpty()) << (Dialogs.Requests.isEmpty() ? std::string() : Dialogs.Requests.first().Msg.toStdString());
     EXPECT_FALSE(QFileInfo::exists(Root.path() + QStringLiteral("/Temp/log")));
     EXPECT_TRUE(first.IsHeld());
+}
+
+TEST_F(StartTest, ALockThatCannotBeTakenIsToldAndEndsTheStart)
+{
+    CopyDatabases({QStringLiteral("VRUserClean.mdb"), QStringLiteral("RUZorov.mdb"), QStringLiteral("I18N.MDB"),
+                   QStringLiteral("Typologie.mdb")});
+    const QString lock = LockFolder + QStringLiteral("/Virelto.lock");
+    const QString other = Root.path() + QStringLiteral("/andere.txt");
+    const struct {
+        const char* Name;
+        std::function<bool()> Break;
+        const char* Says;
+    } cases[] = {
+        {"a pipe at the lock's name", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
+         "keine gewöhnliche Datei"},
+        {"a folder at the lock's name", [&] { return QDir().mkdir(lock); }, "Ordner"},
+        {"a hard link to another file", [&] {
+             QFile file(other);
+             return file.open(QIODevice::WriteOnly) && file.write("wertvoll\n") == 9 && (file.close(), true)
+                    && ::link(QFile::encodeName(other).constData(), QFile::encodeName(lock).constData()) == 0;
+         }, "harter Link"},
+        // The superuser writes anywhere, and only he can give a file to another account.
+        {"a folder that may not be written", [&] {
+             return ::geteuid() == 0 || QFile::setPermissions(LockFolder, QFile::ReadOwner | QFile::ExeOwner);
+         }, "nicht beschrieben werden"},
+        {"a file of another account", [&] {
+             QFile file(lock);
+             return ::geteuid() != 0
+                    || (file.open(QIODevice::WriteOnly) && ::chown(QFile::encodeName(lock).constData(), 4711, 4711) == 0);
+         }, "anderen Benutzerkonto"},
+        {"a lock folder that cannot be made", [&] {
+             LockFolder = Root.path() + QStringLiteral("/Datei/run");
+             QFile file(Root.path() + QStringLiteral("/Datei"));
+             return file.open(QIODevice::WriteOnly);
+         }, "kann nicht angelegt werden"},
+    };
+    const QString usualFolder = LockFolder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LockFolder = usualFolder;
+        ASSERT_TRUE(c.Break());
+        const bool asRoot = ::geteuid() == 0;
+        if (std::string(c.Name) == (asRoot ? "a folder that may not be written" : "a file of another account"))
+            continue;
+        Dialogs.Requests.clear();
+        const TStartResult result = Run();
+        EXPECT_FALSE(result.SecondInstance);
+        EXPECT_TRUE(result.LockFailed);
+        EXPECT_TRUE(result.Terminated);
+        EXPECT_FALSE(result.SplashShown);
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        const QString msg = Dialogs.Requests.first().Msg;
+        EXPECT_TRUE(msg.contains(LockFolder + QStringLiteral("/Virelto.lock"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.Says))) << msg.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Root.path() + QStringLiteral("/Temp/log")));
+        // Ended as the fixture ends a start, and put right for the next case.
+        InitClass().core::TApplicationBase::Finalize();
+        environment::ResetApplicationTerminated();
+        QFile::setPermissions(usualFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+    }
+    // The file behind the hard link was not cut to the lock's text.
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("wertvoll\n"));
 }
 
 TEST_F(StartTest, UnopenableDatabaseEndsTheStartWithAMessage)

@@ -130,6 +130,9 @@ TEST_F(XmlExchange, DialogsStartInTheDocumentsThenInTheLastFolderAndTheStatusBar
     Run("KVRExport");
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_FALSE(Form->StatusText().startsWith(QStringLiteral("XML-Datei gespeichert")));
+    // The box says what failed, not only that it did.
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("konnte nicht angelegt werden: ")))
+        << Dialogs.Requests[0].Msg.toStdString();
 }
 
 TEST_F(XmlExchange, VariantExportWritesTheCurrentBuildingOnly)

@@ -199,6 +199,54 @@ TEST_F(PlanerLink, ManyIdleConnectionsNeitherPileUpNorBreakThePlannersLogin)
     EXPECT_EQ(Link->WaitingConnections(), 0);
 }
 
+TEST_F(PlanerLink, APlannerThatHasBegunItsLoginIsNeverPushedOutByIdleConnections)
+{
+    TFakePlanner planner(Link->ListeningPort());
+    const QByteArray login = planner.Login(Link->Token());
+    planner.Send(login.left(20)); // then it waits, as a slow planner may
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == 1; }, 3000));
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 30; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+        ASSERT_TRUE(idle.back()->waitForConnected(3000));
+    }
+    const auto connected = [&] {
+        int n = 0;
+        for (const auto& s : idle)
+            n += s->state() == QAbstractSocket::ConnectedState;
+        return n;
+    };
+    // The idle ones push out each other, never the planner.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == companion::MaxWaitingConnections - 1; }, 3000));
+    EXPECT_EQ(Link->WaitingConnections(), companion::MaxWaitingConnections);
+    EXPECT_EQ(planner.ToProgram.state(), QAbstractSocket::ConnectedState);
+
+    planner.Send(login.mid(20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000));
+    planner.Send(Ready);
+    EXPECT_TRUE(planner.WaitForCommands(5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == 0; }, 3000));
+}
+
+TEST_F(PlanerLink, WhenEveryWaitingConnectionIsInItsLoginANewcomerIsRefused)
+{
+    std::vector<std::unique_ptr<TFakePlanner>> begun;
+    for (int i = 0; i < companion::MaxWaitingConnections; ++i) {
+        begun.push_back(std::make_unique<TFakePlanner>(Link->ListeningPort()));
+        begun.back()->Send("<KVR_CMD><login");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == companion::MaxWaitingConnections; }, 3000));
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+    ASSERT_TRUE(late.waitForConnected(3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return late.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(Link->LoginsBegun(), companion::MaxWaitingConnections);
+    for (const auto& planner : begun)
+        EXPECT_EQ(planner->ToProgram.state(), QAbstractSocket::ConnectedState);
+}
+
 TEST_F(PlanerLink, AConnectionWithoutItsLoginIsDroppedAfterAShortTime)
 {
     Link->SetLoginTimeout(200);

@@ -49,6 +49,43 @@ TEST(FileWriting, AFullDiskLeavesTheFormerFileAndSaysWhy)
     EXPECT_EQ(ReadAll(file), big);
 }
 
+TEST(FileReading, ReadsWhatTheFileHoldsWithinItsLimitAndSaysWhatFailed)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("klein.ini"));
+    ASSERT_TRUE(WriteWholeFile(small, "a=1"));
+    const QString full = dir.filePath(QStringLiteral("voll.ini"));
+    ASSERT_TRUE(WriteWholeFile(full, QByteArray(100000, 'x')));
+    const struct {
+        const char* Name;
+        QString File;
+        qint64 Limit;
+        bool Read;
+        QByteArray Bytes;
+        const char* Reason; // a part of the reason when refused
+        const char* NotInReason;
+    } cases[] = {
+        // A limit far beyond what the file holds sets nothing aside for it.
+        {"three bytes under a vast limit", small, qint64(1) << 50, true, "a=1", "", ""},
+        {"exactly the limit", full, 100000, true, QByteArray(100000, 'x'), "", ""},
+        {"one byte over the limit", full, 99999, false, {}, "größer als 99999 Bytes", ""},
+        // Opens as a plain file, but every read fails: said as a failed read, not as a size.
+        {"a read that fails", QStringLiteral("/proc/self/mem"), 1 << 20, false, {}, "nicht gelesen", "größer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray bytes("vorher");
+        QString reason;
+        EXPECT_EQ(ReadRegularFile(c.File, c.Limit, bytes, &reason), c.Read) << reason.toStdString();
+        EXPECT_EQ(bytes, c.Bytes);
+        if (!c.Read) {
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.Reason))) << reason.toStdString();
+            if (*c.NotInReason)
+                EXPECT_FALSE(reason.contains(QString::fromUtf8(c.NotInReason))) << reason.toStdString();
+        }
+    }
+}
+
 TEST(FileWriting, AMissingFolderIsSaidInWords)
 {
     QTemporaryDir dir;

@@ -16,10 +16,14 @@ using environment::TSqliteStatement;
 
 namespace {
 
-class SqliteRowsTest : public ::testing::Test {
+// Each case runs on SQLite's own interface and on Qt's (where the driver's SQLite would not be the
+// program's): both read and write alike.
+class SqliteRowsTest : public ::testing::TestWithParam<bool> {
 protected:
+    void TearDown() override { environment::ForcePlainQtSqlite(false); }
     void SetUp() override
     {
+        environment::ForcePlainQtSqlite(GetParam());
         const QString path = Dir.filePath(QStringLiteral("rows.db"));
         testdb::CreateDatabase(path, {
             "CREATE TABLE t (n INTEGER, f DOUBLE, s TEXT, b BLOB, d VARCHAR(10))",
@@ -38,7 +42,7 @@ protected:
     std::unique_ptr<environment::TDbConnection> Connection;
 };
 
-TEST_F(SqliteRowsTest, EveryColumnReadsAsQtsOwnQueryReadsIt)
+TEST_P(SqliteRowsTest, EveryColumnReadsAsQtsOwnQueryReadsIt)
 {
     const QString sql = QStringLiteral("select n, f, s, b, d, n + 1, s || 'a' from t order by rowid");
     QSqlQuery query(Connection->Database());
@@ -63,7 +67,7 @@ TEST_F(SqliteRowsTest, EveryColumnReadsAsQtsOwnQueryReadsIt)
     EXPECT_EQ(count, 5);
 }
 
-TEST_F(SqliteRowsTest, ValuesAreTheStoredOnes)
+TEST_P(SqliteRowsTest, ValuesAreTheStoredOnes)
 {
     TSqliteRows rows(Connection->Database(), QStringLiteral("select n, f, s, b, d from t order by rowid"));
     ASSERT_TRUE(rows.Next());
@@ -85,7 +89,7 @@ TEST_F(SqliteRowsTest, ValuesAreTheStoredOnes)
     EXPECT_FALSE(rows.Next());
 }
 
-TEST_F(SqliteRowsTest, FailuresRaiseWithTheStatement)
+TEST_P(SqliteRowsTest, FailuresRaiseWithTheStatement)
 {
     const QString missing = QStringLiteral("select x from nowhere");
     try {
@@ -104,7 +108,7 @@ TEST_F(SqliteRowsTest, FailuresRaiseWithTheStatement)
 }
 
 // Every kind of value is stored as Qt's driver stores it: the same storage class and the same bytes.
-TEST_F(SqliteRowsTest, AStatementBindsEveryValueAsQtsOwnQueryBindsIt)
+TEST_P(SqliteRowsTest, AStatementBindsEveryValueAsQtsOwnQueryBindsIt)
 {
     QSqlDatabase db = Connection->Database();
     QSqlQuery create(db);
@@ -208,7 +212,7 @@ TEST(SqliteStatementTexts, TextsAreStoredAsQtsOwnQueryStoresThemInEveryEncodingO
 
 // A statement run directly reads the rows of its text and joins the connection's write transaction:
 // its failure ends the write, and after it nothing more is written.
-TEST_F(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
+TEST_P(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
 {
     QSqlDatabase db = Connection->Database();
     {
@@ -248,7 +252,7 @@ TEST_F(SqliteRowsTest, AStatementReadsItsRowsAndFollowsTheWriteTransaction)
 
 // The typed reads answer what the safe conversions make of the value: numbers and Null taken as
 // SQLite holds them, texts and blobs the general way.
-TEST_F(SqliteRowsTest, TypedReadsAnswerAsTheSafeConversionsOfTheValue)
+TEST_P(SqliteRowsTest, TypedReadsAnswerAsTheSafeConversionsOfTheValue)
 {
     TSqliteRows literal(Connection->Database(),
                         QStringLiteral("select 42, 3.5, -3.5, 2147483648, -2147483648, 1e300, NULL, 'true', ' 17 ', "
@@ -310,7 +314,7 @@ TEST_F(SqliteRowsTest, TypedReadsAnswerAsTheSafeConversionsOfTheValue)
 
 // Numbers beyond the double range are stored as infinities; the typed reads give what the safe
 // conversions give them, the float read 0.
-TEST_F(SqliteRowsTest, InfiniteNumbersReadAsTheSafeConversionsGiveThem)
+TEST_P(SqliteRowsTest, InfiniteNumbersReadAsTheSafeConversionsGiveThem)
 {
     TSqliteRows rows(Connection->Database(), QStringLiteral("select 9e999, -9e999, 1e-320"));
     ASSERT_TRUE(rows.Next());
@@ -326,7 +330,7 @@ TEST_F(SqliteRowsTest, InfiniteNumbersReadAsTheSafeConversionsGiveThem)
 }
 
 // The join numbers of the project open: whole numbers and Null are taken, anything else is refused.
-TEST_F(SqliteRowsTest, WholeNumbersOrNullAreTakenAndOtherKindsRefused)
+TEST_P(SqliteRowsTest, WholeNumbersOrNullAreTakenAndOtherKindsRefused)
 {
     TSqliteRows rows(Connection->Database(), QStringLiteral("select -9223372036854775808, NULL, 2.0, '5', x'05', 7"));
     ASSERT_TRUE(rows.Next());
@@ -343,7 +347,7 @@ TEST_F(SqliteRowsTest, WholeNumbersOrNullAreTakenAndOtherKindsRefused)
 }
 
 // A statement with a parameter runs again for each value bound.
-TEST_F(SqliteRowsTest, RerunReadsTheRowsOfEachValue)
+TEST_P(SqliteRowsTest, RerunReadsTheRowsOfEachValue)
 {
     TSqliteRows rows(Connection->Database(), QStringLiteral("select n from t where rowid = ?1"));
     for (const auto& [rowId, n] : {std::pair<qint64, qlonglong>{5, 1}, {1, 42}, {4, 12}}) {
@@ -355,6 +359,27 @@ TEST_F(SqliteRowsTest, RerunReadsTheRowsOfEachValue)
     rows.Rerun(1, 77);
     EXPECT_FALSE(rows.Next()); // no such row
     EXPECT_THROW(rows.Rerun(2, 1), environment::EDatabaseError); // no such parameter
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SqliteRowsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "QtPlain" : "Direct"; });
+
+// The driver of this build runs the program's own SQLite: the direct path is taken, unless forced off.
+TEST(SqliteDirectUse, TakenWhereTheDriversSqliteIsTheProgramsAndNotWhenForcedOff)
+{
+    QTemporaryDir dir;
+    testdb::CreateDatabase(dir.filePath(QStringLiteral("d.db")), {"CREATE TABLE t (n INTEGER)"});
+    auto connection = environment::OpenJetDatabase(dir.filePath(QStringLiteral("d.db")), false);
+    ASSERT_TRUE(connection);
+    EXPECT_TRUE(environment::SqliteDirectUse(connection->Database()));
+    EXPECT_NE(environment::SqliteHandle(connection->Database()), nullptr);
+    environment::ForcePlainQtSqlite(true);
+    EXPECT_FALSE(environment::SqliteDirectUse(connection->Database()));
+    EXPECT_EQ(environment::SqliteHandle(connection->Database()), nullptr);
+    // The connection's own settings still go through the driver's library.
+    EXPECT_NE(environment::DriverSqlite(connection->Database()).GetAutocommit, nullptr);
+    EXPECT_FALSE(environment::TransactionActive(connection->Database()));
+    environment::ForcePlainQtSqlite(false);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "modPlant.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 using namespace mainwindow;
 using calc::TModelVirBuilding;
 using calc::TModelVirCircuit;
@@ -216,6 +219,40 @@ TEST_F(CalcCommands, ResultTabCalculatesOnlyWhatChangedOrWasNotCalculatedLast)
     EXPECT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_GT(Results->Shown.size(), afterFirst);
     EXPECT_EQ(QNReadInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), -1), 0);
+}
+
+TEST_F(CalcCommands, AWriteBackThatWasNotStoredLeavesTheBuildingMarkedForRecalculation)
+{
+    const struct {
+        const char* Command;
+        void (TVireltoMainForm::*Run)();
+    } cases[] = {
+        {"acCalcAll", &TVireltoMainForm::acCalcAllExecute},
+        {"acCalcCircuit", &TVireltoMainForm::acCalcCircuitExecute},
+    };
+    OpenVariant(1);
+    // The circuits' rows cannot be written: the whole write-back is rolled back.
+    QSqlQuery fault(calc::CurrentProject()->Database());
+    ASSERT_TRUE(fault.exec(QStringLiteral("create temp trigger NoCircuitWrites before update on main.Regelgruppe "
+                                          "begin select raise(abort, 'kein Platz'); end")))
+        << fault.lastError().text().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        Building()->SetRecalcNeeded(1);
+        Dialogs.Requests.clear();
+        (Form.get()->*c.Run)();
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the failed write-back is told";
+        EXPECT_EQ(Building()->RecalcNeeded(), 1);
+        EXPECT_EQ(Stored(QStringLiteral("select Neuberechnen from Gebaeude where UUID = '%1'")
+                             .arg(Building()->GetGuid().ToString()))
+                      .toInt(),
+                  -1);
+        EXPECT_FALSE(Form->IsCalculating());
+    }
+    // Once the rows can be written again, a calculation clears the mark.
+    ASSERT_TRUE(fault.exec(QStringLiteral("drop trigger NoCircuitWrites")));
+    Form->acCalcAllExecute();
+    EXPECT_EQ(Building()->RecalcNeeded(), 0);
 }
 
 TEST_F(CalcCommands, ResultTabWithTheRadiatorTableSelectedTellsOfAnError)

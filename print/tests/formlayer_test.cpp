@@ -331,6 +331,31 @@ TEST_F(FormLayerTest, AFormThatIsNoRegularFileIsNotRead)
     }
 }
 
+TEST_F(FormLayerTest, OverlongCellsOfAFormFileAreCutWhereTheyAreRead)
+{
+    // Every cell of a damaged form line is bounded as it is read: no cell holds the half megabyte.
+    const QString huge(500000, QLatin1Char('7'));
+    const QString file = Folder() + QStringLiteral("Lang.frm");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (int cell = 0; cell < 6; ++cell) {
+            QStringList parts(6, QStringLiteral("1"));
+            parts[cell] = huge;
+            out.write(parts.join(QLatin1Char('|')).toLatin1() + '\n');
+        }
+    }
+    TFormLayer layer;
+    ASSERT_TRUE(layer.Load(file));
+    ASSERT_EQ(layer.Lines.size(), 6);
+    for (const TFormLine& line : layer.Lines) {
+        EXPECT_LE(line.Befehl.size(), 15);
+        for (const QString* number : {&line.X, &line.Y, &line.X2, &line.Y2})
+            EXPECT_LE(number->size(), 20);
+        EXPECT_LE(line.Text.size(), 100);
+    }
+}
+
 TEST(FormScript, HugeNumbersOfAFormNeitherOverflowNorWrapAround)
 {
     TFormLayer layer;

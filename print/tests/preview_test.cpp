@@ -241,6 +241,29 @@ TEST_F(PreviewTest, NumbersOfADamagedDruckIniOutsideTheirRangeReadAsTheDefaults)
     EXPECT_EQ(Device.PaperCalls.back().Width, 2100);
 }
 
+TEST_F(PreviewTest, OverlongNamesOfADamagedDruckIniAreCutAndTheStatusNeverWidensTheWindow)
+{
+    WriteDruckIni(QString());
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    const int usualWidth = preview->minimumSizeHint().width();
+
+    const QString huge(100000, QLatin1Char('W'));
+    WriteDruckIni(QStringLiteral("[Formular Virelto]\nFontName=") + huge + QStringLiteral("\n"));
+    preview = PreviewCreate(QStringLiteral("Virelto"));
+    EXPECT_EQ(preview->UserFont, huge.left(MaxDruckIniText));
+    QLabel* status = Find<QLabel>(*preview, "StatusBar1_1");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().contains(preview->UserFont));
+    // The panel elides what does not fit: the window asks for no more room than with a short name.
+    EXPECT_EQ(preview->minimumSizeHint().width(), usualWidth);
+    EXPECT_LE(status->sizeHint().width(), 100 * status->fontMetrics().averageCharWidth());
+    preview->resize(900, 600);
+    preview->show();
+    QApplication::processEvents();
+    EXPECT_LE(preview->width(), 900);
+    Shot(*preview, QStringLiteral("preview_long_font_name"));
+}
+
 TEST_F(PreviewTest, PrintingHonoursPageRangeCopiesAndCollation)
 {
     const struct {
