@@ -268,7 +268,8 @@ void TfrHeizKreis::BuildFittingsPage()
 
     for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
         grid->setColumnCount(2);
-        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("kvs")});
+        // "K" with the index "vs" set low, then the word "Wert".
+        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("K\u1D65\u209B-") + Tx(1025, "Wert")});
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
         grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid == dbGridSondereinbauten, grid));
@@ -413,6 +414,7 @@ void TfrHeizKreis::AddFitting(bool heatMeter)
         return;
     environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neuen Sondereinbau\""));
     calc::AddSpecialFitting(*FCircuit, heatMeter);
+    environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Refresh DataSet"));
     LoadFittings();
     QTableWidget* grid = heatMeter ? dbGridSondereinbauten : dbGrOhneWMZ;
     if (grid->rowCount() > 0) {
