@@ -79,6 +79,7 @@ std::vector<TCurvePoint> LoadCurvePoints(const TModelVirCircuit& circuit, bool c
         }
     } catch (const environment::EDatabaseError& e) {
         LogFailure(QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien: ") + SqlFailureText(e));
+        points.clear();
     }
     return points;
 }
