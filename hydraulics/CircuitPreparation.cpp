@@ -23,27 +23,24 @@ namespace calc {
 
 namespace {
 
-struct TFittingKind
-{
-    QString Shown;
-    QString BaseName;
-    int Number = 0;
-};
-
-// The kinds of the base data; the shown name is the kind's text where the texts have one.
-std::vector<TFittingKind> FittingKinds()
+// The kinds of the base data, the heat meter's group first; the shown name is the kind's text.
+// The kind of the user's own has no text of its own: it shows "Benutzerdefiniert".
+std::vector<TFittingKind> LoadKinds()
 {
     std::vector<TFittingKind> kinds;
     if (!BaseDataAvailable())
         return kinds;
     try {
         const auto rows = environment::MemoisedRows(
-            BaseDataDatabase(), QStringLiteral("select SprachID, SName from SonderEinbKVWert Order By \"Index\""), {});
+            BaseDataDatabase(),
+            QStringLiteral("select SprachID, SName, WMZ from SonderEinbKVWert Order By WMZ <> 0 DESC, \"Index\""), {});
         for (const environment::TRow& row : *rows) {
             TFittingKind kind;
             kind.Number = environment::SafeVarToInt(row[0]);
             kind.BaseName = row[1].toString();
-            const QString text = kind.Number > 0 ? Txt(kind.Number) : QString();
+            kind.HeatMeter = environment::SafeVarToInt(row[2]) != 0;
+            const int textNumber = kind.Number == UserFittingKind ? UserFittingKindText : kind.Number;
+            const QString text = textNumber > 0 ? Txt(textNumber) : QString();
             kind.Shown = text.trimmed().isEmpty() ? kind.BaseName : text;
             kinds.push_back(kind);
         }
@@ -70,10 +67,14 @@ const TFittingKind* KindByNumber(const std::vector<TFittingKind>& kinds, int num
     return nullptr;
 }
 
-bool IsHeatMeterKind(int number)
+// The heat meters of older files by their numbers, and the kinds of the base data's heat-meter group.
+bool IsHeatMeterKind(const std::vector<TFittingKind>& kinds, int number)
 {
     static constexpr int heatMeters[] = {5921, 6227, 6231, 6232, 6233, 6234, 6235, 6236};
-    return std::find(std::begin(heatMeters), std::end(heatMeters), number) != std::end(heatMeters);
+    if (std::find(std::begin(heatMeters), std::end(heatMeters), number) != std::end(heatMeters))
+        return true;
+    const TFittingKind* kind = number == UserFittingKind ? nullptr : KindByNumber(kinds, number);
+    return kind && kind->HeatMeter;
 }
 
 // What an old row's kind name becomes: kind text and kv value.
@@ -126,7 +127,7 @@ bool ConvertFittings(TModelVirCircuit& circuit)
     if (rows.empty())
         return false;
 
-    const std::vector<TFittingKind> kinds = FittingKinds();
+    const std::vector<TFittingKind> kinds = LoadKinds();
     bool converted = false;
     for (TFittingRow& row : rows) {
         const TFittingRow before = row;
@@ -135,12 +136,18 @@ bool ConvertFittings(TModelVirCircuit& circuit)
             std::tie(row.Typ, row.KvWert) = ConvertedOldKind(row.Typ);
             converted = true;
         }
-        if (row.SprachId == 0)
+        // A number that names no kind of the base data (written by an older version whose kinds were
+        // numbered otherwise) is taken from the name, like a missing one: renaming the row after
+        // the text of that number would give it an unrelated name.
+        const bool storedHeatMeter = IsHeatMeterKind(kinds, row.SprachId);
+        const bool unknownNumber =
+            row.SprachId > 0 && row.SprachId != UserFittingKind && !kinds.empty() && !KindByNumber(kinds, row.SprachId);
+        if (row.SprachId == 0 || unknownNumber)
             row.SprachId = KindNumber(kinds, row.Typ.trimmed());
         if (row.SprachId > 0 && row.SprachId != UserFittingKind)
             if (const TFittingKind* kind = KindByNumber(kinds, row.SprachId); kind && kind->Shown != row.Typ)
                 row.Typ = kind->Shown;
-        if (IsHeatMeterKind(row.SprachId))
+        if (storedHeatMeter || IsHeatMeterKind(kinds, row.SprachId))
             row.Wmz = true;
         const bool changed = row.Typ != before.Typ || row.DeltaP != before.DeltaP || row.KvWert != before.KvWert ||
                              row.Wmz != before.Wmz || row.SprachId != before.SprachId;
@@ -174,16 +181,22 @@ bool ConvertFittings(TModelVirCircuit& circuit)
 
 } // namespace
 
-int FittingKindNumber(const QString& name)
+std::vector<TFittingKind> FittingKinds()
 {
-    return KindNumber(FittingKinds(), name);
+    return LoadKinds();
 }
 
-QStringList FittingKindNames()
+int FittingKindNumber(const QString& name)
+{
+    return KindNumber(LoadKinds(), name);
+}
+
+QStringList FittingKindNames(bool heatMeter)
 {
     QStringList names;
-    for (const TFittingKind& kind : FittingKinds())
-        names << kind.Shown;
+    for (const TFittingKind& kind : LoadKinds())
+        if (kind.HeatMeter == heatMeter)
+            names << kind.Shown;
     return names;
 }
 

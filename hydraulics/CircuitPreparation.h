@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace calc {
 
 class TModelVirCircuit;
@@ -18,14 +20,30 @@ bool PrepareCircuit(TModelVirCircuit& circuit);
 // Every circuit of the project; true when old fitting rows of any of them were converted.
 bool PrepareProjectCircuits(TModelVirProject& project);
 
+inline constexpr int UserFittingKind = 480;
+// The text the kind of the user's own is shown with ("Benutzerdefiniert").
+inline constexpr int UserFittingKindText = 5468;
+
+// A kind of special fitting of the base data: its name in the current language, its German name
+// and its number (the text number of its name; 480 for the kind of the user's own).
+struct TFittingKind
+{
+    QString Shown;
+    QString BaseName;
+    int Number = 0;
+    bool HeatMeter = false; // a part of the heat meter
+};
+
+// The fitting kinds of the base data, the heat meter's group first, each group in its order;
+// empty without base data.
+std::vector<TFittingKind> FittingKinds();
+
 // The number the fitting kinds of the base data give a kind name (the displayed or the base-data
 // name of a kind); 480 for a kind of the user's own.
 int FittingKindNumber(const QString& name);
 
-inline constexpr int UserFittingKind = 480;
-
-// The shown names of the fitting kinds of the base data, in their order (the pick list of the
-// fitting grids); empty without base data.
-QStringList FittingKindNames();
+// The shown names of the fitting kinds of one group of the base data, in their order (the pick
+// list of the heat-meter grid or of the other fittings' grid); empty without base data.
+QStringList FittingKindNames(bool heatMeter);
 
 } // namespace calc

@@ -110,7 +110,9 @@ void TFlowController::SelectTreeItem(QTreeWidgetItem* node)
 
     auto* parentObject = TreeNodeObject(node->parent()).Model;
     if (auto* circuit = object.As<TModelVirCircuit>()) {
-        TTabSheet* active = FForm.MainPageControl()->ActivePage();
+        // The result and renovation tabs stay the active page while they are hidden (a variant's
+        // results, then a circuit of a building that is none): only a variant's circuit keeps them.
+        TTabSheet* active = variant ? FForm.MainPageControl()->ActivePage() : nullptr;
         if (active == FForm.tabResults) {
             tab = FForm.tabResults;
             FForm.MainPageControlChange(nullptr);

@@ -8,8 +8,9 @@
 -- VentilDaten: presetting steps of thermostatic valve bodies (kv in m3/h at each step, "N" fully
 -- open, KvGrenz the kv limit of the valve); Prio 1 is a maker's first choice per connection size,
 -- Prio 2 the larger body.
--- SonderEinbKVWert: kv values of special fittings in a circuit. A row with AusnNr > 0 stands for a
--- device that is rated by a fixed pressure drop up to its largest volume flow Maxim.
+-- SonderEinbKVWert: the kinds of special fittings in a circuit with their kv values, in two groups
+-- (WMZ: the heat meter's parts, the other fittings). A row with AusnNr > 0 stands for a device that
+-- is rated by a fixed pressure drop up to its largest volume flow Maxim.
 
 CREATE TABLE HeizkoerperDaten (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -126,22 +127,31 @@ CREATE TABLE SonderEinbKVWert (
     Maxim DOUBLE DEFAULT 0,
     AusnNr INTEGER DEFAULT 0,
     SprachID INTEGER DEFAULT 0,
-    "Index" INTEGER DEFAULT 0
+    "Index" INTEGER DEFAULT 0,
+    WMZ BOOLEAN DEFAULT 0
 );
 CREATE INDEX SonderEinbKVWert_SprachID ON SonderEinbKVWert (SprachID);
 
-INSERT INTO SonderEinbKVWert (SName, KVWert, Minim, Maxim, AusnNr, SprachID, "Index") VALUES
-    ('Schmutzfänger DN 20', 6.3, 0, 0, 0, 1, 1),
-    ('Schmutzfänger DN 25', 10.5, 0, 0, 0, 2, 2),
-    ('Rückschlagventil DN 20', 4.0, 0, 0, 0, 3, 3),
-    ('Rückschlagventil DN 25', 7.5, 0, 0, 0, 4, 4),
-    ('Kugelhahn DN 20', 29.0, 0, 0, 0, 5, 5),
-    ('Strangregulierventil DN 20', 5.7, 0, 0, 0, 6, 6),
-    ('Dreiwegemischer DN 20', 6.3, 0, 0, 0, 7, 7),
-    ('Dreiwegemischer DN 25', 10.0, 0, 0, 0, 8, 8),
-    ('Wärmemengenzähler Qn 0,6', 1.2, 0, 0.6, 5, 9, 9),
-    ('Wärmemengenzähler Qn 1,5', 3.0, 0, 1.5, 5, 10, 10),
-    ('Wärmemengenzähler Qn 2,5', 5.0, 0, 2.5, 6, 11, 11),
-    ('Wasserzähler Qn 2,5', 5.0, 0, 2.5, 7, 12, 12),
-    ('Durchflussbegrenzer', 2.5, 0, 2.0, 8, 13, 13),
-    ('Sonstiger Einbau', 0, 0, 0, 0, 14, 14);
+-- SprachID is the text number of the kind's name (texts 5921 to 5924 and 9550 onwards); 480 is the
+-- kind of the user's own, offered in both groups. WMZ -1: the kind belongs to the heat meter.
+INSERT INTO SonderEinbKVWert (SName, KVWert, Minim, Maxim, AusnNr, SprachID, "Index", WMZ) VALUES
+    ('Wärmemengenzähler', 1.36, 0, 0, 0, 5921, 1, -1),
+    ('Wärmemengenzähler Qn 0,6', 1.2, 0, 0.6, 5, 9550, 2, -1),
+    ('Wärmemengenzähler Qn 1,5', 3.0, 0, 1.5, 5, 9551, 3, -1),
+    ('Wärmemengenzähler Qn 2,5', 5.0, 0, 2.5, 6, 9552, 4, -1),
+    ('Benutzerdefiniert', 0, 0, 0, 0, 480, 5, -1),
+    ('Filter', 5.0, 0, 0, 0, 5922, 6, 0),
+    ('Schmutzfänger DN 20', 6.3, 0, 0, 0, 9553, 7, 0),
+    ('Schmutzfänger DN 25', 10.5, 0, 0, 0, 9554, 8, 0),
+    ('Rückschlagventil', 4.0, 0, 0, 0, 5923, 9, 0),
+    ('Rückschlagventil DN 20', 4.0, 0, 0, 0, 9555, 10, 0),
+    ('Rückschlagventil DN 25', 7.5, 0, 0, 0, 9556, 11, 0),
+    ('Rückschlagklappe', 12.0, 0, 0, 0, 5924, 12, 0),
+    ('Kugelhahn DN 20', 29.0, 0, 0, 0, 9557, 13, 0),
+    ('Strangregulierventil DN 20', 5.7, 0, 0, 0, 9558, 14, 0),
+    ('Dreiwegemischer DN 20', 6.3, 0, 0, 0, 9559, 15, 0),
+    ('Dreiwegemischer DN 25', 10.0, 0, 0, 0, 9560, 16, 0),
+    ('Wasserzähler Qn 2,5', 5.0, 0, 2.5, 7, 9561, 17, 0),
+    ('Durchflussbegrenzer', 2.5, 0, 2.0, 8, 9562, 18, 0),
+    ('Sonstiger Einbau', 0, 0, 0, 0, 9563, 19, 0),
+    ('Benutzerdefiniert', 0, 0, 0, 0, 480, 20, 0);

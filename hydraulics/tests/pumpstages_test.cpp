@@ -210,13 +210,13 @@ TEST_F(PrepareCircuitTest, OldFittingRowsAreConvertedOnce)
     TModelVirCircuit* c = AddCircuit();
     const qint64 filter = AddFitting(c, QStringLiteral("Filter"), 12.5, 0.0, false, 0);
     const qint64 unknown = AddFitting(c, QStringLiteral("Sonstwas"), 3.0, 7.0, false, 0);
-    const qint64 current = AddFitting(c, QStringLiteral("Kugelhahn DN 20"), 0.0, 29.0, false, 5);
+    const qint64 current = AddFitting(c, QStringLiteral("Kugelhahn DN 20"), 0.0, 29.0, false, 9557);
 
     EXPECT_TRUE(PrepareCircuit(*c));
     EXPECT_EQ(Fitting(filter, "DeltaP").toDouble(), 0.0);
     EXPECT_EQ(Fitting(filter, "Typ").toString(), Txt(5922));
-    // no catalogued kind of that name: a kind of the user's own with the old row's kv
-    EXPECT_EQ(Fitting(filter, "SprachID").toInt(), UserFittingKind);
+    // the catalogued kind of that name with its kv value
+    EXPECT_EQ(Fitting(filter, "SprachID").toInt(), 5922);
     EXPECT_EQ(Fitting(filter, "KvWert").toDouble(), 5.0);
     EXPECT_EQ(Fitting(unknown, "Typ").toString(), Txt(5468));
     EXPECT_EQ(Fitting(unknown, "KvWert").toDouble(), 0.0);
@@ -235,7 +235,7 @@ TEST_F(PrepareCircuitTest, KindWithoutNumberGetsItsNumberAndCatalogueKv)
     TModelVirCircuit* c = AddCircuit();
     const qint64 row = AddFitting(c, QStringLiteral("Rückschlagventil DN 25"), 0.0, 1.0, false, 0);
     EXPECT_FALSE(PrepareCircuit(*c)); // nothing old: no notice
-    EXPECT_EQ(Fitting(row, "SprachID").toInt(), 4);
+    EXPECT_EQ(Fitting(row, "SprachID").toInt(), 9556);
     EXPECT_EQ(Fitting(row, "KvWert").toDouble(), 7.5);
 }
 
@@ -245,6 +245,42 @@ TEST_F(PrepareCircuitTest, HeatMeterKindsAreMarked)
     const qint64 row = AddFitting(c, QStringLiteral("WMZ"), 0.0, 1.36, false, 5921);
     PrepareCircuit(*c);
     EXPECT_NE(Fitting(row, "WMZ").toInt(), 0);
+}
+
+// A row keeps its name unless its number names a kind of the base data: a number of an earlier
+// numbering is taken from the name, never from the text of that number.
+TEST_F(PrepareCircuitTest, RowsAreRenamedOnlyAfterAKindOfTheBaseData)
+{
+    struct TCase
+    {
+        const char* Typ;
+        int SprachId;
+        bool Wmz;
+        const char* ExpectedTyp;
+        int ExpectedId;
+        double ExpectedKv;
+        bool ExpectedWmz;
+    };
+    const TCase cases[] = {
+        {"Rückschlagventil DN 20", 3, false, "Rückschlagventil DN 20", 9555, 4.0, false}, // earlier number
+        {"Wärmemengenzähler Qn 1,5", 10, true, "Wärmemengenzähler Qn 1,5", 9551, 3.0, true},
+        {"Ball valve", 9557, false, "Kugelhahn DN 20", 9557, 29.0, false}, // the kind's name in this language
+        {"Mein Ventil", UserFittingKind, false, "Mein Ventil", UserFittingKind, 2.2, false},
+        {"Gibt es nicht", 7, false, "Gibt es nicht", UserFittingKind, 2.2, false},
+        {"Wärmemengenzähler Qn 0,6", 9550, false, "Wärmemengenzähler Qn 0,6", 9550, 1.2, true}, // a heat meter's part
+    };
+    TModelVirCircuit* c = AddCircuit();
+    std::vector<qint64> rows;
+    for (const TCase& k : cases)
+        rows.push_back(AddFitting(c, QString::fromUtf8(k.Typ), 0.0, 2.2, k.Wmz, k.SprachId));
+    EXPECT_FALSE(PrepareCircuit(*c)) << "no row of the old form: no notice";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TCase& k = cases[i];
+        EXPECT_EQ(Fitting(rows[i], "Typ").toString(), QString::fromUtf8(k.ExpectedTyp)) << k.Typ;
+        EXPECT_EQ(Fitting(rows[i], "SprachID").toInt(), k.ExpectedId) << k.Typ;
+        EXPECT_DOUBLE_EQ(Fitting(rows[i], "KvWert").toDouble(), k.ExpectedKv) << k.Typ;
+        EXPECT_EQ(Fitting(rows[i], "WMZ").toInt() != 0, k.ExpectedWmz) << k.Typ;
+    }
 }
 
 TEST_F(PrepareCircuitTest, StageCountIsKeptWithinOneToEight)
@@ -287,7 +323,7 @@ TEST_F(PrepareCircuitTest, ManyRowsWithoutKindNumberAreConvertedInOneCommit)
     sqlite3_commit_hook(handle, nullptr, nullptr);
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 0 or DeltaP <> 0")).toInt(), 0);
-    EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 4 and KvWert = 7.5")).toInt(),
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Sondereinbauten where SprachID = 9556 and KvWert = 7.5")).toInt(),
               perCircuit);
 }
 

@@ -1,6 +1,7 @@
 #include "HydraulicsTestSupport.h"
 
 #include "ToolsCalc.h"
+#include "CircuitPreparation.h"
 
 #include <cmath>
 
@@ -163,8 +164,11 @@ TEST_F(ToolsCalcFittings, MissingOrBrokenBaseDataGivesZero)
 
 TEST_F(ToolsCalcFittings, ShippedFittingsHaveUsableValues)
 {
-    for (int id = 1; id <= 14; ++id)
-        EXPECT_GT(SpecialFittingKvValue(QString(), id, true, 0.3), 0.0) << id;
+    const std::vector<TFittingKind> kinds = FittingKinds();
+    ASSERT_FALSE(kinds.empty());
+    for (const TFittingKind& kind : kinds)
+        if (kind.Number != UserFittingKind)
+            EXPECT_GT(SpecialFittingKvValue(QString(), kind.Number, true, 0.3), 0.0) << kind.Number;
 }
 
 } // namespace

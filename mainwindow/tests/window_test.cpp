@@ -449,4 +449,34 @@ TEST_F(MainWizard, RenovationVariantsOfferResultsInsteadOfTheBuildingTab)
     EXPECT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isVisible());
 }
 
+// After a variant's results, a circuit of a building that is no variant shows its circuit page, not
+// the hidden result page that is still the active page.
+TEST_F(MainWizard, ACircuitOfTheOriginalAfterAVariantsResultsShowsItsOwnPage)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Ergebnis"), {{1}, {1}});
+    TRecordingPage*& circuitPage = InstallPage(TPageSlot::Circuit);
+    TRecordingPage*& resultPage = InstallPage(TPageSlot::Results);
+    StartForm();
+    Form->OpenProject(file);
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    TTreeNode* variantCircuit = static_cast<TTreeNode*>(Form->TreeFrame()->FindNode(building)->child(0));
+    TTreeNode* circuitNode = static_cast<TTreeNode*>(Form->TreeFrame()->FindNode(building)->child(1));
+    building->Sanierungsalternative = true;
+    ClickNode(variantCircuit);
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(Form->tabResults)).center());
+    ASSERT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+    ASSERT_NE(resultPage, nullptr);
+    const size_t resultsShown = resultPage->Shown.size();
+
+    building->Sanierungsalternative = false; // now the original's circuit
+    ClickNode(circuitNode);
+    EXPECT_EQ(ActiveTabName(), QStringLiteral("tabHeizKreis"));
+    EXPECT_FALSE(Form->tabResults->TabVisible());
+    ASSERT_NE(circuitPage, nullptr);
+    ASSERT_FALSE(circuitPage->Shown.empty());
+    EXPECT_EQ(circuitPage->Shown.back().Model, circuitNode->Model);
+    EXPECT_EQ(resultPage->Shown.size(), resultsShown) << "no result page for a building without results";
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -256,9 +257,13 @@ void TFrRaum::TranslateCaptions()
 
 bool TFrRaum::eventFilter(QObject* watched, QEvent* event)
 {
-    // The room type is chosen, never typed.
-    if (watched == ComboBoxRoomType && event->type() == QEvent::KeyPress)
-        return true;
+    // The room type is chosen, never typed: a key that types a character is dropped; Tab, the
+    // arrow keys and the other keys without a character still move and choose.
+    if (watched == ComboBoxRoomType && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return true;
+    }
     if (watched == EditVolume && event->type() == QEvent::Leave)
         EditVolumeMouseLeave();
     return QWidget::eventFilter(watched, event);
@@ -394,7 +399,8 @@ void TFrRaum::ComboBoxRoomTypeChange()
         if (type->Beheizt != FRoom->Beheizt) {
             FRoom->Beheizt = type->Beheizt;
             CheckBoxIsHeated->setChecked(type->Beheizt);
-            environment::SetNumEditReadOnly(EditHeatLoad, !type->Beheizt);
+            // A computed load is never typed: only a load entered by hand opens the field.
+            environment::SetNumEditReadOnly(EditHeatLoad, !(type->Beheizt && FRoom->ManuelleEingabeHL));
         }
     }
     if (!FRoom->ManuelleEingabeHL) {

@@ -9,6 +9,27 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace views_circuit {
+
+// While it lives, the circuit page's change handlers leave alone what the program writes into the
+// controls; afterwards they react as they did before.
+class TEditsIgnored {
+public:
+    explicit TEditsIgnored(bool& reactToEdits) : FReactToEdits(reactToEdits), FBefore(reactToEdits)
+    {
+        FReactToEdits = false;
+    }
+    ~TEditsIgnored() { FReactToEdits = FBefore; }
+    TEditsIgnored(const TEditsIgnored&) = delete;
+    TEditsIgnored& operator=(const TEditsIgnored&) = delete;
+
+private:
+    bool& FReactToEdits;
+    bool FBefore;
+};
+
+} // namespace views_circuit
+
 namespace views_circuit::circuitpage {
 
 // A picture of the program's images folder; an empty picture when the file is missing.

@@ -11,7 +11,7 @@
 #include "fraTreeView.h"
 
 #include "CalcEnvironment.h"
-#include "CalcSql.h"
+#include "CircuitCurve.h"
 #include "CircuitPreparation.h"
 #include "ToolsCalc.h"
 #include "modBuilding.h"
@@ -50,13 +50,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 using calc::TModelVirCircuit;
@@ -194,14 +194,14 @@ void TfrHeizKreis::BuildCircuitData()
     layout->addStretch(1);
 
     connect(EditMaxLength, &controls::TNumEdit::Changed, this, [this] {
-        if (!FLoaded || !FCircuit)
+        if (!FReactToEdits || !FCircuit)
             return;
         FCircuit->MaxLaenge = EditMaxLength->text().trimmed().isEmpty() ? 0 : qRound(EditMaxLength->Value());
         RecheckState(FCircuit);
         SaveCircuit();
     });
     connect(cbCircuitTemperatureControlled, &QCheckBox::toggled, this, [this](bool on) {
-        if (!FLoaded || !FCircuit)
+        if (!FReactToEdits || !FCircuit)
             return;
         FCircuit->IsTempControlled = on;
         SaveCircuit();
@@ -213,25 +213,11 @@ void TfrHeizKreis::BuildCircuitData()
     });
 }
 
-bool TfrHeizKreis::WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params)
-{
-    try {
-        calc::ExecSql(FCircuit->Project->Database(), sql, params);
-    } catch (const environment::EDatabaseError& e) {
-        LogError(failure + calc::SqlFailureText(e));
-        return false;
-    }
-    // Curve points and fittings are part of what the calculation reads.
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
-    return true;
-}
-
 void TfrHeizKreis::SaveCircuit(bool markBuilding)
 {
     if (!FCircuit)
         return;
-    FCircuit->Save(markBuilding && FLoaded);
+    FCircuit->Save(markBuilding && FReactToEdits);
     RecheckState(FCircuit);
 }
 
@@ -245,27 +231,31 @@ void TfrHeizKreis::RefreshSubtitle()
 
 void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
 {
-    FLoaded = false;
-    pcHeizkreis->setCurrentWidget(TabSheet1);
     if (!circuit) {
+        FReactToEdits = false; // a page without circuit takes no edits
+        pcHeizkreis->setCurrentWidget(TabSheet1);
         FCircuit = nullptr;
         hide();
         return;
     }
-    FCircuit = circuit;
-    // What older versions did to the rows on showing a circuit is part of the model now.
-    calc::PrepareCircuit(*circuit);
-    RefreshSubtitle();
-    EditMaxLength->SetValue(circuit->MaxLaenge);
-    cbCircuitTemperatureControlled->setChecked(circuit->IsTempControlled);
-    const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
-    pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(TabSheet4), variant);
-    pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
-    ShowPumpData();
-    LoadFittings();
-    ShowHeatMeterMode();
-    show();
-    FLoaded = true;
+    {
+        const TEditsIgnored quiet(FReactToEdits);
+        pcHeizkreis->setCurrentWidget(TabSheet1);
+        FCircuit = circuit;
+        // What older versions did to the rows on showing a circuit is part of the model now.
+        calc::PrepareCircuit(*circuit);
+        RefreshSubtitle();
+        EditMaxLength->SetValue(circuit->MaxLaenge);
+        cbCircuitTemperatureControlled->setChecked(circuit->IsTempControlled);
+        const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
+        pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(TabSheet4), variant);
+        pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
+        ShowPumpData();
+        LoadFittings();
+        ShowHeatMeterMode();
+        show();
+    }
+    FReactToEdits = true;
 }
 
 void TfrHeizKreis::SetActivePage(QWidget* page)
@@ -321,6 +311,7 @@ void TfrHeizKreis::BuildPumpPage()
     auto* data = new QSplitter(Qt::Horizontal);
     data->setObjectName(QStringLiteral("pnlPumpData"));
     auto* grid = new QGroupBox(QStringLiteral("Beschreibungen"));
+    vgPump = grid;
     grid->setObjectName(QStringLiteral("vgPump"));
     grid->setToolTip(QStringLiteral("Pumpen-Daten"));
     grid->setMinimumWidth(340);
@@ -369,6 +360,7 @@ void TfrHeizKreis::BuildPumpPage()
     form->addRow(QStringLiteral("Energie-Label-Bild"), imLabelPicture);
     data->addWidget(grid);
     auto* info = new QGroupBox(QStringLiteral("Info"));
+    vgPumpImage = info;
     info->setObjectName(QStringLiteral("vgPumpImage"));
     info->setToolTip(QStringLiteral("Weitere Informationen"));
     auto* infoLayout = new QFormLayout(info);
@@ -406,8 +398,7 @@ void TfrHeizKreis::BuildPumpPage()
 
 void TfrHeizKreis::ShowPumpData()
 {
-    const bool was = FLoaded;
-    FLoaded = false;
+    const TEditsIgnored quiet(FReactToEdits);
     TModelVirCircuit* c = FCircuit;
     cxRBPumpKatalog->setChecked(c->IsProduced);
     cxRBBenutzerdefiniert->setChecked(!c->IsProduced);
@@ -446,20 +437,36 @@ void TfrHeizKreis::ShowPumpData()
     cxRBPumpKatalog->setEnabled(!locked);
     cxRBBenutzerdefiniert->setEnabled(!locked);
     btnPumpSelect->setEnabled(c->IsProduced && !locked);
-    FLoaded = was;
+    FollowPumpPresence();
 }
 
 void TfrHeizKreis::EnablePumpChoice()
 {
-    // The renovation assistant's pump stays in the circuit until the assistant changes it.
-    const bool free = FCircuit && !FCircuit->PumpSetByRenovation;
+    // The renovation assistant's pump stays in the circuit until the assistant changes it; a
+    // circuit without a pump has none to choose.
+    const bool free = FCircuit && !FCircuit->PumpSetByRenovation && FCircuit->HasPump;
     for (QWidget* w : std::initializer_list<QWidget*>{cxRBPumpKatalog, cxRBBenutzerdefiniert, btnPumpSelect})
         w->setEnabled(free);
 }
 
+void TfrHeizKreis::FollowPumpPresence()
+{
+    if (!FCircuit)
+        return;
+    const bool pump = FCircuit->HasPump;
+    const bool free = pump && !FCircuit->PumpSetByRenovation;
+    cxRBPumpKatalog->setEnabled(free);
+    cxRBBenutzerdefiniert->setEnabled(free);
+    btnPumpSelect->setEnabled(free && cxRBPumpKatalog->isChecked());
+    btnTabKennlinie->setEnabled(pump && !cxRBPumpKatalog->isChecked());
+    btnPumpBildLoad->setEnabled(pump);
+    vgPump->setEnabled(pump);
+    vgPumpImage->setEnabled(pump);
+}
+
 void TfrHeizKreis::PumpSourceClicked(bool catalogue)
 {
-    if (!FLoaded)
+    if (!FReactToEdits)
         return;
     if (!FCircuit) {
         environment::Log().Write(4, environment::lkInfo, QStringLiteral("TfrHeizKreis.rbClick: self.circuit = nil"));
@@ -531,9 +538,7 @@ void TfrHeizKreis::ApplyCatalogPump(bool catalogue)
         c->CountSteps = 2;
         c->ImageName.clear();
         SaveCircuit(true);
-        WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
-                  QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
-                  {{"UUID", calc::SqlGuid(c->GetGuid())}});
+        calc::DeleteCurvePoints(*c);
         LoadCurve();
     }
     btnPumpBildLoad->setVisible(!c->IsProduced);
@@ -546,33 +551,13 @@ void TfrHeizKreis::CopyCatalogPumpCurve()
     auto* record = dynamic_cast<catalog::TModelCatalogPumpTechData*>(FChosenPump->GetTechDataList()->GetItem(0));
     if (!record || !record->HasCharacteristicCurve())
         return;
-    const QVariant guid = calc::SqlGuid(FCircuit->GetGuid());
-    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
-                   QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"), {{"UUID", guid}}))
-        return;
+    std::vector<calc::TCataloguePoint> stored;
     catalog::TModelCatalogPumpCharacteristicCurveList* points = record->GetCharacteristicCurve();
-    for (int i = 0; i < points->Count(); ++i) {
-        const catalog::TModelCatalogPumpCharacteristicCurve* point = points->GetItem(i);
-        if (!point || point->Stage < 1 || point->Stage > 8)
-            continue;
-        // One row per point: its stage holds the head, every other stage "no point" (a 0 there would
-        // be read as a point at no head).
-        const QString sql = QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
-                                           "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, :Flow, %1)")
-                                .arg([&point] {
-                                    QStringList heads;
-                                    for (int stage = 1; stage <= 8; ++stage)
-                                        heads << (stage == point->Stage ? QStringLiteral(":Head") : QStringLiteral("-0.001"));
-                                    return heads.join(QStringLiteral(", "));
-                                }());
-        if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie."), sql,
-                       {{"UUID", guid},
-                        {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)},
-                        {"Flow", point->Flow},
-                        {"Head", point->Head}}))
-            return;
-    }
-    LoadCurve();
+    for (int i = 0; i < points->Count(); ++i)
+        if (const catalog::TModelCatalogPumpCharacteristicCurve* point = points->GetItem(i))
+            stored.push_back({point->Stage, point->Flow, point->Head});
+    if (calc::ReplaceCurveByCataloguePoints(*FCircuit, stored))
+        LoadCurve();
 }
 
 void TfrHeizKreis::ShowStoredPicture(const QString& name, QLabel* holder)
@@ -584,17 +569,9 @@ void TfrHeizKreis::ShowStoredPicture(const QString& name, QLabel* holder)
     const QString extension = dot < 0 ? QString() : trimmed.mid(dot + 1);
     if (base.isEmpty() || extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
         return;
-    try {
-        QSqlQuery q = calc::ExecSql(calc::BaseDataDatabase(),
-                                    QStringLiteral("SELECT Bild FROM Bilder WHERE BildName = :Name AND BildTyp = :Typ"),
-                                    {{"Name", base}, {"Typ", extension}});
-        QPixmap picture;
-        if (q.next() && picture.loadFromData(q.value(0).toByteArray(), "JPG"))
-            holder->setPixmap(picture.scaled(holder->width(), holder->height(), Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation));
-    } catch (const environment::EDatabaseError&) {
-        // A missing picture table leaves the picture empty.
-    }
+    QPixmap picture;
+    if (picture.loadFromData(calc::StoredPicture(base, extension), "JPG"))
+        holder->setPixmap(picture.scaled(holder->width(), holder->height(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TfrHeizKreis::ShowPictureFile(const QString& path, QLabel* holder)
@@ -627,7 +604,7 @@ void TfrHeizKreis::btnPumpBildLoadClick()
 
 void TfrHeizKreis::PumpDataChanged(QObject* sender)
 {
-    if (!FLoaded || !FCircuit)
+    if (!FReactToEdits || !FCircuit)
         return;
     TModelVirCircuit* c = FCircuit;
     if (sender == vgPumpName) {
@@ -646,6 +623,7 @@ void TfrHeizKreis::PumpDataChanged(QObject* sender)
         c->Nennweite = vgPumpNennweite->text();
     } else if (sender == vgPumpLabel) {
         c->EnergieLabel = vgPumpLabel->currentText();
+        ShowStoredPicture(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg"), imLabelPicture);
     }
     SaveCircuit(false);
 }

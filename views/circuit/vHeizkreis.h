@@ -6,12 +6,10 @@
 
 #include "FramePage.h"
 
-#include "CalcSql.h"
-
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -66,13 +64,13 @@ private:
     void BuildCurvePage();
     void BuildFittingsPage();
     void SaveCircuit(bool markBuilding = true);
-    /// Runs a statement that changes the circuit's curve or fitting rows and marks the building;
-    /// false (logged with the failure text) when it fails.
-    bool WriteRows(const QString& failure, const QString& sql, std::initializer_list<calc::TSqlParam> params);
 
     void ShowPumpData();
-    /// The pump choice controls, disabled while the circuit holds the renovation assistant's pump.
+    /// The pump choice controls, disabled while the circuit holds the renovation assistant's pump
+    /// or has no pump.
     void EnablePumpChoice();
+    /// Without a pump the pump page's choice, its own-picture button and both grids are disabled.
+    void FollowPumpPresence();
     void PumpDataChanged(QObject* sender);
     /// True: takes the chosen catalogue pump over (data, picture and curve); false: resets the
     /// circuit to a pump of the user's own without points.
@@ -116,13 +114,17 @@ private:
 
     mainwindow::TVireltoMainForm* FForm;
     calc::TModelVirCircuit* FCircuit = nullptr;
-    bool FLoaded = false;
+    // Off while the page writes a circuit into its controls: the change handlers react to the
+    // user's edits only (see TEditsIgnored).
+    bool FReactToEdits = false;
 
     QLabel* lbSubTitle = nullptr;
     controls::TNumEdit* EditMaxLength = nullptr;
     QCheckBox* cbCircuitTemperatureControlled = nullptr;
     QPushButton* btNewCircuit = nullptr;
 
+    QWidget* vgPump = nullptr;
+    QWidget* vgPumpImage = nullptr;
     QLineEdit* vgPumpName = nullptr;
     QComboBox* vgPumpHersteller = nullptr;
     QComboBox* vgPumpTyp = nullptr;

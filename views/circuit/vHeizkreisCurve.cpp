@@ -11,7 +11,7 @@
 #include "fraTreeView.h"
 
 #include "CalcEnvironment.h"
-#include "CalcSql.h"
+#include "CircuitCurve.h"
 #include "CircuitPreparation.h"
 #include "ToolsCalc.h"
 #include "modBuilding.h"
@@ -36,7 +36,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -149,8 +148,7 @@ void TfrHeizKreis::LoadCurve()
 {
     if (!FCircuit)
         return;
-    const bool was = FLoaded;
-    FLoaded = false;
+    const TEditsIgnored quiet(FReactToEdits);
     const bool controlled = FCircuit->IsPumpControlled;
     const int stages = controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
     QStringList titles{Tx(6196, "Volumenstrom") + QStringLiteral(" [m³/h]")};
@@ -171,30 +169,16 @@ void TfrHeizKreis::LoadCurve()
     dbGrKenn->setColumnCount(stages + 1);
     dbGrKenn->setHorizontalHeaderLabels(titles);
     FCurveRows.clear();
-    try {
-        QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
-                                    QStringLiteral("SELECT rowid, Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, "
-                                                   "Stufe6, Stufe7, Stufe8 FROM Kennlinien WHERE CircuitUUID = :UUID "
-                                                   "AND (Fest <> 0) = :Fest ORDER BY rowid"),
-                                    {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}, {"Fest", controlled ? 1 : 0}});
-        std::vector<std::array<double, 9>> rows;
-        while (q.next()) {
-            FCurveRows.push_back(q.value(0).toLongLong());
-            std::array<double, 9> values{};
-            for (int i = 0; i < 9; ++i)
-                values[size_t(i)] = environment::SafeVarToFloat(q.value(i + 1));
-            rows.push_back(values);
+    const std::vector<calc::TCurvePoint> points = calc::LoadCurvePoints(*FCircuit, controlled);
+    dbGrKenn->setRowCount(int(points.size()));
+    for (int r = 0; r < int(points.size()); ++r) {
+        FCurveRows.push_back(points[size_t(r)].Id);
+        for (int column = 0; column <= stages; ++column) {
+            const int field = CurveField(column);
+            auto* item = new QTableWidgetItem(CellText(points[size_t(r)].Values[size_t(field)]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            dbGrKenn->setItem(r, column, item);
         }
-        dbGrKenn->setRowCount(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r)
-            for (int column = 0; column <= stages; ++column) {
-                const int field = CurveField(column);
-                auto* item = new QTableWidgetItem(CellText(rows[size_t(r)][size_t(field)]));
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                dbGrKenn->setItem(r, column, item);
-            }
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
     }
     dbGrKenn->resizeColumnsToContents();
     for (const bool catalogue = FCircuit->IsProduced; QPushButton* b : {btnIns, btnDel, btnDelAll, btnSort})
@@ -202,7 +186,6 @@ void TfrHeizKreis::LoadCurve()
     btnSort->setVisible(!controlled);
     dbGrKenn->setEditTriggers(FCircuit->IsProduced ? QAbstractItemView::NoEditTriggers
                                                    : QAbstractItemView::AllEditTriggers);
-    FLoaded = was;
     DrawChart();
 }
 
@@ -250,7 +233,7 @@ void TfrHeizKreis::DrawChart()
 
 void TfrHeizKreis::CurveCellChanged(int row, int column)
 {
-    if (!FLoaded || !FCircuit || row < 0 || row >= int(FCurveRows.size()))
+    if (!FReactToEdits || !FCircuit || row < 0 || row >= int(FCurveRows.size()))
         return;
     QTableWidgetItem* item = dbGrKenn->item(row, column);
     bool ok = false;
@@ -259,23 +242,10 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
         LoadCurve(); // a text that is no number is not taken
         return;
     }
-    const int field = CurveField(column);
-    // The column is one of nine constants of the code.
-    const QString columnName = field == 0 ? QStringLiteral("Volumenstrom") : QStringLiteral("Stufe%1").arg(field);
-    double before = value;
-    try {
-        QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
-                                    QStringLiteral("SELECT %1 FROM Kennlinien WHERE rowid = :Id").arg(columnName),
-                                    {{"Id", FCurveRows[size_t(row)]}});
-        if (q.next())
-            before = environment::SafeVarToFloat(q.value(0));
-    } catch (const environment::EDatabaseError&) {
-        // The update below reports the failure.
-    }
-    if (!WriteRows(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: "), QStringLiteral("UPDATE Kennlinien SET %1 = :Value WHERE rowid = :Id").arg(columnName),
-                      {{"Value", value}, {"Id", FCurveRows[size_t(row)]}}))
+    bool changed = false;
+    if (!calc::StoreCurveValue(*FCircuit, FCurveRows[size_t(row)], CurveField(column), value, changed))
         return;
-    if (before != value)
+    if (changed)
         MarkCurveModified();
     DrawChart();
 }
@@ -285,12 +255,7 @@ void TfrHeizKreis::AddCurvePoint()
     if (!FCircuit || FCircuit->IsProduced)
         return;
     environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neue Wert\""));
-    // New points hold no head yet: every stage column starts as "no point".
-    if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie: "),
-                   QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, "
-                                  "Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, 0, -0.001, -0.001, "
-                                  "-0.001, -0.001, -0.001, -0.001, -0.001, -0.001)"),
-                   {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}, {"Fest", calc::SqlBool(FCircuit->IsPumpControlled)}}))
+    if (!calc::AddCurvePoint(*FCircuit))
         return;
     LoadCurve();
     dbGrKenn->setCurrentCell(dbGrKenn->rowCount() - 1, 0);
@@ -305,8 +270,7 @@ void TfrHeizKreis::DeleteCurvePoint()
         row = 0;
     if (row < 0 || row >= int(FCurveRows.size()))
         return;
-    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "), QStringLiteral("DELETE FROM Kennlinien WHERE rowid = :Id"),
-                      {{"Id", FCurveRows[size_t(row)]}}))
+    if (!calc::DeleteCurvePoint(*FCircuit, FCurveRows[size_t(row)]))
         return;
     MarkCurveModified();
     LoadCurve();
@@ -316,8 +280,7 @@ void TfrHeizKreis::DeleteAllCurvePoints()
 {
     if (!FCircuit || FCircuit->IsProduced)
         return;
-    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "), QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
-                      {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}}))
+    if (!calc::DeleteCurvePoints(*FCircuit))
         return;
     LoadCurve();
     StoreCurveName(Tx(5793, "Neue Kennlinie"));
@@ -332,9 +295,7 @@ void TfrHeizKreis::StoreCurveName(const QString& name)
     FCircuit->PumpName = name;
     // The circuit's save writes its pump data into its name record.
     SaveCircuit(false);
-    if (!WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle KennlinieName: "),
-                   QStringLiteral("UPDATE KennlinienNamen SET Modif = 0 WHERE CircuitUUID = :UUID"),
-                   {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}}))
+    if (!calc::ClearCurveNameModified(*FCircuit))
         return;
     DrawChart();
 }
@@ -343,27 +304,13 @@ void TfrHeizKreis::MarkCurveModified()
 {
     if (!FCircuit)
         return;
-    const QSqlDatabase db = FCircuit->Project->Database();
-    try {
-        QSqlQuery q = calc::ExecSql(db,
-                                    QStringLiteral("SELECT Modif FROM KennlinienNamen WHERE CircuitUUID = :UUID AND "
-                                                   "KennName = :Name AND (Fest <> 0) = :Fest"),
-                                    {{"UUID", calc::SqlGuid(FCircuit->GetGuid())},
-                                     {"Name", FCircuit->PumpName},
-                                     {"Fest", FCircuit->IsPumpControlled ? 1 : 0}});
-        if (!q.next() || environment::SafeVarToBool(q.value(0)))
-            return;
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + calc::SqlFailureText(e));
+    if (!calc::CurveNameUnmarked(*FCircuit))
         return;
-    }
     // The pump takes the marked name too, since the circuit's save keeps the record's name equal
     // to its pump's; the next change then finds the record marked and leaves the name alone.
     FCircuit->PumpName += QStringLiteral("(mod)");
     SaveCircuit(false);
-    WriteRows(QStringLiteral("Fehler beim Speichern in der Tabelle KennlinieName: "),
-              QStringLiteral("UPDATE KennlinienNamen SET Modif = 1 WHERE CircuitUUID = :UUID"),
-              {{"UUID", calc::SqlGuid(FCircuit->GetGuid())}});
+    calc::MarkCurveNameModified(*FCircuit);
 }
 
 void TfrHeizKreis::btnSpeichClick()
@@ -376,140 +323,21 @@ void TfrHeizKreis::btnSpeichClick()
                                  Tx(5792, "Die Kennlinie hat noch keine Punkte und kann nicht gespeichert werden."));
         return;
     }
-    const QSqlDatabase user = calc::UserDataDatabase();
-    const QString name = ShowPumpCurveDialog(TCurveDialogMode::Save, c->IsPumpControlled, user).trimmed();
+    const QString name = ShowPumpCurveDialog(TCurveDialogMode::Save, c->IsPumpControlled, calc::UserDataDatabase()).trimmed();
     if (name.isEmpty())
         return;
-    int nameId = OverwrittenCurveNumber();
-    try {
-        if (nameId == 0) {
-            QSqlQuery q = calc::ExecSql(
-                user,
-                QStringLiteral("INSERT INTO KennlinienNamen (KennName, Fest, HerstellerID, HerstellerName, EnergieLabel, "
-                               "Nennweite, MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName) VALUES (:Name, "
-                               ":Fest, :HerstellerID, :HerstellerName, :EnergieLabel, :Nennweite, :MaxVolumenstrom, "
-                               ":MinFoerdehoehe, :MaxFoerdehoehe, :ImageName)"),
-                {{"Name", name},
-                 {"Fest", calc::SqlBool(c->IsPumpControlled)},
-                 {"HerstellerID", c->HerstellerID},
-                 {"HerstellerName", c->HerstellerName},
-                 {"EnergieLabel", c->EnergieLabel},
-                 {"Nennweite", c->Nennweite},
-                 {"MaxVolumenstrom", c->MaxVolumenstrom},
-                 {"MinFoerdehoehe", c->MinFoerdehoehe},
-                 {"MaxFoerdehoehe", c->MaxFoerdehoehe},
-                 {"ImageName", c->ImageName}});
-            q.finish();
-            QSqlQuery id = calc::ExecSql(user,
-                                         QStringLiteral("SELECT Max(NameID) FROM KennlinienNamen WHERE KennName = :Name AND "
-                                                        "(Fest <> 0) = :Fest"),
-                                         {{"Name", name}, {"Fest", c->IsPumpControlled ? 1 : 0}});
-            nameId = id.next() ? id.value(0).toInt() : 0;
-        }
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Speichern in der Tabelle KennlinienName: ") + calc::SqlFailureText(e));
+    if (!calc::SaveNamedCurve(*c, name, OverwrittenCurveNumber()))
         return;
-    }
-    try {
-        QSqlQuery points = calc::ExecSql(c->Project->Database(),
-                                         QStringLiteral("SELECT Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, Stufe6, "
-                                                        "Stufe7, Stufe8 FROM Kennlinien WHERE CircuitUUID = :UUID AND "
-                                                        "(Fest <> 0) = :Fest ORDER BY rowid"),
-                                         {{"UUID", calc::SqlGuid(c->GetGuid())}, {"Fest", c->IsPumpControlled ? 1 : 0}});
-        int number = 0;
-        while (points.next()) {
-            ++number;
-            calc::ExecSql(user,
-                          QStringLiteral("INSERT INTO Kennlinien (NameID, KennId, Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, "
-                                         "Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:NameID, :KennId, :Flow, :S1, :S2, :S3, "
-                                         ":S4, :S5, :S6, :S7, :S8)"),
-                          {{"NameID", nameId},
-                           {"KennId", number},
-                           {"Flow", points.value(0)},
-                           {"S1", points.value(1)},
-                           {"S2", points.value(2)},
-                           {"S3", points.value(3)},
-                           {"S4", points.value(4)},
-                           {"S5", points.value(5)},
-                           {"S6", points.value(6)},
-                           {"S7", points.value(7)},
-                           {"S8", points.value(8)}});
-        }
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
-        return;
-    }
     StoreCurveName(name);
     ReloadUserPumps();
 }
 
 bool TfrHeizKreis::LoadNamedCurve(const QString& name)
 {
-    TModelVirCircuit* c = FCircuit;
-    const QVariant fest = c->IsPumpControlled ? 1 : 0;
-    // The curves of the base data first, then the user's own.
-    const std::pair<QSqlDatabase, QString> sources[] = {
-        {calc::BaseDataDatabase(), QStringLiteral("KennlinienFest")},
-        {calc::UserDataDatabase(), QStringLiteral("Kennlinien")},
-    };
-    for (const auto& [db, points] : sources) {
-        int nameId = 0;
-        try {
-            // The table names are the two constants above.
-            QSqlQuery q = calc::ExecSql(db,
-                                        QStringLiteral("SELECT NameID FROM %1 WHERE KennName = :Name AND (Fest <> 0) = :Fest")
-                                            .arg(points + QStringLiteral("Namen")),
-                                        {{"Name", name}, {"Fest", fest}});
-            if (q.next())
-                nameId = q.value(0).toInt();
-        } catch (const environment::EDatabaseError&) {
-            continue; // a database without named curves has none of this name
-        }
-        if (nameId == 0)
-            continue;
-        try {
-            QSqlQuery source = calc::ExecSql(db,
-                                             QStringLiteral("SELECT Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, Stufe5, "
-                                                            "Stufe6, Stufe7, Stufe8 FROM %1 WHERE NameID = :Id ORDER BY KennId")
-                                                 .arg(points),
-                                             {{"Id", nameId}});
-            std::vector<std::array<QVariant, 9>> rows;
-            while (source.next()) {
-                std::array<QVariant, 9> row;
-                for (int i = 0; i < 9; ++i)
-                    row[size_t(i)] = source.value(i);
-                rows.push_back(row);
-            }
-            if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: "),
-                           QStringLiteral("DELETE FROM Kennlinien WHERE CircuitUUID = :UUID"),
-                           {{"UUID", calc::SqlGuid(c->GetGuid())}}))
-                return false;
-            for (const auto& row : rows)
-                calc::ExecSql(c->Project->Database(),
-                              QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, "
-                                             "Stufe3, Stufe4, Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, :Flow, "
-                                             ":S1, :S2, :S3, :S4, :S5, :S6, :S7, :S8)"),
-                              {{"UUID", calc::SqlGuid(c->GetGuid())},
-                               {"Fest", calc::SqlBool(c->IsPumpControlled)},
-                               {"Flow", row[0]},
-                               {"S1", row[1]},
-                               {"S2", row[2]},
-                               {"S3", row[3]},
-                               {"S4", row[4]},
-                               {"S5", row[5]},
-                               {"S6", row[6]},
-                               {"S7", row[7]},
-                               {"S8", row[8]}});
-        } catch (const environment::EDatabaseError& e) {
-            LogError(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie. ") + calc::SqlFailureText(e));
-            LoadCurve();
-            return false;
-        }
+    const calc::TNamedCurveCopy copy = calc::CopyNamedCurve(*FCircuit, name);
+    if (copy != calc::TNamedCurveCopy::NotFound)
         LoadCurve();
-        return true;
-    }
-    environment::Log().Write(2, environment::lkError, QStringLiteral("Ausgewählter Pumpenname wurde nicht gefunden."));
-    return false;
+    return copy == calc::TNamedCurveCopy::Copied;
 }
 
 void TfrHeizKreis::btnLadClick()
@@ -545,61 +373,8 @@ void TfrHeizKreis::btnSortClick()
     TModelVirCircuit* c = FCircuit;
     if (!c || c->IsPumpControlled)
         return;
-    const int stages = std::clamp(c->CountSteps, 1, 8);
-    QSqlDatabase db = c->Project->Database();
-    const QVariant guid = calc::SqlGuid(c->GetGuid());
-    auto fail = [&db](const QString& text) {
-        db.rollback();
-        LogError(text);
-        LogError(QStringLiteral("Spalten konnten nicht richtig sortiert werden."));
-    };
-    if (!db.transaction()) {
-        LogError(QStringLiteral("Spalten konnten nicht richtig sortiert werden."));
+    if (!calc::SortCurveStages(*c))
         return;
-    }
-    std::vector<std::pair<double, int>> maxima; // (largest head, stage)
-    try {
-        QSqlQuery q = calc::ExecSql(db,
-                                    QStringLiteral("SELECT Max(Stufe1), Max(Stufe2), Max(Stufe3), Max(Stufe4), Max(Stufe5), "
-                                                   "Max(Stufe6), Max(Stufe7), Max(Stufe8) FROM Kennlinien WHERE "
-                                                   "CircuitUUID = :UUID AND Fest = 0"),
-                                    {{"UUID", guid}});
-        if (!q.next())
-            throw environment::EDatabaseError(QStringLiteral("keine Punkte"));
-        for (int stage = 1; stage <= stages; ++stage) {
-            // A stage without any stored head cannot be placed.
-            if (q.value(stage - 1).isNull())
-                throw environment::EDatabaseError(QStringLiteral("Stufe%1 ohne Wert").arg(stage));
-            maxima.emplace_back(q.value(stage - 1).toDouble(), stage);
-        }
-    } catch (const environment::EDatabaseError& e) {
-        fail(QStringLiteral("Fehler beim Öffnen in der Tabelle Kennlinie: ") + calc::SqlFailureText(e));
-        return;
-    }
-    // Largest head first; equal ones keep their order.
-    std::stable_sort(maxima.begin(), maxima.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QStringList assignments;
-    for (int p = 1; p <= stages; ++p)
-        if (maxima[size_t(p - 1)].second != p)
-            assignments << QStringLiteral("Stufe%1 = Stufe%2").arg(p).arg(maxima[size_t(p - 1)].second);
-    if (!assignments.isEmpty()) {
-        try {
-            // One statement moves every column at once: its right sides read the row as it was.
-            calc::ExecSql(db,
-                          QStringLiteral("UPDATE Kennlinien SET %1 WHERE CircuitUUID = :UUID AND Fest = 0")
-                              .arg(assignments.join(QStringLiteral(", "))),
-                          {{"UUID", guid}});
-        } catch (const environment::EDatabaseError& e) {
-            fail(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
-            return;
-        }
-    }
-    if (!db.commit()) {
-        fail(QStringLiteral("Fehler beim Editieren in der Tabelle Kennlinien"));
-        return;
-    }
-    if (c->Building)
-        c->Building->SetRecalcNeeded(1);
     const int row = dbGrKenn->currentRow();
     LoadCurve();
     if (row >= 0 && row < dbGrKenn->rowCount())

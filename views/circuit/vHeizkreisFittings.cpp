@@ -11,8 +11,8 @@
 #include "fraTreeView.h"
 
 #include "CalcEnvironment.h"
-#include "CalcSql.h"
 #include "CircuitPreparation.h"
+#include "SpecialFittings.h"
 #include "ToolsCalc.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -44,7 +44,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -62,28 +61,44 @@ using circuitpage::Button;
 using circuitpage::Grid;
 using circuitpage::ImagesPicture;
 
-// The kind column offers the kinds of the base data; a kind of the user's own may still be typed.
+// Item data of a fitting row: the row's id on the kind cell, the kind's number on both cells.
+constexpr int RowIdRole = Qt::UserRole;
+constexpr int KindNumberRole = Qt::UserRole + 1;
+
+// The kind column offers the kinds of the grid's group of the base data; a name of the user's own
+// may be typed only into a row of the user's own kind.
 class TFittingKindDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TFittingKindDelegate(bool heatMeter, QObject* parent) : QStyledItemDelegate(parent), FHeatMeter(heatMeter) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("cbFittingKind"));
-        combo->setEditable(true);
+        combo->setEditable(index.data(KindNumberRole).toInt() == calc::UserFittingKind);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->addItems(calc::FittingKindNames());
+        combo->addItems(calc::FittingKindNames(FHeatMeter));
         combo->setCurrentText(index.data().toString());
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (combo->isEditable())
+            combo->setCurrentText(index.data().toString());
+        else
+            combo->setCurrentIndex(combo->findText(index.data().toString()));
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+        auto* combo = static_cast<QComboBox*>(editor);
+        // A row of a catalogued kind whose name is in no list keeps it unless a kind is chosen.
+        if (!combo->isEditable() && combo->currentIndex() < 0)
+            return;
+        model->setData(index, combo->currentText());
     }
+
+private:
+    bool FHeatMeter;
 };
 
 // A label or picture that acts on a left click (the pictures and labels beside radio buttons).
@@ -253,10 +268,11 @@ void TfrHeizKreis::BuildFittingsPage()
 
     for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
         grid->setColumnCount(2);
-        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("kvs")});
+        // "K" with the index "vs" set low, then the word "Wert".
+        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("K\u1D65\u209B-") + Tx(1025, "Wert")});
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
-        grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid));
+        grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid == dbGridSondereinbauten, grid));
         grid->setMinimumHeight(84);
         connect(grid, &QTableWidget::cellChanged, this,
                 [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });
@@ -275,21 +291,21 @@ void TfrHeizKreis::BuildFittingsPage()
     });
     connect(btnOhneWMZDel, &QPushButton::clicked, this, [this] { DeleteFitting(dbGrOhneWMZ); });
     connect(rbEinmal, &QRadioButton::toggled, this, [this](bool on) {
-        if (!FLoaded || !FCircuit)
+        if (!FReactToEdits || !FCircuit)
             return;
         FCircuit->IsSEBEinmalig = on;
         SaveCircuit();
         ShowHeatMeterMode();
     });
     connect(nedZusDrVerl, &controls::TNumEdit::Changed, this, [this] {
-        if (!FLoaded || !FCircuit)
+        if (!FReactToEdits || !FCircuit)
             return;
         FCircuit->ZusDrVerl = nedZusDrVerl->Value();
         FCircuit->HeatMeterVolumeFlow = std::round(FCircuit->Volumenstrom * 1000.0) / 1000.0;
-        const bool was = FLoaded;
-        FLoaded = false;
-        nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
-        FLoaded = was;
+        {
+            const TEditsIgnored quiet(FReactToEdits);
+            nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
+        }
         SaveCircuit();
     });
 }
@@ -316,8 +332,7 @@ void TfrHeizKreis::ShowHeatMeterMode()
 {
     if (!FCircuit)
         return;
-    const bool was = FLoaded;
-    FLoaded = false;
+    const TEditsIgnored quiet(FReactToEdits);
     const bool once = FCircuit->IsSEBEinmalig;
     rbEinmal->setChecked(once);
     rbEinzel->setChecked(!once);
@@ -347,73 +362,49 @@ void TfrHeizKreis::ShowHeatMeterMode()
     if (!calculated)
         environment::SetNumEditReadOnly(nedZusDrVerl, true);
     lblVolumHinweis->setVisible(!calculated);
-    FLoaded = was;
 }
 
 void TfrHeizKreis::LoadFittings()
 {
     if (!FCircuit)
         return;
-    const bool was = FLoaded;
-    FLoaded = false;
-    const int building = FCircuit->Building ? FCircuit->Building->Number : 0;
+    const TEditsIgnored quiet(FReactToEdits);
     for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
         grid->setRowCount(0);
-        try {
-            QSqlQuery q = calc::ExecSql(FCircuit->Project->Database(),
-                                        QStringLiteral("SELECT LfdNr, Typ, KvWert, SprachID FROM Sondereinbauten WHERE "
-                                                       "GebID = :GebID AND CircuitID = :CircuitID AND (WMZ <> 0) = :WMZ "
-                                                       "ORDER BY LfdNr"),
-                                        {{"GebID", building},
-                                         {"CircuitID", FCircuit->Number},
-                                         {"WMZ", grid == dbGridSondereinbauten ? 1 : 0}});
-            while (q.next()) {
-                const int row = grid->rowCount();
-                grid->insertRow(row);
-                auto* kind = new QTableWidgetItem(q.value(1).toString());
-                kind->setData(Qt::UserRole, q.value(0));
-                const int number = environment::SafeVarToInt(q.value(3));
-                auto* kv = new QTableWidgetItem(QLocale().toString(environment::SafeVarToFloat(q.value(2)), 'f', 2));
-                kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                // Only a kind of the user's own takes a typed kv value.
-                if (number != calc::UserFittingKind)
-                    kv->setFlags(kv->flags() & ~Qt::ItemIsEditable);
-                grid->setItem(row, 0, kind);
-                grid->setItem(row, 1, kv);
-            }
-        } catch (const environment::EDatabaseError& e) {
-            LogError(QStringLiteral("Fehler beim Öffnen der Tabelle Sondereinbauten: ") + calc::SqlFailureText(e));
+        for (const calc::TSpecialFittingRow& fitting : calc::LoadSpecialFittings(*FCircuit, grid == dbGridSondereinbauten)) {
+            const int row = grid->rowCount();
+            grid->insertRow(row);
+            auto* kind = new QTableWidgetItem(fitting.Kind);
+            kind->setData(RowIdRole, fitting.Id);
+            kind->setData(KindNumberRole, fitting.Number);
+            auto* kv = new QTableWidgetItem(QLocale().toString(fitting.KvWert, 'f', 2));
+            kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            kv->setData(KindNumberRole, fitting.Number);
+            // Only a kind of the user's own takes a typed kv value.
+            if (fitting.Number != calc::UserFittingKind && fitting.Kind != Tx(calc::UserFittingKindText, "Benutzerdefiniert"))
+                kv->setFlags(kv->flags() & ~Qt::ItemIsEditable);
+            grid->setItem(row, 0, kind);
+            grid->setItem(row, 1, kv);
         }
     }
-    FLoaded = was;
 }
 
 void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
 {
-    if (!FLoaded || !FCircuit)
+    if (!FReactToEdits || !FCircuit)
         return;
     QTableWidgetItem* kindItem = grid->item(row, 0);
     QTableWidgetItem* kvItem = grid->item(row, 1);
     if (!kindItem || !kvItem)
         return;
-    const QString kind = kindItem->text().trimmed();
-    const int number = calc::FittingKindNumber(kind);
     bool ok = false;
     double kv = QLocale().toDouble(kvItem->text(), &ok);
     if (!ok)
         kv = 0.0;
-    // The row check: a catalogued kind takes the catalogue's kv value; a kind of the user's own
-    // keeps a typed one and starts from 0 when its name was changed.
-    if (number != calc::UserFittingKind) {
-        const double catalogue = calc::SpecialFittingKvValue(kind, number, true, FCircuit->Volumenstrom);
-        if (catalogue > 0.0)
-            kv = catalogue;
-    } else if (column == 0) {
-        kv = 0.0;
-    }
-    WriteRows(QStringLiteral("Fehler beim Speichern in die Tabelle Sondereinbauten: "), QStringLiteral("UPDATE Sondereinbauten SET Typ = :Typ, KvWert = :KvWert, SprachID = :SprachID "
-                                     "WHERE LfdNr = :LfdNr"),
-                      {{"Typ", kind}, {"KvWert", kv}, {"SprachID", number}, {"LfdNr", kindItem->data(Qt::UserRole)}});
+    // A typed kv value, and a kind of the user's own renamed, keep the kv value; a kind chosen
+    // from the list takes its own.
+    const bool kvTyped = column == 1 || kindItem->data(KindNumberRole).toInt() == calc::UserFittingKind;
+    calc::StoreSpecialFitting(*FCircuit, kindItem->data(RowIdRole).toLongLong(), kindItem->text(), kv, kvTyped);
     LoadFittings();
 }
 
@@ -422,11 +413,8 @@ void TfrHeizKreis::AddFitting(bool heatMeter)
     if (!FCircuit)
         return;
     environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Insert \"Neuen Sondereinbau\""));
-    const int text = heatMeter ? 5921 : 5922;
-    FCircuit->AddSpecialDevice(Tx(text, heatMeter ? "Wärmemengenzähler" : "Filter"), heatMeter, text,
-                               heatMeter ? 1.36 : 5.0);
-    if (FCircuit->Building)
-        FCircuit->Building->SetRecalcNeeded(1);
+    calc::AddSpecialFitting(*FCircuit, heatMeter);
+    environment::Log().Write(4, environment::lkInfo, QStringLiteral("frHeizKreis ---> Refresh DataSet"));
     LoadFittings();
     QTableWidget* grid = heatMeter ? dbGridSondereinbauten : dbGrOhneWMZ;
     if (grid->rowCount() > 0) {
@@ -443,10 +431,8 @@ void TfrHeizKreis::DeleteFitting(QTableWidget* grid)
     const int row = grid->currentRow();
     if (row < 0 || !grid->item(row, 0))
         return;
-    if (!WriteRows(QStringLiteral("Fehler beim Löschen in der Tabelle Sondereinbauten: "), QStringLiteral("DELETE FROM Sondereinbauten WHERE LfdNr = :LfdNr"),
-                      {{"LfdNr", grid->item(row, 0)->data(Qt::UserRole)}}))
-        return;
-    LoadFittings();
+    if (calc::DeleteSpecialFitting(*FCircuit, grid->item(row, 0)->data(RowIdRole).toLongLong()))
+        LoadFittings();
 }
 
 } // namespace views_circuit

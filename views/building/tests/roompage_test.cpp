@@ -194,6 +194,42 @@ TEST_F(RoomPageTest, UserDefinedTypeStartsAtTwentyDegreesAndHalfAnAirChangeBothE
     EXPECT_EQ(RoomColumn(room, QStringLiteral("NormInnenTemperatur")).toInt(), 22);
 }
 
+// The room type is chosen with the mouse or the arrow keys; typed characters are dropped and Tab
+// moves on. A type that makes an unheated room heated leaves a computed heat load closed to typing.
+TEST_F(RoomPageTest, TheRoomTypeTakesArrowsAndTabButNoTypingAndAComputedLoadStaysClosed)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    QComboBox* box = Find<QComboBox>(RoomPage(), "ComboBoxRoomType");
+    TNumEdit* load = Find<TNumEdit>(RoomPage(), "EditHeatLoad");
+    const int before = 0;
+    ASSERT_GT(box->count(), 2);
+    box->setCurrentIndex(before);
+    emit box->activated(before); // a heated type, chosen
+    box->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("xy"));
+    EXPECT_EQ(box->currentIndex(), before) << "typing chooses nothing";
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("editRaumbezeichnung"))
+        << "on to the name: the type's temperature and air change are not typed";
+
+    ClickCheckBox(Find<QCheckBox>(RoomPage(), "CheckBoxIsHeated"));
+    ASSERT_FALSE(room->Beheizt);
+    ASSERT_FALSE(room->ManuelleEingabeHL);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->currentIndex(), before + 1);
+    const int chosen = box->itemData(before + 1).toInt();
+    EXPECT_EQ(room->Raumart, chosen);
+    EXPECT_EQ(RoomColumn(room, QStringLiteral("Raumart")).toInt(), chosen);
+    EXPECT_TRUE(room->Beheizt) << "the heated type heats the room";
+    EXPECT_TRUE(load->isReadOnly()) << "the computed load is not typed";
+}
+
 TEST_F(RoomPageTest, ShowingARoomStoresOnlyItsComputedHeatLoadAndDoesNotMarkTheBuilding)
 {
     TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {

@@ -25,6 +25,16 @@ namespace {
 
 class CircuitPage : public viewtest::TViewFixture {
 protected:
+    // The kind editor the grid has open (an editor closed before may wait for its deletion).
+    static QComboBox* KindEditor(QTableWidget* grid)
+    {
+        QApplication::processEvents();
+        for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>(QStringLiteral("cbFittingKind")))
+            if (combo->isVisible())
+                return combo;
+        return nullptr;
+    }
+
     void SetUp() override
     {
         TViewFixture::SetUp();
@@ -165,6 +175,44 @@ TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage
         EXPECT_TRUE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
 }
 
+// Without a pump the pump page offers nothing to choose or type, also after a page change; a
+// circuit with a pump has it all again.
+TEST_F(CircuitPage, ThePumpPageFollowsWhetherTheCircuitHasAPump)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* without = AddCircuit(variant);
+    without->HasPump = false;
+    without->IsProduced = false;
+    without->Save(false);
+    TModelVirCircuit* with = AddCircuit(variant);
+    with->IsProduced = false;
+    with->Save(false);
+    const char* const controls[] = {"cxRBPumpKatalog", "btnPumpSelect", "btnPumpBildLoad", "vgPump", "vgPumpImage"};
+
+    Page->ShowCircuit(without);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : controls)
+        EXPECT_FALSE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
+    EXPECT_FALSE(Find<QLineEdit>(Page.get(), "vgPumpName")->isEnabled());
+    Picture(Page.get(), QStringLiteral("circuit_pump_none"));
+
+    Page->ShowCircuit(with);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    for (const char* name : controls)
+        EXPECT_TRUE(Find<QWidget>(Page.get(), name)->isEnabled()) << name;
+    EXPECT_TRUE(Find<QLineEdit>(Page.get(), "vgPumpName")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(Page.get(), "btnPumpBildLoad")->isVisible());
+
+    // The label chosen for a pump of the user's own shows its picture at once.
+    EXPECT_TRUE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull());
+    auto* label = Find<QComboBox>(Page.get(), "vgPumpLabel");
+    label->setCurrentIndex(label->findText(QStringLiteral("C")));
+    EXPECT_EQ(with->EnergieLabel, QStringLiteral("C"));
+    EXPECT_FALSE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull());
+}
+
 TEST_F(CircuitPage, ACataloguePumpShowsItsPictureAndEnergyLabelFromTheBaseData)
 {
     TModelVirBuilding* variant = AddBuilding();
@@ -288,7 +336,7 @@ TEST_F(CircuitPage, AnOldFittingRowIsConvertedWhenItsCircuitIsShown)
     ASSERT_EQ(others->rowCount(), 1);
     EXPECT_EQ(others->item(0, 0)->text(), Txt(5924));
     EXPECT_EQ(Column(QStringLiteral("select DeltaP from Sondereinbauten")).toDouble(), 0.0);
-    EXPECT_EQ(Column(QStringLiteral("select KvWert from Sondereinbauten")).toDouble(), 140.33);
+    EXPECT_EQ(Column(QStringLiteral("select KvWert from Sondereinbauten")).toDouble(), 12.0) << "the kind's kv of the base data";
 }
 
 TEST_F(CircuitPage, TheKindOfAFittingIsPickedFromTheKindsOfTheBaseData)
@@ -304,6 +352,7 @@ TEST_F(CircuitPage, TheKindOfAFittingIsPickedFromTheKindsOfTheBaseData)
     const int check = kinds->findText(QStringLiteral("Kugelhahn DN 20"));
     ASSERT_GE(check, 0) << "the ball valve of the base data is offered";
     EXPECT_GE(kinds->findText(QStringLiteral("Wasserzähler Qn 2,5")), 0);
+    EXPECT_FALSE(kinds->isEditable()) << "a catalogued kind is chosen, not typed";
     Picture(Page.get(), QStringLiteral("circuit_fitting_kinds"));
     kinds->setCurrentIndex(check);
     QTest::keyClick(kinds, Qt::Key_Return);
@@ -312,9 +361,97 @@ TEST_F(CircuitPage, TheKindOfAFittingIsPickedFromTheKindsOfTheBaseData)
                               .arg(Building->Number)
                               .arg(c->Number);
     EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Kugelhahn DN 20"));
-    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 5);
+    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 9557);
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 29.0) << "the kind's kv value of the base data";
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Kugelhahn DN 20"));
+}
+
+// Each grid offers the kinds of its own group under their own names; the heat meter's kinds are
+// stored under the chosen name and number.
+TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->IsSEBEinmalig = false;
+    c->Save(false);
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    const auto offered = [this](const char* button, const char* gridName) {
+        QTest::mouseClick(Find<QPushButton>(Page.get(), button), Qt::LeftButton);
+        auto* grid = Find<QTableWidget>(Page.get(), gridName);
+        QComboBox* kinds = KindEditor(grid);
+        QStringList items;
+        if (kinds)
+            for (int i = 0; i < kinds->count(); ++i)
+                items << kinds->itemText(i);
+        return std::pair{kinds, items};
+    };
+    const auto [meterKinds, meters] = offered("xbtnNewSEB", "dbGridSondereinbauten");
+    ASSERT_NE(meterKinds, nullptr);
+    const auto [otherKinds, others] = offered("btnOhneWMZNeu", "dbGrOhneWMZ");
+    ASSERT_NE(otherKinds, nullptr);
+    struct TCase { const char* Kind; bool HeatMeter; bool Other; };
+    for (const TCase& k : {TCase{"Wärmemengenzähler", true, false}, TCase{"Wärmemengenzähler Qn 1,5", true, false},
+                           TCase{"Filter", false, true}, TCase{"Kugelhahn DN 20", false, true},
+                           TCase{"Wasserzähler Qn 2,5", false, true}, TCase{"Benutzerdefiniert", true, true}}) {
+        EXPECT_EQ(meters.contains(QString::fromUtf8(k.Kind)), k.HeatMeter) << k.Kind;
+        EXPECT_EQ(others.contains(QString::fromUtf8(k.Kind)), k.Other) << k.Kind;
+    }
+    // No kind shows under a text that is not a kind's name.
+    for (const int general : {1, 2, 3, 4, 5})
+        EXPECT_FALSE(meters.contains(Txt(general)) || others.contains(Txt(general))) << general;
+
+    auto* meterGrid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
+    meterGrid->setCurrentCell(0, 0);
+    meterGrid->editItem(meterGrid->item(0, 0));
+    QComboBox* combo = KindEditor(meterGrid);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Wärmemengenzähler Qn 1,5")));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ <> 0")
+                              .arg(Building->Number)
+                              .arg(c->Number);
+    EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Wärmemengenzähler Qn 1,5"));
+    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 9551);
+    EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
+    Picture(Page.get(), QStringLiteral("circuit_fitting_groups"));
+}
+
+// A name and a kv value of the user's own are typed only into a row of the user's own kind.
+TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
+{
+    TModelVirCircuit* c = AddCircuit();
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "btnOhneWMZNeu"), Qt::LeftButton);
+    auto* grid = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
+    EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable) << "a filter's kv comes from the base data";
+    QComboBox* combo = KindEditor(grid);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(Txt(5468)));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2")
+                              .arg(Building->Number)
+                              .arg(c->Number);
+    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 480);
+    EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 0.0);
+    ASSERT_TRUE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+    TypeCell(grid, 0, 1, QLocale().toString(3.5));
+    EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.5);
+
+    grid->setCurrentCell(0, 0);
+    grid->editItem(grid->item(0, 0));
+    combo = KindEditor(grid);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEditable());
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Mein Ventil"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Mein Ventil"));
+    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 480);
+    EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.5) << "renaming keeps the typed kv";
 }
 
 TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
