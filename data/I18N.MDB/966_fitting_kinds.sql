@@ -3,9 +3,9 @@
 -- pages' file.
 
 INSERT INTO Texte (nr, GER, ENG) VALUES
-  (9550, 'Wärmemengenzähler Qn 0,6', 'Heat meter Qn 0.6'),
-  (9551, 'Wärmemengenzähler Qn 1,5', 'Heat meter Qn 1.5'),
-  (9552, 'Wärmemengenzähler Qn 2,5', 'Heat meter Qn 2.5'),
+  (6227, 'Wärmemengenzähler Qn 0,6', 'Heat meter Qn 0.6'),
+  (6231, 'Wärmemengenzähler Qn 1,5', 'Heat meter Qn 1.5'),
+  (6232, 'Wärmemengenzähler Qn 2,5', 'Heat meter Qn 2.5'),
   (9553, 'Schmutzfänger DN 20', 'Strainer DN 20'),
   (9554, 'Schmutzfänger DN 25', 'Strainer DN 25'),
   (9555, 'Rückschlagventil DN 20', 'Check valve DN 20'),

@@ -132,13 +132,13 @@ CREATE TABLE SonderEinbKVWert (
 );
 CREATE INDEX SonderEinbKVWert_SprachID ON SonderEinbKVWert (SprachID);
 
--- SprachID is the text number of the kind's name (texts 5921 to 5924 and 9550 onwards); 480 is the
+-- SprachID is the text number of the kind's name (texts 5921 to 5924, the heat meters 6227, 6231 and 6232, then 9553 onwards); 480 is the
 -- kind of the user's own, offered in both groups. WMZ -1: the kind belongs to the heat meter.
 INSERT INTO SonderEinbKVWert (SName, KVWert, Minim, Maxim, AusnNr, SprachID, "Index", WMZ) VALUES
     ('Wärmemengenzähler', 1.36, 0, 0, 0, 5921, 1, -1),
-    ('Wärmemengenzähler Qn 0,6', 1.2, 0, 0.6, 5, 9550, 2, -1),
-    ('Wärmemengenzähler Qn 1,5', 3.0, 0, 1.5, 5, 9551, 3, -1),
-    ('Wärmemengenzähler Qn 2,5', 5.0, 0, 2.5, 6, 9552, 4, -1),
+    ('Wärmemengenzähler Qn 0,6', 1.2, 0, 0.6, 5, 6227, 2, -1),
+    ('Wärmemengenzähler Qn 1,5', 3.0, 0, 1.5, 5, 6231, 3, -1),
+    ('Wärmemengenzähler Qn 2,5', 5.0, 0, 2.5, 6, 6232, 4, -1),
     ('Benutzerdefiniert', 0, 0, 0, 0, 480, 5, -1),
     ('Filter', 5.0, 0, 0, 0, 5922, 6, 0),
     ('Schmutzfänger DN 20', 6.3, 0, 0, 0, 9553, 7, 0),

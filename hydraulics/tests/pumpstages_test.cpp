@@ -263,11 +263,11 @@ TEST_F(PrepareCircuitTest, RowsAreRenamedOnlyAfterAKindOfTheBaseData)
     };
     const TCase cases[] = {
         {"Rückschlagventil DN 20", 3, false, "Rückschlagventil DN 20", 9555, 4.0, false}, // earlier number
-        {"Wärmemengenzähler Qn 1,5", 10, true, "Wärmemengenzähler Qn 1,5", 9551, 3.0, true},
+        {"Wärmemengenzähler Qn 1,5", 10, true, "Wärmemengenzähler Qn 1,5", 6231, 3.0, true},
         {"Ball valve", 9557, false, "Kugelhahn DN 20", 9557, 29.0, false}, // the kind's name in this language
         {"Mein Ventil", UserFittingKind, false, "Mein Ventil", UserFittingKind, 2.2, false},
         {"Gibt es nicht", 7, false, "Gibt es nicht", UserFittingKind, 2.2, false},
-        {"Wärmemengenzähler Qn 0,6", 9550, false, "Wärmemengenzähler Qn 0,6", 9550, 1.2, true}, // a heat meter's part
+        {"Wärmemengenzähler Qn 0,6", 6227, false, "Wärmemengenzähler Qn 0,6", 6227, 1.2, true}, // a heat meter's part
     };
     TModelVirCircuit* c = AddCircuit();
     std::vector<qint64> rows;

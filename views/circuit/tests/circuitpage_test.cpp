@@ -412,7 +412,7 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
                               .arg(Building->Number)
                               .arg(c->Number);
     EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Wärmemengenzähler Qn 1,5"));
-    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 9551);
+    EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 6231);
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
     Picture(Page.get(), QStringLiteral("circuit_fitting_groups"));
 }
