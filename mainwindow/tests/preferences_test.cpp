@@ -113,6 +113,33 @@ TEST_F(Preferences, UntickingAutomaticBackupsAndOkStoresNoBackupAndHeimeier)
     EXPECT_EQ(ReadBackupPeriod(), -1);
 }
 
+TEST_F(Preferences, TickedAutomaticBackupsComeWithAPeriodAndOkStoresIt)
+{
+    struct TCase
+    {
+        const char* Why;
+        const char* AutoBack; // stored before the dialog opens
+        bool Tick;            // the user ticks the box
+    } cases[] = {{"ticked by the user", "0", true}, {"stored ticked without a period", "-1", false}};
+    for (const TCase& c : cases) {
+        QNWriteString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString::fromLatin1(c.AutoBack));
+        QNWriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1);
+        TvPreferenves* dialog = Show();
+        auto* backups = dialog->findChild<QCheckBox*>(QStringLiteral("cbAutoBackups"));
+        auto* periods = dialog->findChild<controls::TRadioGroupQD*>(QStringLiteral("rgBackPeriods"));
+        ASSERT_TRUE(backups && periods);
+        if (c.Tick)
+            backups->click();
+        EXPECT_TRUE(backups->isChecked()) << c.Why;
+        EXPECT_TRUE(periods->isEnabled()) << c.Why;
+        EXPECT_EQ(periods->ItemIndex(), 0) << c.Why << ": before opening the project";
+        dialog->findChild<QPushButton*>(QStringLiteral("ntOk"))->click();
+
+        EXPECT_EQ(QNReadString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString()), QStringLiteral("-1")) << c.Why;
+        EXPECT_EQ(ReadBackupPeriod(), 0) << c.Why;
+    }
+}
+
 TEST_F(Preferences, PumpCataloguesAreTickedFromTheSettings)
 {
     MakeCatalogue(QStringLiteral("a.mdb"), QStringLiteral("Wexlar"));
