@@ -174,6 +174,8 @@ TEST(ChartView, ValueAxesAreLabelledInTheProgramsNumberFormat)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QCoreApplication::processEvents();
         const QStringList texts = DrawnTexts(ChartOf(view.get()));
+        if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+            view->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/chart_%1.png").arg(QLatin1String(c.Kind)));
         EXPECT_TRUE(texts.contains(c.Expected)) << c.Kind << ": " << texts.join(QLatin1Char('|')).toStdString();
         static const QRegularExpression pointNumber(QStringLiteral("^\\d+\\.\\d+$"));
         EXPECT_TRUE(texts.filter(pointNumber).isEmpty()) << c.Kind << ": " << texts.filter(pointNumber).join(QLatin1Char('|')).toStdString();

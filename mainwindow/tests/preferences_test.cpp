@@ -125,6 +125,14 @@ TEST_F(Preferences, TickedAutomaticBackupsComeWithAPeriodAndOkStoresIt)
         QNWriteString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString::fromLatin1(c.AutoBack));
         QNWriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1);
         TvPreferenves* dialog = Show();
+        // A picture of the page: shown (which loads the settings again) before the box is ticked.
+        const bool picture = c.Tick && !qEnvironmentVariableIsEmpty("VR_SAVE_PAGES");
+        if (picture) {
+            auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+            dialog->resize(700, 520);
+            dialog->show();
+        }
         auto* backups = dialog->findChild<QCheckBox*>(QStringLiteral("cbAutoBackups"));
         auto* periods = dialog->findChild<controls::TRadioGroupQD*>(QStringLiteral("rgBackPeriods"));
         ASSERT_TRUE(backups && periods);
@@ -133,6 +141,8 @@ TEST_F(Preferences, TickedAutomaticBackupsComeWithAPeriodAndOkStoresIt)
         EXPECT_TRUE(backups->isChecked()) << c.Why;
         EXPECT_TRUE(periods->isEnabled()) << c.Why;
         EXPECT_EQ(periods->ItemIndex(), 0) << c.Why << ": before opening the project";
+        if (picture)
+            dialog->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/settings_backups.png"));
         dialog->findChild<QPushButton*>(QStringLiteral("ntOk"))->click();
 
         EXPECT_EQ(QNReadString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString()), QStringLiteral("-1")) << c.Why;

@@ -89,6 +89,8 @@ TEST(QtPrintDevice, APdfFileStartsAsTheProjectsNameInThePdfFolder)
                 poll.stop();
                 const auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
                 shown = file ? file->text() : QStringLiteral("(no file field)");
+                if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+                    dialog->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/print_dialog.png"));
                 dialog->reject();
             }
         });
