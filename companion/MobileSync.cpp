@@ -33,6 +33,7 @@ namespace companion {
 namespace {
 
 constexpr int txtCopyNotOpened = 5914;
+constexpr int txtNoDeviceFolder = 9605;
 
 const QString QuestionCaption = QStringLiteral("Synchronisationshinweis");
 const QString SyncText = QStringLiteral("Synchronisiere Projekt: ");
@@ -490,6 +491,14 @@ void TFormMobilSync::SetProgress(int position)
 
 void ShowMobileSync(mainwindow::TVireltoMainForm& form)
 {
+    // Without a device folder there is nothing to exchange with: the user learns what is missing.
+    if (!ActiveSyncInstalled()) {
+        environment::TMessageRequest request;
+        request.Msg = environment::GetText(txtNoDeviceFolder);
+        request.Caption = QStringLiteral("Virelto Mobil");
+        environment::MessageDialogs().Show(request);
+        return;
+    }
     if (!TFormMobilSync::CheckMobilConnect())
         return;
     auto* dialog = form.findChild<TFormMobilSync*>(QStringLiteral("FormMobilSync"), Qt::FindDirectChildrenOnly);

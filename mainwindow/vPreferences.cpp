@@ -175,6 +175,8 @@ void TfraProgrammEinst::cbAutoBackupsClick()
     rgBackPeriods->setEnabled(on);
     if (!on)
         rgBackPeriods->SetItemIndex(-1); // saving then writes Periode = -1
+    else if (rgBackPeriods->ItemIndex() < 0)
+        rgBackPeriods->SetItemIndex(0); // ticked without a period, no backup would ever be made
 }
 
 void TfraProgrammEinst::cbLanguageSelectionClick()
@@ -194,6 +196,8 @@ void TfraProgrammEinst::LoadSettings()
     rgBackPeriods->setEnabled(backups);
     rgAutoCalc->SetItemIndex(QNReadInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 0));
     rgBackPeriods->SetItemIndex(QNReadInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1));
+    if (backups && rgBackPeriods->ItemIndex() < 0)
+        rgBackPeriods->SetItemIndex(0); // settings stored ticked without a period: OK stores one
     cbDelshow->setChecked(QNReadInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 1) != 0);
     rgAufklappung->SetItemIndex(QNReadInteger(QStringLiteral("Load"), QStringLiteral("Level"), 0));
     const QString current = environment::CurrentLanguage();
@@ -322,7 +326,7 @@ void TfraCompanyLogo::LoadLogo(int ownCompanyId, const QSqlDatabase& db)
 bool TfraCompanyLogo::ChooseLogo(const QString& fileName)
 {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0) {
-        environment::ShowErrorBox(environment::GetText(6209) + environment::GetText(5791),
+        environment::ShowErrorBox(environment::GetText(6209) + environment::GetText(9604),
                                   QString::fromLatin1(environment::ProductWord));
         return false;
     }

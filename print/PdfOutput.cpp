@@ -322,10 +322,19 @@ TPdfSaveDialog SetPdfSaveDialog(TPdfSaveDialog dialog)
     return previous;
 }
 
+QString ProposedPdfName()
+{
+    QString name = EngineSettings().DocumentName.trimmed();
+    if (name.isEmpty())
+        name = EngineSettings().ProductWord.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Print");
+    return RemoveFileNameChars(name + QStringLiteral(".pdf"));
+}
+
 bool PdfCommand(TFormStdDruck& preview)
 {
-    const QString word = EngineSettings().ProductWord;
-    const QString proposed = word.isEmpty() ? QStringLiteral("Print.pdf") : word + QStringLiteral(".pdf");
+    const QString proposed = ProposedPdfName();
     const QString folder = EngineSettings().PdfFolder;
     QString chosen;
     if (SaveDialog())

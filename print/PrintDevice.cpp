@@ -1,8 +1,12 @@
 #include "PrintDevice.h"
 
+#include "PdfOutput.h"
+#include "PrintEngine.h"
+
 #include "ProgramModules.h"
 #include "logger.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
 
@@ -89,6 +93,8 @@ bool TQtPrintDevice::ExecPrintDialog(TPrintRange& range)
 {
     if (!Backend())
         return false;
+    if (range.PdfFileName.isEmpty() && !EngineSettings().PdfFolder.isEmpty())
+        range.PdfFileName = QDir(EngineSettings().PdfFolder).filePath(ProposedPdfName());
     if (FDialogHook)
         return FDialogHook(*FBackend->Printer(), range);
     return FBackend->ExecPrintDialog(range);

@@ -21,6 +21,8 @@ struct TPrintRange {
     int ToPage = 1;
     int Copies = 1;
     bool Collate = false;
+    /// The file a print to a PDF file proposes (empty: Qt's own proposal).
+    QString PdfFileName;
 };
 
 /// Paper of the printer: type 9 (A4) or 256 (user-defined), size in 0.1 mm, bin 1 upper, 2 lower,

@@ -593,7 +593,7 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
         ApplyBusy = false;
         return false;
     }
-    QString question = T(7489, "Die Variante \"%s\" wird gelöscht und neu angelegt. Fortfahren?");
+    QString question = T(9601, "Die Variante \"%s\" wird gelöscht und neu angelegt. Fortfahren?");
     if (!FHost.Confirm(question.replace(QStringLiteral("%s"), old->Name))) {
         ApplyBusy = false;
         FApplyFailed = true;

@@ -552,7 +552,7 @@ void TFrSanierAssist::FillSizeLists(int type, bool fromPresets)
     if (type != 5)
         eSonderName->setText(T(nameText, nameDesign));
     auto* lengthPanel = tabHK->findChild<QGroupBox*>(QStringLiteral("pnlLaenge"));
-    lengthPanel->setTitle(members ? T(7472, "Gliederzahl ändern") : T(7463, "Länge"));
+    lengthPanel->setTitle(members ? T(7472, "Gliederzahl ändern") : type == 2 ? T(7483, "Länge ändern") : T(7463, "Länge"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeCaption"))->setText(members ? QStringLiteral("Max Gliederzahl") : QStringLiteral("Maximale Länge"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinCaption"))->setText(members ? QStringLiteral("Min Gliederzahl") : QStringLiteral("Minimale Länge"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeUnit"))->setVisible(!members);

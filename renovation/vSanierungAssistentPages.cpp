@@ -490,7 +490,7 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     PanelDetails = new QWidget(page);
     PanelDetails->setObjectName(QStringLiteral("PanelDetails"));
     auto* details = new QHBoxLayout(PanelDetails);
-    btnAuswahl = new QPushButton(T(7534, "Wärmeerzeuger wählen"), PanelDetails);
+    btnAuswahl = new QPushButton(T(7530, "Wärmeerzeuger wählen"), PanelDetails);
     btnAuswahl->setObjectName(QStringLiteral("btnAuswahl"));
     details->addWidget(btnAuswahl);
     PanelDetails->hide();
@@ -571,7 +571,7 @@ void TFrSanierAssist::AddRadiatorTypeRow(QVBoxLayout* layout, QWidget* page)
     picture->setObjectName(QStringLiteral("SpdBtnHK"));
     picture->setAutoRaise(true);
     typeRow->addWidget(picture);
-    auto* special = new QGroupBox(QStringLiteral("Bezeichnung"), page);
+    auto* special = new QGroupBox(T(328, "Bezeichnung"), page);
     special->setObjectName(QStringLiteral("GBSonderbauform"));
     auto* specialLayout = new QHBoxLayout(special);
     eSonderName = new QLineEdit(special);

@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QString::fromLatin1(environment::ProductWord));
@@ -96,7 +96,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent)
     logos->addStretch(1);
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* version = new QHBoxLayout();
     version->addWidget(lbVersion);
@@ -175,10 +176,7 @@ void TAboutBox::URLClick(mainwindow::TLinkLabel* sender)
 void TAboutBox::ShowInfo()
 {
     PrepareInfo();
-    show();
-    // OK and the title bar's close button both end the wait.
-    while (isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    exec();
 }
 
 void ShowAboutInfo(QWidget* parent)

@@ -3,8 +3,8 @@
 // The about box: shown as the splash while the main window is built, and as the modal information
 // box of the help menu's Info command.
 
+#include <QDialog>
 #include <QList>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -15,7 +15,8 @@ class TLinkLabel;
 
 namespace app {
 
-class TAboutBox : public QWidget {
+// A dialog, so that Esc and Enter close the information box as they close any other.
+class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
@@ -24,7 +25,7 @@ public:
     void ShowAsSplash();
     /// Display mode 2: framed, with the comments line and the OK button, centred on the screen.
     void PrepareInfo();
-    /// PrepareInfo, then shown modally until OK or closing.
+    /// PrepareInfo, then shown modally until OK, Enter, Esc or closing.
     void ShowInfo();
     int DisplayMode() const { return FDisplayMode; }
     /// Opens the web page of a logo or link label of the box.

@@ -349,6 +349,28 @@ void SetProgramLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+TGermanSystemLocale::TGermanSystemLocale() : FHadAll(qEnvironmentVariableIsSet("LC_ALL")), FAll(qgetenv("LC_ALL"))
+{
+    qputenv("LC_ALL", "de_DE.UTF-8");
+}
+
+TGermanSystemLocale::~TGermanSystemLocale()
+{
+    ApplicationMade();
+}
+
+void TGermanSystemLocale::ApplicationMade()
+{
+    if (FGivenBack)
+        return;
+    FGivenBack = true;
+    (void)QLocale::system(); // read while the environment says German; Qt keeps it
+    if (FHadAll)
+        qputenv("LC_ALL", FAll);
+    else
+        qunsetenv("LC_ALL");
+}
+
 bool InstallQtTranslations()
 {
     // Qt's own dialogs (file chooser, print dialog, message buttons) speak German like the rest.
@@ -365,9 +387,11 @@ bool InstallQtTranslations()
 
 int ProgramMain(int argc, char** argv, const QString& lockFolder)
 {
+    TGermanSystemLocale germanSystemLocale;
     // The fonts are set up beside the start's first steps.
     environment::TFontWarmUp fonts;
     QApplication application(argc, argv);
+    germanSystemLocale.ApplicationMade();
     SetProgramLocale();
     fonts.ApplicationMade();
     InstallProgramStyle();

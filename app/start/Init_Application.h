@@ -8,6 +8,7 @@
 #include "StartMainWindow.h"
 #include "modApplicationBase.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,24 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
 /// and display, Qt's own dialogs) becomes German, and the C library's numbers stay in the C
 /// locale, so that the same keystrokes give the same numbers on every system.
 void SetProgramLocale();
+/// Qt's own dialogs (the file chooser's dates and sizes) format by the system locale, which Qt reads
+/// from the environment once. Made before the application object, this makes that locale German
+/// whatever the system's; ApplicationMade (at the latest the end) gives the environment back, for
+/// the programs the program starts.
+class TGermanSystemLocale {
+public:
+    TGermanSystemLocale();
+    ~TGermanSystemLocale();
+    TGermanSystemLocale(const TGermanSystemLocale&) = delete;
+    TGermanSystemLocale& operator=(const TGermanSystemLocale&) = delete;
+    /// Call once the application object exists.
+    void ApplicationMade();
+
+private:
+    bool FHadAll;
+    QByteArray FAll;
+    bool FGivenBack = false;
+};
 /// The program's entry point: runs the start sequence, then the main window until it closes.
 /// Loads Qt's German translations for Qt's own dialogs; false when they are not installed.
 bool InstallQtTranslations();

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +44,19 @@ TEST(AboutBox, InfoModeShowsTheOkButtonAndTheCommentsAndOkClosesIt)
     EXPECT_TRUE(box.findChild<QLabel*>(QStringLiteral("lbVersionNr"))->isVisible());
     box.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
     EXPECT_FALSE(box.isVisible());
+}
+
+TEST(AboutBox, EscAndEnterCloseTheInformationBox)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        app::TAboutBox box;
+        box.PrepareInfo();
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, key);
+        EXPECT_FALSE(box.isVisible()) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 TEST(AboutBox, TheInfoCommandOfTheWindowShowsTheBoxUntilOk)

@@ -8,6 +8,10 @@
 #include "ToolsQN.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,6 +72,39 @@ TEST_F(ProgramLocale, TheCLibraryKeepsItsPointWhateverTheSystemSays)
     std::snprintf(text, sizeof text, "%.1f", 2.5);
     EXPECT_STREQ(text, "2.5");
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+TEST(SystemLocale, QtsFileDialogShowsGermanDatesUnderTheCLocaleAndTheEnvironmentIsGivenBack)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Haus.virelto")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QDateTime modified(QDate(2026, 12, 15), QTime(9, 30));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    struct TCase
+    {
+        const char* All; // the system's LC_ALL, nullptr: unset
+        const char* Expected;
+    } cases[] = {{"C", "C"}, {nullptr, "-"}};
+    for (const TCase& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        for (const char* name : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(name));
+        if (c.All)
+            env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.All));
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(VR_LOCALE_PROBE_EXE), {dir.path()});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], QStringLiteral("15.12.26 09:30")) << "not \"15 Dec 2026\"";
+        EXPECT_EQ(lines[1], QString::fromLatin1(c.Expected)) << "programs started later get the system's own";
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <QStackedBarSeries>
@@ -27,6 +28,15 @@ void Replace(QWidget* view, QChart* chart)
     delete old;
 }
 
+// Axis labels in the program's number format ("2,5"), not Qt Charts' C format.
+QChart* NewChart()
+{
+    auto* chart = new QChart;
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
+    return chart;
+}
+
 } // namespace
 
 VR_CHARTS_ENTRY QWidget* VrChartsNewView(QWidget* parent)
@@ -38,7 +48,7 @@ VR_CHARTS_ENTRY QWidget* VrChartsNewView(QWidget* parent)
 
 VR_CHARTS_ENTRY void VrChartsShowLines(QWidget* view, const charts::TLineChart* data)
 {
-    auto* chart = new QChart;
+    QChart* chart = NewChart();
     chart->setTitle(data->Title);
     auto* axisX = new QValueAxis;
     auto* axisY = new QValueAxis;
@@ -66,7 +76,7 @@ VR_CHARTS_ENTRY void VrChartsShowLines(QWidget* view, const charts::TLineChart* 
 VR_CHARTS_ENTRY void VrChartsShowStackedBars(QWidget* view, const charts::TStackedBarChart* data,
                                              QList<QColor>* colours)
 {
-    auto* chart = new QChart();
+    QChart* chart = NewChart();
     auto* series = new QStackedBarSeries(chart);
     series->setName(data->SeriesName);
     const std::function<void(int)> clicked = data->Clicked;

@@ -6,9 +6,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QValueAxis>
@@ -128,6 +131,55 @@ TEST(ChartView, StackedBarsAnswerTheirColoursAndAClickedBarsCategory)
     const QPointF scene = chart->mapToScene(chart->mapToPosition(QPointF(1, 30), series));
     QTest::mouseClick(chartView->viewport(), Qt::LeftButton, {}, chartView->mapFromScene(scene));
     EXPECT_EQ(clicked, std::vector<int>{1});
+}
+
+// The texts the chart draws (axis labels among them).
+QStringList DrawnTexts(QChart* chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+TEST(ChartView, ValueAxesAreLabelledInTheProgramsNumberFormat)
+{
+    const QLocale former;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct TRestore
+    {
+        QLocale Locale;
+        ~TRestore() { QLocale::setDefault(Locale); }
+    } restore{former};
+
+    charts::TStackedBarChart bars;
+    bars.Categories = {QStringLiteral("45")};
+    bars.YMax = 100;
+    bars.Sets = {{QStringLiteral("a"), {40.0}}};
+    struct TCase
+    {
+        const char* Kind;
+        std::function<void(QWidget*)> Show;
+        QString Expected; // one of the value labels
+    } cases[] = {
+        {"bars", [&](QWidget* view) { charts::Charts().ShowStackedBars(view, bars); }, QStringLiteral("100,0")},
+        {"lines", [](QWidget* view) { charts::Charts().ShowLines(view, TwoStages()); }, QStringLiteral("2,5")},
+    };
+    for (const TCase& c : cases) {
+        std::unique_ptr<QWidget> view(charts::Charts().NewView(nullptr));
+        view->resize(600, 400);
+        view->show();
+        c.Show(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QCoreApplication::processEvents();
+        const QStringList texts = DrawnTexts(ChartOf(view.get()));
+        if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+            view->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/chart_%1.png").arg(QLatin1String(c.Kind)));
+        EXPECT_TRUE(texts.contains(c.Expected)) << c.Kind << ": " << texts.join(QLatin1Char('|')).toStdString();
+        static const QRegularExpression pointNumber(QStringLiteral("^\\d+\\.\\d+$"));
+        EXPECT_TRUE(texts.filter(pointNumber).isEmpty()) << c.Kind << ": " << texts.filter(pointNumber).join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST(ChartView, WithoutTheModuleViewsArePlaceholdersAndTheLogSaysWhyOnce)

@@ -498,6 +498,22 @@ TEST_F(MobileSyncTest, WindowCommandShowsTheDialogAndTheTreeHandsTheProjectOver)
     EXPECT_EQ(projectDrags, 1);
 }
 
+TEST_F(MobileSyncTest, WithoutADeviceFolderTheMenuItemSaysWhatIsMissing)
+{
+    SetDeviceFolder(QString());
+    StartForm();
+    Form->SetCommandHandler(QStringLiteral("MobilSync"), [this] { ShowMobileSync(*Form); });
+    QAction* item = Form->Menu(QStringLiteral("dxBarSubItem3"))->findChild<QAction*>(QStringLiteral("dxBarButton4"));
+    ASSERT_NE(item, nullptr);
+    Dialogs.Requests.clear();
+    item->trigger();
+    ASSERT_EQ(Dialogs.Requests.size(), 1) << "the item did nothing and said nothing";
+    const QString message = Dialogs.Requests[0].Msg;
+    for (const char* named : {"Geräteordner", "QN.ini", "[MobilSync]", "DeviceFolder"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(named))) << named << " in: " << message.toStdString();
+    EXPECT_EQ(Form->findChild<TFormMobilSync*>(QStringLiteral("FormMobilSync")), nullptr);
+}
+
 TEST_F(MobileSyncTest, CloseOpenProjectLeavesNoViewOnIt)
 {
     OpenWindowAndDialog();

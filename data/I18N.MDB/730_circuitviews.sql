@@ -48,7 +48,7 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (6074, 'Typ', 'Type'),
   (6075, 'Gliederzahl', 'Members'),
   (6015, 'Entfernung', 'Distance'),
-  (6016, 'zur Pumpe', 'to the pump'),
+  (6016, 'Heizkörper', 'radiator'),
   (5799, 'Heizkörper', 'Radiators'),
   (6078, 'Eingaben zu den Heizkörpern des Raums', 'Input for the radiators of the room'),
   (5918, 'Erforderliche Heizleistung des Raums:', 'Required heat output of the room:'),

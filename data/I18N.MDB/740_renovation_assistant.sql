@@ -1,6 +1,6 @@
 -- Texts of the renovation assistant: page captions, the insulation page, the radiator page, the
 -- chart of the flow temperatures and the messages of its Apply (7478/7479 and 7481/7482 are
--- followed by the limit; 7487/7488 carry the count in %d; 7489 names the variant in %s).
+-- followed by the limit; 7487/7488 carry the count in %d; 9601 names the variant in %s).
 
 INSERT INTO Texte (nr, GER, ENG) VALUES
   (82,   'Weiter', 'Next'),
@@ -53,7 +53,7 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
          '%d radiators that may not be replaced need a higher flow temperature.'),
   (7488, '%d Heizkörper, der nicht ersetzt werden darf, benötigt eine höhere Vorlauftemperatur.',
          '%d radiator that may not be replaced needs a higher flow temperature.'),
-  (7489, 'Die Variante "%s" wird gelöscht und neu angelegt. Fortfahren?',
+  (9601, 'Die Variante "%s" wird gelöscht und neu angelegt. Fortfahren?',
          'The variant "%s" is deleted and made afresh. Continue?'),
-  (7534, 'Wärmeerzeuger wählen', 'Choose heat generator'),
+  (7530, 'Wärmeerzeuger wählen', 'Choose heat generator'),
   (8069, 'Sonderbauform', 'Special design');

@@ -3,7 +3,7 @@
 -- The drag's failure (6439, 5873), the error caption (99, 5225) and the status text (5864) are
 -- brought by other areas already.
 
-INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
+INSERT INTO Texte (nr, GER, ENG) VALUES
   (6440, 'Projektübergabe', 'Project transfer'),
   (6441, 'Das Projekt wurde an den Raumplaner übergeben.', 'The project has been handed to the room planner.'),
   (6442, 'Der Raumplaner meldet einen Fehler:', 'The room planner reports an error:'),

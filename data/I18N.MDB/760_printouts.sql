@@ -1,11 +1,10 @@
 -- Texts of the printed reports: page frame, first-page boxes, circuit tables and summaries, and
--- the plant sheet. Rows another area brings keep that area's wording (INSERT OR IGNORE).
+-- the plant sheet. Numbers another area brings are used from there, not repeated here.
 -- A "||" splits a table head text into its head lines; 5744 carries two "%d": the controlled
 -- range in mbar.
 
-INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
+INSERT INTO Texte (nr, GER, ENG) VALUES
   (48, 'Virelto', 'Virelto'),
-  (520, 'E-Mail', 'E-mail'),
   (523, 'Notizen', 'Notes'),
   (899, 'Datum', 'Date'),
   (961, 'Seite', 'Page'),

@@ -1,15 +1,14 @@
 -- Texts of the result pages (tables, headings, pump and valve rows) and of the result tab's
--- question before a new calculation. Rows that another area already brings keep that area's
--- wording (INSERT OR IGNORE; this file runs after the others).
+-- question before a new calculation. Numbers another area already brings are used from there,
+-- not repeated here.
 -- 5623 and 6046 carry "%d" placeholders: the number of pump stages; the controlled range in mbar.
 
-INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
+INSERT INTO Texte (nr, GER, ENG) VALUES
   (2, 'Heizlast', 'Heat load'),
   (107, 'Typ', 'Type'),
   (328, 'Bezeichnung', 'Designation'),
   (369, 'Anlagendaten', 'System data'),
   (714, 'Innentemperatur', 'Inside temperature'),
-  (813, 'Hersteller', 'Manufacturer'),
   (956, 'Bauart', 'Model'),
   (984, 'kv-Wert', 'kv value'),
   (1459, 'Volumen', 'Volume'),
@@ -26,7 +25,6 @@ INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
   (3147, 'Hinweise', 'Notes'),
   (4720, 'Fläche', 'Area'),
   (4920, 'unbeheizt', 'unheated'),
-  (5045, 'Druckverlust Wärmemengenzähler', 'Pressure drop of the heat meter'),
   (5573, 'Berechnete Werte', 'Calculated values'),
   (5576, 'Transmissionswärmeverlust', 'Transmission heat loss'),
   (5585, 'Lüftungswärmeverlust', 'Ventilation heat loss'),
@@ -62,15 +60,10 @@ INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
   (5826, 'Vorlauftemperaturregelung', 'Flow temperature control'),
   (5827, 'Einstellwerte der Heizkörperventile', 'Settings of the radiator valves'),
   (5828, 'Ventil und Voreinstellung', 'Valve and presetting'),
-  (5866, 'Seit der letzten Berechnung wurden Daten geändert. Soll neu berechnet werden?', 'Data have changed since the last calculation. Calculate again?'),
-  (5867, 'Neu berechnen', 'Calculate again'),
-  (5899, 'Nicht mehr fragen', 'Do not ask again'),
   (5968, 'Ergebnisse', 'Results'),
   (6012, 'Nr.', 'No.'),
   (6013, 'geregelt auf', 'controlled to'),
   (6014, 'R', 'R'),
-  (6015, 'Entfernung', 'Distance'),
-  (6016, 'Heizkörper', 'radiator'),
   (6017, 'Volumenstrom', 'Volume flow'),
   (6046, 'geregelte Pumpe (%d bis %d mbar)', 'speed-controlled pump (%d to %d mbar)'),
   (6047, 'Voreinstellung', 'Presetting'),

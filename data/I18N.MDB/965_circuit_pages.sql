@@ -1,7 +1,7 @@
 -- Texts of the circuit page's curve grid and special fittings and of the radiator page's row
--- captions. Rows that another area already brings keep that area's wording (INSERT OR IGNORE).
+-- captions. Numbers another area already brings are used from there, not repeated here.
 
-INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
+INSERT INTO Texte (nr, GER, ENG) VALUES
   (940, 'Höhe', 'Height'),
   (941, 'Tiefe', 'Depth'),
   (943, 'Länge', 'Length'),

@@ -1,14 +1,12 @@
--- Texts of the funding documentation's tables and of the renovation comparison printout. Rows that
--- another area already brings keep that area's wording (INSERT OR IGNORE; this file runs late).
+-- Texts of the funding documentation's tables and of the renovation comparison printout. Numbers
+-- another area already brings are used from there, not repeated here.
 -- Heads split at "||" into lines.
 -- 5639/5640/3351 and 5239 are the key phrases by which the procedure page breaks a long pump
 -- type into two lines.
 
-INSERT OR IGNORE INTO Texte (nr, GER, ENG) VALUES
+INSERT INTO Texte (nr, GER, ENG) VALUES
   (1, 'U-Wert', 'U value'),
   (241, 'Grenzt', 'Adjacent'),
-  (710, 'Dicke', 'Thickness'),
-  (946, 'Fläche', 'Area'),
   (1025, 'Wert', 'value'),
   (1598, 'an', 'to'),
   (1890, 'Bauteil', 'Element'),

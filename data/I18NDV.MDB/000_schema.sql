@@ -7,3 +7,15 @@ CREATE TABLE Texte (
   GER TEXT,
   ENG TEXT
 );
+
+-- A text number has one text. A second row of a number is kept out and named as a build error
+-- (vr_dbgen stops the build with the file and both texts); the check is temporary, not shipped.
+CREATE TEMP TABLE BuildErrors (message TEXT NOT NULL);
+CREATE TEMP TRIGGER TextNumberOnce BEFORE INSERT ON main.Texte
+WHEN EXISTS (SELECT 1 FROM main.Texte WHERE nr = NEW.nr)
+BEGIN
+  INSERT INTO BuildErrors (message)
+    SELECT 'text number ' || NEW.nr || ' is defined twice: "' || ifnull(GER, '') || '" and "'
+           || ifnull(NEW.GER, '') || '"' FROM main.Texte WHERE nr = NEW.nr;
+  SELECT RAISE(IGNORE);
+END;

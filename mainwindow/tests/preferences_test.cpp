@@ -113,6 +113,43 @@ TEST_F(Preferences, UntickingAutomaticBackupsAndOkStoresNoBackupAndHeimeier)
     EXPECT_EQ(ReadBackupPeriod(), -1);
 }
 
+TEST_F(Preferences, TickedAutomaticBackupsComeWithAPeriodAndOkStoresIt)
+{
+    struct TCase
+    {
+        const char* Why;
+        const char* AutoBack; // stored before the dialog opens
+        bool Tick;            // the user ticks the box
+    } cases[] = {{"ticked by the user", "0", true}, {"stored ticked without a period", "-1", false}};
+    for (const TCase& c : cases) {
+        QNWriteString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString::fromLatin1(c.AutoBack));
+        QNWriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1);
+        TvPreferenves* dialog = Show();
+        // A picture of the page: shown (which loads the settings again) before the box is ticked.
+        const bool picture = c.Tick && !qEnvironmentVariableIsEmpty("VR_SAVE_PAGES");
+        if (picture) {
+            auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+            dialog->resize(700, 520);
+            dialog->show();
+        }
+        auto* backups = dialog->findChild<QCheckBox*>(QStringLiteral("cbAutoBackups"));
+        auto* periods = dialog->findChild<controls::TRadioGroupQD*>(QStringLiteral("rgBackPeriods"));
+        ASSERT_TRUE(backups && periods);
+        if (c.Tick)
+            backups->click();
+        EXPECT_TRUE(backups->isChecked()) << c.Why;
+        EXPECT_TRUE(periods->isEnabled()) << c.Why;
+        EXPECT_EQ(periods->ItemIndex(), 0) << c.Why << ": before opening the project";
+        if (picture)
+            dialog->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/settings_backups.png"));
+        dialog->findChild<QPushButton*>(QStringLiteral("ntOk"))->click();
+
+        EXPECT_EQ(QNReadString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString()), QStringLiteral("-1")) << c.Why;
+        EXPECT_EQ(ReadBackupPeriod(), 0) << c.Why;
+    }
+}
+
 TEST_F(Preferences, PumpCataloguesAreTickedFromTheSettings)
 {
     MakeCatalogue(QStringLiteral("a.mdb"), QStringLiteral("Wexlar"));

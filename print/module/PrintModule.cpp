@@ -3,6 +3,7 @@
 
 #include "PrinterBackend.h"
 
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -35,6 +36,10 @@ public:
                           | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(range.MinPage, range.MaxPage);
         dialog.setFromTo(range.FromPage, range.ToPage);
+        // Qt proposes "print.pdf" in the home folder; a file chosen before in this run stays.
+        if (FPrinter.outputFileName().isEmpty() && !range.PdfFileName.isEmpty())
+            if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+                file->setText(range.PdfFileName);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         if (FPrinter.printRange() == QPrinter::PageRange) {

@@ -1,11 +1,17 @@
 // The program's printer over the print module.
 
 #include "PrintDevice.h"
+#include "PrintEngine.h"
 
 #include "../../environment/tests/tempdb.h"
+#include "RestoreOnExit.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +61,44 @@ TEST(QtPrintDevice, PaperAndOrientationReachThePrinter)
     EXPECT_TRUE(device.Landscape());
     device.SetLandscape(false);
     EXPECT_FALSE(device.Landscape());
+}
+
+TEST(QtPrintDevice, APdfFileStartsAsTheProjectsNameInThePdfFolder)
+{
+    TPrintEngineSettings& settings = EngineSettings();
+    const QString folder = settings.PdfFolder;
+    const QString document = settings.DocumentName;
+    testsupport::TRestoreOnExit restore([&] {
+        settings.PdfFolder = folder;
+        settings.DocumentName = document;
+    });
+    settings.PdfFolder = QStringLiteral("/tmp/virelto-pdf/");
+    struct TCase
+    {
+        QString Project;
+        QString Expected;
+    } cases[] = {{QStringLiteral("Haus Berger"), QStringLiteral("/tmp/virelto-pdf/Haus Berger.pdf")},
+                 {QStringLiteral("Umbau 1/2"), QStringLiteral("/tmp/virelto-pdf/Umbau 12.pdf")}};
+    for (const TCase& c : cases) {
+        settings.DocumentName = c.Project;
+        TQtPrintDevice device;
+        QString shown = QStringLiteral("(no print dialog)");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+                poll.stop();
+                const auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                shown = file ? file->text() : QStringLiteral("(no file field)");
+                if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
+                    dialog->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/print_dialog.png"));
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        TPrintRange range;
+        EXPECT_FALSE(device.ExecPrintDialog(range));
+        EXPECT_EQ(shown, c.Expected) << "not print.pdf in the home folder";
+    }
 }
 
 TEST(QtPrintDevice, WithoutTheModuleThereIsNoPrinterAndTheLogSaysWhyOnce)

@@ -492,6 +492,23 @@ TEST_F(Assistant, TargetBoxTakesOnlyItsFourValues)
     EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, 60.0);
 }
 
+TEST_F(Assistant, RadiatorPageLengthTitleFollowsTheType)
+{
+    Frame->Start(2, Building);
+    auto* length = Find<QGroupBox>("pnlLaenge");
+    EXPECT_EQ(Find<QGroupBox>("GBSonderbauform")->title(), QStringLiteral("Bezeichnung"));
+    struct TCase
+    {
+        const char* Type;
+        const char* Title;
+    } cases[] = {{"Platte", "Länge ändern"}, {"Guss", "Gliederzahl ändern"}, {"Platte", "Länge ändern"}};
+    for (const TCase& c : cases) {
+        Frame->HKImageComboBox->setCurrentIndex(Frame->HKImageComboBox->findText(QString::fromUtf8(c.Type)));
+        EXPECT_EQ(length->title(), QString::fromUtf8(c.Title)) << c.Type;
+        EXPECT_EQ(length->title(), Frame->cbGliedLaenge->text()) << c.Type << ": title and check box alike";
+    }
+}
+
 TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
 {
     Frame->Start(2, Building);

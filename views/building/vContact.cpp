@@ -140,7 +140,7 @@ void TfrContacts::TranslateCaptions()
     btnDel->setText(Tx(274, QStringLiteral("Löschen")));
     btnNew->setText(Tx(5962, QStringLiteral("Neu erstellen")));
     btnApply->setText(Tx(66, QStringLiteral("Übernehmen")));
-    btnExit->setText(Tx(340, QStringLiteral("Schließen")));
+    btnExit->setText(Tx(9602, QStringLiteral("Schließen")));
 }
 
 void TfrContacts::ShowContacts()

@@ -1186,7 +1186,7 @@ void TfrGebDaten::btnGebBildLoadClick()
     static const QStringList allowed = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
     if (!allowed.contains(extension)) {
         environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, QStringLiteral("Die gewählte Datei ist keine Bitmapdatei."))
-                                                                + Tx(5791, QString()));
+                                                                + Tx(9603, QString()));
         return;
     }
     FBuilding->EigenesBild = true;

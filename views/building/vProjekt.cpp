@@ -223,8 +223,8 @@ void TfrProjekt::TranslateCaptions()
     cmbTitel->setCurrentText(current);
     FLoaded = loaded;
     btnKlima->setText(Tx(6044, QStringLiteral("Klimareferenzort wählen")));
-    btnAddressDatenbank->setText(QStringLiteral("Adressbuch"));
-    btnAddToContacts->setText(QStringLiteral("In Adressbuch übernehmen"));
+    btnAddressDatenbank->setText(Tx(6210, QStringLiteral("Adressbuch")));
+    btnAddToContacts->setText(Tx(6211, QStringLiteral("Zum Adressbuch hinzufügen")));
 }
 
 void TfrProjekt::ShowProject(calc::TModelVirProject* project)

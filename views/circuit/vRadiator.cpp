@@ -89,7 +89,7 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
         {"Label3", Tx(6075, "Gliederzahl")},
         {"", QString()},
         {"Label5", Tx(944, "Leistung") + inUnit + QStringLiteral(" W")},
-        {"Label4", Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe")},
+        {"Label4", Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "Heizkörper") + QLatin1Char(' ') + Tx(2344, "zur Pumpe")},
     };
     for (const auto& [name, text] : rows) {
         auto* label = new QLabel(text);
@@ -112,7 +112,7 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     // over the radiators of the picture (centres at 30, 56 and 82 % of its width).
     auto* distances = new QVBoxLayout;
     distances->setSpacing(6);
-    auto* distanceCaption = new QLabel(Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "zur Pumpe"));
+    auto* distanceCaption = new QLabel(Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "Heizkörper") + QLatin1Char(' ') + Tx(2344, "zur Pumpe"));
     distanceCaption->setObjectName(QStringLiteral("lblEntfernungen"));
     distances->addWidget(distanceCaption);
     ImgEntfernungen = new QLabel;

@@ -409,6 +409,8 @@ TEST_F(BuildingPageTest, AnOwnPictureNeedsAPictureFile)
     page->btnGebBildLoadClick();
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests[0].Caption, QStringLiteral("Virelto"));
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.endsWith(QStringLiteral("(*.bmp, *.jpg, *.jpeg, *.png).")))
+        << "the files the button takes: " << Dialogs.Requests[0].Msg.toStdString();
     EXPECT_FALSE(building->EigenesBild);
     answer = QStringLiteral("/tmp/haus.PNG"); // the case of the extension counts
     page->btnGebBildLoadClick();

@@ -133,6 +133,21 @@ TEST_F(AddressBookTest, ApplyMakesTheSelectedPersonTheProjectOwner)
     EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "eName")->text(), QStringLiteral("Alt"));
 }
 
+TEST_F(AddressBookTest, ButtonsReadWhatTheyDoAndClosingReturnsToTheProjectPage)
+{
+    OpenHouse();
+    ClickNode(Form->TreeFrame()->FindNode(calc::CurrentProject()));
+    EXPECT_EQ(Find<QPushButton>(ProjectPage(), "btnAddressDatenbank")->text(), QStringLiteral("Adressbuch"));
+    EXPECT_EQ(Find<QPushButton>(ProjectPage(), "btnAddToContacts")->text(), QStringLiteral("Zum Adressbuch hinzufügen"));
+    views::TfrContacts* book = OpenBook();
+    auto* close = book->findChild<QPushButton*>(QStringLiteral("btnExit"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), QStringLiteral("Schließen")) << "not the start page's \"Startseite\"";
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(Form->findChild<QWidget*>(QStringLiteral("pnlContact"))->isVisible());
+    EXPECT_TRUE(ProjectPage()->isVisible());
+}
+
 TEST_F(AddressBookTest, OwnerJoinsTheAddressBookAndIsSelectedThere)
 {
     OpenHouse();

@@ -330,7 +330,8 @@ TEST_F(PumpChoice, AnOwnPictureMustBeAJpegFile)
     auto* picture = Find<QLabel>(&page, "imPicture");
     load->click();
     ASSERT_EQ(dialogs.Requests.size(), 1);
-    EXPECT_TRUE(dialogs.Requests[0].Msg.startsWith(QStringLiteral("Die gewählte Datei ist keine Bitmapdatei.")));
+    EXPECT_EQ(dialogs.Requests[0].Msg, QStringLiteral("Die gewählte Datei hat nicht das verlangte Bildformat. "
+                                                       "Bitte wählen Sie eine JPEG-Datei (*.jpg, *.jpeg)."));
     EXPECT_EQ(Header(c, "ImageName"), QString());
 
     // ".jpeg" is taken but not shown; ".jpg" is shown.
