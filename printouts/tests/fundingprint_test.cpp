@@ -183,6 +183,11 @@ TEST_F(FundingPrintTest, ElementTableHeadComesOnlyWithElementRows)
     const qsizetype row = all.indexOf(QStringLiteral("Außenwand"));
     ASSERT_GE(row, 0);
     EXPECT_LT(head, row);
+    // The thickness head names its unit once, on its own line.
+    int units = 0;
+    for (const QString& line : prttest::TextLines(AllLines()))
+        units += int(line.count(QStringLiteral("[cm]")));
+    EXPECT_EQ(units, 1);
 }
 
 TEST_F(FundingPrintTest, EveryRowOfTheElementRadiatorAndValveTablesHasALineOfItsOwn)
