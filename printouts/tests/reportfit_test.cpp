@@ -30,6 +30,24 @@ bool IsStateLine(const QString& line)
     return state.contains(line.left(10).trimmed());
 }
 
+/// Adds a font state line to the state a text is drawn with, dropping the lines it overrides, so
+/// that each text is drawn after a handful of lines instead of every one the page has set so far.
+void KeepState(QStringList& state, const QString& line)
+{
+    const QString command = line.left(10).trimmed();
+    QStringList overridden{command};
+    if (command == QLatin1String("FontHeight") || command == QLatin1String("FntHighAbs"))
+        overridden = {QStringLiteral("FontHeight"), QStringLiteral("FntHighAbs")};
+    else if (command == QLatin1String("FontStyle"))
+        overridden = {QStringLiteral("FontStyle"), QStringLiteral("AddFntStyl"), QStringLiteral("SubFntStyl")};
+    else if (command == QLatin1String("AddFntStyl") || command == QLatin1String("SubFntStyl"))
+        overridden.clear(); // they change the style set before them
+    state.erase(std::remove_if(state.begin(), state.end(),
+                               [&](const QString& kept) { return overridden.contains(kept.left(10).trimmed()); }),
+                state.end());
+    state << line;
+}
+
 struct TInk {
     bool Any = false;
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
@@ -39,10 +57,13 @@ struct TInk {
 TInk InkBounds(const QImage& image, int top, int bottom)
 {
     TInk ink;
+    const int width = image.width();
+    const QRgb white = qRgb(255, 255, 255);
     for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(row[x]) > 200)
+        for (int x = 0; x < width; ++x) {
+            // Most of a band is paper: only the rest is weighed.
+            if (row[x] == white || qGray(row[x]) > 200)
                 continue;
             if (!ink.Any) {
                 ink = {true, x, x, y, y};
@@ -116,7 +137,7 @@ protected:
         int checked = 0;
         for (const QString& line : page) {
             if (IsStateLine(line)) {
-                state << line;
+                KeepState(state, line);
                 continue;
             }
             const QString command = line.left(10).trimmed();
