@@ -122,12 +122,12 @@ void PrintRadiatorComparisonRow(const calc::TModelVirRadiator& variant, const ca
         VerticalLine(x);
     const TRadiatorComparison cells = RadiatorComparison(variant, original);
     LineTextLeft(l.Left + CellIndent, w, cells.Room);
-    LineTextLeft(w + 5, w + 380, cells.Original[0]);
-    LineTextLeft(w + 385, w + 680, cells.Original[1]);
-    LineTextLeft(w + 685, 2 * w + 50, cells.Original[2]);
-    LineTextLeft(2 * w + 55, 2 * w + 430, cells.Variant[0]);
-    LineTextLeft(2 * w + 435, 2 * w + 730, cells.Variant[1]);
-    LineTextLeft(2 * w + 735, l.Right, cells.Variant[2]);
+    LineTextLeft(w + CellIndent, w + 380, cells.Original[0]);
+    LineTextLeft(w + 380 + CellIndent, w + 680, cells.Original[1]);
+    LineTextLeft(w + 680 + CellIndent, 2 * w + 50, cells.Original[2]);
+    LineTextLeft(2 * w + 50 + CellIndent, 2 * w + 430, cells.Variant[0]);
+    LineTextLeft(2 * w + 430 + CellIndent, 2 * w + 730, cells.Variant[1]);
+    LineTextLeft(2 * w + 730 + CellIndent, l.Right, cells.Variant[2]);
     NewLine(1);
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }

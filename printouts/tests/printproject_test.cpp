@@ -243,6 +243,7 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
         }
     }
     EXPECT_EQ(storeys, 2);
+    SavePng(0, true, QStringLiteral("radiator_overview"));
 }
 
 TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)

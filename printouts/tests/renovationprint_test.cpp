@@ -88,9 +88,16 @@ TEST_F(RenovationPrintTest, TheHeadBandHoldsItsTitlesAndRowLabelsKeepClearOfTheB
             ++labels;
             EXPECT_GE(t.X1, left + 10) << t.Text.toStdString();
         }
+        // The radiators' names keep clear of their columns' lines.
+        const int w = (PrintLayout().Right - left) / 3;
+        if (t.Text == QLatin1String("Alt Wohnen"))
+            EXPECT_GE(t.X1, w + 10);
+        if (t.Text == QLatin1String("Neu Wohnen"))
+            EXPECT_GE(t.X1, 2 * w + 50 + 10);
     }
     EXPECT_GE(heads, 1);
     EXPECT_GE(labels, 2);
+    SavePng(0, true, QStringLiteral("comparison"));
 }
 
 TEST_F(RenovationPrintTest, SeveralCircuitsCompareOnlyThoseBothBuildingsHave)
