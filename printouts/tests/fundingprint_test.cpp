@@ -188,6 +188,8 @@ TEST_F(FundingPrintTest, ElementTableHeadComesOnlyWithElementRows)
     for (const QString& line : prttest::TextLines(AllLines()))
         units += int(line.count(QStringLiteral("[cm]")));
     EXPECT_EQ(units, 1);
+    for (size_t i = 0; i < Pages.size(); ++i)
+        SavePng(i, false, QStringLiteral("elements_page%1").arg(i + 1));
 }
 
 TEST_F(FundingPrintTest, EveryRowOfTheElementRadiatorAndValveTablesHasALineOfItsOwn)
