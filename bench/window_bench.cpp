@@ -15,6 +15,10 @@
 // every tab of the window, expand and collapse the tree, copy and paste a room, delete it, save as;
 // each step's time and longest freeze are printed in a table. Not a test: run it with the target
 // window_bench_run.
+//
+// BM_PrintSteps (a section of its own) prints every report of the menu "Drucken" of the same project
+// as the user does, each followed by its PDF from the preview: the time from the command to the
+// preview, the longest stretch without events, and for each PDF the time until its progress shows.
 #include "Init_Application.h"
 #include "ProgramStyle.h"
 
@@ -24,6 +28,9 @@
 #include "MainPages.h"
 
 #include "modVirProject.h"
+
+#include "PdfOutput.h"
+#include "StdDruck.h"
 
 #include "ADOHelper.h"
 #include "ApplData.h"
@@ -342,6 +349,128 @@ void BM_UserSteps(benchmark::State& state)
     }
 }
 
+// --- printing: each report's preview and its PDF -----------------------------------------------------
+
+struct TPrintFigure
+{
+    std::string Name;
+    double PreviewMs = 0.0;
+    double PreviewFreezeMs = 0.0;
+    double PdfMs = 0.0;
+    double PdfFreezeMs = 0.0;
+    double ProgressMs = -1.0; // until the PDF's progress was seen; -1: never
+};
+std::vector<TPrintFigure> gPrintFigures;
+
+// The time from Start until a visible progress of a print run is first seen, polled every 10 ms.
+class TProgressWatch
+{
+public:
+    TProgressWatch()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (FSeenMs >= 0.0)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("PrintProgress") && w->isVisible())
+                    FSeenMs = double(FClock.nsecsElapsed()) / 1e6;
+        });
+    }
+    void Start()
+    {
+        FSeenMs = -1.0;
+        FClock.start();
+        FTimer.start();
+    }
+    double Stop()
+    {
+        FTimer.stop();
+        return FSeenMs;
+    }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    double FSeenMs = -1.0;
+};
+
+void BM_PrintSteps(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TProgram* program = Program();
+    const QString file = program ? program->Project(rooms) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("program or project could not be made");
+        return;
+    }
+    TVireltoMainForm& form = program->Form();
+    const QString pdf = environment::Path().ProjektdatenDir + QStringLiteral("Bench.pdf");
+    TFreezeWatch watch;
+    TProgressWatch progress;
+    TPrintFigure current;
+    QElapsedTimer clock;
+    // The preview is not shown modally: its figures are taken, then its PDF is made.
+    const print::TModalRunner previous = print::SetModalRunner([&](QDialog& dialog) {
+        current.PreviewMs = double(clock.nsecsElapsed()) / 1e6;
+        current.PreviewFreezeMs = watch.Stop() * 1e3;
+        if (auto* preview = qobject_cast<print::TFormStdDruck*>(&dialog)) {
+            QFile::remove(pdf);
+            print::PdfLoad();
+            print::PdfInitDriver();
+            watch.Start();
+            progress.Start();
+            clock.restart();
+            print::MakePdfFromPreview(*preview, pdf, false);
+            QApplication::processEvents();
+            current.PdfMs = double(clock.nsecsElapsed()) / 1e6;
+            current.PdfFreezeMs = watch.Stop() * 1e3;
+            current.ProgressMs = progress.Stop();
+            print::PdfEndDriver();
+        }
+        return int(QDialog::Accepted);
+    });
+    const char* const commands[][2] = {{"FileDruck1", "heat-load report"},
+                                       {"FileDruck2", "hydraulics report"},
+                                       {"FileDruck3", "building results"},
+                                       {"mbRaum", "radiator overview"},
+                                       {"FileDruck4", "funding documentation"},
+                                       {"FileDruck5", "confirmation form"},
+                                       {"FileKesselDruck", "plant sheet"}};
+    for (auto _ : state) {
+        gPrintFigures.clear();
+        form.OpenProject(file);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        if (!project || project->Rooms.Count() != rooms) {
+            state.SkipWithError("the window's open failed");
+            break;
+        }
+        form.TreeFrame()->SelectObject(project->Buildings.GetItem(0));
+        QApplication::processEvents();
+        // Calculated once, so that each command's own calculation finds nothing left to do.
+        if (QAction* calcAll = form.Command(QStringLiteral("acCalcAll")); calcAll && calcAll->isEnabled())
+            calcAll->trigger();
+        QApplication::processEvents();
+        for (const auto& command : commands) {
+            QAction* action = form.Command(QString::fromLatin1(command[0]));
+            if (!action || !action->isEnabled())
+                continue;
+            current = TPrintFigure{command[1]};
+            watch.Start();
+            clock.start();
+            action->trigger();
+            QApplication::processEvents();
+            if (current.PreviewMs == 0.0) { // no preview: the whole command
+                current.PreviewMs = double(clock.nsecsElapsed()) / 1e6;
+                current.PreviewFreezeMs = watch.Stop() * 1e3;
+            }
+            gPrintFigures.push_back(current);
+        }
+        program->CloseProject();
+    }
+    print::SetModalRunner(previous);
+}
+
 void PrintTables()
 {
     std::printf("\n%7s %12s %12s %8s %14s\n", "rooms", "window ms", "model ms", "ratio", "max freeze ms");
@@ -351,6 +480,14 @@ void PrintTables()
                     // The target is set for the largest project; a small one's ratio is mostly the
                     // window's own fixed start.
                     rooms >= 5000 && f.Model > 0.0 && f.Window / f.Model > 4.0 ? "  OVER TARGET (4)" : "");
+    if (!gPrintFigures.empty()) {
+        std::printf("\n%-24s %11s %11s %9s %11s %12s\n", "report", "preview ms", "freeze ms", "PDF ms", "freeze ms",
+                    "progress ms");
+        for (const TPrintFigure& f : gPrintFigures)
+            std::printf("%-24s %11.1f %11.1f %9.1f %11.1f %12.1f%s\n", f.Name.c_str(), f.PreviewMs, f.PreviewFreezeMs,
+                        f.PdfMs, f.PdfFreezeMs, f.ProgressMs,
+                        f.PreviewFreezeMs > 500.0 || f.PdfFreezeMs > 500.0 ? "  FREEZE" : "");
+    }
     if (gSteps.empty())
         return;
     std::printf("\n%-40s %10s %14s\n", "user step", "ms", "max freeze ms");
@@ -378,7 +515,11 @@ int main(int argc, char** argv)
         ->Arg(small ? 1000 : 5000)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    bench::TRatioReporter reporter;
+    benchmark::RegisterBenchmark("BM_PrintSteps", BM_PrintSteps)
+        ->Arg(small ? 1000 : 5000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+        bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTables();
     gProgram.reset();

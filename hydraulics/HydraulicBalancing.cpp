@@ -315,10 +315,14 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
     if (overflowValve && circuit.WorkingPointOverflowValve < circuit.PumpHeadDesign)
         return Block(circuit, context, Txt(5689));
 
-    if (circuit.HasPump && !IsInFirstBuilding(circuit)) {
+    // The first building's pump is not sized (nor a circuit's without a pump): its head stays
+    // "not calculated" (0), and the measure follows the head the circuit needs.
+    const bool pumpSized = circuit.HasPump && !IsInFirstBuilding(circuit);
+    if (pumpSized) {
         if (!ApplyPump(circuit, context))
             return true;
     } else {
+        circuit.Foerderhoehe = 0.0;
         ApplyControllerOnly(circuit);
     }
 
@@ -339,7 +343,8 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         kvMin = std::min(kvMin, r->RequiredKv);
     }
 
-    const TBalanceMeasure measure = ChooseBalanceMeasure(circuit.Foerderhoehe, circuit.HasDDR, circuit.NewDDRIfNecessary,
+    const double head = pumpSized ? circuit.Foerderhoehe : circuit.PumpHeadDesign;
+    const TBalanceMeasure measure = ChooseBalanceMeasure(head, circuit.HasDDR, circuit.NewDDRIfNecessary,
                                                          circuit.DDRRangeTo, circuit.PumpHeadDesign,
                                                          circuit.IsPumpReplaceable);
     circuit.BalanceMeasureText = measure.Text;

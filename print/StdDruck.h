@@ -161,9 +161,11 @@ public:
     /// Every stored page, one copy each, on the device (a direct job's printer, a PDF file).
     bool PreviewPrintAllPages(IPrintDevice& device);
     /// Pages From..To in Passes rounds with PerPage copies of each page; the page shown stays.
-    /// False when the device cannot start a document. A run that lasts longer than
-    /// PrintProgressDelay shows its progress ("PrintProgress") and lets the window repaint; its
-    /// "Abbrechen" ends the document after the page being printed (PrintCancelled then says so).
+    /// False when the device cannot start a document, or while another run is going on. After the
+    /// first page the pages are printed one per timer event, so the window keeps repainting; the
+    /// user's input reaches only the progress ("PrintProgress"), shown once the run has lasted
+    /// PrintProgressDelay; its "Abbrechen" ends the document after the page being printed
+    /// (PrintCancelled then says so).
     bool PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage);
     /// Whether the user cancelled the last run of PreviewPrintPages.
     bool PrintCancelled() const { return FPrintCancelled; }

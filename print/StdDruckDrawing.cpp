@@ -21,11 +21,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPainter>
 #include <QPen>
 #include <QProgressDialog>
 #include <QToolButton>
 
+#include <exception>
 #include <memory>
 
 namespace print {
@@ -193,22 +196,73 @@ bool TFormStdDruck::PreviewPrintAllPages(IPrintDevice& device)
     return PreviewPrintPages(device, 1, std::max(1, PageCount), 1, 1);
 }
 
-int TFormStdDruck::PrintProgressDelay = 1000;
+int TFormStdDruck::PrintProgressDelay = 300;
+
+namespace {
+
+// Keeps the user's input away from every window but the progress of a print run while its pages
+// are printed from timer events: a click into the preview must not close or change it half-way.
+class TInputHold : public QObject {
+public:
+    explicit TInputHold(const QWidget*& allowed) : FAllowed(allowed) { qApp->installEventFilter(this); }
+    ~TInputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::Close: {
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (!widget)
+                return false;
+            return !FAllowed || (widget != FAllowed && !FAllowed->isAncestorOf(widget));
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    const QWidget*& FAllowed;
+};
+
+} // namespace
 
 bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage)
 {
+    // One run at a time: the window's events go on while its pages are printed.
+    static bool running = false;
+    if (running)
+        return false;
     const int remembered = CurrentPage;
     FPrintCancelled = false;
     RichTextPrintStart();
     if (!device.BeginDoc(Description))
         return false;
-    // A long run shows its progress once it has taken PrintProgressDelay, and between pages lets
-    // the window repaint and the user cancel.
-    const int pages = std::max(1, (to - from + 1) * passes);
+    running = true;
+    // The pages are printed one per timer event, so the window repaints and the user can cancel
+    // between them; a run that goes on beyond PrintProgressDelay shows its progress.
+    const int count = std::max(1, to - from + 1);
+    const int pages = count * std::max(1, passes);
     QElapsedTimer elapsed;
     elapsed.start();
     std::unique_ptr<QProgressDialog> progress;
+    const QWidget* allowed = nullptr;
+    TInputHold hold(allowed);
     int printed = 0;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setInterval(0);
+
     auto showProgress = [&]() {
         if (!progress) {
             if (elapsed.elapsed() < PrintProgressDelay)
@@ -222,39 +276,56 @@ bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, in
             progress->setMinimumDuration(0);
             progress->setAutoClose(false);
             progress->setAutoReset(false);
+            QObject::connect(progress.get(), &QProgressDialog::canceled, [this] { FPrintCancelled = true; });
+            allowed = progress.get();
             progress->show();
         }
         progress->setLabelText(QStringLiteral("Seite %1 von %2 wird gedruckt ...").arg(std::min(printed + 1, pages)).arg(pages));
         progress->setValue(printed);
-        QCoreApplication::processEvents();
-        if (progress->wasCanceled())
-            FPrintCancelled = true;
     };
-    try {
-        for (int pass = 1; pass <= passes && !FPrintCancelled; ++pass) {
-            if (pass > 1)
+    // Prints the next page with its copies (a new sheet before it, unless it is the first); false
+    // when the run is over.
+    auto step = [&]() -> bool {
+        if (FPrintCancelled || printed >= pages)
+            return false;
+        if (printed > 0)
+            device.NewPage();
+        CurrentPage = from + printed % count;
+        for (int copy = 1; copy <= perPage; ++copy) {
+            if (copy > 1)
                 device.NewPage();
-            for (CurrentPage = from; CurrentPage <= to; ++CurrentPage) {
-                for (int copy = 1; copy <= perPage; ++copy) {
-                    if (copy > 1)
-                        device.NewPage();
-                    PrintPassPage(device);
-                }
-                ++printed;
-                showProgress();
-                if (FPrintCancelled)
-                    break;
-                if (CurrentPage < to)
-                    device.NewPage();
-            }
+            PrintPassPage(device);
         }
+        ++printed;
+        showProgress();
+        return !FPrintCancelled && printed < pages;
+    };
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        try {
+            if (step())
+                return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ticks.stop();
+        loop.quit();
+    });
+    bool more = false;
+    try {
+        more = step();
     } catch (...) {
-        device.EndDoc();
-        CurrentPage = remembered;
-        throw;
+        failure = std::current_exception();
     }
+    if (more && !failure) {
+        ticks.start();
+        loop.exec();
+    }
+    progress.reset();
+    running = false;
     device.EndDoc();
     CurrentPage = remembered;
+    if (failure)
+        std::rethrow_exception(failure);
     return true;
 }
 

@@ -106,9 +106,11 @@ void PlantBox(const TModelVirCircuit& circuit)
         {QStringLiteral("Beheizte Nutzfläche"), building ? RoundText(building->AreaSum) + QStringLiteral("  m²") : QString()},
         {QStringLiteral("Pumpenvolumenstrom"), RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral("  l/h")},
         {QStringLiteral("Pumpentyp"), pumpType},
-        {QStringLiteral("Förderhöhe"), RoundText(circuit.Foerderhoehe) + QStringLiteral("  mbar  (") + Txt(5745)
-                                           + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2)
-                                           + QStringLiteral("  m)")},
+        {QStringLiteral("Förderhöhe"), !HeadCalculated(circuit.Foerderhoehe)
+                                           ? NotCalculatedText()
+                                           : RoundText(circuit.Foerderhoehe) + QStringLiteral("  mbar  (") + Txt(5745)
+                                                 + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2)
+                                                 + QStringLiteral("  m)")},
     };
     for (const TSheetRow& row : rows)
         Row(row);

@@ -33,11 +33,14 @@ constexpr int MaxNotesLength = 35;
 // Fixed x positions of the report page: the title groups of the main table head and the start of
 // the rows of the system-data band.
 constexpr int RoomGroupEnd = 900;
-constexpr int OldRadiatorStart = 850;
 constexpr int CalculatedStart = 901;
 constexpr int GroupSeparator = 1615;
 constexpr int NewGroupStart = 1616;
 constexpr int DataRowStart = 420;
+// The radiator overview's columns: the old radiator from 700, the new one from 1700; the title row's
+// groups stand over these columns.
+constexpr int OverviewOldStart = 700;
+constexpr int OverviewNewStart = 1700;
 
 template <typename T>
 T* At(const calc::TModelVirCoreList* list, int index)
@@ -135,8 +138,8 @@ void RadiatorRow(TProjectPrintState& s, int row)
         // The original building may lack a radiator at this place: its column stays empty.
         v[1] = s.OriginalRadiator ? s.OriginalRadiator->Name : QString();
         v[2] = radiator.Name;
-        DrawCell(700, 1700, v[1]);
-        DrawCell(1700, 2700, v[2]);
+        DrawCell(OverviewOldStart, OverviewNewStart, v[1]);
+        DrawCell(OverviewNewStart, l.Right, v[2]);
     }
     VerticalLine(l.Right);
     if (hydraulics)
@@ -240,10 +243,11 @@ void MainTitleRow(const TProjectPrintState& s)
         print::PrntCopyDrawLine(GroupSeparator, y1, GroupSeparator, y2);
     };
     if (s.Kind == pkRadiatorOverview) {
-        print::PrntCopyTextCC(l.Left - 50, y1, RoomGroupEnd, y2, QStringLiteral("Raum"));
-        print::PrntCopyTextCC(OldRadiatorStart, y1, GroupSeparator, y2, QStringLiteral("Heizkörper alt"));
-        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
-        separators();
+        print::PrntCopyTextCC(l.Left, y1, OverviewOldStart, y2, QStringLiteral("Raum"));
+        print::PrntCopyTextCC(OverviewOldStart, y1, OverviewNewStart, y2, QStringLiteral("Heizkörper alt"));
+        print::PrntCopyTextCC(OverviewNewStart, y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
+        print::PrntCopyDrawLine(OverviewOldStart, y1, OverviewOldStart, y2);
+        print::PrntCopyDrawLine(OverviewNewStart, y1, OverviewNewStart, y2);
     } else if (s.Kind == pkHydraulics) {
         print::PrntCopyTextCC(l.Left, y1, RoomGroupEnd, y2, Txt(2582));
         print::PrntCopyTextCC(CalculatedStart, y1, GroupSeparator, y2, Txt(5573));
@@ -275,9 +279,14 @@ void HeadBand(TProjectPrintState& s)
 void MainHeadCells(TProjectPrintState& s)
 {
     const TPrintLayout& l = PrintLayout();
-    if (s.Kind == pkRadiatorOverview)
-        return;
     auto& c = s.C;
+    if (s.Kind == pkRadiatorOverview) {
+        // No head cells; the row's number, room and storey cells end where the old radiator begins.
+        c[1] = l.Left + 90;
+        c[3] = OverviewOldStart;
+        c[2] = c[3] - 130;
+        return;
+    }
     c[1] = l.Left + 90;
     c[2] = c[1] + 320;
     c[3] = c[2] + 130;
@@ -429,8 +438,10 @@ void PrintCircuitSummary(TProjectPrintState& s)
     s.AfterBoxesY = l.Y - 8 * l.LineHeight;
     DrawBox(s, 8, true, false);
     FillPumpSettingRows(s, circuit);
-    s.Values[3] = RoundText(circuit.Foerderhoehe) + QLatin1Char(' ') + mbar + QStringLiteral("  (") + Txt(5745)
-                  + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2) + QStringLiteral(" m)");
+    s.Values[3] = !HeadCalculated(circuit.Foerderhoehe)
+                      ? NotCalculatedText()
+                      : RoundText(circuit.Foerderhoehe) + QLatin1Char(' ') + mbar + QStringLiteral("  (") + Txt(5745)
+                            + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2) + QStringLiteral(" m)");
     s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
     s.Values[5] = RoundText(s.Building->MaxFlowTemperature) + QStringLiteral(" °C");
     s.Values[6] = RoundText(s.Building->MixedReturnTemperature) + QStringLiteral(" °C");
@@ -444,18 +455,21 @@ void PrintCircuitSummary(TProjectPrintState& s)
     print::PrntCopyFontStyle(print::fsBold);
     NewLine(1);
     const int notesX = l.Left + l.Half() + 10;
+    // Inside the box: clear of its right border, long pieces broken into lines.
+    const int notesRight = l.Right - 15;
     if (!circuit.BalanceMeasureText.trimmed().isEmpty()) {
-        for (const QString& piece : circuit.BalanceMeasureText.trimmed().split(QLatin1Char('|'))) {
-            print::PrntCopyTextLC(notesX, l.Y, l.Right, l.Y - l.LineHeight, piece);
-            NewLine(1);
-        }
+        for (const QString& piece : circuit.BalanceMeasureText.trimmed().split(QLatin1Char('|')))
+            for (const QString& line : WrappedLines(piece.trimmed(), notesRight - notesX, l.FontHeight, print::fsBold)) {
+                print::PrntCopyTextLC(notesX, l.Y, notesRight, l.Y - l.LineHeight, line);
+                NewLine(1);
+            }
     }
     if (circuit.BalanceOutcome == calc::boDDRAdjust) {
         const double setting = std::max(circuit.PumpHeadDesign, circuit.DDRRangeFrom);
-        print::PrntCopyTextLC(notesX, l.Y, l.Right, l.Y - l.LineHeight,
+        print::PrntCopyTextLC(notesX, l.Y, notesRight, l.Y - l.LineHeight,
                               Txt(4906) + QStringLiteral(" = ") + RoundText(setting) + QStringLiteral("  ") + mbar);
     } else if (circuit.BalanceOutcome == calc::boDDRNotEnough) {
-        print::PrntCopyTextLC(notesX, l.Y, l.Right, l.Y - l.LineHeight, Txt(5746) + QLatin1Char('.'));
+        print::PrntCopyTextLC(notesX, l.Y, notesRight, l.Y - l.LineHeight, Txt(5746) + QLatin1Char('.'));
         NewLine(1);
     }
     print::PrntCopyFontStyle(0);

@@ -205,7 +205,8 @@ void PumpGroup(const QString& name, const TModelVirCircuit* circuit)
     TextAt(right - 500, right - 235, QStringLiteral("• Förderhöhe"));
     Field(right - 230, l.Y + 5, right - 130, l.Y - 39);
     TextAt(right - 110, right, QStringLiteral("m"));
-    if (pump)
+    // A head not calculated leaves the field for the installer's hand.
+    if (pump && HeadCalculated(circuit->Foerderhoehe))
         print::PrntCopyTextRC(right - 230, l.Y + 2, right - 140, l.Y - l.LineHeight,
                               QLatin1Char(' ') + FixedText(circuit->Foerderhoehe / 100.0, 2));
     NewLine(1.5);

@@ -370,8 +370,10 @@ void PrintDataCollection(TProjectPrintState& s)
 void FillPumpRows(TProjectPrintState& s, const TModelVirCircuit& circuit, const TModelVirBuilding& building)
 {
     FillPumpSettingRows(s, circuit);
-    s.Values[3] = RoundText(circuit.Foerderhoehe) + u' ' + Txt(3488) + QStringLiteral("  (") + Txt(5745) + u' ' +
-                  FixedText(circuit.Foerderhoehe / 100.0, 2).rightJustified(2) + QStringLiteral(" m)");
+    s.Values[3] = !HeadCalculated(circuit.Foerderhoehe)
+                      ? NotCalculatedText()
+                      : RoundText(circuit.Foerderhoehe) + u' ' + Txt(3488) + QStringLiteral("  (") + Txt(5745) + u' ' +
+                            FixedText(circuit.Foerderhoehe / 100.0, 2).rightJustified(2) + QStringLiteral(" m)");
     s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
     s.Values[5] = RoundText(building.MaxFlowTemperature) + QStringLiteral(" °C");
     s.Values[6] = RoundText(building.MixedReturnTemperature) + QStringLiteral(" °C");
@@ -578,6 +580,20 @@ void PrintElementTableTitle(TProjectPrintState& state, int table)
     print::PrntCopyTextLC(l.Left + 10, l.Y, l.Right, l.Y - l.LineHeight, Txt(titles[table - 1]));
 }
 
+namespace {
+
+// The thickness head without a unit of its own: the unit goes on the head's second line.
+QString ThicknessHead()
+{
+    QString head = Txt(710);
+    static const QString unit = QStringLiteral("[cm]");
+    if (head.endsWith(unit))
+        head.chop(unit.size());
+    return head.trimmed();
+}
+
+} // namespace
+
 void PrintElementTableCells(TProjectPrintState& s, int table)
 {
     const TPrintLayout& l = PrintLayout();
@@ -604,7 +620,7 @@ void PrintElementTableCells(TProjectPrintState& s, int table)
         HeadCell(s, c[5], c[6], HeadLines(Txt(2027)));
         HeadCell(s, c[6], c[7], {Txt(1), QStringLiteral("[W/m²K]")});
         HeadCell(s, c[7], c[8], {QStringLiteral("#l|"), QStringLiteral("[W/mK]")});
-        HeadCell(s, c[8], c[9], {Txt(710), QStringLiteral("[cm]")});
+        HeadCell(s, c[8], c[9], {ThicknessHead(), QStringLiteral("[cm]")});
         HeadCell(s, c[9], c[10], {Txt(5576), QStringLiteral("[W]")});
         break;
     case 3:

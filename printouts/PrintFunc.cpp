@@ -29,6 +29,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPainter>
+#include <QImage>
 
 #include <exception>
 
@@ -329,6 +331,16 @@ QString GeneralText(double value)
     QString text = environment::FloatToStrEnUS(value);
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return text;
+}
+
+bool HeadCalculated(double mbar)
+{
+    return mbar > 0.0;
+}
+
+QString NotCalculatedText()
+{
+    return Txt(9650);
 }
 
 QString FixedText(double value, int decimals)
@@ -828,6 +840,30 @@ void VerticalLine(int x)
 {
     const TPrintLayout& l = PrintLayout();
     print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
+}
+
+QStringList WrappedLines(const QString& text, int width, int fontHeight, int fontStyle)
+{
+    // Measured as the page player draws: a painter canvas in page units.
+    QImage surface(1, 1, QImage::Format_RGB32);
+    QPainter painter(&surface);
+    print::TPainterCanvas canvas(&painter, 1.0, QPointF(0, 0), print::TCanvasKind::Other);
+    canvas.Font.Height = fontHeight;
+    canvas.Font.Style = fontStyle;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || canvas.TextWidth(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 QStringList HeadLines(const QString& text, const QStringList& more)

@@ -147,6 +147,9 @@ void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QS
 void DrawCell(int x1, int x2, const QString& text);
 /// The lines of a table head text ("||" between them), then the more lines.
 QStringList HeadLines(const QString& text, const QStringList& more = {});
+/// The text broken at blanks into lines no wider than width (0.1 mm) in the print font of that
+/// height and style; a word longer than the width stands on a line of its own.
+QStringList WrappedLines(const QString& text, int width, int fontHeight, int fontStyle);
 /// A vertical rule at x over the current line's height.
 void VerticalLine(int x);
 /// The own-company contact of the user database (stored there first when it has none).
@@ -168,6 +171,10 @@ QString RoundText(double value);
 QString GeneralText(double value);
 /// Fixed with the given number of decimals and the locale's decimal separator.
 QString FixedText(double value, int decimals);
+/// A pump head in mbar was calculated (a head not calculated is stored as 0).
+bool HeadCalculated(double mbar);
+/// What stands for a value that was not calculated.
+QString NotCalculatedText();
 /// Today's date in the short date format.
 QString TodayText();
 /// The text by number.

@@ -17,6 +17,9 @@ using calc::TModelVirCircuit;
 namespace {
 
 
+// Room between a column's line and its text (0.1 mm).
+constexpr int CellIndent = 15;
+
 // Three columns of equal width: the labels, the original building from x = w, the variant from
 // x = 2w + 50.
 int ColumnWidth()
@@ -35,12 +38,13 @@ void PrintComparisonHead()
 {
     TPrintLayout& l = PrintLayout();
     const int w = ColumnWidth();
+    // The band is one line of the head's own font high, so that its descenders stay inside.
+    print::PrntCopyFontStyle(print::fsBold);
+    SetReportFont(46);
     const int bottom = l.Y - l.LineHeight;
     print::PrntCopyPenColor(clBlack);
     Brush(clWhite, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
-    print::PrntCopyFontStyle(print::fsBold);
-    SetReportFont(46);
     Brush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
     Brush(clBarGrey, bsClear);
@@ -63,10 +67,10 @@ void PrintComparisonRow(const TComparisonRow& row)
     for (int x : {l.Left, l.Right, w, 2 * w + 50})
         VerticalLine(x);
     print::PrntCopyFontStyle(print::fsBold);
-    LineTextLeft(l.Left + 5, w, row.Label);
+    LineTextLeft(l.Left + CellIndent, w, row.Label);
     print::PrntCopyFontStyle(0);
-    LineTextLeft(w + 5, 2 * w + 50, row.Original);
-    LineTextLeft(2 * w + 55, l.Right, row.Variant);
+    LineTextLeft(w + CellIndent, 2 * w + 50, row.Original);
+    LineTextLeft(2 * w + 50 + CellIndent, l.Right, row.Variant);
     NewLine(1);
     if (!row.NoBottomLine)
         print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
@@ -117,13 +121,13 @@ void PrintRadiatorComparisonRow(const calc::TModelVirRadiator& variant, const ca
     for (int x : {l.Left, l.Right, w, w + 380, w + 680, 2 * w + 50, 2 * w + 430, 2 * w + 730})
         VerticalLine(x);
     const TRadiatorComparison cells = RadiatorComparison(variant, original);
-    LineTextLeft(l.Left + 5, w, cells.Room);
-    LineTextLeft(w + 5, w + 380, cells.Original[0]);
-    LineTextLeft(w + 385, w + 680, cells.Original[1]);
-    LineTextLeft(w + 685, 2 * w + 50, cells.Original[2]);
-    LineTextLeft(2 * w + 55, 2 * w + 430, cells.Variant[0]);
-    LineTextLeft(2 * w + 435, 2 * w + 730, cells.Variant[1]);
-    LineTextLeft(2 * w + 735, l.Right, cells.Variant[2]);
+    LineTextLeft(l.Left + CellIndent, w, cells.Room);
+    LineTextLeft(w + CellIndent, w + 380, cells.Original[0]);
+    LineTextLeft(w + 380 + CellIndent, w + 680, cells.Original[1]);
+    LineTextLeft(w + 680 + CellIndent, 2 * w + 50, cells.Original[2]);
+    LineTextLeft(2 * w + 50 + CellIndent, 2 * w + 430, cells.Variant[0]);
+    LineTextLeft(2 * w + 430 + CellIndent, 2 * w + 730, cells.Variant[1]);
+    LineTextLeft(2 * w + 730 + CellIndent, l.Right, cells.Variant[2]);
     NewLine(1);
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }

@@ -66,6 +66,8 @@ bool IsControlled(const calc::TModelVirCircuit& circuit)
 // "%d mbar  (" + text 5745 + " %2.2f m)": the head in mbar and in metres (1 m counted as 100 mbar).
 QString HeadText(double mbar)
 {
+    if (!HeadCalculated(mbar))
+        return NotCalculatedText();
     return RoundText(mbar) + QStringLiteral(" mbar  (") + Txt(5745) + QLatin1Char(' ') +
            QLocale().toString(mbar / 100.0, 'f', 2).rightJustified(2) + QStringLiteral(" m)");
 }

@@ -204,4 +204,42 @@ TEST_F(PumpStepAudit, OnlyCircuitsOutsideTheFirstBuildingGetThePumpStep)
     }
 }
 
+TEST_F(PumpStepAudit, TheFirstBuildingsMeasureFollowsTheHeadItsCircuitNeeds)
+{
+    // The first building's pump is not sized: a head left from an import or an earlier state must
+    // neither choose the measure nor stand as if calculated.
+    struct TCase
+    {
+        double DesignHead;
+        int Outcome;
+    };
+    const TCase cases[] = {{150.0, boNoMeasure}, {300.0, boHeadTooHigh}};
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.DesignHead);
+        if (Building->Plants().Count() == 0)
+            AddPlant(Building, 1);
+        TModelVirCircuit* c = AddCircuit(Building);
+        c->MaxLaenge = 30;
+        c->HasPump = true;
+        c->IsPumpControlled = true;
+        c->IsPumpReplaceable = false;
+        c->Foerderhoehe = 350.0;
+        EXPECT_TRUE(c->Save(false));
+        TModelVirRoom* room = AddRoom(c, 800.0);
+        room->GrundFlaeche = 20.0;
+        EXPECT_TRUE(room->Save(false));
+        TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
+        r->NormLeistung75_65_20 = 1000.0;
+        r->Exponent = 1.3;
+        EXPECT_TRUE(r->Save(false));
+        TCalcContext context;
+        ASSERT_TRUE(OptimizeFlowTemperature(*c, context, ftmNormal));
+        CalcPumpHead(*c);
+        c->PumpHeadDesign = k.DesignHead;
+        BalanceHydraulics(*c, context, false);
+        EXPECT_EQ(c->BalanceOutcome, k.Outcome);
+        EXPECT_EQ(c->Foerderhoehe, 0.0);
+    }
+}
+
 } // namespace

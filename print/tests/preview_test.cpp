@@ -578,3 +578,26 @@ TEST_F(PreviewTest, ALongPrintRunShowsProgressAndCanBeCancelled)
     }
     TFormStdDruck::PrintProgressDelay = delay;
 }
+
+// A print run's pages are printed from the window's own events: what the window has to do runs
+// between two pages, before any progress shows, and a second run is refused meanwhile.
+TEST_F(PreviewTest, APrintRunLetsTheWindowsEventsRunBetweenItsPages)
+{
+    const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 1 << 30); // no progress shown
+    Device.Answer = TPrintRange{1, 3, 1, 3, 1, false};
+    qsizetype pagesWhenItRan = -1;
+    bool second = true;
+    RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {
+        QTimer::singleShot(0, [&] {
+            pagesWhenItRan = PrintedPages().size();
+            second = preview.PreviewPrintAllPages(Device);
+        });
+        preview.PreviewRun(QStringLiteral("D"));
+    });
+    TFormStdDruck::PrintProgressDelay = delay;
+    EXPECT_GE(pagesWhenItRan, 1);
+    EXPECT_LT(pagesWhenItRan, 3);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(PrintedPages(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_FALSE(Device.Printing());
+}

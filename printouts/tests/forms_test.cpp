@@ -56,6 +56,38 @@ protected:
     }
 };
 
+TEST_F(FormsTest, EveryPictureThePrintoutsPlaceIsShippedAndLoads)
+{
+    const QString previous = environment::Path().ImagesDir;
+    environment::Path().ImagesDir =
+        QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../Resource/Images")) + u'/';
+    calc::TModelVirCircuit* circuit = Circuit(QStringLiteral("HK 1"), true, false, 3, QStringLiteral("2"));
+    QStringList lines;
+    for (int kind : {pkFunding, pkConfirmation}) {
+        Pages.clear();
+        PrintProject(QStringLiteral("Virelto"), kind, Building);
+        lines += AllLines();
+        for (size_t i = 0; i < Pages.size(); ++i)
+            SavePng(i, false, QStringLiteral("pictures%1_page%2").arg(kind).arg(i + 1));
+    }
+    Pages.clear();
+    PrintBoilerSheet(circuit);
+    lines += AllLines();
+    SavePng(0, true, QStringLiteral("pictures_sheet"));
+    environment::Path().ImagesDir = previous;
+
+    QSet<QString> placed;
+    for (const QString& l : lines)
+        if (l.startsWith(QLatin1String("JPEG")) || l.startsWith(QLatin1String("Bitmap"))) {
+            const QString file = l.mid(30);
+            placed.insert(QFileInfo(file).fileName());
+            EXPECT_FALSE(QImage(file).isNull()) << l.toStdString();
+        }
+    for (const char* name : {"Foerderbank.bmp", "Tervona.bmp", "QDLogo.bmp", "Virelto_klein.bmp", "QDLogo.jpg", "KVRLogo.jpg",
+                             "VDZLogo.jpg", "Formular_hydraulischer_Abgleich_20.07.jpg"})
+        EXPECT_TRUE(placed.contains(QString::fromLatin1(name))) << name;
+}
+
 TEST_F(FormsTest, CrossGoesIntoTheBoxOfTheUncontrolledPumpsSteps)
 {
     struct TCase {
@@ -211,6 +243,15 @@ TEST_F(BoilerSheetTest, ControlledPumpGivesTheLowerBoxWithoutStageRow)
     EXPECT_EQ(RowValue(QStringLiteral("Pumpenvolumenstrom")), QStringLiteral("457  l/h"));
     EXPECT_EQ(RowValue(QStringLiteral("Förderhöhe")), QStringLiteral("312  mbar  (entspricht 3,12  m)"));
     EXPECT_EQ(RowValue(QStringLiteral("Max. benötigte Vorlauftemperatur")), QStringLiteral("55  °C"));
+}
+
+TEST_F(BoilerSheetTest, AHeadThatWasNotCalculatedIsSaidSo)
+{
+    calc::TModelVirCircuit* circuit = Circuit(QStringLiteral("HK"), true, true, 3, QStringLiteral("-"));
+    circuit->Foerderhoehe = 0.0;
+    PrintBoilerSheet(circuit);
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_EQ(RowValue(QStringLiteral("Förderhöhe")), QStringLiteral("nicht berechnet"));
 }
 
 TEST_F(BoilerSheetTest, StageTextsOfUncontrolledPumps)

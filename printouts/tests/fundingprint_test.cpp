@@ -183,6 +183,13 @@ TEST_F(FundingPrintTest, ElementTableHeadComesOnlyWithElementRows)
     const qsizetype row = all.indexOf(QStringLiteral("Außenwand"));
     ASSERT_GE(row, 0);
     EXPECT_LT(head, row);
+    // The thickness head names its unit once, on its own line.
+    int units = 0;
+    for (const QString& line : prttest::TextLines(AllLines()))
+        units += int(line.count(QStringLiteral("[cm]")));
+    EXPECT_EQ(units, 1);
+    for (size_t i = 0; i < Pages.size(); ++i)
+        SavePng(i, false, QStringLiteral("elements_page%1").arg(i + 1));
 }
 
 TEST_F(FundingPrintTest, EveryRowOfTheElementRadiatorAndValveTablesHasALineOfItsOwn)

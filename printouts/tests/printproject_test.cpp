@@ -191,6 +191,29 @@ TEST_F(PrintProjectTest, ControlledPumpShowsItsRangeWithoutAStageLabel)
     SavePng(1, true, QStringLiteral("hydraulics2"));
 }
 
+TEST_F(PrintProjectTest, AHeadThatWasNotCalculatedIsNeverPrintedAsZero)
+{
+    // The first building's pumps are not sized, so their head is 0 "not calculated".
+    First->HasPump = true;
+    First->IsPumpControlled = false;
+    First->CountSteps = 3;
+    Second->HasPump = true;
+    Second->IsPumpControlled = false;
+    Second->CountSteps = 3;
+    Second->Foerderhoehe = 245;
+    for (int kind : {pkHydraulics, pkFunding}) {
+        SCOPED_TRACE(kind);
+        Pages.clear();
+        Print(kind);
+        ASSERT_FALSE(Pages.empty());
+        const QStringList lines = prttest::TextLines(AllLines());
+        EXPECT_FALSE(HasLineContaining(lines, QStringLiteral("0,00 m)")));
+        EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("nicht berechnet")));
+        if (kind == pkHydraulics)
+            EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("245 mbar  (entspricht 2,45 m)")));
+    }
+}
+
 TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
 {
     calc::TModelVirBuilding* variant = Variant();
@@ -204,6 +227,23 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
     EXPECT_EQ(ColumnTexts(lines, 705), QStringList({"HK Fenster", ""}));
     EXPECT_EQ(ColumnTexts(lines, 1705), QStringList({"Neuer HK", "Zweiter neuer HK"}));
     EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkörper alt")));
+    // The group titles stand over their columns, and the storey ends where the old radiator begins.
+    int storeys = 0;
+    for (const prttest::TBoxText& t : prttest::BoxTexts(lines)) {
+        if (t.Text == QLatin1String("Heizkörper alt")) {
+            EXPECT_EQ(t.X1, 700);
+            EXPECT_EQ(t.X2, 1700);
+        }
+        if (t.Text == QLatin1String("Heizkörper neu"))
+            EXPECT_EQ(t.X1, 1700);
+        if (t.Text == QLatin1String("EG")) {
+            ++storeys;
+            EXPECT_EQ(t.X2, 700);
+            EXPECT_GE(t.X1, 700 - 130);
+        }
+    }
+    EXPECT_EQ(storeys, 2);
+    SavePng(0, true, QStringLiteral("radiator_overview"));
 }
 
 TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)

@@ -63,6 +63,43 @@ TEST_F(RenovationPrintTest, OneCircuitShowsBuildingAndCircuitRowsWithoutCircuitH
     EXPECT_TRUE(texts.contains(QStringLiteral("Neu Wohnen")));
 }
 
+TEST_F(RenovationPrintTest, TheHeadBandHoldsItsTitlesAndRowLabelsKeepClearOfTheBorder)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 400.0);
+    PrintComparison();
+    ASSERT_FALSE(Pages.empty());
+    const int left = PrintLayout().Left;
+    const std::vector<prttest::TBoxText> texts = prttest::BoxTexts(Pages[0]);
+    int heads = 0;
+    int labels = 0;
+    for (const prttest::TBoxText& t : texts) {
+        if (t.Text == Txt(328)) {
+            // The grey band drawn from the title's top reaches down to the title's cell bottom.
+            ++heads;
+            bool band = false;
+            for (const QString& l : Pages[0])
+                if (l.startsWith(QLatin1String("Rectangle")) && l.mid(15, 5).trimmed().toInt() == t.Y1) {
+                    band = true;
+                    EXPECT_LE(l.mid(25, 5).trimmed().toInt(), t.Y2) << l.toStdString();
+                }
+            EXPECT_TRUE(band);
+        }
+        if (t.Text == Txt(5619) || t.Text == Txt(5621)) {
+            ++labels;
+            EXPECT_GE(t.X1, left + 10) << t.Text.toStdString();
+        }
+        // The radiators' names keep clear of their columns' lines.
+        const int w = (PrintLayout().Right - left) / 3;
+        if (t.Text == QLatin1String("Alt Wohnen"))
+            EXPECT_GE(t.X1, w + 10);
+        if (t.Text == QLatin1String("Neu Wohnen"))
+            EXPECT_GE(t.X1, 2 * w + 50 + 10);
+    }
+    EXPECT_GE(heads, 1);
+    EXPECT_GE(labels, 2);
+    SavePng(0, true, QStringLiteral("comparison"));
+}
+
 TEST_F(RenovationPrintTest, SeveralCircuitsCompareOnlyThoseBothBuildingsHave)
 {
     AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);

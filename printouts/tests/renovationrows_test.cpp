@@ -92,6 +92,9 @@ TEST_F(RenovationRowsTest, CircuitRowsNameEachPumpAndItsOwnSetting)
     EXPECT_EQ(rows[1].Variant, QStringLiteral("1 (min)"));
     EXPECT_EQ(rows[2].Original, QStringLiteral("352 mbar  (entspricht 3,52 m)"));
     EXPECT_EQ(rows[2].Variant, QStringLiteral("80 mbar  (entspricht 0,80 m)"));
+    // The original building's pump is not sized: its head is shown as not calculated, never as 0.
+    original->Foerderhoehe = 0.0;
+    EXPECT_EQ(CircuitComparisonRows(*original, *variant)[2].Original, QStringLiteral("nicht berechnet"));
     EXPECT_EQ(rows[3].Original, QStringLiteral("450 l/h"));
     EXPECT_EQ(rows[4].Variant, QStringLiteral("55 °C"));
     EXPECT_EQ(rows[5].Original, QStringLiteral("55 °C"));

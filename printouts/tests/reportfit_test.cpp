@@ -30,6 +30,24 @@ bool IsStateLine(const QString& line)
     return state.contains(line.left(10).trimmed());
 }
 
+/// Adds a font state line to the state a text is drawn with, dropping the lines it overrides, so
+/// that each text is drawn after a handful of lines instead of every one the page has set so far.
+void KeepState(QStringList& state, const QString& line)
+{
+    const QString command = line.left(10).trimmed();
+    QStringList overridden{command};
+    if (command == QLatin1String("FontHeight") || command == QLatin1String("FntHighAbs"))
+        overridden = {QStringLiteral("FontHeight"), QStringLiteral("FntHighAbs")};
+    else if (command == QLatin1String("FontStyle"))
+        overridden = {QStringLiteral("FontStyle"), QStringLiteral("AddFntStyl"), QStringLiteral("SubFntStyl")};
+    else if (command == QLatin1String("AddFntStyl") || command == QLatin1String("SubFntStyl"))
+        overridden.clear(); // they change the style set before them
+    state.erase(std::remove_if(state.begin(), state.end(),
+                               [&](const QString& kept) { return overridden.contains(kept.left(10).trimmed()); }),
+                state.end());
+    state << line;
+}
+
 struct TInk {
     bool Any = false;
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
@@ -39,10 +57,13 @@ struct TInk {
 TInk InkBounds(const QImage& image, int top, int bottom)
 {
     TInk ink;
+    const int width = image.width();
+    const QRgb white = qRgb(255, 255, 255);
     for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(row[x]) > 200)
+        for (int x = 0; x < width; ++x) {
+            // Most of a band is paper: only the rest is weighed.
+            if (row[x] == white || qGray(row[x]) > 200)
                 continue;
             if (!ink.Any) {
                 ink = {true, x, x, y, y};
@@ -55,6 +76,24 @@ TInk InkBounds(const QImage& image, int top, int bottom)
         }
     }
     return ink;
+}
+
+/// The page lines drawn as RenderPageImage would draw them, but only the band of pixel rows from
+/// top to bottom: a text is looked at where it is, without painting and scanning a whole page.
+QImage RenderBand(const QStringList& lines, int paperWidth, int top, int bottom)
+{
+    const double scale = Dpi / 254.0;
+    QImage image(int(std::lround(paperWidth * scale)), std::max(1, bottom - top + 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    print::TPainterCanvas canvas(&painter, scale, QPointF(0, -top), print::TCanvasKind::Other);
+    canvas.Font.Name = QStringLiteral("Arial");
+    canvas.Font.Height = 40;
+    canvas.Font.Color = 0;
+    canvas.Brush.Style = print::TBrushStyle::Clear;
+    print::PlayPageLines(canvas, lines);
+    painter.end();
+    return image;
 }
 
 int Field(const QString& line, int n)
@@ -75,6 +114,9 @@ protected:
         circuit->Name = QStringLiteral("HK Erdgeschoss");
         circuit->VorlaufTemperatur = 55;
         circuit->RuecklaufTemperatur = 45;
+        // A measure text of more than a box's width before its first break.
+        circuit->BalanceMeasureText = Txt(6267) + u' ' + Txt(5695) + u' ' + Txt(6073) + u' ' + Txt(6071) + QStringLiteral(" |") +
+                                      Txt(7161);
         const char* const names[] = {"Wohnzimmer", "Schlafzimmer", "Kinderzimmer", "Badezimmer"};
         for (const char* name : names) {
             calc::TModelVirRoom* room = Room(circuit, QString::fromUtf8(name), 1234);
@@ -95,7 +137,7 @@ protected:
         int checked = 0;
         for (const QString& line : page) {
             if (IsStateLine(line)) {
-                state << line;
+                KeepState(state, line);
                 continue;
             }
             const QString command = line.left(10).trimmed();
@@ -104,21 +146,27 @@ protected:
             const bool framed = command == QLatin1String("TextOutFrm") && Field(line, 3) != 0;
             if ((!box && !framed) || line.mid(30).trimmed().isEmpty())
                 continue;
-            const QImage image =
-                print::RenderPageImage(state + QStringList{line}, width, height, Dpi).convertToFormat(QImage::Format_RGB32);
             const int x1 = Field(line, 1);
             const int y1 = Field(line, 2);
             const int x2 = Field(line, 3);
             const int y2 = box ? Field(line, 4) : y1;
             // Framed texts hang on a reference line: look a few lines around it.
             const int margin = box ? 40 : 120;
-            const TInk ink = InkBounds(image, int(Pixels(-y1 - margin)), int(Pixels(-y2 + margin)));
+            const int top = std::max(0, int(Pixels(-y1 - margin)));
+            const int bottom = std::min(int(Pixels(height)) - 1, int(Pixels(-y2 + margin)));
+            const QImage image = RenderBand(state + QStringList{line}, width, top, bottom);
+            TInk ink = InkBounds(image, 0, bottom - top);
             if (!ink.Any)
                 continue;
+            ink.Top += top;
+            ink.Bottom += top;
             ++checked;
             const double tolerance = 2.0;
             EXPECT_GE(ink.Left, Pixels(x1) - tolerance) << what << ": " << line.toStdString();
             EXPECT_LE(ink.Right, Pixels(x2) + tolerance) << what << ": " << line.toStdString();
+            // A left-aligned text keeps clear of the page's right frame line.
+            if (command == QLatin1String("TextLC"))
+                EXPECT_LT(ink.Right, Pixels(printouts::PrintLayout().Right) - 1.0) << what << ": " << line.toStdString();
             if (box) {
                 EXPECT_GE(ink.Top, Pixels(-y1) - tolerance) << what << ": " << line.toStdString();
                 EXPECT_LE(ink.Bottom, Pixels(-y2) + tolerance) << what << ": " << line.toStdString();
@@ -162,6 +210,32 @@ TEST_F(ReportFitTest, HeatLoadAndHydraulicsReportsKeepEveryTextWholeInsideItsCel
         EXPECT_GT(checked, 40) << what;
         ExpectEveryWordWhole(PdfText(landscape, QStringLiteral("fit%1.pdf").arg(kind)), what);
     }
+}
+
+TEST_F(ReportFitTest, TheMeasuresAreBrokenIntoLinesThatFitTheirBoxInItsOwnFont)
+{
+    PrintProject(QStringLiteral("Virelto - Lindenweg"), pkHydraulics, Building);
+    ASSERT_FALSE(Pages.empty());
+    const TPrintLayout& l = PrintLayout();
+    const int notesX = l.Left + l.Half() + 10;
+    const std::vector<prttest::TBoxText> texts = prttest::BoxTexts(Pages[0]);
+    // The measure lines stand below the notes box's caption.
+    int caption = 0;
+    for (const prttest::TBoxText& t : texts)
+        if (t.Text == Txt(5630))
+            caption = t.Y1;
+    ASSERT_NE(caption, 0);
+    QStringList drawn;
+    for (const prttest::TBoxText& t : texts)
+        if (t.Command == QLatin1String("TextLC") && t.X1 == notesX && t.Y1 < caption) {
+            drawn << t.Text;
+            // Not squeezed by the engine into a smaller font or two lines in one.
+            EXPECT_EQ(WrappedLines(t.Text, t.X2 - t.X1, 36, print::fsBold).size(), 1) << t.Text.toStdString();
+            EXPECT_LT(t.X2, l.Right);
+        }
+    EXPECT_GE(drawn.size(), 3) << drawn.join(u'/').toStdString();
+    QString measure = Building->Circuits().Item<calc::TModelVirCircuit>(0)->BalanceMeasureText;
+    EXPECT_EQ(drawn.join(u' ').simplified(), measure.remove(u'|').simplified());
 }
 
 TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)

@@ -978,7 +978,8 @@ void EnergyLabel(QPainter& p, const QRectF& r, char letter)
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     const QColor colours[] = {QColor(0, 150, 64),  QColor(80, 180, 50), QColor(190, 210, 40), QColor(255, 230, 0),
                               QColor(250, 180, 30), QColor(235, 110, 30), QColor(225, 30, 40)};
-    const double top = h * 0.08, row = h * 0.12;
+    // Seven rows and the caption below them, with room for the caption's descenders.
+    const double top = h * 0.06, row = h * 0.11;
     QFont f = p.font();
     f.setBold(true);
     f.setPixelSize(int(row * 0.75));
@@ -1010,9 +1011,9 @@ void EnergyLabel(QPainter& p, const QRectF& r, char letter)
     p.setPen(QColor(60, 60, 60));
     QFont small = p.font();
     small.setBold(false);
-    small.setPixelSize(std::max(8, int(h * 0.06)));
+    small.setPixelSize(std::max(8, int(h * 0.07)));
     p.setFont(small);
-    p.drawText(QRectF(0, top + 7 * row + h * 0.02, w, h - (top + 7 * row)), Qt::AlignHCenter | Qt::AlignTop,
+    p.drawText(QRectF(0, top + 7 * row + h * 0.01, w, h * 0.93 - (top + 7 * row)), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("Umwälzpumpe"));
 }
 
@@ -1031,6 +1032,84 @@ QString BaseDataPictureRows()
         AddRow(sql, QStringLiteral("Label-%1").arg(QLatin1Char(letter)),
                Draw(120, 150, [letter](QPainter& p, const QRectF& r) { EnergyLabel(p, r, letter); }, true), "jpg");
     return sql;
+}
+
+// --- printout pictures ---------------------------------------------------------------------------
+
+// A neutral seal for a square place: a ring with a house inside.
+void Seal(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.fillRect(r, Qt::white);
+    const double side = std::min(r.width(), r.height()) * 0.86;
+    const QRectF ring(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    p.setPen(QPen(colour, side / 14));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ring);
+    p.setPen(QPen(colour.lighter(130), side / 40));
+    p.drawEllipse(ring.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const QPointF c = ring.center();
+    const double s = side * 0.26;
+    QPolygonF house;
+    house << QPointF(c.x(), c.y() - s) << QPointF(c.x() + s, c.y() - s * 0.1) << QPointF(c.x() + s * 0.72, c.y() - s * 0.1)
+          << QPointF(c.x() + s * 0.72, c.y() + s * 0.8) << QPointF(c.x() - s * 0.72, c.y() + s * 0.8)
+          << QPointF(c.x() - s * 0.72, c.y() - s * 0.1) << QPointF(c.x() - s, c.y() - s * 0.1);
+    p.drawPolygon(house);
+}
+
+// The picture page of the confirmation form, as a neutral stand-in: an empty form on A4 with a
+// title band, ruled fields with tick boxes and a signature line; no words.
+void BlankFormPage(QPainter& p, const QRectF& r)
+{
+    const double w = r.width(), h = r.height();
+    p.fillRect(r, Qt::white);
+    const QColor ink(90, 100, 115);
+    p.setPen(QPen(ink, w / 500));
+    p.setBrush(QColor(225, 232, 240));
+    p.drawRect(QRectF(w * 0.06, h * 0.04, w * 0.88, h * 0.06));
+    p.setBrush(ink);
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(w * 0.09, h * 0.06, w * 0.45, h * 0.02));
+    double y = h * 0.14;
+    for (int block = 0; block < 4; ++block) {
+        p.setPen(QPen(ink, w / 500));
+        p.setBrush(QColor(240, 243, 247));
+        p.drawRect(QRectF(w * 0.06, y, w * 0.88, h * 0.025));
+        y += h * 0.04;
+        for (int row = 0; row < 4; ++row) {
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(w * 0.08, y - h * 0.012, h * 0.014, h * 0.014));
+            p.drawLine(QPointF(w * 0.12, y), QPointF(w * 0.92, y));
+            y += h * 0.03;
+        }
+        y += h * 0.02;
+    }
+    p.drawLine(QPointF(w * 0.06, h * 0.93), QPointF(w * 0.42, h * 0.93));
+    p.drawLine(QPointF(w * 0.58, h * 0.93), QPointF(w * 0.94, h * 0.93));
+}
+
+// The pictures the printouts place on their pages (page frame, letterhead, the confirmation form and
+// its picture page, the plant sheet), drawn in the proportions of the places they fill.
+void PrintoutPictures(const QString& root)
+{
+    const auto logo = [](int number) { return [number](QPainter& p, const QRectF& r) { Logo(p, r, number); }; };
+    // A logo in the middle band of a taller place, so that its mark keeps room for its name bars.
+    const auto banded = [](int number) {
+        return [number](QPainter& p, const QRectF& r) {
+            p.fillRect(r, Qt::white);
+            Logo(p, QRectF(r.left(), r.top() + r.height() * 0.2, r.width(), r.height() * 0.6), number);
+        };
+    };
+    SaveFile(root, QStringLiteral("Images/Logos/Foerderbank.bmp"), Draw(200, 150, banded(2), true));
+    SaveFile(root, QStringLiteral("Images/Logos/Tervona.bmp"), Draw(320, 80, logo(1), true));
+    SaveFile(root, QStringLiteral("Images/Logos/QDLogo.bmp"), Draw(200, 150, banded(3), true));
+    SaveFile(root, QStringLiteral("Images/Logos/QDLogo.jpg"), Draw(200, 100, logo(3), true));
+    SaveFile(root, QStringLiteral("Images/Logos/Virelto_klein.bmp"), Draw(200, 100, logo(1), true));
+    SaveFile(root, QStringLiteral("Images/Logos/KVRLogo.jpg"), Draw(150, 100, logo(2), true));
+    SaveFile(root, QStringLiteral("Images/Logos/VDZLogo.jpg"),
+             Draw(160, 160, [](QPainter& p, const QRectF& r) { Seal(p, r, QColor(0x2C, 0x7F, 0xC8)); }, true));
+    SaveFile(root, QStringLiteral("Images/Formular_hydraulischer_Abgleich_20.07.jpg"), Draw(1240, 1754, BlankFormPage, true));
 }
 
 // Writes the SQL text through a temporary file, so a failed run never leaves half a file.
@@ -1102,6 +1181,7 @@ int main(int argc, char** argv)
             SaveFile(root, QStringLiteral("Images/Gebaeudedaten/Anlagentyp%1%2.png").arg(type).arg(QLatin1String(suffix)),
                      Draw(180, 135, [type](QPainter& p, const QRectF& r) { PlantType(p, r, type); }, true));
     SaveFile(root, QStringLiteral("Images/Grafik.bmp"), Draw(160, 120, PicturePlaceholder, true));
+    PrintoutPictures(root);
     // Logos of the window's icon panel and the about box.
     for (int number = 1; number <= 3; ++number)
         SaveFile(root, QStringLiteral("Images/Logos/Logo%1.png").arg(number),
@@ -1149,6 +1229,17 @@ int main(int argc, char** argv)
         for (int c = 0; Classes[c]; ++c)
             AddRow(sql, QStringLiteral("DNA\\%1_%2").arg(QLatin1String(t.Prefix)).arg(QLatin1Char(Classes[c])),
                    Draw(125, 95, [&t, c](QPainter& p, const QRectF& r) { TypologyHouse(p, r, t, c); }, true), "jpg");
+    // New buildings of the start page (a year from 1996 on): a detached, a two-family and a
+    // multi-family house of the newest class.
+    const TBuildingType twoFamily = {"ZFH", 0.62, 2, false};
+    const struct {
+        const char* Name;
+        const TBuildingType* Type;
+    } newBuildings[] = {{"EFH_neu", &BuildingTypes[0]}, {"ZFH_neu", &twoFamily}, {"MFH_neu", &BuildingTypes[2]}};
+    for (const auto& n : newBuildings)
+        AddRow(sql, QStringLiteral("Neubau\\%1").arg(QLatin1String(n.Name)),
+               Draw(125, 95, [&n](QPainter& p, const QRectF& r) { TypologyHouse(p, r, *n.Type, int(sizeof(Classes)) - 2); }, true),
+               "jpg");
     for (const TElementPicture& e : ElementPictures)
         for (int c = 0; Classes[c]; ++c) {
             const QString kind = QLatin1String(e.Kind);

@@ -119,6 +119,20 @@ QString UText(double u)
     return QLocale().toString(u, 'f', 2);
 }
 
+// The U-value lines as the dialog shows them: every number with two decimals, so that the variants
+// of an element read alike; a line that is no number stays as it is.
+QString ShownUValues(const QString& text)
+{
+    QStringList lines = Lines(text);
+    for (QString& line : lines) {
+        bool ok = false;
+        const double value = QLocale().toDouble(line.trimmed(), &ok);
+        if (ok)
+            line = UText(value);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 TTypologyDialogRunner& Runner()
 {
     static TTypologyDialogRunner runner;
@@ -547,7 +561,7 @@ void TFormTypologie::RefreshDetails()
     for (int e = 0; e < TypologyElementCount; ++e) {
         QString u = row ? row->UValues[e] : QString();
         QString d = row ? row->Descriptions[e] : QString();
-        MemoU[e]->setPlainText(Lines(u).join(QLatin1Char('\n')));
+        MemoU[e]->setPlainText(ShownUValues(u));
         MemoBeschr[e]->setPlainText(Lines(d).join(QLatin1Char('\n')));
         ImageNames[e]->clear(); // the same name in another region's folder is another picture
         ImageNames[e]->setText(row ? row->Pictures[e] : QString());

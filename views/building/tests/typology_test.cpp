@@ -4,6 +4,7 @@
 #include "FormTypologie.h"
 
 #include "GlobalQN.h"
+#include "GlobalQNPictures.h"
 #include "IniFile.h"
 #include "modBuilding.h"
 #include "NumEdit.h"
@@ -114,6 +115,18 @@ TEST_F(TypologyTest, ABuildingWithoutDescriptionIsSettledSilentlyOnTheFirstRow)
     EXPECT_EQ(Ini(QStringLiteral("Typ")), QStringLiteral("1"));
 }
 
+TEST_F(TypologyTest, TheNewBuildingsOfTheStartPageHaveTheirPictures)
+{
+    // A year from 1996 on names these pictures; without them the start page's panel stays empty.
+    for (const char* name : {"Neubau\\EFH_neu.jpg", "Neubau\\ZFH_neu.jpg", "Neubau\\MFH_neu.jpg"}) {
+        QImage image;
+        EXPECT_TRUE(environment::LoadBitmapFromPictureTable(image, QString::fromLatin1(name), views::TypologyDatabase(),
+                                                            QStringLiteral("Bilder")))
+            << name;
+        EXPECT_FALSE(image.isNull()) << name;
+    }
+}
+
 TEST_F(TypologyTest, TheSameChoiceTwiceKeepsTheRowsAndAnotherRowReplacesTheUnusedOnes)
 {
     Building->GebKatName = QStringLiteral("TypologieDeutschland / ID=EFH_E | 0 / 1 / 1 / 1 / 1 / 1");
@@ -152,6 +165,8 @@ TEST_F(TypologyTest, TheDialogTakesTheVariantsOfTheDescriptionAndTheUsersChoice)
         for (const char* name : {"RButD1", "RButO2", "RButA1", "RButK3", "RButI2"})
             seen << QString::fromLatin1(name) + (dialog.findChild<QRadioButton*>(QLatin1String(name))->isChecked() ? "+" : "-");
         EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("RButD4"))->isHidden()) << "a variant without U-value line";
+        // The variants' U-values read alike, each with two decimals.
+        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>(QStringLiteral("DBMemoUO"))->toPlainText(), QStringLiteral("0,80\n0,24\n0,14"));
         auto* wall = dialog.findChild<QRadioButton*>(QStringLiteral("RButA2"));
         QTest::mouseClick(wall, Qt::LeftButton, {}, QPoint(6, wall->height() / 2));
         dialog.resize(800, 640);

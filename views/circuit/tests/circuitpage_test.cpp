@@ -230,6 +230,17 @@ TEST_F(CircuitPage, ACataloguePumpShowsItsPictureAndEnergyLabelFromTheBaseData)
         EXPECT_FALSE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull()) << "Label-" << label << ".jpg";
     }
     EXPECT_FALSE(Find<QLabel>(Page.get(), "imPicture")->pixmap().isNull());
+    {
+        // The label's caption ends above the picture's frame: the band just inside its bottom line
+        // holds no ink, so nothing of the picture is cut off.
+        const QImage label = Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().toImage();
+        ASSERT_GT(label.height(), 20);
+        int ink = 0;
+        for (int y = label.height() - label.height() / 25 - 2; y < label.height() - 2; ++y)
+            for (int x = 3; x < label.width() - 3; ++x)
+                ink += qGray(label.pixel(x, y)) < 160;
+        EXPECT_EQ(ink, 0);
+    }
     Picture(Page.get(), QStringLiteral("circuit_pump_catalogue"));
     // A label without a picture shows none.
     c->EnergieLabel = QStringLiteral("-");
