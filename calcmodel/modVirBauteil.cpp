@@ -24,7 +24,6 @@
 using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
 using environment::SafeVarToInt;
-using environment::StrToFloatOrZero;
 using environment::StrToIntDash;
 
 namespace calc {
@@ -41,6 +40,9 @@ inline constexpr int txtColdNeighbourHint = 5937;
 inline constexpr int txtMayNotFollow = 6162;
 inline constexpr int txtMayNotPrecede = 6163;
 inline constexpr int txtNothingToCopy = 6219;
+inline constexpr int txtNegativeValue = 9851;
+inline constexpr int txtOrientationRange = 9852;
+inline constexpr int txtNoCatalogueEntry = 9853;
 const QString InfoCaption = QStringLiteral("Virelto");
 
 // The number in front of "=" of a proposal line; 0 when it is none.
@@ -122,13 +124,12 @@ void FreeDataModTabellen()
 double LambdaFromText(const QString& text)
 {
     if (text.left(3).trimmed() == QLatin1String("WLG")) {
-        bool ok = false;
-        const double group = QLocale().toDouble(text.mid(3).trimmed(), &ok);
-        if (!ok)
+        const std::optional<double> group = environment::TypedNumber(text.mid(3));
+        if (!group || text.mid(3).trimmed().isEmpty())
             throw environment::EConvertError(QStringLiteral("'%1' ist keine gültige Wärmeleitgruppe").arg(text));
-        return group / 1000.0;
+        return *group / 1000.0;
     }
-    return StrToFloatOrZero(text);
+    return environment::TypedNumberOrZero(text);
 }
 
 // --- transaction of a command -------------------------------------------------------------------
@@ -252,7 +253,18 @@ void TdmTabellen::SetUpFields()
             CellEdit([&] { edit(text); });
         });
     };
-    rule("Himmelsrichtung", [this](const QString& t) { FBauteil->SetHimmelsrichtung(StrToIntDash(t, 0)); });
+    // A refused cell tells why; the row keeps what it had.
+    auto refuse = [](int nr, const QString& t, const QString& fallback) {
+        QString message = environment::TText::GetTextFmt(nr, t.trimmed());
+        throw environment::EConvertError(message.isEmpty() ? fallback.arg(t.trimmed()) : message);
+    };
+    rule("Himmelsrichtung", [this, refuse](const QString& t) {
+        // Degrees from north; 400 or -90 would be stored as they stand and named as some direction.
+        const int degrees = StrToIntDash(t, 0);
+        if (degrees < 0 || degrees > 359)
+            refuse(txtOrientationRange, t, QStringLiteral("Die Ausrichtung wird in Grad von 0 bis 359 angegeben (%1)."));
+        FBauteil->SetHimmelsrichtung(degrees);
+    });
     // A kind change and a deduction change restructure the list: each is stored at once, in one
     // transaction with its statements on the other rows.
     auto kindChange = [this](const QString& t) {
@@ -283,7 +295,8 @@ void TdmTabellen::SetUpFields()
         if (TModelVirBuilding* building = FBauteil->Room() ? FBauteil->Room()->Building() : nullptr)
             building->SetRecalcNeeded(1);
     });
-    rule("AngrenzTemperatur", [this](const QString& t) { FBauteil->SetAngrenzTemperatur(StrToIntDash(t, 0)); });
+    // With its decimals: "18,5" is 18.5 degrees, not a text that is no whole number and so 0.
+    rule("AngrenzTemperatur", [this](const QString& t) { FBauteil->SetAngrenzTemperatur(environment::TypedNumberOrZero(t)); });
     rule("IstRechteckig", [this](const QString& t) { FBauteil->SetIstRechteckig(environment::TextToBool(t)); });
     rule("IstAbzugsflaeche", [this](const QString& t) {
         const bool deduction = environment::TextToBool(t);
@@ -295,7 +308,7 @@ void TdmTabellen::SetUpFields()
     // A negative length, width or area gives a negative area and loss that still look valid: the
     // text is refused before anything of the row changes.
     auto dimension = [](const QString& t) {
-        const double value = StrToFloatOrZero(t);
+        const double value = environment::TypedNumberOrZero(t);
         if (value < 0)
             throw environment::EConvertError(QStringLiteral("Maße und Flächen können nicht negativ sein (%1).").arg(t.trimmed()));
         return value;
@@ -315,10 +328,35 @@ void TdmTabellen::SetUpFields()
         FBauteil->SetIstRechteckig(false);
         FBauteil->SetBruttoFlaecheEinzeln(value);
     });
-    rule("Katalog_ID", [this](const QString& t) { FBauteil->SetKatalog_ID(StrToIntDash(t, 0)); });
-    rule("U_Wert", [this](const QString& t) { FBauteil->SetU_Wert(StrToFloatOrZero(t)); });
-    rule("Lambda", [this](const QString& t) { FBauteil->SetLambda(LambdaFromText(t)); });
-    rule("Dicke", [this](const QString& t) { FBauteil->SetDicke(StrToFloatOrZero(t)); });
+    // An empty cell or 0 takes the catalogue entry away; a number of no entry would set the
+    // U-value to 0 as if the user had chosen so.
+    rule("Katalog_ID", [this, refuse](const QString& t) {
+        const QString typed = t.trimmed();
+        bool isNumber = false;
+        const int id = typed.isEmpty() || typed == QLatin1String("-") ? 0 : typed.toInt(&isNumber);
+        if (id != 0 || (!isNumber && !typed.isEmpty() && typed != QLatin1String("-"))) {
+            int entries = 0;
+            try {
+                if (id > 0)
+                    entries = SafeVarToInt(ScalarSql(Connection(), QStringLiteral("select count(*) from BauteilKatalog where Bauteil_ID = :Id"),
+                                                     {{"Id", id}}));
+            } catch (const environment::EDatabaseError&) {
+                entries = 0;
+            }
+            if (entries == 0)
+                refuse(txtNoCatalogueEntry, t, QStringLiteral("Im Bauteilkatalog gibt es keinen Eintrag mit der Nummer %1."));
+        }
+        FBauteil->SetKatalog_ID(id);
+    });
+    // A negative U-value, conductivity or thickness gives a negative loss that still looks valid.
+    auto notNegative = [refuse](double value, const QString& t) {
+        if (value < 0)
+            refuse(txtNegativeValue, t, QStringLiteral("Der Wert darf nicht negativ sein (%1)."));
+        return value;
+    };
+    rule("U_Wert", [this, notNegative](const QString& t) { FBauteil->SetU_Wert(notNegative(environment::TypedNumberOrZero(t), t)); });
+    rule("Lambda", [this, notNegative](const QString& t) { FBauteil->SetLambda(notNegative(LambdaFromText(t), t)); });
+    rule("Dicke", [this, notNegative](const QString& t) { FBauteil->SetDicke(notNegative(environment::TypedNumberOrZero(t), t)); });
 }
 
 void TdmTabellen::CellEdit(const std::function<void()>& edit)

@@ -1,8 +1,13 @@
 #include "NumEdit.h"
 
+#include "ToolsQN.h"
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -26,6 +32,12 @@ QLocale PlainLocale()
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
+}
+
+QString TextOr(int nr, const QString& fallback, const QString& s1, const QString& s2 = {}, const QString& s3 = {})
+{
+    const QString text = environment::TText::GetTextFmt(nr, s1, s2, s3);
+    return text.isEmpty() ? environment::FormatText(fallback, s1, s2, s3) : text;
 }
 
 } // namespace
@@ -189,10 +201,20 @@ void TNumEditModel::ApplyLimits()
 
 int TNumEditModel::IntegerDigitCount(const QString& text) const
 {
+    return IntegerDigitCountOf(text, FValue);
+}
+
+int TNumEditModel::IntegerDigitCountOf(const QString& text, double value) const
+{
     if (text.isEmpty() || text == QLatin1String("-") || text.startsWith(DecimalSeparator()))
         return 0;
-    const QString digits = QString::number(std::round(FValue), 'f', 0);
-    return static_cast<int>(digits.size()) - (FValue < 0 ? 1 : 0);
+    const QString digits = QString::number(std::round(value), 'f', 0);
+    return static_cast<int>(digits.size()) - (value < 0 ? 1 : 0);
+}
+
+double TNumEditModel::Capacity() const
+{
+    return std::min(std::pow(10.0, FIntegers) - std::pow(10.0, -FDecimals), MaxMagnitude);
 }
 
 int TNumEditModel::DecimalDigitCount(const QString& text)
@@ -216,10 +238,21 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
     }
     const int code = c.unicode();
     const double oldValue = FValue;
+    auto valueOf = [this](const QString& text) {
+        try {
+            return ParseText(text);
+        } catch (const ENumEditError&) {
+            return 0.0;
+        }
+    };
+    double current = FValue;
     if (s.SelLength > 0 && code != 13 && code != 27) {
         s.Text.remove(s.SelStart, s.SelLength);
         s.Caret = s.SelStart;
         s.SelLength = 0;
+        // What is left decides how many digits may follow, not the value before the deletion
+        // ("75" of 1975 typed over with "85" would stop at 195).
+        current = valueOf(s.Text);
     }
     const QChar sep = DecimalSeparator();
     auto reject = [&] {
@@ -230,14 +263,16 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         const bool intPart = CaretInIntegerPart(s.Text, s.Caret);
         if (s.Text.startsWith(u'-') && s.Caret == 0)
             reject();
-        else if (intPart && IntegerDigitCount(s.Text) >= FIntegers)
+        else if (intPart && IntegerDigitCountOf(s.Text, current) >= FIntegers)
             reject();
         else if (!intPart && DecimalDigitCount(s.Text) >= FDecimals)
             reject();
+        else if (std::fabs(valueOf(QString(s.Text).insert(std::clamp(s.Caret, 0, int(s.Text.size())), c))) > MaxMagnitude)
+            reject(); // a value no reader could write back
         else
             r.Char = c;
     } else if (c == u'-') {
-        if (FValue >= 0 && !FAllowNegative) {
+        if (current >= 0 && !FAllowNegative) {
             reject();
         } else if (s.Text.isEmpty()) {
             r.Char = c;
@@ -287,6 +322,46 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         reject();
     }
     return r;
+}
+
+QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
+{
+    QString typed = text.trimmed();
+    if (typed.startsWith(u'+'))
+        typed.remove(0, 1);
+    if (typed.isEmpty())
+        return {};
+    if (environment::GroupSeparatorTyped(typed))
+        return TextOr(9850, QStringLiteral("\"%s\" ist keine gültige Zahl: Dezimalstellen werden mit Komma abgetrennt, "
+                                           "Tausenderpunkte sind nicht zulässig."),
+                      typed);
+    if (!environment::TypedNumber(typed))
+        return TextOr(9858, QStringLiteral("\"%s\" ist keine Zahl und kann hier nicht eingefügt werden."), typed);
+    // The characters are typed one by one on a copy, each with the value its text has so far.
+    TNumEditModel typing = *this;
+    typing.OnTextChanged = nullptr;
+    TEditState s = state;
+    for (const QChar c : typed) {
+        const TNumKeyResult r = typing.FilterChar(c, s, false);
+        if (r.Char != c) {
+            if (c == u'-' && !FAllowNegative)
+                return TextOr(9857, QStringLiteral("\"%s\" passt nicht in dieses Feld: es nimmt keine negativen Zahlen auf."), typed);
+            return TextOr(9856,
+                          QStringLiteral("\"%s\" passt nicht in dieses Feld: es nimmt Zahlen mit höchstens %s Stellen vor "
+                                         "und %s Stellen nach dem Komma auf."),
+                          typed, QString::number(FIntegers), QString::number(FDecimals));
+        }
+        s.Caret = std::clamp(s.Caret, 0, int(s.Text.size()));
+        s.Text.insert(s.Caret, c);
+        s.Caret += 1;
+        try {
+            typing.FValue = ParseText(s.Text);
+        } catch (const ENumEditError&) {
+            typing.FValue = 0;
+        }
+    }
+    state = s;
+    return {};
 }
 
 // --- widget ------------------------------------------------------------------------------------------
@@ -371,8 +446,10 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
             QLineEdit::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Paste))
-        return; // pasting is ignored
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFromClipboard(); // through the filter, as typed text
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll(); // so that a value can be typed over after a click
         return;
@@ -396,11 +473,22 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     QChar c = typed.at(0);
     if ((event->modifiers() & Qt::KeypadModifier) && (c == u',' || c == u'.'))
         c = sep;
+    TypeChar(c, event);
+}
+
+TEditState TNumEdit::EditState() const
+{
     TEditState state;
     state.Text = text();
     state.Caret = cursorPosition();
     state.SelStart = hasSelectedText() ? selectionStart() : cursorPosition();
     state.SelLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    return state;
+}
+
+void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
+{
+    TEditState state = EditState();
     const TNumKeyResult r = FModel.FilterChar(c, state, isReadOnly());
     if (state.Text != text())
         setText(state.Text);
@@ -418,10 +506,73 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
         QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&back);
     } else if (r.Char.unicode() == 13 || r.Char.unicode() == 27) {
-        QLineEdit::keyPressEvent(event);
+        if (event)
+            QLineEdit::keyPressEvent(event);
     } else {
         insert(QString(r.Char));
     }
+}
+
+void TNumEdit::PasteText(const QString& text)
+{
+    if (isReadOnly())
+        return;
+    TEditState state = EditState();
+    const QString refusal = FModel.InsertText(text, state);
+    if (!refusal.isEmpty()) {
+        Beep();
+        environment::ShowWarningText(refusal);
+        return;
+    }
+    if (state.Text != this->text()) {
+        setText(state.Text);
+        setModified(true);
+    }
+    setCursorPosition(state.Caret);
+}
+
+void TNumEdit::PasteFromClipboard(bool selection)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selection && !clipboard->supportsSelection())
+        return;
+    PasteText(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+}
+
+void TNumEdit::dropEvent(QDropEvent* event)
+{
+    // The edit's own drop would put the text in unchecked.
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction); // a refused text stays where it came from
+    event->accept();
+    // A number dropped on a number field takes the place of its value.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    selectAll();
+    PasteText(event->mimeData()->text());
+}
+
+void TNumEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // What an input method commits is typed text: each character through the key filter.
+    for (const QChar c : event->commitString())
+        if (c.isPrint())
+            TypeChar(c, nullptr);
+    event->accept();
+}
+
+bool TNumEdit::ShowStoredValue(double x)
+{
+    const double capacity = FModel.Capacity();
+    if (std::isfinite(x) && std::fabs(x) <= capacity) {
+        SetValue(x);
+        return true;
+    }
+    SetValue(std::isnan(x) ? 0.0 : std::copysign(capacity, x));
+    return false;
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event)
@@ -459,6 +610,15 @@ void TNumEdit::mouseMoveEvent(QMouseEvent* event)
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton) {
+        // The selection's text goes through the filter as a paste does.
+        if (!isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            PasteFromClipboard(true);
+        }
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (FSelectAfterClick && !hasSelectedText())
         selectAll();

@@ -78,6 +78,14 @@ public:
 
     /// The character filter; may change State (sign, caret, deleted selection).
     TNumKeyResult FilterChar(QChar c, TEditState& state, bool readOnly) const;
+    /// A pasted or dropped text, put in as if its characters were typed at the caret: State gets
+    /// the result when every character passes the filter as itself. Otherwise State is unchanged
+    /// and the answer is the message that tells the user why (a group separator, too many digits,
+    /// a sign the field does not take, no number).
+    QString InsertText(const QString& text, TEditState& state) const;
+    /// The largest magnitude the field shows and takes: its integer and decimal places, at most
+    /// the writer's range.
+    double Capacity() const;
 
     /// Set by SetValue while it runs (the field's change handling asks).
     bool InSetValue = false;
@@ -91,6 +99,7 @@ public:
 
 private:
     void Refresh();
+    int IntegerDigitCountOf(const QString& text, double value) const;
     double FValue = 0;
     int FIntegers = 12;
     int FDecimals = 2;
@@ -116,6 +125,14 @@ public:
     void SetThousandSeparate(bool on) { FModel.SetThousandSeparate(on); }
     void SetZeroPadded(bool on) { FModel.SetZeroPadded(on); }
     void SetBlankWhenZero(bool on);
+    /// Shows a value read from a store: a value beyond what the field can show (Capacity) is shown
+    /// cut to it, and the answer is false so that the caller can tell the user.
+    bool ShowStoredValue(double x);
+    /// Puts a pasted or dropped text in at the caret through the key filter; a text the field
+    /// cannot take is refused with a message and the value stays.
+    void PasteText(const QString& text);
+    /// PasteText with the clipboard's text (or the selection's, for a middle click).
+    void PasteFromClipboard(bool selection = false);
     /// Writes the value's text for the current focus state.
     void UpdateText();
 
@@ -146,9 +163,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void TextChangedHandler();
+    /// One typed character through the key filter; Event is the key press that typed it (none for
+    /// an input method's text).
+    void TypeChar(QChar c, QKeyEvent* event);
+    TEditState EditState() const;
     void ApplyColors();
     TNumEditModel FModel;
     bool FFocused = false;

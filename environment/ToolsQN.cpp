@@ -1,6 +1,7 @@
 #include "ToolsQN.h"
 
 #include "ADOHelper.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
 
 namespace environment {
 
@@ -35,11 +37,55 @@ int StrToIntDash(const QString& text, int defaultValue)
     return ok ? value : defaultValue;
 }
 
+namespace {
+
+QLocale TypingLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
 double StrToFloatOrZero(const QString& text)
 {
     bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    const double value = TypingLocale().toDouble(text.trimmed(), &ok);
     return ok ? value : 0.0;
+}
+
+bool GroupSeparatorTyped(const QString& text)
+{
+    const QLocale locale;
+    const QString group = locale.groupSeparator();
+    return !group.isEmpty() && group != locale.decimalPoint() && text.contains(group);
+}
+
+std::optional<double> TypedNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    if (GroupSeparatorTyped(trimmed))
+        return std::nullopt;
+    bool ok = false;
+    const double value = TypingLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double TypedNumberOrZero(const QString& text)
+{
+    if (GroupSeparatorTyped(text)) {
+        QString message = TText::GetTextFmt(9850, text.trimmed());
+        if (message.isEmpty())
+            message = QStringLiteral("\"%1\" ist keine gültige Zahl: Dezimalstellen werden mit Komma abgetrennt, "
+                                     "Tausenderpunkte sind nicht zulässig.").arg(text.trimmed());
+        throw EConvertError(message);
+    }
+    return TypedNumber(text).value_or(0.0);
 }
 
 double TextToFloatOrZero(const QString& text)

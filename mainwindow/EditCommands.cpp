@@ -14,6 +14,8 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include "NumEdit.h"
+
 #include "FormLog.h"
 #include "GlobalQN.h"
 #include "frmMeldungI18N.h"
@@ -303,7 +305,9 @@ bool TVireltoMainForm::FocusedTextCommand(const QString& what)
         else if (edit->textCursor().hasSelection())
             edit->textCursor().removeSelectedText();
     };
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    if (auto* number = qobject_cast<controls::TNumEdit*>(focus); number && what == QLatin1String("paste")) {
+        number->PasteFromClipboard(); // through the field's filter and limits, as typed
+    } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         if (what == QLatin1String("cut"))
             line->cut();
         else if (what == QLatin1String("copy"))

@@ -7,6 +7,8 @@
 #include "PrintDevice.h"
 #include "StdDruck.h"
 
+#include "frmMeldungI18N.h"
+
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QFormLayout>
@@ -24,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace print {
 
 namespace {
@@ -38,6 +42,30 @@ int IntOf(const QLineEdit* edit, int fallback)
     bool ok = false;
     const int value = edit->text().trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+// Limits of the number fields, in 0.1 mm: a paper of 5 cm to 1 m, an offset of at most 10 cm
+// either way, up to 20 text blocks.
+constexpr int PaperMin = 500, PaperMax = 10000;
+constexpr int OffsetMin = -1000, OffsetMax = 1000;
+constexpr int BlocksMin = 1, BlocksMax = 20;
+constexpr int DistanceMin = 0, DistanceMax = 10000;
+
+// A whole number within Min..Max: typed, pasted and dropped text pass the validator (digits and a
+// sign only, no group separator, nothing beyond the limits); a text still incomplete is told at OK.
+void LimitToRange(QLineEdit* edit, int min, int max)
+{
+    auto* validator = new QIntValidator(min, max, edit);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    validator->setLocale(plain);
+    edit->setValidator(validator);
+}
+
+// True when Edit holds a number within its limits or is empty (the default stands for it).
+bool WithinLimits(const QLineEdit* edit)
+{
+    return edit->text().trimmed().isEmpty() || edit->hasAcceptableInput();
 }
 
 QString SampleStyle(TColor color)
@@ -198,6 +226,8 @@ QWidget* TDlgDruckEinrichten::BuildPaperPage()
     formatLayout->addWidget(EditPapierLaenge, row++, 1);
     formatLayout->addWidget(new QLabel(Colon(176)), row, 0);
     formatLayout->addWidget(EditPapierBreite, row++, 1);
+    LimitToRange(EditPapierLaenge, PaperMin, PaperMax);
+    LimitToRange(EditPapierBreite, PaperMin, PaperMax);
     auto setPaper = [this](int width, int length) {
         EditPapierBreite->setText(QString::number(width));
         EditPapierLaenge->setText(QString::number(length));
@@ -244,6 +274,8 @@ QWidget* TDlgDruckEinrichten::BuildPositionPage()
     posLayout->addWidget(EditXOffset, 0, 1);
     posLayout->addWidget(new QLabel(Colon(156)), 1, 0);
     posLayout->addWidget(EditYOffset, 1, 1);
+    LimitToRange(EditXOffset, OffsetMin, OffsetMax);
+    LimitToRange(EditYOffset, OffsetMin, OffsetMax);
     auto* arrows = new QGridLayout;
     arrows->setSpacing(2);
     auto arrow = [&](const char* name, Qt::ArrowType type, int hint) {
@@ -287,6 +319,8 @@ QWidget* TDlgDruckEinrichten::BuildPositionPage()
     EditAbstSubPages = Named(new QLineEdit, "EditAbstSubPages");
     blockLayout->addRow(Colon(170), EditAnzSubPages);
     blockLayout->addRow(Colon(171), EditAbstSubPages);
+    LimitToRange(EditAnzSubPages, BlocksMin, BlocksMax);
+    LimitToRange(EditAbstSubPages, DistanceMin, DistanceMax);
     blocks->setEnabled(false);
     layout->addWidget(blocks, 0, 1);
 
@@ -397,14 +431,17 @@ int TDlgDruckEinrichten::Step() const
 void TDlgDruckEinrichten::MoveOffset(QObject* sender)
 {
     const int step = Step();
+    auto move = [](QLineEdit* edit, int by) {
+        edit->setText(QString::number(std::clamp(IntOf(edit, 0) + by, OffsetMin, OffsetMax)));
+    };
     if (sender == FBtnUp)
-        EditYOffset->setText(QString::number(IntOf(EditYOffset, 0) - step));
+        move(EditYOffset, -step);
     else if (sender == FBtnDown)
-        EditYOffset->setText(QString::number(IntOf(EditYOffset, 0) + step));
+        move(EditYOffset, step);
     else if (sender == FBtnLeft)
-        EditXOffset->setText(QString::number(IntOf(EditXOffset, 0) - step));
+        move(EditXOffset, -step);
     else if (sender == FBtnRight)
-        EditXOffset->setText(QString::number(IntOf(EditXOffset, 0) + step));
+        move(EditXOffset, step);
 }
 
 void TDlgDruckEinrichten::ChooseColor(QObject* sender)
@@ -435,6 +472,32 @@ void TDlgDruckEinrichten::keyPressEvent(QKeyEvent* event)
 
 void TDlgDruckEinrichten::BitBtnOKClick()
 {
+    // A field outside its limits (a paper of width 0 gives a zoom of 0) keeps the dialog open there.
+    const struct {
+        QLineEdit* Edit;
+        QWidget* Page;
+        int Label;
+        int Min;
+        int Max;
+    } fields[] = {{EditPapierLaenge, TabSheetPapierart, 175, PaperMin, PaperMax},
+                  {EditPapierBreite, TabSheetPapierart, 176, PaperMin, PaperMax},
+                  {EditXOffset, TabSheetPosition, 155, OffsetMin, OffsetMax},
+                  {EditYOffset, TabSheetPosition, 156, OffsetMin, OffsetMax},
+                  {EditAnzSubPages, TabSheetPosition, 170, BlocksMin, BlocksMax},
+                  {EditAbstSubPages, TabSheetPosition, 171, DistanceMin, DistanceMax}};
+    for (const auto& f : fields) {
+        if (WithinLimits(f.Edit))
+            continue;
+        PageControl->setCurrentWidget(f.Page);
+        f.Edit->setFocus();
+        f.Edit->selectAll();
+        QString text = environment::TText::GetTextFmt(9859, DVString(f.Label), QString::number(f.Min), QString::number(f.Max));
+        if (text.isEmpty())
+            text = QStringLiteral("Bitte geben Sie bei \"%1\" eine ganze Zahl von %2 bis %3 ein.")
+                       .arg(DVString(f.Label), QString::number(f.Min), QString::number(f.Max));
+        environment::ShowWarningText(text);
+        return;
+    }
     const int count = IntOf(EditAnzSubPages, 1);
     const int distance = IntOf(EditAbstSubPages, 0);
     const int length = IntOf(EditPapierLaenge, 2970);

@@ -1,4 +1,5 @@
 #include "Init_Application.h"
+#include "ProgramApplication.h"
 #include "XmlExchange.h"
 
 #include "AboutBox.h"
@@ -390,7 +391,7 @@ int ProgramMain(int argc, char** argv, const QString& lockFolder)
     TGermanSystemLocale germanSystemLocale;
     // The fonts are set up beside the start's first steps.
     environment::TFontWarmUp fonts;
-    QApplication application(argc, argv);
+    TProgramApplication application(argc, argv);
     germanSystemLocale.ApplicationMade();
     SetProgramLocale();
     fonts.ApplicationMade();

@@ -135,6 +135,56 @@ TEST_F(CalcElementModule, ConductivityTextTakesGroupsAndNumbers)
     EXPECT_NEAR(ElementValue(Room, 1, "Lambda").toDouble(), 0.04, 1e-12);
 }
 
+// A cell text the element cannot have is refused before anything of the row changes (a point
+// typed as thousands separator, a negative U-value, conductivity or thickness, an orientation
+// outside the circle, a catalogue number of no entry); the neighbour temperature keeps its decimals.
+TEST_F(CalcElementModule, CellTextsAnElementCannotHaveAreRefused)
+{
+    TLocaleScope locale{QLocale(QLocale::German, QLocale::Germany)};
+    Exec(Project->Database(), QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, Kennung, [U-Wert]) "
+                                             "values (7, 'IW', 'u', 'IW1 u U=0.35', 0.35)"));
+    AddElement(Room, {1, 1, bkIW, akUnbeheizt, 10, 2.5, 4, 0.8, 0, 0.04, 24});
+    Module->setFilterBauteil(Room);
+    const struct {
+        const char* Field;
+        const char* Text;
+        const char* Column; // what the file holds afterwards
+        double Stored;
+        bool Refused;
+    } cases[] = {
+        {"AngrenzTemperatur", "18,5", "AngrenzTemperatur", 18.5, false},
+        {"AngrenzTemperatur", "1.5", "AngrenzTemperatur", 18.5, true},
+        {"U_Wert", "0.350", "U_Wert", 0.8, true},
+        {"U_Wert", "-1,2", "U_Wert", 0.8, true},
+        {"U_Wert", "0,35", "U_Wert", 0.35, false},
+        {"Laenge", "2.500", "Laenge", 2.5, true},
+        {"Lambda", "-0,04", "Lambda", 0.04, true},
+        {"Dicke", "-5", "Dicke", 24, true},
+        {"Himmelsrichtung", "400", "Himmelsrichtung", 0, true},
+        {"Himmelsrichtung", "-90", "Himmelsrichtung", 0, true},
+        {"Himmelsrichtung", "270", "Himmelsrichtung", 270, false},
+        {"Katalog_ID", "9999", "U_Wert", 0.35, true},
+        {"Katalog_ID", "abc", "U_Wert", 0.35, true},
+        {"Katalog_ID", "7", "Katalog_ID", 7, false},
+    };
+    for (const auto& c : cases) {
+        QString refusal;
+        try {
+            Module->tabBauteil.SetText(QLatin1String(c.Field), QString::fromUtf8(c.Text));
+            Module->tabBauteil.Post();
+        } catch (const environment::EConvertError& e) {
+            refusal = QString::fromUtf8(e.what());
+            Module->tabBauteil.Cancel();
+        }
+        EXPECT_EQ(!refusal.isEmpty(), c.Refused) << c.Field << " " << c.Text;
+        if (c.Refused) {
+            EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.Text).trimmed())) << refusal.toStdString();
+        }
+        EXPECT_NEAR(ElementValue(Room, 1, QLatin1String(c.Column)).toDouble(), c.Stored, 1e-9) << c.Field << " " << c.Text;
+    }
+    EXPECT_NEAR(ElementValue(Room, 1, QStringLiteral("U_Wert")).toDouble(), 0.35, 1e-9);
+}
+
 TEST_F(CalcElementModule, GridEditsReachTheSettersAndTheRoomsHeatLoad)
 {
     TLocaleScope locale{QLocale(QLocale::German, QLocale::Germany)};

@@ -4,6 +4,9 @@
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -342,4 +345,128 @@ TEST(NumEdit, TypingThroughTheWidget)
     }
     EXPECT_DOUBLE_EQ(edit->Value(), 123);
     EXPECT_TRUE(next->hasFocus()); // the field was full: the focus moved on
+}
+
+TEST(NumEdit, DigitsTypedOverASelectionCountWhatIsLeft)
+{
+    TLocaleGuard guard(German());
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.First->SetDecimals(0);
+    f.First->SetIntegers(4);
+    f.First->SetThousandSeparate(false);
+    f.First->SetValue(1975);
+    f.First->setFocus(Qt::OtherFocusReason);
+    f.First->setSelection(2, 2); // "75"
+    QTest::keyClicks(f.First, QStringLiteral("85"));
+    EXPECT_EQ(f.First->text(), QStringLiteral("1985"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 1985);
+    // A fifth digit is still refused.
+    f.First->end(false);
+    QTest::keyClicks(f.First, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 1985);
+}
+
+TEST(NumEdit, TypedDigitsStayWithinTheRangeReadersCanWrite)
+{
+    TLocaleGuard guard(German());
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.First->setFocus(Qt::OtherFocusReason);
+    f.First->selectAll();
+    QTest::keyClicks(f.First, QStringLiteral("999999999999,99"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 999999999999.0);
+    EXPECT_NO_THROW(f.First->SetValue(f.First->Value())); // what a page writes back when it shows it again
+}
+
+TEST(NumEdit, AStoredValueBeyondTheFieldIsShownCutToIt)
+{
+    TLocaleGuard guard(German());
+    TNumEdit edit;
+    edit.SetIntegers(2);
+    edit.SetDecimals(2);
+    EXPECT_TRUE(edit.ShowStoredValue(99.99));
+    EXPECT_EQ(edit.text(), QStringLiteral("99,99"));
+    const struct {
+        double Stored;
+        QString Shown;
+    } cases[] = {{100.0, QStringLiteral("99,99")}, {999999999999.99, QStringLiteral("99,99")}, {-1e15, QStringLiteral("-99,99")}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(edit.ShowStoredValue(c.Stored)) << c.Stored;
+        EXPECT_EQ(edit.text(), c.Shown) << c.Stored;
+    }
+}
+
+// Pasted text goes through the key filter as if typed: what the field cannot take is refused with
+// a message and the old value stays.
+TEST(NumEdit, PastedTextPassesTheFilterOrIsRefused)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Clipboard;
+        double Value;    // after the paste over the whole text
+        bool Refused;
+        const char* Message; // part of the message
+    } cases[] = {
+        {"12,5", 12.5, false, ""},
+        {" 7 ", 7, false, ""},
+        {"98765,4321", 5, true, "höchstens 3 Stellen"},
+        {"1,234", 5, true, "höchstens 3 Stellen"},
+        {"-12", 5, true, "keine negativen"},
+        {"0.350", 5, true, "Tausenderpunkte"},
+        {"1.234,5", 5, true, "Tausenderpunkte"},
+        {"12abc", 5, true, "keine Zahl"},
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetIntegers(3);
+        f.First->SetDecimals(2);
+        f.First->SetAllowNegative(false);
+        f.First->SetValue(5);
+        f.First->setFocus(Qt::OtherFocusReason);
+        f.First->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.Clipboard));
+        QTest::keyClick(f.First, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value) << c.Clipboard;
+        ASSERT_EQ(dialogs.Requests.size(), c.Refused ? 1 : 0) << c.Clipboard;
+        if (c.Refused) {
+            EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QString::fromUtf8(c.Message))) << dialogs.Requests[0].Msg.toStdString();
+        }
+    }
+}
+
+TEST(NumEdit, ADroppedTextPassesTheFilterAndTakesThePlaceOfTheValue)
+{
+    TLocaleGuard guard(German());
+    environment::TRecordingMessageDialogs dialogs;
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.First->SetIntegers(3);
+    f.First->SetDecimals(0);
+    f.First->SetAllowNegative(false);
+    f.First->SetValue(0);
+    f.First->SetBlankWhenZero(true);
+    auto drop = [&](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(4, f.First->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.First, &enter);
+        QDropEvent event(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.First, &event);
+        return event.dropAction();
+    };
+    EXPECT_EQ(drop(QStringLiteral("-12")), Qt::CopyAction);
+    EXPECT_DOUBLE_EQ(f.First->Value(), 0);
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    drop(QStringLiteral("2.500"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 0);
+    EXPECT_EQ(dialogs.Requests.size(), 2);
+    drop(QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 250);
+    drop(QStringLiteral("17"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 17);
+    EXPECT_EQ(dialogs.Requests.size(), 2);
 }

@@ -1,4 +1,5 @@
 #include "ToolsQN.h"
+#include "ADOHelper.h"
 #include "RestoreOnExit.h"
 #include "tempdb.h"
 
@@ -26,6 +27,38 @@ TEST(ToolsQN, SplitTokenTakesThePartBeforeTheSeparator)
         QString text = QString::fromLatin1(c.Text);
         EXPECT_EQ(SplitToken(text, QLatin1Char('|')), QString::fromLatin1(c.Token)) << c.Text;
         EXPECT_EQ(text, QString::fromLatin1(c.Rest)) << c.Text;
+    }
+}
+
+// A point typed in a German number is a slip or meant as the decimal point: it never makes a
+// thousandfold value.
+TEST(ToolsQN, TypedNumbersRefuseTheGroupSeparator)
+{
+    testsupport::TDefaultLocaleGuard restoreLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* Text;
+        bool Number;
+        double Value;
+        bool Group;
+    } cases[] = {
+        {"0,35", true, 0.35, false}, {" -2,5 ", true, -2.5, false}, {"", true, 0, false}, {"1500", true, 1500, false},
+        {"0.350", false, 0, true},   {"2.500", false, 0, true},     {"1.234,5", false, 0, true}, {"abc", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.Text);
+        const std::optional<double> value = TypedNumber(text);
+        ASSERT_EQ(value.has_value(), c.Number) << c.Text;
+        if (c.Number) {
+            EXPECT_DOUBLE_EQ(*value, c.Value) << c.Text;
+        }
+        EXPECT_EQ(GroupSeparatorTyped(text), c.Group) << c.Text;
+        EXPECT_DOUBLE_EQ(StrToFloatOrZero(text), c.Number ? c.Value : 0.0) << c.Text;
+        if (c.Group) {
+            EXPECT_THROW(TypedNumberOrZero(text), EConvertError) << c.Text;
+        } else {
+            EXPECT_DOUBLE_EQ(TypedNumberOrZero(text), c.Value) << c.Text;
+        }
     }
 }
 

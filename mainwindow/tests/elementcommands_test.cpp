@@ -4,6 +4,9 @@
 
 #include "PageControl.h"
 
+#include "NumEdit.h"
+#include "RestoreOnExit.h"
+
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
@@ -91,6 +94,35 @@ TEST_F(ElementCommands, AClipboardCommandTheGridDoesNotTakeGoesToTheFocusedField
         Form->Command(QString::fromLatin1(c.Command))->trigger();
         EXPECT_EQ(asked, QStringList{QString::fromLatin1(c.Command)});
         EXPECT_EQ(edit.text(), c.After) << c.Command << " taken " << c.Taken;
+    }
+}
+
+TEST_F(ElementCommands, TheEditMenusPasteIntoANumberFieldPassesItsFilter)
+{
+    testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // as the program's start makes it
+    StartForm();
+    controls::TNumEdit edit(Form.get());
+    edit.SetIntegers(3);
+    edit.SetDecimals(2);
+    edit.SetAllowNegative(false);
+    edit.SetValue(5);
+    edit.show();
+    edit.setFocus();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_EQ(QApplication::focusWidget(), &edit);
+    environment::TRecordingMessageDialogs dialogs;
+    const struct {
+        const char* Clipboard;
+        double Value;
+        int Messages;
+    } cases[] = {{"98765,4321", 5, 1}, {"-12", 5, 2}, {"12,5", 12.5, 2}};
+    for (const auto& c : cases) {
+        edit.selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.Clipboard));
+        Form->Command(QStringLiteral("EditPaste1"))->trigger();
+        EXPECT_DOUBLE_EQ(edit.Value(), c.Value) << c.Clipboard;
+        EXPECT_EQ(dialogs.Requests.size(), c.Messages) << c.Clipboard;
     }
 }
 

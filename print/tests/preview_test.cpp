@@ -437,6 +437,51 @@ TEST_F(PreviewTest, TheSetUpDialogStoresPaperColoursAndOffsets)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PrinterXOffset"), 0), -200);
 }
 
+// The paper and offset fields take whole numbers within limits: a width of 0 would give a zoom of
+// 0 and reach the printer; a point is no thousands separator.
+TEST_F(PreviewTest, TheSetUpDialogsNumberFieldsKeepTheirLimits)
+{
+    int result = -1;
+    OnModal = [&](QDialog& dialog) {
+        auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog);
+        if (!setup)
+            return int(QDialog::Accepted);
+        setup->show();
+        auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        };
+        QLineEdit* width = Find<QLineEdit>(*setup, "EditPapierBreite");
+        type(width, QStringLiteral("2.100"));
+        EXPECT_EQ(width->text(), QStringLiteral("2100"));
+        type(width, QStringLiteral("0"));
+        QLineEdit* offset = Find<QLineEdit>(*setup, "EditXOffset");
+        type(offset, QStringLiteral("-5000"));
+        EXPECT_EQ(offset->text(), QStringLiteral("-500"));
+        Find<QPushButton>(*setup, "BitBtnOK")->click();
+        EXPECT_EQ(setup->result(), 0) << "the dialog closed with a paper width of 0";
+        EXPECT_EQ(setup->PageControl->currentWidget(), setup->TabSheetPapierart);
+        type(width, QStringLiteral("2100"));
+        Find<QRadioButton>(*setup, "RBtnStep100")->click();
+        for (int i = 0; i < 8; ++i)
+            Find<QToolButton>(*setup, "FBtnLeft")->click(); // stops at 10 cm
+        EXPECT_EQ(offset->text(), QStringLiteral("-1000"));
+        Find<QPushButton>(*setup, "BitBtnOK")->click();
+        result = setup->result();
+        return result;
+    };
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    Find<QToolButton>(*preview, "SBtnPapierEinrichten")->click();
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("500 bis 10000"))) << Dialogs.Requests[0].Msg.toStdString();
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(preview->PaperWidth, 2100);
+    EXPECT_EQ(preview->PrinterXOffset, 1000);
+    environment::TIniFile ini(DruckIni());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierBreite"), 0), 2100);
+}
+
 TEST_F(PreviewTest, TheSetUpDialogOpensOnThePageOfItsCommand)
 {
     const struct {

@@ -116,7 +116,9 @@ void TfoPickList::WriteChoice()
     if (FMode == pmFloat) {
         if (PickListValuesEqual(value, FValueAtOpening))
             return;
-        text = QLocale().toString(value, 'g', 15);
+        QLocale plain; // the cell reads it as typed text, which takes no group separator
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        text = plain.toString(value, 'g', 15);
     } else {
         if (FMode == pmText ? lbAuswahl->item(row)->text() == FTextAtOpening
                             : static_cast<int>(value) == static_cast<int>(std::lround(FValueAtOpening)))

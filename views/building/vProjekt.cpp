@@ -9,6 +9,7 @@
 
 #include "ApplData.h"
 #include "ToolsQN.h"
+#include "frmMeldungI18N.h"
 #include "ToolsQNUi.h"
 #include "logger.h"
 
@@ -356,6 +357,18 @@ void TfrProjekt::JEdKlimaExit()
 {
     if (!Active())
         return;
+    // The keys take no point, but a paste does: "1.5" would be read as 15. It is told, and the
+    // stored temperatures are shown again.
+    for (const QLineEdit* e : {static_cast<QLineEdit*>(JEdKlima), static_cast<QLineEdit*>(edMittelJahresTemp)}) {
+        if (!environment::GroupSeparatorTyped(e->text()))
+            continue;
+        const QString typed = e->text().trimmed();
+        JEdKlima->setText(LocalFloat(FProject->DesignOutdoorTemperature()));
+        edMittelJahresTemp->setText(LocalFloat(FProject->AnnualMeanTemperature()));
+        QString message = environment::TText::GetTextFmt(9850, typed);
+        environment::ShowWarningText(message.isEmpty() ? typed : message);
+        return;
+    }
     {
         const TWritingClimateData writing;
         try {

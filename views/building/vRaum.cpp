@@ -13,6 +13,7 @@
 #include "ApplData.h"
 #include "ToolsQN.h"
 #include "ToolsQNUi.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include "DbEditQD.h"
@@ -27,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,6 +54,15 @@ TNumEdit* MakeNumEdit(QWidget* parent, const char* name, int integers, int decim
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(110);
     return e;
+}
+
+QString FormatTooLarge(double value, const QString& field, const QString& shown)
+{
+    const QString stored = QLocale().toString(value, 'f', 2);
+    const QString text = environment::TText::GetTextFmt(9854, stored, field, shown);
+    return text.isEmpty() ? QStringLiteral("Der gespeicherte Wert %1 im Feld \"%2\" ist zu groß für das Feld; es zeigt %3.")
+                                .arg(stored, field, shown)
+                          : text;
 }
 
 QString OneDecimal(double value)
@@ -89,7 +100,9 @@ TFrRaum::TFrRaum(QWidget* parent) : QWidget(parent)
     ComboBoxRoomType->setMinimumWidth(220);
     ComboBoxRoomType->installEventFilter(this);
     EditTemp = MakeNumEdit(body, "EditTemp", 3, 0, true, false);
-    EditLWR = MakeNumEdit(body, "EditLWR", 12, 2, false, false);
+    // Two integer places: a rate beyond 99,99 1/h is a slip, and a field of twelve took values that
+    // no reader of the room could show again.
+    EditLWR = MakeNumEdit(body, "EditLWR", 2, 2, false, false);
     editRaumbezeichnung = new QLineEdit(body);
     editRaumbezeichnung->setObjectName(QStringLiteral("editRaumbezeichnung"));
     editRaumbezeichnung->setMinimumWidth(220);
@@ -320,6 +333,7 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         return false;
     }
     show();
+    const bool shownAgain = FRoom == room;
     FLoaded = false;
     FRoom = room;
     RefreshSubtitle();
@@ -344,17 +358,24 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         environment::SetNumEditReadOnly(EditTemp, false);
         environment::SetNumEditReadOnly(EditLWR, true);
     }
-    EditTemp->SetValue(room->NormInnenTemperatur);
+    // A stored value its field cannot show is shown cut to the field, and the user is told when the
+    // room comes on the page; nothing is written back while the page loads.
+    QStringList tooLarge;
+    auto showStored = [&tooLarge](TNumEdit* edit, double value, int label, const char* fallback) {
+        if (!edit->ShowStoredValue(value))
+            tooLarge << FormatTooLarge(value, Tx(label, QString::fromUtf8(fallback)), edit->text());
+    };
+    showStored(EditTemp, room->NormInnenTemperatur, 714, "Innentemperatur");
     if (room->Raumart == calc::rtUserDefined)
-        EditLWR->SetValue(room->LuftdurchlaessigkeitswertN50);
+        showStored(EditLWR, room->LuftdurchlaessigkeitswertN50, 6080, "Luftwechselrate");
     else
         EditLWR->setText(OneDecimal(calc::GetAirChangeRate(room->Raumart, room->Volumen)).replace(
             QLatin1Char('.'), controls::TNumEditModel::DecimalSeparator()));
-    EditHeigth->SetValue(room->RaumHoehe);
-    EditBaseArea->SetValue(room->GrundFlaeche);
+    showStored(EditHeigth, room->RaumHoehe, 1583, "Raumhöhe");
+    showStored(EditBaseArea, room->GrundFlaeche, 1519, "Grundfläche");
     CheckBoxIsCubic->setChecked(room->IstUeberallGleichHoch);
     environment::SetNumEditReadOnly(EditVolume, room->IstUeberallGleichHoch);
-    EditVolume->SetValue(room->Volumen);
+    showStored(EditVolume, room->Volumen, 1585, "Raumvolumen");
     CheckBoxIsHeated->setChecked(room->Beheizt);
     environment::EnableEditControl(EditHeigth, room->IstUeberallGleichHoch);
     NumCountStorey->SetValue(room->GeschossNr);
@@ -369,10 +390,12 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         room->NettoHeizlast = room->NormHeizlast;
         room->Save(false);
     }
-    EditHeatLoad->SetValue(room->NormHeizlast);
+    showStored(EditHeatLoad, room->NormHeizlast, 2, "Heizlast");
     environment::SetNumEditReadOnly(EditHeatLoad, !room->ManuelleEingabeHL);
     RecheckState(room);
     FLoaded = true;
+    if (!tooLarge.isEmpty() && !shownAgain)
+        environment::ShowWarningText(tooLarge.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -71,6 +71,19 @@ protected:
         QTest::keyClick(line, key); // Tab goes on to the next cell; both post the row
     }
 
+    // Types into a cell key by key over the text it shows, then moves on with Tab.
+    void TypeKeys(int row, int column, const QString& text)
+    {
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(row, column));
+        QTest::keyClick(Grid, Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << "the cell did not open its editor";
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Tab);
+    }
+
     QVariant ElementColumn(int ordnungsNummer, const QString& column) const
     {
         return ReadBack(File, QStringLiteral("select %1 from Bauteil where GebaeudeNr = %2 and RaumNr = %3 and OrdnungsNummer = %4")
@@ -209,6 +222,33 @@ TEST_F(ElementGridTest, ANegativeDimensionIsRefusedAtItsCell)
     TypeCell(0, TfraTabellen::colBreite, QStringLiteral("3"));
     EXPECT_TRUE(Grid->Model()->LastRefusal().isEmpty());
     EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("NettoFlaeche")).toDouble(), 7.5);
+}
+
+TEST_F(ElementGridTest, ATypedPointIsNoThousandsSeparatorAndTheNeighbourTemperatureKeepsItsDecimals)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    TypeKeys(0, TfraTabellen::colU_Wert, QStringLiteral("0,3"));
+    const QList<QStringList> before = Rows();
+    const struct {
+        int Column;
+        const char* Text;
+    } refused[] = {{TfraTabellen::colU_Wert, "0.350"}, {TfraTabellen::colBreite, "2.500"}, {TfraTabellen::colU_Wert, "-1,2"}};
+    for (const auto& c : refused) {
+        TypeKeys(0, c.Column, QString::fromUtf8(c.Text));
+        EXPECT_EQ(Rows(), before) << c.Text;
+        EXPECT_TRUE(Grid->Model()->LastRefusal().contains(QString::fromUtf8(c.Text))) << Grid->Model()->LastRefusal().toStdString();
+    }
+    // 0.3 W/m2K x 10 m2 x (20 - (-12)) K, not a thousand times that.
+    EXPECT_NEAR(ElementColumn(1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 96.0, 1e-6);
+
+    ShowElements(1);
+    Append(calc::bkIT); // an inside door borders on an unheated room
+    ASSERT_TRUE(ElementPage()->CellEditable(0, TfraTabellen::colAngrenzTemperatur));
+    TypeKeys(0, TfraTabellen::colAngrenzTemperatur, QStringLiteral("18,5"));
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("AngrenzTemperatur")).toDouble(), 18.5);
 }
 
 TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)

@@ -1,5 +1,7 @@
 #include "BuildingViewsTestSupport.h"
 
+#include <QClipboard>
+
 #include "FrmKlimaListe.h"
 
 #include <QTabWidget>
@@ -100,6 +102,26 @@ TEST_F(ProjectPageTest, LeavingATemperatureStoresBothAndKeysOtherThanNumbersAreD
     EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -12.5);
     EXPECT_DOUBLE_EQ(calc::CurrentProject()->DesignOutdoorTemperature(), -12.5);
     EXPECT_GE(ProjectColumn(QStringLiteral("LastChange")).toDouble(), changedBefore);
+}
+
+TEST_F(ProjectPageTest, APastedTemperatureWithAPointIsToldAndTheStoredOneStays)
+{
+    ShowProject();
+    environment::TRecordingMessageDialogs dialogs;
+    QLineEdit* design = Find<QLineEdit>(ProjectPage(), "JEdKlima");
+    const double stored = calc::CurrentProject()->DesignOutdoorTemperature();
+    design->setFocus();
+    design->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), design);
+    QApplication::clipboard()->setText(QStringLiteral("-1.5"));
+    Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
+    ASSERT_EQ(design->text(), QStringLiteral("-1.5"));
+    Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("-1.5")));
+    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), stored);
+    EXPECT_DOUBLE_EQ(calc::CurrentProject()->DesignOutdoorTemperature(), stored);
+    EXPECT_EQ(design->text(), QLocale().toString(stored, 'g', 15));
 }
 
 TEST_F(ProjectPageTest, ClimateButtonAppliesTheChosenLocationAndACancelChangesNothing)

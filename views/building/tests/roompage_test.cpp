@@ -261,6 +261,31 @@ TEST_F(RoomPageTest, ShowingARoomCorrectsATemperatureThatDiffersFromItsStandardT
     EXPECT_EQ(Find<TNumEdit>(RoomPage(), "EditTemp")->GetAsInteger(), 24);
 }
 
+// A huge air-change rate once stored made every later look at the room end the program.
+TEST_F(RoomPageTest, AStoredRateTheFieldCannotShowIsToldAndKeptAndATypedOneStaysWithinTheField)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("update Raum set Raumart = 99999, NormInnenTemperatur = 20, LuftdurchlaessigkeitswertN50 = 999999999999.99 "
+                              "where LfdNr = (select min(LfdNr) from Raum)"));
+    });
+    TNumEdit* rate = Find<TNumEdit>(RoomPage(), "EditLWR");
+    EXPECT_EQ(rate->text(), QStringLiteral("99,99"));
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("999.999.999.999,99"))) << dialogs.Requests[0].Msg.toStdString();
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("LuftdurchlaessigkeitswertN50")).toDouble(), 999999999999.99);
+    RoomPage()->ShowRoom(room); // shown again, as the mouse leaving the volume does: told once
+    EXPECT_EQ(dialogs.Requests.size(), 1);
+
+    TypeInto(rate, QStringLiteral("999999999999,99"));
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("LuftdurchlaessigkeitswertN50")).toDouble(), 99.99);
+    ClickNode(Form->TreeFrame()->FindNode(RoomAt(1)));
+    ClickNode(Form->TreeFrame()->FindNode(room));
+    EXPECT_EQ(rate->text(), QStringLiteral("99,99"));
+    EXPECT_EQ(dialogs.Requests.size(), 1);
+}
+
 TEST_F(RoomPageTest, PageLooksTidy)
 {
     ShowFirstRoom();
