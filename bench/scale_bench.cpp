@@ -12,7 +12,11 @@
 //   the counter page_block_ms is the longest stretch of the pages' part without events;
 // - XmlExport: the whole project into a document and its text against the plain read;
 // - XmlImport: a new project file made from the exported document against a copy of the template
-//   with the same rows written by plain inserts in one transaction.
+//   with the same rows written by plain inserts in one transaction;
+// - XmlImportOwn: the same for a project of two walls with a window each and two radiators a room,
+//   the document made as the export command makes it (its text, read back), at 5,000 rooms (and a
+//   round trip of 10,000 rooms with VR_SCALE_BENCH_LARGE=1) with a check that every row came back,
+//   and the process's peak memory.
 // At the end a table gives each operation's ratio to its baseline per size, and its growth: the
 // time per room at this size over the time per room at the size before (1 is linear, 10 at ten
 // times the rooms would be quadratic). Not a test: run it with the target scale_bench_run.
@@ -51,6 +55,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -442,6 +447,58 @@ void BM_XmlImport(benchmark::State& state)
             [&] { return PlainWriteRows(source, plain); });
 }
 
+// The rows of each imported table.
+std::map<std::string, qint64> RowCounts(const QString& file)
+{
+    std::map<std::string, qint64> counts;
+    TSqlite sql(file);
+    for (const char* table : ImportedTables)
+        if (sqlite3_stmt* count = sql.Prepare(std::string("select count(*) from ") + table))
+            counts[table] = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    return counts;
+}
+
+void BM_XmlImportOwn(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    // A project of its own: the projects of the other operations are done with.
+    SetCurrentProject(nullptr);
+    gProjects.clear();
+    const QString source = Environment().Temp.filePath(QStringLiteral("Projekte/Own%1.virelto").arg(rooms));
+    QFile::remove(source);
+    if (!Environment().Ready || !benchscale::MakeScaleProject(source, rooms, 2)) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    TXmlElement tree = NewProjectTree();
+    ExportProjectXml(*CurrentProject(), tree);
+    const QByteArray text = ProjectXmlText(tree, true);
+    SetCurrentProject(nullptr);
+    TXmlReadDocument doc;
+    environment::TXmlParseError error;
+    if (!TXmlReadDocument::Load(doc, text, error)) {
+        state.SkipWithError("document could not be parsed");
+        return;
+    }
+    const QString imported = Environment().Temp.filePath(QStringLiteral("Projekte/OwnImport%1.virelto").arg(rooms));
+    const QString plain = Environment().Temp.filePath(QStringLiteral("Projekte/OwnPlain%1.virelto").arg(rooms));
+    Measure(state, "XmlImportOwn", rooms,
+            [&] {
+                QFile::remove(imported);
+                TXmlImportResult result;
+                return BuildProjectFileFromXml(imported, doc, result) && result.Ignored == 0;
+            },
+            [&] { return PlainWriteRows(source, plain); });
+    const bool whole = RowCounts(imported) == RowCounts(source);
+    state.counters["every_row_back"] = whole ? 1 : 0;
+    state.counters["document_mb"] = double(text.size()) / 1e6;
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024.0;
+    if (!whole)
+        state.SkipWithError("rows were lost on the way");
+}
+
 bool LargeCase()
 {
     const char* large = std::getenv("VR_SCALE_BENCH_LARGE");
@@ -471,6 +528,16 @@ void RegisterAll()
     // The command through the window also at the size its limit is set for (a project of its own).
     benchmark::RegisterBenchmark("BM_CalcWithPage", BM_CalcWithPage)->Arg(500)->Iterations(3)->UseManualTime()->Unit(
         benchmark::kMillisecond);
+    // The program's own export read back, last: it makes projects of its own.
+    std::vector<int> own{5000};
+    if (LargeCase())
+        own.push_back(10000);
+    for (int rooms : own)
+        benchmark::RegisterBenchmark("BM_XmlImportOwn", BM_XmlImportOwn)
+            ->Arg(rooms)
+            ->Iterations(rooms > 5000 ? 1 : 3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 void PrintTable()

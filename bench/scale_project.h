@@ -1,8 +1,8 @@
 #pragma once
 
 // The generated project of the scaling benchmarks: one building (a renovation variant) with a plant,
-// circuits of twenty rooms, two panel radiators and a wall with a window per room. Shared by
-// scale_bench and window_bench, so that both measure the same file.
+// circuits of twenty rooms, two panel radiators and a wall with a window per room (or more such
+// pairs). Shared by scale_bench and window_bench, so that both measure the same file.
 
 #include "CodeMappings.h"
 #include "modBuilding.h"
@@ -42,10 +42,11 @@ inline bool AddPanelRadiator(calc::TModelVirProject& project, calc::TModelVirRoo
     return true;
 }
 
-// Makes the project file with that many rooms and leaves it the current project; its building, or
-// nullptr when a step failed. Needs the program's data folder (the template) and the base data
-// connection of the calculation environment (the radiators' rated outputs).
-inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms)
+// Makes the project file with that many rooms, each with wallsPerRoom walls with a window in each,
+// and leaves it the current project; its building, or nullptr when a step failed. Needs the
+// program's data folder (the template) and the base data connection of the calculation environment
+// (the radiators' rated outputs).
+inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms, int wallsPerRoom = 1)
 {
     using namespace calc;
     if (!CreateProjectFile(file))
@@ -92,7 +93,8 @@ inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms)
             if (!AddPanelRadiator(*project, room, r + k))
                 return nullptr;
         // A wall with a window in it: the window is a deduction of the wall.
-        for (int e = 0; e < 2; ++e) {
+        for (int n = 0; n < 2 * wallsPerRoom; ++n) {
+            const int e = n % 2;
             QSqlQuery q(project->Database());
             q.prepare(QStringLiteral(
                 "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr, OrdnungsNummer, BauteilTyp, "
@@ -101,12 +103,12 @@ inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms)
                 ":Nr, :Nr, :Typ, 1, -12, :B, :L, :Abzug, :Parent, :Brutto, :AbzugF, :Netto, :U, 20, :Uuid, :Ref)"));
             q.bindValue(QStringLiteral(":Geb"), building->Number);
             q.bindValue(QStringLiteral(":Raum"), room->Number);
-            q.bindValue(QStringLiteral(":Nr"), e + 1);
+            q.bindValue(QStringLiteral(":Nr"), n + 1);
             q.bindValue(QStringLiteral(":Typ"), e == 0 ? wall : window);
             q.bindValue(QStringLiteral(":B"), e == 0 ? 4.0 : 1.2);
             q.bindValue(QStringLiteral(":L"), e == 0 ? 2.5 : 1.4);
             q.bindValue(QStringLiteral(":Abzug"), e == 0 ? 0 : -1);
-            q.bindValue(QStringLiteral(":Parent"), e == 0 ? 0 : 1);
+            q.bindValue(QStringLiteral(":Parent"), e == 0 ? 0 : n);
             q.bindValue(QStringLiteral(":Brutto"), e == 0 ? 10.0 : 1.68);
             q.bindValue(QStringLiteral(":AbzugF"), e == 0 ? 1.68 : 0.0);
             q.bindValue(QStringLiteral(":Netto"), e == 0 ? 8.32 : 1.68);

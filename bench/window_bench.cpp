@@ -19,6 +19,10 @@
 // BM_PrintSteps (a section of its own) prints every report of the menu "Drucken" of the same project
 // as the user does, each followed by its PDF from the preview: the time from the command to the
 // preview, the longest stretch without events, and for each PDF the time until its progress shows.
+//
+// BM_SaveAs: the window's Save As of the open 1,000- and 5,000-room project against a plain copy of
+// its file (VACUUM INTO on a plain SQLite connection) in the same iteration, with the ratio (target
+// <= 2.5 at 5,000 rooms).
 #include "Init_Application.h"
 #include "ProgramStyle.h"
 
@@ -53,6 +57,7 @@
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -239,6 +244,76 @@ void BM_WindowOpen(benchmark::State& state)
     state.counters["model_ms"] = modelSum / n * 1e3;
     state.counters["ratio"] = modelSum > 0.0 ? windowSum / modelSum : 0.0;
     state.counters["max_freeze_ms"] = maxFreeze * 1e3;
+}
+
+// A plain copy of a database file as SQLite makes it: VACUUM INTO on a connection of its own.
+bool PlainCopy(const QString& from, const QString& to)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(from).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    sqlite3_stmt* vacuum = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &vacuum, nullptr) == SQLITE_OK;
+    const QByteArray target = QFile::encodeName(to);
+    ok = ok && sqlite3_bind_text(vacuum, 1, target.constData(), int(target.size()), SQLITE_STATIC) == SQLITE_OK
+         && sqlite3_step(vacuum) == SQLITE_DONE;
+    sqlite3_finalize(vacuum);
+    sqlite3_close(db);
+    return ok;
+}
+
+// Save As of the open project through the window's command (the copy and the window showing the
+// copy as the open project) against a plain copy of the same file (VACUUM INTO through SQLite's own
+// interface; a byte copy of the file is printed for reference), in every iteration.
+struct TSaveAsFigure
+{
+    double SaveAs = 0.0;
+    double Copy = 0.0;
+};
+std::map<int, TSaveAsFigure> gSaveAsFigures;
+
+void BM_SaveAs(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TProgram* program = Program();
+    const QString file = program ? program->Project(rooms) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("program or project could not be made");
+        return;
+    }
+    program->Form().OpenProject(file);
+    QApplication::processEvents();
+    double saveAsSum = 0.0, copySum = 0.0, fileCopySum = 0.0;
+    int iteration = 0;
+    for (auto _ : state) {
+        const QString folder = environment::Path().ProjektdatenDir;
+        const QString plain = folder + QStringLiteral("PlainCopy%1.virelto").arg(rooms);
+        QFile::remove(plain);
+        bool copied = false;
+        copySum += Seconds([&] { copied = PlainCopy(file, plain); });
+        QFile::remove(plain);
+        fileCopySum += Seconds([&] { copied = copied && QFile::copy(file, plain); });
+        program->FileDialogs.Answer = folder + QStringLiteral("SaveAs%1_%2.virelto").arg(rooms).arg(++iteration);
+        QFile::remove(program->FileDialogs.Answer);
+        QAction* command = program->Form().Command(QStringLiteral("FileSaveAs1"));
+        const double seconds = Seconds([&] {
+            if (command && command->isEnabled())
+                command->trigger();
+            QApplication::processEvents(); // the first paint of the copy as the open project
+        });
+        calc::TModelVirProject* open = calc::CurrentProject();
+        if (!copied || !open || open->GetFileName() != program->FileDialogs.Answer || open->Rooms.Count() != rooms) {
+            state.SkipWithError("the copy or save as failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        saveAsSum += seconds;
+    }
+    program->CloseProject();
+    const double n = double(state.iterations());
+    gSaveAsFigures[rooms] = {saveAsSum / n, copySum / n};
+    state.counters["copy_ms"] = copySum / n * 1e3;
+    state.counters["file_copy_ms"] = fileCopySum / n * 1e3;
+    state.counters["ratio"] = copySum > 0.0 ? saveAsSum / copySum : 0.0;
 }
 
 // --- what a user does with the open project -------------------------------------------------------
@@ -488,6 +563,11 @@ void PrintTables()
                         f.PdfMs, f.PdfFreezeMs, f.ProgressMs,
                         f.PreviewFreezeMs > 500.0 || f.PdfFreezeMs > 500.0 ? "  FREEZE" : "");
     }
+    if (!gSaveAsFigures.empty())
+        std::printf("\n%7s %12s %12s %8s\n", "rooms", "save as ms", "copy ms", "ratio");
+    for (const auto& [rooms, f] : gSaveAsFigures)
+        std::printf("%7d %12.1f %12.1f %8.2f%s\n", rooms, f.SaveAs * 1e3, f.Copy * 1e3, f.Copy > 0.0 ? f.SaveAs / f.Copy : 0.0,
+                    rooms >= 5000 && f.Copy > 0.0 && f.SaveAs / f.Copy > 2.5 ? "  OVER TARGET (2.5)" : "");
     if (gSteps.empty())
         return;
     std::printf("\n%-40s %10s %14s\n", "user step", "ms", "max freeze ms");
@@ -508,6 +588,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_WindowOpen", BM_WindowOpen)
             ->Arg(rooms)
             ->Iterations(rooms >= 5000 ? 2 : rooms >= 1000 ? 3 : 5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int rooms : {1000, 5000})
+        benchmark::RegisterBenchmark("BM_SaveAs", BM_SaveAs)
+            ->Arg(rooms)
+            ->Iterations(3)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     const bool small = !qEnvironmentVariableIsEmpty("VR_WINDOW_BENCH_SMALL");

@@ -32,9 +32,13 @@ inline const QString ExporterConsultant = QStringLiteral("Tarnwick");
 inline const QString XmlFileVersion = QStringLiteral("1.0.1");
 // Most rows one special-device element may ask for; a larger count is cut to it and logged.
 inline constexpr int MaxSpecialDeviceCount = 100;
-// Most rows one import may create in all (elements, special devices, rooms of references);
-// a larger document is refused before anything is written.
-inline constexpr qint64 MaxImportRows = 50000;
+// Most rows one import may create in all (rooms of references with their elements and radiators,
+// special devices, a planner's openings of each wall reference), by the document's size: a
+// document may create MinImportRowBound rows, a larger one ImportRowsPerKilobyte rows per
+// kilobyte of its markup (the program's own documents carry a few). A document beyond is refused
+// before anything is written.
+inline constexpr qint64 MinImportRowBound = 50000;
+inline constexpr qint64 ImportRowsPerKilobyte = 50;
 // Longest text an imported name or text field keeps.
 inline constexpr int MaxXmlTextLength = 255;
 
@@ -183,6 +187,15 @@ TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& t
 using TImportTypologySettler = std::function<void(TModelVirBuilding& building, int fromYear)>;
 void SetImportTypologySettler(TImportTypologySettler settler);
 
+// The rows the import of the document would create (counted up to a little beyond Allowed) and the
+// most its size lets it create.
+struct TImportRowBound
+{
+    qint64 Rows = 0;
+    qint64 Allowed = 0;
+};
+TImportRowBound ImportRowBound(const TXmlReadDocument& doc);
+
 // Reads a parsed document into the project: its project element, then every building in one
 // transaction each (a building that fails is rolled back, left out and logged). Raises when the
 // project element itself cannot be read.
@@ -195,6 +208,9 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
 // project cannot be read.
 bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result);
 bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result);
+// Removes the working files (and their journals) that killed imports left in the folder; the
+// working file of an import that still runs is held by its lock and stays. Answers the files removed.
+int RemoveImportLeftovers(const QString& folder);
 
 // The file name a project name may give: separators, "..", drive letters and control characters
 // removed and cut to 255 characters; the fallback when nothing is left.

@@ -5,12 +5,14 @@
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "FileCompanions.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -27,6 +29,17 @@ namespace {
 constexpr int txtNewNotOpened = 5589;
 constexpr int txtFileNotCreated = 6436;
 constexpr int txtNoProjectElement = 7531;
+constexpr int txtLeftoverInUse = 9700;
+
+const QString WorkingPrefix = QStringLiteral(".import-");
+const QString LockSuffix = QStringLiteral(".lock");
+
+// The working file of a running import is held by a lock file beside it, taken before the file is
+// made; a lock whose process has ended is stale.
+QString LockNameOf(const QString& workingFile)
+{
+    return workingFile + LockSuffix;
+}
 
 // Binds the element data to a project for a scope and gives them back to the open one after.
 class TElementDataOn
@@ -48,15 +61,53 @@ public:
 
 } // namespace
 
+int RemoveImportLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList bases;
+    for (const QString& name : dir.entryList({WorkingPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        QString base = name;
+        for (const QString& suffix : {LockSuffix, QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (base.endsWith(suffix)) {
+                base.chop(suffix.size());
+                break;
+            }
+        if (!bases.contains(base))
+            bases << base;
+    }
+    int removed = 0;
+    for (const QString& base : bases) {
+        const QString working = dir.filePath(base);
+        QLockFile lock(LockNameOf(working));
+        lock.setStaleLockTime(0); // a running import may take long: only an ended process lets go
+        if (!lock.tryLock(0))
+            continue; // a running import's
+        for (const QString& file : QStringList{working} + environment::DatabaseCompanions(working))
+            if (QFile::remove(file))
+                ++removed;
+    }
+    return removed;
+}
+
 bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result)
 {
     // Built under a name of its own beside the target and renamed at the end: an import that is
     // killed midway leaves no file at the target's name that would open as a project with part
-    // of the buildings. The name is new each time, so no earlier leftover (or its journal) is touched.
+    // of the buildings. What killed imports left in the folder goes first.
     const QFileInfo target(path);
-    const QString building = target.dir().filePath(QStringLiteral(".import-")
-                                                   + QString::number(QRandomGenerator::global()->generate64(), 16));
-    if (!CopyTemplateToProjectFile(building)) {
+    RemoveImportLeftovers(target.absolutePath());
+    QString building;
+    std::unique_ptr<QLockFile> held; // kept until the working file has its name or is gone
+    for (int attempt = 0; attempt < 8 && building.isEmpty(); ++attempt) {
+        const QString candidate =
+            target.dir().filePath(WorkingPrefix + QString::number(QRandomGenerator::global()->generate64(), 16));
+        auto lock = std::make_unique<QLockFile>(LockNameOf(candidate));
+        if (lock->tryLock(0) && !QFileInfo::exists(candidate)) {
+            building = candidate;
+            held = std::move(lock);
+        }
+    }
+    if (building.isEmpty() || !CopyTemplateToProjectFile(building)) {
         environment::Log().Write(1, environment::lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + path);
         environment::ShowErrorBox(environment::GetText(txtFileNotCreated));
         QFile::remove(building);
@@ -92,6 +143,11 @@ bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, T
             failure = QString::fromUtf8(e.what());
         }
     }
+    // A journal or log left at the name by an earlier file that is gone would be played into the
+    // new file when it is first opened and destroy it. It is removed before the new file takes the
+    // name: it belongs to no database that will ever be opened under that name again.
+    if (QString leftover; failure.isEmpty() && !environment::RemoveStaleCompanions(path, &leftover))
+        failure = environment::FormatText(environment::GetText(txtLeftoverInUse), path, leftover, {});
     if (failure.isEmpty() && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
         failure = QStringLiteral("Die Projektdatei %1 konnte nicht angelegt werden: %2")
                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));

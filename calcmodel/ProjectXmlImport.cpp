@@ -26,6 +26,8 @@
 #include "logger.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,7 @@
 #include <utility>
 #include <variant>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -59,6 +62,7 @@ using xmldetail::BuildingPresetFields;
 using xmldetail::PlantPresetFields;
 
 const QString IgnoredLine = QStringLiteral("Eintrag wird ignoriert");
+constexpr int txtTooManyRows = 9701;
 
 using xmlattr::A;
 using xmlattr::ReadBool;
@@ -191,6 +195,122 @@ private:
     TDocumentIndex* FPrevious = nullptr;
 };
 
+// The element rows of one room while an import writes them: the next number and order position,
+// the last ordinary element (the one a deduction belongs to) and, for each element this import
+// wrote, what its net area and loss are made of, with the sum of its deductions so far. Kept as
+// running values, so that a row costs the same however many the room holds already; read from the
+// file once per room. Deduction sums of a number that rows already in the file name as their parent
+// are read from the file as before. Dropped when an entry is taken back, as its rows are gone again.
+struct TRoomElementRows
+{
+    int NextBauteilNr = 1;
+    int NextOrdnungsNummer = 1;
+    int LastOrdinary = 0;
+    QSet<int> ParentsInFile;
+    struct TWritten
+    {
+        int OrdnungsNummer = 0;
+        double Gross = 0.0, Lambda = 0.0, Thickness = 0.0, UValue = 0.0, AdjacencyTemperature = 0.0;
+        double Deductions = 0.0;
+    };
+    QHash<int, TWritten> Written;
+};
+
+// The rooms' running values of the import that runs; none outside an import.
+QHash<QPair<int, int>, TRoomElementRows>* gRoomRows = nullptr;
+
+// A planner room's references by the parentId they name, in document order, for the room whose
+// openings are being read.
+struct TPlannerOpenings
+{
+    const TXmlReadNode* Room = nullptr;
+    QHash<QString, std::vector<TXmlReadElement>> ByParent;
+};
+TPlannerOpenings* gPlannerOpenings = nullptr;
+
+class TRunningRowsScope
+{
+public:
+    TRunningRowsScope()
+    {
+        FPreviousRows = std::exchange(gRoomRows, &FRows);
+        FPreviousOpenings = std::exchange(gPlannerOpenings, &FOpenings);
+    }
+    ~TRunningRowsScope()
+    {
+        gRoomRows = FPreviousRows;
+        gPlannerOpenings = FPreviousOpenings;
+    }
+    TRunningRowsScope(const TRunningRowsScope&) = delete;
+    TRunningRowsScope& operator=(const TRunningRowsScope&) = delete;
+
+private:
+    QHash<QPair<int, int>, TRoomElementRows> FRows;
+    TPlannerOpenings FOpenings;
+    QHash<QPair<int, int>, TRoomElementRows>* FPreviousRows = nullptr;
+    TPlannerOpenings* FPreviousOpenings = nullptr;
+};
+
+// The running values are read from the file again at the next row.
+void ForgetRunningRows()
+{
+    if (gRoomRows)
+        gRoomRows->clear();
+}
+
+TRoomElementRows ReadRoomElementRows(const QSqlDatabase& db, int gebaeudeNr, int raumNr)
+{
+    TRoomElementRows rows;
+    ForEachRow(
+        db, QStringLiteral("select max(BauteilNr), max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+        {{"Geb", gebaeudeNr}, {"Raum", raumNr}}, [&](const environment::TRowValues& q) {
+            rows.NextBauteilNr = SafeVarToInt(q.Value(0)) + 1;
+            rows.NextOrdnungsNummer = SafeVarToInt(q.Value(1)) + 1;
+        });
+    rows.LastOrdinary = SafeVarToInt(ScalarSql(db, QStringLiteral("select BauteilNr from Bauteil where GebaeudeNr = :Geb and "
+                                                                  "RaumNr = :Raum and OrdnungsNummer < :Ord and IstAbzugsflaeche = 0 "
+                                                                  "order by OrdnungsNummer desc limit 1"),
+                                               {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Ord", rows.NextOrdnungsNummer}}));
+    ForEachRow(db,
+               QStringLiteral("select distinct ParentBauteilNr from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum and "
+                              "ParentBauteilNr <> 0"),
+               {{"Geb", gebaeudeNr}, {"Raum", raumNr}},
+               [&](const environment::TRowValues& q) { rows.ParentsInFile.insert(SafeVarToInt(q.Value(0))); });
+    return rows;
+}
+
+// The room's running values: those of the import that runs, else read for this one row.
+TRoomElementRows& RoomElementRows(const QSqlDatabase& db, int gebaeudeNr, int raumNr, TRoomElementRows& single)
+{
+    if (!gRoomRows) {
+        single = ReadRoomElementRows(db, gebaeudeNr, raumNr);
+        return single;
+    }
+    const QPair<int, int> key(gebaeudeNr, raumNr);
+    auto it = gRoomRows->find(key);
+    if (it == gRoomRows->end())
+        it = gRoomRows->insert(key, ReadRoomElementRows(db, gebaeudeNr, raumNr));
+    return *it;
+}
+
+// The planner room's references that name the parent, in document order.
+const std::vector<TXmlReadElement>& PlannerOpeningsOf(const TXmlReadElement& roomElement, const QString& parent,
+                                                      TPlannerOpenings& single)
+{
+    TPlannerOpenings& openings = gPlannerOpenings ? *gPlannerOpenings : single;
+    if (openings.Room != roomElement.Node()) {
+        openings.Room = roomElement.Node();
+        openings.ByParent.clear();
+        for (TXmlReadElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
+             ref = ref.nextSiblingElement(ComponentRefTag))
+            if (ref.hasAttribute(QStringLiteral("parentId")))
+                openings.ByParent[ref.attribute(QStringLiteral("parentId"))].push_back(ref);
+    }
+    static const std::vector<TXmlReadElement> none;
+    const auto it = openings.ByParent.constFind(parent);
+    return it == openings.ByParent.cend() ? none : *it;
+}
+
 // The values of an imported element row as the document gives them: a missing GUID gets a new one, a
 // missing neighbour temperature the outside or the neighbour's, U-values of other programs are rounded
 // to two places, and the planner's rectangles become plain areas.
@@ -244,15 +364,6 @@ TComponentValues ReadComponentValues(const TXmlReadElement& component, const TXm
         v.UValue = double(environment::Round(v.UValue * 100.0)) / 100.0;
     }
     return v;
-}
-
-// The nearest ordinary element row before the given order position of the room; 0 when none.
-int OrdinaryElementBefore(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int ordnungsNummer)
-{
-    return SafeVarToInt(ScalarSql(db, QStringLiteral("select BauteilNr from Bauteil where GebaeudeNr = :Geb and "
-                                                     "RaumNr = :Raum and OrdnungsNummer < :Ord and IstAbzugsflaeche = 0 "
-                                                     "order by OrdnungsNummer desc limit 1"),
-                                  {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Ord", ordnungsNummer}}));
 }
 
 // The "geometry" and "thermalProperties" children of a room element; the air change only when asked.
@@ -364,6 +475,7 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
             throw;
         RunSavepointStatement(db, EntryRelease);
         TRadiatorNumberScope::Forget(); // its radiator rows are gone again
+        ForgetRunningRows();
         LogIgnored(failureLine, e);
         ++gIgnored;
         if (discard)
@@ -386,49 +498,136 @@ TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& t
 
 namespace {
 
-/// Elements of the subtree (the element itself included).
-qint64 SubtreeElements(const TXmlReadElement& e)
+// The rows the import of a document creates, counted the way the import walks it, each count
+// stopping once the limit is passed: a room is read (with its elements and radiators) for every
+// reference to it, a planner's wall reference takes every opening that names it, and a special
+// device makes as many rows as its (cut) count.
+class TImportRowCount
 {
-    qint64 n = 1;
-    for (TXmlReadElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        n += SubtreeElements(c);
-    return n;
-}
+public:
+    TImportRowCount(const TXmlReadDocument& doc, qint64 limit) : FDoc(doc), FLimit(limit) {}
 
-/// An upper bound of the rows the import of the document may create: every element once, each
-/// special device as often as its (cut) count, and a circuit's room reference after the first one to
-/// the same room as the whole room again (the first reads the room the storey holds, counted there).
-/// A component of a storey and a radiator of a circuit make rows only through their references and
-/// count there. Counting stops once Limit is passed.
-qint64 RowsToCreate(const TXmlReadDocument& doc, const TXmlReadElement& e, QHash<QString, qint64>& roomSizes, qint64 limit,
-                    qint64 counted)
-{
-    const QString tag = e.tagName();
-    if (tag == ComponentTag || tag == QLatin1String("radiator")) {
-        const QString parent = e.parentNode().toElement().tagName();
-        if ((tag == ComponentTag && (parent == StoreyTag || parent == ComponentTag))
-            || (tag != ComponentTag && parent == QLatin1String("circuit")))
-            return counted;
+    qint64 Count()
+    {
+        const TXmlReadElement root = FDoc.documentElement();
+        const QString exporter = root.attribute(QStringLiteral("exporter")).left(MaxXmlTextLength);
+        FRows = 1 + 1; // the project and its owner
+        for (TXmlReadElement b = root.firstChildElement(BuildingTag); !b.isNull() && !Over(); b = b.nextSiblingElement(BuildingTag))
+            Building(b, exporter);
+        return FRows;
     }
-    if (tag == QLatin1String("specialdevice"))
-        counted += std::clamp(e.attribute(QStringLiteral("count")).toLongLong(), qint64(1), qint64(MaxSpecialDeviceCount));
-    else
-        ++counted;
-    if (tag == QLatin1String("roomRef")) {
-        const QString id = e.attribute(QStringLiteral("refId"));
-        auto size = roomSizes.find(id);
-        if (size == roomSizes.end()) {
-            const TXmlReadElement room = FindXmlElementById(doc, RoomTag, id);
-            // A reference to no room makes no rows, however often it is repeated.
-            roomSizes.insert(id, room.isNull() ? 0 : SubtreeElements(room));
-        } else {
-            counted += *size;
+
+private:
+    bool Over() const { return FRows > FLimit; }
+
+    static qint64 Children(const TXmlReadElement& e, const QString& tag)
+    {
+        qint64 n = 0;
+        for (TXmlReadElement c = e.firstChildElement(tag); !c.isNull(); c = c.nextSiblingElement(tag))
+            ++n;
+        return n;
+    }
+
+    static bool KnownKind(const TXmlReadElement& ref)
+    {
+        return BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed()) != bkNone;
+    }
+
+    void Building(const TXmlReadElement& b, const QString& exporter)
+    {
+        FRows += 2 + std::max<qint64>(1, Children(b, QStringLiteral("plant"))) // building, address, plants
+               + Children(b, QStringLiteral("sanierungvorgaben"));
+        if (exporter == ExporterConsultant) {
+            FRows += Children(b, ComponentTag); // catalogue rows
+            return;
+        }
+        if (exporter == ExporterPlanner) {
+            ++FRows; // the one circuit
+            for (TXmlReadElement s = b.firstChildElement(StoreyTag); !s.isNull() && !Over(); s = s.nextSiblingElement(StoreyTag))
+                for (TXmlReadElement r = s.firstChildElement(RoomTag); !r.isNull() && !Over(); r = r.nextSiblingElement(RoomTag))
+                    FRows += PlannerRoom(r);
+            return;
+        }
+        for (TXmlReadElement c = b.firstChildElement(QStringLiteral("circuit")); !c.isNull() && !Over();
+             c = c.nextSiblingElement(QStringLiteral("circuit"))) {
+            ++FRows;
+            const TXmlReadElement own = c.firstChildElement(QStringLiteral("virelto"));
+            for (TXmlReadElement d = own.firstChildElement(QStringLiteral("specialdevice")); !d.isNull();
+                 d = d.nextSiblingElement(QStringLiteral("specialdevice")))
+                FRows += std::clamp(d.attribute(QStringLiteral("count")).toLongLong(), qint64(0), qint64(MaxSpecialDeviceCount));
+            for (TXmlReadElement ref = c.firstChildElement(QStringLiteral("roomRef")); !ref.isNull() && !Over();
+                 ref = ref.nextSiblingElement(QStringLiteral("roomRef")))
+                if (ref.hasAttribute(QStringLiteral("refId")))
+                    FRows += ReferencedRoom(ref.attribute(QStringLiteral("refId")));
         }
     }
-    for (TXmlReadElement c = e.firstChildElement(); !c.isNull() && counted <= limit; c = c.nextSiblingElement())
-        counted = RowsToCreate(doc, c, roomSizes, limit, counted);
-    return counted;
+
+    // A room of the program's document with its element and radiator rows; none for a reference to no room.
+    qint64 ReferencedRoom(const QString& id)
+    {
+        const auto known = FRoomRows.constFind(id);
+        if (known != FRoomRows.cend())
+            return *known;
+        qint64 n = 0;
+        const TXmlReadElement room = FindXmlElementById(FDoc, RoomTag, id);
+        if (!room.isNull()) {
+            n = 1;
+            for (TXmlReadElement ref = room.firstChildElement(ComponentRefTag); !ref.isNull(); ref = ref.nextSiblingElement(ComponentRefTag))
+                if (KnownKind(ref))
+                    ++n;
+            n += Children(room, QStringLiteral("radiatorRef"));
+        }
+        FRoomRows.insert(id, n);
+        return n;
+    }
+
+    // A planner's room: each wall reference with the openings that name it.
+    static qint64 PlannerRoom(const TXmlReadElement& room)
+    {
+        QHash<QString, qint64> openings;
+        for (TXmlReadElement ref = room.firstChildElement(ComponentRefTag); !ref.isNull(); ref = ref.nextSiblingElement(ComponentRefTag))
+            if (ref.hasAttribute(QStringLiteral("parentId")) && KnownKind(ref))
+                ++openings[ref.attribute(QStringLiteral("parentId"))];
+        qint64 n = 1;
+        for (TXmlReadElement ref = room.firstChildElement(ComponentRefTag); !ref.isNull(); ref = ref.nextSiblingElement(ComponentRefTag))
+            if (XmlIntOr(ref, QStringLiteral("parentId"), 0) == 0 && KnownKind(ref))
+                n += 1 + openings.value(ref.attribute(QStringLiteral("refId")));
+        return n;
+    }
+
+    const TXmlReadDocument& FDoc;
+    const qint64 FLimit;
+    qint64 FRows = 0;
+    QHash<QString, qint64> FRoomRows;
+};
+
+// The document's size as its markup without layout: names, attribute values and texts with the
+// characters that frame them.
+qint64 DocumentSize(const TXmlReadDocument& doc)
+{
+    qint64 size = 0;
+    for (const TXmlReadNode& node : doc.Elements()) {
+        size += 2 * node.Name.size() + 5 + node.Text.size() + node.Tail.size();
+        for (const auto& [name, value] : node.Attributes)
+            size += name.size() + value.size() + 4;
+    }
+    return size;
 }
+
+} // namespace
+
+TImportRowBound ImportRowBound(const TXmlReadDocument& doc)
+{
+    std::optional<TIndexScope> index; // the references are looked up through an index, as the import does
+    if (!gIndex || !(gIndex->Root == doc.documentElement()))
+        index.emplace(doc);
+    TImportRowBound bound;
+    bound.Allowed = std::max(MinImportRowBound, DocumentSize(doc) * ImportRowsPerKilobyte / 1024);
+    bound.Rows = TImportRowCount(doc, bound.Allowed).Count();
+    return bound;
+}
+
+namespace {
 
 } // namespace
 
@@ -454,13 +653,13 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const TXmlReadDocument
     gIgnored = 0;
     const TIndexScope index(doc);
     // The whole document's rows are bounded before one is written, not each element's alone.
-    QHash<QString, qint64> roomSizes;
-    if (RowsToCreate(doc, root, roomSizes, MaxImportRows, 0) > MaxImportRows) {
-        result.Error = QStringLiteral("Das Dokument würde mehr als %1 Einträge anlegen und wird nicht gelesen.").arg(MaxImportRows);
+    if (const TImportRowBound bound = ImportRowBound(doc); bound.Rows > bound.Allowed) {
+        result.Error = environment::FormatText(environment::GetText(txtTooManyRows), QString::number(bound.Allowed), {}, {});
         CalcLog(2, lkError, result.Error);
         return result;
     }
     const TRadiatorNumberScope radiatorNumbers;
+    const TRunningRowsScope runningRows;
     {
         environment::TWriteTransaction transaction(project->Database());
         project->ImportXml(doc, root, exporter);
@@ -500,6 +699,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const TXmlReadDocument
             transaction.Fail(QString::fromUtf8(e.what()));
             transaction.Finish();
             commitFailed = commitFailed || IsStorageFailure(QString::fromUtf8(e.what()));
+            ForgetRunningRows();
             if (commitFailed) {
                 created.Discard();
                 if (existing)
@@ -508,6 +708,7 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const TXmlReadDocument
                                                   + QString::fromUtf8(e.what()));
             }
             TRadiatorNumberScope::Forget(); // the building's radiator rows are gone again
+            ForgetRunningRows();
             LogIgnored(QStringLiteral("Gebäude erzeugte Fehler!"), e);
             ++gIgnored;
             created.Discard();
@@ -889,6 +1090,8 @@ void TModelVirRoom::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement
     // The room's elements are replaced as a whole: a failing statement takes the replacement back.
     environment::TWriteTransaction transaction(Project->Database());
     DeleteBauteile();
+    if (gRoomRows)
+        gRoomRows->remove(QPair<int, int>(BuildingNumber(), Number));
     int previous = 0;
     for (TXmlReadElement ref = e.firstChildElement(ComponentRefTag); !ref.isNull();
          ref = ref.nextSiblingElement(ComponentRefTag)) {
@@ -936,15 +1139,10 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
     const QSqlDatabase db = room.Project->Database();
     const int gebaeudeNr = room.BuildingNumber();
     const int raumNr = room.Number;
-    // The next number and order position of the room in one look at its rows.
-    int bauteilNr = 1;
-    int ordnungsNummer = 1;
-    ForEachRow(
-        db, QStringLiteral("select max(BauteilNr), max(OrdnungsNummer) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
-        {{"Geb", gebaeudeNr}, {"Raum", raumNr}}, [&](const environment::TRowValues& q) {
-            bauteilNr = SafeVarToInt(q.Value(0)) + 1;
-            ordnungsNummer = SafeVarToInt(q.Value(1)) + 1;
-        });
+    TRoomElementRows single;
+    TRoomElementRows& rows = RoomElementRows(db, gebaeudeNr, raumNr, single);
+    const int bauteilNr = rows.NextBauteilNr;
+    const int ordnungsNummer = rows.NextOrdnungsNummer;
 
     const TComponentValues v = ReadComponentValues(component, context, room, adjacency, neighbour, exporter);
     int katalogId = 0;
@@ -956,7 +1154,8 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
     }
     int parentBauteilNr = 0;
     if (parentId > 0 && exporter != ExporterPlanner) {
-        parentBauteilNr = OrdinaryElementBefore(db, gebaeudeNr, raumNr, ordnungsNummer);
+        // the nearest ordinary element before the new row
+        parentBauteilNr = rows.LastOrdinary;
         if (parentBauteilNr == 0)
             throw environment::EConvertError(QStringLiteral("Abzugsfläche %1 ohne Bauteil davor").arg(refId.left(40)));
     } else if (parentId > 0) {
@@ -965,7 +1164,8 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
     const bool deduction = parentBauteilNr > 0;
     // Net area and loss as the element rules give them, written with the row instead of updating it
     // after: the deductions of a number just drawn are none, unless the file holds stray rows.
-    const double ownDeductions = getAbzugsflaeche(db, gebaeudeNr, 0, raumNr, bauteilNr);
+    const double ownDeductions =
+        rows.ParentsInFile.contains(bauteilNr) ? getAbzugsflaeche(db, gebaeudeNr, 0, raumNr, bauteilNr) : 0.0;
     const double net = v.Gross - ownDeductions;
     const double loss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur, v.AdjacencyTemperature, v.UValue,
                                                 v.Lambda, v.Thickness, net);
@@ -997,9 +1197,39 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
                {"Lambda", v.Lambda},
                {"Dicke", v.Thickness}},
               {"UUID", SqlGuid(v.Guid)});
+    rows.NextBauteilNr = bauteilNr + 1;
+    rows.NextOrdnungsNummer = ordnungsNummer + 1;
+    if (!deduction)
+        rows.LastOrdinary = bauteilNr;
+    rows.Written.insert(bauteilNr, {ordnungsNummer, v.Gross, v.Lambda, v.Thickness, v.UValue, v.AdjacencyTemperature,
+                                    ownDeductions});
     // A deduction changes its parent's net area and loss.
-    if (deduction && !AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
-        throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+    if (deduction) {
+        const auto parent = rows.Written.find(parentBauteilNr);
+        if (parent == rows.Written.end() || rows.ParentsInFile.contains(parentBauteilNr)) {
+            if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
+                throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+        } else {
+            // The sum grows in the order the rows were written, as the file sums them.
+            parent->Deductions += v.Gross;
+            const double parentNet = parent->Gross - parent->Deductions;
+            const double parentLoss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur,
+                                                              parent->AdjacencyTemperature, parent->UValue, parent->Lambda,
+                                                              parent->Thickness, parentNet);
+            ForEachRow(db,
+                       QStringLiteral("update Bauteil set AbzugsFlaeche = :Abzug, NettoFlaeche = :Netto, "
+                                      "TransmissionsWaermeVerlust = :Loss where GebaeudeNr = :Geb and RaumNr = :Raum and "
+                                      "OrdnungsNummer = :Ord and GeschossNr = 0 and BauteilNr = :Nr"),
+                       {{"Abzug", parent->Deductions},
+                        {"Netto", parentNet},
+                        {"Loss", parentLoss},
+                        {"Geb", gebaeudeNr},
+                        {"Raum", raumNr},
+                        {"Ord", parent->OrdnungsNummer},
+                        {"Nr", parentBauteilNr}},
+                       [](const environment::TRowValues&) {});
+        }
+    }
 
     if (exporter == ExporterPlanner && parentId == 0)
         ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
@@ -1012,10 +1242,8 @@ void TdmTabellen::ImportPlannerOpenings(const TXmlReadDocument& doc, const TXmlR
                                         const QString& refId, int wallBauteilNr, const QString& exporter)
 {
     const QSqlDatabase db = room.Project->Database();
-    for (TXmlReadElement ref = roomElement.firstChildElement(ComponentRefTag); !ref.isNull();
-         ref = ref.nextSiblingElement(ComponentRefTag)) {
-        if (ref.attribute(QStringLiteral("parentId")) != refId)
-            continue;
+    TPlannerOpenings single;
+    for (const TXmlReadElement& ref : PlannerOpeningsOf(roomElement, refId, single)) {
         const unsigned char childKind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
         if (childKind == bkNone)
             continue;

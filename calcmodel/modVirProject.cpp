@@ -907,6 +907,14 @@ void TModelVirProject::CloseDatabase()
         BackupFile(FFileName);
 }
 
+bool TModelVirProject::SwitchToCopy(const QString& fileName)
+{
+    CloseDatabase();
+    FFileName = fileName;
+    OpenDatabase();
+    return IsOpen();
+}
+
 QString TModelVirProject::BackupFileName(const QDateTime& time, const QString& path)
 {
     const QChar blank(QLatin1Char(' '));

@@ -48,6 +48,10 @@ public:
     bool LoadObjectTree();
     bool LoadProjectData();
     void CloseDatabase();
+    // Save As: the project goes over to a copy of its file that holds its rows. The connection moves
+    // to the copy (closed as when the project is let go, opened with its checks); the loaded objects
+    // stay, as the copy holds exactly their rows. False when the copy cannot be opened.
+    bool SwitchToCopy(const QString& fileName);
     static bool BackupFile(const QString& path);
     // "2026. 3. 3_ 9UHR 5_Haus.virelto": the name of a backup taken at that time (blank-padded fields).
     static QString BackupFileName(const QDateTime& time, const QString& path);

@@ -24,6 +24,7 @@
 
 #include "ApplData.h"
 #include "modApplicationBase.h"
+#include "FileCompanions.h"
 #include "FileUtils.h"
 #include "GlobalQN.h"
 #include "InkingControls.h"
@@ -59,6 +60,7 @@ constexpr int txtSaveAsTitle = 5590;
 constexpr int txtCopyNotOpened = 5914;
 constexpr int txtConvertTargetExists = 9401;
 constexpr int txtFileMissing = 9402;
+constexpr int txtLeftoverInUse = 9700;
 
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
@@ -431,6 +433,13 @@ void TFileCommands::FileSaveAs()
     const QString fileName = FHost.ChooseProjectFile(request);
     if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()) || !calc::CheckProjectPathLength(fileName))
         return;
+    // A journal left at the name by an earlier file would be played into the copy at its first
+    // open: it is removed first, or the command refused with the open project as it was.
+    if (QString leftover; !environment::RemoveStaleCompanions(fileName, &leftover)) {
+        LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! Rest: ") + leftover);
+        environment::ShowErrorBox(environment::FormatText(Text(txtLeftoverInUse, QString()), fileName, leftover, {}));
+        return;
+    }
     // The copy holds what is still being typed.
     FHost.CommitFileEdits();
     QString error;
@@ -439,8 +448,18 @@ void TFileCommands::FileSaveAs()
         environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), fileName, {}, {}));
         return; // the open project stays
     }
-    ReleaseProject();
-    OpenCopiedProject(fileName);
+    // The copy holds the rows of every loaded object: the open project goes over to it and keeps
+    // its objects instead of reading them all again.
+    FHost.DetachProjectViews();
+    if (!project->SwitchToCopy(fileName)) {
+        ReleaseProject();
+        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        FHost.ShowStartFrame();
+        return;
+    }
+    ShowOpenedProject(project);
+    // Stamps program version and change time; a row that was not written is told where it failed.
+    static_cast<void>(project->Save(true));
 }
 
 void TFileCommands::OpenExample()
@@ -572,7 +591,8 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
     // The copy is made beside the target and then takes its name, so a failed copy leaves an
     // existing target as it was.
     const QString part = targetInfo.absoluteDir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part"));
-    QFile::remove(part);
+    for (const QString& file : QStringList{part} + environment::DatabaseCompanions(part))
+        QFile::remove(file); // a killed copy's, never a live database's
     QSqlQuery q(db);
     q.prepare(QStringLiteral("VACUUM INTO :target"));
     q.bindValue(QStringLiteral(":target"), part);
@@ -583,6 +603,12 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
         return false;
     }
     q.finish();
+    if (QString leftover; !environment::RemoveStaleCompanions(targetInfo.absoluteFilePath(), &leftover)) {
+        if (errorText)
+            *errorText = environment::FormatText(Text(txtLeftoverInUse, QString()), target, leftover, {});
+        QFile::remove(part);
+        return false;
+    }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
         if (errorText)
             *errorText = QStringLiteral("Die Kopie kann nicht umbenannt werden.");

@@ -9,6 +9,7 @@
 #include "modVirProject.h"
 
 #include "ApplData.h"
+#include "FileCompanions.h"
 #include "FileUtils.h"
 #include "KVRXmlUtils.h"
 #include "frmMeldungI18N.h"
@@ -38,6 +39,7 @@ constexpr int txtTargetExists = 9600;
 constexpr int txtNoProject = 7531;
 constexpr int txtEntriesLeftOut = 7532;
 constexpr int txtFileMissing = 7533;
+constexpr int txtLeftoverInUse = 9700;
 
 const QString KvrXmlExtension = QStringLiteral(".kvrxml");
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
@@ -175,6 +177,13 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     if (QFileInfo::exists(path)) {
         // Never replace a file, least of all the open project's, with an imported one.
         environment::ShowErrorBox(environment::FormatText(Text(txtTargetExists), path, {}, {}));
+        return;
+    }
+    // A journal left at the name by an earlier file would be played into the new project: it goes
+    // before the long import starts, or the import is refused.
+    if (QString leftover; !environment::RemoveStaleCompanions(path, &leftover)) {
+        Log(2, environment::lkError, QStringLiteral("XML-Import: Rest einer früheren Datei: ") + leftover);
+        environment::ShowErrorBox(environment::FormatText(Text(txtLeftoverInUse), path, leftover, {}));
         return;
     }
     calc::TXmlImportResult result;

@@ -21,12 +21,15 @@
 
 #include <cstring>
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <map>
+
+#include <sqlite3.h>
 
 using namespace calc;
 
@@ -1011,6 +1014,51 @@ TEST_F(ProjectXml, TheImportWritesTheReferenceRows)
     ASSERT_EQ(actual.size(), expected.size()) << dump.toStdString();
     for (qsizetype i = 0; i < actual.size(); ++i)
         EXPECT_EQ(actual[i].toStdString(), expected[i].toStdString());
+}
+
+TEST_F(ProjectXml, AnElementRowTakesTheSameWorkHoweverManyTheRoomHoldsAlready)
+{
+    // The file's work (SQLite's program steps) for one room of walls with a window in each.
+    const auto work = [&](int walls) -> qint64 {
+        QString refs;
+        QString components;
+        for (int i = 0; i < walls; ++i) {
+            refs += QStringLiteral("<componentRef refId=\"%1\" orientation=\"90\" compType=\"AW\"/>"
+                                   "<componentRef refId=\"%2\" orientation=\"90\" compType=\"AF\" parentId=\"%1\"/>")
+                        .arg(1000 + 2 * i)
+                        .arg(1001 + 2 * i);
+            components += QStringLiteral("<component id=\"%1\" compType=\"wall\" adjacency=\"e\" uValue=\"1.4\"><geometry "
+                                         "grossFootPrintArea=\"10\" netFootPrintArea=\"8.5\"/><component id=\"%2\" "
+                                         "compType=\"window\" adjacency=\"e\" uValue=\"2.8\" opening=\"true\"><geometry "
+                                         "grossFootPrintArea=\"1.5\" netFootPrintArea=\"1.5\"/></component></component>")
+                              .arg(1000 + 2 * i)
+                              .arg(1001 + 2 * i);
+        }
+        const QString building = QStringLiteral("<storey id=\"0\"><room id=\"10\" name=\"Saal\" roomType=\"1001\" "
+                                                "designTemperature=\"20\"><thermalProperties isHeated=\"-1\"/>%1</room>%2"
+                                                "</storey>")
+                                     .arg(refs, components)
+                                 + Circuit(QStringLiteral("<roomRef refId=\"10\"/>"));
+        TModelVirProject* project = NewProject(QStringLiteral("Saal%1").arg(walls));
+        sqlite3* handle = *static_cast<sqlite3* const*>(project->Database().driver()->handle().constData());
+        qint64 ticks = 0;
+        sqlite3_progress_handler(
+            handle, 100, [](void* n) {
+                ++*static_cast<qint64*>(n);
+                return 0;
+            }, &ticks);
+        const TXmlImportResult result = ImportiereXML(project, Parse(OwnDocument(building)));
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        EXPECT_EQ(result.Ignored, 0);
+        EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Bauteil where IstAbzugsflaeche <> 0")), walls);
+        EXPECT_EQ(Count(project->Database(), QStringLiteral("select count(*) from Bauteil where round(NettoFlaeche, 6) = 8.5")), walls);
+        return ticks;
+    };
+    const qint64 few = work(100);
+    const qint64 many = work(800);
+    // Eight times the rows take about eight times the work; reading the room's rows for each row
+    // took more than fifty times.
+    EXPECT_LT(many, 16 * few) << few << " steps for 100 walls, " << many << " for 800";
 }
 
 TEST_F(ProjectXml, ABuildingWithAKnownGuidIsUpdatedInsteadOfAdded)

@@ -7,6 +7,7 @@
 
 #include "CalcEnvironment.h"
 #include "FileSizeLimit.h"
+#include "StaleJournal.h"
 #include "ProjectXml.h"
 #include "modVirProject.h"
 
@@ -15,6 +16,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace calc;
 
@@ -177,7 +182,10 @@ TEST_F(ProjectXmlFile, ADocumentThatWouldCreateTooManyRowsIsRefusedBeforeAnythin
     QString refs;
     for (int i = 0; i < 20000; ++i)
         refs += QStringLiteral("<roomRef refId=\"7\"/>");
-    const QString room = QStringLiteral("<storey id=\"3\"><room id=\"7\" name=\"R\"><geometry/><thermalProperties/></room></storey>");
+    // Each reference reads the room with its three elements again.
+    const QString room = QStringLiteral("<storey id=\"3\"><room id=\"7\" name=\"R\"><geometry/><thermalProperties/>"
+                                        "<componentRef refId=\"8\" compType=\"AW\"/><componentRef refId=\"8\" compType=\"AW\"/>"
+                                        "<componentRef refId=\"8\" compType=\"AW\"/></room><component id=\"8\" compType=\"wall\"/></storey>");
     const struct
     {
         const char* Name;
@@ -280,4 +288,141 @@ TEST_F(ProjectXmlFile, ReferencesToMissingRoomsOrRadiatorsAreCountedAsLeftOut)
     ASSERT_TRUE(BuildProjectFileFromXml(path, doc, result));
     EXPECT_TRUE(result.ProjectRead);
     EXPECT_EQ(result.Ignored, 2);
+}
+
+TEST_F(ProjectXmlFile, TheRowsCountedAreThoseTheImportCreates)
+{
+    // The program's own export of a large project (four elements and two radiators a room): its
+    // elements far outnumber the rows it makes; and a planner's room whose wall references each
+    // take every window that names the wall: few elements, a row for each pair.
+    QString storey;
+    QString circuit;
+    constexpr int rooms = 5000;
+    for (int r = 0; r < rooms; ++r) {
+        const int base = 20 * r + 100;
+        QString refs;
+        QString components;
+        for (int k = 1; k <= 4; ++k) {
+            refs += QStringLiteral("<componentRef id=\"%1\" refId=\"%2\" orientation=\"0\" compType=\"AW\"/>").arg(base + k).arg(base + 4 + k);
+            components += QStringLiteral("<component id=\"%1\" compType=\"wall\" adjacency=\"e\" uValue=\"1.4\"><geometry "
+                                         "grossFootPrintArea=\"10\" netFootPrintArea=\"10\"/></component>").arg(base + 4 + k);
+        }
+        storey += QStringLiteral("<room id=\"%1\" name=\"Raum\" roomType=\"1001\" designTemperature=\"20\"><geometry "
+                                 "netFootPrintArea=\"20\"/><thermalProperties isHeated=\"-1\"/>%2<radiatorRef refId=\"%3\"/>"
+                                 "<radiatorRef refId=\"%4\"/></room>%5")
+                      .arg(base).arg(refs).arg(base + 9).arg(base + 10).arg(components);
+        circuit += QStringLiteral("<radiator id=\"%1\" type=\"panel\"><geometry nominalLength=\"800\"/></radiator>"
+                                  "<radiator id=\"%2\" type=\"panel\"><geometry nominalLength=\"800\"/></radiator><roomRef refId=\"%3\"/>")
+                       .arg(base + 9).arg(base + 10).arg(base);
+    }
+    const QString own = QStringLiteral("<project name=\"P\" exporter=\"Virelto\"><address/><building name=\"B\" idsan=\"0\">"
+                                       "<plant/><storey id=\"0\">%1</storey><circuit id=\"5\" name=\"HK\">%2</circuit></building></project>")
+                            .arg(storey, circuit);
+    const auto planner = [](int walls, int windows) {
+        QString refs;
+        for (int w = 0; w < walls; ++w)
+            refs += QStringLiteral("<componentRef refId=\"1\" compType=\"AW\"/>");
+        for (int o = 0; o < windows; ++o)
+            refs += QStringLiteral("<componentRef refId=\"2\" compType=\"AF\" parentId=\"1\"/>");
+        return QStringLiteral("<project name=\"P\" exporter=\"Pelvaro\"><building name=\"B\"><storey><room name=\"R\">"
+                              "<thermalProperties isHeated=\"-1\"/>%1</room><component id=\"1\" compType=\"wall\"/>"
+                              "<component id=\"2\" compType=\"window\"/></storey></building></project>")
+            .arg(refs);
+    };
+    const struct
+    {
+        const char* Name;
+        QString Text;
+        qint64 Rows;
+        bool Refused;
+    } cases[] = {
+        // project, owner; building, address, plant; circuit; a room with its rows per reference
+        {"own export of 5,000 rooms", own, 2 + 3 + 1 + qint64(rooms) * 7, false},
+        {"planner, 100 walls and 100 windows", planner(100, 100), 2 + 3 + 1 + 1 + 100 * 101, false},
+        {"planner, 300 walls and 300 windows", planner(300, 300), 2 + 3 + 1 + 1 + 300 * 301, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TXmlReadDocument doc;
+        environment::TXmlParseError error;
+        ASSERT_TRUE(TXmlReadDocument::Load(doc, c.Text.toUtf8(), error)) << error.Reason.toStdString();
+        const TImportRowBound bound = ImportRowBound(doc);
+        if (!c.Refused) {
+            EXPECT_EQ(bound.Rows, c.Rows);
+        }
+        EXPECT_GE(bound.Rows, std::min(c.Rows, bound.Allowed + 1));
+        EXPECT_EQ(bound.Rows > bound.Allowed, c.Refused) << bound.Rows << " of " << bound.Allowed;
+    }
+}
+
+TEST_F(ProjectXmlFile, AStaleJournalAtTheNameIsNotPlayedIntoTheImportedProject)
+{
+    const QString folder = Temp.filePath(QStringLiteral("alt"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Haus Test.virelto");
+    ASSERT_TRUE(testsupport::WriteForeignHotJournal(Temp.path(), path + QStringLiteral("-journal")));
+    TXmlImportResult result;
+    ASSERT_TRUE(BuildProjectFileFromXml(path, Document(2), result)) << result.Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+
+    TModelVirProject project(path);
+    project.OpenDatabase();
+    ASSERT_TRUE(project.IsOpen());
+    QSqlQuery q(project.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+    ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Raum")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 40);
+    project.CloseDatabase();
+}
+
+TEST_F(ProjectXmlFile, ALeftoverThatCannotBeRemovedRefusesTheImportAndNothingTakesTheName)
+{
+    const QString folder = Temp.filePath(QStringLiteral("rest"));
+    const QString path = folder + QStringLiteral("/Haus Test.virelto");
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("-journal/inhalt")));
+    TXmlImportResult result;
+    EXPECT_FALSE(BuildProjectFileFromXml(path, Document(1), result));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(FilesIn(folder).join(QLatin1Char(' ')).toStdString(), "") << "the working file is gone too";
+    ASSERT_FALSE(Dialogs.Requests.isEmpty());
+    EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(path + QStringLiteral("-journal"))) << Dialogs.Requests.last().Msg.toStdString();
+}
+
+TEST_F(ProjectXmlFile, TheNextImportRemovesWhatKilledImportsLeftButNotARunningOnesFile)
+{
+    const QString folder = Temp.filePath(QStringLiteral("reste"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDir dir(folder);
+    auto touch = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    // An import killed midway: its process ended with the lock still taken.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(dir.filePath(QStringLiteral(".import-dead.lock")));
+        ::_exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".import-dead.lock"))));
+    touch(QStringLiteral(".import-dead"));
+    touch(QStringLiteral(".import-dead-journal"));
+    // One killed before it took a lock.
+    touch(QStringLiteral(".import-early"));
+    // One that runs (this process holds its lock).
+    QLockFile running(dir.filePath(QStringLiteral(".import-live.lock")));
+    running.setStaleLockTime(0);
+    ASSERT_TRUE(running.tryLock(0));
+    touch(QStringLiteral(".import-live"));
+    touch(QStringLiteral(".import-live-journal"));
+
+    TXmlImportResult result;
+    ASSERT_TRUE(BuildProjectFileFromXml(dir.filePath(QStringLiteral("Neu.virelto")), Document(1), result));
+    EXPECT_EQ(FilesIn(folder).join(QLatin1Char(' ')).toStdString(),
+              ".import-live .import-live-journal .import-live.lock Neu.virelto");
 }

@@ -1,5 +1,6 @@
 #include "MainTestSupport.h"
 #include "RestoreOnExit.h"
+#include "StaleJournal.h"
 
 #include "QNSettings.h"
 
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 
 using namespace mainwindow;
 using maintest::TMainFixture;
@@ -179,6 +181,77 @@ TEST_F(MainFiles, SaveAsCopiesWithThePendingEditAndOpensTheCopy)
     EXPECT_TRUE(ReadAll(copy).startsWith("SQLite format 3"));
     EXPECT_FALSE(QFileInfo::exists(ProjectPath(QStringLiteral(".Kopie.virelto.part"))));
     EXPECT_NE(ReadAll(file), originalBytes) << "the edit was written to the original before the copy";
+}
+
+TEST_F(MainFiles, SaveAsGoesOnWithTheLoadedObjectsAndWritesToTheCopy)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Vorher"), {{2, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    auto* building = open->Buildings.Item<calc::TModelVirBuilding>(0);
+    const QStringList tree = TreeLines();
+    const QString copy = ProjectPath(QStringLiteral("Nachher.virelto"));
+    FileDialogs.Answers << copy;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+
+    // The objects were not read again: the project and its building are the ones loaded before.
+    ASSERT_EQ(calc::CurrentProject(), open);
+    EXPECT_EQ(open->Buildings.Item<calc::TModelVirBuilding>(0), building);
+    EXPECT_EQ(open->GetFileName(), copy);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Nachher.virelto"));
+    EXPECT_EQ(TreeLines().mid(1), tree.mid(1));
+    // An edit after it goes to the copy only.
+    const QByteArray original = ReadAll(file);
+    building->Name = QStringLiteral("Neu benannt");
+    ASSERT_TRUE(building->Save(true));
+    EXPECT_EQ(ReadAll(file), original);
+    QSqlQuery q(open->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Gebaeude where KurzBezeichnung = 'Neu benannt'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+}
+
+TEST_F(MainFiles, SaveAsNeverTakesOverAJournalLeftAtTheNewName)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Quelle"), {{3, 2}});
+    StartForm();
+    Form->OpenProject(file);
+    const int rooms = calc::CurrentProject()->Rooms.Count();
+    const QString copy = ProjectPath(QStringLiteral("Ziel.virelto"));
+    ASSERT_TRUE(testsupport::WriteForeignHotJournal(Temp.path(), copy + QStringLiteral("-journal")));
+    FileDialogs.Answers << copy;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-journal")));
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileExit1"));
+
+    // The copy opens whole, with every room.
+    StartForm();
+    Form->OpenProject(copy);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), copy);
+    EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), rooms);
+    QSqlQuery q(calc::CurrentProject()->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(MainFiles, SaveAsIsRefusedWhenALeftoverAtTheNewNameCannotBeRemoved)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Bleibt offen"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    const QString copy = ProjectPath(QStringLiteral("Versperrt.virelto"));
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("-journal/inhalt")));
+    FileDialogs.Answers << copy;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+    EXPECT_TRUE(DialogShown(copy + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(calc::CurrentProject(), open);
+    EXPECT_EQ(open->GetFileName(), file);
+    EXPECT_TRUE(open->IsOpen());
 }
 
 TEST_F(MainFiles, SaveAsUnderTheOwnNameDoesNothing)
