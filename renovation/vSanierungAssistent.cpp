@@ -437,7 +437,11 @@ void TFrSanierAssist::RunApplyAndConvectors()
     if (FPresets)
         FPresets->Vorlauftemperatur = TargetFromBox();
     ProposeConvectorsForVariant();
+    FApplyFailed = false;
     btnApplyClick();
+    // A refused Apply has put the user on the page to mend: no convector goes into the variant.
+    if (FApplyFailed)
+        return;
     if (cbAukVor->isChecked()) {
         WriteChosenConvectors(true);
         btnApplyClick();

@@ -783,6 +783,60 @@ TEST_F(Assistant, AnotherProjectsRunShowsNoHeatPumpOfAnEarlierOne)
     EXPECT_FALSE(picture->isEnabled());
 }
 
+TEST_F(Assistant, ARefusedApplyOnTheOverviewTabWritesNoConvectors)
+{
+    TShippedHeatPumpCatalogue catalogue;
+    Frame->Start(2, Building);
+    ASSERT_TRUE(Frame->SelectHeatPumpByGuid(environment::TGuid::FromString(u"{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}")));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    ASSERT_TRUE(Frame->HeatPumpChosen); // the overview tab is open to a click
+    calc::TModelVirRadiator* radiator = variant->Circuits().Item<calc::TModelVirCircuit>(0)->RadiatorByIndex(0);
+    ASSERT_NE(radiator, nullptr);
+    const QString name = radiator->Name;
+    const auto stored = [&](const char* column) {
+        return Column(QStringLiteral("select %1 from Heizkoerper where UUID = '%2'")
+                          .arg(QLatin1String(column), radiator->GetGuid().ToString()));
+    };
+    const QVariant storedType = stored("Typ");
+
+    // Convectors everywhere; a radiator that may not be replaced needs 65 degC, above the target.
+    ClickTab(Frame->tabHK);
+    auto* everywhere = Find<QCheckBox>("cbAukVor");
+    QTest::mouseClick(everywhere, Qt::LeftButton, {}, QPoint(8, everywhere->height() / 2)); // on its box
+    ASSERT_TRUE(Frame->cbAukVor->isChecked());
+    TClassCounts all{}, fixed{};
+    all[5] = fixed[5] = 1;
+    Frame->ShowChart(all, fixed);
+    Host.Steps.clear();
+    ClickTab(Frame->tabHKUe);
+
+    EXPECT_EQ(Host.Steps.filter(QStringLiteral("box ")).size(), 1) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(Host.Steps.contains(QStringLiteral("calc")));
+    EXPECT_FALSE(Host.Steps.contains(QStringLiteral("work result"))); // the assistant stays open
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabDaem);
+    EXPECT_EQ(Project->Buildings.Count(), 2);
+    EXPECT_EQ(Frame->Presets()->Building, variant);
+    EXPECT_EQ(radiator->Name, name);
+    EXPECT_NE(radiator->RadiatorType, calc::rtAUK);
+    EXPECT_FALSE(radiator->Saniert);
+    EXPECT_EQ(stored("Typ"), storedType);
+    EXPECT_EQ(stored("Saniert").toInt(), 0);
+    EXPECT_FALSE(Frame->ApplyBusy);
+
+    // Once the target is met, the same click puts the convectors in and ends the run.
+    Frame->ShowChart(all, {});
+    Host.Steps.clear();
+    ClickTab(Frame->tabHKUe);
+    EXPECT_TRUE(Host.Steps.filter(QStringLiteral("box ")).isEmpty()) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work result")));
+    EXPECT_EQ(radiator->RadiatorType, calc::rtAUK);
+    EXPECT_NE(stored("Saniert").toInt(), 0);
+}
+
 // Pictures of every page for a look by eye; written when VR_PNG_DIR names a folder.
 TEST_F(Assistant, PagesRenderAsPictures)
 {
