@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -384,6 +385,12 @@ void BM_CalcWithPage(benchmark::State& state)
                 sinceTick.start();
                 probe.start();
                 frame.ShowBuildingResult(p->Building);
+                // The pages follow from the event loop: until they are made, read and laid out.
+                if (!frame.IsSettled()) {
+                    QEventLoop loop;
+                    QObject::connect(&frame, &results::TFrmResult::Settled, &loop, &QEventLoop::quit);
+                    loop.exec();
+                }
                 longestBlock = std::max(longestBlock, sinceTick.elapsed());
                 probe.stop();
                 return true;
