@@ -549,10 +549,21 @@ void TResultTables::addBuildSum(THtmlReport& report, TModelVirBuilding* building
 
 // --- renovation evaluation --------------------------------------------------------------------------------------
 
+bool TResultTables::OriginalNeedsCalculation(const TModelVirCircuit& original)
+{
+    // Its building marked for a new calculation (every edit marks it), or a circuit never calculated
+    // (no flow temperature, no volume flow) or left without a result.
+    return (original.Building && original.Building->RecalcNeeded()) || original.VorlaufTemperatur <= 0.0 ||
+           original.Volumenstrom <= 0.0;
+}
+
 void TResultTables::RecalculateOriginal(TModelVirCircuit& original)
 {
     // The original circuit is calculated as the circuit command calculates it (flow temperature,
-    // pump head and balancing, presettings; one write-back), so its values match its own page.
+    // pump head and balancing, presettings; one write-back), so its values match its own page; an
+    // original that did not change since its stored results keeps them.
+    if (!OriginalNeedsCalculation(original))
+        return;
     TCalcContext context;
     TCalcDriver driver(context);
     // A failed run leaves the original in its error state with its messages, which its rows show.
