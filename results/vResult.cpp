@@ -17,7 +17,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <future>
 #include <limits>
 #include <memory>
@@ -50,7 +48,7 @@ namespace results {
 namespace {
 
 // How often held work looks again whether it may go on, ms.
-constexpr int HeldSliceInterval = 50;
+constexpr int HeldSliceInterval = 10;
 
 QString Txt(int nr, const char* fallback)
 {
