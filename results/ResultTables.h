@@ -64,9 +64,9 @@ private:
     void CircuitRows(THtmlReport& report, const calc::TModelVirCircuit& circuit) const;
     void RenovationRadiatorTable(THtmlReport& report, const calc::TModelVirCircuit& circuit,
                                  const calc::TModelVirCircuit& original) const;
-    /// Calculates the original circuit of a comparison again when it needs it; else its stored
-    /// results serve.
-    static void RecalculateOriginal(calc::TModelVirCircuit& original);
+    /// Calculates the original circuit of a comparison again when it needs it (true); else its
+    /// stored results serve.
+    static bool RecalculateOriginal(calc::TModelVirCircuit& original);
 
 public:
     /// The original circuit's stored results do not serve a comparison: its building is marked for a

@@ -127,7 +127,8 @@ TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
 }
 
 // The comparison calculates the original circuit again only when it needs it: its building marked
-// for a new calculation, or no results stored yet. Otherwise its stored results serve.
+// for a new calculation, or no results stored yet. Otherwise its stored results serve; once
+// calculated, the original is marked as calculated.
 TEST_F(RenovationTables, TheOriginalIsCalculatedAgainOnlyWhenItNeedsIt)
 {
     AddPlant(Building, 1, 90.0);
@@ -163,6 +164,13 @@ TEST_F(RenovationTables, TheOriginalIsCalculatedAgainOnlyWhenItNeedsIt)
         THtmlReport report;
         TResultTables().addSanierungBuildTable(report, *Variant, *Building);
         EXPECT_EQ(Original->VorlaufTemperatur, k.Calculated ? 67.0 : k.Flow) << k.Name;
+        // Calculated, it is marked as calculated (as the circuit command leaves a building): the
+        // next evaluation takes its results as they stand.
+        EXPECT_EQ(Building->RecalcNeeded(), 0) << k.Name;
+        Original->VorlaufTemperatur = 55.0;
+        THtmlReport again;
+        TResultTables().addSanierungBuildTable(again, *Variant, *Building);
+        EXPECT_EQ(Original->VorlaufTemperatur, 55.0) << k.Name;
     }
 }
 
