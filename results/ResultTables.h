@@ -64,11 +64,10 @@ private:
     void CircuitRows(THtmlReport& report, const calc::TModelVirCircuit& circuit) const;
     void RenovationRadiatorTable(THtmlReport& report, const calc::TModelVirCircuit& circuit,
                                  const calc::TModelVirCircuit& original) const;
+public:
     /// Calculates the original circuit of a comparison again when it needs it (true); else its
     /// stored results serve.
     static bool RecalculateOriginal(calc::TModelVirCircuit& original);
-
-public:
     /// The original circuit's stored results do not serve a comparison: its building is marked for a
     /// new calculation, or the circuit holds no results.
     static bool OriginalNeedsCalculation(const calc::TModelVirCircuit& original);

@@ -538,6 +538,8 @@ void TFrmResult::StartFill(TModelVirCore* object, bool building, std::vector<TPa
     FFillProject = object->Project;
     FFillGuid = object->GetGuid();
     FFillBuilding = building;
+    FOriginalsCalculated = 0;
+    FOriginalsRecalculated = false;
     // The shown tab's page first: it is read beside the making of the others.
     QWidget* shown = PageControl1->currentWidget();
     std::stable_partition(pages.begin(), pages.end(), [this, shown](TPage page) { return BrowserOf(page)->parentWidget() == shown; });
@@ -568,7 +570,10 @@ void TFrmResult::FillStep()
         const TPage page = FFillPages.front();
         FFillPages.erase(FFillPages.begin());
         try {
-            if (FFillBuilding)
+            if (FFillBuilding && page == TPage::Renovation &&
+                CalculateNextOriginal(*static_cast<TModelVirBuilding*>(object)))
+                FFillPages.insert(FFillPages.begin(), page); // the page after the original's next circuit
+            else if (FFillBuilding)
                 FillBuildingPage(page, *static_cast<TModelVirBuilding*>(object));
             else
                 FillCircuitPage(page, *static_cast<TModelVirCircuit*>(object));
@@ -616,6 +621,28 @@ void TFrmResult::FillCircuitPage(TPage page, TModelVirCircuit& circuit)
     }
     report.EndPage();
     LoadHtml(BrowserOf(page), &report);
+}
+
+bool TFrmResult::CalculateNextOriginal(TModelVirBuilding& building)
+{
+    // The comparison's original circuits that need a calculation are calculated one per step, so
+    // that the window goes on between them; once all are, the original is marked as calculated and
+    // the page finds their results as they stand.
+    TModelVirBuilding* original = building.GetOriginalBuilding();
+    if (!original)
+        return false;
+    const int count = std::min(building.Circuits().Count(), original->Circuits().Count());
+    while (FOriginalsCalculated < count) {
+        auto* circuit = original->Circuits().Item<TModelVirCircuit>(FOriginalsCalculated++);
+        if (TResultTables::RecalculateOriginal(*circuit)) {
+            FOriginalsRecalculated = true;
+            return true;
+        }
+    }
+    if (FOriginalsRecalculated)
+        original->SetRecalcNeeded(0);
+    FOriginalsRecalculated = false;
+    return false;
 }
 
 void TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)

@@ -103,6 +103,8 @@ private:
     void FillStep();
     void FillCircuitPage(TPage page, calc::TModelVirCircuit& circuit);
     void FillBuildingPage(TPage page, calc::TModelVirBuilding& building);
+    /// Calculates the comparison's next original circuit that needs it (true), one per step.
+    bool CalculateNextOriginal(calc::TModelVirBuilding& building);
     bool Held() const { return FHold && FHold(); }
     struct TParse;
     /// Reads the page for the browser in a helper thread; the window's event loop gives it to the
@@ -132,6 +134,8 @@ private:
     QTimer* FFillTimer = nullptr;
     bool FFillingPages = false; // pages are being filled (a fill step runs or waits for its turn)
     bool FInFillStep = false;   // a fill step runs: guards against running one inside another
+    int FOriginalsCalculated = 0;        // the comparison's original circuits looked at in this fill
+    bool FOriginalsRecalculated = false; // one of them was calculated
 };
 
 /// The result frame as the main window's page in the slot "Results".

@@ -9,6 +9,8 @@
 #include "vResult.h"
 
 #include "CalcDriver.h"
+#include "ToolsCalc.h"
+#include "modPlant.h"
 #include "modVirBauteil.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -559,6 +562,57 @@ TEST_F(ResultFrame, TheShownPageReadBesideTheOthersGivesWayToANewerObject)
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Klein")));
     EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Groß")));
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}}));
+}
+
+// An original never calculated is calculated for the variant's comparison one circuit per turn of
+// the event loop, so that the window goes on between them; it is then marked as calculated.
+TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOneCircuitPerTurn)
+{
+    AddPlant(Building, 1, 90.0);
+    calc::TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->GebIdSan = Building->Number;
+    ASSERT_TRUE(variant->Save(false));
+    AddPlant(variant, 1, 90.0);
+    std::vector<calc::TModelVirCircuit*> originals;
+    for (calc::TModelVirBuilding* building : {Building, variant})
+        for (int c = 0; c < 4; ++c) {
+            calc::TModelVirCircuit* circuit = AddCircuit(building);
+            circuit->MaxLaenge = 30;
+            ASSERT_TRUE(circuit->Save(false));
+            calc::TModelVirRoom* room = AddRoom(circuit, 40.0 * 1000.0 / calc::ReferenceLmtd());
+            room->GrundFlaeche = 20.0;
+            room->NormInnenTemperatur = 20;
+            ASSERT_TRUE(room->Save(false));
+            calc::TModelVirRadiator* radiator = AddRadiator(room, calc::rtOther, 0, 0, "");
+            radiator->NormLeistung75_65_20 = 1000.0;
+            radiator->Exponent = 1.0;
+            radiator->Korrekturfaktor = 1.0;
+            radiator->Anschlussgroesse = QStringLiteral("1/2");
+            radiator->VentilHersteller = QStringLiteral("Heimeier");
+            ASSERT_TRUE(radiator->Save(false));
+            if (building == Building)
+                originals.push_back(circuit);
+        }
+    Building->SetRecalcNeeded(1);
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.PageControl1->setTabVisible(frame.PageControl1->indexOf(frame.tabSanierung), true);
+    frame.PageControl1->setCurrentWidget(frame.tabSanierung);
+    // The frame asks whether to hold before each step it takes from the event loop: what it finds
+    // calculated then is what the window sees between two steps.
+    std::set<long> seen;
+    frame.SetHoldWhile([&] {
+        seen.insert(long(std::count_if(originals.begin(), originals.end(),
+                                       [](const calc::TModelVirCircuit* c) { return c->Volumenstrom > 0.0; })));
+        return false;
+    });
+    frame.ShowBuildingResult(variant);
+    WaitUntilSettled(frame);
+    EXPECT_EQ(seen, (std::set<long>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Building->RecalcNeeded(), 0);
+    EXPECT_TRUE(frame.htmlSanierung->toPlainText().contains(QStringLiteral("Sanierung")));
 }
 
 // A variant's heat-load page of many circuits (read in parts on a machine of several processors)
