@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -389,6 +390,12 @@ void BM_CalcWithPage(benchmark::State& state)
                 sinceTick.start();
                 probe.start();
                 frame.ShowBuildingResult(p->Building);
+                // The pages follow from the event loop: until they are made, read and laid out.
+                if (!frame.IsSettled()) {
+                    QEventLoop loop;
+                    QObject::connect(&frame, &results::TFrmResult::Settled, &loop, &QEventLoop::quit);
+                    loop.exec();
+                }
                 longestBlock = std::max(longestBlock, sinceTick.elapsed());
                 probe.stop();
                 return true;
@@ -466,7 +473,7 @@ void BM_XmlImportOwn(benchmark::State& state)
     gProjects.clear();
     const QString source = Environment().Temp.filePath(QStringLiteral("Projekte/Own%1.virelto").arg(rooms));
     QFile::remove(source);
-    if (!Environment().Ready || !benchscale::MakeScaleProject(source, rooms, 2)) {
+    if (!Environment().Ready || !benchscale::MakeScaleProject(source, rooms, false, 2)) {
         state.SkipWithError("project could not be built");
         return;
     }

@@ -2,7 +2,8 @@
 
 // The generated project of the scaling benchmarks: one building (a renovation variant) with a plant,
 // circuits of twenty rooms, two panel radiators and a wall with a window per room (or more such
-// pairs). Shared by scale_bench and window_bench, so that both measure the same file.
+// pairs). Shared by scale_bench and window_bench, so that both measure the same file. With its original building, the
+// variant stands beside an ordinary building of the same rooms, as a renovation assistant leaves it.
 
 #include "CodeMappings.h"
 #include "modBuilding.h"
@@ -42,20 +43,18 @@ inline bool AddPanelRadiator(calc::TModelVirProject& project, calc::TModelVirRoo
     return true;
 }
 
-// Makes the project file with that many rooms, each with wallsPerRoom walls with a window in each,
-// and leaves it the current project; its building, or nullptr when a step failed. Needs the
-// program's data folder (the template) and the base data connection of the calculation environment
-// (the radiators' rated outputs).
-inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms, int wallsPerRoom = 1)
+// One building of the generated project with that many rooms, each with wallsPerRoom walls with a
+// window in each (a variant of `original`, when given); nullptr when a step failed.
+inline calc::TModelVirBuilding* AddScaleBuilding(calc::TModelVirProject* project, int rooms, const QString& name,
+                                                 bool variant, const calc::TModelVirBuilding* original,
+                                                 int wallsPerRoom = 1)
 {
     using namespace calc;
-    if (!CreateProjectFile(file))
-        return nullptr;
-    TModelVirProject* project = CurrentProject();
     auto* building = project->NewOwned<TModelVirBuilding>();
     building->ResetAsNew();
-    building->Name = QStringLiteral("Variante");
-    building->Sanierungsalternative = true;
+    building->Name = name;
+    building->Sanierungsalternative = variant;
+    building->GebIdSan = original ? original->Number : 0;
     if (!building->Insert())
         return nullptr;
     environment::TWriteTransaction transaction(project->Database());
@@ -66,7 +65,7 @@ inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms,
         return nullptr;
     const int wall = BauteilKindToTableType(bkAW);
     const int window = BauteilKindToTableType(bkAF);
-    int xmlRefId = 0;
+    int xmlRefId = 2 * wallsPerRoom * rooms * (building->Number - 1); // unique in the file
     TModelVirCircuit* circuit = nullptr;
     for (int r = 0; r < rooms; ++r) {
         if (r % roomsPerCircuit == 0) {
@@ -122,6 +121,23 @@ inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms,
     if (!transaction.Finish())
         return nullptr;
     return building;
+}
+
+// Makes the project file with that many rooms (wallsPerRoom walls with a window each) and leaves it
+// the current project; its variant, or nullptr when a step failed. With `withOriginal` an ordinary
+// building of the same rooms comes first and the variant names it as its original. Needs the program's data folder (the template)
+// and the base data connection of the calculation environment (the radiators' rated outputs).
+inline calc::TModelVirBuilding* MakeScaleProject(const QString& file, int rooms, bool withOriginal = false,
+                                                 int wallsPerRoom = 1)
+{
+    using namespace calc;
+    if (!CreateProjectFile(file))
+        return nullptr;
+    TModelVirProject* project = CurrentProject();
+    const TModelVirBuilding* original = nullptr;
+    if (withOriginal && !(original = AddScaleBuilding(project, rooms, QStringLiteral("Haus"), false, nullptr, wallsPerRoom)))
+        return nullptr;
+    return AddScaleBuilding(project, rooms, QStringLiteral("Variante"), true, original, wallsPerRoom);
 }
 
 } // namespace benchscale

@@ -23,6 +23,13 @@
 // BM_SaveAs: the window's Save As of the open 1,000- and 5,000-room project against a plain copy of
 // its file (VACUUM INTO on a plain SQLite connection) in the same iteration, with the ratio (target
 // <= 2.5 at 5,000 rooms).
+//
+// BM_CalcAll runs "Alle Heizkreise berechnen" through the shown window on a variant of 500 and of
+// 5,000 rooms beside its original building: from the command until the shown result page is laid
+// out, against the model's calculation of the same variant in the same iteration (ratio; target <= 4
+// at 500 rooms). Before it the project is opened and the result tab clicked; each step's time and
+// longest freeze are printed, over half a second marked. The generated original has no results
+// yet: the first command calculates it for the comparison, the second finds its stored results.
 #include "Init_Application.h"
 #include "ProgramStyle.h"
 
@@ -31,7 +38,11 @@
 #include "fraTreeView.h"
 #include "MainPages.h"
 
+#include "CalcDriver.h"
+#include "QNSettings.h"
+#include "modBuilding.h"
 #include "modVirProject.h"
+#include "vResult.h"
 
 #include "PdfOutput.h"
 #include "StdDruck.h"
@@ -49,6 +60,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHelpEvent>
 #include <QTabBar>
@@ -159,12 +171,13 @@ struct TProgram
     TVireltoMainForm& Form() { return *Start.Window.Form; }
 
     // The generated project of that size in the project folder, made once.
-    QString Project(int rooms)
+    QString Project(int rooms, bool withOriginal = false)
     {
-        const QString file = environment::Path().ProjektdatenDir + QStringLiteral("Scale%1.virelto").arg(rooms);
+        const QString file = environment::Path().ProjektdatenDir +
+                             QStringLiteral("Scale%1%2.virelto").arg(withOriginal ? QStringLiteral("Original") : QString()).arg(rooms);
         if (QFile::exists(file))
             return file;
-        const bool made = benchscale::MakeScaleProject(file, rooms) != nullptr;
+        const bool made = benchscale::MakeScaleProject(file, rooms, withOriginal) != nullptr;
         calc::SetCurrentProject(nullptr);
         return made ? file : QString();
     }
@@ -546,6 +559,96 @@ void BM_PrintSteps(benchmark::State& state)
     print::SetModalRunner(previous);
 }
 
+// --- "Alle Heizkreise berechnen" through the shown window --------------------------------------
+
+struct TCalcFigure
+{
+    int Rooms = 0;
+    std::string Step;
+    double WindowMs = 0.0;
+    double ModelMs = 0.0; // the model's calculation of the same variant in that iteration; 0: none
+    double FreezeMs = 0.0;
+};
+std::vector<TCalcFigure> gCalcFigures;
+
+// Runs the event loop until the result frame's shown page is laid out.
+void WaitForResultPages(results::TFrmResult& frame)
+{
+    if (frame.IsSettled())
+        return;
+    QEventLoop loop;
+    QObject::connect(&frame, &results::TFrmResult::Settled, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_CalcAll(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TProgram* program = Program();
+    const QString file = program ? program->Project(rooms, true) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("program or project could not be made");
+        return;
+    }
+    TVireltoMainForm& form = program->Form();
+    TFreezeWatch watch;
+    auto* page = dynamic_cast<results::TResultPage*>(form.Page(mainwindow::TPageSlot::Results));
+    if (!page || !page->Frame()) {
+        state.SkipWithError("no result page");
+        return;
+    }
+    results::TFrmResult& frame = *page->Frame();
+    // One step through the window until the shown result page is laid out.
+    auto step = [&](const std::string& name, double modelSeconds, const std::function<void()>& run) {
+        watch.Start();
+        const double s = Seconds([&] {
+            run();
+            WaitForResultPages(frame);
+            QApplication::processEvents();
+        });
+        gCalcFigures.push_back({rooms, name, s * 1e3, modelSeconds * 1e3, watch.Stop() * 1e3});
+        return s;
+    };
+    double windowSum = 0.0, modelSum = 0.0;
+    for (auto _ : state) {
+        step("open", 0.0, [&] { form.OpenProject(file); });
+        calc::TModelVirProject* project = calc::CurrentProject();
+        calc::TModelVirBuilding* variant = nullptr;
+        for (int b = 0; project && b < project->Buildings.Count(); ++b)
+            if (project->Buildings.Item<calc::TModelVirBuilding>(b)->Sanierungsalternative)
+                variant = project->Buildings.Item<calc::TModelVirBuilding>(b);
+        if (!variant || !variant->GetOriginalBuilding() || project->Rooms.Count() != 2 * rooms) {
+            state.SkipWithError("the window's open failed");
+            return;
+        }
+        form.TreeFrame()->SelectObject(variant);
+        QApplication::processEvents();
+        mainwindow::ResetLastCalculated(); // as at the program's start: the result tab calculates
+        step("result tab", 0.0, [&] {
+            QTabBar* bar = form.MainPageControl()->TabBar();
+            bar->setCurrentIndex(form.MainPageControl()->TabIndexOf(form.tabResults));
+        });
+        QAction* calcAll = form.Command(QStringLiteral("acCalcAll"));
+        for (const char* name : {"calculate all, first", "calculate all, second"}) {
+            // The model alone on the same variant, then the window's command.
+            calc::TCalcContext context;
+            calc::TCalcDriver driver(context);
+            bool done = false;
+            const double model = Seconds([&] { done = driver.CalcBuilding(*variant) == calc::TCalcOutcome::Done; });
+            if (!done || !calcAll || !calcAll->isEnabled()) {
+                state.SkipWithError("the calculation could not run");
+                return;
+            }
+            const double window = step(name, model, [&] { calcAll->trigger(); });
+            windowSum += window;
+            modelSum += model;
+        }
+        state.SetIterationTime(windowSum);
+        program->CloseProject();
+    }
+    state.counters["ratio"] = modelSum > 0.0 ? windowSum / modelSum : 0.0;
+}
+
 void PrintTables()
 {
     std::printf("\n%7s %12s %12s %8s %14s\n", "rooms", "window ms", "model ms", "ratio", "max freeze ms");
@@ -568,6 +671,14 @@ void PrintTables()
     for (const auto& [rooms, f] : gSaveAsFigures)
         std::printf("%7d %12.1f %12.1f %8.2f%s\n", rooms, f.SaveAs * 1e3, f.Copy * 1e3, f.Copy > 0.0 ? f.SaveAs / f.Copy : 0.0,
                     rooms >= 5000 && f.Copy > 0.0 && f.SaveAs / f.Copy > 2.5 ? "  OVER TARGET (2.5)" : "");
+    if (!gCalcFigures.empty()) {
+        std::printf("\n%7s %-26s %10s %10s %7s %14s\n", "rooms", "step", "window ms", "model ms", "ratio", "max freeze ms");
+        for (const TCalcFigure& f : gCalcFigures)
+            std::printf("%7d %-26s %10.1f %10.1f %7.2f %14.1f%s%s\n", f.Rooms, f.Step.c_str(), f.WindowMs, f.ModelMs,
+                        f.ModelMs > 0.0 ? f.WindowMs / f.ModelMs : 0.0, f.FreezeMs,
+                        f.FreezeMs > 500.0 ? "  FREEZE" : "",
+                        f.Rooms <= 500 && f.ModelMs > 0.0 && f.WindowMs / f.ModelMs > 4.0 ? "  OVER TARGET (4)" : "");
+    }
     if (gSteps.empty())
         return;
     std::printf("\n%-40s %10s %14s\n", "user step", "ms", "max freeze ms");
@@ -594,6 +705,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_SaveAs", BM_SaveAs)
             ->Arg(rooms)
             ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int rooms : {500, 5000})
+        benchmark::RegisterBenchmark("BM_CalcAll", BM_CalcAll)
+            ->Arg(rooms)
+            ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     const bool small = !qEnvironmentVariableIsEmpty("VR_WINDOW_BENCH_SMALL");

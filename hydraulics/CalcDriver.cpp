@@ -18,6 +18,7 @@
 #include "WriteTransaction.h"
 #include "logger.h"
 
+#include <algorithm>
 #include <vector>
 
 using environment::lkError;
@@ -41,6 +42,66 @@ struct TRenovationModeReset
 {
     TCalcContext& Context;
     ~TRenovationModeReset() { Context.RenovationMode = false; }
+};
+
+// Where the bar stands when a run starts (the commands show 5 first) and where the run leaves it.
+constexpr double ProgressStart = 5.0;
+constexpr double ProgressEnd = 95.0;
+// About what the steps of one circuit's flow temperature add up to (each stage 3, a little per
+// flow temperature mixed).
+constexpr double StepsPerCircuit = 35.0;
+
+} // namespace
+
+// Spreads a run's progress over its parts, so that the bar moves as the work is done however many
+// circuits there are: each part (a circuit of a pass, the write-back) has its share of the bar, the
+// steps the calculation reports inside a part fill at most that share, and the bar stands at the
+// share's end once the part is done.
+class TCalcDriver::TProgressShares : public ICalcObserver
+{
+public:
+    explicit TProgressShares(ICalcObserver* target) : FTarget(target) {}
+    void AddProgress(double step) override { MoveTo(std::min(FAt + step * FScale, FEnd)); }
+    void ShowState(TModelVirCore* object) override
+    {
+        if (FTarget)
+            FTarget->ShowState(object);
+    }
+    // The part before is done; the next one ends at `end` and reports steps of about `steps`.
+    void Part(double end, double steps = StepsPerCircuit)
+    {
+        MoveTo(FEnd);
+        FEnd = std::max(end, FAt);
+        FScale = steps > 0.0 ? (FEnd - FAt) / steps : 0.0;
+    }
+
+private:
+    void MoveTo(double position)
+    {
+        if (position <= FAt)
+            return;
+        if (FTarget)
+            FTarget->AddProgress(position - FAt);
+        FAt = position;
+    }
+    ICalcObserver* FTarget;
+    double FAt = ProgressStart;
+    double FEnd = ProgressStart;
+    double FScale = 0.0;
+};
+
+namespace {
+
+// Runs with the context's progress going through the shares, and puts the observer back after.
+struct TProgressRoute
+{
+    TProgressRoute(TCalcContext& context, ICalcObserver& shares) : Context(context), Observer(context.Observer)
+    {
+        context.Observer = &shares;
+    }
+    ~TProgressRoute() { Context.Observer = Observer; }
+    TCalcContext& Context;
+    ICalcObserver* Observer;
 };
 
 } // namespace
@@ -104,17 +165,24 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
         return TCalcOutcome::Failed;
     }
     bool result = false;
+    TProgressShares shares(FContext.Observer);
+    const TProgressRoute route(FContext, shares);
+    FProgress = &shares;
     try {
         // A row saved again and again by the passes is written once, at the end, inside the
         // transaction; the run never reads those rows back from the file.
         TDeferredRowWrites writes(project->Database());
         result = building ? RunBuilding(*building) : RunCircuit(*circuit);
+        shares.Part(ProgressEnd, 0.0); // the write-back
         writes.Flush();
     } catch (const std::exception& e) {
         CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
         transaction.Fail(QString::fromUtf8(e.what()));
     }
-    if (!transaction.Finish()) {
+    const bool written = transaction.Finish();
+    shares.Part(ProgressEnd, 0.0);
+    FProgress = nullptr;
+    if (!written) {
         CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
         ReportWriteFailure();
         return TCalcOutcome::Failed;
@@ -168,7 +236,9 @@ bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
     if (!BuildingReady(circuit.Building))
         return false;
     PrepareCircuit(circuit);
+    FProgress->Part(60.0);
     OptimizeFlowTemperature(circuit, FContext, ftmNormal);
+    FProgress->Part(90.0);
     if (circuit.State != stError)
         BalanceAndPreset(circuit, false);
     if (circuit.VorlaufTemperatur > 90.0)
@@ -264,8 +334,13 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
         PrepareCircuit(*circuit);
     FContext.BuildingMaxFlowTemperature = 0.0;
     FContext.BuildingMaxReturnTemperature = 0.0;
+    // The bar's shares: the first pass to 35, the second to 80, the common temperature to 90.
+    const double count = double(std::max<std::size_t>(circuits.size(), 1));
+    auto share = [](double from, double to, double part, double parts) { return from + (to - from) * part / parts; };
 
-    for (TModelVirCircuit* circuit : circuits) {
+    for (std::size_t i = 0; i < circuits.size(); ++i) {
+        TModelVirCircuit* circuit = circuits[i];
+        FProgress->Part(share(ProgressStart, 35.0, double(i + 1), count));
         if (FContext.RenovationMode)
             RenovationPass1(*circuit);
         else
@@ -278,7 +353,9 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
     }
 
     std::vector<TModelVirCircuit*> calculated;
-    for (TModelVirCircuit* circuit : circuits) {
+    for (std::size_t i = 0; i < circuits.size(); ++i) {
+        TModelVirCircuit* circuit = circuits[i];
+        FProgress->Part(share(35.0, 80.0, double(i + 1), count));
         if (FContext.RenovationMode) {
             RenovationPass2(*circuit);
         } else {
@@ -296,12 +373,18 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
     }
 
     if (calculated.size() > 1) {
+        std::vector<TModelVirCircuit*> common;
         for (TModelVirCircuit* circuit : calculated) {
             if (circuit->HasHeatGenerator || circuit->IsVorlTemp)
                 continue;
             if (circuit->VorlaufTemperatur >= FContext.BuildingMaxFlowTemperature &&
                 circuit->RuecklaufTemperatur >= FContext.BuildingMaxReturnTemperature)
                 continue;
+            common.push_back(circuit);
+        }
+        for (std::size_t i = 0; i < common.size(); ++i) {
+            TModelVirCircuit* circuit = common[i];
+            FProgress->Part(share(80.0, 90.0, double(i + 1), double(common.size())));
             OptimizeFlowTemperature(*circuit, FContext, ftmCommon);
             if (circuit->State != stError)
                 BalanceAndPreset(*circuit, true);

@@ -25,6 +25,7 @@ enum class TCalcOutcome {
 // again with the building's highest temperatures recorded, then the common flow temperature).
 // Everything the calculation writes reaches the project file in one transaction. The messages stay
 // in the objects' lists. A request that arrives while a calculation runs waits until it is over.
+// The progress moves with the work: from 5 to 95 over the passes' circuits and the write-back.
 class TCalcDriver
 {
 public:
@@ -64,7 +65,10 @@ private:
     void ReportResizing(TModelVirCircuit& circuit, bool gaveUp);
     TCalcOutcome Enqueue(const TRequest& request);
 
+    class TProgressShares;
+
     TCalcContext& FContext;
+    TProgressShares* FProgress = nullptr; // the running calculation's progress
     bool FRunning = false;
     bool FSaved = true;
     std::deque<TRequest> FPending;

@@ -139,8 +139,10 @@ void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target)
         FHost.SetCalcError();
         return;
     }
+    FHost.SetCalcProgress(98);
     if (FHost.ShowsCalcResults())
         FHost.ShowCalcResult(building);
+    FHost.SetCalcProgress(100);
     QNWriteString(CalcSection, LastBuildingKey, building->GetGuid().ToString());
 }
 

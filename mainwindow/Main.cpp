@@ -687,7 +687,9 @@ bool TVireltoMainForm::IsWorkAreaShown() const
 
 void TVireltoMainForm::SetProgress(double position)
 {
-    FProgressBar->setValue(static_cast<int>(std::clamp(position, 0.0, 100.0)));
+    // Steps added afterwards go on from here.
+    FProgressPosition = std::clamp(position, 0.0, 100.0);
+    FProgressBar->setValue(static_cast<int>(FProgressPosition));
     LetProgressThrough();
 }
 

@@ -549,14 +549,26 @@ void TResultTables::addBuildSum(THtmlReport& report, TModelVirBuilding* building
 
 // --- renovation evaluation --------------------------------------------------------------------------------------
 
-void TResultTables::RecalculateOriginal(TModelVirCircuit& original)
+bool TResultTables::OriginalNeedsCalculation(const TModelVirCircuit& original)
+{
+    // Its building marked for a new calculation (every edit marks it), or a circuit never calculated
+    // (no flow temperature, no volume flow) or left without a result.
+    return (original.Building && original.Building->RecalcNeeded()) || original.VorlaufTemperatur <= 0.0 ||
+           original.Volumenstrom <= 0.0;
+}
+
+bool TResultTables::RecalculateOriginal(TModelVirCircuit& original)
 {
     // The original circuit is calculated as the circuit command calculates it (flow temperature,
-    // pump head and balancing, presettings; one write-back), so its values match its own page.
+    // pump head and balancing, presettings; one write-back), so its values match its own page; an
+    // original that did not change since its stored results keeps them.
+    if (!OriginalNeedsCalculation(original))
+        return false;
     TCalcContext context;
     TCalcDriver driver(context);
     // A failed run leaves the original in its error state with its messages, which its rows show.
     static_cast<void>(driver.CalcCircuit(original));
+    return true;
 }
 
 void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const
@@ -660,7 +672,8 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         auto* circuit = building.Circuits().Item<TModelVirCircuit>(0);
         auto* originalCircuit = original.Circuits().Count() > 0 ? original.Circuits().Item<TModelVirCircuit>(0) : nullptr;
         if (circuit && originalCircuit) {
-            RecalculateOriginal(*originalCircuit);
+            if (RecalculateOriginal(*originalCircuit))
+                original.SetRecalcNeeded(0); // calculated as the circuit command leaves a building
             CircuitRows(report, *circuit);
             report.Add(TableEnd);
             RenovationRadiatorTable(report, *circuit, *originalCircuit);
@@ -675,18 +688,23 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
     Row(report, Bez, Txt(2234), IdBez, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
     Row(report, Bez, Txt(2235), IdBez, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
     report.Add(TableEnd);
+    bool recalculated = false;
     for (int i = 0; i < count && i < original.Circuits().Count(); ++i) {
         auto* circuit = building.Circuits().Item<TModelVirCircuit>(i);
         auto* originalCircuit = original.Circuits().Item<TModelVirCircuit>(i);
         if (!circuit || !originalCircuit)
             break;
-        RecalculateOriginal(*originalCircuit);
+        recalculated = RecalculateOriginal(*originalCircuit) || recalculated;
         report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit->Name)));
         RenovationTableStart(report);
         CircuitRows(report, *circuit);
         report.Add(TableEnd);
         RenovationRadiatorTable(report, *circuit, *originalCircuit);
     }
+    // Every compared circuit now holds the results of its calculation, as the circuit command
+    // leaves a building: the mark no longer asks for another.
+    if (recalculated)
+        original.SetRecalcNeeded(0);
     report.Add(DivEnd);
 }
 

@@ -64,7 +64,13 @@ private:
     void CircuitRows(THtmlReport& report, const calc::TModelVirCircuit& circuit) const;
     void RenovationRadiatorTable(THtmlReport& report, const calc::TModelVirCircuit& circuit,
                                  const calc::TModelVirCircuit& original) const;
-    static void RecalculateOriginal(calc::TModelVirCircuit& original);
+public:
+    /// Calculates the original circuit of a comparison again when it needs it (true); else its
+    /// stored results serve.
+    static bool RecalculateOriginal(calc::TModelVirCircuit& original);
+    /// The original circuit's stored results do not serve a comparison: its building is marked for a
+    /// new calculation, or the circuit holds no results.
+    static bool OriginalNeedsCalculation(const calc::TModelVirCircuit& original);
 };
 
 } // namespace results

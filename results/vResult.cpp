@@ -17,7 +17,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <future>
 #include <limits>
 #include <memory>
@@ -48,6 +46,9 @@ using namespace calc;
 namespace results {
 
 namespace {
+
+// How often held work looks again whether it may go on, ms.
+constexpr int HeldSliceInterval = 10;
 
 QString Txt(int nr, const char* fallback)
 {
@@ -62,15 +63,18 @@ QString Txt(int nr, const char* fallback)
 // Meanwhile the scroll range is the browser's estimate of the whole page: a jump to the end (End key,
 // scroll bar dragged down) would have it lay out everything up to there at once when painting or
 // when the mouse points there. Such a paint or mouse event waits for the slices to catch up; the
-// area stays empty until then.
+// area stays empty until then. While `hold` answers true (a command runs whose result replaces the
+// page) the slices wait; `done` is told when the page is laid out to its end.
 class TSlicedLayout : public QObject {
 public:
-    TSlicedLayout(QTextBrowser& browser, QTextDocument& document)
-        : QObject(&document), FBrowser(browser), FDocument(document)
+    TSlicedLayout(QTextBrowser& browser, QTextDocument& document, std::function<bool()> hold, std::function<void()> done)
+        : QObject(&document), FBrowser(browser), FDocument(document), FHold(std::move(hold)), FDone(std::move(done))
     {
         browser.viewport()->installEventFilter(this);
         Start();
     }
+
+    bool Running() const { return FRunning; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -146,6 +150,10 @@ private:
 
     void Slice()
     {
+        if (FHold && FHold()) {
+            QTimer::singleShot(HeldSliceInterval, this, &TSlicedLayout::Slice);
+            return;
+        }
         const bool done = Advance(std::numeric_limits<qreal>::infinity());
         if (FWaiting) {
             FWaiting = false;
@@ -157,10 +165,14 @@ private:
         }
         FDocument.documentLayout()->removeEventFilter(this);
         FRunning = false;
+        if (FDone)
+            FDone();
     }
 
     QTextBrowser& FBrowser;
     QTextDocument& FDocument;
+    std::function<bool()> FHold;
+    std::function<void()> FDone;
     QSizeF FPageSize;
     int FPosition = 0;
     qreal FLaidOut = 0; // the page is laid out down to here, at least
@@ -228,10 +240,10 @@ TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
         if (FPrint)
             FPrint();
     });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (!FBuildingPages)
-            LoadShownPage();
-    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmResult::LoadShownPage);
+    FFillTimer = new QTimer(this);
+    FFillTimer->setSingleShot(true);
+    connect(FFillTimer, &QTimer::timeout, this, &TFrmResult::FillStep);
 }
 
 QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
@@ -296,29 +308,16 @@ void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)
         environment::Log().Write(2, environment::lkError, QStringLiteral("htmlCode = nil"));
         return;
     }
-    if (!FBuildingPages && browser->parentWidget() == PageControl1->currentWidget()) {
-        FPendingPages.remove(browser);
-        SetBrowserHtml(browser, report->Text());
-        return;
-    }
-    if (FBuildingPages && !FShownParse && browser->parentWidget() == PageControl1->currentWidget()) {
-        // The shown tab's page is read beside the making of the other pages; it is given to the
-        // browser once they are made (FinishShownParse).
-        FPendingPages.remove(browser);
-        if (!browser->document()->isEmpty())
-            browser->clear();
-        try {
-            FShownParse = StartParse(browser, report->Text());
-            return;
-        } catch (const std::exception& e) {
-            environment::Log().Write(1, environment::lkInfo, QString::fromLocal8Bit(e.what()));
-        }
-    }
+    FPendingPages.remove(browser);
     // Emptied, so that the browser never holds the page of an object shown before.
-    ++FPageNumbers[browser]; // a page still being read for it is no longer wanted
-    FPendingPages.insert(browser, report->Text());
     if (!browser->document()->isEmpty())
         browser->clear();
+    if (browser->parentWidget() == PageControl1->currentWidget()) {
+        StartRead(browser, report->Text());
+        return;
+    }
+    ++FPageNumbers[browser]; // a page still being read for it is no longer wanted
+    FPendingPages.insert(browser, report->Text());
 }
 
 // A page being read into a document of its own in a helper thread. The thread touches only that
@@ -346,11 +345,11 @@ struct TFrmResult::TParse {
 
 TFrmResult::~TFrmResult() = default;
 
-std::unique_ptr<TFrmResult::TParse> TFrmResult::StartParse(QTextBrowser* browser, const QString& html)
+void TFrmResult::StartRead(QTextBrowser* browser, const QString& html)
 {
     // Parsing and styling make most of a page's load: they run on a document of the browser's
     // settings in a helper thread (a long page in parts, each in a thread of its own) while the
-    // window repaints; the browser then shows that document and lays it out in its own steps.
+    // window goes on; the browser then shows that document and lays it out in its own steps.
     auto parse = std::make_unique<TParse>();
     parse->browser = browser;
     parse->key = browser;
@@ -358,69 +357,57 @@ std::unique_ptr<TFrmResult::TParse> TFrmResult::StartParse(QTextBrowser* browser
     parse->html = html;
     parse->parsed = parse->promise.get_future();
     const QTextDocument* shown = browser->document();
-    parse->thread = environment::StartHelperThread(
-        [&promise = parse->promise, &html = std::as_const(parse->html), here = QThread::currentThread(),
-         settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
-            try {
-                std::unique_ptr<QTextDocument> document = ReadPage(html, settings, PagePartsForThisMachine());
-                document->moveToThread(here);
-                promise.set_value(document.release());
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-        });
-    return parse;
+    TParse* const read = parse.get();
+    try {
+        read->thread = environment::StartHelperThread(
+            [read, frame = this, here = QThread::currentThread(),
+             settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
+                try {
+                    std::unique_ptr<QTextDocument> document = ReadPage(read->html, settings, PagePartsForThisMachine());
+                    document->moveToThread(here);
+                    read->promise.set_value(document.release());
+                } catch (...) {
+                    read->promise.set_exception(std::current_exception());
+                }
+                // The frame joins this thread before it goes, so it is there to receive the call.
+                QMetaObject::invokeMethod(frame, [frame, read] { frame->ReadDone(read); }, Qt::QueuedConnection);
+            });
+    } catch (const std::exception& e) {
+        environment::Log().Write(1, environment::lkInfo, QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    FReads.push_back(std::move(parse));
 }
 
-void TFrmResult::FinishParse(std::unique_ptr<TParse> parse)
+void TFrmResult::ReadDone(const TParse* done)
 {
-    while (parse->parsed.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto it = std::find_if(FReads.begin(), FReads.end(), [done](const auto& p) { return p.get() == done; });
+    if (it == FReads.end())
+        return;
+    std::unique_ptr<TParse> parse = std::move(*it);
+    FReads.erase(it);
     parse->thread.join();
-    std::unique_ptr<QTextDocument> document(parse->parsed.get());
-    QTextBrowser* browser = parse->browser;
-    // Meanwhile the frame may have gone, or the browser been given a newer page.
-    if (!browser || FPageNumbers.value(browser) != parse->number)
-        return;
-    // The browser deletes its own first document itself; a document given to it stays its giver's.
-    QTextDocument* previous = browser->document();
-    std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
-    document->setParent(browser);
-    QTextDocument* shown = document.release();
-    browser->setDocument(shown);
-    new TSlicedLayout(*browser, *shown);
-    if (FHtmlLoaded)
-        FHtmlLoaded(*browser);
-}
-
-void TFrmResult::SetBrowserHtml(QTextBrowser* browser, const QString& html)
-{
     try {
-        FinishParse(StartParse(browser, html));
+        std::unique_ptr<QTextDocument> document(parse->parsed.get());
+        QTextBrowser* browser = parse->browser;
+        // Meanwhile the browser may have gone, or been given a newer page.
+        if (browser && FPageNumbers.value(browser) == parse->number) {
+            // The browser deletes its own first document itself; a document given to it stays its giver's.
+            QTextDocument* previous = browser->document();
+            std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
+            document->setParent(browser);
+            QTextDocument* shown = document.release();
+            browser->setDocument(shown);
+            new TSlicedLayout(*browser, *shown, [this] { return Held(); }, [this] { CheckSettled(); });
+            if (FHtmlLoaded)
+                FHtmlLoaded(*browser);
+        }
     } catch (const std::exception& e) {
         environment::Log().Write(1, environment::lkInfo,
                                  QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
                                      QString::fromLatin1(typeid(e).name()));
     }
-}
-
-void TFrmResult::FinishShownParse()
-{
-    std::unique_ptr<TParse> parse = std::move(FShownParse);
-    if (!parse || !parse->browser || FPageNumbers.value(parse->key) != parse->number)
-        return; // the browser is gone or got a newer page meanwhile
-    if (parse->browser->parentWidget() != PageControl1->currentWidget()) {
-        // Its tab is no longer the shown one: the page waits for its tab like the others.
-        FPendingPages.insert(parse->browser, parse->html);
-        return;
-    }
-    try {
-        FinishParse(std::move(parse));
-    } catch (const std::exception& e) {
-        environment::Log().Write(1, environment::lkInfo,
-                                 QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
-                                     QString::fromLatin1(typeid(e).name()));
-    }
+    CheckSettled();
 }
 
 void TFrmResult::LoadShownPage()
@@ -431,9 +418,27 @@ void TFrmResult::LoadShownPage()
             const QString html = std::move(it.value());
             QTextBrowser* browser = it.key();
             FPendingPages.erase(it);
-            SetBrowserHtml(browser, html);
+            StartRead(browser, html);
             return;
         }
+}
+
+bool TFrmResult::IsSettled() const
+{
+    if (FFillingPages || !FReads.empty())
+        return false;
+    // The slices are no QObject class of their own: found among the documents' children by type.
+    for (const QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+        for (const QObject* child : browser->document()->children())
+            if (const auto* slices = dynamic_cast<const TSlicedLayout*>(child); slices && slices->Running())
+                return false;
+    return true;
+}
+
+void TFrmResult::CheckSettled()
+{
+    if (IsSettled())
+        emit Settled();
 }
 
 void TFrmResult::LinkClicked(const QUrl& url)
@@ -448,31 +453,18 @@ void TFrmResult::LinkClicked(const QUrl& url)
 
 void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
 {
-    {
-        const QScopedValueRollback<bool> filling(FBuildingPages, true);
-        FillCircuitPages(circuit);
-    }
-    FinishShownParse();
-    LoadShownPage();
-}
-
-void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
-{
-    {
-        const QScopedValueRollback<bool> filling(FBuildingPages, true);
-        FillBuildingPages(building);
-    }
-    FinishShownParse();
-    LoadShownPage();
-}
-
-void TFrmResult::FillCircuitPages(TModelVirCircuit* circuit)
-{
     if (!circuit) {
+        DropPages({});
         FShownGuid.clear();
         hide();
+        CheckSettled();
         return;
     }
+    // Of an ordinary building's circuit the overview keeps what it showed before.
+    std::vector<TPage> pages{TPage::HeatLoad, TPage::Valves, TPage::Renovation};
+    if (circuit->Building && circuit->Building->Sanierungsalternative)
+        pages.insert(pages.begin(), TPage::Overview);
+    DropPages(pages);
     FShownGuid = circuit->GetGuid().ToString();
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : circuit->Building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
@@ -482,112 +474,218 @@ void TFrmResult::FillCircuitPages(TModelVirCircuit* circuit)
     lbSubTitle->setText(Txt(5804, "Ergebnisse für Heizkreis") + QStringLiteral(" \"") + circuit->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
-
-    if (circuit->Building && circuit->Building->Sanierungsalternative) {
-        THtmlReport overview;
-        FTables.AddHeizkoerperUebersicht(overview, *circuit);
-        LoadHtml(HTMLRaum, &overview);
-    }
-    {
-        THtmlReport report;
-        report.BeginPage(TResultTables::StyleSheetPath());
-        FTables.addMeldungen(report, circuit);
-        circuit->CalcSpecificHeatLoad();
-        if (!simple)
-            FTables.addRaumTransmission(report, circuit);
-        report.EndPage();
-        LoadHtml(htmlHeizLast, &report);
-    }
-    {
-        THtmlReport report;
-        report.BeginPage(TResultTables::StyleSheetPath());
-        const bool ok = FTables.addMeldungen(report, circuit);
-        FTables.addVentilEinstellungen(report, circuit, !ok);
-        report.EndPage();
-        LoadHtml(htmlVentile, &report);
-    }
-    {
-        THtmlReport report;
-        report.BeginPage(TResultTables::StyleSheetPath());
-        FTables.addMeldungen(report, circuit);
-        FTables.addSanierungCircuit(report, circuit);
-        report.EndPage();
-        LoadHtml(htmlSanierung, &report);
-    }
+    circuit->CalcSpecificHeatLoad();
+    StartFill(circuit, false, std::move(pages));
 }
 
-void TFrmResult::FillBuildingPages(TModelVirBuilding* building)
+void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
 {
     if (!building) {
+        DropPages({});
         FShownGuid.clear();
         hide();
+        CheckSettled();
         return;
     }
+    // Of an ordinary building the overview keeps what it showed before.
+    std::vector<TPage> pages{TPage::HeatLoad, TPage::Valves, TPage::Renovation};
+    if (building->Sanierungsalternative)
+        pages.insert(pages.begin(), TPage::Overview);
+    DropPages(pages);
     FShownGuid = building->GetGuid().ToString();
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
     const bool simple = building->Project && building->Project->SimpleEntry;
-    const bool variant = building->Sanierungsalternative;
     FTables.SeveralCircuits = false;
     show();
     lbSubTitle->setText(Txt(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") + building->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
-    // The texts of a large building's pages take a while each: between them the window repaints (no
-    // user input is taken meanwhile). The shown tab's page is loaded after the last one.
-    QElapsedTimer sinceRepaint;
-    sinceRepaint.start();
-    auto letRepaint = [&sinceRepaint] {
-        if (sinceRepaint.elapsed() < 200)
-            return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceRepaint.restart();
-    };
+    building->CalcTotals();
+    StartFill(building, true, std::move(pages));
+}
 
-    {
-        THtmlReport report;
-        report.BeginPage(TResultTables::StyleSheetPath());
-        FTables.addBuildMeldungen(report, building);
-        building->CalcTotals();
-        if (variant) {
-            // One report receives the overview page of every circuit, in circuit order.
-            // Loaded once when complete: the browser lays out every node it is given anew.
-            THtmlReport overview;
-            for (TModelVirCore* c : building->Circuits())
-                FTables.AddHeizkoerperUebersicht(overview, *static_cast<TModelVirCircuit*>(c));
-            LoadHtml(HTMLRaum, &overview);
-            letRepaint();
+QTextBrowser* TFrmResult::BrowserOf(TPage page) const
+{
+    switch (page) {
+    case TPage::Overview: return HTMLRaum;
+    case TPage::HeatLoad: return htmlHeizLast;
+    case TPage::Valves: return htmlVentile;
+    case TPage::Renovation: return htmlSanierung;
+    }
+    return nullptr;
+}
+
+void TFrmResult::DropPages(const std::vector<TPage>& pages)
+{
+    // A fill still running was for an object shown before: its pages are no longer wanted.
+    FFillPages.clear();
+    FFillTimer->stop();
+    FFillingPages = false;
+    // The browsers of the pages to come drop what they show: no page of an object shown before
+    // stays, and none is read or laid out further.
+    for (TPage page : pages) {
+        QTextBrowser* browser = BrowserOf(page);
+        FPendingPages.remove(browser);
+        ++FPageNumbers[browser];
+        if (!browser->document()->isEmpty())
+            browser->clear();
+    }
+}
+
+void TFrmResult::StartFill(TModelVirCore* object, bool building, std::vector<TPage> pages)
+{
+    FFillProject = object->Project;
+    FFillGuid = object->GetGuid();
+    FFillBuilding = building;
+    FOriginalsCalculated = 0;
+    FOriginalsRecalculated = false;
+    // The shown tab's page first: it is read beside the making of the others.
+    QWidget* shown = PageControl1->currentWidget();
+    std::stable_partition(pages.begin(), pages.end(), [this, shown](TPage page) { return BrowserOf(page)->parentWidget() == shown; });
+    FFillPages = std::move(pages);
+    FFillingPages = !FFillPages.empty();
+    FFillTimer->start(0);
+}
+
+void TFrmResult::FillStep()
+{
+    if (FInFillStep || FFillPages.empty())
+        return;
+    if (Held()) {
+        FFillTimer->start(HeldSliceInterval);
+        return;
+    }
+    const QScopedValueRollback<bool> inStep(FInFillStep, true);
+    // Between two pages the window took its events: the object may have gone with an edit or the
+    // project. Each page reads it afresh.
+    TModelVirProject* project = CurrentProject();
+    TModelVirCore* object = nullptr;
+    if (project && project == FFillProject)
+        object = FFillBuilding ? static_cast<TModelVirCore*>(project->FindBuilding(FFillGuid))
+                               : static_cast<TModelVirCore*>(project->FindCircuit(FFillGuid));
+    if (!object) {
+        FFillPages.clear();
+    } else {
+        const TPage page = FFillPages.front();
+        FFillPages.erase(FFillPages.begin());
+        try {
+            if (FFillBuilding && page == TPage::Renovation &&
+                CalculateNextOriginal(*static_cast<TModelVirBuilding*>(object)))
+                FFillPages.insert(FFillPages.begin(), page); // the page after the original's next circuit
+            else if (FFillBuilding)
+                FillBuildingPage(page, *static_cast<TModelVirBuilding*>(object));
+            else
+                FillCircuitPage(page, *static_cast<TModelVirCircuit*>(object));
+        } catch (const std::exception& e) {
+            environment::Log().Write(1, environment::lkInfo,
+                                     QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
+                                         QString::fromLatin1(typeid(e).name()));
         }
+    }
+    if (!FFillPages.empty()) {
+        FFillTimer->start(0);
+        return;
+    }
+    FFillingPages = false;
+    CheckSettled();
+}
+
+void TFrmResult::FillCircuitPage(TPage page, TModelVirCircuit& circuit)
+{
+    const bool simple = circuit.Project && circuit.Project->SimpleEntry;
+    THtmlReport report;
+    if (page == TPage::Overview) {
+        FTables.AddHeizkoerperUebersicht(report, circuit);
+        LoadHtml(HTMLRaum, &report);
+        return;
+    }
+    report.BeginPage(TResultTables::StyleSheetPath());
+    switch (page) {
+    case TPage::HeatLoad:
+        FTables.addMeldungen(report, &circuit);
+        if (!simple)
+            FTables.addRaumTransmission(report, &circuit);
+        break;
+    case TPage::Valves: {
+        const bool ok = FTables.addMeldungen(report, &circuit);
+        FTables.addVentilEinstellungen(report, &circuit, !ok);
+        break;
+    }
+    case TPage::Renovation:
+        FTables.addMeldungen(report, &circuit);
+        FTables.addSanierungCircuit(report, &circuit);
+        break;
+    case TPage::Overview:
+        break;
+    }
+    report.EndPage();
+    LoadHtml(BrowserOf(page), &report);
+}
+
+bool TFrmResult::CalculateNextOriginal(TModelVirBuilding& building)
+{
+    // The comparison's original circuits that need a calculation are calculated one per step, so
+    // that the window goes on between them; once all are, the original is marked as calculated and
+    // the page finds their results as they stand.
+    TModelVirBuilding* original = building.GetOriginalBuilding();
+    if (!original)
+        return false;
+    const int count = std::min(building.Circuits().Count(), original->Circuits().Count());
+    while (FOriginalsCalculated < count) {
+        auto* circuit = original->Circuits().Item<TModelVirCircuit>(FOriginalsCalculated++);
+        if (TResultTables::RecalculateOriginal(*circuit)) {
+            FOriginalsRecalculated = true;
+            return true;
+        }
+    }
+    if (FOriginalsRecalculated)
+        original->SetRecalcNeeded(0);
+    FOriginalsRecalculated = false;
+    return false;
+}
+
+void TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
+{
+    const bool simple = building.Project && building.Project->SimpleEntry;
+    const bool variant = building.Sanierungsalternative;
+    THtmlReport report;
+    if (page == TPage::Overview) {
+        // One report receives the overview page of every circuit, in circuit order.
+        // Loaded once when complete: the browser lays out every node it is given anew.
+        for (TModelVirCore* c : building.Circuits())
+            FTables.AddHeizkoerperUebersicht(report, *static_cast<TModelVirCircuit*>(c));
+        LoadHtml(HTMLRaum, &report);
+        return;
+    }
+    report.BeginPage(TResultTables::StyleSheetPath());
+    switch (page) {
+    case TPage::HeatLoad:
+        FTables.addBuildMeldungen(report, &building);
         if (!simple && variant)
-            for (TModelVirCore* c : building->Circuits()) {
+            for (TModelVirCore* c : building.Circuits()) {
                 report.AddContext(Txt(5660, "Heizkreis") + QStringLiteral(": ") + HtmlEscape(c->Name));
                 FTables.addRaumTransmission(report, static_cast<TModelVirCircuit*>(c));
             }
-        report.EndPage();
-        LoadHtml(htmlHeizLast, &report);
-    }
-    letRepaint();
-    {
-        THtmlReport report;
-        report.BeginPage(TResultTables::StyleSheetPath());
-        const bool ok = FTables.addBuildMeldungen(report, building);
-        if (building->Circuits().Count() > 1 && ok)
-            FTables.addBuildSum(report, building);
+        break;
+    case TPage::Valves: {
+        const bool ok = FTables.addBuildMeldungen(report, &building);
+        if (building.Circuits().Count() > 1 && ok)
+            FTables.addBuildSum(report, &building);
         if (variant)
-            for (TModelVirCore* c : building->Circuits())
+            for (TModelVirCore* c : building.Circuits())
                 FTables.addVentilEinstellungen(report, static_cast<TModelVirCircuit*>(c), !ok);
-        report.EndPage();
-        LoadHtml(htmlVentile, &report);
+        break;
     }
-    letRepaint();
-    {
-        THtmlReport report;
-        report.BeginPage(TResultTables::StyleSheetPath());
-        FTables.addBuildMeldungen(report, building);
-        FTables.addSanierungBuild(report, *building);
-        report.EndPage();
-        LoadHtml(htmlSanierung, &report);
+    case TPage::Renovation:
+        FTables.addBuildMeldungen(report, &building);
+        FTables.addSanierungBuild(report, building);
+        break;
+    case TPage::Overview:
+        break;
     }
+    report.EndPage();
+    LoadHtml(BrowserOf(page), &report);
 }
 
 // --- the page in the main window ----------------------------------------------------------------------------------
@@ -680,6 +778,8 @@ TResultPage::TResultPage(mainwindow::TVireltoMainForm& form)
 {
     FFrame->SetNavigation(FNavigation.get());
     FFrame->SetCurrentBuilding([] { return mainwindow::CurrentBuilding(); });
+    // While a command runs (a calculation, an open) its result replaces the pages: they wait.
+    FFrame->SetHoldWhile([&form] { return form.IsBusy(); });
     FFrame->SetPrintHandler([&form] {
         if (QAction* print = form.Command(QStringLiteral("FileDruckSanierung")))
             print->trigger();

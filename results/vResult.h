@@ -4,8 +4,9 @@
 // overview, valve settings, renovation evaluation) built from a calculated circuit or building.
 // Links in the pages ("virelto:" + GUID + page) select their object and open its page.
 // A page costs its browser far more than its text (parsing, styles, layout): only the shown tab's
-// browser gets its page at once; the others keep their text until their tab is opened. A page is
-// read into its document in a helper thread while the window repaints.
+// browser gets its page at once; the others keep their text until their tab is opened. The pages are
+// made one per turn of the window's own event loop, a page is read into its document in a helper
+// thread and laid out in slices: the window goes on meanwhile, and nothing waits in a loop of its own.
 
 #include "MainPages.h"
 #include "ResultLinks.h"
@@ -15,17 +16,23 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Guid.h"
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTextBrowser;
+class QTimer;
 
 namespace calc {
 class TModelVirBuilding;
 class TModelVirCircuit;
+class TModelVirCore;
+class TModelVirProject;
 } // namespace calc
 
 namespace results {
@@ -39,11 +46,18 @@ public:
     /// Colours, captions, first page active, the renovation page by the renovation flag.
     void Initialize();
     void TranslateCaptions();
+    /// Shows the object's title at once and starts making its pages (the shown tab's first); they
+    /// follow from the window's event loop. A newer object replaces the pages still being made.
     void ShowCircuitResult(calc::TModelVirCircuit* circuit);
     void ShowBuildingResult(calc::TModelVirBuilding* building);
-    /// The page for that browser: given to it now when its tab is the shown one (and no page is
-    /// being built), else kept until its tab is opened; the browser is emptied meanwhile.
+    /// The page for that browser: read for it now when its tab is the shown one, else kept until its
+    /// tab is opened; the browser is emptied meanwhile.
     void LoadHtml(QTextBrowser* browser, const THtmlReport* report);
+    /// True when no page is being made or read and every given page is laid out.
+    bool IsSettled() const;
+    /// While this answers true (a command of the window runs; its result replaces the pages), no
+    /// page is made or laid out further; they go on once it answers false.
+    void SetHoldWhile(std::function<bool()> hold) { FHold = std::move(hold); }
 
     /// Where the links of the pages go; not owned (nullptr: links do nothing).
     void SetNavigation(IResultNavigation* navigation) { FNavigation = navigation; }
@@ -55,6 +69,12 @@ public:
     void SetHtmlLoadObserver(std::function<void(const QTextBrowser&)> observer) { FHtmlLoaded = std::move(observer); }
     /// The GUID of the circuit or building whose results the pages show; empty while hidden.
     const QString& ShownGuid() const { return FShownGuid; }
+
+signals:
+    /// The pages asked for are made and read, and the given ones laid out (IsSettled).
+    void Settled();
+
+public:
 
     QLabel* lbSubTitle = nullptr;
     QWidget* PanelSubtitel = nullptr;
@@ -73,19 +93,28 @@ private:
     QTextBrowser* NewBrowser(QWidget* page, const char* name);
     void SetRenovationTabVisible(bool visible);
     void LinkClicked(const QUrl& url);
-    void FillCircuitPages(calc::TModelVirCircuit* circuit);
-    void FillBuildingPages(calc::TModelVirBuilding* building);
-    void SetBrowserHtml(QTextBrowser* browser, const QString& html);
+    enum class TPage { Overview, HeatLoad, Valves, Renovation };
+    QTextBrowser* BrowserOf(TPage page) const;
+    /// Stops the fill of an object shown before and empties the browsers of these pages.
+    void DropPages(const std::vector<TPage>& pages);
+    /// Starts making these pages of the object (the shown tab's first).
+    void StartFill(calc::TModelVirCore* object, bool building, std::vector<TPage> pages);
+    /// Makes the next page of the running fill, when the object is still in the open project.
+    void FillStep();
+    void FillCircuitPage(TPage page, calc::TModelVirCircuit& circuit);
+    void FillBuildingPage(TPage page, calc::TModelVirBuilding& building);
+    /// Calculates the comparison's next original circuit that needs it (true), one per step.
+    bool CalculateNextOriginal(calc::TModelVirBuilding& building);
+    bool Held() const { return FHold && FHold(); }
     struct TParse;
-    std::unique_ptr<TParse> StartParse(QTextBrowser* browser, const QString& html);
-    /// Waits for the parse (the window handles its events meanwhile) and gives the browser its
-    /// document unless the browser got a newer page.
-    void FinishParse(std::unique_ptr<TParse> parse);
-    /// Gives the shown tab's browser the page read while the others were made; if its tab is no
-    /// longer the shown one, the page waits for it.
-    void FinishShownParse();
-    /// Gives the shown tab's browser the page kept for it, if any.
+    /// Reads the page for the browser in a helper thread; the window's event loop gives it to the
+    /// browser when done (ReadDone), unless the browser got a newer page meanwhile.
+    void StartRead(QTextBrowser* browser, const QString& html);
+    void ReadDone(const TParse* done);
+    /// Reads the page kept for the shown tab's browser, if any.
     void LoadShownPage();
+    /// Tells Settled when nothing is left to do.
+    void CheckSettled();
 
     TResultTables FTables;
     IResultNavigation* FNavigation = nullptr;
@@ -93,10 +122,20 @@ private:
     std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
     std::function<void(const QTextBrowser&)> FHtmlLoaded;
     QString FShownGuid;
+    std::function<bool()> FHold;
     QHash<QTextBrowser*, QString> FPendingPages; // pages of browsers whose tab was not open
     QHash<QTextBrowser*, unsigned> FPageNumbers; // counts each browser's pages, so a late one is dropped
-    std::unique_ptr<TParse> FShownParse;         // the shown tab's page being read inside Show*Result
-    bool FBuildingPages = false;                 // inside Show*Result: tab changes load nothing yet
+    std::vector<std::unique_ptr<TParse>> FReads; // pages being read
+    // The fill: the object whose pages are being made, and the pages still to make.
+    calc::TModelVirProject* FFillProject = nullptr;
+    environment::TGuid FFillGuid;
+    bool FFillBuilding = false;
+    std::vector<TPage> FFillPages;
+    QTimer* FFillTimer = nullptr;
+    bool FFillingPages = false; // pages are being filled (a fill step runs or waits for its turn)
+    bool FInFillStep = false;   // a fill step runs: guards against running one inside another
+    int FOriginalsCalculated = 0;        // the comparison's original circuits looked at in this fill
+    bool FOriginalsRecalculated = false; // one of them was calculated
 };
 
 /// The result frame as the main window's page in the slot "Results".

@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "AboutBox.h"
 #include "Main.h"
 #include "RegisterMainWindowParts.h"
@@ -97,8 +98,7 @@ TEST(AboutBoxLinks, InfoModeShowsTheMakersLogosAndLinkAndEachOpensItsPage)
     box.PrepareInfo();
     box.show();
     EXPECT_TRUE(logos->isVisible());
-    if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
-        box.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/about.png"));
+    testsupport::SavePicture(box, QStringLiteral("about"));
     const char* addresses[] = {"https://www.example.org/hersteller", "https://www.example.org/partner",
                                "https://www.example.org/service"};
     for (int i = 0; i < 3; ++i) {

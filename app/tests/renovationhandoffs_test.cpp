@@ -4,12 +4,14 @@
 // or a radiator opens the circuit table on its row.
 
 #include "../../mainwindow/tests/MainTestSupport.h"
+#include "../../results/tests/SettledPages.h"
 
 #include "RegisterCircuitViews.h"
 #include "RegisterRenovation.h"
 #include "RegisterResults.h"
 #include "RenovationPages.h"
 #include "vSanierungAssistent.h"
+#include "Pictures.h"
 #include "PumpTransfer.h"
 #include "vHeizkreis.h"
 #include "vTable.h"
@@ -96,16 +98,14 @@ protected:
         return w;
     }
 
-    // The window at the smallest screen it is made for, when VR_VIEW_PICTURES names a folder.
+    // The window at the smallest screen it is made for, when pictures are wanted (VR_PICTURES).
     void Picture(const char* name)
     {
-        const QString folder = qEnvironmentVariable("VR_VIEW_PICTURES");
-        if (folder.isEmpty())
+        if (testsupport::PictureFolder().isEmpty())
             return;
         Form->resize(1366, 768);
         QApplication::processEvents();
-        QDir().mkpath(folder);
-        Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+        testsupport::SavePicture(*Form, QString::fromLatin1(name));
     }
 
     void TearDown() override
@@ -273,6 +273,7 @@ TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalc
     auto comparisonText = [frame] {
         QTabBar* tabs = frame->PageControl1->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(frame->PageControl1->indexOf(frame->tabSanierung)).center());
+        restest::WaitUntilSettled(*frame);
         return frame->htmlSanierung->toPlainText();
     };
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));

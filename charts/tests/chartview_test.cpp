@@ -1,6 +1,7 @@
 #include "ChartView.h"
 
 #include "../../environment/tests/tempdb.h"
+#include "Pictures.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -174,8 +175,7 @@ TEST(ChartView, ValueAxesAreLabelledInTheProgramsNumberFormat)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QCoreApplication::processEvents();
         const QStringList texts = DrawnTexts(ChartOf(view.get()));
-        if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
-            view->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/chart_%1.png").arg(QLatin1String(c.Kind)));
+        testsupport::SavePicture(*view, QStringLiteral("chart_%1").arg(QLatin1String(c.Kind)));
         EXPECT_TRUE(texts.contains(c.Expected)) << c.Kind << ": " << texts.join(QLatin1Char('|')).toStdString();
         static const QRegularExpression pointNumber(QStringLiteral("^\\d+\\.\\d+$"));
         EXPECT_TRUE(texts.filter(pointNumber).isEmpty()) << c.Kind << ": " << texts.filter(pointNumber).join(QLatin1Char('|')).toStdString();

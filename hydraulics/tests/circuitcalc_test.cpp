@@ -15,6 +15,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -800,6 +801,33 @@ TEST_F(CalcDriverTest, BuildingPassesBringCircuitsToTheCommonFlowTemperature)
     EXPECT_DOUBLE_EQ(CircuitColumn(mild, "Regelgruppe", "VorlaufTemperatur").toDouble(), 69.0);
     for (TModelVirCircuit* c : {warm, mild, mixer})
         EXPECT_FALSE(c->FirstRadiator()->PresettingText.isEmpty()) << c->Name.toStdString();
+}
+
+// However many circuits a building has, the bar moves as they are calculated: it stands further on
+// after each circuit's presetting, and the run moves it from where the command put it (5) to 95, no
+// further, leaving the rest for the result pages.
+TEST_F(CalcDriverTest, ProgressMovesWithTheCircuitsOfABuilding)
+{
+    std::vector<TModelVirCircuit*> circuits;
+    for (int i = 0; i < 12; ++i) {
+        circuits.push_back(NewCircuit());
+        AddRoomWithRadiator(circuits.back(), 30.0 + i);
+    }
+    std::vector<double> afterPresetting; // the bar when a further circuit got its presetting
+    Observer.OnProgress = [&] {
+        const auto preset = std::count_if(circuits.begin(), circuits.end(), [](const TModelVirCircuit* c) {
+            return !c->FirstRadiator()->PresettingText.isEmpty();
+        });
+        if (std::size_t(preset) > afterPresetting.size())
+            afterPresetting.push_back(Observer.Progress);
+    };
+    TCalcDriver driver(Context);
+    ASSERT_EQ(driver.CalcBuilding(*Building), TCalcOutcome::Done);
+    ASSERT_EQ(afterPresetting.size(), circuits.size());
+    for (std::size_t i = 1; i < afterPresetting.size(); ++i)
+        EXPECT_GT(afterPresetting[i], afterPresetting[i - 1]) << i;
+    EXPECT_LT(afterPresetting.back(), 85.0);
+    EXPECT_NEAR(Observer.Progress, 90.0, 1e-9);
 }
 
 TEST_F(CalcDriverTest, CircuitInErrorEndsTheBuildingCalculation)

@@ -119,7 +119,8 @@ TEST_F(CalcCommandsWithoutWindow, CalculateAllAsksTheHostInOrderAndMarksTheBuild
     Commands.CalcAll();
 
     EXPECT_EQ(Host.Calls, (QStringList{QStringLiteral("commit"), QStringLiteral("show progress"), QStringLiteral("progress 5"),
-                                       QStringLiteral("result"), QStringLiteral("hide progress")}));
+                                       QStringLiteral("progress 98"), QStringLiteral("result"), QStringLiteral("progress 100"),
+                                       QStringLiteral("hide progress")}));
     EXPECT_TRUE(calculatingInside);
     EXPECT_EQ(callsInside, 0);
     EXPECT_FALSE(Commands.IsCalculating());

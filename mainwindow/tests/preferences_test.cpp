@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "MainTestSupport.h"
 
 #include "QNSettings.h"
@@ -126,7 +127,7 @@ TEST_F(Preferences, TickedAutomaticBackupsComeWithAPeriodAndOkStoresIt)
         QNWriteInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1);
         TvPreferenves* dialog = Show();
         // A picture of the page: shown (which loads the settings again) before the box is ticked.
-        const bool picture = c.Tick && !qEnvironmentVariableIsEmpty("VR_SAVE_PAGES");
+        const bool picture = c.Tick && !testsupport::PictureFolder().isEmpty();
         if (picture) {
             auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
             tree->setCurrentItem(tree->topLevelItem(0)->child(0));
@@ -142,7 +143,7 @@ TEST_F(Preferences, TickedAutomaticBackupsComeWithAPeriodAndOkStoresIt)
         EXPECT_TRUE(periods->isEnabled()) << c.Why;
         EXPECT_EQ(periods->ItemIndex(), 0) << c.Why << ": before opening the project";
         if (picture)
-            dialog->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/settings_backups.png"));
+            testsupport::SavePicture(*dialog, QStringLiteral("settings_backups"));
         dialog->findChild<QPushButton*>(QStringLiteral("ntOk"))->click();
 
         EXPECT_EQ(QNReadString(QStringLiteral("Back"), QStringLiteral("Auto_Back"), QString()), QStringLiteral("-1")) << c.Why;

@@ -1,6 +1,7 @@
 // The window's icon panel, the start page's links and the print menu as a user meets them: the logos
 // and links open their configured web pages, the print items stand in their order under their names.
 
+#include "Pictures.h"
 #include "MainTestSupport.h"
 #include "QNSettings.h"
 #include "WebLinks.h"
@@ -40,12 +41,8 @@ protected:
         TMainFixture::TearDown();
     }
 
-    // The picture of a widget for a look at it, when VR_SAVE_PAGES names a folder.
-    static void SavePicture(QWidget* widget, const QString& name)
-    {
-        if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
-            widget->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + u'/' + name + QStringLiteral(".png"));
-    }
+    // The picture of a widget for a look at it, when pictures are wanted (VR_PICTURES).
+    static void SavePicture(QWidget* widget, const QString& name) { testsupport::SavePicture(*widget, name); }
 
     QString Images;
     QList<QUrl> Opened;

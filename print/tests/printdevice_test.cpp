@@ -5,6 +5,7 @@
 
 #include "../../environment/tests/tempdb.h"
 #include "RestoreOnExit.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,8 +90,7 @@ TEST(QtPrintDevice, APdfFileStartsAsTheProjectsNameInThePdfFolder)
                 poll.stop();
                 const auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
                 shown = file ? file->text() : QStringLiteral("(no file field)");
-                if (!qEnvironmentVariableIsEmpty("VR_SAVE_PAGES"))
-                    dialog->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/print_dialog.png"));
+                testsupport::SavePicture(*dialog, QStringLiteral("print_dialog"));
                 dialog->reject();
             }
         });

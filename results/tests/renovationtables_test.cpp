@@ -4,6 +4,9 @@
 #include "ResultsTestSupport.h"
 
 #include "ResultTables.h"
+#include "ToolsCalc.h"
+
+#include "modPlant.h"
 
 using namespace results;
 using calc::TModelVirCircuit;
@@ -120,6 +123,54 @@ TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
         EXPECT_EQ(CountOf(lines, heading.arg("HK 2")), 0);
         EXPECT_TRUE(lines.contains(QStringLiteral("<td class=\"vr_mld_bezeichnung\">Gesamtvolumenstrom</td>")));
         EXPECT_EQ(lines.last(), QStringLiteral("</div>"));
+    }
+}
+
+// The comparison calculates the original circuit again only when it needs it: its building marked
+// for a new calculation, or no results stored yet. Otherwise its stored results serve; once
+// calculated, the original is marked as calculated.
+TEST_F(RenovationTables, TheOriginalIsCalculatedAgainOnlyWhenItNeedsIt)
+{
+    AddPlant(Building, 1, 90.0);
+    Original->MaxLaenge = 30;
+    ASSERT_TRUE(Original->Save(false));
+    TModelVirRoom* room = Original->Rooms().Item<TModelVirRoom>(0);
+    room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd(); // 67 degC with a radiator of 1000 W
+    room->GrundFlaeche = 20.0;
+    room->NormInnenTemperatur = 20;
+    ASSERT_TRUE(room->Save(false));
+    TModelVirRadiator* radiator = room->Radiators().Item<TModelVirRadiator>(0);
+    radiator->RadiatorType = calc::rtOther;
+    radiator->NormLeistung75_65_20 = 1000.0;
+    radiator->Exponent = 1.0;
+    radiator->Korrekturfaktor = 1.0;
+    radiator->Anschlussgroesse = QStringLiteral("1/2");
+    radiator->VentilHersteller = QStringLiteral("Heimeier");
+    ASSERT_TRUE(radiator->Save(false));
+
+    struct TCase
+    {
+        const char* Name;
+        bool Marked;
+        double Flow, VolumeFlow; // what the original holds from its last calculation
+        bool Calculated;
+    };
+    for (const TCase& k : {TCase{"stored results, nothing changed", false, 55.0, 0.05, false},
+                           TCase{"marked for a new calculation", true, 55.0, 0.05, true},
+                           TCase{"never calculated", false, 0.0, 0.0, true}}) {
+        Building->SetRecalcNeeded(k.Marked ? 1 : 0);
+        Original->VorlaufTemperatur = k.Flow;
+        Original->Volumenstrom = k.VolumeFlow;
+        THtmlReport report;
+        TResultTables().addSanierungBuildTable(report, *Variant, *Building);
+        EXPECT_EQ(Original->VorlaufTemperatur, k.Calculated ? 67.0 : k.Flow) << k.Name;
+        // Calculated, it is marked as calculated (as the circuit command leaves a building): the
+        // next evaluation takes its results as they stand.
+        EXPECT_EQ(Building->RecalcNeeded(), 0) << k.Name;
+        Original->VorlaufTemperatur = 55.0;
+        THtmlReport again;
+        TResultTables().addSanierungBuildTable(again, *Variant, *Building);
+        EXPECT_EQ(Original->VorlaufTemperatur, 55.0) << k.Name;
     }
 }
 

@@ -2,10 +2,15 @@
 // results, links clicked in the browser, and a page rendered offscreen against its control image.
 
 #include "ResultsTestSupport.h"
+#include "SettledPages.h"
+
+#include "Pictures.h"
 
 #include "vResult.h"
 
 #include "CalcDriver.h"
+#include "ToolsCalc.h"
+#include "modPlant.h"
 #include "modVirBauteil.h"
 
 #include <QApplication>
@@ -29,6 +34,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -37,6 +43,7 @@ using namespace results;
 namespace {
 
 using restest::TRecordingNavigation;
+using restest::WaitUntilSettled;
 
 // The links of a browser's document with the text they are drawn on.
 QList<std::pair<QString, QString>> Anchors(const QTextBrowser& browser)
@@ -72,6 +79,7 @@ void OpenTab(TFrmResult& frame, QWidget* tab)
     QTabBar* bar = frame.PageControl1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame.PageControl1->indexOf(tab)).center());
     EXPECT_EQ(frame.PageControl1->currentWidget(), tab) << tab->objectName().toStdString();
+    WaitUntilSettled(frame);
 }
 
 class ResultFrame : public restest::TResultsFixture
@@ -122,6 +130,7 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
     frame.resize(1100, 700);
     frame.show();
     frame.ShowCircuitResult(circuit);
+    WaitUntilSettled(frame);
 
     EXPECT_EQ(frame.lbSubTitle->text(), QStringLiteral("Ergebnisse für den Heizkreis \"") + circuit->Name + u'"');
     EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
@@ -155,7 +164,6 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
     // A click on a room link selects the room and opens its page.
     auto* living = project->Rooms.Item<calc::TModelVirRoom>(0);
     OpenTab(frame, frame.tabHeizlast);
-    QApplication::processEvents();
     ASSERT_TRUE(ClickText(*frame.htmlHeizLast, living->Name));
     EXPECT_EQ(navigation.Steps, (QStringList{QStringLiteral("select ") + living->Name,
                                              QStringLiteral("tab %1").arg(int(TResultTab::Room))}));
@@ -209,11 +217,9 @@ TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
                 continue;
             QWidget* tab = frame.PageControl1->widget(index);
             frame.PageControl1->setCurrentWidget(tab);
-            QApplication::processEvents();
+            WaitUntilSettled(frame);
             for (QTextBrowser* browser : tab->findChildren<QTextBrowser*>()) {
-                if (!qEnvironmentVariable("VR_RESULT_SHOTS").isEmpty())
-                    frame.grab().save(qEnvironmentVariable("VR_RESULT_SHOTS") + u'/' + browser->objectName() +
-                                      QString::number(size.width()) + QStringLiteral(".png"));
+                testsupport::SavePicture(frame, browser->objectName() + QString::number(size.width()));
                 for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
                     tables += QTextCursor(block).currentTable() ? 1 : 0;
                 // The example house's raw typology key ("TypologieDeutschland / ID=EFH_E | ...") is
@@ -242,6 +248,7 @@ TEST_F(ResultFrame, BuildingResultOfAnOrdinaryBuildingHoldsTheMessagesOnly)
     frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
     frame.Initialize();
     frame.ShowBuildingResult(building);
+    WaitUntilSettled(frame);
     EXPECT_EQ(frame.lbSubTitle->text(), QStringLiteral("Ergebnisse für das Gebäude \"") + building->Name + u'"');
     OpenTab(frame, frame.tabEinstellVentile);
     OpenTab(frame, frame.TabRaum);
@@ -265,6 +272,7 @@ TEST_F(ResultFrame, SimpleEntryOpensTheValvePage)
     TFrmResult frame;
     frame.Initialize();
     frame.ShowCircuitResult(circuit);
+    WaitUntilSettled(frame);
     EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabEinstellVentile);
     EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raumheizlasten")));
 }
@@ -278,6 +286,7 @@ TEST_F(ResultFrame, TypedNamesStayText)
     TFrmResult frame;
     frame.Initialize();
     frame.ShowCircuitResult(circuit);
+    WaitUntilSettled(frame);
     EXPECT_EQ(frame.lbSubTitle->textFormat(), Qt::PlainText);
     EXPECT_TRUE(frame.lbSubTitle->text().endsWith(u'"' + circuit->Name + u'"'));
     // The room's name is the text of its own link and nothing else is a link.
@@ -310,6 +319,7 @@ TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
     frame.resize(1100, 650);
 
     frame.ShowCircuitResult(first);
+    WaitUntilSettled(frame);
     EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Nord")));
     EXPECT_TRUE(frame.htmlVentile->toPlainText().isEmpty()) << "a hidden tab waits until it is opened";
@@ -317,6 +327,7 @@ TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
 
     // The next circuit before the valve tab was ever opened: the tab shows that circuit only.
     frame.ShowCircuitResult(second);
+    WaitUntilSettled(frame);
     OpenTab(frame, frame.tabEinstellVentile);
     const QString valves = frame.htmlVentile->toPlainText();
     EXPECT_TRUE(valves.contains(QStringLiteral("Heizkreis Süd")));
@@ -330,6 +341,7 @@ TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
     // The valve tab open, the first circuit again: the open tab at once, the heat-load tab emptied
     // of the second circuit's page until it is opened.
     frame.ShowCircuitResult(first);
+    WaitUntilSettled(frame);
     EXPECT_TRUE(frame.htmlVentile->toPlainText().contains(QStringLiteral("Heizkreis Nord")));
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().isEmpty());
     OpenTab(frame, frame.tabHeizlast);
@@ -392,11 +404,15 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start();
-    QElapsedTimer took;
-    took.start();
     frame.LoadHtml(frame.htmlHeizLast, &report);
+    // The page is read beside the window: the browser gets it from the window's own event loop,
+    // never inside the call.
+    EXPECT_FALSE(frame.IsSettled());
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().isEmpty());
+    EXPECT_EQ(ticks, 0);
+    WaitUntilSettled(frame);
     timer.stop();
-    EXPECT_GT(ticks, 0) << "no event in " << took.elapsed() << " ms";
+    EXPECT_GT(ticks, 0);
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum 399-19")));
     EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
 }
@@ -420,9 +436,9 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     sinceTick.start();
     probe.start();
     QTextBrowser* browser = frame.htmlHeizLast;
-    // Long enough for the whole page (about a second here); the document's size is not asked
-    // meanwhile, as that lays out all that is left at once.
-    QTest::qWait(4000);
+    // Until the page is read and laid out to its end; the document's size is not asked meanwhile,
+    // as that lays out all that is left at once.
+    WaitUntilSettled(frame);
     probe.stop();
 #ifndef VR_SANITIZE // the sanitizers slow the slices and the events between them unevenly
     EXPECT_LT(longest, bound) << "longest stretch without events, ms";
@@ -452,27 +468,32 @@ TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
              QTest::mouseMove(browser.viewport(), browser.viewport()->rect().center());
          }},
     };
+    qint64 bound = 0; // the same page at the same width for every jump
     for (const auto& [name, jump] : jumps) {
         SCOPED_TRACE(name);
         TFrmResult frame;
         frame.Initialize();
         frame.resize(1100, 650);
         frame.show();
-        const qint64 bound = StallBound(report, *frame.htmlHeizLast);
-        frame.LoadHtml(frame.htmlHeizLast, &report);
+        if (bound == 0)
+            bound = StallBound(report, *frame.htmlHeizLast);
         QTextBrowser* browser = frame.htmlHeizLast;
+        // The jump comes while the page is being laid out, 300 ms after the browser got it.
+        frame.SetHtmlLoadObserver([&](const QTextBrowser&) {
+            QTimer::singleShot(300, browser, [&] {
+                browser->setFocus();
+                jump(*browser);
+            });
+        });
+        frame.LoadHtml(frame.htmlHeizLast, &report);
         QElapsedTimer sinceTick;
         qint64 longest = 0;
         QTimer probe;
         probe.setInterval(10);
         QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
-        QTimer::singleShot(300, browser, [&] {
-            browser->setFocus();
-            jump(*browser);
-        });
         sinceTick.start();
         probe.start();
-        QTest::qWait(4000);
+        WaitUntilSettled(frame);
         probe.stop();
 #ifndef VR_SANITIZE
         EXPECT_LT(longest, bound) << "longest stretch without events, ms";
@@ -482,10 +503,12 @@ TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 }
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
-// done later, is dropped.
+// done before or after it, is never given to the browser.
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;
+    std::map<QString, int> loads;
+    frame.SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
     frame.Initialize();
     frame.resize(1100, 650);
     frame.show();
@@ -493,15 +516,12 @@ TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
     newer.BeginPage(TResultTables::StyleSheetPath());
     newer.AddContext(QStringLiteral("Die neuere Seite"));
     newer.EndPage();
-    bool given = false;
-    QTimer::singleShot(0, &frame, [&] {
-        frame.LoadHtml(frame.htmlHeizLast, &newer);
-        given = true;
-    });
     const THtmlReport large = LargePage();
     frame.LoadHtml(frame.htmlHeizLast, &large);
-    ASSERT_TRUE(given) << "the window handled no event during the load";
+    frame.LoadHtml(frame.htmlHeizLast, &newer);
+    WaitUntilSettled(frame);
     EXPECT_EQ(frame.htmlHeizLast->toPlainText().trimmed(), QStringLiteral("Die neuere Seite"));
+    EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
 }
 
 // The shown tab's page is read while the other pages are made and is that object's page; a newer
@@ -510,7 +530,7 @@ TEST_F(ResultFrame, TheShownPageReadBesideTheOthersGivesWayToANewerObject)
 {
     calc::TModelVirCircuit* large = AddCircuit();
     large->Name = QStringLiteral("Heizkreis Groß");
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 150; ++i) {
         calc::TModelVirRoom* room = AddRoom(large);
         room->Name = QStringLiteral("Raum Groß %1").arg(i);
         AddRadiator(room);
@@ -528,21 +548,71 @@ TEST_F(ResultFrame, TheShownPageReadBesideTheOthersGivesWayToANewerObject)
     frame.show();
 
     frame.ShowCircuitResult(small);
+    WaitUntilSettled(frame);
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Klein")));
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
 
-    // The large circuit's heat-load page takes its browser a while to read: meanwhile the small
-    // circuit is shown again.
-    bool newer = false;
-    QTimer::singleShot(0, &frame, [&] {
-        frame.ShowCircuitResult(small);
-        newer = true;
-    });
+    // The large circuit's heat-load page is being read when the small circuit is shown again.
     frame.ShowCircuitResult(large);
-    ASSERT_TRUE(newer) << "the window handled no event while the page was read";
+    // One turn of the event loop makes the shown tab's page first and starts reading it.
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.IsSettled());
+    frame.ShowCircuitResult(small);
+    WaitUntilSettled(frame);
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Bad Klein")));
     EXPECT_FALSE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Groß")));
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}}));
+}
+
+// An original never calculated is calculated for the variant's comparison one circuit per turn of
+// the event loop, so that the window goes on between them; it is then marked as calculated.
+TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOneCircuitPerTurn)
+{
+    AddPlant(Building, 1, 90.0);
+    calc::TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->GebIdSan = Building->Number;
+    ASSERT_TRUE(variant->Save(false));
+    AddPlant(variant, 1, 90.0);
+    std::vector<calc::TModelVirCircuit*> originals;
+    for (calc::TModelVirBuilding* building : {Building, variant})
+        for (int c = 0; c < 4; ++c) {
+            calc::TModelVirCircuit* circuit = AddCircuit(building);
+            circuit->MaxLaenge = 30;
+            ASSERT_TRUE(circuit->Save(false));
+            calc::TModelVirRoom* room = AddRoom(circuit, 40.0 * 1000.0 / calc::ReferenceLmtd());
+            room->GrundFlaeche = 20.0;
+            room->NormInnenTemperatur = 20;
+            ASSERT_TRUE(room->Save(false));
+            calc::TModelVirRadiator* radiator = AddRadiator(room, calc::rtOther, 0, 0, "");
+            radiator->NormLeistung75_65_20 = 1000.0;
+            radiator->Exponent = 1.0;
+            radiator->Korrekturfaktor = 1.0;
+            radiator->Anschlussgroesse = QStringLiteral("1/2");
+            radiator->VentilHersteller = QStringLiteral("Heimeier");
+            ASSERT_TRUE(radiator->Save(false));
+            if (building == Building)
+                originals.push_back(circuit);
+        }
+    Building->SetRecalcNeeded(1);
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.PageControl1->setTabVisible(frame.PageControl1->indexOf(frame.tabSanierung), true);
+    frame.PageControl1->setCurrentWidget(frame.tabSanierung);
+    // The frame asks whether to hold before each step it takes from the event loop: what it finds
+    // calculated then is what the window sees between two steps.
+    std::set<long> seen;
+    frame.SetHoldWhile([&] {
+        seen.insert(long(std::count_if(originals.begin(), originals.end(),
+                                       [](const calc::TModelVirCircuit* c) { return c->Volumenstrom > 0.0; })));
+        return false;
+    });
+    frame.ShowBuildingResult(variant);
+    WaitUntilSettled(frame);
+    EXPECT_EQ(seen, (std::set<long>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Building->RecalcNeeded(), 0);
+    EXPECT_TRUE(frame.htmlSanierung->toPlainText().contains(QStringLiteral("Sanierung")));
 }
 
 // A variant's heat-load page of many circuits (read in parts on a machine of several processors)
@@ -566,13 +636,14 @@ TEST_F(ResultFrame, AVariantPageOfManyCircuitsHoldsEveryRoomOnceInOrder)
     frame.resize(1100, 650);
     frame.show();
     frame.ShowBuildingResult(rooms.front()->Circuit->Building);
+    WaitUntilSettled(frame);
     ASSERT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
-    if (!qEnvironmentVariable("VR_RESULT_SHOTS").isEmpty()) // the page at the start of every circuit
+    if (!testsupport::PictureFolder().isEmpty()) // the page at the start of every circuit
         for (int c = 0; c < 12; ++c)
             if (frame.htmlHeizLast->find(QStringLiteral("Heizkreis: HK %1").arg(c))) {
                 frame.htmlHeizLast->ensureCursorVisible();
-                QTest::qWait(100);
-                frame.grab().save(qEnvironmentVariable("VR_RESULT_SHOTS") + QStringLiteral("/variant-%1.png").arg(c));
+                QApplication::processEvents();
+                testsupport::SavePicture(frame, QStringLiteral("variant-%1").arg(c));
             }
 
     const QString text = frame.htmlHeizLast->toPlainText();
@@ -595,8 +666,6 @@ TEST_F(ResultFrame, AVariantPageOfManyCircuitsHoldsEveryRoomOnceInOrder)
         EXPECT_EQ(count, 1) << name.toStdString();
 }
 
-// The valve page of a circuit built by hand, rendered offscreen, against its control image: at most
-// 2 % of the pixels may differ noticeably (font hinting differs slightly between machines).
 // A message table too long for one table is written in parts (HtmlReport tests); on the page the
 // parts look as one table: drawn beside the same rows joined into one table, every pixel is the same.
 TEST_F(ResultFrame, AMessageTableInPartsLooksAsOneTable)
@@ -642,6 +711,10 @@ TEST_F(ResultFrame, AMessageTableInPartsLooksAsOneTable)
     EXPECT_GT(borders, rows * 800) << "the style sheet was not applied";
 }
 
+// The valve page of a circuit built by hand, rendered offscreen, against its control image. Its
+// tolerance allows a few pixels of another machine's font smoothing, not one changed letter.
+constexpr testsupport::TImageTolerance ValvePageTolerance{48, 12};
+
 TEST_F(ResultFrame, ValvePageLooksAsItsControlImage)
 {
     calc::TModelVirCircuit* circuit = AddCircuit();
@@ -678,24 +751,24 @@ TEST_F(ResultFrame, ValvePageLooksAsItsControlImage)
     frame.resize(1100, 650);
     frame.ShowCircuitResult(circuit);
     frame.PageControl1->setCurrentWidget(frame.tabEinstellVentile);
-    QApplication::processEvents();
+    WaitUntilSettled(frame);
     const QImage image = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     const QString control = QStringLiteral(VR_TEST_DATA_DIR "/valvepage.png");
     if (qEnvironmentVariableIsSet("VR_UPDATE_CONTROL_IMAGES"))
         image.save(control);
-    QImage expected(control);
-    ASSERT_FALSE(expected.isNull()) << control.toStdString();
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(image.size(), expected.size());
-    qint64 differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96)
-                ++differing;
-        }
-    EXPECT_LE(differing, qint64(image.width()) * image.height() / 50) << differing;
+    const QString differs = testsupport::CompareWithControlImage(image, control, QStringLiteral("valvepage"), ValvePageTolerance);
+    EXPECT_TRUE(differs.isEmpty()) << differs.toStdString();
+
+    // The tolerance does not let a changed line of text pass: the same page with one letter of a
+    // valve type changed is told apart.
+    circuit->Rooms().Item<calc::TModelVirRoom>(1)->Radiators().Item<calc::TModelVirRadiator>(0)->ValveTypeUsed =
+        QStringLiteral("V-exakt IV");
+    frame.ShowCircuitResult(circuit);
+    WaitUntilSettled(frame);
+    const QImage changed = frame.grab().toImage();
+    const qint64 changedPixels = testsupport::DifferingPixels(changed, image, ValvePageTolerance.MaxChannelDifference);
+    EXPECT_GT(changedPixels, ValvePageTolerance.MaxDifferingPixels);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "../../mainwindow/tests/MainTestSupport.h"
 
+#include "SettledPages.h"
 #include "vResult.h"
 
 #include "Main.h"
@@ -34,6 +35,7 @@ void OpenTab(TFrmResult& frame, QWidget* tab)
     QTabBar* bar = frame.PageControl1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame.PageControl1->indexOf(tab)).center());
     EXPECT_EQ(frame.PageControl1->currentWidget(), tab) << tab->objectName().toStdString();
+    restest::WaitUntilSettled(frame);
 }
 
 class ResultWindow : public maintest::TMainFixture
@@ -62,6 +64,7 @@ TEST_F(ResultWindow, LinksSelectTheirObjectAndOpenItsPage)
     auto* page = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results));
     ASSERT_NE(page, nullptr);
     form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{circuit, nullptr});
+    restest::WaitUntilSettled(*page->Frame());
     auto* valves = form->findChild<QTextBrowser*>(QStringLiteral("htmlVentile"));
     ASSERT_NE(valves, nullptr);
     OpenTab(*page->Frame(), page->Frame()->tabEinstellVentile);
@@ -173,6 +176,7 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
         if (!page)
             return shown;
         TFrmResult* frame = page->Frame();
+        restest::WaitUntilSettled(*frame);
         OpenTab(*frame, frame->tabEinstellVentile);
         shown.Valves = frame->htmlVentile->toPlainText();
         shown.ComparisonTab = frame->PageControl1->isTabVisible(frame->PageControl1->indexOf(frame->tabSanierung));
@@ -237,6 +241,7 @@ TEST_F(ResultWindow, CalculatingAVariantBuildsEachPageOnce)
     form->acCalcAllExecute();
 
     TFrmResult& frame = *page->Frame();
+    restest::WaitUntilSettled(frame);
     EXPECT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 1}}));
     for (QWidget* tab : {frame.TabRaum, frame.tabEinstellVentile, frame.tabSanierung, frame.tabHeizlast, frame.TabRaum})

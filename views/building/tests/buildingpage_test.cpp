@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
 #include "DrawnTabs.h"
@@ -171,10 +172,8 @@ TEST_F(BuildingPageTest, TabsRegionBoxAndPicturesAreDrawnByThePage)
     EXPECT_GT(inked(5, 70), 65 * 41 / 3) << "the shield covers much of its place";
     EXPECT_EQ(inked(70, 75), 0);
     EXPECT_GT(inked(75, 300), 0) << "the region's name";
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES")) {
-        item.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_region_item.png"));
-        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_tabs.png"));
-    }
+    testsupport::SavePicture(item, QStringLiteral("building_region_item"));
+    testsupport::SavePicture(*page, QStringLiteral("building_tabs"));
 }
 
 TEST_F(BuildingPageTest, AddressIsWrittenAtOnceAndAPostcodeFillsTheCity)
@@ -192,8 +191,7 @@ TEST_F(BuildingPageTest, AddressIsWrittenAtOnceAndAPostcodeFillsTheCity)
     EXPECT_EQ(Find<QLineEdit>(BuildingPage(), "EditBuildingZip")->maxLength(), 10);
     BuildingPage()->resize(900, 560);
     const QImage image = BuildingPage()->grab().toImage();
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building.png"));
+    testsupport::SavePicture(image, QStringLiteral("building"));
     EXPECT_FALSE(image.isNull());
 }
 
@@ -231,8 +229,7 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     EXPECT_TRUE(circuit->HasPump);
     EXPECT_FALSE(circuit->HasDDR);
     page->resize(900, 560);
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_plant.png"));
+    testsupport::SavePicture(*page, QStringLiteral("building_plant"));
 
     page->ShowSubPage(page->TabWEZ);
     EXPECT_FALSE(Find<QWidget>(page, "GrBoxWarm")->isEnabled());
@@ -244,8 +241,7 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     TypeInto(Find<controls::TJustEdit>(page, "JEdRueck"), QStringLiteral("55,5"));
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select MaxTemper from Anlage")).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 55.5);
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_heat.png"));
+    testsupport::SavePicture(*page, QStringLiteral("building_heat"));
 }
 
 TEST_F(BuildingPageTest, AYearChangeSettlesTheTypologyWithItsElements)
@@ -266,8 +262,7 @@ TEST_F(BuildingPageTest, AYearChangeSettlesTheTypologyWithItsElements)
     for (const QLabel* label : BuildingPage()->tabTypol->findChildren<QLabel*>())
         EXPECT_FALSE(label->isVisibleTo(BuildingPage()) && label->text().contains(QStringLiteral("ID=")))
             << label->objectName().toStdString();
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        BuildingPage()->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_typology.png"));
+    testsupport::SavePicture(*BuildingPage(), QStringLiteral("building_typology"));
 }
 
 TEST_F(BuildingPageTest, AnElementStandardIsChangedAndRestored)
@@ -287,8 +282,7 @@ TEST_F(BuildingPageTest, AnElementStandardIsChangedAndRestored)
     EXPECT_TRUE(Find<QCheckBox>(page, "cbDA1")->text().endsWith(QStringLiteral("(DA1 e U=1,50)")));
     EXPECT_TRUE(restore->isHidden());
     page->resize(900, 560);
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_catalogue.png"));
+    testsupport::SavePicture(*page, QStringLiteral("building_catalogue"));
 
     TypeInto(roof, QStringLiteral("1,2"));
     EXPECT_TRUE(Find<QCheckBox>(page, "cbDA1")->isChecked()) << "typing marks the row";
@@ -373,8 +367,7 @@ TEST_F(BuildingPageTest, AVariantShowsTheHeatPumpOfItsGuidFromTheCatalogue)
     EXPECT_EQ(cell(QStringLiteral("max. Vorlauftemperatur [°C]")), QStringLiteral("60"));
     EXPECT_EQ(cell(QStringLiteral("Umwälzpumpe integriert")), QStringLiteral("nein"));
     page->resize(900, 560);
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        page->grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/building_heatpump.png"));
+    testsupport::SavePicture(*page, QStringLiteral("building_heatpump"));
 
     // A variant whose heat pump the catalogue does not know, and one without any, show none; not
     // the heat pump of the building shown before.

@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
 #include "vContact.h"
@@ -161,8 +162,7 @@ TEST_F(AddressBookTest, OwnerJoinsTheAddressBookAndIsSelectedThere)
     EXPECT_EQ(book->CurrentContact()->LastName, QStringLiteral("Bauherr"));
     book->resize(800, 480);
     const QImage image = book->grab().toImage();
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/contacts.png"));
+    testsupport::SavePicture(image, QStringLiteral("contacts"));
     EXPECT_FALSE(image.isNull());
 }
 

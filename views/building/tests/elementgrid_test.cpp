@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
 #include "Compass.h"
@@ -411,8 +412,7 @@ TEST_F(ElementGridTest, TitlesAndAnEmptyListDrawWithoutRows)
     ElementPage()->resize(1100, 520);
     const QImage image = ElementPage()->grab().toImage();
     EXPECT_FALSE(image.isNull());
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/elements.png"));
+    testsupport::SavePicture(image, QStringLiteral("elements"));
 }
 
 } // namespace

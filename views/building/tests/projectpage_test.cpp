@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
 #include <QClipboard>
@@ -201,8 +202,7 @@ TEST_F(ProjectPageTest, SimpleEntryProjectShowsNoClimateGroup)
     ProjectPage()->resize(900, 600);
     const QImage image = ProjectPage()->grab().toImage();
     EXPECT_FALSE(image.isNull());
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/project.png"));
+    testsupport::SavePicture(image, QStringLiteral("project"));
 }
 
 // --- the climate location picker on its own ----------------------------------------------------------
@@ -263,8 +263,7 @@ TEST_F(ClimatePickerTest, ThePageAndTheHiddenSolarFactorCarryTheirHints)
     for (const char* name : {"edKLIMAZONEHEIZ", "edKLIMAZONEKUEHL"})
         EXPECT_FALSE(picker.findChild<QLineEdit*>(QLatin1String(name))->isVisible()) << name;
     EXPECT_TRUE(picker.edOrt->isVisible());
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        picker.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/climate.png"));
+    testsupport::SavePicture(picker, QStringLiteral("climate"));
     picker.reject();
 }
 

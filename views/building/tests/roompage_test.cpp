@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
 #include "NumEdit.h"
@@ -293,8 +294,7 @@ TEST_F(RoomPageTest, PageLooksTidy)
     page->resize(900, 560);
     const QImage image = page->grab().toImage();
     EXPECT_FALSE(image.isNull());
-    if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-        image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/room.png"));
+    testsupport::SavePicture(image, QStringLiteral("room"));
     EXPECT_GE(page->minimumSizeHint().height(), 0);
 }
 

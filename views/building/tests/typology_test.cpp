@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
 #include "DrawnTabs.h"
@@ -171,8 +172,7 @@ TEST_F(TypologyTest, TheDialogTakesTheVariantsOfTheDescriptionAndTheUsersChoice)
         QTest::mouseClick(wall, Qt::LeftButton, {}, QPoint(6, wall->height() / 2));
         dialog.resize(800, 640);
         const QImage image = dialog.grab().toImage();
-        if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-            image.save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/typology.png"));
+        testsupport::SavePicture(image, QStringLiteral("typology"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
         return QDialog::Accepted;
     });
@@ -246,8 +246,7 @@ TEST_F(TypologyTest, TheHiddenRegionListOpensTheTablesOfItsRegion)
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblBundesland"))->text(), QStringLiteral("Region : Hamburg   "));
         EXPECT_FALSE(dialog.Rows().empty());
         dialog.resize(800, 640);
-        if (qEnvironmentVariableIsSet("VR_SAVE_PAGES"))
-            dialog.grab().save(qEnvironmentVariable("VR_SAVE_PAGES") + QStringLiteral("/typology_tabs.png"));
+        testsupport::SavePicture(dialog, QStringLiteral("typology_tabs"));
         return static_cast<int>(QDialog::Accepted);
     });
     views::SelectBuildingTypology(true, Building, 0);

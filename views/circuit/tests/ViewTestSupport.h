@@ -3,6 +3,7 @@
 // The circuit and radiator page tests: a project with one building (calculation-model fixture of
 // the hydraulics tests), the pages shown offscreen, and a picture of a page for a look.
 
+#include "Pictures.h"
 #include "../../../hydraulics/tests/HydraulicsTestSupport.h"
 
 #include "ApplData.h"
@@ -42,15 +43,8 @@ protected:
                           .arg(QLatin1String(column), r->GetGuid().ToString()));
     }
 
-    // Writes the widget's picture when VR_VIEW_PICTURES names a folder (for looking at the forms).
-    static void Picture(QWidget* w, const QString& name)
-    {
-        const QByteArray folder = qgetenv("VR_VIEW_PICTURES");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        w->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    // Writes the widget's picture when pictures are wanted (VR_PICTURES names a folder).
+    static void Picture(QWidget* w, const QString& name) { testsupport::SavePicture(*w, name); }
 
     template <class T> static T* Find(QWidget* root, const char* name)
     {
