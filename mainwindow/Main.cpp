@@ -685,42 +685,6 @@ bool TVireltoMainForm::IsWorkAreaShown() const
     return !FWorkArea->isHidden();
 }
 
-void TVireltoMainForm::SetProgress(double position)
-{
-    // Steps added afterwards go on from here.
-    FProgressPosition = std::clamp(position, 0.0, 100.0);
-    FProgressBar->setValue(static_cast<int>(FProgressPosition));
-    LetProgressThrough();
-}
-
-void TVireltoMainForm::AddProgress(double step)
-{
-    // The bar keeps whole percent; the fraction is kept so that many small steps still add up.
-    FProgressPosition = std::clamp(FProgressPosition + step, 0.0, 100.0);
-    FProgressBar->setValue(static_cast<int>(FProgressPosition));
-    LetProgressThrough();
-}
-
-void TVireltoMainForm::LetProgressThrough()
-{
-    // Pending events (the repaint of the bar among them) run at most every 100 ms: a step per room
-    // or radiator would otherwise cost a full repaint each.
-    if (FProgressEvents.isValid() && FProgressEvents.elapsed() < ProgressEventInterval)
-        return;
-    FProgressEvents.start();
-    LetPendingMessagesThrough();
-}
-
-void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
-{
-    FProgressBar->setVisible(show);
-    FProgressBar->setValue(0);
-    FProgressPosition = 0.0;
-    FStatusText->setText(show ? QString(statusText).remove(QStringLiteral("\n\r")) : QString());
-    LetPendingMessagesThrough();
-    FProgressEvents.start();
-}
-
 QString TVireltoMainForm::StatusText() const
 {
     return FStatusText->text();
@@ -856,11 +820,6 @@ void TVireltoMainForm::ShowInPage(TPageSlot slot, const TNodeObject& object, TMo
         page->ShowObject(object, parent);
 }
 
-void TVireltoMainForm::ShowRadiatorGroup(TTreeItemRadiator* group, TModelVirRoom* room)
-{
-    ShowInPage(TPageSlot::Radiators, TNodeObject{nullptr, group}, room);
-}
-
 void TVireltoMainForm::InitView(const TNodeObject& object)
 {
     TTabSheet* active = FPageControl->ActivePage();
@@ -965,13 +924,6 @@ void TVireltoMainForm::MainPageControlChange(QObject* sender)
     // The result page runs the result-tab rule when one is registered; the window's own rule stands in without it.
     if (FPageControl->ActivePage() == tabResults && !Page(TPageSlot::Results))
         ResultTabActivated();
-}
-
-void TVireltoMainForm::TreeSelectionChanged(QTreeWidgetItem* node)
-{
-    EnsurePages();
-    if (FFlow)
-        FFlow->SelectTreeItem(node);
 }
 
 // --- shutdown ---------------------------------------------------------------------------------------------------
