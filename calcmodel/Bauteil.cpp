@@ -501,7 +501,8 @@ bool TBauteil::Add(bool atEnd, unsigned char kind)
         LfdNr = SafeVarToInt(ds->Value(QStringLiteral("LfdNr")));
     } catch (const std::exception& e) {
         ds->Cancel();
-        ShowElementError(QStringLiteral(" TBauteil.Add ") + Txt(txtAddFailed) + QStringLiteral("\r\n"), e);
+        ShowElementError(QStringLiteral(" TBauteil.Add ") + environment::GetText(txtAddFailed) + QStringLiteral("\r\n"),
+                         e);
         Refresh();
         return false;
     }
@@ -525,7 +526,7 @@ bool TBauteil::Delete()
     TdmTabellen* module = dmTabellen();
     if (!ds || !module || !ds->Active() || ds->IsEmpty() || ds->Eof())
         return false;
-    module->ShowStatusText(Txt(txtDeleting));
+    module->ShowStatusText(environment::GetText(txtDeleting));
     bool result = false;
     try {
         if (!IstAbzugsflaeche) {
@@ -546,7 +547,8 @@ bool TBauteil::Delete()
             AbzugsflaecheAktualisieren(Db(), FRoom, GebaeudeNr, GeschossNr, RaumNr, parent);
         module->RefreshLevel(4);
     } catch (const std::exception& e) {
-        ShowElementError(QStringLiteral(" TBauteil.Delete ") + Txt(txtDeleteFailed) + QStringLiteral("\r\n"), e);
+        ShowElementError(
+            QStringLiteral(" TBauteil.Delete ") + environment::GetText(txtDeleteFailed) + QStringLiteral("\r\n"), e);
         result = false;
     }
     module->ClearStatusText();

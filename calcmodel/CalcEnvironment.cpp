@@ -57,7 +57,7 @@ int TProgressScope::Position() const
 
 void ReportWriteFailure()
 {
-    environment::ShowErrorBox(Txt(txtWriteFailed));
+    environment::ShowErrorBox(environment::GetText(txtWriteFailed));
 }
 
 void CalcLog(int level, int kind, const QString& message)

@@ -93,9 +93,6 @@ private:
     int FPosition = 0;
 };
 
-// The user text of a number in the current language.
-inline QString Txt(int nr) { return environment::GetText(nr); }
-
 // Text numbers of the model's own messages.
 inline constexpr int txtWriteFailed = 9161;     // an edit could not be written to the project file
 inline constexpr int txtCreateFailed = 9162;    // a project file could not be created

@@ -52,7 +52,7 @@ QString JoinTexts(std::initializer_list<int> numbers)
 {
     QStringList parts;
     for (int n : numbers)
-        parts << Txt(n);
+        parts << environment::GetText(n);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -95,12 +95,12 @@ QString GetBauteilKindXmlName(int kind)
 
 QString GetBauteilKindName(int kind)
 {
-    return KindRow(kind) ? Txt(1345 + kind - 1) : QString();
+    return KindRow(kind) ? environment::GetText(1345 + kind - 1) : QString();
 }
 
 QString GetBauteilKindShortText(int kind)
 {
-    return KindRow(kind) ? Txt(243 + kind) : QStringLiteral("??");
+    return KindRow(kind) ? environment::GetText(243 + kind) : QStringLiteral("??");
 }
 
 TKindSet AdmittedDeductionKinds(int kind)
@@ -142,13 +142,14 @@ unsigned char AdjacencyKindFromLetter(const QString& text)
 
 QString GetAdjacencyKindName(int adjacency)
 {
-    return adjacency >= 1 && adjacency <= 4 ? Txt(1356 + adjacency) : QString();
+    return adjacency >= 1 && adjacency <= 4 ? environment::GetText(1356 + adjacency) : QString();
 }
 
 QString GetAdjacencyKindText(int adjacency)
 {
     static constexpr std::array<int, 4> numbers{2191, 254, 2192, 2193};
-    return adjacency >= 1 && adjacency <= 4 ? Txt(numbers[static_cast<size_t>(adjacency - 1)]) : QString();
+    return adjacency >= 1 && adjacency <= 4 ? environment::GetText(numbers[static_cast<size_t>(adjacency - 1)])
+                                            : QString();
 }
 
 int OrientationTextNumber(int degrees)
@@ -165,38 +166,43 @@ int OrientationTextNumber(int degrees)
 
 QString GetOrientationText(int degrees)
 {
-    return Txt(OrientationTextNumber(degrees));
+    return environment::GetText(OrientationTextNumber(degrees));
 }
 
 QString GetCollectorTypeText(int code)
 {
-    return code == 1 ? Txt(3314) : code == 2 ? Txt(3315) : QString();
+    return code == 1 ? environment::GetText(3314) : code == 2 ? environment::GetText(3315) : QString();
 }
 
 QString GetElectricStorageTypeText(int code)
 {
-    return code == 1 ? Txt(3316) : code == 2 ? Txt(3317) : QString();
+    return code == 1 ? environment::GetText(3316) : code == 2 ? environment::GetText(3317) : QString();
 }
 
 QString GetHotWaterHeatPumpTypeText(int code)
 {
-    return code == 1 ? Txt(3318) : code == 2 ? Txt(3319) : QString();
+    return code == 1 ? environment::GetText(3318) : code == 2 ? environment::GetText(3319) : QString();
 }
 
 QString GetBoilerDinTypeText(int code)
 {
-    return code >= 0 && code <= 6 ? Txt(3300 + code) : QString();
+    return code >= 0 && code <= 6 ? environment::GetText(3300 + code) : QString();
 }
 
 QString GetFuelText(int code)
 {
     switch (code) {
-    case 1: return Txt(3293);
-    case 2: return Txt(3294);
+    case 1:
+        return environment::GetText(3293);
+    case 2:
+        return environment::GetText(3294);
     case 3: return JoinTexts({3294, 3295, 3293});
-    case 4: return Txt(3296);
-    case 5: return Txt(3297);
-    case 6: return Txt(3298);
+    case 4:
+        return environment::GetText(3296);
+    case 5:
+        return environment::GetText(3297);
+    case 6:
+        return environment::GetText(3298);
     case 7: return JoinTexts({3296, 3295, 3299});
     default: return QString();
     }

@@ -67,7 +67,7 @@ TModelVirCircuit* CreateStandardDwelling(TModelVirBuilding* building)
     for (const TTemplateRoom& row : TemplateRooms()) {
         auto* room = project->NewOwned<TModelVirRoom>();
         room->AddToCircuit(circuit);
-        room->Name = Txt(row.NameText);
+        room->Name = environment::GetText(row.NameText);
         room->GrundFlaeche = row.Area;
         room->RaumHoehe = roomHeight;
         room->IstUeberallGleichHoch = true;

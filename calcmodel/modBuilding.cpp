@@ -273,7 +273,7 @@ void TModelVirBuilding::ResetAsNew()
 {
     NewIdentity();
     FRecalcNeeded = 0;
-    MakeUniqueName(Project->Buildings, Txt(txtBuildingBaseName));
+    MakeUniqueName(Project->Buildings, environment::GetText(txtBuildingBaseName));
     NextBuildingNumber();
     FAddress->NewIdentity();
     CopyAddressFrom(&Project->Owner());
@@ -287,29 +287,34 @@ unsigned char TModelVirBuilding::Check()
         if (plant->MaxTemper >= 45.0 && plant->MaxTemper <= 130.0) {
             if (plant->MinTemperGef && plant->MinTemper > plant->MaxTemper) {
                 const QString min = Whole(plant->MinTemper), max = Whole(plant->MaxTemper);
-                AddFinding(stError, Txt(txtMinAboveMax) + QStringLiteral(" (%1 > %2 °C).").arg(min, max),
-                           prefix + Txt(txtMinAboveMax) + QStringLiteral(" (%1 °C &gt; %2 °C).").arg(min, max),
+                AddFinding(stError,
+                           environment::GetText(txtMinAboveMax) + QStringLiteral(" (%1 > %2 °C).").arg(min, max),
+                           prefix + environment::GetText(txtMinAboveMax) +
+                               QStringLiteral(" (%1 °C &gt; %2 °C).").arg(min, max),
                            mkFehler, plantPage);
             } else if (plant->MinTemperGef && plant->MinTemper < 45.0) {
-                const QString text = Txt(txtMinBelow45) + QStringLiteral(" (45 °C).");
+                const QString text = environment::GetText(txtMinBelow45) + QStringLiteral(" (45 °C).");
                 AddFinding(stError, text, prefix + text, mkFehler, plantPage);
             } else if (plant->MaxTemper > 90.0 && plant->WarmErzTyp != wetFernwaerme) {
-                const QString text = Txt(txtAboveMaxForBoiler) + QStringLiteral(" 90 °C.");
+                const QString text = environment::GetText(txtAboveMaxForBoiler) + QStringLiteral(" 90 °C.");
                 AddFinding(stError, text, prefix + text, mkFehler, plantPage);
             } else if (plant->MaxTemper > 90.0 && plant->WarmErzTyp == wetFernwaerme) {
-                AddFinding(stWarning, environment::FormatText(Txt(txtDistrictHeatingAbove90), QStringLiteral("90"), {}, {}),
+                AddFinding(stWarning,
+                           environment::FormatText(environment::GetText(txtDistrictHeatingAbove90),
+                                                   QStringLiteral("90"), {}, {}),
                            QString(), mkWarnung, plantPage);
             }
         }
         if (plant->WarmErzTyp == wetFernwaerme && plant->RuckTemper > plant->MaxTemper)
-            AddFinding(stError, Txt(txtReturnAboveFlow), prefix + Txt(txtReturnAboveFlow), mkWarnung, plantPage);
+            AddFinding(stError, environment::GetText(txtReturnAboveFlow),
+                       prefix + environment::GetText(txtReturnAboveFlow), mkWarnung, plantPage);
         plant->Check();
     }
     // A pending recalculation is a warning; it must not hide an error found above, or a building
     // whose plant is wrong would be calculated as soon as anything in it was edited.
     if (FRecalcNeeded && State != stError) {
         State = stWarning;
-        LastMessageText = Txt(txtRecalcNeeded);
+        LastMessageText = environment::GetText(txtRecalcNeeded);
     }
     return State;
 }

@@ -115,7 +115,7 @@ bool TModelVirSanierung::Insert()
         InsertRow(Project->Database(), "SanierungVorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, environment::lkError, QStringLiteral("Sanierung.Insert failed, sqlStr = ") + SqlFailureText(e));
-        environment::ShowErrorBox(Txt(txtError) + QStringLiteral(":") + QString::fromUtf8(e.what()));
+        environment::ShowErrorBox(environment::GetText(txtError) + QStringLiteral(":") + QString::fromUtf8(e.what()));
         ok = false;
     }
     LoadByGuid(GetGuid());

@@ -391,22 +391,23 @@ void TdmTabellen::tabBauteilCalcFields(TSqlDataSet& ds)
     QString message;
     if (kind == bkNone) {
         status = 3;
-        message = Txt(txtNoKind);
+        message = environment::GetText(txtNoKind);
     } else if (room && room->Raumart == 0) {
         status = 2;
-        message = Txt(txtNoRoomType);
+        message = environment::GetText(txtNoRoomType);
     } else if (adjacencyStored == 0) {
         status = 3;
-        message = Txt(txtNoAdjacency);
+        message = environment::GetText(txtNoAdjacency);
     } else if (SafeVarToFloat(value("NettoFlaeche")) == 0.0) {
         status = 3;
-        message = Txt(txtNoArea);
+        message = environment::GetText(txtNoArea);
     } else if (SafeVarToFloat(value("U_Wert")) == 0.0) {
         status = 3;
-        message = Txt(txtNoUValue);
+        message = environment::GetText(txtNoUValue);
     } else if (adjacencyStored == akBeheizt && SafeVarToFloat(value("AngrenzTemperatur")) < 15.0) {
         status = 2;
-        message = Txt(txtColdNeighbour) + QStringLiteral("\r\n") + Txt(txtColdNeighbourHint);
+        message = environment::GetText(txtColdNeighbour) + QStringLiteral("\r\n") +
+                  environment::GetText(txtColdNeighbourHint);
     }
     ds.SetCalcValue(QStringLiteral("CalcStatus"), status);
     ds.SetCalcValue(QStringLiteral("CalcErrorMsg"), message);
@@ -968,7 +969,7 @@ bool TdmTabellen::CopyBauteil()
         CopySourceLfdNr = FBauteil->LfdNr;
         return true;
     }
-    environment::ShowInfoBox(InfoCaption, Txt(txtNothingToCopy));
+    environment::ShowInfoBox(InfoCaption, environment::GetText(txtNothingToCopy));
     CalcLog(4, environment::lkError, QStringLiteral("Action Bauteil kopieren: Bauteilliste ist Leer"));
     return false;
 }

@@ -138,7 +138,7 @@ int GetTypologyProposals(const TBauteilKatList& list, QStringList& lines, const 
     const QString kind = kindCode == QLatin1String("DF") ? QStringLiteral("AF") : kindCode;
     const bool doorOrWindow = IsDoorOrWindowByUse(kind) || kind == QLatin1String("IT");
     if (building->GebKatName.isEmpty()) {
-        environment::ShowErrorBox(Txt(txtNoTypology));
+        environment::ShowErrorBox(environment::GetText(txtNoTypology));
         return 0;
     }
     const QString category = CatalogueCategory(*building);
@@ -373,7 +373,7 @@ void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString&
                               {{"Type", type}});
         while (q.next()) {
             const int languageId = SafeVarToInt(q.value(2));
-            names << (languageId < 1 ? q.value(0).toString() : Txt(languageId));
+            names << (languageId < 1 ? q.value(0).toString() : environment::GetText(languageId));
             uValues << environment::FloatToStrEnUS(SafeVarToFloat(q.value(1)));
         }
     } catch (const std::exception& e) {

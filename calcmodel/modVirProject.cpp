@@ -180,14 +180,15 @@ void TModelVirProject::OpenDatabase()
     try {
         // Nothing is written to a file before it has passed these checks: a refused file stays as it was.
         if (!environment::HasTable(Database(), QStringLiteral("Projekt"))) {
-            RefuseFile(QStringLiteral("Projektdatenbank hat keine Tabelle Projekt"), Txt(txtNotAProject));
+            RefuseFile(QStringLiteral("Projektdatenbank hat keine Tabelle Projekt"),
+                       environment::GetText(txtNotAProject));
             return;
         }
         const QStringList foreign = ForeignSchemaObjects(Database(), templateFile);
         if (!foreign.isEmpty()) {
             RefuseFile(QStringLiteral("Projektdatenbank enthält fremde Trigger oder Sichten: ") +
                            foreign.join(QStringLiteral(", ")),
-                       Txt(txtNotAProject));
+                       environment::GetText(txtNotAProject));
             return;
         }
         // A file of another kind is never opened as a project; one without version tables is.
@@ -196,12 +197,12 @@ void TModelVirProject::OpenDatabase()
             !environment::CheckKVR(Database(), environment::DBTypProjekt, version) &&
             ScalarSql(Database(), QStringLiteral("select count(*) from KVRSystem")).toInt() > 0) {
             RefuseFile(QStringLiteral("Projektdatenbank hat nicht den Typ ") + environment::DBTypProjekt,
-                       Txt(txtNotAProject));
+                       environment::GetText(txtNotAProject));
             return;
         }
     } catch (const std::exception& e) {
         RefuseFile(QStringLiteral("Projektdatenbank kann nicht gelesen werden: ") + QString::fromUtf8(e.what()),
-                   Txt(txtNotAProject));
+                   environment::GetText(txtNotAProject));
         return;
     }
     try {
@@ -213,7 +214,8 @@ void TModelVirProject::OpenDatabase()
                 environment::EqualizeDatabase(templateFile, FFileName);
             } catch (const std::exception& e) {
                 CalcLog(1, lkError, QStringLiteral("Problem mit Filechecker:") + QString::fromUtf8(e.what()));
-                environment::ShowErrorBox(Txt(txtUpgradeFailed1) + Txt(txtUpgradeFailed2));
+                environment::ShowErrorBox(environment::GetText(txtUpgradeFailed1) +
+                                          environment::GetText(txtUpgradeFailed2));
                 return;
             }
             FConnection = environment::OpenJetDatabase(FFileName, false);
@@ -225,12 +227,12 @@ void TModelVirProject::OpenDatabase()
             RefuseFile(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!"),
                        QStringLiteral("Das Projekt konnte nicht geöffnet werden, da die Projektdatenbank neuer ist "
                                       "als die Musterdatenbank. ") +
-                           Txt(txtNewerFile));
+                           environment::GetText(txtNewerFile));
             return;
         }
     } catch (const std::exception& e) {
         RefuseFile(QStringLiteral("Problem mit Filechecker:") + QString::fromUtf8(e.what()),
-                   Txt(txtUpgradeFailed1) + Txt(txtUpgradeFailed2));
+                   environment::GetText(txtUpgradeFailed1) + environment::GetText(txtUpgradeFailed2));
         return;
     }
     try {
@@ -241,7 +243,7 @@ void TModelVirProject::OpenDatabase()
         }
     } catch (const std::exception& e) {
         RefuseFile(QStringLiteral("Projektdatenbank kann nicht geladen werden: ") + QString::fromUtf8(e.what()),
-                   Txt(txtNotAProject));
+                   environment::GetText(txtNotAProject));
     }
 }
 
@@ -482,14 +484,14 @@ void ReportSkippedRows(TModelVirProject& project)
         lines += QStringLiteral("\n%1: %2").arg(table).arg(skipped);
     }
     if (!lines.isEmpty())
-        environment::ShowWarningText(environment::FormatText(Txt(txtRowsSkipped), lines, {}, {}));
+        environment::ShowWarningText(environment::FormatText(environment::GetText(txtRowsSkipped), lines, {}, {}));
 }
 
 } // namespace
 
 bool TModelVirProject::LoadObjectTree()
 {
-    TProgressScope progress(Txt(txtLoadingProject));
+    TProgressScope progress(environment::GetText(txtLoadingProject));
     if (!LoadProjectData())
         return false;
     progress.Set(5);
@@ -968,7 +970,7 @@ void TModelVirProject::SetAnnualMeanTemperature(double value)
 
 bool TModelVirProject::IsProjectVersionAtLeast(const QString& version) const
 {
-    const QString word = Txt(txtVersionWord);
+    const QString word = environment::GetText(txtVersionWord);
     const int at = word.isEmpty() ? -1 : ProgramVersion.lastIndexOf(word);
     const QString stored = at < 0 ? ProgramVersion : ProgramVersion.mid(at + word.size());
     return VersionParts(stored) >= VersionParts(version);
@@ -1097,8 +1099,8 @@ unsigned char TModelVirProject::Check()
     TModelVirCore::Check();
     if (FDesignOutdoorTemperature >= 0.0) {
         State = stError;
-        LastMessageText = Txt(txtNoOutdoorShort);
-        Messages().Add(TMeldung::Create(Txt(txtNoOutdoorMessage), mkFehler));
+        LastMessageText = environment::GetText(txtNoOutdoorShort);
+        Messages().Add(TMeldung::Create(environment::GetText(txtNoOutdoorMessage), mkFehler));
     }
     return State;
 }
@@ -1133,8 +1135,8 @@ bool CheckProjectPathLength(const QString& path)
     if (absolute.toUtf8().size() <= MaxProjectPathBytes)
         return true;
     CalcLog(1, lkError, QStringLiteral("Pfad zu lang: ") + absolute);
-    environment::ShowErrorBox(
-        environment::FormatText(Txt(txtPathTooLong), absolute, QString::number(MaxProjectPathBytes), {}));
+    environment::ShowErrorBox(environment::FormatText(environment::GetText(txtPathTooLong), absolute,
+                                                      QString::number(MaxProjectPathBytes), {}));
     return false;
 }
 
@@ -1156,7 +1158,7 @@ bool CreateProjectFile(const QString& path)
         return false;
     if (!CopyTemplateToProjectFile(path)) {
         CalcLog(1, lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden"));
-        environment::ShowErrorBox(environment::FormatText(Txt(txtCreateFailed), path, {}, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtCreateFailed), path, {}, {}));
         return false;
     }
     SetCurrentProject(std::make_unique<TModelVirProject>(path));
@@ -1164,7 +1166,7 @@ bool CreateProjectFile(const QString& path)
     project->OpenDatabase();
     if (!project->IsOpen()) {
         // A fresh copy of the template is never refused; it could not be opened at all.
-        environment::ShowErrorBox(environment::FormatText(Txt(txtCreateFailed), path, {}, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtCreateFailed), path, {}, {}));
         return false;
     }
     project->NewIdentity();

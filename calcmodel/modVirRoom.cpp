@@ -171,31 +171,34 @@ unsigned char TModelVirRoom::Check()
         AddFinding(state, shortText, prefix + text, kind, 0);
     };
     if (Raumart == 0)
-        fail(stError, Txt(5720), mkFehler, Txt(5721));
+        fail(stError, environment::GetText(5720), mkFehler, environment::GetText(5721));
     else if (NormInnenTemperatur < -20)
-        fail(stError, Txt(5722), mkFehler, Txt(5722));
+        fail(stError, environment::GetText(5722), mkFehler, environment::GetText(5722));
     else if (NormInnenTemperatur > 30)
-        fail(stError, Txt(5723), mkFehler, Txt(5723));
+        fail(stError, environment::GetText(5723), mkFehler, environment::GetText(5723));
     else if (RaumHoehe < 1.0 && IstUeberallGleichHoch)
-        fail(stError, Txt(5724), mkFehler, Txt(5724) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+        fail(stError, environment::GetText(5724), mkFehler,
+             environment::GetText(5724) + QLatin1Char(' ') + environment::GetText(txtCheckDataHint));
     else if (GrundFlaeche <= 0.0)
         fail(stError, QStringLiteral("Bitte geben Sie die Grundfläche an."), mkFehler,
-             Txt(5724) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+             environment::GetText(5724) + QLatin1Char(' ') + environment::GetText(txtCheckDataHint));
     else if (RaumHoehe > 5.0)
-        fail(stWarning, Txt(5929) + QStringLiteral(". (> 5 m)."), mkWarnung,
-             Txt(5929) + QStringLiteral(" (> 5 m). ") + Txt(txtCheckDataHint));
+        fail(stWarning, environment::GetText(5929) + QStringLiteral(". (> 5 m)."), mkWarnung,
+             environment::GetText(5929) + QStringLiteral(" (> 5 m). ") + environment::GetText(txtCheckDataHint));
     else if (GrundFlaeche > 100.0)
-        fail(stWarning, Txt(5726), mkWarnung, Txt(5726) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+        fail(stWarning, environment::GetText(5726), mkWarnung,
+             environment::GetText(5726) + QLatin1Char(' ') + environment::GetText(txtCheckDataHint));
     else if (Volumen < 0.5)
-        fail(stError, Txt(5727), mkFehler, Txt(5728));
+        fail(stError, environment::GetText(5727), mkFehler, environment::GetText(5728));
     else if (Volumen > 350.0)
-        fail(stWarning, Txt(5729), mkWarnung, Txt(5729) + QLatin1Char(' ') + Txt(txtCheckDataHint));
+        fail(stWarning, environment::GetText(5729), mkWarnung,
+             environment::GetText(5729) + QLatin1Char(' ') + environment::GetText(txtCheckDataHint));
     else if (ManuelleEingabeHL && NormHeizlast < 0.5)
-        fail(stError, Txt(5730), mkFehler, Txt(5731));
+        fail(stError, environment::GetText(5730), mkFehler, environment::GetText(5731));
     else if (!ManuelleEingabeHL && NormHeizlast < 0.5)
-        fail(stError, Txt(5732), mkFehler, Txt(5732));
+        fail(stError, environment::GetText(5732), mkFehler, environment::GetText(5732));
     else if (Raumart == rtUserDefined && (LuftdurchlaessigkeitswertN50 <= 0.0 || LuftdurchlaessigkeitswertN50 >= 2.55))
-        fail(stError, Txt(5733), mkFehler, Txt(5733));
+        fail(stError, environment::GetText(5733), mkFehler, environment::GetText(5733));
 
     // Findings beside the chain: a warning never lowers an error.
     auto note = [this](const QString& shortText, const QString& message, unsigned char kind) {
@@ -204,10 +207,10 @@ unsigned char TModelVirRoom::Check()
     const TModelVirBuilding* building = Building();
     if (building && Project && Project->Buildings.First() != building && GrundFlaeche > 0.0 &&
         150.0 * GrundFlaeche < NormHeizlast && !Project->SimpleEntry)
-        note(Txt(5734) + QStringLiteral(" \n\r") + Txt(txtCheckDataHint), Txt(5735) + Name + QStringLiteral(": ") + Txt(5736),
-             mkHinweis);
+        note(environment::GetText(5734) + QStringLiteral(" \n\r") + environment::GetText(txtCheckDataHint),
+             environment::GetText(5735) + Name + QStringLiteral(": ") + environment::GetText(5736), mkHinweis);
     if (Beheizt && FRadiators.Count() == 0)
-        note(Txt(5737), prefix + Txt(5738), mkWarnung);
+        note(environment::GetText(5737), prefix + environment::GetText(5738), mkWarnung);
     return State;
 }
 
@@ -246,7 +249,7 @@ void TModelVirRoom::AddToCircuit(TModelVirCircuit* circuit)
     if (circuit) {
         circuit->Rooms().Add(this);
         Position = circuit->Rooms().IndexOf(this) + 1;
-        MakeUniqueName(circuit->Rooms(), Txt(txtRoomName));
+        MakeUniqueName(circuit->Rooms(), environment::GetText(txtRoomName));
     }
 }
 

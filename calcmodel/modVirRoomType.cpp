@@ -19,7 +19,7 @@ int gDefaultTemperature = 20;
 
 QString TVirRoomType::DisplayName() const
 {
-    return Key == 1111 || Key == 1112 ? Name : Txt(SprachID);
+    return Key == 1111 || Key == 1112 ? Name : environment::GetText(SprachID);
 }
 
 const std::vector<std::unique_ptr<TVirRoomType>>& RoomTypes()
@@ -73,7 +73,7 @@ TVirRoomType* FindRoomTypeByName(const QString& name)
     for (const auto& type : gRoomTypes) {
         if ((type->Name == QLatin1String("HWR") || type->Name == QLatin1String("Flur")) && type->Name == name)
             return type.get();
-        if (Txt(type->SprachID) == name)
+        if (environment::GetText(type->SprachID) == name)
             return type.get();
     }
     return nullptr;

@@ -20,11 +20,6 @@ constexpr int txtDoneMessage = 6441;
 constexpr int txtPeerError = 6442;
 constexpr int txtPeerErrorCaption = 6443;
 
-QString Text(int nr)
-{
-    return environment::GetText(nr);
-}
-
 void LogLine(int level, int kind, const QString& line)
 {
     environment::Log().Write(level, kind, line);
@@ -36,7 +31,7 @@ public:
     explicit TProgressScope(const TTransferProgress& progress) : FProgress(progress)
     {
         if (FProgress.Show)
-            FProgress.Show(true, Text(txtTransferring));
+            FProgress.Show(true, environment::GetText(txtTransferring));
     }
     ~TProgressScope()
     {
@@ -83,8 +78,9 @@ int TTransferLink::StartProjectDrag()
         } else if (result == 1) {
             LogLine(3, environment::lkInfo, QStringLiteral("Drag&Drop abgebrochen!"));
         } else {
-            environment::ShowErrorBox(Text(txtDragFailed) + QLatin1Char(' ') + Text(txtCheckInstallation),
-                                      Text(txtCaptionError));
+            environment::ShowErrorBox(environment::GetText(txtDragFailed) + QLatin1Char(' ') +
+                                          environment::GetText(txtCheckInstallation),
+                                      environment::GetText(txtCaptionError));
             LogLine(1, environment::lkError, QStringLiteral("Drag&Drop fehlgesachlagen!"));
         }
     } catch (const std::exception&) {
@@ -113,7 +109,7 @@ void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, 
             server.SendText(QString::fromUtf8(*FDocument), client);
     } else if (text == QLatin1String("Transfer_finnished")) {
         server.Close();
-        environment::ShowInfoBox(Text(txtDoneCaption), Text(txtDoneMessage));
+        environment::ShowInfoBox(environment::GetText(txtDoneCaption), environment::GetText(txtDoneMessage));
     } else if (text == QLatin1String("CANCEL")) {
         server.Close();
     }
@@ -121,7 +117,8 @@ void TTransferLink::HandleMessage(TMyServerSocket& server, const QString& text, 
 
 void TTransferLink::ServerError(TMyServerSocket&, const QString& text, TLoopbackConnection*)
 {
-    environment::ShowErrorBox(Text(txtPeerError) + QLatin1Char(' ') + text, Text(txtPeerErrorCaption));
+    environment::ShowErrorBox(environment::GetText(txtPeerError) + QLatin1Char(' ') + text,
+                              environment::GetText(txtPeerErrorCaption));
     LogLine(1, environment::lkError, text);
 }
 
@@ -136,7 +133,7 @@ void TTransferLink::BuildDocument()
         calc::ExportProjectXml(*project, doc);
     } catch (const std::exception& e) {
         // Reported once; the peer gets what was built.
-        environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        environment::ShowErrorBox(environment::GetText(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }
     FDocument = calc::ProjectXmlText(doc, false);
 }

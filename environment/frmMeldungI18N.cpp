@@ -224,6 +224,18 @@ QString GetText(int nr)
     return texts ? texts->GetText(nr) : QString();
 }
 
+QString TextOrFallback(int nr, const QString& fallback)
+{
+    const QString text = GetText(nr);
+    return text.isEmpty() ? fallback : text;
+}
+
+QString TextOrFallback(int nr, const char* fallback)
+{
+    const QString text = GetText(nr);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
 QString FormatText(const QString& text, const QString& s1, const QString& s2, const QString& s3)
 {
     int hits = 0;

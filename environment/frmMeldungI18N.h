@@ -137,6 +137,10 @@ TTextServices& TextServices();
 
 /// The text of Nr from the process-wide text service; empty when there is none.
 QString GetText(int nr);
+/// The text of Nr from the process-wide text service; `fallback` (the form's own German wording)
+/// when the text database has none. The one look-up with a fallback: GetText gives empty instead.
+QString TextOrFallback(int nr, const QString& fallback);
+QString TextOrFallback(int nr, const char* fallback);
 
 /// Text with its "%s" placeholders filled: up to three "%s" (found without regard to case) take
 /// S1, S2, S3 in order; a text with other placeholders gives empty.

@@ -319,10 +319,12 @@ void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
         if (r->Saniert)
             // The message's link leads to the radiator it names.
             circuit.Messages().Add(TMeldung::CreateForObject(
-                r, FormatArgs(Txt(txtRadiatorResized), {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}),
+                r,
+                FormatArgs(environment::GetText(txtRadiatorResized),
+                           {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}),
                 mkHinweis));
     if (gaveUp && circuit.State == stError)
-        circuit.Messages().Add(TMeldung::Create(Txt(txtResizingGaveUp), mkFehler));
+        circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
 }
 
 bool TCalcDriver::RunBuilding(TModelVirBuilding& building)

@@ -40,7 +40,7 @@ std::vector<TFittingKind> LoadKinds()
             kind.BaseName = row[1].toString();
             kind.HeatMeter = environment::SafeVarToInt(row[2]) != 0;
             const int textNumber = kind.Number == UserFittingKind ? UserFittingKindText : kind.Number;
-            const QString text = textNumber > 0 ? Txt(textNumber) : QString();
+            const QString text = textNumber > 0 ? environment::GetText(textNumber) : QString();
             kind.Shown = text.trimmed().isEmpty() ? kind.BaseName : text;
             kinds.push_back(kind);
         }
@@ -92,8 +92,8 @@ std::pair<QString, double> ConvertedOldKind(const QString& name)
                                {"Rückschlagklappe", 5924, 140.33}};
     for (const TOld& o : old)
         if (name == QString::fromUtf8(o.Name))
-            return {Txt(o.Text), o.Kv};
-    return {Txt(5468), 0.0};
+            return {environment::GetText(o.Text), o.Kv};
+    return {environment::GetText(5468), 0.0};
 }
 
 struct TFittingRow

@@ -112,10 +112,11 @@ void RaiseState(TModelVirCore& object, unsigned char state)
 void AddCircuitWarnings(TModelVirCircuit& circuit, int radiatorCount)
 {
     if (radiatorCount > maxRadiatorsPerCircuit) {
-        const QString text = FormatArgs(Txt(txtTooManyRadiators), {circuit.Name, maxRadiatorsPerCircuit});
+        const QString text = FormatArgs(environment::GetText(txtTooManyRadiators),
+                                        {circuit.Name, maxRadiatorsPerCircuit});
         CalcLog(3, lkWarning, text);
         circuit.LastMessageText = text;
-        circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + text, mkWarnung));
+        circuit.Messages().Add(TMeldung::Create(environment::GetText(txtWarningPrefix) + text, mkWarnung));
         RaiseState(circuit, stWarning);
     }
     if (circuit.VorlaufTemperatur > highFlowTemperature)
@@ -264,11 +265,12 @@ bool AbovePlantMaximum(const TModelVirPlant* plant, double t)
 // No worst radiator to work from: the circuit's error messages and state; the calculation stops.
 void StopWithoutWorstRadiator(TModelVirCircuit& circuit, TCalcContext& context)
 {
-    circuit.Messages().Add(TMeldung::Create(Txt(txtNoWorstRadiator), mkFehler));
+    circuit.Messages().Add(TMeldung::Create(environment::GetText(txtNoWorstRadiator), mkFehler));
     Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
     circuit.State = stError;
-    circuit.LastMessageText = Txt(txtStoppedNoWorst);
-    circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + Txt(txtStoppedNoWorst), mkFehler));
+    circuit.LastMessageText = environment::GetText(txtStoppedNoWorst);
+    circuit.Messages().Add(
+        TMeldung::Create(circuit.Name + QStringLiteral(": ") + environment::GetText(txtStoppedNoWorst), mkFehler));
     context.ShowState(&circuit);
 }
 
@@ -309,10 +311,11 @@ bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRa
             Trace(TraceLevel, QStringLiteral("Keine mögliche Vorlauftemperatur gefunden"));
             circuit.State = stError;
             worst.State = stError;
-            circuit.LastMessageText = Txt(txtNoFlowTemperature);
+            circuit.LastMessageText = environment::GetText(txtNoFlowTemperature);
             circuit.Messages().Add(TMeldung::CreateForObject(
-                &worst, RoomName(worst) + QLatin1Char(' ') + worst.Name + QStringLiteral(": ") +
-                            Txt(txtRadiatorNeverEnough) + Txt(txtEnlargeRadiator),
+                &worst,
+                RoomName(worst) + QLatin1Char(' ') + worst.Name + QStringLiteral(": ") +
+                    environment::GetText(txtRadiatorNeverEnough) + environment::GetText(txtEnlargeRadiator),
                 mkFehler));
             Trace(TraceLevel, QStringLiteral("Berechnung gestoppt"));
             context.ShowState(&worst);
@@ -330,11 +333,12 @@ bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRa
             Trace(TraceLevel, QStringLiteral("Keine mögliche Vorlauftemperatur gefunden, verbliebenen "
                                              "Vorlauftemperaturen zu gering."));
             circuit.State = stError;
-            worst.LastMessageText = FormatArgs(Txt(txtWorstBelowMinimum), {qint64(Round(minimum))});
-            worst.Messages().Add(TMeldung::CreateForObjectWithPage(
-                circuit.Building, RoomName(worst) + QLatin1Char(' ') + worst.Name + QStringLiteral(": ") +
-                                      Txt(txtBelowPlantMinimum),
-                mkFehler, 3));
+            worst.LastMessageText = FormatArgs(environment::GetText(txtWorstBelowMinimum), {qint64(Round(minimum))});
+            worst.Messages().Add(TMeldung::CreateForObjectWithPage(circuit.Building,
+                                                                   RoomName(worst) + QLatin1Char(' ') + worst.Name +
+                                                                       QStringLiteral(": ") +
+                                                                       environment::GetText(txtBelowPlantMinimum),
+                                                                   mkFehler, 3));
             Trace(TraceLevel, QStringLiteral("Berechnung gestoppt"));
             context.ShowState(&worst);
             return false;
@@ -366,10 +370,11 @@ double RadiatorVolumeFlow(double load, double tv, double tr)
 
 void AddHighFlowTemperatureWarning(TModelVirCircuit& circuit)
 {
-    circuit.Messages().Add(TMeldung::Create(Txt(txtWarningPrefix) + Txt(txtCircuit) + QStringLiteral(" \"") +
-                                                circuit.Name + QStringLiteral("\": ") +
-                                                FormatArgs(Txt(txtFlowAbove), {int(highFlowTemperature)}),
-                                            mkWarnung));
+    circuit.Messages().Add(
+        TMeldung::Create(environment::GetText(txtWarningPrefix) + environment::GetText(txtCircuit) +
+                             QStringLiteral(" \"") + circuit.Name + QStringLiteral("\": ") +
+                             FormatArgs(environment::GetText(txtFlowAbove), {int(highFlowTemperature)}),
+                         mkWarnung));
 }
 
 int CountRadiators(const TModelVirCircuit& circuit)
@@ -451,9 +456,10 @@ void ApplyFlowTemperature(TModelVirCircuit& circuit, int t)
         r->ResultMessages().Clear();
         if (r->VorlaufTemperatur - r->RuecklaufTemperatur > maxRadiatorSpread)
             r->ResultMessages().Add(TMeldung::Create(
-                FormatArgs(Txt(txtSpread) + QStringLiteral(" &gt; %d K"), {int(maxRadiatorSpread)}), mkWarnung));
+                FormatArgs(environment::GetText(txtSpread) + QStringLiteral(" &gt; %d K"), {int(maxRadiatorSpread)}),
+                mkWarnung));
         if (r == circuit.WorstRadiator && !SimpleEntry(circuit))
-            r->ResultMessages().Add(TMeldung::Create(Txt(txtWorstRadiator), mkHinweis));
+            r->ResultMessages().Add(TMeldung::Create(environment::GetText(txtWorstRadiator), mkHinweis));
     }
     circuit.Volumenstrom = sum;
     SaveCalculated(circuit);
@@ -647,9 +653,9 @@ bool ApplySelection(TModelVirCircuit& circuit, TCalcContext& context, int mode, 
     bool result = true;
     if (circuit.Volumenstrom == 0.0) {
         // Nothing flows: balancing and presetting would work on nothing.
-        circuit.Messages().Add(TMeldung::Create(Txt(txtZeroVolumeFlow), mkFehler));
+        circuit.Messages().Add(TMeldung::Create(environment::GetText(txtZeroVolumeFlow), mkFehler));
         circuit.State = stError;
-        circuit.LastMessageText = Txt(txtZeroVolumeFlow);
+        circuit.LastMessageText = environment::GetText(txtZeroVolumeFlow);
         context.ShowState(&circuit);
         result = false;
     }
@@ -693,13 +699,14 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
         Trace(TraceLevel, QStringLiteral("Bitte Eingabeparameter kontrollieren"));
         if (!IsInFirstBuilding(circuit))
             circuit.Messages().Add(TMeldung::CreateForObjectWithPage(
-                circuit.Building, Txt(txtVariantNoTemperature) + Txt(txtCheckPresets), mkFehler, 3));
+                circuit.Building, environment::GetText(txtVariantNoTemperature) + environment::GetText(txtCheckPresets),
+                mkFehler, 3));
         if (circuit.WorstRadiator && !SimpleEntry(circuit))
             circuit.WorstRadiator->Messages().Add(TMeldung::Create(
-                Txt(txtWorstRadiator) + QStringLiteral(": ") + RoomName(*circuit.WorstRadiator) +
+                environment::GetText(txtWorstRadiator) + QStringLiteral(": ") + RoomName(*circuit.WorstRadiator) +
                     QStringLiteral(" --> ") + circuit.WorstRadiator->Name,
                 mkHinweis));
-        circuit.LastMessageText = Txt(txtNoValidTemperature);
+        circuit.LastMessageText = environment::GetText(txtNoValidTemperature);
     }
     // The circuit must not go on with its old flow temperature.
     circuit.State = stError;

@@ -85,11 +85,11 @@ bool ReportAbovePlantLimit(TModelVirCircuit& circuit, const QString& which, qint
                                      {limit}));
     CalcLog(3, lkWarning, FormatArgs(QStringLiteral("Es werden mindestens %d °C benötigt"), {needed}));
     circuit.State = stError;
-    circuit.LastMessageText = Txt(shortText);
-    circuit.Building->Messages().Add(
-        TMeldung::CreateWithPage(Txt(shortText) + FormatArgs(Txt(limitText), {limit}) + QLatin1Char(' ') +
-                                     FormatArgs(Txt(6067), {needed == limit ? needed + 1 : needed}),
-                                 mkFehler, page));
+    circuit.LastMessageText = environment::GetText(shortText);
+    circuit.Building->Messages().Add(TMeldung::CreateWithPage(
+        environment::GetText(shortText) + FormatArgs(environment::GetText(limitText), {limit}) + QLatin1Char(' ') +
+            FormatArgs(environment::GetText(6067), {needed == limit ? needed + 1 : needed}),
+        mkFehler, page));
     return false;
 }
 
@@ -105,7 +105,8 @@ bool CheckPlantLimits(TModelVirCircuit& circuit)
     if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur < FlowTableMinTemperature) {
         CalcLog(3, lkWarning,
                 QStringLiteral("Minimale Vorlauftemperatur ist groesser als die maximal empfohlene Vorlauftemperatur."));
-        const QString text = Txt(7418) + QStringLiteral(" ") + QStringLiteral("45") + QStringLiteral(" °C.");
+        const QString text = environment::GetText(7418) + QStringLiteral(" ") + QStringLiteral("45") +
+                             QStringLiteral(" °C.");
         circuit.LastMessageText = text;
         circuit.Building->Messages().Add(TMeldung::CreateWithPage(text, mkHinweis, 3));
     }
@@ -119,10 +120,10 @@ bool CheckPlantLimits(TModelVirCircuit& circuit)
 // available pressure is the range's limit.
 void WarnControllerLimit(TModelVirCircuit& circuit, int text, double limit)
 {
-    const QString message = FormatArgs(Txt(text), {qint64(Round(circuit.PumpHeadDesign))});
+    const QString message = FormatArgs(environment::GetText(text), {qint64(Round(circuit.PumpHeadDesign))});
     CalcLog(3, lkWarning, message);
-    circuit.Messages().Add(
-        TMeldung::Create(Txt(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + message, mkWarnung));
+    circuit.Messages().Add(TMeldung::Create(
+        environment::GetText(txtWarningPrefix) + circuit.Name + QStringLiteral(": ") + message, mkWarnung));
     circuit.AvailablePressure = limit;
 }
 
@@ -133,13 +134,15 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
     if (!circuit.IsPumpControlled) {
         const TPumpStageHeads& heads = context.PumpStageHeads;
         if (heads[0] == 0.0) {
-            Block(circuit, context, Txt(5690), 4);
+            Block(circuit, context, environment::GetText(5690), 4);
             return false;
         }
         if (heads[0] < minStageHead) {
             Block(circuit, context,
-                  FormatArgs(Txt(6058) + QLatin1Char(' ') + Txt(6059) + QLatin1Char(' ') + Txt(6060),
-                             {FloatToStrEnUS(heads[0]), qint64(Round(circuit.Volumenstrom * 1000.0)), int(minStageHead)}));
+                  FormatArgs(
+                      environment::GetText(6058) + QLatin1Char(' ') + environment::GetText(6059) + QLatin1Char(' ') +
+                          environment::GetText(6060),
+                      {FloatToStrEnUS(heads[0]), qint64(Round(circuit.Volumenstrom * 1000.0)), int(minStageHead)}));
             return false;
         }
         bool taken = false;
@@ -155,7 +158,7 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
             }
         }
         if (!taken || circuit.AvailablePressure < circuit.PumpHeadDesign) {
-            Block(circuit, context, Txt(5691));
+            Block(circuit, context, environment::GetText(5691));
             return false;
         }
     } else {
@@ -164,7 +167,8 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
         const double hi = circuit.PumpControlledTo;
         if (lo > circuit.PumpHeadDesign) {
             circuit.AvailablePressure = lo;
-            const QString text = Txt(6270) + QLatin1Char(' ') + FormatArgs(Txt(6271), {qint64(Round(circuit.PumpHeadDesign))});
+            const QString text = environment::GetText(6270) + QLatin1Char(' ') +
+                                 FormatArgs(environment::GetText(6271), {qint64(Round(circuit.PumpHeadDesign))});
             CalcLog(3, lkWarning, text);
             Warn(circuit, text);
         } else {
@@ -173,8 +177,8 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
         circuit.Foerderhoehe = circuit.AvailablePressure;
         if (hi < circuit.AvailablePressure) {
             // The pump cannot reach the head: say so, and still give the valves what it can deliver.
-            const QString text = Txt(6063) + QLatin1Char(' ') +
-                                 FormatArgs(Txt(6064), {qint64(Round(circuit.AvailablePressure))});
+            const QString text = environment::GetText(6063) + QLatin1Char(' ') +
+                                 FormatArgs(environment::GetText(6064), {qint64(Round(circuit.AvailablePressure))});
             CalcLog(3, lkWarning, text);
             Warn(circuit, text);
         }
@@ -199,7 +203,7 @@ void ApplyControllerOnly(TModelVirCircuit& circuit)
     if (!circuit.HasDDR)
         return;
     if (circuit.PumpHeadDesign < circuit.DDRRangeFrom) {
-        CalcLog(3, lkWarning, FormatArgs(Txt(6061), {qint64(Round(circuit.PumpHeadDesign))}));
+        CalcLog(3, lkWarning, FormatArgs(environment::GetText(6061), {qint64(Round(circuit.PumpHeadDesign))}));
         circuit.AvailablePressure = circuit.DDRRangeFrom;
     } else if (circuit.PumpHeadDesign > circuit.DDRRangeTo) {
         WarnControllerLimit(circuit, 6062, circuit.DDRRangeTo);
@@ -252,21 +256,22 @@ TBalanceMeasure ChooseBalanceMeasure(double foerderhoehe, bool hasDDR, bool newD
     TBalanceMeasure m;
     if (foerderhoehe > 200.0) {
         if (hasDDR || newDDRIfNecessary) {
-            m.Text = Txt(newDDRIfNecessary ? 6267 : 5695);
+            m.Text = environment::GetText(newDDRIfNecessary ? 6267 : 5695);
             m.Outcome = ddrRangeTo > pumpHeadDesign || newDDRIfNecessary ? boDDRAdjust : boDDRNotEnough;
         } else if (pumpReplaceable) {
-            m.Text = Txt(6073) + QStringLiteral(" ") + Txt(6071) + QStringLiteral(" |") +
-                     FormatArgs(Txt(6069), {200}) + QStringLiteral(" |") + Txt(7161);
+            m.Text = environment::GetText(6073) + QStringLiteral(" ") + environment::GetText(6071) +
+                     QStringLiteral(" |") + FormatArgs(environment::GetText(6069), {200}) + QStringLiteral(" |") +
+                     environment::GetText(7161);
             m.Outcome = boReplacePump;
         } else {
-            m.Text = Txt(6065);
+            m.Text = environment::GetText(6065);
             m.Outcome = boHeadTooHigh;
         }
     } else if (hasDDR) {
-        m.Text = Txt(5695);
+        m.Text = environment::GetText(5695);
         m.Outcome = ddrRangeTo > pumpHeadDesign ? boDDRAdjust : boDDRNotEnough;
     } else {
-        m.Text = Txt(5697);
+        m.Text = environment::GetText(5697);
         m.Outcome = boNoMeasure;
     }
     return m;
@@ -313,7 +318,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
     circuit.AvailablePressure = circuit.PumpHeadDesign;
     const bool overflowValve = circuit.HasOverflowValve && circuit.WorkingPointOverflowValve > 0.0;
     if (overflowValve && circuit.WorkingPointOverflowValve < circuit.PumpHeadDesign)
-        return Block(circuit, context, Txt(5689));
+        return Block(circuit, context, environment::GetText(5689));
 
     // The first building's pump is not sized (nor a circuit's without a pump): its head stays
     // "not calculated" (0), and the measure follows the head the circuit needs.
@@ -331,7 +336,8 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         p = circuit.WorkingPointOverflowValve;
     const TValvePressures dp = ValvePressures(p, circuit.PipePressureLoss, circuit.SonderEinb, HeatMeterExtra(circuit));
     if (dp.Far <= 0.0)
-        return Block(circuit, context, Txt(5692) + Txt(5693) + Txt(5694));
+        return Block(circuit, context,
+                     environment::GetText(5692) + environment::GetText(5693) + environment::GetText(5694));
 
     double kvMin = 1000.0;
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
@@ -376,7 +382,8 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         if (!circuit.IsPumpControlled) {
             if (circuit.State < stWarning)
                 circuit.State = stWarning;
-            circuit.LastMessageText = Txt(6000) + QLatin1Char(' ') + Txt(6001) + QLatin1Char(' ') + Txt(6002);
+            circuit.LastMessageText = environment::GetText(6000) + QLatin1Char(' ') + environment::GetText(6001) +
+                                      QLatin1Char(' ') + environment::GetText(6002);
         }
     }
     circuit.BalancedVorlaufTemperatur = circuit.VorlaufTemperatur;
@@ -390,8 +397,9 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         circuit.ZusDrVerl > 0.0 && circuit.HeatMeterWarningArmed && circuit.IsSEBEinmalig) {
         if (circuit.State < stWarning)
             circuit.State = stWarning;
-        AppendMessageLine(circuit.LastMessageText, Txt(6215));
-        circuit.Messages().Add(TMeldung::CreateWithPage(circuit.Name + QStringLiteral(": ") + Txt(6215), mkWarnung, 3));
+        AppendMessageLine(circuit.LastMessageText, environment::GetText(6215));
+        circuit.Messages().Add(
+            TMeldung::CreateWithPage(circuit.Name + QStringLiteral(": ") + environment::GetText(6215), mkWarnung, 3));
         circuit.HeatMeterWarningArmed = false;
     }
     return done;

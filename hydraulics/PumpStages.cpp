@@ -28,7 +28,7 @@ constexpr double NoHeadTolerance = 0.0001;
 
 QString CircuitPrefix(const TModelVirCircuit& circuit)
 {
-    return Txt(txtCircuit) + QStringLiteral(" \"") + circuit.Name + QStringLiteral("\": ");
+    return environment::GetText(txtCircuit) + QStringLiteral(" \"") + circuit.Name + QStringLiteral("\": ");
 }
 
 bool IsFirstBuilding(const TModelVirCircuit& circuit)
@@ -116,14 +116,16 @@ void TPumpStageEvaluator::EvaluatePumpStages(TModelVirCircuit& circuit, TPumpSta
         circuit.SetPumpControlledFrom(PumpHeadAtFlow(ReadPumpCurve(db, circuit, true, 1), q, true));
         circuit.SetPumpControlledTo(PumpHeadAtFlow(ReadPumpCurve(db, circuit, true, 2), q, true));
         if (circuit.PumpControlledFrom > circuit.PumpControlledTo) {
-            circuit.Messages().Add(TMeldung::CreateWithPage(
-                CircuitPrefix(circuit) + Txt(txtRangeReversed1) + Txt(txtRangeReversed2), mkFehler, PumpPage));
+            circuit.Messages().Add(TMeldung::CreateWithPage(CircuitPrefix(circuit) +
+                                                                environment::GetText(txtRangeReversed1) +
+                                                                environment::GetText(txtRangeReversed2),
+                                                            mkFehler, PumpPage));
             circuit.State = stError;
         }
         if (std::fabs(circuit.PumpControlledTo) < NoHeadTolerance && !IsFirstBuilding(circuit)) {
             circuit.Messages().Add(TMeldung::CreateWithPage(
-                CircuitPrefix(circuit) + Txt(txtNoHeadAtFlow) +
-                    QStringLiteral(" %1 l/h. ").arg(qRound64(q * 1000.0)) + Txt(txtCheckPump),
+                CircuitPrefix(circuit) + environment::GetText(txtNoHeadAtFlow) +
+                    QStringLiteral(" %1 l/h. ").arg(qRound64(q * 1000.0)) + environment::GetText(txtCheckPump),
                 mkFehler, PumpPage));
             circuit.State = stError;
         }

@@ -328,7 +328,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
         if (++round > MaxRounds) {
             CalcLog(2, environment::lkError,
                     QStringLiteral("ResizeReferenceRadiator: Abbruch nach %1 Runden: %2").arg(MaxRounds).arg(r->Name));
-            circuit.Messages().Add(TMeldung::Create(Txt(txtResizingGaveUp), mkFehler));
+            circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
             break;
         }
         if (firstRound && BringIntoLimits(*r, p, typeChanged, false)) {
@@ -343,7 +343,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
             if (closedOnce) {
                 r->ResizedInPass = true;
                 if (!r->GrowAsOtherType(upper))
-                    circuit.Messages().Add(TMeldung::Create(Txt(txtResizingGaveUp), mkFehler));
+                    circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
                 break;
             }
             closedOnce = true;

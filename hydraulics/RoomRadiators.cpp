@@ -30,8 +30,9 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* co
     }
     const double heatLoad = room.NormHeizlast;
     const double coverage = heatLoad == 0.0 ? 0.0 : outputSum / heatLoad;
-    const QString format =
-        Txt(txtCoverageRoom) + QLatin1Char(' ') + Txt(txtCoverageRated) + QLatin1Char(' ') + Txt(txtCoverageLoad);
+    const QString format = environment::GetText(txtCoverageRoom) + QLatin1Char(' ') +
+                           environment::GetText(txtCoverageRated) + QLatin1Char(' ') +
+                           environment::GetText(txtCoverageLoad);
 
     TModelVirRadiator* representative = nullptr;
     double previousRated = 0.0;
@@ -46,7 +47,7 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* co
                                     static_cast<qlonglong>(environment::Round(radiator->Leistung))}),
                 mkWarnung));
             radiator->State = stWarning;
-            room.LastMessageText = Txt(txtRoomRadiatorsTooSmall);
+            room.LastMessageText = environment::GetText(txtRoomRadiatorsTooSmall);
             if (context)
                 context->ShowState(radiator);
         }

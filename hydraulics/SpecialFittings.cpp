@@ -88,15 +88,16 @@ qint64 AddSpecialFitting(TModelVirCircuit& circuit, bool heatMeter)
     const double kv = heatMeter ? 1.36 : 5.0;
     qint64 id = 0;
     try {
-        QSqlQuery q = ExecSql(circuit.Project->Database(),
-                              QStringLiteral("INSERT INTO Sondereinbauten (GebID, CircuitID, Typ, KvWert, SprachID, WMZ) VALUES "
-                                             "(:GebID, :CircuitID, :Typ, :KvWert, :SprachID, :WMZ)"),
-                              {{"GebID", BuildingNumber(circuit)},
-                               {"CircuitID", circuit.Number},
-                               {"Typ", Txt(text)},
-                               {"KvWert", kv},
-                               {"SprachID", text},
-                               {"WMZ", SqlBool(heatMeter)}});
+        QSqlQuery q = ExecSql(
+            circuit.Project->Database(),
+            QStringLiteral("INSERT INTO Sondereinbauten (GebID, CircuitID, Typ, KvWert, SprachID, WMZ) VALUES "
+                           "(:GebID, :CircuitID, :Typ, :KvWert, :SprachID, :WMZ)"),
+            {{"GebID", BuildingNumber(circuit)},
+             {"CircuitID", circuit.Number},
+             {"Typ", environment::GetText(text)},
+             {"KvWert", kv},
+             {"SprachID", text},
+             {"WMZ", SqlBool(heatMeter)}});
         id = q.lastInsertId().toLongLong();
     } catch (const environment::EDatabaseError& e) {
         CalcLog(2, lkError,
@@ -105,7 +106,7 @@ qint64 AddSpecialFitting(TModelVirCircuit& circuit, bool heatMeter)
                     SqlFailureText(e));
         return 0;
     }
-    StoreSpecialFitting(circuit, id, Txt(text), kv, false);
+    StoreSpecialFitting(circuit, id, environment::GetText(text), kv, false);
     MarkBuilding(circuit);
     return id;
 }

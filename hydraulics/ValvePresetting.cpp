@@ -238,11 +238,11 @@ void CalcValvePresetting(TModelVirRadiator& radiator)
     if (radiator.VentilHerstellerTyp.isEmpty())
         radiator.ValveTypeUsed.clear();
     if (std::fabs(radiator.RequiredKv) <= environment::FloatTolerance) {
-        messages.Add(TMeldung::Create(Txt(txtNoRequiredKv), mkFehler));
+        messages.Add(TMeldung::Create(environment::GetText(txtNoRequiredKv), mkFehler));
         return;
     }
-    if (radiator.VentilHersteller == Txt(txtValveOtherMaker)) {
-        messages.Add(TMeldung::Create(Txt(txtOtherMakerNoPresetting), mkHinweis));
+    if (radiator.VentilHersteller == environment::GetText(txtValveOtherMaker)) {
+        messages.Add(TMeldung::Create(environment::GetText(txtOtherMakerNoPresetting), mkHinweis));
         return;
     }
     const QString& maker = radiator.VentilHersteller;
@@ -259,7 +259,7 @@ void CalcValvePresetting(TModelVirRadiator& radiator)
             ChoosePresetting(steps, radiator.RequiredKv, steps.Prio == BuiltInValvePrio, builtInMaker);
         radiator.PresettingText = choice.Text;
         if (choice.HintText)
-            messages.Add(TMeldung::Create(Txt(choice.HintText), mkHinweis));
+            messages.Add(TMeldung::Create(environment::GetText(choice.HintText), mkHinweis));
         const QString type = ValveTypeOf(maker, connection, steps.Prio);
         if (!type.isEmpty())
             radiator.ValveTypeUsed = type;
@@ -268,11 +268,11 @@ void CalcValvePresetting(TModelVirRadiator& radiator)
         const TPresettingChoice choice = ChoosePresetting(steps, radiator.RequiredKv, false, builtInMaker);
         radiator.PresettingText = choice.Text;
         if (choice.HintText)
-            messages.Add(TMeldung::Create(Txt(choice.HintText), mkHinweis));
+            messages.Add(TMeldung::Create(environment::GetText(choice.HintText), mkHinweis));
         radiator.ValveTypeUsed = radiator.VentilHerstellerTyp;
     }
     if (radiator.PresettingText.isEmpty())
-        messages.Add(TMeldung::Create(Txt(txtNoPresetting), mkFehler));
+        messages.Add(TMeldung::Create(environment::GetText(txtNoPresetting), mkFehler));
 }
 
 void CalcValvePresettings(TModelVirCircuit& circuit)

@@ -72,7 +72,7 @@ void TModelVirCircuit::AddToBuilding(TModelVirBuilding* building)
     NewIdentity();
     Building = building;
     building->Circuits().Add(this);
-    MakeUniqueName(building->Circuits(), Txt(txtCircuit));
+    MakeUniqueName(building->Circuits(), environment::GetText(txtCircuit));
     NextCircuitNumber();
     SetGuid(TGuid::NewGuid());
     for (TModelVirCore* o : building->Plants()) {
@@ -651,36 +651,44 @@ unsigned char TModelVirCircuit::Check()
     TModelVirCore::Check();
     const QString prefix = Name + QStringLiteral(": ");
     if (MaxLaenge == 0)
-        AddCheckFinding(stError, Txt(txtLengthMissingShort), prefix + Txt(txtLengthMissing), mkFehler, pageGeneral, false);
+        AddCheckFinding(stError, environment::GetText(txtLengthMissingShort),
+                        prefix + environment::GetText(txtLengthMissing), mkFehler, pageGeneral, false);
     else if (MaxLaenge < 20)
-        AddCheckFinding(stError, Txt(txtLengthShortShort), prefix + Txt(txtLengthShort), mkFehler, pageGeneral, false);
+        AddCheckFinding(stError, environment::GetText(txtLengthShortShort),
+                        prefix + environment::GetText(txtLengthShort), mkFehler, pageGeneral, false);
     else if (MaxLaenge > 200)
-        AddCheckFinding(stWarning, Txt(txtLengthLongShort), prefix + Txt(txtLengthLong), mkWarnung, pageGeneral, false);
+        AddCheckFinding(stWarning, environment::GetText(txtLengthLongShort),
+                        prefix + environment::GetText(txtLengthLong), mkWarnung, pageGeneral, false);
 
     if (HasOverflowValve && !(WorkingPointOverflowValve > 0.0))
-        AddCheckFinding(stError, Txt(txtOverflowShort), prefix + Txt(txtOverflow), mkFehler, pageInstallation, true);
+        AddCheckFinding(stError, environment::GetText(txtOverflowShort), prefix + environment::GetText(txtOverflow),
+                        mkFehler, pageInstallation, true);
     if (HasDDR && (!(DDRRangeFrom > 0.0) || !(DDRRangeTo > 0.0)))
-        AddCheckFinding(stError, Txt(txtDdrMissingShort), prefix + Txt(txtDdrMissing), mkFehler, pageInstallation, true);
+        AddCheckFinding(stError, environment::GetText(txtDdrMissingShort), prefix + environment::GetText(txtDdrMissing),
+                        mkFehler, pageInstallation, true);
     if (HasDDR && DDRRangeFrom > 0.0 && DDRRangeFrom > DDRRangeTo)
-        AddCheckFinding(stError, Txt(txtDdrRangeShort), prefix + Txt(txtDdrRange), mkFehler, pageInstallation, true);
+        AddCheckFinding(stError, environment::GetText(txtDdrRangeShort), prefix + environment::GetText(txtDdrRange),
+                        mkFehler, pageInstallation, true);
     if (IsProduced && PumpName.trimmed().isEmpty())
-        AddCheckFinding(stWarning, Txt(txtPumpNameMissing), prefix + Txt(txtPumpNameMissing), mkWarnung,
-                        pageInstallation, true);
+        AddCheckFinding(stWarning, environment::GetText(txtPumpNameMissing),
+                        prefix + environment::GetText(txtPumpNameMissing), mkWarnung, pageInstallation, true);
     if (!HeatMeterWarningArmed && IsSEBEinmalig && ZusDrVerl > 0.0)
-        AddCheckFinding(stWarning, Txt(txtHeatMeterFlow), prefix + Txt(txtHeatMeterFlow), mkWarnung, pageFittings, true);
+        AddCheckFinding(stWarning, environment::GetText(txtHeatMeterFlow),
+                        prefix + environment::GetText(txtHeatMeterFlow), mkWarnung, pageFittings, true);
 
     const TModelVirPlant* plant = Building ? Building->FirstPlant() : nullptr;
     if (IsVorlTemp && plant) {
-        const QString subject = Txt(txtCircuit) + QStringLiteral(" \"") + Name + QStringLiteral("\" ");
+        const QString subject = environment::GetText(txtCircuit) + QStringLiteral(" \"") + Name + QStringLiteral("\" ");
         // A plant maximum of 0 means the plant sets no limit.
         const auto maxTemper = environment::Round(plant->MaxTemper);
         if (maxTemper > 0 && VorlTemp > plant->MaxTemper)
-            AddCheckFinding(stError, Txt(txtFlowOutsidePlant),
-                            subject + Txt(txtAbovePlantMax) + QStringLiteral(" (%1 &gt; %2).").arg(VorlTemp).arg(maxTemper),
+            AddCheckFinding(stError, environment::GetText(txtFlowOutsidePlant),
+                            subject + environment::GetText(txtAbovePlantMax) +
+                                QStringLiteral(" (%1 &gt; %2).").arg(VorlTemp).arg(maxTemper),
                             mkFehler, pageGeneral, true);
         if (VorlTemp < plant->MinTemper)
             Messages().Add(TMeldung::CreateWithPage(
-                subject + Txt(txtBelowPlantMin) +
+                subject + environment::GetText(txtBelowPlantMin) +
                     QStringLiteral(" (%1 &lt; %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
                 mkFehler, pageGeneral));
     }

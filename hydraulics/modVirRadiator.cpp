@@ -119,7 +119,7 @@ void TModelVirRadiator::AddToRoom(TModelVirRoom* room)
         NormLeistung75_65_20 = Leistung = OutputAtRoomTemperature = Auslastung = 0.0;
         RequiredLmtd = KCoefficient = 0.0;
         PumpDistance = pdMiddle;
-        Name = Txt(txtRadiator);
+        Name = environment::GetText(txtRadiator);
         Korrekturfaktor = 1.0;
         Anschlussgroesse = QStringLiteral("1/2");
         VentilHersteller = PreferredValveProducer();
@@ -256,7 +256,7 @@ unsigned char TModelVirRadiator::PumpDistanceFromName(const QString& text)
 
 QString TModelVirRadiator::GetPumpDistanceText() const
 {
-    return Txt(PumpDistance == pdNear ? txtNear : PumpDistance == pdFar ? txtFar : txtMiddle);
+    return environment::GetText(PumpDistance == pdNear ? txtNear : PumpDistance == pdFar ? txtFar : txtMiddle);
 }
 
 void TModelVirRadiator::UpdateDisplayName()
@@ -266,13 +266,13 @@ void TModelVirRadiator::UpdateDisplayName()
     const QString slash = QStringLiteral("/");
     switch (RadiatorType) {
     case rtCast:
-        Name = Txt(txtCast) % QLatin1Char(' ') % n(Hoehe) % slash % n(Tiefe) % slash % n(Gliedanzahl);
+        Name = environment::GetText(txtCast) % QLatin1Char(' ') % n(Hoehe) % slash % n(Tiefe) % slash % n(Gliedanzahl);
         break;
     case rtPanel:
-        Name = Txt(txtPanel) % QLatin1Char(' ') % PlattenArt % slash % n(Hoehe) % slash % n(Breite);
+        Name = environment::GetText(txtPanel) % QLatin1Char(' ') % PlattenArt % slash % n(Hoehe) % slash % n(Breite);
         break;
     case rtSteel:
-        Name = Txt(txtSteel) % QLatin1Char(' ') % n(Hoehe) % slash % n(Tiefe) % slash % n(Gliedanzahl);
+        Name = environment::GetText(txtSteel) % QLatin1Char(' ') % n(Hoehe) % slash % n(Tiefe) % slash % n(Gliedanzahl);
         break;
     case rtAUK:
         Name = PlattenArt % slash % n(Hoehe) % slash % n(Breite);
@@ -429,20 +429,25 @@ unsigned char TModelVirRadiator::Check()
     TModelVirCore::Check();
     const QString prefix = Name + QStringLiteral(": ");
     if (NormLeistung75_65_20 < 1.0) {
-        AddFinding(stError, Txt(txtRatedMissingShort), Txt(txtRatedMissing), mkFehler, 0);
+        AddFinding(stError, environment::GetText(txtRatedMissingShort), environment::GetText(txtRatedMissing), mkFehler,
+                   0);
     } else if (Gliedanzahl > 90) {
-        const QString text = Txt(txtTooManySections) + QStringLiteral(" (> 90).");
+        const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 90).");
         AddFinding(stError, text, prefix + text, mkFehler, 0);
     } else if (Gliedanzahl > 60) {
-        const QString text = Txt(txtTooManySections) + QStringLiteral(" (> 60).");
+        const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 60).");
         AddFinding(stWarning, text, prefix + text, mkWarnung, 0);
     } else if (Gliedanzahl <= 0 && (RadiatorType == rtCast || RadiatorType == rtSteel)) {
-        AddFinding(stError, Txt(txtNoSections), prefix + Txt(txtNoSections), mkFehler, 0);
+        AddFinding(stError, environment::GetText(txtNoSections), prefix + environment::GetText(txtNoSections), mkFehler,
+                   0);
     } else if (RoundToDecimals(2, NormLeistung75_65_20 / (Korrekturfaktor != 0.0 ? Korrekturfaktor : 1.0)) > 5000.0) {
-        AddFinding(stWarning, Txt(txtRatedVeryLarge),
-                   (Room ? Room->Name : QString()) + QLatin1Char(' ') + prefix + Txt(txtRatedVeryLarge), mkWarnung, 0);
+        AddFinding(stWarning, environment::GetText(txtRatedVeryLarge),
+                   (Room ? Room->Name : QString()) + QLatin1Char(' ') + prefix +
+                       environment::GetText(txtRatedVeryLarge),
+                   mkWarnung, 0);
     } else if (!IsValidConnectionSize(Anschlussgroesse)) {
-        AddFinding(stError, Txt(txtConnectionInvalid), prefix + Txt(txtConnectionInvalid), mkFehler, 0);
+        AddFinding(stError, environment::GetText(txtConnectionInvalid),
+                   prefix + environment::GetText(txtConnectionInvalid), mkFehler, 0);
     }
     return State;
 }
@@ -609,7 +614,7 @@ void TModelVirRadiator::ChangeType(unsigned char type, int height, int countOrLe
         break;
     default:
         PlattenArt.clear();
-        Bezeichnung = Txt(txtOtherRadiator);
+        Bezeichnung = environment::GetText(txtOtherRadiator);
         Breite = Tiefe = Gliedanzahl = 0;
         break;
     }

@@ -40,12 +40,6 @@ const TElementItem ElementItems[] = {
     {"acBauteilPasteNotAppend", 273, "&Einfügen", 6192, Qt::CTRL | Qt::Key_V, "paste"},
 };
 
-QString TextOr(int nr, const char* fallback)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
-
 } // namespace
 
 void TVireltoMainForm::BindElementCommands()
@@ -61,7 +55,8 @@ void TVireltoMainForm::BindElementCommands()
         edit->addAction(separator);
     for (const TElementItem& item : ElementItems) {
         const QString name = QString::fromLatin1(item.Name);
-        QAction* action = AddCommand(name, TextOr(item.Caption, item.Fallback), [this, name] { RunElementCommand(name); });
+        QAction* action = AddCommand(name, environment::TextOrFallback(item.Caption, item.Fallback),
+                                     [this, name] { RunElementCommand(name); });
         action->setShortcut(QKeySequence(item.Key));
         const QString hint = environment::GetText(item.Hint);
         if (!hint.isEmpty())

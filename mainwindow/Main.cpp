@@ -897,7 +897,8 @@ void TVireltoMainForm::UpdateNavButtons()
     btnPrevious->setVisible(FTree->PreviousNode(selected) != nullptr);
     btnNext->show();
     const bool finish = !TTFraTreeView1::NextNode(selected) && FFlow->IsLast();
-    btnNext->setText(finish ? Text(txtNextFinish, QStringLiteral("fertig")) : Text(txtNext, QStringLiteral("weiter")));
+    btnNext->setText(finish ? environment::TextOrFallback(txtNextFinish, QStringLiteral("fertig"))
+                            : environment::TextOrFallback(txtNext, QStringLiteral("weiter")));
     TTabSheet* active = FPageControl->ActivePage();
     if (active == tabResults || active == TabSan) {
         btnPrevious->hide();

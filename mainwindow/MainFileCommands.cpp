@@ -173,7 +173,8 @@ void TFileCommands::ShowOpenedProject(TModelVirProject* project)
     // Rows of older versions are brought to the form the pages and the calculation read; the user
     // hears once per opened project that special fittings were converted.
     if (calc::PrepareProjectCircuits(*project))
-        environment::ShowInfoBox(QString::fromLatin1(environment::ProductWord), Text(txtFittingsConverted));
+        environment::ShowInfoBox(QString::fromLatin1(environment::ProductWord),
+                                 environment::GetText(txtFittingsConverted));
     FHost.ClearProjectTree();
     SetCaptionFromFile(project->GetFileName());
     FHost.BuildProjectTree(project);
@@ -185,7 +186,7 @@ void TFileCommands::OpenCopiedProject(const QString& fileName)
     auto copy = std::make_unique<TModelVirProject>(fileName);
     copy->OpenDatabase();
     if (!copy->IsOpen()) {
-        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        environment::ShowErrorBox(environment::GetText(txtCopyNotOpened));
         FHost.ShowStartFrame();
         return;
     }
@@ -241,7 +242,8 @@ void TFileCommands::OpenProject(const QString& fileName)
         FHost.CommitFileEdits();
     if (!QFileInfo(fileName).isFile()) {
         environment::ShowErrorBox(environment::FormatText(
-            Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), fileName, {}, {}));
+            environment::TextOrFallback(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), fileName, {},
+            {}));
         if (!old)
             FHost.ShowStartFrame();
         return;
@@ -253,7 +255,7 @@ void TFileCommands::OpenProject(const QString& fileName)
     }
     if (!HasDatabaseHeader(fileName)) {
         LogLine(1, environment::lkError, QStringLiteral("Keine Projektdatei: ") + fileName);
-        environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+        environment::ShowErrorBox(environment::GetText(calc::txtNotAProject));
         if (!old)
             FHost.ShowStartFrame();
         return;
@@ -296,7 +298,7 @@ void TFileCommands::OpenProject(const QString& fileName)
     }
     if (!loaded) {
         if (explained == 0)
-            environment::ShowErrorBox(calc::Txt(calc::txtNotAProject));
+            environment::ShowErrorBox(environment::GetText(calc::txtNotAProject));
         project.reset();
         if (!calc::CurrentProject())
             FHost.ShowStartFrame();
@@ -333,9 +335,10 @@ void TFileCommands::FileNew()
     TCommandScope busy(FHost);
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = Text(txtNewProjectTitle, QStringLiteral("Neues Projekt anlegen"));
+    request.Title = environment::TextOrFallback(txtNewProjectTitle, QStringLiteral("Neues Projekt anlegen"));
     request.Folder = environment::Path().ProjektdatenDir;
-    request.FileName = calc::UniqueProjectFileName(Text(txtDefaultProjectName, QStringLiteral("Neues Projekt")));
+    request.FileName = calc::UniqueProjectFileName(
+        environment::TextOrFallback(txtDefaultProjectName, QStringLiteral("Neues Projekt")));
     request.Filter = SaveFilter;
     QString fileName = FHost.ChooseProjectFile(request);
     // A path the file cannot have is refused before the open project is let go.
@@ -355,7 +358,7 @@ void TFileCommands::FileNew()
                     FHost.ShowStartFrame();
             } else {
                 ReleaseProject();
-                environment::ShowErrorBox(Text(txtNewNoConnection));
+                environment::ShowErrorBox(environment::GetText(txtNewNoConnection));
                 FHost.ShowStartFrame();
             }
             return;
@@ -426,7 +429,7 @@ void TFileCommands::FileSaveAs()
     TCommandScope busy(FHost);
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
+    request.Title = environment::TextOrFallback(txtSaveAsTitle, QStringLiteral("Speichern unter"));
     request.Folder = environment::Path().ProjektdatenDir;
     request.FileName = QFileInfo(FHost.ProjectCaption()).completeBaseName();
     request.Filter = SaveFilter;
@@ -437,7 +440,8 @@ void TFileCommands::FileSaveAs()
     // open: it is removed first, or the command refused with the open project as it was.
     if (QString leftover; !environment::RemoveStaleCompanions(fileName, &leftover)) {
         LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! Rest: ") + leftover);
-        environment::ShowErrorBox(environment::FormatText(Text(txtLeftoverInUse, QString()), fileName, leftover, {}));
+        environment::ShowErrorBox(
+            environment::FormatText(environment::GetText(txtLeftoverInUse), fileName, leftover, {}));
         return;
     }
     // The copy holds what is still being typed.
@@ -445,7 +449,8 @@ void TFileCommands::FileSaveAs()
     QString error;
     if (!CopyOpenDatabase(*project, fileName, &error)) {
         LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + error);
-        environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), fileName, {}, {}));
+        environment::ShowErrorBox(
+            environment::FormatText(environment::GetText(calc::txtCreateFailed), fileName, {}, {}));
         return; // the open project stays
     }
     // The copy holds the rows of every loaded object: the open project goes over to it and keeps
@@ -453,7 +458,7 @@ void TFileCommands::FileSaveAs()
     FHost.DetachProjectViews();
     if (!project->SwitchToCopy(fileName)) {
         ReleaseProject();
-        environment::ShowErrorBox(Text(txtCopyNotOpened));
+        environment::ShowErrorBox(environment::GetText(txtCopyNotOpened));
         FHost.ShowStartFrame();
         return;
     }
@@ -474,7 +479,8 @@ void TFileCommands::OpenExample()
         // An installation without its example houses: say so instead of doing nothing.
         LogLine(1, environment::lkError, QStringLiteral("Beispielhaus fehlt: ") + source);
         environment::ShowErrorBox(environment::FormatText(
-            Text(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), source, {}, {}));
+            environment::TextOrFallback(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), source, {},
+            {}));
         return;
     }
     QString target = QDir(environment::Path().ProjektdatenDir).filePath(name);
@@ -482,7 +488,7 @@ void TFileCommands::OpenExample()
     if (existed) {
         TFileDialogRequest request;
         request.Save = true;
-        request.Title = Text(txtSaveAsTitle, QStringLiteral("Speichern unter"));
+        request.Title = environment::TextOrFallback(txtSaveAsTitle, QStringLiteral("Speichern unter"));
         request.Folder = environment::Path().ProjektdatenDir;
         request.FileName = target;
         request.Filter = SaveFilter;
@@ -497,7 +503,7 @@ void TFileCommands::OpenExample()
     QDir().mkpath(QFileInfo(target).absolutePath());
     if (!environment::ShellCopyFiles(source, target)) {
         LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
-        environment::ShowErrorBox(environment::FormatText(calc::Txt(calc::txtCreateFailed), target, {}, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(calc::txtCreateFailed), target, {}, {}));
         if (!calc::CurrentProject())
             FHost.ShowStartFrame();
         return;
@@ -547,7 +553,8 @@ void TFileCommands::ConvertDatabase()
         if (QFileInfo::exists(target)) {
             // Never replace a project file without the user knowing.
             environment::ShowErrorBox(environment::FormatText(
-                Text(txtConvertTargetExists, QStringLiteral("Die Datei %s gibt es schon; sie wird nicht ersetzt.")),
+                environment::TextOrFallback(txtConvertTargetExists,
+                                            QStringLiteral("Die Datei %s gibt es schon; sie wird nicht ersetzt.")),
                 target, {}, {}));
         } else if (!ShellMoveFile(fileName, target, false)) {
             LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName);
@@ -605,7 +612,8 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
     q.finish();
     if (QString leftover; !environment::RemoveStaleCompanions(targetInfo.absoluteFilePath(), &leftover)) {
         if (errorText)
-            *errorText = environment::FormatText(Text(txtLeftoverInUse, QString()), target, leftover, {});
+            *errorText = environment::FormatText(environment::GetText(txtLeftoverInUse), target,
+                                                 leftover, {});
         QFile::remove(part);
         return false;
     }

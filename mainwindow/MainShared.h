@@ -27,13 +27,6 @@ inline void LetPendingMessagesThrough()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// The text of a number in the current language; the fallback where the text database has none.
-inline QString Text(int nr, const QString& fallback = {})
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? fallback : text;
-}
-
 constexpr int txtNewProjectTitle = 5587;
 
 namespace mainform {
@@ -43,7 +36,8 @@ constexpr int txtInUse2 = 6224;
 
 inline void ShowFileInUse()
 {
-    environment::ShowInfoBox(QStringLiteral("Virelto"), Text(txtInUse1) + QLatin1Char(' ') + Text(txtInUse2),
+    environment::ShowInfoBox(QStringLiteral("Virelto"),
+                             environment::GetText(txtInUse1) + QLatin1Char(' ') + environment::GetText(txtInUse2),
                              environment::TTextAlignment::Center);
 }
 

@@ -48,13 +48,6 @@ constexpr int txtEmptyGroup = 5860;
 // Line feed then carriage return, as the hints have always separated their lines.
 const QString LfCr = QStringLiteral("\n\r");
 
-// The node texts keep their German form where the text database has none.
-QString NodeText(int nr, const char* fallback)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
-
 // The editor of a node's name takes no more than a name column holds.
 class TNameDelegate : public QStyledItemDelegate {
 public:
@@ -404,7 +397,7 @@ TTreeNode* TTFraTreeView1::AddRadiatorGroupNode(TTreeNode* roomNode, int index, 
             ++groups;
     if (index >= 3 * groups) {
         TTreeNode* node = AddNode(roomNode, nullptr, std::make_unique<TTreeItemRadiator>(index, &list), oiRadiator,
-                                  NodeText(txtRadiatorGroup, "Heizkörper"));
+                                  environment::TextOrFallback(txtRadiatorGroup, "Heizkörper"));
         SetState(node, 3);
     }
     auto* last = static_cast<TTreeNode*>(roomNode->child(roomNode->childCount() - 1));
@@ -465,7 +458,7 @@ void TTFraTreeView1::UpdateElementListNode(TModelVirRoom* room, TTreeNode* roomN
         return;
     if (wanted)
         AddNode(roomNode, nullptr, std::make_unique<TTreeItemBauteil>(room), oiElements,
-                NodeText(txtElementList, "Bauteile"), 0);
+                environment::TextOrFallback(txtElementList, "Bauteile"), 0);
     else
         DeleteNode(roomNode->child(0));
 }

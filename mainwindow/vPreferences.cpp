@@ -46,7 +46,7 @@ namespace {
 // A caption framed by blanks, as the group captions are written.
 QString Framed(int nr, const char* fallback)
 {
-    return QLatin1Char(' ') + Text(nr, fallback) + QLatin1Char(' ');
+    return QLatin1Char(' ') + environment::TextOrFallback(nr, fallback) + QLatin1Char(' ');
 }
 
 QColor PageBackground()
@@ -103,47 +103,52 @@ TfraProgrammEinst::TfraProgrammEinst(QWidget* parent) : QWidget(parent)
     LanguageValue = environment::CurrentLanguage();
 
     rgAutoCalc = RadioGroup("rgAutoCalc", Framed(6037, "Neuberechnung der Ergebnisse"),
-                            {Text(1032, "automatisch"), Text(6152, "auf Nachfrage"), Text(6153, "nie")}, this);
+                            {environment::TextOrFallback(1032, "automatisch"),
+                             environment::TextOrFallback(6152, "auf Nachfrage"),
+                             environment::TextOrFallback(6153, "nie")},
+                            this);
     GroupBox1 = new QGroupBox(Framed(6036, "Datensicherung"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    cbAutoBackups = new QCheckBox(Text(6038, "Automatische Backups"), GroupBox1);
+    cbAutoBackups = new QCheckBox(environment::TextOrFallback(6038, "Automatische Backups"), GroupBox1);
     cbAutoBackups->setObjectName(QStringLiteral("cbAutoBackups"));
-    cbAutoBackups->setToolTip(Text(6039, ""));
+    cbAutoBackups->setToolTip(environment::TextOrFallback(6039, ""));
     rgBackPeriods = RadioGroup("rgBackPeriods", QString(),
-                               {Text(6203, "vor dem Öffnen des Projekts"), Text(6204, "nach dem Schließen des Projekts")},
+                               {environment::TextOrFallback(6203, "vor dem Öffnen des Projekts"),
+                                environment::TextOrFallback(6204, "nach dem Schließen des Projekts")},
                                GroupBox1);
-    btnBackup = new QPushButton(Text(6040, "Projekt jetzt sichern"), GroupBox1);
+    btnBackup = new QPushButton(environment::TextOrFallback(6040, "Projekt jetzt sichern"), GroupBox1);
     btnBackup->setObjectName(QStringLiteral("btnBackup"));
-    btnBackup->setToolTip(Text(6041, ""));
+    btnBackup->setToolTip(environment::TextOrFallback(6041, ""));
     auto* backupLayout = new QVBoxLayout(GroupBox1);
     backupLayout->addWidget(cbAutoBackups);
     backupLayout->addWidget(rgBackPeriods);
     backupLayout->addWidget(btnBackup, 0, Qt::AlignLeft);
 
-    rgAufklappung = RadioGroup("rgAufklappung", Framed(6280, "Projektbaum aufklappen bis"),
-                               {Text(1632, "Raum"), Text(5660, "Heizkreis")}, this);
+    rgAufklappung = RadioGroup(
+        "rgAufklappung", Framed(6280, "Projektbaum aufklappen bis"),
+        {environment::TextOrFallback(1632, "Raum"), environment::TextOrFallback(5660, "Heizkreis")}, this);
     rgDelPrefs = new QGroupBox(Framed(6128, "Löschen"), this);
     rgDelPrefs->setObjectName(QStringLiteral("rgDelPrefs"));
-    rgDelPrefs->setToolTip(Text(6129, ""));
-    cbDelshow = new QCheckBox(Text(6131, "Vor dem Löschen fragen"), rgDelPrefs);
+    rgDelPrefs->setToolTip(environment::TextOrFallback(6129, ""));
+    cbDelshow = new QCheckBox(environment::TextOrFallback(6131, "Vor dem Löschen fragen"), rgDelPrefs);
     cbDelshow->setObjectName(QStringLiteral("cbDelshow"));
-    cbDelshow->setToolTip(Text(6129, ""));
+    cbDelshow->setToolTip(environment::TextOrFallback(6129, ""));
     (new QVBoxLayout(rgDelPrefs))->addWidget(cbDelshow);
     rgDelPrefs->hide();
 
     gbLanguagePref = new QGroupBox(this);
     gbLanguagePref->setObjectName(QStringLiteral("gbLanguagePref"));
-    gbLanguagePref->setToolTip(Text(6151, ""));
-    cbLanguageSelection = new QCheckBox(Text(6206, "Sprache selbst wählen"), gbLanguagePref);
+    gbLanguagePref->setToolTip(environment::TextOrFallback(6151, ""));
+    cbLanguageSelection = new QCheckBox(environment::TextOrFallback(6206, "Sprache selbst wählen"), gbLanguagePref);
     cbLanguageSelection->setObjectName(QStringLiteral("cbLanguageSelection"));
     cbLanguageSelection->hide();
     cmbLanguage = new QComboBox(gbLanguagePref);
     cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
     cmbLanguage->addItem(QStringLiteral("Deutsch"), QStringLiteral("GER"));
     cmbLanguage->addItem(QStringLiteral("English"), QStringLiteral("ENG"));
-    lLanguage = new QLabel(Text(151, "Sprache") + QLatin1Char(':'), gbLanguagePref);
+    lLanguage = new QLabel(environment::TextOrFallback(151, "Sprache") + QLatin1Char(':'), gbLanguagePref);
     lLanguage->setObjectName(QStringLiteral("lLanguage"));
-    lAktuell = new QLabel(Text(1130, "Aktuell") + QLatin1Char(':'), gbLanguagePref);
+    lAktuell = new QLabel(environment::TextOrFallback(1130, "Aktuell") + QLatin1Char(':'), gbLanguagePref);
     lAktuell->setObjectName(QStringLiteral("lAktuell"));
     lAktSprache = new QLabel(gbLanguagePref);
     lAktSprache->setObjectName(QStringLiteral("lAktSprache"));
@@ -244,27 +249,28 @@ TfraCompanyAddress::TfraCompanyAddress(QWidget* parent) : QWidget(parent)
     cmbTitel = new QComboBox(this);
     cmbTitel->setObjectName(QStringLiteral("cmbTitel"));
     cmbTitel->setEditable(true);
-    cmbTitel->addItems({Text(5963, "Herrn"), Text(5964, "Frau")});
+    cmbTitel->addItems({environment::TextOrFallback(5963, "Herrn"), environment::TextOrFallback(5964, "Frau")});
     auto* form = new QFormLayout(this);
-    form->addRow(Text(1814, "Firma"), eCompany);
-    form->addRow(Text(5958, "Anrede"), cmbTitel);
-    form->addRow(Text(37, "Vorname"), eFirstName);
-    form->addRow(Text(54, "Name"), eName);
+    form->addRow(environment::TextOrFallback(1814, "Firma"), eCompany);
+    form->addRow(environment::TextOrFallback(5958, "Anrede"), cmbTitel);
+    form->addRow(environment::TextOrFallback(37, "Vorname"), eFirstName);
+    form->addRow(environment::TextOrFallback(54, "Name"), eName);
     auto* street = new QHBoxLayout;
     street->addWidget(eStreet, 1);
-    street->addWidget(new QLabel(Text(5957, "Hausnr."), this));
+    street->addWidget(new QLabel(environment::TextOrFallback(5957, "Hausnr."), this));
     street->addWidget(eHausNo);
     eHausNo->setMaximumWidth(60);
-    form->addRow(Text(57, "Straße"), street);
+    form->addRow(environment::TextOrFallback(57, "Straße"), street);
     auto* city = new QHBoxLayout;
     eZip->setMaximumWidth(70);
     city->addWidget(eZip);
     city->addWidget(eCity, 1);
-    form->addRow(Text(289, "PLZ") + QStringLiteral(", ") + Text(55, "Ort"), city);
-    form->addRow(Text(58, "Land"), cmbCountry);
-    form->addRow(Text(59, "Telefon"), eTel);
-    form->addRow(Text(40, "Telefax"), eFax);
-    form->addRow(Text(680, "E-Mail"), eMail);
+    form->addRow(
+        environment::TextOrFallback(289, "PLZ") + QStringLiteral(", ") + environment::TextOrFallback(55, "Ort"), city);
+    form->addRow(environment::TextOrFallback(58, "Land"), cmbCountry);
+    form->addRow(environment::TextOrFallback(59, "Telefon"), eTel);
+    form->addRow(environment::TextOrFallback(40, "Telefax"), eFax);
+    form->addRow(environment::TextOrFallback(680, "E-Mail"), eMail);
 }
 
 // --- company logo -------------------------------------------------------------------------------------
@@ -276,13 +282,15 @@ TfraCompanyLogo::TfraCompanyLogo(QWidget* parent) : QWidget(parent)
     imgReg1 = new QLabel(this);
     imgReg1->setObjectName(QStringLiteral("imgReg1"));
     imgReg1->setMinimumSize(200, 80);
-    rgAlign = RadioGroup("rgAlign", Text(5115, "Ausrichtung"),
-                         {Text(5508, "links"), Text(3984, "zentriert"), Text(5510, "rechts")}, this);
-    btnCompanyLogo = new QPushButton(Text(5961, "Logo laden"), this);
+    rgAlign = RadioGroup("rgAlign", environment::TextOrFallback(5115, "Ausrichtung"),
+                         {environment::TextOrFallback(5508, "links"), environment::TextOrFallback(3984, "zentriert"),
+                          environment::TextOrFallback(5510, "rechts")},
+                         this);
+    btnCompanyLogo = new QPushButton(environment::TextOrFallback(5961, "Logo laden"), this);
     btnCompanyLogo->setObjectName(QStringLiteral("btnCompanyLogo"));
-    btnClearLogo = new QPushButton(Text(6208, "Logo entfernen"), this);
+    btnClearLogo = new QPushButton(environment::TextOrFallback(6208, "Logo entfernen"), this);
     btnClearLogo->setObjectName(QStringLiteral("btnClearLogo"));
-    MemImg1 = new QPlainTextEdit(Text(5768, ""), this);
+    MemImg1 = new QPlainTextEdit(environment::TextOrFallback(5768, ""), this);
     MemImg1->setObjectName(QStringLiteral("MemImg1"));
     MemImg1->setReadOnly(true);
     MemoError = new QPlainTextEdit(this);
@@ -370,14 +378,15 @@ TfraPumpenHersteler::TfraPumpenHersteler(QWidget* parent) : QWidget(parent)
     Paint(this, PageBackground());
     SGrPumpHerst = new QTableWidget(1, 4, this);
     SGrPumpHerst->setObjectName(QStringLiteral("SGrPumpHerst"));
-    SGrPumpHerst->setHorizontalHeaderLabels(
-        {QString(), Text(813, "Hersteller"), Text(5919, "Datei"), Text(5920, "Stand")});
+    SGrPumpHerst->setHorizontalHeaderLabels({QString(), environment::TextOrFallback(813, "Hersteller"),
+                                             environment::TextOrFallback(5919, "Datei"),
+                                             environment::TextOrFallback(5920, "Stand")});
     SGrPumpHerst->verticalHeader()->hide();
     SGrPumpHerst->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (auto [column, width] : {std::pair{0, 20}, std::pair{1, 120}, std::pair{2, 140}, std::pair{3, 90}})
         SGrPumpHerst->setColumnWidth(column, width);
     SGrPumpHerst->setRowHidden(0, true); // row 0 stands for the fixed title row
-    lblUeber = new QLabel(Text(5798, "Pumpenkataloge"), this);
+    lblUeber = new QLabel(environment::TextOrFallback(5798, "Pumpenkataloge"), this);
     lblUeber->setObjectName(QStringLiteral("lblUeber"));
     lblUeber->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
@@ -436,10 +445,10 @@ TfraVentilHersteller::TfraVentilHersteller(QWidget* parent) : QWidget(parent)
     rbDanfoss = radio("rbDanfoss", QStringLiteral("Danfoss"));
     rbOventrop = radio("rbOventrop", QStringLiteral("Oventrop"));
     rbHoneywell = radio("rbHoneywell", QStringLiteral("Honeywell"));
-    rbOther = radio("rbOther", Text(6093, "anderer Hersteller"));
+    rbOther = radio("rbOther", environment::TextOrFallback(6093, "anderer Hersteller"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(6091, "Ventilhersteller"), this));
-    layout->addWidget(new QLabel(Text(6092, ""), this));
+    layout->addWidget(new QLabel(environment::TextOrFallback(6091, "Ventilhersteller"), this));
+    layout->addWidget(new QLabel(environment::TextOrFallback(6092, ""), this));
     for (QRadioButton* b : {rbHeimeier, rbDanfoss, rbOventrop, rbHoneywell, rbOther}) {
         layout->addWidget(b);
         b->setVisible(b == rbHeimeier);
@@ -452,7 +461,7 @@ TfraVentilHersteller::TfraVentilHersteller(QWidget* parent) : QWidget(parent)
 TvPreferenves::TvPreferenves(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("vPreferenves"));
-    setWindowTitle(Text(7547, "Einstellungen"));
+    setWindowTitle(environment::TextOrFallback(7547, "Einstellungen"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowCloseButtonHint);
     resize(589, 384); // grows when the pages need more
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -482,7 +491,8 @@ TvPreferenves::TvPreferenves(QWidget* parent) : QDialog(parent)
     pnlEmpty = new QWidget(mainPanel);
     pnlEmpty->setObjectName(QStringLiteral("pnlEmpty"));
     Paint(pnlEmpty, PageBackground());
-    lblCaption = new QLabel(Text(6195, "Bitte wählen Sie links einen Bereich der Einstellungen."), pnlEmpty);
+    lblCaption = new QLabel(
+        environment::TextOrFallback(6195, "Bitte wählen Sie links einen Bereich der Einstellungen."), pnlEmpty);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setWordWrap(true);
     auto* emptyLayout = new QVBoxLayout(pnlEmpty);
@@ -506,10 +516,11 @@ TvPreferenves::TvPreferenves(QWidget* parent) : QDialog(parent)
     auto* pnlUnten = new QWidget(this);
     pnlUnten->setObjectName(QStringLiteral("pnlUnten"));
     pnlUnten->setFixedHeight(41);
-    ntOk = new QPushButton(QStringLiteral("     ") + Text(149, "OK") + QStringLiteral("       "), pnlUnten);
+    ntOk = new QPushButton(QStringLiteral("     ") + environment::TextOrFallback(149, "OK") + QStringLiteral("       "),
+                           pnlUnten);
     ntOk->setObjectName(QStringLiteral("ntOk"));
     ntOk->setDefault(true);
-    btCancel = new QPushButton(Text(67, "Abbrechen"), pnlUnten);
+    btCancel = new QPushButton(environment::TextOrFallback(67, "Abbrechen"), pnlUnten);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     ntOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -529,9 +540,9 @@ TvPreferenves::TvPreferenves(QWidget* parent) : QDialog(parent)
     layout->addLayout(top, 1);
     layout->addWidget(pnlUnten);
 
-    auto* root = new QTreeWidgetItem(TreeView1, {Text(2577, "Einstellungen")});
+    auto* root = new QTreeWidgetItem(TreeView1, {environment::TextOrFallback(2577, "Einstellungen")});
     root->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(pnlEmpty)));
-    auto* program = new QTreeWidgetItem(root, {Text(5614, "Programmeinstellungen")});
+    auto* program = new QTreeWidgetItem(root, {environment::TextOrFallback(5614, "Programmeinstellungen")});
     program->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(fraProgrammEinst)));
     root->setExpanded(true);
 
@@ -575,8 +586,8 @@ void TvPreferenves::FormShow()
         if (contact.AddToAddressBook(db))
             FOwnCompanyId = contact.Number;
     }
-    ntOk->setText(QStringLiteral("     ") + Text(149, "OK") + QStringLiteral("       "));
-    btCancel->setText(Text(67, "Abbrechen"));
+    ntOk->setText(QStringLiteral("     ") + environment::TextOrFallback(149, "OK") + QStringLiteral("       "));
+    btCancel->setText(environment::TextOrFallback(67, "Abbrechen"));
 
     // The own company's address as stored: nothing fixed replaces what the user entered.
     TfraCompanyAddress* a = fraCompanyAddress;

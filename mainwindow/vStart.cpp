@@ -323,24 +323,24 @@ void TfrStart::Initialize()
     StartPageTypologyPicture().clear();
     FKind = 0;
     FDwellings = 1;
-    lblNeu->setText(Text(6084, "Neues leeres Projekt"));
-    lblOpen->setText(Text(5830, "Projekt öffnen"));
-    lblEHaus->setText(Text(6085, "Einfamilienhaus"));
-    lblZHaus->setText(Text(6086, "Zweifamilienhaus"));
-    lblMHaus->setText(Text(6087, "Mehrfamilienhaus"));
-    lblBspProjekt->setText(Text(2999, "Beispielprojekt"));
-    lblBJahr->setText(Text(6088, "Baujahr"));
+    lblNeu->setText(environment::TextOrFallback(6084, "Neues leeres Projekt"));
+    lblOpen->setText(environment::TextOrFallback(5830, "Projekt öffnen"));
+    lblEHaus->setText(environment::TextOrFallback(6085, "Einfamilienhaus"));
+    lblZHaus->setText(environment::TextOrFallback(6086, "Zweifamilienhaus"));
+    lblMHaus->setText(environment::TextOrFallback(6087, "Mehrfamilienhaus"));
+    lblBspProjekt->setText(environment::TextOrFallback(2999, "Beispielprojekt"));
+    lblBJahr->setText(environment::TextOrFallback(6088, "Baujahr"));
     // The links' captions and lists are this program's own (the texts of the maker are configuration).
     lblFPortal->setText(QStringLiteral("Zum Partnerportal"));
     cxMemo1->setText(QStringLiteral("• Planungshilfen und Unterlagen\n• Schulungen und Termine\n• Ansprechpartner in Ihrer Nähe"));
     lblWWelt->setText(QStringLiteral("Rund um die Wärmepumpe"));
     cxMemo2->setText(QStringLiteral("• Wärmepumpen im Überblick\n• Förderung und Wirtschaftlichkeit\n• Fragen und Antworten"));
     cxButton1->setText(QStringLiteral("Produkte ansehen"));
-    SBtnPlus->setToolTip(Text(6089, ""));
-    SBtnMinus->setToolTip(Text(6090, ""));
-    btnOk->setText(Text(149, "OK"));
-    lbSubTitle->setText(Text(5876, "Startseite"));
-    FProposedName = Text(txtProposedName, "Neues Projekt");
+    SBtnPlus->setToolTip(environment::TextOrFallback(6089, ""));
+    SBtnMinus->setToolTip(environment::TextOrFallback(6090, ""));
+    btnOk->setText(environment::TextOrFallback(149, "OK"));
+    lbSubTitle->setText(environment::TextOrFallback(5876, "Startseite"));
+    FProposedName = environment::TextOrFallback(txtProposedName, "Neues Projekt");
     SetYear(QDate::currentDate().year());
     FYearModified = false;
 
@@ -428,7 +428,7 @@ void TfrStart::ChooseKind(int kind, int dwellings, int nameText, const char* fal
 {
     FKind = kind;
     FDwellings = dwellings;
-    FProposedName = Text(nameText, fallback);
+    FProposedName = environment::TextOrFallback(nameText, fallback);
     pnlOben->show();
     pnlLeft->show();
     btnOk->show();
@@ -520,7 +520,7 @@ void TfrStart::btnOkClick()
     request.Save = true;
     request.Folder = environment::Path().ProjektdatenDir;
     request.FileName = calc::UniqueProjectFileName(FProposedName);
-    request.Title = Text(txtNewProjectTitle, "Neues Projekt anlegen");
+    request.Title = environment::TextOrFallback(txtNewProjectTitle, "Neues Projekt anlegen");
     request.Filter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
     const QString fileName = FForm.ChooseFile(request);
     if (fileName.isEmpty())

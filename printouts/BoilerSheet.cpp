@@ -71,9 +71,9 @@ QString PersonName(const TModelVirContact& c)
     const QString title = c.Title.trimmed();
     QString salutation = title;
     if (title == QLatin1String("Herr"))
-        salutation = Txt(5959);
+        salutation = environment::GetText(5959);
     else if (title == QLatin1String("Frau"))
-        salutation = Txt(5964);
+        salutation = environment::GetText(5964);
     return (salutation + QLatin1Char(' ') + c.FirstName + QLatin1Char(' ') + c.LastName).trimmed();
 }
 
@@ -98,19 +98,21 @@ void PlantBox(const TModelVirCircuit& circuit)
     const TSheetRow rows[] = {
         {QStringLiteral("Normaußentemperatur"),
          (project ? GeneralText(project->DesignOutdoorTemperature()) : QString()) + QStringLiteral("  °C")},
-        {QStringLiteral("Max. benötigte Vorlauftemperatur"), RoundText(circuit.VorlaufTemperatur) + QStringLiteral("  °C")},
+        {QStringLiteral("Max. benötigte Vorlauftemperatur"),
+         RoundText(circuit.VorlaufTemperatur) + QStringLiteral("  °C")},
         {QStringLiteral("Heizlast Gebäude"),
-         building ? RoundText(building->HeatLoadSum / 1000.0) + QStringLiteral("  kW") + QStringLiteral(" (")
-                        + RoundText(building->SpecificHeatLoad) + QStringLiteral("  W/m²)")
+         building ? RoundText(building->HeatLoadSum / 1000.0) + QStringLiteral("  kW") + QStringLiteral(" (") +
+                        RoundText(building->SpecificHeatLoad) + QStringLiteral("  W/m²)")
                   : QString()},
-        {QStringLiteral("Beheizte Nutzfläche"), building ? RoundText(building->AreaSum) + QStringLiteral("  m²") : QString()},
+        {QStringLiteral("Beheizte Nutzfläche"),
+         building ? RoundText(building->AreaSum) + QStringLiteral("  m²") : QString()},
         {QStringLiteral("Pumpenvolumenstrom"), RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral("  l/h")},
         {QStringLiteral("Pumpentyp"), pumpType},
         {QStringLiteral("Förderhöhe"), !HeadCalculated(circuit.Foerderhoehe)
                                            ? NotCalculatedText()
-                                           : RoundText(circuit.Foerderhoehe) + QStringLiteral("  mbar  (") + Txt(5745)
-                                                 + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2)
-                                                 + QStringLiteral("  m)")},
+                                           : RoundText(circuit.Foerderhoehe) + QStringLiteral("  mbar  (") +
+                                                 environment::GetText(5745) + QLatin1Char(' ') +
+                                                 FixedText(circuit.Foerderhoehe / 100.0, 2) + QStringLiteral("  m)")},
     };
     for (const TSheetRow& row : rows)
         Row(row);

@@ -86,7 +86,8 @@ void RoomRow(TProjectPrintState& s, int row)
     DrawCell(c[6], c[7], manual ? QString() : RoundText(room.NettoHeizlast - room.TransmissionsWaermeverlust));
     DrawCell(c[7], c[8], manual ? QString() : RoundText(room.TransmissionsWaermeverlust));
     DrawCell(c[8], c[9],
-             room.Beheizt ? RoundText(room.NormHeizlast) + (manual ? QStringLiteral(" *1") : QString()) : Txt(4920));
+             room.Beheizt ? RoundText(room.NormHeizlast) + (manual ? QStringLiteral(" *1") : QString())
+                          : environment::GetText(4920));
     VerticalLine(l.Right);
     RowEnd(s, 18);
 }
@@ -153,7 +154,7 @@ void CircuitHeading(TProjectPrintState& s, const TModelVirCircuit& circuit)
     TPrintLayout& l = PrintLayout();
     if (s.Kind == pkHydraulics)
         PrintCircuitSummary(s);
-    s.SectionCaption = Txt(5636) + QLatin1Char(' ') + circuit.Name;
+    s.SectionCaption = environment::GetText(5636) + QLatin1Char(' ') + circuit.Name;
     l.HeadingMode = true;
     l.WideSection = false;
     bool broken = false;
@@ -164,8 +165,9 @@ void CircuitHeading(TProjectPrintState& s, const TModelVirCircuit& circuit)
         broken = true;
     }
     l.Y += 20;
-    const QString second = Txt(5637) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) + QStringLiteral(" °C, ")
-                           + Txt(5752) + QLatin1Char(' ') + RoundText(circuit.RuecklaufTemperatur) + QStringLiteral(" °C");
+    const QString second = environment::GetText(5637) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) +
+                           QStringLiteral(" °C, ") + environment::GetText(5752) + QLatin1Char(' ') +
+                           RoundText(circuit.RuecklaufTemperatur) + QStringLiteral(" °C");
     if (s.Kind == pkHydraulics)
         DrawSectionBar(s.SectionCaption, second, true);
     l.HeadingMode = false;
@@ -249,12 +251,12 @@ void MainTitleRow(const TProjectPrintState& s)
         print::PrntCopyDrawLine(OverviewOldStart, y1, OverviewOldStart, y2);
         print::PrntCopyDrawLine(OverviewNewStart, y1, OverviewNewStart, y2);
     } else if (s.Kind == pkHydraulics) {
-        print::PrntCopyTextCC(l.Left, y1, RoomGroupEnd, y2, Txt(2582));
-        print::PrntCopyTextCC(CalculatedStart, y1, GroupSeparator, y2, Txt(5573));
-        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, Txt(5574));
+        print::PrntCopyTextCC(l.Left, y1, RoomGroupEnd, y2, environment::GetText(2582));
+        print::PrntCopyTextCC(CalculatedStart, y1, GroupSeparator, y2, environment::GetText(5573));
+        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, environment::GetText(5574));
         separators();
     } else {
-        print::PrntCopyTextCC(l.Left, y1, l.Right, y2, Txt(2582));
+        print::PrntCopyTextCC(l.Left, y1, l.Right, y2, environment::GetText(2582));
     }
 }
 
@@ -292,10 +294,10 @@ void MainHeadCells(TProjectPrintState& s)
     c[3] = c[2] + 130;
     c[4] = c[3] + 80;
     c[5] = 900;
-    const QStringList number = HeadLines(Txt(1978));
+    const QStringList number = HeadLines(environment::GetText(1978));
     DrawHeadCell(s, l.Left, c[1], 2, number.value(0), number.value(1));
-    DrawHeadCell(s, c[1], c[2], 1, Txt(1833));
-    const QStringList area = HeadLines(Txt(5584));
+    DrawHeadCell(s, c[1], c[2], 1, environment::GetText(1833));
+    const QStringList area = HeadLines(environment::GetText(5584));
     DrawHeadCell(s, c[3], c[4], 3, area.value(0), area.value(1), QStringLiteral("[m²]|"));
     if (s.Kind == pkHydraulics) {
         c[6] = c[5] + 330;
@@ -308,21 +310,22 @@ void MainHeadCells(TProjectPrintState& s)
         c[13] = c[12] + 100;
         c[14] = c[13] + 290;
         c[15] = c[14] + 100;
-        DrawHeadCell(s, c[5], c[6], 1, Txt(2225));
+        DrawHeadCell(s, c[5], c[6], 1, environment::GetText(2225));
         DrawHeadCell(s, c[6], c[7], 2, QStringLiteral("t|<R|"), QStringLiteral("[°C]"));
-        const QStringList output = HeadLines(Txt(5581));
+        const QStringList output = HeadLines(environment::GetText(5581));
         DrawHeadCell(s, c[7], c[8], 3, output.value(0), output.value(1), QStringLiteral("75/65 °C"));
-        SplitCell(s, c[8], c[9], Txt(5582), QStringLiteral("Q|<HK|/Q|<R|"));
-        const QStringList distance = HeadLines(Txt(5741));
+        SplitCell(s, c[8], c[9], environment::GetText(5582), QStringLiteral("Q|<HK|/Q|<R|"));
+        const QStringList distance = HeadLines(environment::GetText(5741));
         DrawHeadCell(s, c[9], c[10], 3, distance.value(0), distance.value(1), distance.value(2));
-        const QStringList kv = HeadLines(Txt(5742));
+        const QStringList kv = HeadLines(environment::GetText(5742));
         DrawHeadCell(s, c[10], c[11], 3, kv.value(0), kv.value(1), QStringLiteral("[m³/h]"));
-        DrawHeadCell(s, c[11], c[12], 2, QStringLiteral("|#D|p"), QStringLiteral("[") + Txt(3488) + QStringLiteral("]"));
-        SplitCell(s, c[12], c[13], Txt(5577), QStringLiteral("[l/h]"));
-        DrawHeadCell(s, c[13], c[14], 2, Txt(5578), Txt(5579));
-        const QStringList presetting = HeadLines(Txt(5580));
+        DrawHeadCell(s, c[11], c[12], 2, QStringLiteral("|#D|p"),
+                     QStringLiteral("[") + environment::GetText(3488) + QStringLiteral("]"));
+        SplitCell(s, c[12], c[13], environment::GetText(5577), QStringLiteral("[l/h]"));
+        DrawHeadCell(s, c[13], c[14], 2, environment::GetText(5578), environment::GetText(5579));
+        const QStringList presetting = HeadLines(environment::GetText(5580));
         DrawHeadCell(s, c[14], c[15], 2, presetting.value(0), presetting.value(1));
-        DrawHeadCell(s, c[15], l.Right, 1, Txt(3147));
+        DrawHeadCell(s, c[15], l.Right, 1, environment::GetText(3147));
         return;
     }
     c[5] = c[4] + 250;
@@ -330,11 +333,11 @@ void MainHeadCells(TProjectPrintState& s)
     c[7] = c[6] + 300;
     c[8] = c[6] + 600;
     c[9] = l.Right;
-    DrawHeadCell(s, c[4], c[5], 2, Txt(1459), QStringLiteral("[m³]"));
-    DrawHeadCell(s, c[5], c[6], 2, Txt(714), QStringLiteral("[°C]"));
-    DrawHeadCell(s, c[6], c[7], 2, Txt(5585), QStringLiteral("[W]"));
-    DrawHeadCell(s, c[7], c[8], 2, Txt(5576), QStringLiteral("[W]"));
-    DrawHeadCell(s, c[8], l.Right, 2, Txt(2), QStringLiteral("[W]"));
+    DrawHeadCell(s, c[4], c[5], 2, environment::GetText(1459), QStringLiteral("[m³]"));
+    DrawHeadCell(s, c[5], c[6], 2, environment::GetText(714), QStringLiteral("[°C]"));
+    DrawHeadCell(s, c[6], c[7], 2, environment::GetText(5585), QStringLiteral("[W]"));
+    DrawHeadCell(s, c[7], c[8], 2, environment::GetText(5576), QStringLiteral("[W]"));
+    DrawHeadCell(s, c[8], l.Right, 2, environment::GetText(2), QStringLiteral("[W]"));
 }
 
 QString StageCell(const TModelVirCircuit& circuit)
@@ -362,19 +365,20 @@ void FillPumpSettingRows(TProjectPrintState& s, const TModelVirCircuit& circuit)
     s.Values.fill(QString());
     const int labels[] = {5619, 5620, 5621, 2586, 2234, 2235};
     for (int i = 0; i < 6; ++i)
-        s.Labels[size_t(i + 1)] = Txt(labels[i]);
+        s.Labels[size_t(i + 1)] = environment::GetText(labels[i]);
     if (!circuit.HasPump) {
-        s.Values[1] = Txt(6103);
+        s.Values[1] = environment::GetText(6103);
         s.Values[2] = QStringLiteral("-");
     } else if (circuit.IsPumpControlled) {
         s.Labels[2] = QStringLiteral("§§§"); // hides the stage label of a controlled pump
-        s.Values[1] = Txt(5624);
-        s.Values[2] = calc::FormatArgs(Txt(5744), {qlonglong(environment::Round(circuit.PumpControlledFrom)),
-                                                   qlonglong(environment::Round(circuit.PumpControlledTo))});
+        s.Values[1] = environment::GetText(5624);
+        s.Values[2] = calc::FormatArgs(environment::GetText(5744),
+                                       {qlonglong(environment::Round(circuit.PumpControlledFrom)),
+                                        qlonglong(environment::Round(circuit.PumpControlledTo))});
     } else {
-        s.Values[1] = circuit.CountSteps == 1  ? Txt(5622)
-                      : circuit.CountSteps > 1 ? calc::FormatArgs(Txt(5623), {circuit.CountSteps})
-                                               : Txt(5625);
+        s.Values[1] = circuit.CountSteps == 1  ? environment::GetText(5622)
+                      : circuit.CountSteps > 1 ? calc::FormatArgs(environment::GetText(5623), {circuit.CountSteps})
+                                               : environment::GetText(5625);
         s.Values[2] = StageCell(circuit);
     }
 }
@@ -418,30 +422,31 @@ void PrintCircuitSummary(TProjectPrintState& s)
 {
     TPrintLayout& l = PrintLayout();
     const TModelVirCircuit& circuit = *s.Circuit;
-    const QString mbar = Txt(3488);
+    const QString mbar = environment::GetText(3488);
     l.WideSection = false;
     l.HeadingMode = true;
-    s.SectionCaption = Txt(5618);
+    s.SectionCaption = environment::GetText(5618);
     NeedLinesInBlock(s, 13);
     s.BoxTop = l.Y;
     SetReportFont(36);
-    DrawHeadingBar(Txt(5618), QString(), 2, false);
-    s.SectionCaption = Txt(5058);
+    DrawHeadingBar(environment::GetText(5618), QString(), 2, false);
+    s.SectionCaption = environment::GetText(5058);
     l.Y = s.BoxTop;
-    DrawHeadingBar(Txt(5058), QString(), 3, false);
+    DrawHeadingBar(environment::GetText(5058), QString(), 3, false);
     NewLine(1);
     l.WideSection = true;
     l.HeadingMode = false;
 
     // Pump box.
-    s.SectionCaption = Txt(5743) + QLatin1Char(':');
+    s.SectionCaption = environment::GetText(5743) + QLatin1Char(':');
     s.AfterBoxesY = l.Y - 8 * l.LineHeight;
     DrawBox(s, 8, true, false);
     FillPumpSettingRows(s, circuit);
     s.Values[3] = !HeadCalculated(circuit.Foerderhoehe)
                       ? NotCalculatedText()
-                      : RoundText(circuit.Foerderhoehe) + QLatin1Char(' ') + mbar + QStringLiteral("  (") + Txt(5745)
-                            + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2) + QStringLiteral(" m)");
+                      : RoundText(circuit.Foerderhoehe) + QLatin1Char(' ') + mbar + QStringLiteral("  (") +
+                            environment::GetText(5745) + QLatin1Char(' ') + FixedText(circuit.Foerderhoehe / 100.0, 2) +
+                            QStringLiteral(" m)");
     s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
     s.Values[5] = RoundText(s.Building->MaxFlowTemperature) + QStringLiteral(" °C");
     s.Values[6] = RoundText(s.Building->MixedReturnTemperature) + QStringLiteral(" °C");
@@ -449,7 +454,7 @@ void PrintCircuitSummary(TProjectPrintState& s)
         PrintLabelValueRow(s, s.Labels[i], s.Values[i], true, false);
 
     // Notes box beside it.
-    s.SectionCaption = Txt(5630);
+    s.SectionCaption = environment::GetText(5630);
     DrawBox(s, 8, false, false);
     SetReportFont(36);
     print::PrntCopyFontStyle(print::fsBold);
@@ -467,9 +472,11 @@ void PrintCircuitSummary(TProjectPrintState& s)
     if (circuit.BalanceOutcome == calc::boDDRAdjust) {
         const double setting = std::max(circuit.PumpHeadDesign, circuit.DDRRangeFrom);
         print::PrntCopyTextLC(notesX, l.Y, notesRight, l.Y - l.LineHeight,
-                              Txt(4906) + QStringLiteral(" = ") + RoundText(setting) + QStringLiteral("  ") + mbar);
+                              environment::GetText(4906) + QStringLiteral(" = ") + RoundText(setting) +
+                                  QStringLiteral("  ") + mbar);
     } else if (circuit.BalanceOutcome == calc::boDDRNotEnough) {
-        print::PrntCopyTextLC(notesX, l.Y, notesRight, l.Y - l.LineHeight, Txt(5746) + QLatin1Char('.'));
+        print::PrntCopyTextLC(notesX, l.Y, notesRight, l.Y - l.LineHeight,
+                              environment::GetText(5746) + QLatin1Char('.'));
         NewLine(1);
     }
     print::PrntCopyFontStyle(0);
@@ -477,16 +484,17 @@ void PrintCircuitSummary(TProjectPrintState& s)
     // System data.
     l.Y = s.AfterBoxesY;
     NewLine(1);
-    s.SectionCaption = Txt(369);
+    s.SectionCaption = environment::GetText(369);
     NeedLinesInBlock(s, circuit.IsTempControlled ? 6 : 5);
     DrawTableTitleBand(s, circuit.IsTempControlled);
-    PrintLabelValuePair(QStringLiteral("|#D|p(") + Txt(5747) + QStringLiteral("):"),
+    PrintLabelValuePair(QStringLiteral("|#D|p(") + environment::GetText(5747) + QStringLiteral("):"),
                         RoundText(circuit.SonderEinb) + QStringLiteral("  ") + mbar, 420, 850);
     const bool heatMeter = circuit.IsSEBEinmalig;
     int start = 900;
     int end = 1550;
     if (heatMeter) {
-        PrintLabelValuePair(Txt(5045) + QLatin1Char(':'), RoundText(circuit.ZusDrVerl) + QStringLiteral("  ") + mbar, 900, 1550);
+        PrintLabelValuePair(environment::GetText(5045) + QLatin1Char(':'),
+                            RoundText(circuit.ZusDrVerl) + QStringLiteral("  ") + mbar, 900, 1550);
         start = 1600;
     }
     const QString strand = QString::number(circuit.MaxLaenge) + QStringLiteral("  m");
@@ -497,26 +505,27 @@ void PrintCircuitSummary(TProjectPrintState& s)
     };
     if (circuit.WorkingPointOverflowValve > 0.0) {
         end = heatMeter ? 2250 : 1550;
-        PrintLabelValuePair(Txt(5647) + QStringLiteral(": "),
+        PrintLabelValuePair(environment::GetText(5647) + QStringLiteral(": "),
                             RoundText(circuit.WorkingPointOverflowValve) + QStringLiteral("  ") + mbar, start, end);
         rule();
-        PrintLabelValuePair(Txt(5644) + QStringLiteral(": "), strand, 420, 850);
-        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientValue(circuit), 900, 1550);
-        PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 1600, 2250);
+        PrintLabelValuePair(environment::GetText(5644) + QStringLiteral(": "), strand, 420, 850);
+        PrintLabelValuePair(environment::GetText(5645) + QStringLiteral(": "), QuotientValue(circuit), 900, 1550);
+        PrintLabelValuePair(environment::GetText(5646) + QStringLiteral(": "), required, 1600, 2250);
     } else {
         end = heatMeter ? 2050 : 1550;
-        PrintLabelValuePair(Txt(5644) + QStringLiteral(": "), strand, start, end);
+        PrintLabelValuePair(environment::GetText(5644) + QStringLiteral(": "), strand, start, end);
         rule();
-        PrintLabelValuePair(Txt(5645) + QStringLiteral(": "), QuotientValue(circuit), 420, 850);
-        PrintLabelValuePair(Txt(5646) + QStringLiteral(": "), required, 900, 1550);
+        PrintLabelValuePair(environment::GetText(5645) + QStringLiteral(": "), QuotientValue(circuit), 420, 850);
+        PrintLabelValuePair(environment::GetText(5646) + QStringLiteral(": "), required, 900, 1550);
     }
     rule();
-    print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight, circuit.UniformSizing ? Txt(5748) : Txt(5749));
+    print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight,
+                          circuit.UniformSizing ? environment::GetText(5748) : environment::GetText(5749));
     if (circuit.IsTempControlled) {
         rule();
         print::PrntCopyTextLC(DataRowStart, l.Y, l.Right, l.Y - l.LineHeight,
-                              Txt(5750) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) + QLatin1Char(' ')
-                                  + Txt(5751));
+                              environment::GetText(5750) + QLatin1Char(' ') + RoundText(circuit.VorlaufTemperatur) +
+                                  QLatin1Char(' ') + environment::GetText(5751));
     }
     SetReportFont(36);
     NewLine(1);

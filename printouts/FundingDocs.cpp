@@ -137,15 +137,15 @@ void PrintLetterSecondPage(TProjectPrintState& s)
 // The pump-type row in two lines where its value names a controlled pump or a head range.
 void ProcedurePumpValue(const QString& value, int x1, int x2)
 {
-    const QString controlled = Txt(5639);
-    const QString headFrom = Txt(5239);
+    const QString controlled = environment::GetText(5639);
+    const QString headFrom = environment::GetText(5239);
     if (!controlled.isEmpty() && value.contains(controlled)) {
-        FramedLineLeft(x1, x2, Txt(5640));
+        FramedLineLeft(x1, x2, environment::GetText(5640));
         NewLine(1);
-        const qsizetype from = value.indexOf(Txt(3351));
+        const qsizetype from = value.indexOf(environment::GetText(3351));
         FramedLineLeft(x1, x2, from >= 0 ? value.mid(from) : QString());
     } else if (!headFrom.isEmpty() && value.contains(headFrom)) {
-        FramedLineLeft(x1, x2, Txt(5624));
+        FramedLineLeft(x1, x2, environment::GetText(5624));
         NewLine(1);
         FramedLineLeft(x1, x2, value.mid(value.indexOf(headFrom)));
     } else {
@@ -281,12 +281,17 @@ void PrintDataCollection(TProjectPrintState& s)
     print::PrntCopyNewPage();
     DrawPageFrame(s, s.FooterText);
     l.Y = l.Top - 50;
-    DrawHeadingBar(QStringLiteral("3. ") + Txt(5753), QString(), 1, true);
+    DrawHeadingBar(QStringLiteral("3. ") + environment::GetText(5753), QString(), 1, true);
 
     // Owner box.
-    s.SectionCaption = Txt(5641);
-    const QString ownerLabels[] = {Txt(54), Txt(57), Txt(289) + QStringLiteral(", ") + Txt(55), Txt(59), Txt(40),
-                                   Txt(520), Txt(523)};
+    s.SectionCaption = environment::GetText(5641);
+    const QString ownerLabels[] = {environment::GetText(54),
+                                   environment::GetText(57),
+                                   environment::GetText(289) + QStringLiteral(", ") + environment::GetText(55),
+                                   environment::GetText(59),
+                                   environment::GetText(40),
+                                   environment::GetText(520),
+                                   environment::GetText(523)};
     NewLine(1);
     DrawBox(s, 12, false, true);
     l.Y -= 20;
@@ -297,29 +302,31 @@ void PrintDataCollection(TProjectPrintState& s)
     print::PrntCopyFontStyle(0);
 
     // Building box.
-    s.SectionCaption = Txt(1631);
+    s.SectionCaption = environment::GetText(1631);
     NewLine(5);
     DrawBox(s, 9, false, true);
     l.Y -= 20;
     const TModelVirContact* address = building.Address();
     const QString buildingRows[7][2] = {
-        {Txt(57), address ? address->Address + u' ' + address->HouseNo : QString()},
-        {Txt(289) + QStringLiteral(", ") + Txt(55), address ? address->Zip + u' ' + address->City : QString()},
-        {Txt(1885), GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C")},
-        {Txt(1105), GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C")},
-        {Txt(5642), s.Scratch[rmAgeClass].trimmed()},
-        {Txt(5643), s.Scratch[rmAreaText]},
-        {Txt(2), s.Scratch[rmLoadText] + QStringLiteral(" (") + RoundText(building.SpecificHeatLoad) + QStringLiteral(" W/m²)")},
+        {environment::GetText(57), address ? address->Address + u' ' + address->HouseNo : QString()},
+        {environment::GetText(289) + QStringLiteral(", ") + environment::GetText(55),
+         address ? address->Zip + u' ' + address->City : QString()},
+        {environment::GetText(1885), GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C")},
+        {environment::GetText(1105), GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C")},
+        {environment::GetText(5642), s.Scratch[rmAgeClass].trimmed()},
+        {environment::GetText(5643), s.Scratch[rmAreaText]},
+        {environment::GetText(2), s.Scratch[rmLoadText] + QStringLiteral(" (") + RoundText(building.SpecificHeatLoad) +
+                                      QStringLiteral(" W/m²)")},
     };
     for (const auto& row : buildingRows)
         PrintLabelValueRow(s, row[0], row[1], false, true);
 
     // Room table.
-    s.SectionCaption = Txt(364);
+    s.SectionCaption = environment::GetText(364);
     l.HeadingMode = true;
     NewLine(1);
     l.Y -= 20;
-    DrawHeadingBar(Txt(364), QString(), 2, true);
+    DrawHeadingBar(environment::GetText(364), QString(), 2, true);
     l.HeadingMode = false;
     NewLine(1);
     l.Y -= 20;
@@ -372,7 +379,8 @@ void FillPumpRows(TProjectPrintState& s, const TModelVirCircuit& circuit, const 
     FillPumpSettingRows(s, circuit);
     s.Values[3] = !HeadCalculated(circuit.Foerderhoehe)
                       ? NotCalculatedText()
-                      : RoundText(circuit.Foerderhoehe) + u' ' + Txt(3488) + QStringLiteral("  (") + Txt(5745) + u' ' +
+                      : RoundText(circuit.Foerderhoehe) + u' ' + environment::GetText(3488) + QStringLiteral("  (") +
+                            environment::GetText(5745) + u' ' +
                             FixedText(circuit.Foerderhoehe / 100.0, 2).rightJustified(2) + QStringLiteral(" m)");
     s.Values[4] = RoundText(circuit.Volumenstrom * 1000.0) + QStringLiteral(" l/h");
     s.Values[5] = RoundText(building.MaxFlowTemperature) + QStringLiteral(" °C");
@@ -397,17 +405,17 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
     TPrintLayout& l = PrintLayout();
     const TModelVirBuilding& building = *s.Building;
 
-    s.SectionCaption = Txt(5618);
+    s.SectionCaption = environment::GetText(5618);
     l.HeadingMode = true;
     SetReportFont(36);
     l.WideSection = false;
-    DrawHeadingBar(Txt(5618), QString(), 2, true);
+    DrawHeadingBar(environment::GetText(5618), QString(), 2, true);
     l.HeadingMode = false;
     l.Y -= 40;
     l.WideSection = true;
 
     // Pump box.
-    s.SectionCaption = Txt(5743);
+    s.SectionCaption = environment::GetText(5743);
     s.AfterBoxesY = l.Y - 8 * l.LineHeight;
     DrawBox(s, 8, false, true);
     FillPumpRows(s, circuit, building);
@@ -432,9 +440,9 @@ void PrintCircuitResults(TProjectPrintState& s, TModelVirCircuit& circuit)
         l.Y += 20;
     else
         NewLine(1);
-    s.SectionCaption = Txt(369);
+    s.SectionCaption = environment::GetText(369);
     l.HeadingMode = true;
-    DrawHeadingBar(Txt(369), QString(), 2, true);
+    DrawHeadingBar(environment::GetText(369), QString(), 2, true);
     l.HeadingMode = false;
     l.Y -= brokeAtPressure ? 20 : 18;
 
@@ -512,7 +520,7 @@ void PrintResults(TProjectPrintState& s)
     print::PrntCopyNewPage();
     DrawPageFrame(s, s.FooterText);
     l.Y = l.Top - 50;
-    DrawHeadingBar(QStringLiteral("4. ") + Txt(5754), QString(), 1, true);
+    DrawHeadingBar(QStringLiteral("4. ") + environment::GetText(5754), QString(), 1, true);
     NewLine(1);
     for (calc::TModelVirCore* c : s.Building->Circuits())
         PrintCircuitResults(s, *static_cast<TModelVirCircuit*>(c));
@@ -577,7 +585,7 @@ void PrintElementTableTitle(TProjectPrintState& state, int table)
     const int titles[] = {2582, 5572, 5573, 5574};
     if (table < 1 || table > 4)
         return;
-    print::PrntCopyTextLC(l.Left + 10, l.Y, l.Right, l.Y - l.LineHeight, Txt(titles[table - 1]));
+    print::PrntCopyTextLC(l.Left + 10, l.Y, l.Right, l.Y - l.LineHeight, environment::GetText(titles[table - 1]));
 }
 
 namespace {
@@ -585,7 +593,7 @@ namespace {
 // The thickness head without a unit of its own: the unit goes on the head's second line.
 QString ThicknessHead()
 {
-    QString head = Txt(710);
+    QString head = environment::GetText(710);
     static const QString unit = QStringLiteral("[cm]");
     if (head.endsWith(unit))
         head.chop(unit.size());
@@ -599,50 +607,50 @@ void PrintElementTableCells(TProjectPrintState& s, int table)
     const TPrintLayout& l = PrintLayout();
     SetTableColumns(s, table);
     const auto& c = s.C;
-    const QStringList number = HeadLines(Txt(1978));
-    const QStringList room{Txt(1833)};
+    const QStringList number = HeadLines(environment::GetText(1978));
+    const QStringList room{environment::GetText(1833)};
     switch (table) {
     case 1:
         HeadCell(s, l.Left, c[1], number);
         HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[3], c[4], HeadLines(Txt(5584), {QStringLiteral("[m²]|")}));
-        HeadCell(s, c[5], c[6], {Txt(1459), QStringLiteral("[m³]")});
-        HeadCell(s, c[6], c[7], {Txt(714), QStringLiteral("[°C]")});
-        HeadCell(s, c[7], c[8], {Txt(5585), QStringLiteral("[W]")});
-        HeadCell(s, c[8], c[9], {Txt(5576), QStringLiteral("[W]")});
+        HeadCell(s, c[3], c[4], HeadLines(environment::GetText(5584), {QStringLiteral("[m²]|")}));
+        HeadCell(s, c[5], c[6], {environment::GetText(1459), QStringLiteral("[m³]")});
+        HeadCell(s, c[6], c[7], {environment::GetText(714), QStringLiteral("[°C]")});
+        HeadCell(s, c[7], c[8], {environment::GetText(5585), QStringLiteral("[W]")});
+        HeadCell(s, c[8], c[9], {environment::GetText(5576), QStringLiteral("[W]")});
         break;
     case 2:
         HeadCell(s, l.Left, c[1], number);
         HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[2], c[3], {Txt(1890)});
-        HeadCell(s, c[3], c[4], {Txt(241), Txt(1598)});
-        HeadCell(s, c[4], c[5], {Txt(946), QStringLiteral("[m²]")});
-        HeadCell(s, c[5], c[6], HeadLines(Txt(2027)));
-        HeadCell(s, c[6], c[7], {Txt(1), QStringLiteral("[W/m²K]")});
+        HeadCell(s, c[2], c[3], {environment::GetText(1890)});
+        HeadCell(s, c[3], c[4], {environment::GetText(241), environment::GetText(1598)});
+        HeadCell(s, c[4], c[5], {environment::GetText(946), QStringLiteral("[m²]")});
+        HeadCell(s, c[5], c[6], HeadLines(environment::GetText(2027)));
+        HeadCell(s, c[6], c[7], {environment::GetText(1), QStringLiteral("[W/m²K]")});
         HeadCell(s, c[7], c[8], {QStringLiteral("#l|"), QStringLiteral("[W/mK]")});
         HeadCell(s, c[8], c[9], {ThicknessHead(), QStringLiteral("[cm]")});
-        HeadCell(s, c[9], c[10], {Txt(5576), QStringLiteral("[W]")});
+        HeadCell(s, c[9], c[10], {environment::GetText(5576), QStringLiteral("[W]")});
         break;
     case 3:
         HeadCell(s, l.Left, c[1], number);
         HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[2], c[3], {Txt(1632), Txt(2), QStringLiteral("[W]")});
-        HeadCell(s, c[3], c[4], {Txt(2225)});
+        HeadCell(s, c[2], c[3], {environment::GetText(1632), environment::GetText(2), QStringLiteral("[W]")});
+        HeadCell(s, c[3], c[4], {environment::GetText(2225)});
         HeadCell(s, c[4], c[5], {QStringLiteral("t|<R|"), QStringLiteral("[°C]")});
-        HeadCell(s, c[5], c[6], HeadLines(Txt(5581), {QStringLiteral("75/65 °C")}));
-        HeadCell(s, c[6], c[7], HeadLines(Txt(5582), {QStringLiteral("Q|<HK|/Q|<R|")}));
-        HeadCell(s, c[7], c[8], HeadLines(Txt(5741)));
+        HeadCell(s, c[5], c[6], HeadLines(environment::GetText(5581), {QStringLiteral("75/65 °C")}));
+        HeadCell(s, c[6], c[7], HeadLines(environment::GetText(5582), {QStringLiteral("Q|<HK|/Q|<R|")}));
+        HeadCell(s, c[7], c[8], HeadLines(environment::GetText(5741)));
         break;
     case 4:
         HeadCell(s, l.Left, c[1], number);
         HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[2], c[3], {Txt(2225)});
-        HeadCell(s, c[3], c[4], {Txt(4089), Txt(1025), QStringLiteral("[m³/h]")});
-        HeadCell(s, c[4], c[5], {QStringLiteral("|#D|p"), QStringLiteral("[") + Txt(3488) + u']'});
-        HeadCell(s, c[5], c[6], HeadLines(Txt(5577), {QStringLiteral("[l/h]")}));
-        HeadCell(s, c[6], c[7], {Txt(5578), Txt(5579)});
-        HeadCell(s, c[7], c[8], HeadLines(Txt(5580)));
-        HeadCell(s, c[8], c[9], {Txt(3147)});
+        HeadCell(s, c[2], c[3], {environment::GetText(2225)});
+        HeadCell(s, c[3], c[4], {environment::GetText(4089), environment::GetText(1025), QStringLiteral("[m³/h]")});
+        HeadCell(s, c[4], c[5], {QStringLiteral("|#D|p"), QStringLiteral("[") + environment::GetText(3488) + u']'});
+        HeadCell(s, c[5], c[6], HeadLines(environment::GetText(5577), {QStringLiteral("[l/h]")}));
+        HeadCell(s, c[6], c[7], {environment::GetText(5578), environment::GetText(5579)});
+        HeadCell(s, c[7], c[8], HeadLines(environment::GetText(5580)));
+        HeadCell(s, c[8], c[9], {environment::GetText(3147)});
         break;
     default:
         break;

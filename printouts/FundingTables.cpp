@@ -34,7 +34,7 @@ void LogQueryFailure(const QString& sql)
 
 QString Mbar()
 {
-    return Txt(3488);
+    return environment::GetText(3488);
 }
 
 // round(value x 10) / 10 as general text.
@@ -81,7 +81,7 @@ QString ReadCatalogueCode(const QSqlDatabase& db, int katalogId)
 
 QStringList RoomTableCells(const calc::TModelVirRoom& room, int rowNumber)
 {
-    const QString unheated = Txt(4920);
+    const QString unheated = environment::GetText(4920);
     return {QString::number(rowNumber),
             room.Name,
             room.Geschoss,
@@ -172,19 +172,21 @@ TPressureBox PressureBox(const calc::TModelVirCircuit& circuit)
     TPressureBox box;
     const bool overflow = circuit.WorkingPointOverflowValve > 0.0;
     const bool heatMeter = circuit.IsSEBEinmalig;
-    box.Rows.push_back({QStringLiteral("|#D|p(") + Txt(5747) + QLatin1Char(')'),
+    box.Rows.push_back({QStringLiteral("|#D|p(") + environment::GetText(5747) + QLatin1Char(')'),
                         RoundText(circuit.SonderEinb) + QStringLiteral("  ") + Mbar()});
     if (heatMeter)
-        box.Rows.push_back({Txt(5045), RoundText(circuit.ZusDrVerl) + QStringLiteral("  ") + Mbar()});
+        box.Rows.push_back({environment::GetText(5045), RoundText(circuit.ZusDrVerl) + QStringLiteral("  ") + Mbar()});
     if (overflow)
-        box.Rows.push_back({Txt(5647), RoundText(circuit.WorkingPointOverflowValve) + QStringLiteral("  ") + Mbar()});
-    box.Rows.push_back({Txt(5644), QString::number(circuit.MaxLaenge) + QStringLiteral("  m")});
-    box.Rows.push_back({Txt(5645), QuotientLine(circuit)});
-    box.Rows.push_back({Txt(5646), RoundText(circuit.PumpHeadDesign) + QLatin1Char(' ') + Mbar()});
-    box.UniformSizingText = circuit.UniformSizing ? Txt(5748) : Txt(5749);
+        box.Rows.push_back(
+            {environment::GetText(5647), RoundText(circuit.WorkingPointOverflowValve) + QStringLiteral("  ") + Mbar()});
+    box.Rows.push_back({environment::GetText(5644), QString::number(circuit.MaxLaenge) + QStringLiteral("  m")});
+    box.Rows.push_back({environment::GetText(5645), QuotientLine(circuit)});
+    box.Rows.push_back({environment::GetText(5646), RoundText(circuit.PumpHeadDesign) + QLatin1Char(' ') + Mbar()});
+    box.UniformSizingText = circuit.UniformSizing ? environment::GetText(5748) : environment::GetText(5749);
     if (circuit.IsTempControlled)
-        box.FlowTemperatureText = Txt(5755) + QLatin1Char(' ') + Txt(714) + QStringLiteral(" =  ") +
-                                  RoundText(circuit.VorlaufTemperatur) + QStringLiteral("  °C");
+        box.FlowTemperatureText = environment::GetText(5755) + QLatin1Char(' ') + environment::GetText(714) +
+                                  QStringLiteral(" =  ") + RoundText(circuit.VorlaufTemperatur) +
+                                  QStringLiteral("  °C");
     box.Lines = (circuit.IsTempControlled ? 8 : 7) - (overflow ? 0 : 1);
     return box;
 }

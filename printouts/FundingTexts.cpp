@@ -130,7 +130,7 @@ QString PumpTypeText(const calc::TModelVirCircuit* circuit)
     if (!circuit)
         return {};
     if (!circuit->HasPump)
-        return Txt(6103);
+        return environment::GetText(6103);
     if (circuit->IsPumpControlled)
         return QStringLiteral("Geregelte Pumpe mit einer Förderhöhe zwischen %1 und %2 mbar")
             .arg(Round(circuit->PumpControlledFrom))

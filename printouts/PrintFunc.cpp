@@ -115,12 +115,12 @@ QString SectionCaptionOf(int kind)
 {
     switch (kind) {
     case pkHeatLoad:
-        return Txt(5648) + QStringLiteral("    (Nicht nach DIN 12831 - Nicht zur Auslegung")
-               + QStringLiteral(" des Wärmeerzeugers geeignet)");
+        return environment::GetText(5648) + QStringLiteral("    (Nicht nach DIN 12831 - Nicht zur Auslegung") +
+               QStringLiteral(" des Wärmeerzeugers geeignet)");
     case pkHydraulics:
-        return Txt(5649);
+        return environment::GetText(5649);
     case pkBuildingResults:
-        return Txt(5588);
+        return environment::GetText(5588);
     case pkRadiatorOverview:
         return QStringLiteral("Heizkörperübersicht");
     default:
@@ -133,16 +133,16 @@ QString SectionCaptionOf(int kind)
 void PrintProjectBox(TProjectPrintState& s, const TModelVirProject& project, bool tall)
 {
     TPrintLayout& l = PrintLayout();
-    s.SectionCaption = Txt(5641);
+    s.SectionCaption = environment::GetText(5641);
     s.Labels.fill(QString());
     s.Values.fill(QString());
-    s.Labels[1] = Txt(54);
-    s.Labels[2] = Txt(57);
-    s.Labels[3] = Txt(289) + QStringLiteral(", ") + Txt(55);
-    s.Labels[4] = Txt(59);
-    s.Labels[5] = Txt(40);
-    s.Labels[6] = Txt(520);
-    s.Labels[7] = Txt(523);
+    s.Labels[1] = environment::GetText(54);
+    s.Labels[2] = environment::GetText(57);
+    s.Labels[3] = environment::GetText(289) + QStringLiteral(", ") + environment::GetText(55);
+    s.Labels[4] = environment::GetText(59);
+    s.Labels[5] = environment::GetText(40);
+    s.Labels[6] = environment::GetText(520);
+    s.Labels[7] = environment::GetText(523);
     DrawBox(s, tall ? 15 : 12, true, false);
     l.Y -= 20;
     const TModelVirContact& owner = project.Owner();
@@ -165,24 +165,24 @@ void PrintProjectBox(TProjectPrintState& s, const TModelVirProject& project, boo
 bool PrintBuildingBox(TProjectPrintState& s, const TModelVirProject& project, bool tall)
 {
     TPrintLayout& l = PrintLayout();
-    s.SectionCaption = Txt(1631);
+    s.SectionCaption = environment::GetText(1631);
     NewLine(1);
     s.AfterBoxesY = s.BoxTop - (tall ? 16 : 13) * l.LineHeight;
     DrawBox(s, tall ? 15 : 12, false, false);
     l.Y -= 20;
     s.Labels.fill(QString());
     s.Values.fill(QString());
-    s.Labels[1] = Txt(57);
-    s.Labels[2] = Txt(289) + QStringLiteral(", ") + Txt(55);
-    s.Labels[3] = Txt(1885);
-    s.Labels[4] = Txt(1105);
-    s.Labels[5] = Txt(5642);
-    s.Labels[6] = Txt(5643);
-    s.Labels[7] = Txt(2);
+    s.Labels[1] = environment::GetText(57);
+    s.Labels[2] = environment::GetText(289) + QStringLiteral(", ") + environment::GetText(55);
+    s.Labels[3] = environment::GetText(1885);
+    s.Labels[4] = environment::GetText(1105);
+    s.Labels[5] = environment::GetText(5642);
+    s.Labels[6] = environment::GetText(5643);
+    s.Labels[7] = environment::GetText(2);
     if (tall) {
-        s.Labels[11] = Txt(5652);
-        s.Labels[12] = Txt(5653);
-        s.Labels[13] = Txt(5654);
+        s.Labels[11] = environment::GetText(5652);
+        s.Labels[12] = environment::GetText(5653);
+        s.Labels[13] = environment::GetText(5654);
     }
     if (project.Buildings.Count() == 0) {
         Log(QString::fromUtf8(NoBuildingText));
@@ -242,8 +242,8 @@ void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
         }
     l.HeadingMode = true;
     if ((s.Kind == pkHeatLoad || s.Kind == pkBuildingResults) && hasRooms) {
-        s.SectionCaption = Txt(364);
-        DrawHeadingBar(Txt(364), QString(), 2, true);
+        s.SectionCaption = environment::GetText(364);
+        DrawHeadingBar(environment::GetText(364), QString(), 2, true);
         l.HeadingMode = false;
         NewLine(1);
         l.Y -= 27;
@@ -252,7 +252,8 @@ void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
     }
     PrintCircuitTables(s);
     if (s.Kind == pkHeatLoad && anyManual)
-        print::PrntCopyTextCC(l.Left, l.Y, 600, l.Y - l.LineHeight, QStringLiteral("*1)    ") + Txt(5757));
+        print::PrntCopyTextCC(l.Left, l.Y, 600, l.Y - l.LineHeight,
+                              QStringLiteral("*1)    ") + environment::GetText(5757));
 }
 
 // --- page frame pieces ------------------------------------------------------------------------------
@@ -263,7 +264,7 @@ void FooterPageNumber()
     TPrintLayout& l = PrintLayout();
     l.Y = l.Bottom + 50;
     print::PrntCopyTextRC(l.Left, l.Y, l.Right, l.Y - l.LineHeight,
-                          Txt(961) + QStringLiteral(" - ") + QString::number(l.PageNumber));
+                          environment::GetText(961) + QStringLiteral(" - ") + QString::number(l.PageNumber));
 }
 
 void FooterVersion()
@@ -273,7 +274,8 @@ void FooterVersion()
     if (version.trimmed().isEmpty())
         version = QStringLiteral("unbekannt");
     print::PrntCopyTextLC(l.Left, l.Y, l.Right, l.Y - l.LineHeight,
-                          Txt(48) + QStringLiteral("-") + Txt(80) + QStringLiteral(":  ") + version);
+                          environment::GetText(48) + QStringLiteral("-") + environment::GetText(80) +
+                              QStringLiteral(":  ") + version);
 }
 
 // The header line of the page: project name and caption left, the date right.
@@ -282,7 +284,8 @@ void ProjectDateLine()
     TPrintLayout& l = PrintLayout();
     print::PrntCopyTextLC(l.Left + 50, l.Y, l.Right, l.Y - l.LineHeight,
                           l.ProjectName + QStringLiteral(" (") + l.Caption + QStringLiteral(")"));
-    print::PrntCopyTextRC(l.Left, l.Y, l.Right - 50, l.Y - l.LineHeight, Txt(899) + QStringLiteral(":  ") + TodayText());
+    print::PrntCopyTextRC(l.Left, l.Y, l.Right - 50, l.Y - l.LineHeight,
+                          environment::GetText(899) + QStringLiteral(":  ") + TodayText());
 }
 
 void ContinuationHeader()
@@ -311,11 +314,6 @@ TPrintLayout& PrintLayout()
 
 // --- helpers ---------------------------------------------------------------------------------------------
 
-QString Txt(int number)
-{
-    return environment::GetText(number);
-}
-
 QString ImageFile(const QString& name)
 {
     return environment::Path().ImagesDir + name;
@@ -340,7 +338,7 @@ bool HeadCalculated(double mbar)
 
 QString NotCalculatedText()
 {
-    return Txt(9650);
+    return environment::GetText(9650);
 }
 
 QString FixedText(double value, int decimals)
@@ -440,7 +438,7 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
         guard.Started = s.Started = true;
         DrawPageFrame(s, QString());
         l.HeadingMode = true;
-        DrawHeadingBar(Txt(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
+        DrawHeadingBar(environment::GetText(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
         l.HeadingMode = false;
         NewLine(1);
         PrintRenovationComparison(s, original);
@@ -920,7 +918,7 @@ std::unique_ptr<TModelVirContact> LoadOwnCompany()
         company->LoadCompanyAddress(db, id);
     } else {
         company->NewIdentity();
-        company->Note = Txt(5570);
+        company->Note = environment::GetText(5570);
         company->Category = calc::ccOwnCompany;
         company->AddToAddressBook(db);
     }

@@ -177,8 +177,6 @@ bool HeadCalculated(double mbar);
 QString NotCalculatedText();
 /// Today's date in the short date format.
 QString TodayText();
-/// The text by number.
-QString Txt(int number);
 /// Writes the paper of the form section of Druck.ini: landscape or portrait A4.
 void WritePaperSize(bool landscape);
 

@@ -48,9 +48,9 @@ void PrintComparisonHead()
     Brush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
     Brush(clBarGrey, bsClear);
-    LineTextCentred(l.Left + 10, w, Txt(328));
-    LineTextCentred(w + 10, 2 * w, Txt(7543));
-    LineTextCentred(2 * w + 60, l.Right, Txt(7544));
+    LineTextCentred(l.Left + 10, w, environment::GetText(328));
+    LineTextCentred(w + 10, 2 * w, environment::GetText(7543));
+    LineTextCentred(2 * w + 60, l.Right, environment::GetText(7544));
     VerticalLine(w);
     VerticalLine(2 * w + 50);
     NewLine(1);
@@ -89,9 +89,9 @@ void PrintRadiatorComparisonHead()
     Brush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
     Brush(clBarGrey, bsClear);
-    print::PrntCopyTextCC(l.Left + 10, l.Y - 25, w, l.Y - l.LineHeight - 25, Txt(1833));
-    LineTextCentred(w + 10, 2 * w, Txt(7543));
-    LineTextCentred(2 * w + 60, l.Right, Txt(7544));
+    print::PrntCopyTextCC(l.Left + 10, l.Y - 25, w, l.Y - l.LineHeight - 25, environment::GetText(1833));
+    LineTextCentred(w + 10, 2 * w, environment::GetText(7543));
+    LineTextCentred(2 * w + 60, l.Right, environment::GetText(7544));
     VerticalLine(2 * w + 50);
     NewLine(1);
     print::PrntCopyDrawLine(w, l.Y, l.Right, l.Y);
@@ -105,7 +105,7 @@ void PrintRadiatorComparisonHead()
     };
     for (const auto& head : subHeads) {
         VerticalLine(head.X1 - 10);
-        LineTextCentred(head.X1, head.X2, Txt(head.Text));
+        LineTextCentred(head.X1, head.X2, environment::GetText(head.Text));
     }
     Brush(clWhite, bsSolid);
     Brush(clWhite, bsClear);
@@ -166,7 +166,7 @@ void PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
         RecalculateOriginal(originalCircuit);
         if (n > 1) {
             l.HeadingMode = true;
-            DrawHeadingBar(Txt(7542) + u' ' + variantCircuit.Name, QString(), 2, true);
+            DrawHeadingBar(environment::GetText(7542) + u' ' + variantCircuit.Name, QString(), 2, true);
             l.HeadingMode = false;
             NewLine(1);
             PrintComparisonHead();
@@ -176,7 +176,7 @@ void PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
 
         NewLine(1);
         l.HeadingMode = true;
-        DrawHeadingBar(Txt(7545), QString(), 2, true);
+        DrawHeadingBar(environment::GetText(7545), QString(), 2, true);
         l.HeadingMode = false;
         NewLine(1);
         PrintRadiatorComparisonHead();

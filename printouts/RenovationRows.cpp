@@ -2,6 +2,8 @@
 
 #include "PrintFunc.h"
 
+#include "frmMeldungI18N.h"
+
 #include "CalcContext.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -31,14 +33,14 @@ QString LitersPerHour(double cubicMetersPerHour)
 QString PumpTypeText(const calc::TModelVirCircuit& circuit)
 {
     if (!circuit.HasPump)
-        return Txt(6103);
+        return environment::GetText(6103);
     if (circuit.IsPumpControlled)
-        return Txt(5624);
+        return environment::GetText(5624);
     if (circuit.CountSteps == 1)
-        return Txt(5622);
+        return environment::GetText(5622);
     if (circuit.CountSteps > 1)
-        return calc::FormatArgs(Txt(5623), {circuit.CountSteps});
-    return Txt(5625);
+        return calc::FormatArgs(environment::GetText(5623), {circuit.CountSteps});
+    return environment::GetText(5625);
 }
 
 // A controlled pump shows its setting range; any other pump the chosen stage. Each circuit shows
@@ -48,8 +50,8 @@ QString PumpSettingText(const calc::TModelVirCircuit& circuit)
     if (!circuit.HasPump)
         return QStringLiteral("-");
     if (circuit.IsPumpControlled)
-        return calc::FormatArgs(Txt(5744), {qlonglong(Round(circuit.PumpControlledFrom)),
-                                            qlonglong(Round(circuit.PumpControlledTo))});
+        return calc::FormatArgs(environment::GetText(5744), {qlonglong(Round(circuit.PumpControlledFrom)),
+                                                             qlonglong(Round(circuit.PumpControlledTo))});
     const QString& stage = circuit.PumpStage;
     if (stage == QLatin1String("1"))
         return stage + QStringLiteral(" (min)");
@@ -68,7 +70,7 @@ QString HeadText(double mbar)
 {
     if (!HeadCalculated(mbar))
         return NotCalculatedText();
-    return RoundText(mbar) + QStringLiteral(" mbar  (") + Txt(5745) + QLatin1Char(' ') +
+    return RoundText(mbar) + QStringLiteral(" mbar  (") + environment::GetText(5745) + QLatin1Char(' ') +
            QLocale().toString(mbar / 100.0, 'f', 2).rightJustified(2) + QStringLiteral(" m)");
 }
 
@@ -97,15 +99,17 @@ std::vector<TComparisonRow> BuildingComparisonRows(const calc::TModelVirBuilding
     const auto specific = [](const calc::TModelVirBuilding& b) {
         return (b.SpecificHeatLoad > 0.0 ? RoundText(b.SpecificHeatLoad) : QString()) + QStringLiteral(" W/m²");
     };
-    std::vector<TComparisonRow> rows{
-        {Txt(2), ComparisonLoadText(original.HeatLoadSum), ComparisonLoadText(variant.HeatLoadSum)},
-        {Txt(5806), specific(original), specific(variant)},
+    std::vector<TComparisonRow> rows {
+        {environment::GetText(2), ComparisonLoadText(original.HeatLoadSum), ComparisonLoadText(variant.HeatLoadSum)},
+        {environment::GetText(5806), specific(original), specific(variant)},
     };
     if (circuitCount > 1) {
-        rows.push_back({Txt(5651), LitersPerHour(original.TotalVolumeFlow), LitersPerHour(variant.TotalVolumeFlow)});
-        rows.push_back({Txt(2234), Degrees(original.MaxFlowTemperature), Degrees(variant.MaxFlowTemperature)});
+        rows.push_back({environment::GetText(5651), LitersPerHour(original.TotalVolumeFlow),
+                        LitersPerHour(variant.TotalVolumeFlow)});
         rows.push_back(
-            {Txt(2235), Degrees(original.MixedReturnTemperature), Degrees(variant.MixedReturnTemperature)});
+            {environment::GetText(2234), Degrees(original.MaxFlowTemperature), Degrees(variant.MaxFlowTemperature)});
+        rows.push_back({environment::GetText(2235), Degrees(original.MixedReturnTemperature),
+                        Degrees(variant.MixedReturnTemperature)});
     }
     return rows;
 }
@@ -115,12 +119,12 @@ std::vector<TComparisonRow> CircuitComparisonRows(const calc::TModelVirCircuit& 
 {
     const bool controlled = IsControlled(original) || IsControlled(variant);
     return {
-        {Txt(5619), PumpTypeText(original), PumpTypeText(variant), controlled},
-        {controlled ? QString() : Txt(5620), PumpSettingText(original), PumpSettingText(variant)},
-        {Txt(5621), HeadText(original.Foerderhoehe), HeadText(variant.Foerderhoehe)},
-        {Txt(2586), LitersPerHour(original.Volumenstrom), LitersPerHour(variant.Volumenstrom)},
-        {Txt(2234), Degrees(original.VorlaufTemperatur), Degrees(variant.VorlaufTemperatur)},
-        {Txt(2235), Degrees(original.RuecklaufTemperatur), Degrees(variant.RuecklaufTemperatur)},
+        {environment::GetText(5619), PumpTypeText(original), PumpTypeText(variant), controlled},
+        {controlled ? QString() : environment::GetText(5620), PumpSettingText(original), PumpSettingText(variant)},
+        {environment::GetText(5621), HeadText(original.Foerderhoehe), HeadText(variant.Foerderhoehe)},
+        {environment::GetText(2586), LitersPerHour(original.Volumenstrom), LitersPerHour(variant.Volumenstrom)},
+        {environment::GetText(2234), Degrees(original.VorlaufTemperatur), Degrees(variant.VorlaufTemperatur)},
+        {environment::GetText(2235), Degrees(original.RuecklaufTemperatur), Degrees(variant.RuecklaufTemperatur)},
     };
 }
 

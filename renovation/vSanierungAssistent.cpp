@@ -34,7 +34,6 @@ namespace renovation {
 using assistant::CatalogueBrowser;
 using assistant::CircuitAt;
 using assistant::PumpChooser;
-using assistant::T;
 
 namespace {
 
@@ -79,16 +78,16 @@ TFrSanierAssist::~TFrSanierAssist()
 
 void TFrSanierAssist::Initialize()
 {
-    PageContrSan->setTabText(pgDaem, T(7475, "Dämmungsassistent"));
+    PageContrSan->setTabText(pgDaem, environment::TextOrFallback(7475, "Dämmungsassistent"));
     PageContrSan->setTabText(pgWE, QStringLiteral("Wärmepumpenauswahl"));
     PageContrSan->setTabText(pgUP, QStringLiteral("Pumpenauswahl"));
-    PageContrSan->setTabText(pgKessel, T(7476, "Sanierungsverfahren"));
-    PageContrSan->setTabText(pgHK, T(7477, "Heizkörperauswahl"));
+    PageContrSan->setTabText(pgKessel, environment::TextOrFallback(7476, "Sanierungsverfahren"));
+    PageContrSan->setTabText(pgHK, environment::TextOrFallback(7477, "Heizkörperauswahl"));
     PageContrSan->setTabText(pgHKUe, QStringLiteral("Heizkörperübersicht"));
-    btnApply->setText(T(7455, "Fertig"));
-    btnPrevPage->setText(T(5845, "Zurück"));
-    btnNextPage->setText(T(82, "Weiter"));
-    btnExit->setText(T(5331, "Abbrechen"));
+    btnApply->setText(environment::TextOrFallback(7455, "Fertig"));
+    btnPrevPage->setText(environment::TextOrFallback(5845, "Zurück"));
+    btnNextPage->setText(environment::TextOrFallback(82, "Weiter"));
+    btnExit->setText(environment::TextOrFallback(5331, "Abbrechen"));
 
     // Windows and doors of the typology database, in their order.
     FLoading = true;
@@ -230,7 +229,7 @@ void TFrSanierAssist::StartNewRun(int mode, calc::TModelVirProject* project)
         btnExit->show();
         btnPrevPage->hide();
         btnNextPage->hide();
-        btnApply->setText(T(7455, "Fertig"));
+        btnApply->setText(environment::TextOrFallback(7455, "Fertig"));
         btnApply->show();
         SetActiveIndex(pgDaem);
     } else {
@@ -345,7 +344,7 @@ void TFrSanierAssist::UpdateButtons()
         if (page != pgUP)
             btnExit->setText(page == pgHKUe ? fertig : abbrechen);
     } else if (page == pgKessel) {
-        btnApply->setText(T(7455, "Fertig"));
+        btnApply->setText(environment::TextOrFallback(7455, "Fertig"));
         set(true, true, false, abbrechen);
     } else if (page == pgDaem) {
         set(true, false, false, abbrechen);
@@ -597,7 +596,8 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
         ApplyBusy = false;
         return false;
     }
-    QString question = T(9601, "Die Variante \"%s\" wird gelöscht und neu angelegt. Fortfahren?");
+    QString question = environment::TextOrFallback(9601,
+                                                   "Die Variante \"%s\" wird gelöscht und neu angelegt. Fortfahren?");
     if (!FHost.Confirm(question.replace(QStringLiteral("%s"), old->Name))) {
         ApplyBusy = false;
         FApplyFailed = true;

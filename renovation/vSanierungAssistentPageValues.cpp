@@ -31,7 +31,6 @@ namespace renovation {
 
 using assistant::CircuitAt;
 using assistant::PumpChooser;
-using assistant::T;
 
 // --- insulation page ----------------------------------------------------------------------------
 
@@ -226,14 +225,15 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
     if (ChartColumns.empty())
         return;
     charts::TStackedBarChart chart;
-    chart.SeriesName = T(7485, "Heizkörper");
+    chart.SeriesName = environment::TextOrFallback(7485, "Heizkörper");
     for (const TChartColumn& c : ChartColumns)
         chart.Categories << QString::number(c.Label);
     for (int j = 0; j < int(ChartColumns.size()); ++j) {
         const TChartColumn& c = ChartColumns[j];
-        charts::TBarSet set{PercentText(c.Percent) + QStringLiteral(" % ") + T(7460, "der Heizkörper benötigen") +
-                                QStringLiteral(" ") + QString::number(c.Label) + QStringLiteral(" °C."),
-                            {}};
+        charts::TBarSet set{PercentText(c.Percent) + QStringLiteral(" % ") +
+                                 environment::TextOrFallback(7460, "der Heizkörper benötigen") + QStringLiteral(" ") +
+                                 QString::number(c.Label) + QStringLiteral(" °C."),
+                             {}};
         for (int k = 0; k < int(ChartColumns.size()); ++k)
             set.Values.push_back(k == j ? c.Percent : 0.0);
         chart.Sets.push_back(std::move(set));
@@ -244,7 +244,7 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
         const int t = std::clamp(ChartColumns[index].Label, 45, 60);
         cbNedAuswahl->setCurrentText(QString::number(t));
     };
-    chart.XTitle = T(2234, "Vorlauftemperatur") + QStringLiteral(", [°C]");
+    chart.XTitle = environment::TextOrFallback(2234, "Vorlauftemperatur") + QStringLiteral(", [°C]");
     chart.YMin = 0;
     chart.YMax = 100;
     chart.YTitle = QStringLiteral("[%]");
@@ -550,24 +550,29 @@ void TFrSanierAssist::FillSizeLists(int type, bool fromPresets)
     const int nameText = type == 1 ? 5933 : type == 2 ? 5934 : type == 3 ? 5935 : type == 4 ? 5801 : 8069;
     const char* nameDesign = type == 1 ? "Guss" : type == 2 ? "Platte" : type == 3 ? "Stahl" : type == 4 ? "Anderer Heizkörper" : "Sonderbauform";
     if (type != 5)
-        eSonderName->setText(T(nameText, nameDesign));
+        eSonderName->setText(environment::TextOrFallback(nameText, nameDesign));
     auto* lengthPanel = tabHK->findChild<QGroupBox*>(QStringLiteral("pnlLaenge"));
-    lengthPanel->setTitle(members ? T(7472, "Gliederzahl ändern") : type == 2 ? T(7483, "Länge ändern") : T(7463, "Länge"));
+    lengthPanel->setTitle(members     ? environment::TextOrFallback(7472, "Gliederzahl ändern")
+                          : type == 2 ? environment::TextOrFallback(7483, "Länge ändern")
+                                      : environment::TextOrFallback(7463, "Länge"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeCaption"))->setText(members ? QStringLiteral("Max Gliederzahl") : QStringLiteral("Maximale Länge"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinCaption"))->setText(members ? QStringLiteral("Min Gliederzahl") : QStringLiteral("Minimale Länge"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeUnit"))->setVisible(!members);
     tabHK->findChild<QLabel*>(QStringLiteral("cmbLaengeMinUnit"))->setVisible(!members);
-    cbGliedLaenge->setText(members ? T(7472, "Gliederzahl ändern") : T(7483, "Länge ändern"));
+    cbGliedLaenge->setText(members ? environment::TextOrFallback(7472, "Gliederzahl ändern")
+                                   : environment::TextOrFallback(7483, "Länge ändern"));
     // A panel radiator's depth is chosen as its panel type (10 ... 33), which is no measure in mm.
     const bool panelTypes = type == 2;
     tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeCaption"))
-        ->setText(panelTypes ? QStringLiteral("Maximaler Plattentyp") : T(7470, "Maximale Tiefe"));
+        ->setText(panelTypes ? QStringLiteral("Maximaler Plattentyp")
+                             : environment::TextOrFallback(7470, "Maximale Tiefe"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeMinCaption"))
-        ->setText(panelTypes ? QStringLiteral("Minimaler Plattentyp") : T(7471, "Minimale Tiefe"));
+        ->setText(panelTypes ? QStringLiteral("Minimaler Plattentyp")
+                             : environment::TextOrFallback(7471, "Minimale Tiefe"));
     tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeUnit"))->setVisible(!panelTypes);
     tabHK->findChild<QLabel*>(QStringLiteral("cmbTiefeMinUnit"))->setVisible(!panelTypes);
     if (members)
-        cbTiefeTyp->setText(T(7474, "Tiefe ändern"));
+        cbTiefeTyp->setText(environment::TextOrFallback(7474, "Tiefe ändern"));
     for (const char* name : {"pnlHoehe", "pnlTiefe", "pnlLaenge"})
         tabHK->findChild<QGroupBox*>(QString::fromLatin1(name))->setVisible(type != 4);
     FLoading = loading;

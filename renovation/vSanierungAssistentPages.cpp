@@ -34,7 +34,6 @@ namespace renovation {
 
 using assistant::CatalogueBrowser;
 using assistant::Label;
-using assistant::T;
 
 namespace {
 
@@ -254,17 +253,20 @@ namespace {
 // The column titles of the insulation page.
 void AddInsulationHeader(QGridLayout* grid, QWidget* page)
 {
-    const QString headers[] = {T(5956, "Bauteil"), T(1891, "Angrenzung"), T(7443, "vorh. Dämmung"),
-                               T(367, "Dämmung"), T(710, "Dicke [cm]") + QStringLiteral("  WLZ 040"),
-                               T(7444, "U-Wert [W/m²K]")};
+    const QString headers[] = {environment::TextOrFallback(5956, "Bauteil"),
+                               environment::TextOrFallback(1891, "Angrenzung"),
+                               environment::TextOrFallback(7443, "vorh. Dämmung"),
+                               environment::TextOrFallback(367, "Dämmung"),
+                               environment::TextOrFallback(710, "Dicke [cm]") + QStringLiteral("  WLZ 040"),
+                               environment::TextOrFallback(7444, "U-Wert [W/m²K]")};
     const char* headerNames[] = {"lblBauteil", "lblAngrenz", "lblVorhDaem", "lblDaem", "lblDicke", "lblUwert"};
     for (int i = 0; i < 6; ++i) {
         QLabel* l = Label(headers[i], headerNames[i], page);
         l->setStyleSheet(QStringLiteral("font-weight: bold"));
         grid->addWidget(l, 0, i == 5 ? 6 : i + 1, 1, i == 5 ? 2 : (i == 4 ? 3 : 1));
     }
-    grid->addWidget(Label(T(7452, "Ist"), "lblIst", page), 1, 6);
-    grid->addWidget(Label(T(7451, "Saniert"), "lblSaniert", page), 1, 7);
+    grid->addWidget(Label(environment::TextOrFallback(7452, "Ist"), "lblIst", page), 1, 6);
+    grid->addWidget(Label(environment::TextOrFallback(7451, "Saniert"), "lblSaniert", page), 1, 7);
 }
 
 } // namespace
@@ -296,12 +298,14 @@ QWidget* TFrSanierAssist::BuildInsulationPage()
     cmbATUWert = FRows[3]->Values;
     grid->setColumnStretch(8, 1);
 
-    cbDaemmungKopie = new QCheckBox(T(7450, "Kopie von Gebäude anlegen"), page);
+    cbDaemmungKopie = new QCheckBox(environment::TextOrFallback(7450, "Kopie von Gebäude anlegen"), page);
     cbDaemmungKopie->setObjectName(QStringLiteral("cbDaemmungKopie"));
     cbDaemmungKopie->setChecked(true);
     outer->addSpacing(8);
     outer->addWidget(cbDaemmungKopie);
-    AddHint(outer, page, T(7456, "Wählen Sie die Bauteile, die gedämmt oder ersetzt werden sollen."), "lblKomm");
+    AddHint(outer, page,
+            environment::TextOrFallback(7456, "Wählen Sie die Bauteile, die gedämmt oder ersetzt werden sollen."),
+            "lblKomm");
     outer->addStretch(1);
     return page;
 }
@@ -325,8 +329,8 @@ void TFrSanierAssist::AddInsulationRow(const TInsulationDef& d, QGridLayout* gri
     row->Image->setIcon(QIcon(environment::Path().ResourceDir + QStringLiteral("Icons/Bitmaps32x32/Bt") + code +
                               QStringLiteral("_32.png")));
     grid->addWidget(row->Image, gridRow, 0);
-    grid->addWidget(Label(T(d.Caption, d.Design), nullptr, page), gridRow, 1);
-    grid->addWidget(Label(T(d.Adjacency, d.AdjDesign), nullptr, page), gridRow, 2);
+    grid->addWidget(Label(environment::TextOrFallback(d.Caption, d.Design), nullptr, page), gridRow, 1);
+    grid->addWidget(Label(environment::TextOrFallback(d.Adjacency, d.AdjDesign), nullptr, page), gridRow, 2);
     row->Ist = Label(QString(), nullptr, page);
     row->Ist->setObjectName(QStringLiteral("lbl") + code + QStringLiteral("Ist"));
     row->San = Label(QString(), nullptr, page);
@@ -351,7 +355,8 @@ void TFrSanierAssist::AddInsulationRow(const TInsulationDef& d, QGridLayout* gri
 void TFrSanierAssist::AddReplacementControls(TInsulationRow& row, int index, QGridLayout* grid, int gridRow, QWidget* page)
 {
     const QString& code = row.Code;
-    row.Add = new QCheckBox(code == QStringLiteral("AF") ? T(7447, "Außenfenster ersetzen") : T(7448, "Außentür ersetzen"),
+    row.Add = new QCheckBox(code == QStringLiteral("AF") ? environment::TextOrFallback(7447, "Außenfenster ersetzen")
+                                                         : environment::TextOrFallback(7448, "Außentür ersetzen"),
                             page);
     row.Names = new QComboBox(page);
     row.Names->setObjectName(code == QStringLiteral("AF") ? QStringLiteral("cmbFenster") : QStringLiteral("cmbTuer"));
@@ -373,20 +378,20 @@ void TFrSanierAssist::AddReplacementControls(TInsulationRow& row, int index, QGr
 void TFrSanierAssist::AddThicknessControls(TInsulationRow& row, int index, QGridLayout* grid, int gridRow, QWidget* page)
 {
     const QString& code = row.Code;
-    row.ReplaceBox = new QCheckBox(T(7446, "ersetzen"), page);
+    row.ReplaceBox = new QCheckBox(environment::TextOrFallback(7446, "ersetzen"), page);
     row.ReplaceBox->setObjectName(QStringLiteral("cb") + code + QStringLiteral("vorh"));
-    row.Add = new QCheckBox(T(7449, "zufügen"), page);
+    row.Add = new QCheckBox(environment::TextOrFallback(7449, "zufügen"), page);
     row.Edit = WholeNumberEdit(page, QStringLiteral("ned") + code, 3, MaxInsulationThickness);
     row.Edit->SetBlankWhenZero(true);
     row.Edit->setFixedWidth(50);
     row.Plus = new QToolButton(page);
     row.Plus->setObjectName(QStringLiteral("SBtnPlus") + code);
     row.Plus->setText(QStringLiteral("+"));
-    row.Plus->setToolTip(T(7453, "Dicke erhöhen"));
+    row.Plus->setToolTip(environment::TextOrFallback(7453, "Dicke erhöhen"));
     row.Minus = new QToolButton(page);
     row.Minus->setObjectName(QStringLiteral("SBtnMinus") + code);
     row.Minus->setText(QStringLiteral("−"));
-    row.Minus->setToolTip(T(7454, "Dicke verringern"));
+    row.Minus->setToolTip(environment::TextOrFallback(7454, "Dicke verringern"));
     auto* thickness = new QHBoxLayout();
     thickness->addWidget(row.Edit);
     thickness->addWidget(row.Plus);
@@ -490,7 +495,7 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     PanelDetails = new QWidget(page);
     PanelDetails->setObjectName(QStringLiteral("PanelDetails"));
     auto* details = new QHBoxLayout(PanelDetails);
-    btnAuswahl = new QPushButton(T(7530, "Wärmeerzeuger wählen"), PanelDetails);
+    btnAuswahl = new QPushButton(environment::TextOrFallback(7530, "Wärmeerzeuger wählen"), PanelDetails);
     btnAuswahl->setObjectName(QStringLiteral("btnAuswahl"));
     details->addWidget(btnAuswahl);
     PanelDetails->hide();
@@ -559,7 +564,7 @@ QWidget* TFrSanierAssist::BuildRadiatorPage()
 void TFrSanierAssist::AddRadiatorTypeRow(QVBoxLayout* layout, QWidget* page)
 {
     auto* typeRow = new QHBoxLayout();
-    typeRow->addWidget(Label(T(4889, "Heizkörper"), "lblTyp", page));
+    typeRow->addWidget(Label(environment::TextOrFallback(4889, "Heizkörper"), "lblTyp", page));
     HKImageComboBox = new QComboBox(page);
     HKImageComboBox->setObjectName(QStringLiteral("HKImageComboBox"));
     HKImageComboBox->addItem(QStringLiteral("Platte"), 1);
@@ -571,7 +576,7 @@ void TFrSanierAssist::AddRadiatorTypeRow(QVBoxLayout* layout, QWidget* page)
     picture->setObjectName(QStringLiteral("SpdBtnHK"));
     picture->setAutoRaise(true);
     typeRow->addWidget(picture);
-    auto* special = new QGroupBox(T(328, "Bezeichnung"), page);
+    auto* special = new QGroupBox(environment::TextOrFallback(328, "Bezeichnung"), page);
     special->setObjectName(QStringLiteral("GBSonderbauform"));
     auto* specialLayout = new QHBoxLayout(special);
     eSonderName = new QLineEdit(special);
@@ -611,7 +616,7 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
          "cbGliedLaenge", 7472, "Gliederzahl ändern", &S::HKLaengeMax, &S::HKLaengeMin}};
     auto* filter = new TSizeKeyFilter(this);
     for (const TPanelDef& d : defs) {
-        auto* box = new QGroupBox(T(d.Title, d.TitleDesign), page);
+        auto* box = new QGroupBox(environment::TextOrFallback(d.Title, d.TitleDesign), page);
         box->setObjectName(QString::fromLatin1(d.Name));
         auto* grid = new QGridLayout(box);
         const char* boxNames[] = {d.MaxName, d.MinName};
@@ -619,7 +624,7 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
         const char* labelDesigns[] = {d.MaxDesign, d.MinDesign};
         int S::*fields[] = {d.MaxField, d.MinField};
         for (int i = 0; i < 2; ++i) {
-            QLabel* caption = Label(T(labelNrs[i], labelDesigns[i]), nullptr, box);
+            QLabel* caption = Label(environment::TextOrFallback(labelNrs[i], labelDesigns[i]), nullptr, box);
             caption->setObjectName(QString::fromLatin1(boxNames[i]) + QStringLiteral("Caption"));
             grid->addWidget(caption, i, 0);
             auto* sizeBox = new QComboBox(box);
@@ -642,7 +647,7 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
                     SizeChanged(sizeIndex);
             });
         }
-        auto* check = new QCheckBox(T(d.Check, d.CheckDesign), box);
+        auto* check = new QCheckBox(environment::TextOrFallback(d.Check, d.CheckDesign), box);
         check->setObjectName(QString::fromLatin1(d.CheckName));
         grid->addWidget(check, 2, 0, 1, 3);
         panels->addWidget(box);
@@ -664,13 +669,13 @@ void TFrSanierAssist::AddSpreadControls(QVBoxLayout* layout, QWidget* page)
     cbAukVor = new QCheckBox(QStringLiteral("Überall Austauschkonvektoren einsetzen"), page);
     cbAukVor->setObjectName(QStringLiteral("cbAukVor"));
     layout->addWidget(cbAukVor);
-    cbSpreizung = new QCheckBox(T(7461, "Spreizung reduzieren"), page);
+    cbSpreizung = new QCheckBox(environment::TextOrFallback(7461, "Spreizung reduzieren"), page);
     cbSpreizung->setObjectName(QStringLiteral("cbSpreizung"));
     layout->addWidget(cbSpreizung);
     gbSpreizung = new QGroupBox(page);
     gbSpreizung->setObjectName(QStringLiteral("gbSpreizung"));
     auto* spread = new QHBoxLayout(gbSpreizung);
-    spread->addWidget(Label(T(7462, "Maximale Spreizung"), "lblSpreizung", gbSpreizung));
+    spread->addWidget(Label(environment::TextOrFallback(7462, "Maximale Spreizung"), "lblSpreizung", gbSpreizung));
     nedSpreizung = WholeNumberEdit(gbSpreizung, QStringLiteral("nedSpreizung"), 3, 100);
     nedSpreizung->setFixedWidth(50);
     connect(nedSpreizung, &controls::TNumEdit::Changed, this, [this] { SpreadChanged(); });

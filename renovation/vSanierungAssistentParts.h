@@ -57,13 +57,6 @@ inline TProductCatalogueBrowser& CatalogueBrowser()
     return browser;
 }
 
-// A text by number; the design caption while the text database lacks it.
-inline QString T(int nr, const char* design)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(design) : text;
-}
-
 inline QLabel* Label(const QString& text, const char* name, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);

@@ -85,7 +85,7 @@ QString Degrees(double value, const QString& gap)
 // "%d mbar  (" + text 5745 + " %2.2f" + unit: the head in mbar and in metres (1 m counted as 100 mbar).
 QString MbarAndMetres(double mbar, const QString& unit)
 {
-    return Int(Round(mbar)) + QStringLiteral(" mbar  (") + Txt(5745) + QLatin1Char(' ') +
+    return Int(Round(mbar)) + QStringLiteral(" mbar  (") + environment::GetText(5745) + QLatin1Char(' ') +
            QLocale().toString(mbar / 100.0, 'f', 2).rightJustified(2) + unit;
 }
 
@@ -163,13 +163,14 @@ QString PumpText(const TModelVirCircuit& circuit)
 {
     QString text;
     if (circuit.IsPumpControlled) {
-        text = FormatArgs(Txt(6046), {qlonglong(Round(circuit.PumpControlledFrom)), qlonglong(Round(circuit.PumpControlledTo))});
+        text = FormatArgs(environment::GetText(6046),
+                          {qlonglong(Round(circuit.PumpControlledFrom)), qlonglong(Round(circuit.PumpControlledTo))});
     } else if (circuit.CountSteps == 1) {
-        text = Txt(5622);
+        text = environment::GetText(5622);
     } else if (circuit.CountSteps >= 2) {
-        text = FormatArgs(Txt(5623), {circuit.CountSteps});
+        text = FormatArgs(environment::GetText(5623), {circuit.CountSteps});
     } else {
-        Log(1, environment::lkError, Txt(5625));
+        Log(1, environment::lkError, environment::GetText(5625));
     }
     if (circuit.IsProduced && !circuit.PumpName.trimmed().isEmpty())
         text = HtmlEscape(circuit.PumpName.trimmed());
@@ -222,7 +223,7 @@ static void MessageSectionStart(THtmlReport& report, TModelVirProject* project, 
 {
     report.Add(Div);
     if (TResultTables::HasMeldungen(project, building, circuit))
-        report.AddContext(Txt(5811));
+        report.AddContext(environment::GetText(5811));
     report.BeginTable();
     if (project)
         AddMessages(report, *project);
@@ -273,7 +274,7 @@ bool TResultTables::addMeldungen(THtmlReport& report, TModelVirCircuit* circuit)
         }
     }
     if (SeveralCircuits)
-        report.AddMessageRows(*TMeldung::Create(Txt(5812), mkHinweis), nullptr);
+        report.AddMessageRows(*TMeldung::Create(environment::GetText(5812), mkHinweis), nullptr);
     MessageSectionEnd(report);
     return ok;
 }
@@ -315,10 +316,12 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
     report.Add(WideTableStart);
     report.Add(Tr);
     for (const QString& header :
-         {Txt(6012), Txt(328), Txt(5815), Txt(1565), Txt(4720) + QStringLiteral(" <br /> [m²]"),
-          Txt(1459) + QStringLiteral(" <br /> [m³]"), Txt(714) + QStringLiteral(" <br /> [° C]"),
-          Txt(5585) + QStringLiteral(" [W]"), Txt(5576) + QStringLiteral(" [W]"),
-          QStringLiteral("Überschlägige ") + Txt(2) + QStringLiteral(" <br /> [W]")})
+         {environment::GetText(6012), environment::GetText(328), environment::GetText(5815), environment::GetText(1565),
+          environment::GetText(4720) + QStringLiteral(" <br /> [m²]"),
+          environment::GetText(1459) + QStringLiteral(" <br /> [m³]"),
+          environment::GetText(714) + QStringLiteral(" <br /> [° C]"),
+          environment::GetText(5585) + QStringLiteral(" [W]"), environment::GetText(5576) + QStringLiteral(" [W]"),
+          QStringLiteral("Überschlägige ") + environment::GetText(2) + QStringLiteral(" <br /> [W]")})
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
     int number = 0;
@@ -338,14 +341,15 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
         report.AddCell(IdBez, manual ? QStringLiteral(" ") : Int(Round(room->NettoHeizlast - room->TransmissionsWaermeverlust)), 1);
         report.AddCell(IdBez, manual ? QStringLiteral(" ") : Int(Round(room->TransmissionsWaermeverlust)), 1);
         report.AddCell(IdBez,
-                       room->Beheizt ? Int(Round(room->NormHeizlast)) + (manual ? QStringLiteral("  <sup>*1</sup>") : QString())
-                                     : Txt(4920),
+                       room->Beheizt
+                           ? Int(Round(room->NormHeizlast)) + (manual ? QStringLiteral("  <sup>*1</sup>") : QString())
+                           : environment::GetText(4920),
                        1);
         report.Add(TrEnd);
     }
     // The footnote explains the mark "*1", so it comes only with a room whose load was typed in.
     if (anyManual)
-        HeaderRow(report, QStringLiteral("vr_mld_id_legende"), Txt(5816), 10);
+        HeaderRow(report, QStringLiteral("vr_mld_id_legende"), environment::GetText(5816), 10);
     report.Add(TableEnd);
     report.Add(DivEnd);
 }
@@ -362,7 +366,8 @@ void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircu
     report.Add(QStringLiteral("<p class=\"vr_beschreibung\">Heizkörperübersicht</p>"));
     report.Add(WideTableStart);
     report.Add(Tr);
-    for (const QString& header : {Txt(6012), Txt(328), Txt(5815), Txt(1565), QStringLiteral("Heizkörper alt")})
+    for (const QString& header : {environment::GetText(6012), environment::GetText(328), environment::GetText(5815),
+                                  environment::GetText(1565), QStringLiteral("Heizkörper alt")})
         report.AddCell(Bez, header, 1);
     if (original)
         report.AddCell(Bez, QStringLiteral("Heizkörper neu"), 1);
@@ -413,29 +418,31 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
     if (!hasErrors) {
         // A. pump
         report.Add(Div);
-        report.Add(HeadingNamed(Txt(5820), circuit->Name));
+        report.Add(HeadingNamed(environment::GetText(5820), circuit->Name));
         report.Add(TableStart);
         if (circuit->HasPump) {
-            HeaderRow(report, Desc1, Txt(5743) + QStringLiteral(":"), 2);
-            Row(report, Desc1, Txt(5619), Desc, PumpText(*circuit));
-            Row(report, Desc1, Txt(5620), Desc, StageText(*circuit));
-            Row(report, Desc1, Txt(5621), Desc, HeadText(*circuit));
-            Row(report, Desc1, Txt(2586), Desc, LitersPerHour(circuit->Volumenstrom));
+            HeaderRow(report, Desc1, environment::GetText(5743) + QStringLiteral(":"), 2);
+            Row(report, Desc1, environment::GetText(5619), Desc, PumpText(*circuit));
+            Row(report, Desc1, environment::GetText(5620), Desc, StageText(*circuit));
+            Row(report, Desc1, environment::GetText(5621), Desc, HeadText(*circuit));
+            Row(report, Desc1, environment::GetText(2586), Desc, LitersPerHour(circuit->Volumenstrom));
         } else {
-            HeaderRow(report, Desc1, Txt(5822) + QStringLiteral(":"), 2);
-            Row(report, Desc1, Txt(5646), Desc, MbarAndMetres(circuit->AvailablePressure, QStringLiteral("m)")));
-            Row(report, Desc1, Txt(5651), Desc, LitersPerHour(circuit->Volumenstrom));
+            HeaderRow(report, Desc1, environment::GetText(5822) + QStringLiteral(":"), 2);
+            Row(report, Desc1, environment::GetText(5646), Desc,
+                MbarAndMetres(circuit->AvailablePressure, QStringLiteral("m)")));
+            Row(report, Desc1, environment::GetText(5651), Desc, LitersPerHour(circuit->Volumenstrom));
         }
         report.Add(TableEnd);
         report.Add(DivEnd);
 
         // B. temperatures
         report.Add(Div);
-        report.Add(Heading(Txt(5823)));
+        report.Add(Heading(environment::GetText(5823)));
         report.Add(TableStart);
-        HeaderRow(report, Bez, Txt(5824), 2);
-        Row(report, Bez, Txt(2234), IdBez, Degrees(circuit->VorlaufTemperatur, QStringLiteral("  ")));
-        Row(report, Bez, Txt(2235), IdBez, Degrees(circuit->RuecklaufTemperatur, QStringLiteral("  ")));
+        HeaderRow(report, Bez, environment::GetText(5824), 2);
+        Row(report, Bez, environment::GetText(2234), IdBez, Degrees(circuit->VorlaufTemperatur, QStringLiteral("  ")));
+        Row(report, Bez, environment::GetText(2235), IdBez,
+            Degrees(circuit->RuecklaufTemperatur, QStringLiteral("  ")));
         report.Add(TableEnd);
         report.Add(DivEnd);
 
@@ -446,9 +453,10 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             report.Add(Div);
             report.Add(TableStart);
             if (outcome == boReplacePump) {
-                Row(report, Desc1, Txt(5821), Desc, HtmlEscape(measure));
+                Row(report, Desc1, environment::GetText(5821), Desc, HtmlEscape(measure));
                 if (circuit->HasPump)
-                    Row(report, Desc1, Txt(5646), Desc, Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
+                    Row(report, Desc1, environment::GetText(5646), Desc,
+                        Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
             }
             report.Add(TableEnd);
             report.Add(DivEnd);
@@ -456,45 +464,53 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
 
         // D. system data
         report.Add(Div);
-        report.Add(Heading(Txt(369)));
+        report.Add(Heading(environment::GetText(369)));
         report.Add(TableStart);
-        HeaderRow(report, Bez, Txt(5825), 2);
-        Row(report, Bez, QStringLiteral("&Delta;p ") + Txt(5747), IdBez, Int(Round(circuit->SonderEinb)) + QStringLiteral("  mbar"));
+        HeaderRow(report, Bez, environment::GetText(5825), 2);
+        Row(report, Bez, QStringLiteral("&Delta;p ") + environment::GetText(5747), IdBez,
+            Int(Round(circuit->SonderEinb)) + QStringLiteral("  mbar"));
         if (circuit->IsSEBEinmalig && circuit->ZusDrVerl > 0.0)
-            Row(report, Bez, Txt(5045), IdBez, Int(Round(circuit->ZusDrVerl)) + QStringLiteral("  mbar"));
+            Row(report, Bez, environment::GetText(5045), IdBez,
+                Int(Round(circuit->ZusDrVerl)) + QStringLiteral("  mbar"));
         if (circuit->HasOverflowValve)
-            Row(report, Bez, Txt(5647), IdBez, Int(Round(circuit->WorkingPointOverflowValve)) + QStringLiteral("  mbar"));
-        Row(report, Bez, Txt(5644), IdBez, Int(circuit->MaxLaenge) + QStringLiteral("  m"));
+            Row(report, Bez, environment::GetText(5647), IdBez,
+                Int(Round(circuit->WorkingPointOverflowValve)) + QStringLiteral("  mbar"));
+        Row(report, Bez, environment::GetText(5644), IdBez, Int(circuit->MaxLaenge) + QStringLiteral("  m"));
         if (outcome != boReplacePump && circuit->HasPump)
-            Row(report, Bez, Txt(5646), IdBez, Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
+            Row(report, Bez, environment::GetText(5646), IdBez,
+                Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
         if (circuit->IsTempControlled)
-            Row(report, Bez, Txt(5826), IdBez,
-                Txt(6013) + QLatin1Char(' ') + Int(Round(circuit->VorlaufTemperatur)) + QStringLiteral(" °C"));
+            Row(report, Bez, environment::GetText(5826), IdBez,
+                environment::GetText(6013) + QLatin1Char(' ') + Int(Round(circuit->VorlaufTemperatur)) +
+                    QStringLiteral(" °C"));
         report.Add(TableEnd);
         report.Add(DivEnd);
     }
 
     // E. radiators
     report.Add(Div);
-    report.Add(Heading(Txt(5827)));
+    report.Add(Heading(environment::GetText(5827)));
     report.Add(WideTableStart);
     report.Add(Tr);
-    report.AddCell(Bez, Txt(2582), 2);
-    report.AddCell(Bez, Txt(5573), hasErrors ? 6 : 5);
-    report.AddCell(Bez, Txt(5828), 6);
+    report.AddCell(Bez, environment::GetText(2582), 2);
+    report.AddCell(Bez, environment::GetText(5573), hasErrors ? 6 : 5);
+    report.AddCell(Bez, environment::GetText(5828), 6);
     report.Add(TrEnd);
     report.Add(Tr);
-    QStringList headers{Txt(6012), Txt(1632)};
+    QStringList headers{environment::GetText(6012), environment::GetText(1632)};
     if (!simple)
-        headers << Txt(2225);
-    headers << QStringLiteral("t&nbsp;<sub>") + Txt(6014) + QStringLiteral("</sub> <br /> [°C]")
-            << QStringLiteral("Q&nbsp;<sub>") + Txt(1511) + QStringLiteral("</sub> <br /> 75/65/20")
-            << QStringLiteral("Q&nbsp;<sub>") + Txt(1847) + QStringLiteral("</sub>/Q&nbsp;<sub>R</sub>")
-            << Txt(6015) + QStringLiteral(" <br />") + Txt(6016) + QStringLiteral("<br /> ") + Txt(2344)
-            << Txt(984) + QStringLiteral("  <br /> [m³/h]") << QStringLiteral("&Delta;p <br /> [mbar]")
-            << Txt(6017) + QStringLiteral("  <br /> [l/h]")
-            << QStringLiteral("Ventil <br /> ") + Txt(813) + QStringLiteral(", ") + Txt(107) + QStringLiteral(", ") + Txt(956)
-            << Txt(6047) << Txt(3147);
+        headers << environment::GetText(2225);
+    headers << QStringLiteral("t&nbsp;<sub>") + environment::GetText(6014) + QStringLiteral("</sub> <br /> [°C]")
+            << QStringLiteral("Q&nbsp;<sub>") + environment::GetText(1511) + QStringLiteral("</sub> <br /> 75/65/20")
+            << QStringLiteral("Q&nbsp;<sub>") + environment::GetText(1847) +
+                   QStringLiteral("</sub>/Q&nbsp;<sub>R</sub>")
+            << environment::GetText(6015) + QStringLiteral(" <br />") + environment::GetText(6016) +
+                   QStringLiteral("<br /> ") + environment::GetText(2344)
+            << environment::GetText(984) + QStringLiteral("  <br /> [m³/h]") << QStringLiteral("&Delta;p <br /> [mbar]")
+            << environment::GetText(6017) + QStringLiteral("  <br /> [l/h]")
+            << QStringLiteral("Ventil <br /> ") + environment::GetText(813) + QStringLiteral(", ") +
+                   environment::GetText(107) + QStringLiteral(", ") + environment::GetText(956)
+            << environment::GetText(6047) << environment::GetText(3147);
     for (const QString& header : headers)
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
@@ -525,7 +541,8 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
         }
     }
     if (variant)
-        report.AddCell(QStringLiteral("vr_mld_id_legende"), QStringLiteral("*1)   ") + Txt(7540), hasErrors ? 7 : 13);
+        report.AddCell(QStringLiteral("vr_mld_id_legende"), QStringLiteral("*1)   ") + environment::GetText(7540),
+                       hasErrors ? 7 : 13);
     report.Add(TableEnd);
     report.Add(DivEnd);
 }
@@ -537,12 +554,13 @@ void TResultTables::addBuildSum(THtmlReport& report, TModelVirBuilding* building
         return;
     }
     report.Add(Div);
-    report.Add(HeadingNamed(Txt(5809), building->Name));
+    report.Add(HeadingNamed(environment::GetText(5809), building->Name));
     report.Add(TableStart);
-    HeaderRow(report, Desc1, Txt(5810) + QStringLiteral(":"), 2);
-    Row(report, Desc1, Txt(5651), Desc, LitersPerHour(building->TotalVolumeFlow));
-    Row(report, Desc1, Txt(2234), Desc, Degrees(building->MaxFlowTemperature, QStringLiteral(" ")));
-    Row(report, Desc1, Txt(2235), Desc, Degrees(building->MixedReturnTemperature, QStringLiteral(" ")));
+    HeaderRow(report, Desc1, environment::GetText(5810) + QStringLiteral(":"), 2);
+    Row(report, Desc1, environment::GetText(5651), Desc, LitersPerHour(building->TotalVolumeFlow));
+    Row(report, Desc1, environment::GetText(2234), Desc, Degrees(building->MaxFlowTemperature, QStringLiteral(" ")));
+    Row(report, Desc1, environment::GetText(2235), Desc,
+        Degrees(building->MixedReturnTemperature, QStringLiteral(" ")));
     report.Add(TableEnd);
     report.Add(DivEnd);
 }
@@ -573,26 +591,28 @@ bool TResultTables::RecalculateOriginal(TModelVirCircuit& original)
 
 void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const
 {
-    Row(report, Bez, Txt(5619), IdBez, PumpText(circuit));
-    Row(report, Bez, Txt(5620), IdBez, StageText(circuit));
-    Row(report, Bez, Txt(5621), IdBez, HeadText(circuit));
-    Row(report, Bez, Txt(2586), IdBez, LitersPerHour(circuit.Volumenstrom));
-    Row(report, Bez, Txt(2234), IdBez, Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
-    Row(report, Bez, Txt(2235), IdBez,
-        circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ") : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
+    Row(report, Bez, environment::GetText(5619), IdBez, PumpText(circuit));
+    Row(report, Bez, environment::GetText(5620), IdBez, StageText(circuit));
+    Row(report, Bez, environment::GetText(5621), IdBez, HeadText(circuit));
+    Row(report, Bez, environment::GetText(2586), IdBez, LitersPerHour(circuit.Volumenstrom));
+    Row(report, Bez, environment::GetText(2234), IdBez, Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
+    Row(report, Bez, environment::GetText(2235), IdBez,
+        circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ")
+                                           : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
 }
 
 void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVirCircuit& circuit,
                                             const TModelVirCircuit& original) const
 {
-    report.Add(Heading(Txt(7545)));
+    report.Add(Heading(environment::GetText(7545)));
     report.Add(WideTableStart);
     report.Add(Tr);
     report.AddCell(Bez, QString(), 1);
     report.AddCell(Bez, QString(), 3);
     report.Add(TrEnd);
     report.Add(Tr);
-    for (const QString& header : {Txt(1833), Txt(2225), QStringLiteral("Ventil"), Txt(7546)})
+    for (const QString& header :
+         {environment::GetText(1833), environment::GetText(2225), QStringLiteral("Ventil"), environment::GetText(7546)})
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
     const TModelVirRadiator* radiator = circuit.FirstRadiator();
@@ -614,11 +634,12 @@ void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircu
                                              TModelVirCircuit& original) const
 {
     report.Add(Div);
-    report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit.Name)));
+    report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(circuit.Name)));
     RenovationTableStart(report);
-    Row(report, Bez, Txt(2), IdBez, LoadText(circuit.TotalHeatLoad));
-    Row(report, Bez, Txt(5806), IdBez,
-        (circuit.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(circuit.SpecificHeatLoad))) : QString()) + QStringLiteral(" W/m²"));
+    Row(report, Bez, environment::GetText(2), IdBez, LoadText(circuit.TotalHeatLoad));
+    Row(report, Bez, environment::GetText(5806), IdBez,
+        (circuit.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(circuit.SpecificHeatLoad))) : QString()) +
+            QStringLiteral(" W/m²"));
     CircuitRows(report, circuit);
     report.Add(TableEnd);
     RenovationRadiatorTable(report, circuit, original);
@@ -660,10 +681,10 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         return;
     }
     auto summaryStart = [&] {
-        report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(original.Name)));
+        report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(original.Name)));
         RenovationTableStart(report);
-        Row(report, Bez, Txt(2), IdBez, LoadText(building.HeatLoadSum));
-        Row(report, Bez, Txt(5806), IdBez,
+        Row(report, Bez, environment::GetText(2), IdBez, LoadText(building.HeatLoadSum));
+        Row(report, Bez, environment::GetText(5806), IdBez,
             (building.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(building.SpecificHeatLoad))) : QString()) +
                 QStringLiteral(" W/m²"));
     };
@@ -684,9 +705,9 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         return;
     }
     summaryStart();
-    Row(report, Bez, Txt(5651), IdBez, LitersPerHour(building.TotalVolumeFlow));
-    Row(report, Bez, Txt(2234), IdBez, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
-    Row(report, Bez, Txt(2235), IdBez, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
+    Row(report, Bez, environment::GetText(5651), IdBez, LitersPerHour(building.TotalVolumeFlow));
+    Row(report, Bez, environment::GetText(2234), IdBez, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
+    Row(report, Bez, environment::GetText(2235), IdBez, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
     report.Add(TableEnd);
     bool recalculated = false;
     for (int i = 0; i < count && i < original.Circuits().Count(); ++i) {
@@ -695,7 +716,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         if (!circuit || !originalCircuit)
             break;
         recalculated = RecalculateOriginal(*originalCircuit) || recalculated;
-        report.Add(Heading(Txt(7542) + QLatin1Char(' ') + HtmlEscape(circuit->Name)));
+        report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(circuit->Name)));
         RenovationTableStart(report);
         CircuitRows(report, *circuit);
         report.Add(TableEnd);

@@ -50,12 +50,6 @@ namespace {
 // How often held work looks again whether it may go on, ms.
 constexpr int HeldSliceInterval = 10;
 
-QString Txt(int nr, const char* fallback)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
-
 // Lays out a browser's page in slices of about 40 ms, between which the window handles its events,
 // at the start and again whenever the page's width changes. The browser's own layout goes on in
 // steps that double up to 200,000 characters: on a page of thousands of table rows such a step
@@ -286,11 +280,13 @@ void TFrmResult::Initialize()
 
 void TFrmResult::TranslateCaptions()
 {
-    lbSubTitle->setText(Txt(5968, "Allgemeine Angaben ...."));
+    lbSubTitle->setText(environment::TextOrFallback(5968, "Allgemeine Angaben ...."));
     lbSubTitle->setToolTip(environment::GetText(5588));
-    PageControl1->setTabText(PageControl1->indexOf(tabHeizlast), Txt(2, "Heizlast"));
-    PageControl1->setTabText(PageControl1->indexOf(tabEinstellVentile), Txt(6083, "Einstellwerte Ventile"));
-    PageControl1->setTabText(PageControl1->indexOf(tabSanierung), Txt(7541, "Bewertung der Sanierung"));
+    PageControl1->setTabText(PageControl1->indexOf(tabHeizlast), environment::TextOrFallback(2, "Heizlast"));
+    PageControl1->setTabText(PageControl1->indexOf(tabEinstellVentile),
+                             environment::TextOrFallback(6083, "Einstellwerte Ventile"));
+    PageControl1->setTabText(PageControl1->indexOf(tabSanierung),
+                             environment::TextOrFallback(7541, "Bewertung der Sanierung"));
 }
 
 void TFrmResult::SetRenovationTabVisible(bool visible)
@@ -471,7 +467,8 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
     const bool simple = circuit->Project && circuit->Project->SimpleEntry;
     FTables.SeveralCircuits = circuit->Building && circuit->Building->Circuits().Count() > 1;
     show();
-    lbSubTitle->setText(Txt(5804, "Ergebnisse für Heizkreis") + QStringLiteral(" \"") + circuit->Name + QLatin1Char('"'));
+    lbSubTitle->setText(environment::TextOrFallback(5804, "Ergebnisse für Heizkreis") + QStringLiteral(" \"") +
+                        circuit->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
     circuit->CalcSpecificHeatLoad();
@@ -498,7 +495,8 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
     const bool simple = building->Project && building->Project->SimpleEntry;
     FTables.SeveralCircuits = false;
     show();
-    lbSubTitle->setText(Txt(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") + building->Name + QLatin1Char('"'));
+    lbSubTitle->setText(environment::TextOrFallback(5808, "Ergebnisse für Gebäude") + QStringLiteral(" \"") +
+                        building->Name + QLatin1Char('"'));
     if (simple)
         PageControl1->setCurrentWidget(tabEinstellVentile);
     building->CalcTotals();
@@ -664,7 +662,8 @@ void TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
         FTables.addBuildMeldungen(report, &building);
         if (!simple && variant)
             for (TModelVirCore* c : building.Circuits()) {
-                report.AddContext(Txt(5660, "Heizkreis") + QStringLiteral(": ") + HtmlEscape(c->Name));
+                report.AddContext(environment::TextOrFallback(5660, "Heizkreis") + QStringLiteral(": ") +
+                                  HtmlEscape(c->Name));
                 FTables.addRaumTransmission(report, static_cast<TModelVirCircuit*>(c));
             }
         break;

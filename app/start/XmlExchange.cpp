@@ -44,11 +44,6 @@ constexpr int txtLeftoverInUse = 9700;
 const QString KvrXmlExtension = QStringLiteral(".kvrxml");
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 
-QString Text(int nr)
-{
-    return environment::GetText(nr);
-}
-
 void Log(int level, int kind, const QString& line)
 {
     environment::Log().Write(level, kind, line);
@@ -94,21 +89,23 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     if (onlyCurrentBuilding && !building)
         return;
     mainwindow::TBusyScope busy(form);
-    std::optional<TProgressShown> progress(std::in_place, form, Text(txtExporting));
+    std::optional<TProgressShown> progress(std::in_place, form, environment::GetText(txtExporting));
     calc::TXmlElement doc = calc::NewProjectTree();
     mainwindow::TFileDialogRequest request;
     request.Save = true;
-    request.Title = Text(txtXmlTitle);
-    request.Filter = Text(txtKvrXmlFilter);
+    request.Title = environment::GetText(txtXmlTitle);
+    request.Filter = environment::GetText(txtKvrXmlFilter);
     request.Folder = ExchangeFolder(form);
-    request.FileName = calc::ProjectFileBaseName(project->Name, Text(txtDefaultProjectName)) + KvrXmlExtension;
+    request.FileName = calc::ProjectFileBaseName(project->Name, environment::GetText(txtDefaultProjectName)) +
+                       KvrXmlExtension;
     QString fileName = form.FileDialogs() ? form.FileDialogs()->Execute(&form, request) : QString();
     if (fileName.isEmpty())
         return;
     RememberExchangeFolder(form, fileName);
     if (!fileName.contains(KvrXmlExtension))
         fileName += KvrXmlExtension;
-    if (QFileInfo::exists(fileName) && !environment::ConfirmYesNo(Text(txtReplaceFile) + QLatin1Char(' ') + fileName))
+    if (QFileInfo::exists(fileName) &&
+        !environment::ConfirmYesNo(environment::GetText(txtReplaceFile) + QLatin1Char(' ') + fileName))
         return;
     form.CommitPendingEdits();
     try {
@@ -121,7 +118,7 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
                                          : cause.toStdString());
         form.SetProgress(100);
     } catch (const std::exception& e) {
-        environment::ShowErrorBox(Text(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        environment::ShowErrorBox(environment::GetText(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return;
     }
     progress.reset();
@@ -133,8 +130,8 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     if (form.IsBusy())
         return;
     mainwindow::TFileDialogRequest open;
-    open.Title = Text(txtXmlTitle);
-    open.Filter = Text(txtKvrXmlFilter) + QLatin1Char('|') + Text(txtXmlFilter);
+    open.Title = environment::GetText(txtXmlTitle);
+    open.Filter = environment::GetText(txtKvrXmlFilter) + QLatin1Char('|') + environment::GetText(txtXmlFilter);
     open.Folder = ExchangeFolder(form);
     QString xmlFile = form.FileDialogs() ? form.FileDialogs()->Execute(&form, open) : QString();
     if (xmlFile.isEmpty())
@@ -143,7 +140,7 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     if (!QFileInfo(xmlFile).fileName().contains(QLatin1Char('.')))
         xmlFile += QStringLiteral(".xml");
     if (!QFileInfo(xmlFile).isFile()) {
-        environment::ShowErrorBox(environment::FormatText(Text(txtFileMissing), xmlFile, {}, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtFileMissing), xmlFile, {}, {}));
         return;
     }
     // The whole document is read and checked before anything is made.
@@ -157,40 +154,41 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     const calc::TXmlReadElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("project")) {
         Log(2, environment::lkError, QStringLiteral("Project not found"));
-        environment::ShowErrorBox(Text(txtNoProject));
+        environment::ShowErrorBox(environment::GetText(txtNoProject));
         return;
     }
     const QString name = root.attribute(QStringLiteral("name")).left(calc::MaxXmlTextLength);
     const QString folder = environment::Path().ProjektdatenDir;
     mainwindow::TFileDialogRequest save;
     save.Save = true;
-    save.Title = Text(txtNewProjectTitle);
+    save.Title = environment::GetText(txtNewProjectTitle);
     save.Folder = folder;
     save.Filter = ProjectFilter;
     save.FileName = name.trimmed().isEmpty()
-                        ? calc::UniqueProjectFileName(Text(txtDefaultProjectName))
-                        : QDir(folder).filePath(calc::ProjectFileBaseName(name, Text(txtDefaultProjectName)) +
-                                                QStringLiteral(".virelto"));
+                        ? calc::UniqueProjectFileName(environment::GetText(txtDefaultProjectName))
+                        : QDir(folder).filePath(
+                              calc::ProjectFileBaseName(name, environment::GetText(txtDefaultProjectName)) +
+                              QStringLiteral(".virelto"));
     const QString path = form.FileDialogs() ? form.FileDialogs()->Execute(&form, save) : QString();
     if (path.isEmpty() || !calc::CheckProjectPathLength(path))
         return;
     if (QFileInfo::exists(path)) {
         // Never replace a file, least of all the open project's, with an imported one.
-        environment::ShowErrorBox(environment::FormatText(Text(txtTargetExists), path, {}, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtTargetExists), path, {}, {}));
         return;
     }
     // A journal left at the name by an earlier file would be played into the new project: it goes
     // before the long import starts, or the import is refused.
     if (QString leftover; !environment::RemoveStaleCompanions(path, &leftover)) {
         Log(2, environment::lkError, QStringLiteral("XML-Import: Rest einer früheren Datei: ") + leftover);
-        environment::ShowErrorBox(environment::FormatText(Text(txtLeftoverInUse), path, leftover, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtLeftoverInUse), path, leftover, {}));
         return;
     }
     calc::TXmlImportResult result;
     {
         mainwindow::TBusyScope busy(form);
         form.CommitPendingEdits();
-        TProgressShown progress(form, Text(txtImporting));
+        TProgressShown progress(form, environment::GetText(txtImporting));
         if (!calc::BuildProjectFileFromXml(path, doc, result))
             return;
     }
@@ -199,7 +197,8 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     if (!opened || QFileInfo(opened->GetFileName()).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
         return;
     if (result.Ignored > 0)
-        environment::ShowErrorBox(environment::FormatText(Text(txtEntriesLeftOut), QString::number(result.Ignored), {}, {}));
+        environment::ShowErrorBox(
+            environment::FormatText(environment::GetText(txtEntriesLeftOut), QString::number(result.Ignored), {}, {}));
     if (mainwindow::TTFraTreeView1* tree = form.TreeFrame())
         tree->EditNode(tree->RootNode()); // the user names the project
 }

@@ -152,13 +152,17 @@ TEST_F(CalcBuildingTotals, PlantRulesOfTheCheck)
     } cases[] = {
         {"default plant", 1, 0, 45, 0, false, stOk, 0, 0, {}},
         {"above range", 1, 140, 45, 0, false, stOk, 0, 0, {}},
-        {"min above max", 1, 70, 75, 0, true, stError, 1, mkFehler, Txt(5992) + QStringLiteral(" (75 °C &gt; 70 °C).")},
-        {"min below 45", 1, 70, 40, 0, true, stError, 1, mkFehler, Txt(5993) + QStringLiteral(" (45 °C).")},
-        {"boiler above 90", 1, 100, 45, 0, false, stError, 1, mkFehler, Txt(5994) + QStringLiteral(" 90 °C.")},
-        {"type 2 like 1", 2, 100, 45, 0, false, stError, 1, mkFehler, Txt(5994) + QStringLiteral(" 90 °C.")},
+        {"min above max", 1, 70, 75, 0, true, stError, 1, mkFehler,
+         environment::GetText(5992) + QStringLiteral(" (75 °C &gt; 70 °C).")},
+        {"min below 45", 1, 70, 40, 0, true, stError, 1, mkFehler,
+         environment::GetText(5993) + QStringLiteral(" (45 °C).")},
+        {"boiler above 90", 1, 100, 45, 0, false, stError, 1, mkFehler,
+         environment::GetText(5994) + QStringLiteral(" 90 °C.")},
+        {"type 2 like 1", 2, 100, 45, 0, false, stError, 1, mkFehler,
+         environment::GetText(5994) + QStringLiteral(" 90 °C.")},
         {"district above 90", 3, 100, 45, 0, false, stWarning, 0, 0, {}},
         {"district at 90", 3, 90, 45, 0, false, stOk, 0, 0, {}},
-        {"return above flow", 3, 80, 45, 85, false, stError, 1, mkWarnung, Txt(5638)},
+        {"return above flow", 3, 80, 45, 85, false, stError, 1, mkWarnung, environment::GetText(5638)},
         {"bound 130", 3, 130, 45, 0, false, stWarning, 0, 0, {}},
     };
     Building->Name = QStringLiteral("Haus");
@@ -184,7 +188,8 @@ TEST_F(CalcBuildingTotals, PlantRulesOfTheCheck)
     plant->RuckTemper = 0;
     plant->MinTemperGef = false;
     Building->Check();
-    EXPECT_EQ(Building->LastMessageText, environment::FormatText(Txt(6053), QStringLiteral("90"), {}, {}));
+    EXPECT_EQ(Building->LastMessageText,
+              environment::FormatText(environment::GetText(6053), QStringLiteral("90"), {}, {}));
     EXPECT_FALSE(Building->LastMessageText.contains(QStringLiteral("%s")));
 }
 
@@ -195,12 +200,12 @@ TEST_F(CalcBuildingTotals, RecalcFlagTurnsAnOkStateIntoAWarningButKeepsAnError)
     Building->SetRecalcNeeded(1);
     EXPECT_EQ(Tree.Rechecked.back(), Building);
     EXPECT_EQ(Building->Check(), stWarning);
-    EXPECT_EQ(Building->LastMessageText, Txt(5707));
+    EXPECT_EQ(Building->LastMessageText, environment::GetText(5707));
 
     // A plant error must still stop a calculation while edits are pending.
     plant->MaxTemper = 100;
     EXPECT_EQ(Building->Check(), stError);
-    EXPECT_NE(Building->LastMessageText, Txt(5707));
+    EXPECT_NE(Building->LastMessageText, environment::GetText(5707));
     EXPECT_EQ(Building->Messages().Count(), 1);
 }
 
@@ -240,8 +245,8 @@ TEST_F(CalcBuilding, InsertLoadAndSaveRoundTrip)
 
     TModelVirBuilding* first = AddBuilding(project);
     TModelVirBuilding* second = AddBuilding(project);
-    EXPECT_EQ(first->Name, Txt(1631));
-    EXPECT_EQ(second->Name, Txt(1631) + QStringLiteral("(2)"));
+    EXPECT_EQ(first->Name, environment::GetText(1631));
+    EXPECT_EQ(second->Name, environment::GetText(1631) + QStringLiteral("(2)"));
     EXPECT_EQ(first->Number, 1);
     EXPECT_EQ(second->Number, 2);
     EXPECT_GT(first->RunningNumber, 0);
@@ -299,7 +304,7 @@ TEST_F(CalcBuilding, TheRecalculationMarkIsKeptInTheBuildingsRow)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->RecalcNeeded(), 1);
     EXPECT_EQ(b->Check(), stWarning);
-    EXPECT_EQ(b->LastMessageText, Txt(5707));
+    EXPECT_EQ(b->LastMessageText, environment::GetText(5707));
     EXPECT_EQ(loaded->FindBuilding(calculatedGuid)->RecalcNeeded(), 0);
     // a calculation clears it in the file too
     b->SetRecalcNeeded(0);
@@ -332,7 +337,7 @@ TEST_F(CalcBuilding, FailedSaveIsReportedAndAnswersFalse)
     EXPECT_FALSE(building->Save(true));
     EXPECT_EQ(building->RecalcNeeded(), 1);
     ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtWriteFailed));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(txtWriteFailed));
     EXPECT_TRUE(LogContains(QStringLiteral("Building.Save failed, sqlStr = ")));
     EXPECT_TRUE(LogContains(QStringLiteral(":KurzBezeichnung")));
     EXPECT_FALSE(LogContains(QStringLiteral("Privatname")));

@@ -29,8 +29,8 @@ TEST_F(CalcCodeMappings, KindsRoundTripThroughEveryCoding)
         EXPECT_EQ(BauteilKindToTableType(c.Kind), c.TableType);
         EXPECT_EQ(BauteilKindFromTableType(c.TableType), c.Kind);
         EXPECT_EQ(GetBauteilKindXmlName(c.Kind), QLatin1String(c.Xml));
-        EXPECT_EQ(GetBauteilKindName(c.Kind), Txt(1344 + c.Kind));
-        EXPECT_EQ(GetBauteilKindShortText(c.Kind), Txt(243 + c.Kind));
+        EXPECT_EQ(GetBauteilKindName(c.Kind), environment::GetText(1344 + c.Kind));
+        EXPECT_EQ(GetBauteilKindShortText(c.Kind), environment::GetText(243 + c.Kind));
         EXPECT_FALSE(GetBauteilKindShortText(c.Kind).isEmpty());
     }
 }
@@ -91,8 +91,8 @@ TEST_F(CalcCodeMappings, Adjacencies)
         EXPECT_EQ(AdjacencyKindFromLetter(QLatin1String(c.Letter)), c.Adjacency);
         EXPECT_EQ(AdjacencyKindFromTable(c.Adjacency), c.Adjacency);
         EXPECT_EQ(AdjacencyKindToTable(c.Adjacency), c.Adjacency);
-        EXPECT_EQ(GetAdjacencyKindName(c.Adjacency), Txt(1356 + c.Adjacency));
-        EXPECT_EQ(GetAdjacencyKindText(c.Adjacency), Txt(c.ShortText));
+        EXPECT_EQ(GetAdjacencyKindName(c.Adjacency), environment::GetText(1356 + c.Adjacency));
+        EXPECT_EQ(GetAdjacencyKindText(c.Adjacency), environment::GetText(c.ShortText));
         EXPECT_FALSE(GetAdjacencyKindText(c.Adjacency).isEmpty());
     }
     EXPECT_EQ(AdjacencyKindFromLetter(QStringLiteral("B")), 0);
@@ -116,21 +116,23 @@ TEST_F(CalcCodeMappings, OrientationSectorBounds)
                  {-5, 2208}};
     for (const TCase& c : cases) {
         EXPECT_EQ(OrientationTextNumber(c.Degrees), c.Text) << c.Degrees;
-        EXPECT_EQ(GetOrientationText(c.Degrees), Txt(c.Text));
+        EXPECT_EQ(GetOrientationText(c.Degrees), environment::GetText(c.Text));
     }
 }
 
 TEST_F(CalcCodeMappings, CatalogueTypeTextsEndWithAnEmptyText)
 {
-    EXPECT_EQ(GetCollectorTypeText(1), Txt(3314));
+    EXPECT_EQ(GetCollectorTypeText(1), environment::GetText(3314));
     EXPECT_TRUE(GetCollectorTypeText(3).isEmpty());
     EXPECT_TRUE(GetElectricStorageTypeText(0).isEmpty());
-    EXPECT_EQ(GetHotWaterHeatPumpTypeText(2), Txt(3319));
-    EXPECT_EQ(GetBoilerDinTypeText(0), Txt(3300));
-    EXPECT_EQ(GetBoilerDinTypeText(6), Txt(3306));
+    EXPECT_EQ(GetHotWaterHeatPumpTypeText(2), environment::GetText(3319));
+    EXPECT_EQ(GetBoilerDinTypeText(0), environment::GetText(3300));
+    EXPECT_EQ(GetBoilerDinTypeText(6), environment::GetText(3306));
     EXPECT_TRUE(GetBoilerDinTypeText(7).isEmpty());
-    EXPECT_EQ(GetFuelText(3), Txt(3294) + QLatin1Char(' ') + Txt(3295) + QLatin1Char(' ') + Txt(3293));
-    EXPECT_EQ(GetFuelText(7), Txt(3296) + QLatin1Char(' ') + Txt(3295) + QLatin1Char(' ') + Txt(3299));
+    EXPECT_EQ(GetFuelText(3), environment::GetText(3294) + QLatin1Char(' ') + environment::GetText(3295) +
+                                  QLatin1Char(' ') + environment::GetText(3293));
+    EXPECT_EQ(GetFuelText(7), environment::GetText(3296) + QLatin1Char(' ') + environment::GetText(3295) +
+                                  QLatin1Char(' ') + environment::GetText(3299));
     EXPECT_TRUE(GetFuelText(8).isEmpty());
     EXPECT_FALSE(GetFuelText(1).isEmpty());
 }

@@ -89,7 +89,7 @@ TEST_F(CalcElementCatalogue, ProposalsByRoundedUValueOrByTheBuildingsOwnEntries)
     QStringList lines;
     EXPECT_EQ(GetTypologyProposals(list, lines, QStringLiteral("AW"), QStringLiteral("e"), Other, 0.0), 0);
     ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(5844));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(5844));
     EXPECT_EQ(GetTypologyProposals(list, lines, QStringLiteral("AW"), QStringLiteral("e"), nullptr, 0.0), 0);
 }
 
@@ -268,7 +268,7 @@ TEST_F(CalcElementCatalogue, DoorAndWindowTypesOfTheTypologyDatabase)
         QStringList names{QStringLiteral("stale")};
         QStringList uValues;
         GetDoorWindowTypes(names, uValues, QStringLiteral("AT"), db);
-        EXPECT_EQ(names, (QStringList{Txt(8108), QStringLiteral("Holztür")}));
+        EXPECT_EQ(names, (QStringList{environment::GetText(8108), QStringLiteral("Holztür")}));
         EXPECT_EQ(uValues, (QStringList{QStringLiteral("1.8"), QStringLiteral("2.9")}));
         GetDoorWindowTypes(names, uValues, QStringLiteral("AF"), db);
         EXPECT_EQ(names, QStringList{QStringLiteral("Isolierglas")});

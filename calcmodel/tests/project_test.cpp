@@ -136,7 +136,7 @@ TEST_F(CalcProject, NewerFileIsRefusedWithLogLineAndMessage)
     EXPECT_TRUE(LogContains(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!")));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Das Projekt konnte nicht geöffnet werden")));
-    EXPECT_TRUE(Dialogs.Requests[0].Msg.endsWith(Txt(5704)));
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.endsWith(environment::GetText(5704)));
 }
 
 TEST_F(CalcProject, FileOfAnotherKindIsRefused)
@@ -144,7 +144,7 @@ TEST_F(CalcProject, FileOfAnotherKindIsRefused)
     auto project = Reopen({"update KVRSystem set DBTyp = 'VireltoUserData'"});
     EXPECT_FALSE(project->IsOpen());
     ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtNotAProject));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(txtNotAProject));
 }
 
 TEST_F(CalcProject, FileWithoutVersionTablesOpensUnchanged)
@@ -268,9 +268,9 @@ TEST_F(CalcProject, CheckWantsAnOutdoorTemperatureBelowZero)
         EXPECT_EQ(project.Check(), c.State) << c.Temperature;
         if (c.State == stError) {
             ASSERT_EQ(project.Messages().Count(), 1);
-            EXPECT_EQ(project.Messages().GetItem(0)->GetText(), Txt(5706));
+            EXPECT_EQ(project.Messages().GetItem(0)->GetText(), environment::GetText(5706));
             EXPECT_EQ(project.Messages().GetItem(0)->GetKind(), mkFehler);
-            EXPECT_EQ(project.LastMessageText, Txt(5705));
+            EXPECT_EQ(project.LastMessageText, environment::GetText(5705));
         } else {
             EXPECT_EQ(project.Messages().Count(), 0);
         }
@@ -523,7 +523,7 @@ TEST_F(CalcProject, OpeningBindsTheElementModuleAndLoadingShowsProgress)
     EXPECT_EQ(elements.Bound, 1);
     EXPECT_GE(elements.Loaded, 1);
     ASSERT_FALSE(progress.Texts.isEmpty());
-    EXPECT_EQ(progress.Texts.back(), Txt(5877));
+    EXPECT_EQ(progress.Texts.back(), environment::GetText(5877));
     EXPECT_EQ(progress.Positions.back(), 100);
     EXPECT_FALSE(progress.Visible);
 
@@ -551,7 +551,7 @@ TEST_F(CalcProject, FailedUpgradeLeavesTheFileClosedAndTellsTheUser)
     EXPECT_FALSE(reopened->IsOpen());
     EXPECT_TRUE(LogContains(QStringLiteral("Problem mit Filechecker:")));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(5701) + Txt(5702));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(5701) + environment::GetText(5702));
     Exec(other->Database(), QStringLiteral("ROLLBACK"));
     EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.047"));
 }

@@ -37,7 +37,7 @@ TEST_F(CalcRooms, NewRoomStartsFromTheDefaultTypeAndIsStoredWithAllValues)
     EXPECT_EQ(room->Number, 1);
     EXPECT_EQ(room->Raumart, 1001);
     EXPECT_EQ(room->NormInnenTemperatur, 20);
-    EXPECT_EQ(room->Name, Txt(1632));
+    EXPECT_EQ(room->Name, environment::GetText(1632));
     EXPECT_EQ(room->LuftdurchlaessigkeitswertN50, 1.0);
     EXPECT_GT(room->RunningNumber, 0);
     room->AnwenderRaumNummer = QStringLiteral("EG 'Süd'");
@@ -116,38 +116,94 @@ TEST_F(CalcRooms, CheckReportsOnlyTheFirstFailingRule)
     const QString sep = QStringLiteral(": ");
     const TCheckCase cases[] = {
         {"valid", [](TModelVirRoom&) {}, stOk, [] { return QString(); }, nullptr},
-        {"no room type", [](TModelVirRoom& r) { r.Raumart = 0; r.NormInnenTemperatur = -30; }, stError,
-         [] { return Txt(5720); }, [&](const QString& n) { return n + sep + Txt(5721); }},
-        {"-21 degC", [](TModelVirRoom& r) { r.NormInnenTemperatur = -21; r.GrundFlaeche = 0; }, stError,
-         [] { return Txt(5722); }, [&](const QString& n) { return n + sep + Txt(5722); }},
-        {"-20 degC passes", [](TModelVirRoom& r) { r.NormInnenTemperatur = -20; }, stOk, [] { return QString(); }, nullptr},
-        {"31 degC", [](TModelVirRoom& r) { r.NormInnenTemperatur = 31; }, stError, [] { return Txt(5723); },
-         [&](const QString& n) { return n + sep + Txt(5723); }},
-        {"low room", [](TModelVirRoom& r) { r.RaumHoehe = 0.9; }, stError, [] { return Txt(5724); },
-         [&](const QString& n) { return n + sep + Txt(5724) + QLatin1Char(' ') + Txt(5725); }},
-        {"low but not one height", [](TModelVirRoom& r) { r.RaumHoehe = 0.9; r.IstUeberallGleichHoch = false; }, stOk,
-         [] { return QString(); }, nullptr},
+        {"no room type",
+         [](TModelVirRoom& r) {
+             r.Raumart = 0;
+             r.NormInnenTemperatur = -30;
+         },
+         stError, [] { return environment::GetText(5720); },
+         [&](const QString& n) { return n + sep + environment::GetText(5721); }},
+        {"-21 degC",
+         [](TModelVirRoom& r) {
+             r.NormInnenTemperatur = -21;
+             r.GrundFlaeche = 0;
+         },
+         stError, [] { return environment::GetText(5722); },
+         [&](const QString& n) { return n + sep + environment::GetText(5722); }},
+        {"-20 degC passes", [](TModelVirRoom& r) { r.NormInnenTemperatur = -20; }, stOk, [] { return QString(); },
+         nullptr},
+        {"31 degC", [](TModelVirRoom& r) { r.NormInnenTemperatur = 31; }, stError,
+         [] { return environment::GetText(5723); },
+         [&](const QString& n) { return n + sep + environment::GetText(5723); }},
+        {"low room", [](TModelVirRoom& r) { r.RaumHoehe = 0.9; }, stError, [] { return environment::GetText(5724); },
+         [&](const QString& n) {
+             return n + sep + environment::GetText(5724) + QLatin1Char(' ') + environment::GetText(5725);
+         }},
+        {"low but not one height",
+         [](TModelVirRoom& r) {
+             r.RaumHoehe = 0.9;
+             r.IstUeberallGleichHoch = false;
+         },
+         stOk, [] { return QString(); }, nullptr},
         {"no floor area", [](TModelVirRoom& r) { r.GrundFlaeche = 0; }, stError,
          [] { return QStringLiteral("Bitte geben Sie die Grundfläche an."); },
-         [&](const QString& n) { return n + sep + Txt(5724) + QLatin1Char(' ') + Txt(5725); }},
-        {"120 m2 at 6 m", [](TModelVirRoom& r) { r.GrundFlaeche = 120; r.RaumHoehe = 6; r.Volumen = 720; }, stWarning,
-         [] { return Txt(5929) + QStringLiteral(". (> 5 m)."); },
-         [&](const QString& n) { return n + sep + Txt(5929) + QStringLiteral(" (> 5 m). ") + Txt(5725); }},
-        {"120 m2 at 2.5 m", [](TModelVirRoom& r) { r.GrundFlaeche = 120; r.Volumen = 300; }, stWarning,
-         [] { return Txt(5726); }, [&](const QString& n) { return n + sep + Txt(5726) + QLatin1Char(' ') + Txt(5725); }},
-        {"tiny volume", [](TModelVirRoom& r) { r.Volumen = 0.4; }, stError, [] { return Txt(5727); },
-         [&](const QString& n) { return n + sep + Txt(5728); }},
-        {"huge volume", [](TModelVirRoom& r) { r.Volumen = 351; }, stWarning, [] { return Txt(5729); },
-         [&](const QString& n) { return n + sep + Txt(5729) + QLatin1Char(' ') + Txt(5725); }},
-        {"manual load missing", [](TModelVirRoom& r) { r.ManuelleEingabeHL = true; r.NormHeizlast = 0.4; }, stError,
-         [] { return Txt(5730); }, [&](const QString& n) { return n + sep + Txt(5731); }},
-        {"computed load missing", [](TModelVirRoom& r) { r.NormHeizlast = 0.4; }, stError, [] { return Txt(5732); },
-         [&](const QString& n) { return n + sep + Txt(5732); }},
-        {"user type without air change", [](TModelVirRoom& r) { r.Raumart = 99999; r.LuftdurchlaessigkeitswertN50 = 0; },
-         stError, [] { return Txt(5733); }, [&](const QString& n) { return n + sep + Txt(5733); }},
-        {"user type air change 2.55", [](TModelVirRoom& r) { r.Raumart = 99999; r.LuftdurchlaessigkeitswertN50 = 2.55; },
-         stError, [] { return Txt(5733); }, [&](const QString& n) { return n + sep + Txt(5733); }},
-        {"user type air change 2.54", [](TModelVirRoom& r) { r.Raumart = 99999; r.LuftdurchlaessigkeitswertN50 = 2.54; },
+         [&](const QString& n) {
+             return n + sep + environment::GetText(5724) + QLatin1Char(' ') + environment::GetText(5725);
+         }},
+        {"120 m2 at 6 m",
+         [](TModelVirRoom& r) {
+             r.GrundFlaeche = 120;
+             r.RaumHoehe = 6;
+             r.Volumen = 720;
+         },
+         stWarning, [] { return environment::GetText(5929) + QStringLiteral(". (> 5 m)."); },
+         [&](const QString& n) {
+             return n + sep + environment::GetText(5929) + QStringLiteral(" (> 5 m). ") + environment::GetText(5725);
+         }},
+        {"120 m2 at 2.5 m",
+         [](TModelVirRoom& r) {
+             r.GrundFlaeche = 120;
+             r.Volumen = 300;
+         },
+         stWarning, [] { return environment::GetText(5726); },
+         [&](const QString& n) {
+             return n + sep + environment::GetText(5726) + QLatin1Char(' ') + environment::GetText(5725);
+         }},
+        {"tiny volume", [](TModelVirRoom& r) { r.Volumen = 0.4; }, stError, [] { return environment::GetText(5727); },
+         [&](const QString& n) { return n + sep + environment::GetText(5728); }},
+        {"huge volume", [](TModelVirRoom& r) { r.Volumen = 351; }, stWarning, [] { return environment::GetText(5729); },
+         [&](const QString& n) {
+             return n + sep + environment::GetText(5729) + QLatin1Char(' ') + environment::GetText(5725);
+         }},
+        {"manual load missing",
+         [](TModelVirRoom& r) {
+             r.ManuelleEingabeHL = true;
+             r.NormHeizlast = 0.4;
+         },
+         stError, [] { return environment::GetText(5730); },
+         [&](const QString& n) { return n + sep + environment::GetText(5731); }},
+        {"computed load missing", [](TModelVirRoom& r) { r.NormHeizlast = 0.4; }, stError,
+         [] { return environment::GetText(5732); },
+         [&](const QString& n) { return n + sep + environment::GetText(5732); }},
+        {"user type without air change",
+         [](TModelVirRoom& r) {
+             r.Raumart = 99999;
+             r.LuftdurchlaessigkeitswertN50 = 0;
+         },
+         stError, [] { return environment::GetText(5733); },
+         [&](const QString& n) { return n + sep + environment::GetText(5733); }},
+        {"user type air change 2.55",
+         [](TModelVirRoom& r) {
+             r.Raumart = 99999;
+             r.LuftdurchlaessigkeitswertN50 = 2.55;
+         },
+         stError, [] { return environment::GetText(5733); },
+         [&](const QString& n) { return n + sep + environment::GetText(5733); }},
+        {"user type air change 2.54",
+         [](TModelVirRoom& r) {
+             r.Raumart = 99999;
+             r.LuftdurchlaessigkeitswertN50 = 2.54;
+         },
          stOk, [] { return QString(); }, nullptr},
     };
     for (const TCheckCase& c : cases) {
@@ -179,9 +235,9 @@ TEST_F(CalcRooms, HeatedRoomWithoutRadiatorsIsWarnedButAnErrorStays)
     TModelVirRoom* room = AddRoom();
     room->NormHeizlast = 1000;
     EXPECT_EQ(room->Check(), stWarning);
-    EXPECT_EQ(room->LastMessageText, Txt(5737));
+    EXPECT_EQ(room->LastMessageText, environment::GetText(5737));
     ASSERT_EQ(room->Messages().Count(), 1);
-    EXPECT_EQ(room->Messages().GetItem(0)->GetText(), room->Name + QStringLiteral(": ") + Txt(5738));
+    EXPECT_EQ(room->Messages().GetItem(0)->GetText(), room->Name + QStringLiteral(": ") + environment::GetText(5738));
 
     room->NormInnenTemperatur = 31;
     EXPECT_EQ(room->Check(), stError);
@@ -205,9 +261,11 @@ TEST_F(CalcRooms, HighSpecificHeatLoadIsHintedOutsideTheFirstBuilding)
     }
     EXPECT_EQ(first->Check(), stOk);
     EXPECT_EQ(second->Check(), stWarning);
-    EXPECT_EQ(second->LastMessageText, Txt(5734) + QStringLiteral(" \n\r") + Txt(5725));
+    EXPECT_EQ(second->LastMessageText,
+              environment::GetText(5734) + QStringLiteral(" \n\r") + environment::GetText(5725));
     ASSERT_EQ(second->Messages().Count(), 1);
-    EXPECT_EQ(second->Messages().GetItem(0)->GetText(), Txt(5735) + second->Name + QStringLiteral(": ") + Txt(5736));
+    EXPECT_EQ(second->Messages().GetItem(0)->GetText(),
+              environment::GetText(5735) + second->Name + QStringLiteral(": ") + environment::GetText(5736));
     EXPECT_EQ(second->Messages().GetItem(0)->GetKind(), mkHinweis);
     Project->SimpleEntry = true;
     EXPECT_EQ(second->Check(), stOk);

@@ -91,7 +91,7 @@ TEST_F(CalcRoomTypes, LookupByNameUsageAndChoice)
     const TVirRoomType* hall = FindRoomTypeByName(QStringLiteral("Flur"));
     ASSERT_TRUE(hall);
     EXPECT_EQ(hall->Key, 1031);
-    const TVirRoomType* kitchen = FindRoomTypeByName(Txt(8105));
+    const TVirRoomType* kitchen = FindRoomTypeByName(environment::GetText(8105));
     ASSERT_TRUE(kitchen);
     EXPECT_EQ(kitchen->Key, 1011);
     EXPECT_EQ(FindRoomTypeByName(QStringLiteral("Kein Raum")), nullptr);
@@ -109,7 +109,7 @@ TEST_F(CalcRoomTypes, LookupByNameUsageAndChoice)
     ASSERT_FALSE(choices.empty());
     for (const auto& [text, type] : choices) {
         EXPECT_TRUE(type->Verwenden);
-        EXPECT_EQ(text, Txt(type->SprachID));
+        EXPECT_EQ(text, environment::GetText(type->SprachID));
     }
 }
 

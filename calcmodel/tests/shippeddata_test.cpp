@@ -303,7 +303,7 @@ TEST_F(ShippedDatabases, EveryStatementOfTheCodeFindsItsTablesAndColumns)
 // --- text numbers --------------------------------------------------------------------------------
 
 // Text numbers in code: a literal number as the first argument of a routine whose name holds
-// "Text" or "Txt" (GetText(149), Txt(5720)), a text constant (txtCreateFailed = 9162), and a row of a
+// "Text" or "Txt" (GetText(149), environment::GetText(5720)), a text constant (txtCreateFailed = 9162), and a row of a
 // table of names with text numbers ({"mbExample", 5892, 0}). 0 is "no text".
 std::set<int> TextNumbers(const QString& code)
 {
@@ -331,7 +331,7 @@ TEST_F(ShippedDatabases, TextNumbersAreFoundInCallsConstantsAndNameTables)
         std::set<int> Expected;
     } cases[] = {
         {"x = environment::GetText(5938);", {5938}},
-        {"fail(stError, Txt(5720), mkFehler, Txt(txtHint));", {5720}},
+        {"fail(stError, environment::GetText(5720), mkFehler, environment::GetText(txtHint));", {5720}},
         {"ShowTextErrorBoxFmt(9402, name);", {9402}},
         {"inline constexpr int txtCreateFailed = 9162;", {9162}},
         {"{\"mbPreferences\", 306, 0}, {\"Edit1\", 5894, 5895}", {306, 5894, 5895}},

@@ -53,13 +53,6 @@ QLabel* MakeImagePanel(QWidget* parent, const QString& panelName, const QString&
     return image;
 }
 
-// The text of a button: from the text service, or the built-in German word without one.
-QString ButtonText(int nr, const char* fallback)
-{
-    const QString text = GetText(nr);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
-
 void LoadPicture(QLabel* image, const QString& fileName)
 {
     const QString folder = SharedFolders().ImagesDir;
@@ -223,7 +216,7 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
     case TMessageKind::Ok:
     case TMessageKind::OkStop: {
         PanelMeldung->show();
-        FBtnOK->setText(ButtonText(149, "OK"));
+        FBtnOK->setText(environment::TextOrFallback(149, "OK"));
         const bool stop = request.Kind == TMessageKind::OkStop;
         (stop ? PanelStopImage : PanelMeldungImage)->show();
         LoadPicture(stop ? Image3 : Image1,
@@ -243,8 +236,8 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         PanelJaNein->show();
         PanelJaNeinImage->show();
         LoadPicture(Image2, QStringLiteral("Sprechblase_Fragezeichen.png"));
-        FBtnJa->setText(ButtonText(1752, "Ja"));
-        FBtnNein->setText(ButtonText(1753, "Nein"));
+        FBtnJa->setText(environment::TextOrFallback(1752, "Ja"));
+        FBtnNein->setText(environment::TextOrFallback(1753, "Nein"));
         if (withCheckBox) {
             cBoxNieWiederJN->setText(request.DontShowText);
             cBoxNieWiederJN->show();
@@ -254,8 +247,8 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         PanelJaNein->show();
         PanelMeldungImage->show();
         LoadPicture(Image1, QStringLiteral("Sprechblase_Ausrufezeichen.png"));
-        FBtnJa->setText(ButtonText(66, "Übernehmen"));
-        FBtnNein->setText(ButtonText(67, "Abbrechen"));
+        FBtnJa->setText(environment::TextOrFallback(66, "Übernehmen"));
+        FBtnNein->setText(environment::TextOrFallback(67, "Abbrechen"));
         break;
     }
     Panel3->show();

@@ -102,7 +102,7 @@ TEST_F(BaseDataAudit, EveryShippedValveIsPresetForEveryConnection)
                 CalcValvePresetting(r);
                 EXPECT_FALSE(r.PresettingText.isEmpty());
                 for (int i = 0; i < r.ResultMessages().Count(); ++i)
-                    EXPECT_NE(r.ResultMessages().GetItem(i)->GetText(), Txt(txtNoPresetting));
+                    EXPECT_NE(r.ResultMessages().GetItem(i)->GetText(), environment::GetText(txtNoPresetting));
                 // The body used is named, except the built-in one, which has no row of its own.
                 if (maker != BuiltInValveMaker() || kv > BuiltInValveSteps().Largest()) {
                     EXPECT_FALSE(r.ValveTypeUsed.isEmpty());
@@ -147,10 +147,10 @@ TEST_F(BaseDataAudit, ValveTypeIsThatOfTheBodyPreset)
         const int expectedMessages = (k.Hint ? 1 : 0) + (*k.Text ? 0 : 1);
         ASSERT_EQ(r.ResultMessages().Count(), expectedMessages);
         if (k.Hint) {
-            EXPECT_EQ(r.ResultMessages().GetItem(0)->GetText(), Txt(k.Hint));
+            EXPECT_EQ(r.ResultMessages().GetItem(0)->GetText(), environment::GetText(k.Hint));
         }
         if (!*k.Text) {
-            EXPECT_EQ(r.ResultMessages().GetItem(0)->GetText(), Txt(txtNoPresetting));
+            EXPECT_EQ(r.ResultMessages().GetItem(0)->GetText(), environment::GetText(txtNoPresetting));
         }
     }
 }
@@ -195,7 +195,8 @@ TEST_F(PumpStepAudit, OnlyCircuitsOutsideTheFirstBuildingGetThePumpStep)
         EXPECT_TRUE(BalanceHydraulics(*c, context, false));
         EXPECT_EQ(c->State, k.State);
         const bool blocked = c->Messages().Count() > 0 &&
-                             c->Messages().GetItem(0)->GetText() == c->Name + QStringLiteral(": ") + Txt(5690);
+                             c->Messages().GetItem(0)->GetText() ==
+                                 c->Name + QStringLiteral(": ") + environment::GetText(5690);
         EXPECT_EQ(blocked, !k.FirstBuilding);
         if (k.FirstBuilding) {
             EXPECT_EQ(c->AvailablePressure, c->PumpHeadDesign);

@@ -67,16 +67,16 @@ TEST_F(BalanceMeasureTest, MeasureAndOutcome)
 {
     struct Case { double Head; bool DDR, NewDDR; double RangeTo; bool Replaceable; int Outcome; QString Text; };
     const Case cases[] = {
-        {150, false, false, 0, false, boNoMeasure, Txt(5697)},
-        {150, true, false, 300, false, boDDRAdjust, Txt(5695)},
-        {150, true, false, 100, false, boDDRNotEnough, Txt(5695)},
-        {250, true, false, 100, false, boDDRNotEnough, Txt(5695)},
-        {250, false, true, 0, false, boDDRAdjust, Txt(6267)},
+        {150, false, false, 0, false, boNoMeasure, environment::GetText(5697)},
+        {150, true, false, 300, false, boDDRAdjust, environment::GetText(5695)},
+        {150, true, false, 100, false, boDDRNotEnough, environment::GetText(5695)},
+        {250, true, false, 100, false, boDDRNotEnough, environment::GetText(5695)},
+        {250, false, true, 0, false, boDDRAdjust, environment::GetText(6267)},
         {250, false, false, 0, true, boReplacePump,
          QStringLiteral("Die Förderhöhe ist zu hoch. Die Pumpe sollte ersetzt werden. |Förderhöhe über 200 mbar "
                         "|Ersatz durch eine geregelte Pumpe")},
-        {250, false, false, 0, false, boHeadTooHigh, Txt(6065)},
-        {200, false, false, 0, true, boNoMeasure, Txt(5697)}, // 200 is not above 200
+        {250, false, false, 0, false, boHeadTooHigh, environment::GetText(6065)},
+        {200, false, false, 0, true, boNoMeasure, environment::GetText(5697)}, // 200 is not above 200
     };
     for (const Case& c : cases) {
         const TBalanceMeasure m = ChooseBalanceMeasure(c.Head, c.DDR, c.NewDDR, c.RangeTo, 150, c.Replaceable);
@@ -84,7 +84,7 @@ TEST_F(BalanceMeasureTest, MeasureAndOutcome)
         EXPECT_EQ(m.Text, c.Text) << c.Head;
         EXPECT_FALSE(m.Text.isEmpty());
     }
-    EXPECT_TRUE(Txt(6069).contains(QStringLiteral("%d")));
+    EXPECT_TRUE(environment::GetText(6069).contains(QStringLiteral("%d")));
 }
 
 TEST(FormatArgsTest, PlaceholdersInOrder)

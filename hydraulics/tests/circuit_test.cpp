@@ -19,14 +19,14 @@ protected:
 TEST_F(Circuit, NewCircuitsAreNamedNumberedAndTakeThePumpKindOfThePlant)
 {
     TModelVirCircuit* first = AddCircuit();
-    EXPECT_EQ(first->Name, Txt(5660));
+    EXPECT_EQ(first->Name, environment::GetText(5660));
     EXPECT_EQ(first->Number, 1);
     EXPECT_TRUE(first->HasPump);
     EXPECT_FALSE(first->HasDDR);
     TModelVirCircuit* second = AddCircuit();
     TModelVirCircuit* third = AddCircuit();
-    EXPECT_EQ(second->Name, Txt(5660) + QStringLiteral("(2)"));
-    EXPECT_EQ(third->Name, Txt(5660) + QStringLiteral("(3)"));
+    EXPECT_EQ(second->Name, environment::GetText(5660) + QStringLiteral("(2)"));
+    EXPECT_EQ(third->Name, environment::GetText(5660) + QStringLiteral("(3)"));
 
     // Numbers are unique in the file, not per building; a freed name is taken again.
     TModelVirBuilding* other = AddBuilding();
@@ -34,13 +34,13 @@ TEST_F(Circuit, NewCircuitsAreNamedNumberedAndTakeThePumpKindOfThePlant)
     AddPlant(other, 3);
     TModelVirCircuit* inOther = AddCircuit(other);
     EXPECT_EQ(inOther->Number, 4);
-    EXPECT_EQ(inOther->Name, Txt(5660));
+    EXPECT_EQ(inOther->Name, environment::GetText(5660));
     EXPECT_FALSE(inOther->HasPump); // the last plant decides
     EXPECT_TRUE(inOther->HasDDR);
     AddPlant(other, 1);
     EXPECT_TRUE(AddCircuit(other)->HasPump);
     second->Delete();
-    EXPECT_EQ(AddCircuit()->Name, Txt(5660) + QStringLiteral("(2)"));
+    EXPECT_EQ(AddCircuit()->Name, environment::GetText(5660) + QStringLiteral("(2)"));
 }
 
 TEST_F(Circuit, InsertWritesThreeRowsAndReadsBackTheTemperatureDefaults)
@@ -326,8 +326,9 @@ TEST_F(CircuitCheck, LengthRules)
         EXPECT_EQ(C->Check(), c.State) << c.Length;
         ASSERT_EQ(C->Messages().Count(), c.Text ? 1 : 0) << c.Length;
         if (c.Text) {
-            EXPECT_EQ(C->LastMessageText, Txt(c.ShortText));
-            EXPECT_EQ(C->Messages().GetItem(0)->GetText(), C->Name + QStringLiteral(": ") + Txt(c.Text));
+            EXPECT_EQ(C->LastMessageText, environment::GetText(c.ShortText));
+            EXPECT_EQ(C->Messages().GetItem(0)->GetText(),
+                      C->Name + QStringLiteral(": ") + environment::GetText(c.Text));
             EXPECT_EQ(C->Messages().GetItem(0)->GetPage(), 1);
         }
     }
@@ -353,7 +354,9 @@ TEST_F(CircuitCheck, InstallationRules)
         EXPECT_EQ(k->Check(), c.State) << c.Name;
         ASSERT_EQ(k->Messages().Count(), c.Text ? 1 : 0) << c.Name;
         if (c.Text) {
-            EXPECT_EQ(k->Messages().GetItem(0)->GetText(), k->Name + QStringLiteral(": ") + Txt(c.Text)) << c.Name;
+            EXPECT_EQ(k->Messages().GetItem(0)->GetText(),
+                      k->Name + QStringLiteral(": ") + environment::GetText(c.Text))
+                << c.Name;
             EXPECT_EQ(k->Messages().GetItem(0)->GetPage(), c.Page) << c.Name;
         }
     }
@@ -365,7 +368,7 @@ TEST_F(CircuitCheck, LaterWarningNeverLowersAnError)
     C->IsProduced = true;
     EXPECT_EQ(C->Check(), stError);
     EXPECT_EQ(Kinds(), (std::vector<int>{mkFehler, mkWarnung}));
-    EXPECT_EQ(C->LastMessageText, Txt(5661) + QStringLiteral("\n\r") + Txt(5673));
+    EXPECT_EQ(C->LastMessageText, environment::GetText(5661) + QStringLiteral("\n\r") + environment::GetText(5673));
 }
 
 TEST_F(CircuitCheck, FixedFlowTemperatureAgainstThePlant)
@@ -375,8 +378,9 @@ TEST_F(CircuitCheck, FixedFlowTemperatureAgainstThePlant)
     EXPECT_EQ(C->Check(), stError);
     ASSERT_EQ(C->Messages().Count(), 1);
     EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(80 &gt; 75).")));
-    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().startsWith(Txt(5660) + QStringLiteral(" \"") + C->Name + QStringLiteral("\" ")));
-    EXPECT_EQ(C->LastMessageText, Txt(5676));
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().startsWith(environment::GetText(5660) + QStringLiteral(" \"") +
+                                                               C->Name + QStringLiteral("\" ")));
+    EXPECT_EQ(C->LastMessageText, environment::GetText(5676));
 
     // A plant maximum of 0 sets no limit.
     Plant->MaxTemper = 0;

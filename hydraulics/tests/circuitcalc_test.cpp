@@ -156,7 +156,7 @@ TEST_F(CircuitCalc, SingleRadiatorByHand)
     EXPECT_TRUE(LogContains(QStringLiteral("Ergebnis 4: Es sind noch")));
     EXPECT_TRUE(LogContains(QStringLiteral("Radiator=1 vorl=67 rueckl=53.73 massstromquot=1.00 ok=-1")));
     // the worst radiator is told so in its result messages
-    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(5700), mkHinweis));
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(5700), mkHinweis));
 
     // pump head: 20 m2 carry 86 l/h, 51.86 l/h give (51.86/86)^2 mbar/m over 30 m, times 1.5
     CalcPumpHead(*c);
@@ -269,15 +269,15 @@ TEST_F(CircuitCalc, WideSpreadIsWarnedAtTheRadiator)
     TModelVirCircuit* c = NewCircuit();
     TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
     ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
-    EXPECT_FALSE(HasMessage(r->ResultMessages(), Txt(2552)));
+    EXPECT_FALSE(HasMessage(r->ResultMessages(), environment::GetText(2552)));
     ApplyFlowTemperature(*c, 130);
     // RequiredLmtd 40 K at 130 degC: return 28.752, a spread of 101.248 K
     EXPECT_NEAR(r->VorlaufTemperatur - r->RuecklaufTemperatur, 101.248, 1e-3);
-    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(2552) + QStringLiteral(" &gt; 30 K"), mkWarnung));
-    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(5700), mkHinweis));
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(2552) + QStringLiteral(" &gt; 30 K"), mkWarnung));
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(5700), mkHinweis));
     Project->SimpleEntry = true; // no hint about the worst radiator in simple entry
     ApplyFlowTemperature(*c, 130);
-    EXPECT_FALSE(HasMessage(r->ResultMessages(), Txt(5700)));
+    EXPECT_FALSE(HasMessage(r->ResultMessages(), environment::GetText(5700)));
 }
 
 TEST_F(CircuitCalc, MoreThanHundredRadiatorsWarnButAreCalculated)
@@ -290,9 +290,9 @@ TEST_F(CircuitCalc, MoreThanHundredRadiatorsWarnButAreCalculated)
         AddPlainRadiator(room, 1000.0);
     EXPECT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     EXPECT_EQ(c->State, stWarning);
-    const QString warning = FormatArgs(Txt(6056), {c->Name, 100});
+    const QString warning = FormatArgs(environment::GetText(6056), {c->Name, 100});
     EXPECT_EQ(c->LastMessageText, warning);
-    EXPECT_TRUE(HasMessage(c->Messages(), Txt(5677) + warning, mkWarnung));
+    EXPECT_TRUE(HasMessage(c->Messages(), environment::GetText(5677) + warning, mkWarnung));
     EXPECT_EQ(c->VorlaufTemperatur, 67.0); // the same radiators, one hundred and one times
     EXPECT_NEAR(c->Volumenstrom, 101 * 0.0518557, 1e-4);
 }
@@ -308,7 +308,7 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     EXPECT_TRUE(Plant->Save(false));
     EXPECT_FALSE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     EXPECT_EQ(c->State, stError);
-    EXPECT_EQ(c->LastMessageText, Txt(5687));
+    EXPECT_EQ(c->LastMessageText, environment::GetText(5687));
     EXPECT_EQ(c->VorlaufTemperatur, 70.0); // not applied
     // workable from 63 degC, but the spread ratio asks for 65: 9.615 / 45 >= 0.2
     EXPECT_EQ(r->MinFlowTemperature, 65.0);
@@ -316,7 +316,7 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 60 °C nicht "
                                                          "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),
                            mkHinweis));
-    EXPECT_TRUE(HasMessage(r->Messages(), Txt(5700) + QStringLiteral(": "), mkHinweis));
+    EXPECT_TRUE(HasMessage(r->Messages(), environment::GetText(5700) + QStringLiteral(": "), mkHinweis));
     EXPECT_NE(std::find(Observer.Shown.begin(), Observer.Shown.end(), c), Observer.Shown.end());
 
     // a radiator that cannot deliver even at 130 degC
@@ -325,7 +325,7 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     EXPECT_FALSE(OptimizeFlowTemperature(*hopeless, Context, ftmNormal));
     EXPECT_EQ(hopeless->State, stError);
     EXPECT_EQ(tiny->State, stError);
-    EXPECT_EQ(hopeless->LastMessageText, Txt(5681));
+    EXPECT_EQ(hopeless->LastMessageText, environment::GetText(5681));
     ASSERT_EQ(hopeless->Messages().Count(), 1);
     EXPECT_EQ(hopeless->Messages().GetItem(0)->GetTarget(), tiny);
 }
@@ -339,7 +339,7 @@ TEST_F(CircuitCalc, ZeroVolumeFlowIsAnError)
     EXPECT_FALSE(OptimizeFlowTemperature(*c, Context, ftmSpread));
     EXPECT_EQ(c->VorlaufTemperatur, 67.0);
     EXPECT_EQ(c->State, stError);
-    EXPECT_TRUE(HasMessage(c->Messages(), Txt(5688), mkFehler));
+    EXPECT_TRUE(HasMessage(c->Messages(), environment::GetText(5688), mkFehler));
 }
 
 TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
@@ -385,14 +385,14 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
         EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
         EXPECT_EQ(c->State, k.State);
         if (k.Text) {
-            const QString text = Txt(k.Text);
+            const QString text = environment::GetText(k.Text);
             EXPECT_TRUE(HasMessage(c->Messages(), text.left(text.indexOf(QLatin1Char('%')))));
         }
         if (k.State == stError) {
             // the presetting must not work from pressures of an earlier pass
             EXPECT_EQ(r->RequiredKv, 0.0);
             CalcValvePresettings(*c);
-            EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(txtNoRequiredKv), mkFehler));
+            EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(txtNoRequiredKv), mkFehler));
             continue;
         }
         EXPECT_EQ(c->AvailablePressure, k.Available);
@@ -437,10 +437,13 @@ TEST_F(CircuitCalc, NoPressureLeftForTheValves)
     CalcPumpHead(*c);
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
     EXPECT_EQ(c->State, stError);
-    EXPECT_TRUE(HasMessage(c->Messages(), c->Name + QStringLiteral(": ") + Txt(5692) + Txt(5693) + Txt(5694), mkFehler));
+    EXPECT_TRUE(HasMessage(c->Messages(),
+                           c->Name + QStringLiteral(": ") + environment::GetText(5692) + environment::GetText(5693) +
+                               environment::GetText(5694),
+                           mkFehler));
     CalcValvePresettings(*c);
     EXPECT_TRUE(r->PresettingText.isEmpty());
-    EXPECT_TRUE(HasMessage(r->ResultMessages(), Txt(txtNoRequiredKv), mkFehler));
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(txtNoRequiredKv), mkFehler));
 }
 
 TEST_F(CircuitCalc, SpecialFittingsAndPumpHeadWithoutLength)
@@ -499,7 +502,8 @@ TEST_F(CircuitCalc, TinyValvesLowerTheFlowTemperature)
     EXPECT_EQ(r->VorlaufTemperatur, c->VorlaufTemperatur);
     EXPECT_EQ(c->BalancedVorlaufTemperatur, c->VorlaufTemperatur);
     EXPECT_EQ(c->State, stWarning); // an uncontrolled pump is told to check its stage
-    EXPECT_EQ(c->LastMessageText, Txt(6000) + QLatin1Char(' ') + Txt(6001) + QLatin1Char(' ') + Txt(6002));
+    EXPECT_EQ(c->LastMessageText, environment::GetText(6000) + QLatin1Char(' ') + environment::GetText(6001) +
+                                      QLatin1Char(' ') + environment::GetText(6002));
     // it stopped because the valve opened far enough: 54 degC (spread ratio 7.673 / 34 = 0.226) was
     // still workable
     EXPECT_NEAR(r->RequiredKv, 0.02147, 1e-4);
@@ -525,8 +529,9 @@ TEST_F(CircuitCalc, ValvePresettingOfRadiators)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Kv);
         r->RequiredKv = k.Kv;
-        r->VentilHersteller = QString::fromLatin1(k.Maker) == QStringLiteral("other") ? Txt(txtValveOtherMaker)
-                                                                                        : QString::fromLatin1(k.Maker);
+        r->VentilHersteller = QString::fromLatin1(k.Maker) == QStringLiteral("other")
+                                  ? environment::GetText(txtValveOtherMaker)
+                                  : QString::fromLatin1(k.Maker);
         r->VentilHerstellerTyp = QString::fromLatin1(k.Type);
         r->PresettingText = QStringLiteral("7"); // from an earlier calculation
         r->ValveTypeUsed.clear();
@@ -534,14 +539,14 @@ TEST_F(CircuitCalc, ValvePresettingOfRadiators)
         CalcValvePresettings(*c);
         if (k.Message == txtNoRequiredKv || k.Message == txtOtherMakerNoPresetting) {
             ASSERT_EQ(r->ResultMessages().Count(), 1);
-            EXPECT_EQ(r->ResultMessages().GetItem(0)->GetText(), Txt(k.Message));
+            EXPECT_EQ(r->ResultMessages().GetItem(0)->GetText(), environment::GetText(k.Message));
             continue;
         }
         EXPECT_EQ(r->PresettingText, QString::fromLatin1(k.Text));
         EXPECT_EQ(r->ValveTypeUsed, QString::fromLatin1(k.Used));
         EXPECT_EQ(r->ResultMessages().Count(), k.Message ? 1 : 0);
         if (k.Message) {
-            EXPECT_EQ(r->ResultMessages().GetItem(0)->GetText(), Txt(k.Message));
+            EXPECT_EQ(r->ResultMessages().GetItem(0)->GetText(), environment::GetText(k.Message));
         }
     }
 }
@@ -562,9 +567,10 @@ TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
     CalcPumpHead(*c);
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
     EXPECT_EQ(c->State, stError);
-    EXPECT_EQ(c->LastMessageText, Txt(5699));
+    EXPECT_EQ(c->LastMessageText, environment::GetText(5699));
     EXPECT_TRUE(HasMessage(Building->Messages(),
-                           Txt(5699) + FormatArgs(Txt(6068), {40}) + QLatin1Char(' ') + FormatArgs(Txt(6067), {54}),
+                           environment::GetText(5699) + FormatArgs(environment::GetText(6068), {40}) +
+                               QLatin1Char(' ') + FormatArgs(environment::GetText(6067), {54}),
                            mkFehler));
     EXPECT_TRUE(c->HeatMeterWarningArmed); // the pass ended before the hint
 
@@ -574,8 +580,8 @@ TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
     c->LastMessageText.clear();
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
     EXPECT_EQ(c->State, stWarning);
-    EXPECT_TRUE(c->LastMessageText.endsWith(QStringLiteral("\n\r") + Txt(6215)));
-    EXPECT_TRUE(HasMessage(c->Messages(), c->Name + QStringLiteral(": ") + Txt(6215), mkWarnung));
+    EXPECT_TRUE(c->LastMessageText.endsWith(QStringLiteral("\n\r") + environment::GetText(6215)));
+    EXPECT_TRUE(HasMessage(c->Messages(), c->Name + QStringLiteral(": ") + environment::GetText(6215), mkWarnung));
     EXPECT_FALSE(c->HeatMeterWarningArmed);
     const int messages = c->Messages().Count();
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false)); // given once
@@ -684,7 +690,7 @@ TEST_F(CalcDriverTest, AFailedWriteBackLeavesTheFileAsBeforeAndIsToldOnce)
         EXPECT_EQ(Column(radiatorReturn), returnBefore);
         EXPECT_FALSE(environment::TransactionActive(Project->Database()));
         ASSERT_EQ(Dialogs.Requests.size(), 1);
-        EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtWriteFailed));
+        EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(txtWriteFailed));
         // the next calculation writes again
         ASSERT_EQ(driver.CalcCircuit(*circuit), TCalcOutcome::Done);
         EXPECT_DOUBLE_EQ(CircuitColumn(circuit, "Regelgruppe", "VorlaufTemperatur").toDouble(), 67.0);
@@ -706,7 +712,7 @@ TEST_F(CalcDriverTest, NoTransactionNoCalculation)
     EXPECT_EQ(circuit->VorlaufTemperatur, 70.0) << "nothing was calculated";
     EXPECT_EQ(Observer.Progress, 0.0);
     ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Msg, Txt(txtWriteFailed));
+    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(txtWriteFailed));
     EXPECT_FALSE(driver.IsRunning());
     ASSERT_TRUE(outer.exec(QStringLiteral("ROLLBACK")));
     EXPECT_EQ(driver.CalcCircuit(*circuit), TCalcOutcome::Done);
@@ -760,7 +766,7 @@ TEST_F(CalcDriverTest, HighFlowTemperatureWarnedByOptimisationAndDriver)
     TModelVirCircuit* c = NewCircuit();
     AddRoomWithRadiator(c, 75.0);
     TCalcDriver driver(Context);
-    const QString warning = FormatArgs(Txt(5916), {90});
+    const QString warning = FormatArgs(environment::GetText(5916), {90});
     auto count = [&] {
         int n = 0;
         for (int i = 0; i < c->Messages().Count(); ++i)
@@ -926,7 +932,7 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     // 1000 W needing a mean difference of 40 K works from 63 degC and the spread ratio asks for 65, as in
     // NoFlowTemperatureIsAnErrorWithTheRadiatorsTold: nothing is left at or below the target of 55
     EXPECT_EQ(c->State, stError);
-    EXPECT_EQ(c->LastMessageText, Txt(5687));
+    EXPECT_EQ(c->LastMessageText, environment::GetText(5687));
     EXPECT_EQ(r->MinFlowTemperature, 65.0);
     EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 55 °C nicht "
                                                          "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),
@@ -1031,7 +1037,7 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     TCalcDriver driver(Context);
     EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
     EXPECT_EQ(Circuit->State, stError);
-    EXPECT_TRUE(CircuitHas(Txt(6419), mkFehler));
+    EXPECT_TRUE(CircuitHas(environment::GetText(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);
     EXPECT_FALSE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + Circuit->Name)); // not in pass 1
 }

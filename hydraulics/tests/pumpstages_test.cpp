@@ -158,7 +158,10 @@ TEST_F(PumpStagesTest, ControlledPumpWithMinimumAboveMaximumIsAnError)
     AddPoint(c, true, 1.0, 5.0, 1.0);
     Evaluator.EvaluatePumpStages(*c, Heads);
     EXPECT_EQ(c->State, stError);
-    EXPECT_TRUE(HasMessage(c, Txt(5660) + QStringLiteral(" \"") + c->Name + QStringLiteral("\": ") + Txt(5788), 4));
+    EXPECT_TRUE(HasMessage(c,
+                           environment::GetText(5660) + QStringLiteral(" \"") + c->Name + QStringLiteral("\": ") +
+                               environment::GetText(5788),
+                           4));
 }
 
 TEST_F(PumpStagesTest, NoHeadAtTheFlowIsAnErrorOutsideTheFirstBuilding)
@@ -176,10 +179,11 @@ TEST_F(PumpStagesTest, NoHeadAtTheFlowIsAnErrorOutsideTheFirstBuilding)
     AddPoint(c, true, 0.5, 2.0, 6.0); // the curve ends below the flow
     Evaluator.EvaluatePumpStages(*c, Heads);
     EXPECT_EQ(c->State, stError);
-    EXPECT_TRUE(HasMessage(c, Txt(5927) + QStringLiteral(" 1235 l/h. ") + Txt(5789), 4));
+    EXPECT_TRUE(
+        HasMessage(c, environment::GetText(5927) + QStringLiteral(" 1235 l/h. ") + environment::GetText(5789), 4));
     // The picture file's request belongs to the picture dialogs, not to the pump's message.
     for (int i = 0; i < c->Messages().Count(); ++i)
-        EXPECT_FALSE(c->Messages().GetItem(i)->GetText().contains(Txt(5791).trimmed()));
+        EXPECT_FALSE(c->Messages().GetItem(i)->GetText().contains(environment::GetText(5791).trimmed()));
 }
 
 // ---- preparing a circuit's rows ------------------------------------------------------------------------------
@@ -214,11 +218,11 @@ TEST_F(PrepareCircuitTest, OldFittingRowsAreConvertedOnce)
 
     EXPECT_TRUE(PrepareCircuit(*c));
     EXPECT_EQ(Fitting(filter, "DeltaP").toDouble(), 0.0);
-    EXPECT_EQ(Fitting(filter, "Typ").toString(), Txt(5922));
+    EXPECT_EQ(Fitting(filter, "Typ").toString(), environment::GetText(5922));
     // the catalogued kind of that name with its kv value
     EXPECT_EQ(Fitting(filter, "SprachID").toInt(), 5922);
     EXPECT_EQ(Fitting(filter, "KvWert").toDouble(), 5.0);
-    EXPECT_EQ(Fitting(unknown, "Typ").toString(), Txt(5468));
+    EXPECT_EQ(Fitting(unknown, "Typ").toString(), environment::GetText(5468));
     EXPECT_EQ(Fitting(unknown, "KvWert").toDouble(), 0.0);
     EXPECT_EQ(Fitting(unknown, "SprachID").toInt(), UserFittingKind);
     // a row of the current form stays as it is
@@ -227,7 +231,7 @@ TEST_F(PrepareCircuitTest, OldFittingRowsAreConvertedOnce)
 
     // the second run finds nothing old any more
     EXPECT_FALSE(PrepareCircuit(*c));
-    EXPECT_EQ(Fitting(filter, "Typ").toString(), Txt(5922));
+    EXPECT_EQ(Fitting(filter, "Typ").toString(), environment::GetText(5922));
 }
 
 TEST_F(PrepareCircuitTest, KindWithoutNumberGetsItsNumberAndCatalogueKv)

@@ -37,7 +37,7 @@ TEST_F(Radiator, FirstRadiatorGetsDefaultsAndTheNextCopiesItsNeighbour)
     EXPECT_EQ(first->Anschlussgroesse, QStringLiteral("1/2"));
     EXPECT_EQ(first->VentilHersteller, QStringLiteral("Heimeier"));
     EXPECT_EQ(first->PumpDistance, pdMiddle);
-    EXPECT_EQ(first->Name, Txt(4889));
+    EXPECT_EQ(first->Name, environment::GetText(4889));
     EXPECT_EQ(first->Number, 1);
     ASSERT_TRUE(first->Insert());
 
@@ -126,7 +126,7 @@ TEST_F(Radiator, RowRoundTripWithOutputRoundedOnlyBySave)
     EXPECT_TRUE(loaded->Fix);
     EXPECT_TRUE(loaded->Saniert);
     EXPECT_DOUBLE_EQ(loaded->RuecklaufTemperatur, 55.25);
-    EXPECT_EQ(loaded->Name, Txt(5933) + QStringLiteral(" 600/160/10"));
+    EXPECT_EQ(loaded->Name, environment::GetText(5933) + QStringLiteral(" 600/160/10"));
 
     // Insert keeps the fraction.
     auto* fresh = Project->NewOwned<TModelVirRadiator>();
@@ -205,9 +205,9 @@ TEST_F(Radiator, DisplayNamesAndCodeTexts)
     TModelVirRadiator r(nullptr);
     struct Case { unsigned char Type; const char* Platten; int Hoehe, Breite, Tiefe, Glieder; QString Expected; };
     const Case cases[] = {
-        {rtPanel, "22", 600, 1000, 0, 0, Txt(5934) + QStringLiteral(" 22/600/1000")},
+        {rtPanel, "22", 600, 1000, 0, 0, environment::GetText(5934) + QStringLiteral(" 22/600/1000")},
         {rtAUK, "AUK14", 0, 0, 0, 0, QStringLiteral("AUK14/0/0")},
-        {rtSteel, "", 450, 0, 220, 12, Txt(5935) + QStringLiteral(" 450/220/12")},
+        {rtSteel, "", 450, 0, 220, 12, environment::GetText(5935) + QStringLiteral(" 450/220/12")},
         {rtOther, "", 0, 0, 0, 0, QStringLiteral("Mein Heizkörper")},
     };
     r.Bezeichnung = QStringLiteral("Mein Heizkörper");
@@ -231,7 +231,7 @@ TEST_F(Radiator, DisplayNamesAndCodeTexts)
         EXPECT_EQ(TModelVirRadiator::TypeFromXmlName(QString::fromLatin1(t.Text)), t.Type) << t.Text;
     r.PumpDistance = pdFar;
     EXPECT_EQ(r.GetPumpDistanceName(), QStringLiteral("far"));
-    EXPECT_EQ(r.GetPumpDistanceText(), Txt(5710));
+    EXPECT_EQ(r.GetPumpDistanceText(), environment::GetText(5710));
     EXPECT_EQ(r.GetDbPumpDistance(), 3);
 }
 
@@ -258,7 +258,7 @@ TEST_F(Radiator, CheckStopsAtTheFirstRuleThatApplies)
         EXPECT_EQ(r->Check(), c.State) << c.Rated << " " << c.Glieder << " " << c.Connection;
         ASSERT_EQ(r->Messages().Count(), c.Text ? 1 : 0);
         if (c.Text) {
-            EXPECT_TRUE(r->Messages().GetItem(0)->GetText().contains(Txt(c.Text))) << c.Text;
+            EXPECT_TRUE(r->Messages().GetItem(0)->GetText().contains(environment::GetText(c.Text))) << c.Text;
         }
     }
 }
@@ -463,7 +463,7 @@ TEST_F(Radiator, ChangeTypeSetsTheSizesOfTheNewType)
     EXPECT_EQ(r.Hoehe, 600);
     EXPECT_EQ(r.Tiefe, 142);
     r.ChangeType(rtOther, 0, 0, 0);
-    EXPECT_EQ(r.Bezeichnung, Txt(5801));
+    EXPECT_EQ(r.Bezeichnung, environment::GetText(5801));
     EXPECT_EQ(r.Tiefe, 0);
 }
 
@@ -518,7 +518,7 @@ TEST_F(Radiator, WorstRadiatorSharesTheLoadAndWarnsOnLowCoverage)
     EXPECT_TRUE(a->Messages().GetItem(0)->GetText().contains(QStringLiteral("600")));
     EXPECT_TRUE(a->Messages().GetItem(0)->GetText().contains(QStringLiteral("720")));
     EXPECT_TRUE(a->Messages().GetItem(0)->GetText().contains(Room->Name));
-    EXPECT_EQ(Room->LastMessageText, Txt(5739));
+    EXPECT_EQ(Room->LastMessageText, environment::GetText(5739));
 
     TModelVirRoom* empty = AddRoom(Circuit);
     EXPECT_EQ(RoomWorstRadiator(*empty), nullptr);

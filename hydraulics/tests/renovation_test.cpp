@@ -248,7 +248,7 @@ TEST_F(Renovation, StandardDwellingHasSevenRoomsAndEightRadiators)
         radiators += static_cast<TModelVirRoom*>(o)->Radiators().Count();
     EXPECT_EQ(radiators, 8);
     auto* first = c->Rooms().Item<TModelVirRoom>(0);
-    EXPECT_EQ(first->Name, Txt(5626));
+    EXPECT_EQ(first->Name, environment::GetText(5626));
     EXPECT_EQ(first->GrundFlaeche, 40.0);
     EXPECT_EQ(first->Volumen, 100.0);
     ASSERT_EQ(first->Radiators().Count(), 2);

@@ -145,7 +145,7 @@ TEST_F(MainFiles, AFileThatIsNoProjectIsRefusedWithAMessageAndTheOpenProjectStay
     Form->acStartPageExecute();
     Dialogs.Requests.clear();
     Form->OpenProject(ProjectPath(QStringLiteral("text.virelto")));
-    EXPECT_TRUE(DialogShown(calc::Txt(calc::txtNotAProject)));
+    EXPECT_TRUE(DialogShown(environment::GetText(calc::txtNotAProject)));
     EXPECT_EQ(calc::CurrentProject(), nullptr);
     EXPECT_FALSE(Form->IsWorkAreaShown());
 }

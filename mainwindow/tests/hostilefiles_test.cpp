@@ -77,7 +77,7 @@ TEST_F(HostileFiles, FilesThatCannotBeLoadedAreRefusedUnchangedAndTheOpenProject
         Dialogs.Requests.clear();
         FileDialogs.Answers << c.File;
         ClickMenu(QStringLiteral("File1"), QStringLiteral("FileOpen1"));
-        EXPECT_EQ(Messages(), QStringList{calc::Txt(calc::txtNotAProject)});
+        EXPECT_EQ(Messages(), QStringList{environment::GetText(calc::txtNotAProject)});
         EXPECT_EQ(calc::CurrentProject(), open);
         EXPECT_TRUE(open->IsOpen());
         EXPECT_EQ(TreeLines(), tree);
@@ -94,7 +94,7 @@ TEST_F(HostileFiles, FilesThatCannotBeLoadedAreRefusedUnchangedAndTheOpenProject
     Dialogs.Requests.clear();
     environment::ApplValues().ProjectFileToOpen = cases[1].File;
     StartForm();
-    EXPECT_EQ(Messages(), QStringList{calc::Txt(calc::txtNotAProject)});
+    EXPECT_EQ(Messages(), QStringList{environment::GetText(calc::txtNotAProject)});
     EXPECT_EQ(calc::CurrentProject(), nullptr);
     EXPECT_FALSE(Form->IsWorkAreaShown());
 }

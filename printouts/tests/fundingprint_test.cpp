@@ -150,7 +150,7 @@ TEST_F(FundingPrintTest, PagesCarryTheFooterAndCountOnFromOne)
     for (size_t i = 0; i < 5; ++i) {
         const QStringList texts = Texts(Pages[i]);
         EXPECT_TRUE(Contains(texts, QStringLiteral("Programm-Version:  ") + environment::CompiledVersionText())) << i;
-        EXPECT_TRUE(Contains(texts, Txt(961) + QStringLiteral(" - ") + QString::number(i + 1))) << i;
+        EXPECT_TRUE(Contains(texts, environment::GetText(961) + QStringLiteral(" - ") + QString::number(i + 1))) << i;
     }
     EXPECT_TRUE(Contains(Texts(Pages[1]), QStringLiteral("Mit freundlichen Grüssen")));
     EXPECT_TRUE(Contains(Texts(Pages[2]), QStringLiteral("|_2.1 Gebäude|")));
@@ -165,7 +165,7 @@ TEST_F(FundingPrintTest, PdfHoldsOwnerBuildingRoomsAndTheirLoads)
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(text))) << text << "\n" << pdf.toStdString();
     // Markup is drawn, not printed: the special fittings' label and the controlled pump's
     // unlabelled setting row.
-    EXPECT_TRUE(pdf.contains(QStringLiteral("\u0394p(") + Txt(5747) + u')'));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("\u0394p(") + environment::GetText(5747) + u')'));
     EXPECT_FALSE(pdf.contains(QStringLiteral("|#D|")));
     EXPECT_FALSE(pdf.contains(QStringLiteral("§§§")));
 }
@@ -173,13 +173,13 @@ TEST_F(FundingPrintTest, PdfHoldsOwnerBuildingRoomsAndTheirLoads)
 TEST_F(FundingPrintTest, ElementTableHeadComesOnlyWithElementRows)
 {
     PrintFunding();
-    EXPECT_FALSE(AllText().contains(Txt(5572)));
+    EXPECT_FALSE(AllText().contains(environment::GetText(5572)));
 
     AddElement(*Living, 1, 1, 1, 12.5, 0, 0.3, 0, 0, 140);
     PrintFunding();
     const QString all = AllText();
-    EXPECT_EQ(all.count(Txt(5572)), 1);
-    const qsizetype head = all.indexOf(Txt(5572));
+    EXPECT_EQ(all.count(environment::GetText(5572)), 1);
+    const qsizetype head = all.indexOf(environment::GetText(5572));
     const qsizetype row = all.indexOf(QStringLiteral("Außenwand"));
     ASSERT_GE(row, 0);
     EXPECT_LT(head, row);
@@ -244,7 +244,7 @@ TEST_F(FundingPrintTest, NoPageOfTheResultsHoldsOnlyItsFrame)
         AddRadiator(AddRoom(circuit, 500.0));
     }
     PrintFunding();
-    const QString footerStart = Txt(961) + QStringLiteral(" - ");
+    const QString footerStart = environment::GetText(961) + QStringLiteral(" - ");
     int framedPages = 0;
     for (size_t i = 0; i < Pages.size(); ++i) {
         const QStringList texts = Texts(Pages[i]);

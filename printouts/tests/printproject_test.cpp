@@ -248,10 +248,10 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
 
 TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)
 {
-    const QString footnote = QStringLiteral("*1)    ") + Txt(5757);
+    const QString footnote = QStringLiteral("*1)    ") + environment::GetText(5757);
     Print(pkHeatLoad);
     EXPECT_TRUE(HasLineContaining(AllLines(), footnote));
-    EXPECT_TRUE(HasLineContaining(AllLines(), Txt(364)));
+    EXPECT_TRUE(HasLineContaining(AllLines(), environment::GetText(364)));
 
     // No load typed in by hand: no mark, no footnote.
     Bath->ManuelleEingabeHL = false;
@@ -265,7 +265,7 @@ TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)
     Pages.clear();
     Print(pkHeatLoad, empty);
     ASSERT_FALSE(Pages.empty());
-    EXPECT_FALSE(HasLineContaining(AllLines(), Txt(364)));
+    EXPECT_FALSE(HasLineContaining(AllLines(), environment::GetText(364)));
 }
 
 TEST_F(PrintProjectTest, PdfOfEachReportHoldsTheProjectNameAndItsLoads)

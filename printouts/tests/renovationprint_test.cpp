@@ -53,12 +53,12 @@ TEST_F(RenovationPrintTest, OneCircuitShowsBuildingAndCircuitRowsWithoutCircuitH
     PrintComparison();
     ASSERT_FALSE(Pages.empty());
     const QStringList texts = Texts(Pages[0]);
-    EXPECT_TRUE(texts.contains(Txt(7542) + QStringLiteral(" Bestand Lindenweg")));
+    EXPECT_TRUE(texts.contains(environment::GetText(7542) + QStringLiteral(" Bestand Lindenweg")));
     EXPECT_TRUE(texts.contains(QStringLiteral("2 kW")));
     EXPECT_TRUE(texts.contains(QStringLiteral("0,4 kW"))) << "below half a kilowatt the exact value";
-    EXPECT_FALSE(texts.contains(Txt(5651))) << "no total volume flow for one circuit";
-    EXPECT_FALSE(texts.contains(Txt(7542) + QStringLiteral(" Kreis Wohnen")));
-    EXPECT_TRUE(texts.contains(Txt(5619)));
+    EXPECT_FALSE(texts.contains(environment::GetText(5651))) << "no total volume flow for one circuit";
+    EXPECT_FALSE(texts.contains(environment::GetText(7542) + QStringLiteral(" Kreis Wohnen")));
+    EXPECT_TRUE(texts.contains(environment::GetText(5619)));
     EXPECT_TRUE(texts.contains(QStringLiteral("Alt Wohnen")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Neu Wohnen")));
 }
@@ -73,7 +73,7 @@ TEST_F(RenovationPrintTest, TheHeadBandHoldsItsTitlesAndRowLabelsKeepClearOfTheB
     int heads = 0;
     int labels = 0;
     for (const prttest::TBoxText& t : texts) {
-        if (t.Text == Txt(328)) {
+        if (t.Text == environment::GetText(328)) {
             // The grey band drawn from the title's top reaches down to the title's cell bottom.
             ++heads;
             bool band = false;
@@ -84,7 +84,7 @@ TEST_F(RenovationPrintTest, TheHeadBandHoldsItsTitlesAndRowLabelsKeepClearOfTheB
                 }
             EXPECT_TRUE(band);
         }
-        if (t.Text == Txt(5619) || t.Text == Txt(5621)) {
+        if (t.Text == environment::GetText(5619) || t.Text == environment::GetText(5621)) {
             ++labels;
             EXPECT_GE(t.X1, left + 10) << t.Text.toStdString();
         }
@@ -110,9 +110,9 @@ TEST_F(RenovationPrintTest, SeveralCircuitsCompareOnlyThoseBothBuildingsHave)
 
     PrintComparison();
     const QString all = AllText();
-    EXPECT_TRUE(all.contains(Txt(5651)));
-    EXPECT_TRUE(all.contains(Txt(7542) + QStringLiteral(" Kreis Wohnen")));
-    EXPECT_TRUE(all.contains(Txt(7542) + QStringLiteral(" Kreis Bad")));
+    EXPECT_TRUE(all.contains(environment::GetText(5651)));
+    EXPECT_TRUE(all.contains(environment::GetText(7542) + QStringLiteral(" Kreis Wohnen")));
+    EXPECT_TRUE(all.contains(environment::GetText(7542) + QStringLiteral(" Kreis Bad")));
     EXPECT_FALSE(all.contains(QStringLiteral("Kreis Anbau")));
 }
 

@@ -115,8 +115,9 @@ protected:
         circuit->VorlaufTemperatur = 55;
         circuit->RuecklaufTemperatur = 45;
         // A measure text of more than a box's width before its first break.
-        circuit->BalanceMeasureText = Txt(6267) + u' ' + Txt(5695) + u' ' + Txt(6073) + u' ' + Txt(6071) + QStringLiteral(" |") +
-                                      Txt(7161);
+        circuit->BalanceMeasureText = environment::GetText(6267) + u' ' + environment::GetText(5695) + u' ' +
+                                      environment::GetText(6073) + u' ' + environment::GetText(6071) +
+                                      QStringLiteral(" |") + environment::GetText(7161);
         const char* const names[] = {"Wohnzimmer", "Schlafzimmer", "Kinderzimmer", "Badezimmer"};
         for (const char* name : names) {
             calc::TModelVirRoom* room = Room(circuit, QString::fromUtf8(name), 1234);
@@ -222,7 +223,7 @@ TEST_F(ReportFitTest, TheMeasuresAreBrokenIntoLinesThatFitTheirBoxInItsOwnFont)
     // The measure lines stand below the notes box's caption.
     int caption = 0;
     for (const prttest::TBoxText& t : texts)
-        if (t.Text == Txt(5630))
+        if (t.Text == environment::GetText(5630))
             caption = t.Y1;
     ASSERT_NE(caption, 0);
     QStringList drawn;

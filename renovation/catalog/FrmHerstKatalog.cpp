@@ -101,56 +101,63 @@ struct TDetailField {
     const char* Unit;
 };
 
-QString T(int nr, const char* suffix = "")
+// A field's caption: the text of nr (empty where the text database has none) and the suffix.
+QString Caption(int nr, const char* suffix = "")
 {
     return GetText(nr) + QString::fromUtf8(suffix);
 }
 
 QList<TDetailField> DetailFields(int kind)
 {
-    const TDetailField name{"Bezeichnung", T(328), ""};
+    const TDetailField name{"Bezeichnung", Caption(328), ""};
     const TDetailField regulated{"Leistungsgeregelt", QStringLiteral("#check"), ""};
     const TDetailField old{"Alt", QStringLiteral("#check"), ""};
     const TDetailField spread{"DeltaTheta", QStringLiteral("|{#}DJ|{<}") + GetText(3358), "K"};
     switch (kind) {
     case 0:
-        return {{"Name", T(3381), ""}, {"Strasse", QString(), ""}, {"PLZ", QString(), ""}, {"Ort", QString(), ""},
-                {"Telefon", T(3377), ""}, {"Fax", T(679), ""}, {"EMail", T(520), ""}, {"Internet", T(3354), ""}};
+        return {{"Name", Caption(3381), ""}, {"Strasse", QString(), ""}, {"PLZ", QString(), ""}, {"Ort", QString(), ""},
+                {"Telefon", Caption(3377), ""}, {"Fax", Caption(679), ""}, {"EMail", Caption(520), ""},
+                {"Internet", Caption(3354), ""}};
     case 1:
-        return {name, {"TypDINCalc", T(3352), ""}, {"BrennstoffCalc", T(3353), ""}, {"Qn", T(3373), "kW"},
-                {"QB70", T(3383, " q|{<}B,70"), "%"}, {"Eta100", T(3384, " |{#}h|{<}100"), "%"},
-                {"Eta30", T(3385, " (30%) |{#}h|{<}30"), "%"}, {"PHE100", T(3386, " P|{<}HE,100"), "W"},
-                {"PHE30", T(3386, " P|{<}HE,30"), "W"}, old};
+        return {name, {"TypDINCalc", Caption(3352), ""}, {"BrennstoffCalc", Caption(3353), ""},
+                {"Qn", Caption(3373), "kW"}, {"QB70", Caption(3383, " q|{<}B,70"), "%"},
+                {"Eta100", Caption(3384, " |{#}h|{<}100"), "%"}, {"Eta30", Caption(3385, " (30%) |{#}h|{<}30"), "%"},
+                {"PHE100", Caption(3386, " P|{<}HE,100"), "W"}, {"PHE30", Caption(3386, " P|{<}HE,30"), "W"}, old};
     case 12:
-        return {name, {"BrennstoffCalc", T(3353), ""}, {"Qn", T(3373), "kW"}, old};
+        return {name, {"BrennstoffCalc", Caption(3353), ""}, {"Qn", Caption(3373), "kW"}, old};
     case 2:
-        return {name, {"Qn", T(3387, " A20/W40"), "kW"}, {"EpsA20W40", T(3323, " A20/W40"), ""},
-                {"QWP04", T(3388), "W/m²"}, spread, regulated, old};
+        return {name, {"Qn", Caption(3387, " A20/W40"), "kW"}, {"EpsA20W40", Caption(3323, " A20/W40"), ""},
+                {"QWP04", Caption(3388), "W/m²"}, spread, regulated, old};
     case 3:
-        return {name, {"Qn", T(3387, " L2/W35"), "kW"}, {"EpsL_7W35", T(3323, " L-7/W35"), ""},
-                {"EpsL2W35", T(3323, " L2/W35"), ""}, {"EpsL10W35", T(3323, " L10/W35"), ""}, spread, regulated, old};
+        return {name, {"Qn", Caption(3387, " L2/W35"), "kW"}, {"EpsL_7W35", Caption(3323, " L-7/W35"), ""},
+                {"EpsL2W35", Caption(3323, " L2/W35"), ""}, {"EpsL10W35", Caption(3323, " L10/W35"), ""}, spread,
+                regulated, old};
     case 4:
-        return {name, {"Qn", T(3387, " B0/W35"), "kW"}, {"EpsB0W35", T(3323, " B0/W35"), ""},
-                {"PSolepumpe", T(3400), "W"}, spread, regulated, old};
+        return {name, {"Qn", Caption(3387, " B0/W35"), "kW"}, {"EpsB0W35", Caption(3323, " B0/W35"), ""},
+                {"PSolepumpe", Caption(3400), "W"}, spread, regulated, old};
     case 5:
-        return {name, {"TypCalc", T(107), ""}, {"EpsN", T(3323, " n. EN255/3"), ""},
-                {"ThetaTWPM", QStringLiteral("|{#}J|{<}") + GetText(3404) + QStringLiteral(",") + GetText(3405), "°C"}, old};
+        return {name, {"TypCalc", Caption(107), ""}, {"EpsN", Caption(3323, " n. EN255/3"), ""},
+                {"ThetaTWPM", QStringLiteral("|{#}J|{<}") + GetText(3404) + QStringLiteral(",") + GetText(3405), "°C"},
+                old};
     case 6:
-        return {name, {"Qn", T(3387, " W10/W35"), "kW"}, {"EpsW10W35", T(3323, " W10/W35"), ""},
-                {"PWasserpumpe", T(3403), "W"}, spread, regulated, old};
+        return {name, {"Qn", Caption(3387, " W10/W35"), "kW"}, {"EpsW10W35", Caption(3323, " W10/W35"), ""},
+                {"PWasserpumpe", Caption(3403), "W"}, spread, regulated, old};
     case 7:
-        return {name, {"TypCalc", T(107), ""}, {"Eta0", T(3407, " |{#}h|{<}0"), ""}, {"K1", T(1898, " k|{<}1"), "W/(m²K)"},
-                {"K2", T(1898, " k|{<}2"), "W/(m²K)"}, {"IAM50", T(3408, " IAM 50°"), ""}, {"C", T(3409, " C"), "kJ/(m²K)"},
-                {"Ac", T(3406), "m²"}, old};
+        return {name, {"TypCalc", Caption(107), ""}, {"Eta0", Caption(3407, " |{#}h|{<}0"), ""},
+                {"K1", Caption(1898, " k|{<}1"), "W/(m²K)"}, {"K2", Caption(1898, " k|{<}2"), "W/(m²K)"},
+                {"IAM50", Caption(3408, " IAM 50°"), ""}, {"C", Caption(3409, " C"), "kJ/(m²K)"},
+                {"Ac", Caption(3406), "m²"}, old};
     case 8:
     case 9:
-        return {name, {"V", GetText(3355) + QStringLiteral("-") + GetText(3410), "L"}, {"QBS", T(3413), "kWh/d"}, old};
+        return {name, {"V", GetText(3355) + QStringLiteral("-") + GetText(3410), "L"}, {"QBS", Caption(3413), "kWh/d"},
+                old};
     case 10:
-        return {name, {"V", GetText(3355) + QStringLiteral("-") + GetText(3410), "L"}, {"QBS", T(3413), "kWh/d"},
-                {"ETWg", T(3414, "*)"), ""}, old};
+        return {name, {"V", GetText(3355) + QStringLiteral("-") + GetText(3410), "L"}, {"QBS", Caption(3413), "kWh/d"},
+                {"ETWg", Caption(3414, "*)"), ""}, old};
     case 11:
         return {name, {"Vaux", GetText(3410) + QStringLiteral(" ") + GetText(3411), "L"},
-                {"Vsol", GetText(3410) + QStringLiteral(" ") + GetText(3412), "L"}, {"QBS", T(3413), "kWh/d"}, old};
+                {"Vsol", GetText(3410) + QStringLiteral(" ") + GetText(3412), "L"}, {"QBS", Caption(3413), "kWh/d"},
+                old};
     default:
         return {};
     }

@@ -47,8 +47,9 @@ TfoAusrichtung::TfoAusrichtung(calc::TSqlDataSet& dataSet, const QString& field)
     inner->addWidget(cpCompass);
     FValueAtOpening = dataSet.Active() && dataSet.RecNo() >= 0 ? dataSet.Value(field).toInt() : 0;
     cpCompass->SetAngle(FValueAtOpening);
-    cpCompass->SetTexts(Tx(2208, QStringLiteral("N")), Tx(2212, QStringLiteral("O")), Tx(2216, QStringLiteral("S")),
-                        Tx(2220, QStringLiteral("W")));
+    cpCompass->SetTexts(
+        environment::TextOrFallback(2208, QStringLiteral("N")), environment::TextOrFallback(2212, QStringLiteral("O")),
+        environment::TextOrFallback(2216, QStringLiteral("S")), environment::TextOrFallback(2220, QStringLiteral("W")));
     connect(cpCompass, &TCompass::MouseReleased, this, &QWidget::close);
 }
 

@@ -238,7 +238,8 @@ void SetTypologyDialogRunner(TTypologyDialogRunner runner)
 TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* parent) : QDialog(parent), FBuilding(building)
 {
     setObjectName(QStringLiteral("FormTypologie"));
-    setWindowTitle(Tx(1673, QStringLiteral("Gebäude")) + QStringLiteral(" - ") + Tx(3011, QStringLiteral("Gebäude-Typologie")));
+    setWindowTitle(environment::TextOrFallback(1673, QStringLiteral("Gebäude")) + QStringLiteral(" - ") +
+                   environment::TextOrFallback(3011, QStringLiteral("Gebäude-Typologie")));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setMinimumSize(770, 570);
     setMaximumSize(880, 768);
@@ -306,7 +307,7 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
                                                  {3007, "kleines Mehrfamilienhaus"},    {3008, "großes Mehrfamilienhaus"},
                                                  {3009, "sonstige Gebäude"}};
     for (const auto& [nr, text] : types)
-        TabControlTyp->addTab(Tx(nr, QString::fromUtf8(text)));
+        TabControlTyp->addTab(environment::TextOrFallback(nr, QString::fromUtf8(text)));
     outer->addWidget(TabControlTyp);
 
     DBCtrlGridTypologie = new QListWidget(this);
@@ -341,9 +342,9 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
     QFont titleFont = DBEditTitel->font();
     titleFont.setBold(true);
     DBEditTitel->setFont(titleFont);
-    auto* lblBaualter = new QLabel(Tx(3017, QStringLiteral("Baualter:")), this);
+    auto* lblBaualter = new QLabel(environment::TextOrFallback(3017, QStringLiteral("Baualter:")), this);
     lblBaualter->setObjectName(QStringLiteral("lblBaualter"));
-    auto* lblGeschosse = new QLabel(Tx(1686, QStringLiteral("Geschosse:")), this);
+    auto* lblGeschosse = new QLabel(environment::TextOrFallback(1686, QStringLiteral("Geschosse:")), this);
     lblGeschosse->setObjectName(QStringLiteral("lblGeschosse"));
     details->addWidget(DBEditKatNr, 0, 0);
     details->addWidget(DBEditTitel, 0, 1, 1, 5);
@@ -358,7 +359,8 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
     auto* elements = new QGridLayout;
     elements->setHorizontalSpacing(6);
     elements->setVerticalSpacing(4);
-    auto* lblUWert = new QLabel(Tx(1, QStringLiteral("U-Wert")) + QStringLiteral(" [W/m²K]"), this);
+    auto* lblUWert = new QLabel(environment::TextOrFallback(1, QStringLiteral("U-Wert")) + QStringLiteral(" [W/m²K]"),
+                                this);
     lblUWert->setObjectName(QStringLiteral("lblUWert"));
     elements->addWidget(lblUWert, 0, 2);
     const int lineHeight = fontMetrics().lineSpacing();
@@ -370,7 +372,7 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
         caption->setObjectName(QLatin1String(panels[e]));
         auto* captionLayout = new QVBoxLayout(caption);
         captionLayout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(Tx(info.LabelText, QString::fromUtf8(info.Label)), caption);
+        auto* label = new QLabel(environment::TextOrFallback(info.LabelText, QString::fromUtf8(info.Label)), caption);
         Images[e] = new QLabel(caption);
         Images[e]->setObjectName(QStringLiteral("Image") + letter);
         Images[e]->setFixedSize(64, 48);
@@ -431,10 +433,12 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOk = new QPushButton(QStringLiteral("     ") + Tx(149, QStringLiteral("OK")) + QStringLiteral("       "), this);
+    btnOk = new QPushButton(QStringLiteral("     ") + environment::TextOrFallback(149, QStringLiteral("OK")) +
+                                QStringLiteral("       "),
+                            this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnCancel = new QPushButton(Tx(67, QStringLiteral("Abbrechen")), this);
+    btnCancel = new QPushButton(environment::TextOrFallback(67, QStringLiteral("Abbrechen")), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     // The glyphs of the two buttons in the form of the running system.
     const bool vista = environment::GetWindowsVersionCode() == 10 || environment::GetWindowsVersionCode() == 11;
@@ -530,7 +534,8 @@ void TFormTypologie::OpenRegionTable()
     QString abbrev;
     environment::GetTypologyRegionAbbrev(state.Region, abbrev);
     ImageWappen->setPixmap(PictureFromTable(QStringLiteral("Wappen") + abbrev));
-    lblBundesland->setText(Tx(3010, QStringLiteral("Region")) + QStringLiteral(" : ") + RegionName() + QStringLiteral("   "));
+    lblBundesland->setText(environment::TextOrFallback(3010, QStringLiteral("Region")) + QStringLiteral(" : ") +
+                           RegionName() + QStringLiteral("   "));
     FRows = ReadTypologyRows(TypologyDatabase(), FFolder, std::max(0, TabControlTyp->currentIndex()) + 1);
     const QSignalBlocker block(DBCtrlGridTypologie);
     DBCtrlGridTypologie->clear();
@@ -691,8 +696,8 @@ QString TFormTypologie::DescriptionByYear()
     const std::vector<TTypologyRow> rows = ReadTypologyRows(TypologyDatabase(), FolderOf(state.Region), type);
     const int index = RowIndexByYear(rows, FBuilding->Baujahr);
     state.KatNr = index >= 0 ? rows[static_cast<size_t>(index)].KatNr : QString();
-    return Tx(5928, QStringLiteral("Typologie")) + RegionName() + QStringLiteral(" / ID=") + state.KatNr + QStringLiteral(" | ")
-           + QString::number(type - 1) + QStringLiteral(" / 1").repeated(5);
+    return environment::TextOrFallback(5928, QStringLiteral("Typologie")) + RegionName() + QStringLiteral(" / ID=") +
+           state.KatNr + QStringLiteral(" | ") + QString::number(type - 1) + QStringLiteral(" / 1").repeated(5);
 }
 
 void TFormTypologie::done(int result)
@@ -824,7 +829,8 @@ void TFormTypologie::AddOpaqueElementRow(const QString& description, int element
                 break;
             }
         find.finish();
-        const QString name = info.NameText ? Tx(info.NameText, QString::fromUtf8(info.Name)) : QString::fromUtf8(info.Name);
+        const QString name = info.NameText ? environment::TextOrFallback(info.NameText, QString::fromUtf8(info.Name))
+                                           : QString::fromUtf8(info.Name);
         const QString kennung = kind + QString::number(n) + QLatin1Char(' ') + adjacency + QStringLiteral(" U=") + UText(u);
         const bool withImage = HasImageColumn(db);
         const QString set = QStringLiteral("Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
@@ -888,14 +894,16 @@ void TFormTypologie::AddWindowDoorRow(const QString& description, int number, do
         const bool withImage = HasImageColumn(db) && bautNr != 9;
         const QString code = QLatin1String(k.Code);
         calc::ExecSql(db,
-                      QStringLiteral("update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
-                                     "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
-                                     "GebKatName = :Cat, GebUUID = :Geb, FensterTuer = -1")
-                          + (withImage ? QStringLiteral(", Image = :Image") : QString()) + QStringLiteral(" where Bauteil_ID = :Id"),
+                      QStringLiteral(
+                          "update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
+                          "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
+                          "GebKatName = :Cat, GebUUID = :Geb, FensterTuer = -1") +
+                          (withImage ? QStringLiteral(", Image = :Image") : QString()) +
+                          QStringLiteral(" where Bauteil_ID = :Id"),
                       {{"Kind", code},
                        {"Adj", adjacency},
                        {"Kennung", code + QString::number(number) + QStringLiteral(" ub U=") + UText(u)},
-                       {"Name", Tx(k.Text, QString::fromUtf8(k.Name))},
+                       {"Name", environment::TextOrFallback(k.Text, QString::fromUtf8(k.Name))},
                        {"Descr", description},
                        {"U", static_cast<double>(static_cast<float>(u))},
                        {"Org", QStringLiteral("GebTyp") + FFolder},

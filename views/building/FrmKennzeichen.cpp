@@ -43,7 +43,7 @@ struct TGroup {
 TFormKennzeichen::TFormKennzeichen(int preset, QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowSystemMenuHint)
 {
     setObjectName(QStringLiteral("FormKennzeichen"));
-    setWindowTitle(Tx(5956, QStringLiteral("Bauteil-Typen")));
+    setWindowTitle(environment::TextOrFallback(5956, QStringLiteral("Bauteil-Typen")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
@@ -72,7 +72,7 @@ TFormKennzeichen::TFormKennzeichen(int preset, QWidget* parent) : QDialog(parent
         panel->SetFarbeEnde(g.End);
         auto* v = new QVBoxLayout(panel);
         v->setContentsMargins(6, 4, 6, 6);
-        auto* caption = new QLabel(Tx(g.Caption, QString::fromUtf8(g.CaptionText)), panel);
+        auto* caption = new QLabel(environment::TextOrFallback(g.Caption, QString::fromUtf8(g.CaptionText)), panel);
         QFont bold = caption->font();
         bold.setBold(true);
         caption->setFont(bold);
@@ -92,13 +92,13 @@ TFormKennzeichen::TFormKennzeichen(int preset, QWidget* parent) : QDialog(parent
                 pixmap.fill(Qt::lightGray);
             }
             picture->setPixmap(pixmap);
-            picture->setToolTip(Tx(k.PictureHint, QString::fromUtf8(k.PictureHintText)));
+            picture->setToolTip(environment::TextOrFallback(k.PictureHint, QString::fromUtf8(k.PictureHintText)));
             picture->installEventFilter(this);
             auto* button = new QRadioButton(calc::GetBauteilKindName(k.Kind).isEmpty() ? calc::GetBauteilKindCode(k.Kind)
                                                                                      : calc::GetBauteilKindName(k.Kind),
                                             panel);
             button->setObjectName(QStringLiteral("RBtn") + calc::GetBauteilKindCode(k.Kind));
-            button->setToolTip(Tx(k.ButtonHint, QString::fromUtf8(k.ButtonHintText)));
+            button->setToolTip(environment::TextOrFallback(k.ButtonHint, QString::fromUtf8(k.ButtonHintText)));
             button->setStyleSheet(QStringLiteral("background: transparent;"));
             button->installEventFilter(this);
             group->addButton(button);

@@ -35,7 +35,7 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
-    e->setToolTip(Tx(1076, QString()));
+    e->setToolTip(environment::GetText(1076));
     return e;
 }
 } // namespace
@@ -43,7 +43,7 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
 TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormKlimaListe"));
-    setWindowTitle(Tx(1066, QStringLiteral("Klimareferenzorte")));
+    setWindowTitle(environment::TextOrFallback(1066, QStringLiteral("Klimareferenzorte")));
     resize(502, 324);
     auto* outer = new QVBoxLayout(this);
     auto* splitter = new QSplitter(this);
@@ -52,12 +52,12 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
     leftLayout->setContentsMargins(0, 0, 0, 0);
     EditQDSuch = new QLineEdit(left);
     EditQDSuch->setObjectName(QStringLiteral("EditQDSuch"));
-    EditQDSuch->setToolTip(Tx(4820, QStringLiteral("Ort oder PLZ suchen")));
+    EditQDSuch->setToolTip(environment::TextOrFallback(4820, QStringLiteral("Ort oder PLZ suchen")));
     EditQDSuch->setPlaceholderText(QStringLiteral("🔍"));
     lstOrte = new QListWidget(left);
     lstOrte->setObjectName(QStringLiteral("lstOrte"));
     leftLayout->addWidget(EditQDSuch);
-    leftLayout->addWidget(new QLabel(Tx(1067, QStringLiteral("Ort")), left));
+    leftLayout->addWidget(new QLabel(environment::TextOrFallback(1067, QStringLiteral("Ort")), left));
     leftLayout->addWidget(lstOrte, 1);
     left->setMinimumWidth(148);
 
@@ -66,8 +66,8 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
     pages->setObjectName(QStringLiteral("pgcClimeLocations"));
     auto* right = new QWidget(pages);
     right->setObjectName(QStringLiteral("tabStandard"));
-    pages->addTab(right, Tx(1069, QStringLiteral("Standard")));
-    pages->setTabToolTip(0, Tx(1071, QStringLiteral("Klimareferenzorte der Norm")));
+    pages->addTab(right, environment::TextOrFallback(1069, QStringLiteral("Standard")));
+    pages->setTabToolTip(0, environment::TextOrFallback(1071, QStringLiteral("Klimareferenzorte der Norm")));
     right->setToolTip(pages->tabToolTip(0));
     auto* form = new QFormLayout(right);
     edOrt = ReadOnlyEdit(right, "edORT");
@@ -76,13 +76,14 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
     edMTemp = ReadOnlyEdit(right, "edMTEMP");
     cbLand = new QComboBox(right);
     cbLand->setObjectName(QStringLiteral("cbLand"));
-    cbLand->addItems({Tx(5601, QStringLiteral("Deutschland")), Tx(6158, QStringLiteral("Österreich")),
-                      Tx(6159, QStringLiteral("Schweiz"))});
-    form->addRow(Tx(1068, QStringLiteral("Klimareferenzort")), edOrt);
-    form->addRow(Tx(289, QStringLiteral("PLZ")), edPLZ);
-    form->addRow(Tx(1885, QStringLiteral("Normaußentemperatur")), edATemp);
-    form->addRow(Tx(1105, QStringLiteral("Mittlere Außentemperatur")), edMTemp);
-    form->addRow(Tx(58, QStringLiteral("Land")), cbLand);
+    cbLand->addItems({environment::TextOrFallback(5601, QStringLiteral("Deutschland")),
+                      environment::TextOrFallback(6158, QStringLiteral("Österreich")),
+                      environment::TextOrFallback(6159, QStringLiteral("Schweiz"))});
+    form->addRow(environment::TextOrFallback(1068, QStringLiteral("Klimareferenzort")), edOrt);
+    form->addRow(environment::TextOrFallback(289, QStringLiteral("PLZ")), edPLZ);
+    form->addRow(environment::TextOrFallback(1885, QStringLiteral("Normaußentemperatur")), edATemp);
+    form->addRow(environment::TextOrFallback(1105, QStringLiteral("Mittlere Außentemperatur")), edMTemp);
+    form->addRow(environment::TextOrFallback(58, QStringLiteral("Land")), cbLand);
     // Shown by no location list of this program: the climate zones and the solar factor stay hidden.
     const struct {
         const char* Name;
@@ -92,12 +93,12 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
                   {"edSOLARFAKTOR", 1112, "Solarfaktor"}};
     for (const auto& h : hidden) {
         QLineEdit* e = ReadOnlyEdit(right, h.Name);
-        auto* caption = new QLabel(Tx(h.Label, QString::fromUtf8(h.Fallback)), right);
+        auto* caption = new QLabel(environment::TextOrFallback(h.Label, QString::fromUtf8(h.Fallback)), right);
         caption->setObjectName(QString::fromLatin1(h.Name).mid(2) + QStringLiteral("Label"));
         form->addRow(caption, e);
         form->setRowVisible(form->rowCount() - 1, false);
         if (QLatin1String(h.Name) == QLatin1String("edSOLARFAKTOR")) {
-            e->setToolTip(Tx(1113, QStringLiteral("Solarfaktor des Ortes")));
+            e->setToolTip(environment::TextOrFallback(1113, QStringLiteral("Solarfaktor des Ortes")));
             caption->setToolTip(e->toolTip());
         }
     }
@@ -108,9 +109,9 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = new QPushButton(Tx(149, QStringLiteral("OK")), this);
+    btnOK = new QPushButton(environment::TextOrFallback(149, QStringLiteral("OK")), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(Tx(67, QStringLiteral("Abbrechen")), this);
+    btnCancel = new QPushButton(environment::TextOrFallback(67, QStringLiteral("Abbrechen")), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -233,7 +234,7 @@ void TFormKlimaListe::showEvent(QShowEvent* event)
         if (lstOrte->item(i)->text().toUpper() == name)
             row = i;
     if (lstOrte->count() == 0)
-        lstOrte->addItem(Tx(1635, QStringLiteral("Keine Orte vorhanden")));
+        lstOrte->addItem(environment::TextOrFallback(1635, QStringLiteral("Keine Orte vorhanden")));
     else
         SelectItem(row);
 }

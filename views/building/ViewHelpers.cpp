@@ -23,15 +23,9 @@
 
 namespace views {
 
-QString Tx(int nr, const QString& fallback)
-{
-    const QString text = environment::GetText(nr);
-    return text.isEmpty() ? fallback : text;
-}
-
 QString SubtitleText(int nr, const QString& fallback, const QString& name)
 {
-    return Tx(nr, fallback) + QStringLiteral(" \"%1\":").arg(name);
+    return environment::TextOrFallback(nr, fallback) + QStringLiteral(" \"%1\":").arg(name);
 }
 
 int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength)
@@ -69,7 +63,7 @@ QStringList TitleItems()
                                                          {5967, "Erbengemeinschaft"}};
     QStringList items;
     for (const auto& [nr, text] : titles)
-        items << Tx(nr, QString::fromUtf8(text));
+        items << environment::TextOrFallback(nr, QString::fromUtf8(text));
     return items;
 }
 

@@ -27,8 +27,6 @@ class TVireltoMainForm;
 
 namespace views {
 
-/// The translated text of Nr; Fallback when the text database has none.
-QString Tx(int nr, const QString& fallback);
 /// A page subtitle: the text followed by " \"<name>\":".
 QString SubtitleText(int nr, const QString& fallback, const QString& name);
 

@@ -190,20 +190,27 @@ QString GetBauteilColumnTitle(int index)
     case 1: return QStringLiteral("S");
     case 2: return QStringLiteral("BT");
     case 3: return QStringLiteral("-");
-    case 4: return Tx(2026, QStringLiteral("Typ"));
-    case 5: return Tx(241, QStringLiteral("Angrenz.")) + QStringLiteral("||") + Tx(1598, QStringLiteral("Art"));
+    case 4:
+        return environment::TextOrFallback(2026, QStringLiteral("Typ"));
+    case 5:
+        return environment::TextOrFallback(241, QStringLiteral("Angrenz.")) + QStringLiteral("||") +
+               environment::TextOrFallback(1598, QStringLiteral("Art"));
     case 6: return QStringLiteral("{#+}q|{<}u |/|{#+}q|{<}b||°C");
-    case 7: return Tx(1883, QStringLiteral("Ausr.")) + QStringLiteral("||-");
+    case 7:
+        return environment::TextOrFallback(1883, QStringLiteral("Ausr.")) + QStringLiteral("||-");
     case 8: return QStringLiteral("R");
     case 9: return QStringLiteral("{+}b||m");
     case 10: return QStringLiteral("{+}h/l||m");
     case 11: return QStringLiteral("{+}A||m²");
-    case 12: return Tx(2028, QStringLiteral("Abzug||m²"));
+    case 12:
+        return environment::TextOrFallback(2028, QStringLiteral("Abzug||m²"));
     case 13: return QStringLiteral("{+}A'||m²");
-    case 14: return Tx(2027, QStringLiteral("Bauteil-Katalog||-"));
+    case 14:
+        return environment::TextOrFallback(2027, QStringLiteral("Bauteil-Katalog||-"));
     case 15: return QStringLiteral("{+}U||W/m²K");
     case 16: return QStringLiteral("{#+}l||W/mK");
-    case 17: return Tx(5759, QStringLiteral("Dicke||cm"));
+    case 17:
+        return environment::TextOrFallback(5759, QStringLiteral("Dicke||cm"));
     case 18: return QStringLiteral("{#+}F|{<}T||W");
     default: return QStringLiteral("unknown");
     }
@@ -244,7 +251,7 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
             && dmTabellen()->tabBauteil.RecNo() >= 0)
             hint = dmTabellen()->tabBauteil.Value(QStringLiteral("CalcErrorMsg")).toString();
         if (hint.isEmpty() && column >= 0 && column < colCount && ColumnHints[column] > 0)
-            hint = Tx(ColumnHints[column], QString());
+            hint = environment::TextOrFallback(ColumnHints[column], QString());
     };
     dbgBauteil->OnEditButtonClick = [this](int column, const controls::TGridColumn&) { dbgBauteilEditButtonClick(column); };
     dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -344,8 +351,9 @@ void TfraTabellen::TranslateCaptions()
         {acBauteilPasteNotAppend, 273, "Einfügen", 6192, "Bauteil an aktueller Position einfügen"},
     };
     for (const TText& t : texts) {
-        t.Action->setText(Tx(t.Caption, QString::fromUtf8(t.CaptionText)));
-        t.Action->setToolTip(Tx(t.Hint, QString::fromUtf8(t.HintText)).remove(QLatin1Char('&')));
+        t.Action->setText(environment::TextOrFallback(t.Caption, QString::fromUtf8(t.CaptionText)));
+        t.Action->setToolTip(
+            environment::TextOrFallback(t.Hint, QString::fromUtf8(t.HintText)).remove(QLatin1Char('&')));
     }
     QList<controls::TGridColumn> columns;
     for (int c = 0; c < colCount; ++c) {
@@ -364,11 +372,13 @@ void TfraTabellen::TranslateCaptions()
 
 bool TfraTabellen::Initialize()
 {
-    lbSubTitle->parentWidget()->setToolTip(Tx(5758, QString()));
+    lbSubTitle->parentWidget()->setToolTip(environment::GetText(5758));
     // The second text carries the number of element groups in its placeholder.
-    QString second = Tx(6049, QStringLiteral("Die Schaltflächen unter der Tabelle fügen Bauteile an."));
+    QString second = environment::TextOrFallback(
+        6049, QStringLiteral("Die Schaltflächen unter der Tabelle fügen Bauteile an."));
     second.replace(QStringLiteral("%d"), QStringLiteral("4")).replace(QStringLiteral("%s"), QStringLiteral("4"));
-    FHeader->setText(Tx(6048, QStringLiteral("Geben Sie die Bauteile des Raumes ein.")) + QLatin1Char(' ') + second);
+    FHeader->setText(environment::TextOrFallback(6048, QStringLiteral("Geben Sie die Bauteile des Raumes ein.")) +
+                     QLatin1Char(' ') + second);
     QPalette p = palette();
     p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
     setPalette(p);
@@ -593,8 +603,9 @@ void TfraTabellen::DeleteElement()
     if (environment::SharedIniReadInteger(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), 0, ini) == 0) {
         bool dontAsk = false;
         const QString caption = windowTitle().isEmpty() ? QString::fromLatin1(environment::ApplicationName) : windowTitle();
-        if (!environment::ConfirmYesNoDontAsk(Tx(2032, QStringLiteral("Wollen Sie das Bauteil wirklich löschen?")), caption,
-                                              Tx(5760, QStringLiteral("Nicht mehr fragen")), dontAsk))
+        if (!environment::ConfirmYesNoDontAsk(
+                environment::TextOrFallback(2032, QStringLiteral("Wollen Sie das Bauteil wirklich löschen?")), caption,
+                environment::TextOrFallback(5760, QStringLiteral("Nicht mehr fragen")), dontAsk))
             return;
         if (dontAsk)
             environment::SharedIniWriteBool(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), true, ini);

@@ -68,18 +68,18 @@ TfrContacts::TfrContacts(QWidget* parent) : QWidget(parent)
     eFax = edit("eFax");
     eMail = edit("eMail");
     eNote = edit("eNote");
-    form->addRow(Tx(5958, QStringLiteral("Anrede")), cmbTitel);
-    form->addRow(Tx(37, QStringLiteral("Vorname")), efirstName);
-    form->addRow(Tx(54, QStringLiteral("Name")), elastName);
-    form->addRow(Tx(57, QStringLiteral("Straße")), eStreet);
-    form->addRow(Tx(5957, QStringLiteral("Hausnr.")), eHouseNo);
-    form->addRow(Tx(58, QStringLiteral("Land")), cmbCountry);
-    form->addRow(Tx(289, QStringLiteral("PLZ")), eZip);
-    form->addRow(Tx(55, QStringLiteral("Ort")), eCity);
-    form->addRow(Tx(59, QStringLiteral("Telefon")), eTel);
-    form->addRow(Tx(40, QStringLiteral("Telefax")), eFax);
-    form->addRow(Tx(680, QStringLiteral("Email")), eMail);
-    form->addRow(Tx(3147, QStringLiteral("Bemerkung")), eNote);
+    form->addRow(environment::TextOrFallback(5958, QStringLiteral("Anrede")), cmbTitel);
+    form->addRow(environment::TextOrFallback(37, QStringLiteral("Vorname")), efirstName);
+    form->addRow(environment::TextOrFallback(54, QStringLiteral("Name")), elastName);
+    form->addRow(environment::TextOrFallback(57, QStringLiteral("Straße")), eStreet);
+    form->addRow(environment::TextOrFallback(5957, QStringLiteral("Hausnr.")), eHouseNo);
+    form->addRow(environment::TextOrFallback(58, QStringLiteral("Land")), cmbCountry);
+    form->addRow(environment::TextOrFallback(289, QStringLiteral("PLZ")), eZip);
+    form->addRow(environment::TextOrFallback(55, QStringLiteral("Ort")), eCity);
+    form->addRow(environment::TextOrFallback(59, QStringLiteral("Telefon")), eTel);
+    form->addRow(environment::TextOrFallback(40, QStringLiteral("Telefax")), eFax);
+    form->addRow(environment::TextOrFallback(680, QStringLiteral("Email")), eMail);
+    form->addRow(environment::TextOrFallback(3147, QStringLiteral("Bemerkung")), eNote);
     right->addLayout(form);
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name) {
@@ -137,10 +137,10 @@ void TfrContacts::Initialize()
 
 void TfrContacts::TranslateCaptions()
 {
-    btnDel->setText(Tx(274, QStringLiteral("Löschen")));
-    btnNew->setText(Tx(5962, QStringLiteral("Neu erstellen")));
-    btnApply->setText(Tx(66, QStringLiteral("Übernehmen")));
-    btnExit->setText(Tx(9602, QStringLiteral("Schließen")));
+    btnDel->setText(environment::TextOrFallback(274, QStringLiteral("Löschen")));
+    btnNew->setText(environment::TextOrFallback(5962, QStringLiteral("Neu erstellen")));
+    btnApply->setText(environment::TextOrFallback(66, QStringLiteral("Übernehmen")));
+    btnExit->setText(environment::TextOrFallback(9602, QStringLiteral("Schließen")));
 }
 
 void TfrContacts::ShowContacts()
@@ -282,7 +282,9 @@ void TfrContacts::btnNewClick()
         return;
     }
     if (FCurrent->FirstName.trimmed().isEmpty() || FCurrent->LastName.trimmed().isEmpty()) {
-        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6407, QStringLiteral("Bitte geben Sie Vor- und Nachnamen ein.")));
+        environment::ShowInfoBox(
+            QStringLiteral("Virelto"),
+            environment::TextOrFallback(6407, QStringLiteral("Bitte geben Sie Vor- und Nachnamen ein.")));
         Info(QStringLiteral("TFormContacts.btnNewClick: Kein Name eingegeben"));
         return;
     }

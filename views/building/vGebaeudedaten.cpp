@@ -566,8 +566,8 @@ bool TfrGebDaten::Initialize()
 
 void TfrGebDaten::TranslateCaptions()
 {
-    lbSubTitle->setText(Tx(5968, QStringLiteral("Allgemeine Angaben ....")));
-    lbSubTitle->parentWidget()->setToolTip(Tx(5769, QString()));
+    lbSubTitle->setText(environment::TextOrFallback(5968, QStringLiteral("Allgemeine Angaben ....")));
+    lbSubTitle->parentWidget()->setToolTip(environment::GetText(5769));
     const std::pair<const char*, std::pair<int, const char*>> labels[] = {
         {"Label5", {57, "Straße"}},
         {"Label12", {5957, "Hausnr."}},
@@ -583,16 +583,22 @@ void TfrGebDaten::TranslateCaptions()
     for (QLabel* l : FLabels)
         for (const auto& [name, text] : labels)
             if (l->objectName() == QLatin1String(name))
-                l->setText(Tx(text.first, QString::fromUtf8(text.second)));
-    PageContrGeb->setTabText(PageContrGeb->indexOf(tabAdresse), Tx(7493, QStringLiteral("Gebäudeadresse")));
-    PageContrGeb->setTabText(PageContrGeb->indexOf(tabTypol), Tx(5928, QStringLiteral("Typologie")));
-    PageContrGeb->setTabText(PageContrGeb->indexOf(tabAnlage), Tx(5972, QStringLiteral("Anlagentyp")));
-    PageContrGeb->setTabText(PageContrGeb->indexOf(TabWEZ), Tx(5973, QStringLiteral("Auswahl der Wärmeerzeugung")));
-    PageContrGeb->setTabText(PageContrGeb->indexOf(tabBauteilkatalog), Tx(1642, QStringLiteral("Bauteilkatalog")));
-    gbBuildingPicture->setTitle(QLatin1Char(' ') + Tx(7492, QStringLiteral("Gebäudebild")) + QLatin1Char(' '));
-    btnGebBildLoad->setText(Tx(7490, QStringLiteral("Bild laden")));
-    btnGebBildDelete->setText(Tx(7491, QStringLiteral("Bild entfernen")));
-    XiButtonAddrFromPrj->setText(Tx(5969, QStringLiteral("Adresse aus Projekt")));
+                l->setText(environment::TextOrFallback(text.first, QString::fromUtf8(text.second)));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabAdresse),
+                             environment::TextOrFallback(7493, QStringLiteral("Gebäudeadresse")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabTypol),
+                             environment::TextOrFallback(5928, QStringLiteral("Typologie")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabAnlage),
+                             environment::TextOrFallback(5972, QStringLiteral("Anlagentyp")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(TabWEZ),
+                             environment::TextOrFallback(5973, QStringLiteral("Auswahl der Wärmeerzeugung")));
+    PageContrGeb->setTabText(PageContrGeb->indexOf(tabBauteilkatalog),
+                             environment::TextOrFallback(1642, QStringLiteral("Bauteilkatalog")));
+    gbBuildingPicture->setTitle(QLatin1Char(' ') + environment::TextOrFallback(7492, QStringLiteral("Gebäudebild")) +
+                                QLatin1Char(' '));
+    btnGebBildLoad->setText(environment::TextOrFallback(7490, QStringLiteral("Bild laden")));
+    btnGebBildDelete->setText(environment::TextOrFallback(7491, QStringLiteral("Bild entfernen")));
+    XiButtonAddrFromPrj->setText(environment::TextOrFallback(5969, QStringLiteral("Adresse aus Projekt")));
     const std::pair<const char*, std::pair<int, const char*>> boxes[] = {
         {"AT1", {7495, "Holztür"}}, {"AT2", {7496, "Tür gedämmt"}}, {"AT3", {7497, "Haustür neu"}}, {"AT4", {7498, "Passivhaustür"}},
         {"AT5", {7499, "Tür 5"}},   {"AT6", {7500, "Tür 6"}},       {"AT7", {7501, "Tür 7"}},       {"AT8", {344, "Holz"}},
@@ -605,17 +611,21 @@ void TfrGebDaten::TranslateCaptions()
             key.replace(0, 2, QStringLiteral("AF")); // the inner windows take the outer windows' captions
         for (const auto& [name, text] : boxes)
             if (key == QLatin1String(name))
-                box->setText(Tx(text.first, QString::fromUtf8(text.second)));
+                box->setText(environment::TextOrFallback(text.first, QString::fromUtf8(text.second)));
     }
-    btNewBuilding->setText(Tx(5971, QStringLiteral("Gebäude anlegen")));
-    btnTypolog->setText(Tx(5928, QStringLiteral("Typologie")));
-    lblImg[0]->setText(Tx(5770, QStringLiteral("Heizungsanlage mit Umwälzpumpe im Heizkreis")));
-    lblImg[1]->setText(Tx(5771, QStringLiteral("Heizungsanlage mit hydraulischer Weiche und Pumpen in den Heizkreisen")));
-    lblImg[2]->setText(Tx(5772, QStringLiteral("Nah- oder Fernwärme mit Differenzdruckregler"))
-                       + QStringLiteral("<br>") + Tx(5773, QStringLiteral("ohne eigene Umwälzpumpe")));
-    CBoxGas->setText(Tx(5977, QStringLiteral("Wärmeerzeuger im Gebäude (z. B. Öl- oder Gas-Kessel)")));
-    CBoxWarm->setText(Tx(5978, QStringLiteral("Nah- oder Fernwärme")));
-    checkBoxMinVorlaufTemp->setText(Tx(5980, QStringLiteral("Mindest-Vorlauftemperatur")));
+    btNewBuilding->setText(environment::TextOrFallback(5971, QStringLiteral("Gebäude anlegen")));
+    btnTypolog->setText(environment::TextOrFallback(5928, QStringLiteral("Typologie")));
+    lblImg[0]->setText(
+        environment::TextOrFallback(5770, QStringLiteral("Heizungsanlage mit Umwälzpumpe im Heizkreis")));
+    lblImg[1]->setText(environment::TextOrFallback(
+        5771, QStringLiteral("Heizungsanlage mit hydraulischer Weiche und Pumpen in den Heizkreisen")));
+    lblImg[2]->setText(
+        environment::TextOrFallback(5772, QStringLiteral("Nah- oder Fernwärme mit Differenzdruckregler")) +
+        QStringLiteral("<br>") + environment::TextOrFallback(5773, QStringLiteral("ohne eigene Umwälzpumpe")));
+    CBoxGas->setText(
+        environment::TextOrFallback(5977, QStringLiteral("Wärmeerzeuger im Gebäude (z. B. Öl- oder Gas-Kessel)")));
+    CBoxWarm->setText(environment::TextOrFallback(5978, QStringLiteral("Nah- oder Fernwärme")));
+    checkBoxMinVorlaufTemp->setText(environment::TextOrFallback(5980, QStringLiteral("Mindest-Vorlauftemperatur")));
     lblWP->setText(QStringLiteral("Es ist kein Wärmepumpenkatalog geladen."));
 }
 
@@ -857,8 +867,9 @@ void TfrGebDaten::ApplyYearToTypology(int year)
     if (index >= 0) {
         const TTypologyRow& row = rows[static_cast<size_t>(index)];
         state.PagePicture = folder.toUpper() + QLatin1Char('\\') + row.Bild;
-        FBuilding->GebKatName = Tx(5928, QStringLiteral("Typologie")) + RegionName(state.Region) + QStringLiteral(" / ID=") + row.KatNr
-                                + QStringLiteral(" | ") + QString::number(typeIndex) + QStringLiteral(" / 1").repeated(5);
+        FBuilding->GebKatName = environment::TextOrFallback(5928, QStringLiteral("Typologie")) +
+                                RegionName(state.Region) + QStringLiteral(" / ID=") + row.KatNr +
+                                QStringLiteral(" | ") + QString::number(typeIndex) + QStringLiteral(" / 1").repeated(5);
         ShowTypologyPicture(state.PagePicture);
         SelectBuildingTypology(false, FBuilding, 0);
         BuildElementCatalogPage();
@@ -1045,9 +1056,9 @@ void TfrGebDaten::BuildElementCatalogPage()
     auto* content = new QVBoxLayout(FCatalogContent);
     content->setContentsMargins(4, 4, 24, 4); // room for the scroll bar beside the units
     auto* heading = new QHBoxLayout;
-    heading->addWidget(new QLabel(Tx(5956, QStringLiteral("Bauteil-Typen")), FCatalogContent));
+    heading->addWidget(new QLabel(environment::TextOrFallback(5956, QStringLiteral("Bauteil-Typen")), FCatalogContent));
     heading->addStretch();
-    heading->addWidget(new QLabel(Tx(4538, QStringLiteral("U-Werte")), FCatalogContent));
+    heading->addWidget(new QLabel(environment::TextOrFallback(4538, QStringLiteral("U-Werte")), FCatalogContent));
     content->addLayout(heading);
     const QSqlDatabase db = FBuilding && FBuilding->Project ? FBuilding->Project->Database() : QSqlDatabase();
     const QString pictures = environment::Path().ResourceDir + QStringLiteral("Icons/Bitmaps32x32/");
@@ -1057,7 +1068,8 @@ void TfrGebDaten::BuildElementCatalogPage()
         auto* rows = new QGridLayout(panel);
         rows->setContentsMargins(8, 6, 8, 6);
         rows->setVerticalSpacing(0);
-        auto* header = new QLabel(Tx(group.HeaderText, QString::fromUtf8(group.HeaderFallback)), panel);
+        auto* header = new QLabel(
+            environment::TextOrFallback(group.HeaderText, QString::fromUtf8(group.HeaderFallback)), panel);
         header->setObjectName(QLatin1String(group.Header));
         QFont bold = header->font();
         bold.setBold(true);
@@ -1086,7 +1098,8 @@ void TfrGebDaten::BuildElementCatalogPage()
                 row.Restore->setObjectName(QStringLiteral("btnStand%1%2").arg(kind).arg(i));
                 row.Restore->setAutoRaise(true);
                 row.Restore->setIcon(QIcon(environment::Path().ResourceDir + QStringLiteral("Icons/Virelto/Bitmaps9x9/Standard.bmp")));
-                row.Restore->setToolTip(Tx(7508, QStringLiteral("Standardwert wiederherstellen")));
+                row.Restore->setToolTip(
+                    environment::TextOrFallback(7508, QStringLiteral("Standardwert wiederherstellen")));
                 row.Edit = new controls::TNumEdit(panel);
                 row.Edit->setObjectName(QStringLiteral("ned%1%2").arg(kind).arg(i));
                 row.Edit->SetIntegers(3);
@@ -1185,8 +1198,10 @@ void TfrGebDaten::btnGebBildLoadClick()
     const QString extension = QStringLiteral(".") + QFileInfo(file).suffix();
     static const QStringList allowed = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
     if (!allowed.contains(extension)) {
-        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, QStringLiteral("Die gewählte Datei ist keine Bitmapdatei."))
-                                                                + Tx(9603, QString()));
+        environment::ShowInfoBox(
+            QStringLiteral("Virelto"),
+            environment::TextOrFallback(6209, QStringLiteral("Die gewählte Datei ist keine Bitmapdatei.")) +
+                environment::GetText(9603));
         return;
     }
     FBuilding->EigenesBild = true;

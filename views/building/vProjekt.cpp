@@ -40,7 +40,7 @@ struct TWritingClimateData {
     TWritingClimateData()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        SetStatusText(Tx(5797, QStringLiteral("Klimadaten werden gespeichert ...")));
+        SetStatusText(environment::TextOrFallback(5797, QStringLiteral("Klimadaten werden gespeichert ...")));
     }
     ~TWritingClimateData()
     {
@@ -191,7 +191,7 @@ TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
 
 void TfrProjekt::Initialize()
 {
-    lbSubTitle->parentWidget()->setToolTip(Tx(5795, QString()));
+    lbSubTitle->parentWidget()->setToolTip(environment::GetText(5795));
     QPalette p = palette();
     p.setColor(QPalette::Window, environment::ColorFromTColor(environment::ApplValues().MainBackgroundColor));
     setPalette(p);
@@ -201,9 +201,11 @@ void TfrProjekt::Initialize()
 
 void TfrProjekt::TranslateCaptions()
 {
-    lbSubTitle->setText(Tx(5968, QStringLiteral("Allgemeine Angaben ....")));
-    gbBuildingAddress->setTitle(QLatin1Char(' ') + Tx(5641, QStringLiteral("Ansprechpartner")) + QLatin1Char(' '));
-    gbKlima->setTitle(QLatin1Char(' ') + Tx(1068, QStringLiteral("Klimareferenzort")) + QLatin1Char(' '));
+    lbSubTitle->setText(environment::TextOrFallback(5968, QStringLiteral("Allgemeine Angaben ....")));
+    gbBuildingAddress->setTitle(
+        QLatin1Char(' ') + environment::TextOrFallback(5641, QStringLiteral("Ansprechpartner")) + QLatin1Char(' '));
+    gbKlima->setTitle(QLatin1Char(' ') + environment::TextOrFallback(1068, QStringLiteral("Klimareferenzort")) +
+                      QLatin1Char(' '));
     const std::pair<const char*, std::pair<int, const char*>> labels[] = {
         {"lbTitel", {5958, "Anrede"}},    {"lbVorname", {37, "Vorname"}},   {"lbName", {54, "Name"}},
         {"lbStrasse", {57, "Straße"}},    {"lbHausNr", {5957, "Hausnr."}},  {"lbLand", {58, "Land"}},
@@ -214,7 +216,7 @@ void TfrProjekt::TranslateCaptions()
     for (QLabel* l : FLabels)
         for (const auto& [name, text] : labels)
             if (l->objectName() == QLatin1String(name))
-                l->setText(Tx(text.first, QString::fromUtf8(text.second)));
+                l->setText(environment::TextOrFallback(text.first, QString::fromUtf8(text.second)));
     const QString current = cmbTitel->currentText();
     const bool loaded = FLoaded;
     FLoaded = false;
@@ -223,9 +225,9 @@ void TfrProjekt::TranslateCaptions()
         cmbTitel->setItemText(i, titles[i]);
     cmbTitel->setCurrentText(current);
     FLoaded = loaded;
-    btnKlima->setText(Tx(6044, QStringLiteral("Klimareferenzort wählen")));
-    btnAddressDatenbank->setText(Tx(6210, QStringLiteral("Adressbuch")));
-    btnAddToContacts->setText(Tx(6211, QStringLiteral("Zum Adressbuch hinzufügen")));
+    btnKlima->setText(environment::TextOrFallback(6044, QStringLiteral("Klimareferenzort wählen")));
+    btnAddressDatenbank->setText(environment::TextOrFallback(6210, QStringLiteral("Adressbuch")));
+    btnAddToContacts->setText(environment::TextOrFallback(6211, QStringLiteral("Zum Adressbuch hinzufügen")));
 }
 
 void TfrProjekt::ShowProject(calc::TModelVirProject* project)

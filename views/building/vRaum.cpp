@@ -247,8 +247,8 @@ bool TFrRaum::Initialize()
 
 void TFrRaum::TranslateCaptions()
 {
-    lbSubTitle->setText(Tx(5968, QStringLiteral("Allgemeine Angaben ....")));
-    lbSubTitle->parentWidget()->setToolTip(Tx(5802, QString()));
+    lbSubTitle->setText(environment::TextOrFallback(5968, QStringLiteral("Allgemeine Angaben ....")));
+    lbSubTitle->parentWidget()->setToolTip(environment::GetText(5802));
     const std::pair<const char*, std::pair<int, const char*>> labels[] = {
         {"lbNutzungsart", {6079, "Nutzungsart"}},   {"lbLuftwechsel", {6080, "Luftwechselrate"}},
         {"lbRaumbezeichnung", {1833, "Raumbezeichnung"}}, {"lbRaumhoehe", {1583, "Raumhöhe"}},
@@ -258,12 +258,13 @@ void TFrRaum::TranslateCaptions()
     for (QLabel* l : FLabels)
         for (const auto& [name, text] : labels)
             if (l->objectName() == QLatin1String(name))
-                l->setText(Tx(text.first, QString::fromUtf8(text.second)));
-    CheckBoxIsCubic->setText(Tx(6081, QStringLiteral("Raum ist kubisch gebaut")));
-    CheckBoxIsHeated->setText(Tx(1952, QStringLiteral("Raum ist beheizt")));
-    CheckBoxManualInput->setText(Tx(6082, QStringLiteral("Manuelle Eingabe der Heizlast nach DIN EN 12831")));
-    btNewRoom->setText(Tx(2002, QStringLiteral("neu")));
-    btNewRoom->setToolTip(Tx(5872, QStringLiteral("Raum einfügen")));
+                l->setText(environment::TextOrFallback(text.first, QString::fromUtf8(text.second)));
+    CheckBoxIsCubic->setText(environment::TextOrFallback(6081, QStringLiteral("Raum ist kubisch gebaut")));
+    CheckBoxIsHeated->setText(environment::TextOrFallback(1952, QStringLiteral("Raum ist beheizt")));
+    CheckBoxManualInput->setText(
+        environment::TextOrFallback(6082, QStringLiteral("Manuelle Eingabe der Heizlast nach DIN EN 12831")));
+    btNewRoom->setText(environment::TextOrFallback(2002, QStringLiteral("neu")));
+    btNewRoom->setToolTip(environment::TextOrFallback(5872, QStringLiteral("Raum einfügen")));
     SBtnPlus->setToolTip(QStringLiteral("Stockwerk erhöhen"));
     SBtnMinus->setToolTip(QStringLiteral("Stockwerk verringern"));
 }
@@ -363,7 +364,8 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
     QStringList tooLarge;
     auto showStored = [&tooLarge](TNumEdit* edit, double value, int label, const char* fallback) {
         if (!edit->ShowStoredValue(value))
-            tooLarge << FormatTooLarge(value, Tx(label, QString::fromUtf8(fallback)), edit->text());
+            tooLarge << FormatTooLarge(value, environment::TextOrFallback(label, QString::fromUtf8(fallback)),
+                                       edit->text());
     };
     showStored(EditTemp, room->NormInnenTemperatur, 714, "Innentemperatur");
     if (room->Raumart == calc::rtUserDefined)

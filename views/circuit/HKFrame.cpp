@@ -128,7 +128,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 2);
     layout->setSpacing(RowSpacing);
-    Label1 = new QLabel(Tx(3, "Heizkörper") + QStringLiteral(" 1"), this);
+    Label1 = new QLabel(environment::TextOrFallback(3, "Heizkörper") + QStringLiteral(" 1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -154,7 +154,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe, EdGliederzahl})
         layout->addWidget(w);
 
-    lbl756520 = new QLabel(Tx(5930, "Leistung") + QStringLiteral(" 75/65/20 °C"), this);
+    lbl756520 = new QLabel(environment::TextOrFallback(5930, "Leistung") + QStringLiteral(" 75/65/20 °C"), this);
     lbl756520->setObjectName(QStringLiteral("lbl756520"));
     QFont small = lbl756520->font();
     small.setPixelSize(10);
@@ -173,11 +173,12 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
 
     CmBPumpe = new QComboBox(this);
     CmBPumpe->setObjectName(QStringLiteral("CmBPumpe"));
-    CmBPumpe->addItems({Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")});
+    CmBPumpe->addItems({environment::TextOrFallback(5708, "nah"), environment::TextOrFallback(5709, "mittel"),
+                        environment::TextOrFallback(5710, "weit")});
     CmBPumpe->setFixedWidth(90);
     layout->addWidget(CmBPumpe);
 
-    RgAnschluss = new QGroupBox(Tx(5931, "Anschluss"), this);
+    RgAnschluss = new QGroupBox(environment::TextOrFallback(5931, "Anschluss"), this);
     RgAnschluss->setObjectName(QStringLiteral("RgAnschluss"));
     FAnschluss = new QButtonGroup(this);
     auto* connLayout = new QVBoxLayout(RgAnschluss);
@@ -201,7 +202,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         layout->addWidget(combo);
     }
 
-    GBSonderbauform = new QGroupBox(Tx(328, "Sonderbauform"), this);
+    GBSonderbauform = new QGroupBox(environment::TextOrFallback(328, "Sonderbauform"), this);
     GBSonderbauform->setObjectName(QStringLiteral("GBSonderbauform"));
     auto* specialLayout = new QVBoxLayout(GBSonderbauform);
     specialLayout->setContentsMargins(4, 4, 4, 4);
@@ -210,7 +211,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     eSonderName->setMaxLength(controls::NameTextLength);
     specialLayout->addWidget(eSonderName);
     layout->addWidget(GBSonderbauform);
-    rgNormTemp = new QGroupBox(Tx(5932, "Normtemperatur"), this);
+    rgNormTemp = new QGroupBox(environment::TextOrFallback(5932, "Normtemperatur"), this);
     rgNormTemp->setObjectName(QStringLiteral("rgNormTemp"));
     FNormTemp = new QButtonGroup(this);
     auto* normLayout = new QVBoxLayout(rgNormTemp);
@@ -320,7 +321,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     connect(cmbOutletmakerTyp, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!FLoaded || !FRadiator)
             return;
-        FRadiator->VentilHerstellerTyp = text == Tx(1032, "automatisch") ? QString() : text;
+        FRadiator->VentilHerstellerTyp = text == environment::TextOrFallback(1032, "automatisch") ? QString() : text;
         Save();
     });
     connect(CmBPumpe, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -400,12 +401,14 @@ void TfrmSingleHK::SelectKindItem()
     int index = HKImageComboBox->findData(kind);
     if (index < 0 && kind == kvOther) {
         // Special designs are not offered, but a radiator of that kind is still shown.
-        HKImageComboBox->insertItem(0, ImgLHK(3), Tx(5801, "Sonderbauform"), int(kvOther));
+        HKImageComboBox->insertItem(0, ImgLHK(3), environment::TextOrFallback(5801, "Sonderbauform"), int(kvOther));
         index = 0;
     }
     HKImageComboBox->setCurrentIndex(index);
     const QString text = index >= 0 ? HKImageComboBox->itemText(index) : QString();
-    Label1->setText(text == Tx(5800, "Sonder") ? Tx(5801, "Sonderbauform") : text);
+    Label1->setText(text == environment::TextOrFallback(5800, "Sonder")
+                        ? environment::TextOrFallback(5801, "Sonderbauform")
+                        : text);
 }
 
 void TfrmSingleHK::SetFieldStates()
@@ -484,13 +487,14 @@ void TfrmSingleHK::FillValveLists()
     cmbOutletmakerTyp->clear();
     if (FRadiator && FRadiator->RadiatorType != kvAuk) {
         cmbOutletMaker->addItems(ValveValues(QString()));
-        cmbOutletMaker->addItem(Tx(5609, "Anderer Hersteller"));
+        cmbOutletMaker->addItem(environment::TextOrFallback(5609, "Anderer Hersteller"));
         cmbOutletMaker->setCurrentText(FRadiator->VentilHersteller);
         if (!FRadiator->VentilHersteller.isEmpty())
             cmbOutletmakerTyp->addItems(ValveValues(FRadiator->VentilHersteller));
-        cmbOutletmakerTyp->addItem(Tx(1032, "automatisch"));
-        cmbOutletmakerTyp->setCurrentText(FRadiator->VentilHerstellerTyp.isEmpty() ? Tx(1032, "automatisch")
-                                                                                   : FRadiator->VentilHerstellerTyp);
+        cmbOutletmakerTyp->addItem(environment::TextOrFallback(1032, "automatisch"));
+        cmbOutletmakerTyp->setCurrentText(FRadiator->VentilHerstellerTyp.isEmpty()
+                                              ? environment::TextOrFallback(1032, "automatisch")
+                                              : FRadiator->VentilHerstellerTyp);
     }
     FLoaded = loaded;
 }
@@ -563,7 +567,7 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
 
 void TfrmSingleHK::ClearFields()
 {
-    eSonderName->setText(Tx(5801, "Sonderbauform"));
+    eSonderName->setText(environment::TextOrFallback(5801, "Sonderbauform"));
     for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe}) {
         combo->clear();
         combo->setCurrentText(QString());

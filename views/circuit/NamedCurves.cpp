@@ -40,9 +40,9 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
     : QDialog(parent), FMode(mode), FKind(kind), FUserData(userData)
 {
     setObjectName(QStringLiteral("frmPumpen"));
-    setWindowTitle(mode == TCurveDialogMode::Load   ? Tx(5593, "Kennlinie laden")
-                   : mode == TCurveDialogMode::Save ? Tx(5594, "Kennlinie speichern")
-                                                    : Tx(8015, "Kennlinie löschen"));
+    setWindowTitle(mode == TCurveDialogMode::Load   ? environment::TextOrFallback(5593, "Kennlinie laden")
+                   : mode == TCurveDialogMode::Save ? environment::TextOrFallback(5594, "Kennlinie speichern")
+                                                    : environment::TextOrFallback(8015, "Kennlinie löschen"));
     auto* layout = new QVBoxLayout(this);
     LBoxPumpe = new QListWidget;
     LBoxPumpe->setObjectName(QStringLiteral("LBoxPumpe"));
@@ -51,7 +51,7 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
     pnlUnten->setObjectName(QStringLiteral("pnlUnten"));
     auto* bottom = new QVBoxLayout(pnlUnten);
     bottom->setContentsMargins(0, 0, 0, 0);
-    lblLaden = new QLabel(Tx(5597, "Name der Kennlinie:"));
+    lblLaden = new QLabel(environment::TextOrFallback(5597, "Name der Kennlinie:"));
     lblLaden->setObjectName(QStringLiteral("lblLaden"));
     edName = new QLineEdit;
     edName->setObjectName(QStringLiteral("edName"));
@@ -60,10 +60,10 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
     bottom->addWidget(edName);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnOk = new QPushButton(Tx(149, "OK"));
+    btnOk = new QPushButton(environment::TextOrFallback(149, "OK"));
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnAbbr = new QPushButton(Tx(67, "Abbrechen"));
+    btnAbbr = new QPushButton(environment::TextOrFallback(67, "Abbrechen"));
     btnAbbr->setObjectName(QStringLiteral("btnAbbr"));
     for (QPushButton* b : {btnOk, btnAbbr}) {
         b->setMinimumWidth(90);
@@ -141,11 +141,14 @@ void TfrmPumpen::btnOkClick()
     case TCurveDialogMode::Save: {
         const QString name = edName->text().trimmed();
         if (name.isEmpty()) {
-            environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(5595, "Bitte geben Sie einen Namen für die Kennlinie ein."));
+            environment::ShowInfoBox(
+                QStringLiteral("Virelto"),
+                environment::TextOrFallback(5595, "Bitte geben Sie einen Namen für die Kennlinie ein."));
             return;
         }
         if (const int id = FindCurve(name)) {
-            if (!environment::ConfirmYesNo(Tx(5596, "Eine Kennlinie mit diesem Namen gibt es schon. Wollen Sie sie überschreiben?")))
+            if (!environment::ConfirmYesNo(environment::TextOrFallback(
+                    5596, "Eine Kennlinie mit diesem Namen gibt es schon. Wollen Sie sie überschreiben?")))
                 return;
             // The old points go; the name record stays and takes the new ones.
             if (!DeleteCurveRows(id, false))
@@ -161,7 +164,8 @@ void TfrmPumpen::btnOkClick()
             return;
         FResult = LBoxPumpe->currentItem()->text().trimmed();
         if (const int id = FindCurve(FResult)) {
-            if (!environment::ConfirmYesNo(Tx(8016, "Wollen Sie die Kennlinie wirklich löschen?")))
+            if (!environment::ConfirmYesNo(
+                    environment::TextOrFallback(8016, "Wollen Sie die Kennlinie wirklich löschen?")))
                 return;
             if (!DeleteCurveRows(id, true))
                 return;

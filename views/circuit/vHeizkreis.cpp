@@ -109,7 +109,7 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
     setObjectName(QStringLiteral("frHeizKreis"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MakeTitlePanel(lbSubTitle, Tx(6042, "Eingaben zum Heizkreis")));
+    layout->addWidget(MakeTitlePanel(lbSubTitle, environment::TextOrFallback(6042, "Eingaben zum Heizkreis")));
 
     pcHeizkreis = new QTabWidget;
     pcHeizkreis->setObjectName(QStringLiteral("pcHeizkreis"));
@@ -117,10 +117,10 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
     TabSheet4 = NamedPage("TabSheet4");
     tabKennlinie = NamedPage("tabKennlinie");
     TabSheet3 = NamedPage("TabSheet3");
-    pcHeizkreis->addTab(TabSheet1, Tx(5660, "Heizkreis"));
+    pcHeizkreis->addTab(TabSheet1, environment::TextOrFallback(5660, "Heizkreis"));
     pcHeizkreis->addTab(TabSheet4, QStringLiteral("Pumpenauswahl"));
-    pcHeizkreis->addTab(tabKennlinie, Tx(6031, "Kennlinie"));
-    pcHeizkreis->addTab(TabSheet3, Tx(6028, "Sondereinbauten"));
+    pcHeizkreis->addTab(tabKennlinie, environment::TextOrFallback(6031, "Kennlinie"));
+    pcHeizkreis->addTab(TabSheet3, environment::TextOrFallback(6028, "Sondereinbauten"));
     pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
     layout->addWidget(pcHeizkreis, 1);
 
@@ -143,14 +143,15 @@ void TfrHeizKreis::BuildCircuitData()
     layout->setContentsMargins(16, 12, 16, 12);
     auto* explanation = new controls::TFormatLabelQD;
     explanation->setObjectName(QStringLiteral("lblKreis"));
-    explanation->SetCaption(Tx(5777, "Geben Sie hier die Daten des Heizkreises ein."));
+    explanation->SetCaption(environment::TextOrFallback(5777, "Geben Sie hier die Daten des Heizkreises ein."));
     explanation->setMinimumHeight(60);
     layout->addWidget(explanation);
 
     auto* grid = new QGridLayout;
-    auto* label26 = new QLabel(Tx(5981, "Länge des längsten Heizungs-Strangs"));
+    auto* label26 = new QLabel(environment::TextOrFallback(5981, "Länge des längsten Heizungs-Strangs"));
     label26->setObjectName(QStringLiteral("Label26"));
-    auto* label27 = new QLabel(Tx(5982, "in diesem Heizkreis (Vor- u. Rücklauf)") + QLatin1Char(':'));
+    auto* label27 = new QLabel(environment::TextOrFallback(5982, "in diesem Heizkreis (Vor- u. Rücklauf)") +
+                               QLatin1Char(':'));
     label27->setObjectName(QStringLiteral("Label27"));
     EditMaxLength = new controls::TNumEdit;
     EditMaxLength->setObjectName(QStringLiteral("EditMaxLength"));
@@ -168,12 +169,13 @@ void TfrHeizKreis::BuildCircuitData()
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
 
-    cbCircuitTemperatureControlled = new QCheckBox(Tx(5985, "Temperatur wird über einen Mischer geregelt"));
+    cbCircuitTemperatureControlled = new QCheckBox(
+        environment::TextOrFallback(5985, "Temperatur wird über einen Mischer geregelt"));
     cbCircuitTemperatureControlled->setObjectName(QStringLiteral("cbCircuitTemperatureControlled"));
-    cbCircuitTemperatureControlled->setToolTip(Tx(5986, "Der Heizkreis hat einen Mischer"));
+    cbCircuitTemperatureControlled->setToolTip(environment::TextOrFallback(5986, "Der Heizkreis hat einen Mischer"));
     layout->addWidget(cbCircuitTemperatureControlled);
 
-    btNewCircuit = Button("btNewCircuit", Tx(5987, "neu"));
+    btNewCircuit = Button("btNewCircuit", environment::TextOrFallback(5987, "neu"));
     btNewCircuit->setFixedWidth(90);
     layout->addWidget(btNewCircuit);
 
@@ -226,7 +228,8 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 void TfrHeizKreis::RefreshSubtitle()
 {
     if (FCircuit)
-        lbSubTitle->setText(Tx(5784, "Heizkreis") + QStringLiteral(" \"") + FCircuit->Name + QStringLiteral("\":"));
+        lbSubTitle->setText(environment::TextOrFallback(5784, "Heizkreis") + QStringLiteral(" \"") + FCircuit->Name +
+                            QStringLiteral("\":"));
 }
 
 void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
@@ -375,7 +378,7 @@ void TfrHeizKreis::BuildPumpPage()
     data->setStretchFactor(1, 1);
     groupLayout->addWidget(data);
 
-    btnPumpBildLoad = Button("btnPumpBildLoad", Tx(8021, "Eigenes Pumpe-Bild laden"));
+    btnPumpBildLoad = Button("btnPumpBildLoad", environment::TextOrFallback(8021, "Eigenes Pumpe-Bild laden"));
     btnPumpBildLoad->setMinimumWidth(btnPumpBildLoad->sizeHint().width() + 16);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnPumpBildLoad);
@@ -526,7 +529,7 @@ void TfrHeizKreis::ApplyCatalogPump(bool catalogue)
         SaveCircuit(true);
         CopyCatalogPumpCurve();
     } else if (!catalogue) {
-        c->PumpName = Tx(5468, "Benutzerdefiniert");
+        c->PumpName = environment::TextOrFallback(5468, "Benutzerdefiniert");
         c->IsProduced = false;
         c->IsPumpControlled = true;
         c->HerstellerID = 0;
@@ -593,8 +596,9 @@ void TfrHeizKreis::btnPumpBildLoadClick()
     if (file.isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".jpg")) && !file.endsWith(QLatin1String(".jpeg"))) {
-        environment::ShowInfoBox(QStringLiteral("Virelto"), Tx(6209, "Die gewählte Datei ist keine Bitmapdatei.") +
-                                                                 Tx(5791, " Bitte wählen Sie eine Bilddatei."));
+        environment::ShowInfoBox(QStringLiteral("Virelto"),
+                                 environment::TextOrFallback(6209, "Die gewählte Datei ist keine Bitmapdatei.") +
+                                     environment::TextOrFallback(5791, " Bitte wählen Sie eine Bilddatei."));
         return;
     }
     FCircuit->ImageName = file;

@@ -95,25 +95,25 @@ void TfrHeizKreis::BuildCurvePage()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lblKennl = new controls::TFormatLabelQD;
     lblKennl->setObjectName(QStringLiteral("lblKennl"));
-    lblKennl->SetCaption(Tx(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
+    lblKennl->SetCaption(environment::TextOrFallback(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
     lblKennl->setMinimumHeight(36);
     lowerLayout->addWidget(lblKennl);
     dbGrKenn = Grid("dbGrKenn");
     dbGrKenn->setMinimumHeight(140);
     lowerLayout->addWidget(dbGrKenn);
     auto* buttons = new QHBoxLayout;
-    btnIns = Button("btnIns", Tx(6032, "Neues anhängen"));
-    btnDel = Button("btnDel", Tx(6033, "Löschen"));
-    btnDelAll = Button("btnDelAll", Tx(6034, "Alle Werte Löschen"));
+    btnIns = Button("btnIns", environment::TextOrFallback(6032, "Neues anhängen"));
+    btnDel = Button("btnDel", environment::TextOrFallback(6033, "Löschen"));
+    btnDelAll = Button("btnDelAll", environment::TextOrFallback(6034, "Alle Werte Löschen"));
     for (QPushButton* b : {btnIns, btnDel, btnDelAll})
         buttons->addWidget(b);
     buttons->addStretch(1);
     lowerLayout->addLayout(buttons);
     auto* named = new QHBoxLayout;
-    btnSpeich = Button("btnSpeich", Tx(5594, "Kennlinie speichern"));
-    btnLad = Button("btnLad", Tx(5593, "Kennlinie laden"));
-    btnKennDel = Button("btnKennDel", Tx(8015, "Kennlinie löschen"));
-    btnSort = Button("btnSort", Tx(6035, "Stufen sortieren"));
+    btnSpeich = Button("btnSpeich", environment::TextOrFallback(5594, "Kennlinie speichern"));
+    btnLad = Button("btnLad", environment::TextOrFallback(5593, "Kennlinie laden"));
+    btnKennDel = Button("btnKennDel", environment::TextOrFallback(8015, "Kennlinie löschen"));
+    btnSort = Button("btnSort", environment::TextOrFallback(6035, "Stufen sortieren"));
     for (QPushButton* b : {btnSpeich, btnLad, btnKennDel, btnSort})
         named->addWidget(b);
     named->addStretch(1);
@@ -151,17 +151,21 @@ void TfrHeizKreis::LoadCurve()
     const TEditsIgnored quiet(FReactToEdits);
     const bool controlled = FCircuit->IsPumpControlled;
     const int stages = controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
-    QStringList titles{Tx(6196, "Volumenstrom") + QStringLiteral(" [m³/h]")};
+    QStringList titles{environment::TextOrFallback(6196, "Volumenstrom") + QStringLiteral(" [m³/h]")};
     if (controlled) {
-        titles << Tx(5780, "Minimalkennlinie [m]") << Tx(5781, "Maximalkennlinie [m]");
+        titles << environment::TextOrFallback(5780, "Minimalkennlinie [m]")
+               << environment::TextOrFallback(5781, "Maximalkennlinie [m]");
     } else {
         // Grid column k shows stage k, weakest first.
         static const int stageTitles[] = {5782, 5783, 6197, 6198, 6199, 6200, 6201, 6202};
         for (int k = 1; k <= stages; ++k)
-            titles << Tx(stageTitles[k - 1], QStringLiteral("Stufe %1 [m]").arg(k).toUtf8().constData());
+            titles << environment::TextOrFallback(stageTitles[k - 1],
+                                                  QStringLiteral("Stufe %1 [m]").arg(k).toUtf8().constData());
     }
-    lblKennl->SetCaption(controlled ? Tx(5786, "Geben Sie die Punkte der Minimal- und der Maximalkennlinie ein.")
-                                    : Tx(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
+    lblKennl->SetCaption(
+        controlled
+            ? environment::TextOrFallback(5786, "Geben Sie die Punkte der Minimal- und der Maximalkennlinie ein.")
+            : environment::TextOrFallback(5776, "Geben Sie die Punkte der Pumpenkennlinie ein."));
     // A catalogue pump brings its points along: the chart alone shows them.
     pnlUnten->setVisible(!FCircuit->IsProduced);
     Splitter1->setVisible(!FCircuit->IsProduced);
@@ -195,13 +199,13 @@ void TfrHeizKreis::DrawChart()
     const QString name = FCircuit ? FCircuit->PumpName : QString();
     chart.Title = name.isEmpty() || name == QStringLiteral("Bitte Pumpe auswählen") ||
                           name == QStringLiteral("Benutzerdefiniert")
-                      ? Tx(6031, "Kennlinie")
+                      ? environment::TextOrFallback(6031, "Kennlinie")
                       : name;
     double maxFlow = 0.0, maxHead = 0.0;
     const bool controlled = FCircuit && FCircuit->IsPumpControlled;
     const int stages = !FCircuit ? 0 : controlled ? 2 : std::clamp(FCircuit->CountSteps, 1, 8);
-    chart.XTitle = Tx(2586, "Volumenstrom") + QStringLiteral(" V [m³/h]");
-    chart.YTitle = Tx(5621, "Förderhöhe") + QStringLiteral(" H [m]");
+    chart.XTitle = environment::TextOrFallback(2586, "Volumenstrom") + QStringLiteral(" V [m³/h]");
+    chart.YTitle = environment::TextOrFallback(5621, "Förderhöhe") + QStringLiteral(" H [m]");
     for (int field = stages; field >= 1; --field) {
         charts::TLineSeries series;
         for (int r = 0; r < dbGrKenn->rowCount(); ++r) {
@@ -283,7 +287,7 @@ void TfrHeizKreis::DeleteAllCurvePoints()
     if (!calc::DeleteCurvePoints(*FCircuit))
         return;
     LoadCurve();
-    StoreCurveName(Tx(5793, "Neue Kennlinie"));
+    StoreCurveName(environment::TextOrFallback(5793, "Neue Kennlinie"));
 }
 
 // --- named curves ----------------------------------------------------------------------------------------------
@@ -320,7 +324,8 @@ void TfrHeizKreis::btnSpeichClick()
     TModelVirCircuit* c = FCircuit;
     if (FCurveRows.empty()) {
         environment::ShowInfoBox(QStringLiteral("Virelto"),
-                                 Tx(5792, "Die Kennlinie hat noch keine Punkte und kann nicht gespeichert werden."));
+                                 environment::TextOrFallback(
+                                     5792, "Die Kennlinie hat noch keine Punkte und kann nicht gespeichert werden."));
         return;
     }
     const QString name = ShowPumpCurveDialog(TCurveDialogMode::Save, c->IsPumpControlled, calc::UserDataDatabase()).trimmed();

@@ -129,7 +129,8 @@ void TfrHeizKreis::BuildFittingsPage()
 {
     auto* layout = new QVBoxLayout(TabSheet3);
     layout->setContentsMargins(12, 8, 12, 8);
-    auto* meters = new QGroupBox(QLatin1Char(' ') + Tx(5045, "Wärmemengenzähler") + QLatin1Char(' '));
+    auto* meters = new QGroupBox(QLatin1Char(' ') + environment::TextOrFallback(5045, "Wärmemengenzähler") +
+                                 QLatin1Char(' '));
     meters->setObjectName(QStringLiteral("gbWMZ"));
     auto* metersLayout = new QGridLayout(meters);
     metersLayout->setHorizontalSpacing(10);
@@ -148,14 +149,14 @@ void TfrHeizKreis::BuildFittingsPage()
     imgSEBeinzeln->setObjectName(QStringLiteral("imgSEBeinzeln"));
     lblEinmal = new TClickLabel([this] { rbEinmal->click(); });
     lblEinmal->setObjectName(QStringLiteral("lblEinmal"));
-    lblEinmal->setText(Tx(5778, "Druckverlust einmal für alle Wärmemengenzähler"));
+    lblEinmal->setText(environment::TextOrFallback(5778, "Druckverlust einmal für alle Wärmemengenzähler"));
     lblEinzel = new TClickLabel([this] { rbEinzel->click(); });
     lblEinzel->setObjectName(QStringLiteral("lblEinzel"));
-    lblEinzel->setText(Tx(5779, "Wärmemengenzähler einzeln angeben"));
+    lblEinzel->setText(environment::TextOrFallback(5779, "Wärmemengenzähler einzeln angeben"));
     for (QLabel* label : {lblEinmal, lblEinzel})
         label->setWordWrap(true);
 
-    auto* lossLabel = new QLabel(Tx(4070, "Druckverlust"));
+    auto* lossLabel = new QLabel(environment::TextOrFallback(4070, "Druckverlust"));
     lossLabel->setObjectName(QStringLiteral("lblZusDrVerl"));
     nedZusDrVerl = new controls::TNumEdit;
     nedZusDrVerl->setObjectName(QStringLiteral("nedZusDrVerl"));
@@ -165,7 +166,7 @@ void TfrHeizKreis::BuildFittingsPage()
     nedZusDrVerl->setFixedWidth(80);
     auto* lossUnit = new QLabel(QStringLiteral("mbar"));
     lossUnit->setObjectName(QStringLiteral("lblZusDrVerlEinheit"));
-    lblVolum = new QLabel(Tx(6214, "bei Volumestrom"));
+    lblVolum = new QLabel(environment::TextOrFallback(6214, "bei Volumestrom"));
     lblVolum->setObjectName(QStringLiteral("lblVolum"));
     nedVolum = new controls::TNumEdit;
     nedVolum->setObjectName(QStringLiteral("nedVolum"));
@@ -177,14 +178,14 @@ void TfrHeizKreis::BuildFittingsPage()
     nedVolum->setReadOnly(true);
     auto* flowUnit = new QLabel(QStringLiteral("l/h"));
     flowUnit->setObjectName(QStringLiteral("lblVolumEinheit"));
-    lblVolumHinweis = new QLabel(Tx(6283, "Der Volumenstrom ist noch nicht berechnet."));
+    lblVolumHinweis = new QLabel(environment::TextOrFallback(6283, "Der Volumenstrom ist noch nicht berechnet."));
     lblVolumHinweis->setObjectName(QStringLiteral("lblVolumHinweis"));
     lblVolumHinweis->setWordWrap(true);
     lblVolumHinweis->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     dbGridSondereinbauten = Grid("dbGridSondereinbauten");
-    xbtnNewSEB = Button("xbtnNewSEB", Tx(6029, "Neu"));
-    xbtnDelSEB = Button("xbtnDelSEB", Tx(6030, "Löschen"));
+    xbtnNewSEB = Button("xbtnNewSEB", environment::TextOrFallback(6029, "Neu"));
+    xbtnDelSEB = Button("xbtnDelSEB", environment::TextOrFallback(6030, "Löschen"));
 
     // Left: the pressure loss once, with the flow it belongs to; right: the meters one by one.
     auto* once = new QGridLayout;
@@ -224,18 +225,20 @@ void TfrHeizKreis::BuildFittingsPage()
     metersLayout->setColumnStretch(1, 3);
     layout->addWidget(meters, 3);
 
-    auto* others = new QGroupBox(QLatin1Char(' ') + Tx(6272, "Sondereinbauten ohne Wärmemengenzähler") + QLatin1Char(' '));
+    auto* others = new QGroupBox(QLatin1Char(' ') +
+                                 environment::TextOrFallback(6272, "Sondereinbauten ohne Wärmemengenzähler") +
+                                 QLatin1Char(' '));
     others->setObjectName(QStringLiteral("gbOhneWMZ"));
     auto* othersLayout = new QGridLayout(others);
     othersLayout->setHorizontalSpacing(10);
     imgOhneWMZ = new QLabel;
     imgOhneWMZ->setObjectName(QStringLiteral("imgOhneWMZ"));
-    lblSondereinb = new QLabel(Tx(6023, "Weitere Einbauten im Heizkreis"));
+    lblSondereinb = new QLabel(environment::TextOrFallback(6023, "Weitere Einbauten im Heizkreis"));
     lblSondereinb->setObjectName(QStringLiteral("lblSondereinb"));
     lblSondereinb->setWordWrap(true);
     dbGrOhneWMZ = Grid("dbGrOhneWMZ");
-    btnOhneWMZNeu = Button("btnOhneWMZNeu", Tx(6029, "Neu"));
-    btnOhneWMZDel = Button("btnOhneWMZDel", Tx(6030, "Löschen"));
+    btnOhneWMZNeu = Button("btnOhneWMZNeu", environment::TextOrFallback(6029, "Neu"));
+    btnOhneWMZDel = Button("btnOhneWMZDel", environment::TextOrFallback(6030, "Löschen"));
     auto* otherPicture = new QVBoxLayout;
     otherPicture->addWidget(imgOhneWMZ, 0, Qt::AlignLeft);
     otherPicture->addWidget(lblSondereinb);
@@ -269,7 +272,8 @@ void TfrHeizKreis::BuildFittingsPage()
     for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
         grid->setColumnCount(2);
         // "K" with the index "vs" set low, then the word "Wert".
-        grid->setHorizontalHeaderLabels({Tx(107, "Typ"), QStringLiteral("K\u1D65\u209B-") + Tx(1025, "Wert")});
+        grid->setHorizontalHeaderLabels({environment::TextOrFallback(107, "Typ"),
+                                         QStringLiteral("K\u1D65\u209B-") + environment::TextOrFallback(1025, "Wert")});
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
         grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid == dbGridSondereinbauten, grid));
@@ -381,7 +385,8 @@ void TfrHeizKreis::LoadFittings()
             kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             kv->setData(KindNumberRole, fitting.Number);
             // Only a kind of the user's own takes a typed kv value.
-            if (fitting.Number != calc::UserFittingKind && fitting.Kind != Tx(calc::UserFittingKindText, "Benutzerdefiniert"))
+            if (fitting.Number != calc::UserFittingKind &&
+                fitting.Kind != environment::TextOrFallback(calc::UserFittingKindText, "Benutzerdefiniert"))
                 kv->setFlags(kv->flags() & ~Qt::ItemIsEditable);
             grid->setItem(row, 0, kind);
             grid->setItem(row, 1, kv);

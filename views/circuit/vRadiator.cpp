@@ -56,8 +56,9 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     setObjectName(QStringLiteral("frmHKEingabe"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MakeTitlePanel(lbSubTitle, Tx(6078, "Eingaben zu den Heizkörpern des Raums")));
-    lbSubTitle->setText(Tx(5799, "Heizkörper"));
+    layout->addWidget(
+        MakeTitlePanel(lbSubTitle, environment::TextOrFallback(6078, "Eingaben zu den Heizkörpern des Raums")));
+    lbSubTitle->setText(environment::TextOrFallback(5799, "Heizkörper"));
 
     lbRoomHeatLoad = new QLabel;
     lbRoomHeatLoad->setObjectName(QStringLiteral("lbRoomHeatLoad"));
@@ -78,18 +79,20 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     captions->setSpacing(TfrmSingleHK::RowSpacing);
     // One caption per row of the frames; an empty name is the row of the column caption or of the
     // output's norm temperature.
-    const QString inUnit = QLatin1Char(' ') + Tx(5249, "in");
+    const QString inUnit = QLatin1Char(' ') + environment::TextOrFallback(5249, "in");
     const std::pair<const char*, QString> rows[] = {
         {"", QString()},
-        {"Label2", Tx(6074, "Typ")},
+        {"Label2", environment::TextOrFallback(6074, "Typ")},
         {"LabelPlattentyp", QStringLiteral("Plattentyp")},
-        {"Label8", Tx(940, "Höhe") + inUnit + QStringLiteral(" mm")},
-        {"Label7", Tx(943, "Länge") + inUnit + QStringLiteral(" mm")},
-        {"Label6", Tx(941, "Tiefe") + inUnit + QStringLiteral(" mm")},
-        {"Label3", Tx(6075, "Gliederzahl")},
+        {"Label8", environment::TextOrFallback(940, "Höhe") + inUnit + QStringLiteral(" mm")},
+        {"Label7", environment::TextOrFallback(943, "Länge") + inUnit + QStringLiteral(" mm")},
+        {"Label6", environment::TextOrFallback(941, "Tiefe") + inUnit + QStringLiteral(" mm")},
+        {"Label3", environment::TextOrFallback(6075, "Gliederzahl")},
         {"", QString()},
-        {"Label5", Tx(944, "Leistung") + inUnit + QStringLiteral(" W")},
-        {"Label4", Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "Heizkörper") + QLatin1Char(' ') + Tx(2344, "zur Pumpe")},
+        {"Label5", environment::TextOrFallback(944, "Leistung") + inUnit + QStringLiteral(" W")},
+        {"Label4", environment::TextOrFallback(6015, "Entfernung") + QLatin1Char(' ') +
+                       environment::TextOrFallback(6016, "Heizkörper") + QLatin1Char(' ') +
+                       environment::TextOrFallback(2344, "zur Pumpe")},
     };
     for (const auto& [name, text] : rows) {
         auto* label = new QLabel(text);
@@ -112,7 +115,9 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     // over the radiators of the picture (centres at 30, 56 and 82 % of its width).
     auto* distances = new QVBoxLayout;
     distances->setSpacing(6);
-    auto* distanceCaption = new QLabel(Tx(6015, "Entfernung") + QLatin1Char(' ') + Tx(6016, "Heizkörper") + QLatin1Char(' ') + Tx(2344, "zur Pumpe"));
+    auto* distanceCaption = new QLabel(environment::TextOrFallback(6015, "Entfernung") + QLatin1Char(' ') +
+                                       environment::TextOrFallback(6016, "Heizkörper") + QLatin1Char(' ') +
+                                       environment::TextOrFallback(2344, "zur Pumpe"));
     distanceCaption->setObjectName(QStringLiteral("lblEntfernungen"));
     distances->addWidget(distanceCaption);
     ImgEntfernungen = new QLabel;
@@ -125,7 +130,8 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     imgNahMittelFern->setPixmap(nearMiddleFar);
     imgNahMittelFern->setFixedSize(nearMiddleFar.isNull() ? QSize(300, 120) : nearMiddleFar.size());
     const char* const names[] = {"lNah", "lMittel", "lWeit"};
-    const QString texts[] = {Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")};
+    const QString texts[] = {environment::TextOrFallback(5708, "nah"), environment::TextOrFallback(5709, "mittel"),
+                             environment::TextOrFallback(5710, "weit")};
     const double centres[] = {0.30, 0.56, 0.82};
     for (int distance = 0; distance < 3; ++distance) {
         // The label's position is the distance it sets.
@@ -148,7 +154,7 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     body->addLayout(distances);
     layout->addLayout(body, 1);
 
-    btNewRadiator = new QPushButton(Tx(5838, "Neuer Heizkörper"));
+    btNewRadiator = new QPushButton(environment::TextOrFallback(5838, "Neuer Heizkörper"));
     btNewRadiator->setObjectName(QStringLiteral("btNewRadiator"));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(12, 0, 12, 12);
@@ -172,11 +178,11 @@ void TfrmHKEingabe::ShowRadiators(mainwindow::TTreeItemRadiator* group, calc::TM
     }
     const calc::TModelVirBuilding* building = room->Building();
     const bool variant = building && building->Sanierungsalternative;
-    lblSan->setText(variant ? Tx(7522, "") : QStringLiteral(" "));
+    lblSan->setText(variant ? environment::TextOrFallback(7522, "") : QStringLiteral(" "));
     const calc::TModelVirBuilding* current = mainwindow::CurrentBuilding();
     lblSan->setVisible(current && !current->Sanierungsalternative);
-    lbSubTitle->setText(Tx(5799, "Heizkörper"));
-    lbRoomHeatLoad->setText(Tx(5918, "Erforderliche Heizleistung des Raums:") +
+    lbSubTitle->setText(environment::TextOrFallback(5799, "Heizkörper"));
+    lbRoomHeatLoad->setText(environment::TextOrFallback(5918, "Erforderliche Heizleistung des Raums:") +
                             QStringLiteral(" %1 W").arg(qRound64(room->NormHeizlast)));
     show();
     if (!group->List) {

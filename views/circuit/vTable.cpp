@@ -113,8 +113,10 @@ TCircuitTable::TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent
     cxVireltoGrid->setAlternatingRowColors(true);
     cxVireltoGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     cxVireltoGrid->setItemDelegateForColumn(colRoomType, new TListDelegate(RoomTypeNames(), cxVireltoGrid));
-    cxVireltoGrid->setItemDelegateForColumn(colDistance, new TListDelegate({Tx(5708, "nah"), Tx(5709, "mittel"), Tx(5710, "weit")},
-                                                                            cxVireltoGrid));
+    cxVireltoGrid->setItemDelegateForColumn(colDistance, new TListDelegate({environment::TextOrFallback(5708, "nah"),
+                                                                            environment::TextOrFallback(5709, "mittel"),
+                                                                            environment::TextOrFallback(5710, "weit")},
+                                                                           cxVireltoGrid));
     cxVireltoGrid->setItemDelegateForColumn(colConnection, new TListDelegate({QStringLiteral("3/8"), QStringLiteral("1/2"),
                                                                                QStringLiteral("3/4")},
                                                                               cxVireltoGrid));
@@ -242,7 +244,7 @@ TModelVirRadiator* TCircuitTable::NewRecord()
         } else {
             radiator->Exponent = 1.3;
             radiator->RadiatorType = calc::rtOther;
-            radiator->Name = Tx(5801, "Sonderbauform");
+            radiator->Name = environment::TextOrFallback(5801, "Sonderbauform");
         }
         radiator->Insert();
         radiator->SaveChildren();

@@ -56,7 +56,8 @@ TEST_F(CircuitPage, LengthAndMixerAreStoredAtOnceAndMarkTheBuilding)
     TModelVirCircuit* c = AddCircuit();
     Building->SetRecalcNeeded(0);
     Page->ShowCircuit(c);
-    EXPECT_EQ(Find<QLabel>(Page.get(), "lbSubTitle")->text(), Txt(5784) + QStringLiteral(" \"") + c->Name + QStringLiteral("\":"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lbSubTitle")->text(),
+              environment::GetText(5784) + QStringLiteral(" \"") + c->Name + QStringLiteral("\":"));
 
     Type(Find<QLineEdit>(Page.get(), "EditMaxLength"), QStringLiteral("45"));
     EXPECT_EQ(c->MaxLaenge, 45);
@@ -321,7 +322,7 @@ TEST_F(CircuitPage, ANewHeatMeterStartsAsHeatMeterWithItsKvAndTheModeOnceLocksTh
     const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2")
                               .arg(Building->Number)
                               .arg(c->Number);
-    EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), Txt(5921));
+    EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), environment::GetText(5921));
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 1.36);
     EXPECT_NE(Column(QStringLiteral("select WMZ") + where).toInt(), 0);
     EXPECT_EQ(Find<QTableWidget>(Page.get(), "dbGridSondereinbauten")->rowCount(), 1);
@@ -345,7 +346,7 @@ TEST_F(CircuitPage, AnOldFittingRowIsConvertedWhenItsCircuitIsShown)
     Page->ShowCircuit(c);
     auto* others = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
     ASSERT_EQ(others->rowCount(), 1);
-    EXPECT_EQ(others->item(0, 0)->text(), Txt(5924));
+    EXPECT_EQ(others->item(0, 0)->text(), environment::GetText(5924));
     EXPECT_EQ(Column(QStringLiteral("select DeltaP from Sondereinbauten")).toDouble(), 0.0);
     EXPECT_EQ(Column(QStringLiteral("select KvWert from Sondereinbauten")).toDouble(), 12.0) << "the kind's kv of the base data";
 }
@@ -409,7 +410,8 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
     }
     // No kind shows under a text that is not a kind's name.
     for (const int general : {1, 2, 3, 4, 5})
-        EXPECT_FALSE(meters.contains(Txt(general)) || others.contains(Txt(general))) << general;
+        EXPECT_FALSE(meters.contains(environment::GetText(general)) || others.contains(environment::GetText(general)))
+            << general;
 
     auto* meterGrid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
     meterGrid->setCurrentCell(0, 0);
@@ -439,7 +441,7 @@ TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
     EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable) << "a filter's kv comes from the base data";
     QComboBox* combo = KindEditor(grid);
     ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(Txt(5468)));
+    combo->setCurrentIndex(combo->findText(environment::GetText(5468)));
     QTest::keyClick(combo, Qt::Key_Return);
     QApplication::processEvents();
     const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2")
@@ -475,8 +477,8 @@ TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
     auto* loss = Find<QLineEdit>(Page.get(), "nedZusDrVerl");
     auto* flow = Find<QLineEdit>(Page.get(), "nedVolum");
     auto* hint = Find<QLabel>(Page.get(), "lblVolumHinweis");
-    EXPECT_EQ(Find<QLabel>(Page.get(), "lblVolum")->text(), Txt(6214));
-    EXPECT_EQ(hint->text(), Txt(6283));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblVolum")->text(), environment::GetText(6214));
+    EXPECT_EQ(hint->text(), environment::GetText(6283));
     // Not yet calculated: the hint shows and the pressure loss is locked even in "once" mode.
     EXPECT_TRUE(hint->isVisible());
     EXPECT_FALSE(loss->isEnabled());
@@ -509,9 +511,9 @@ TEST_F(CircuitPage, ThePicturesAndLabelsOfTheHeatMeterModesChooseTheMode)
     c->Volumenstrom = 0.5;
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
-    EXPECT_EQ(Find<QLabel>(Page.get(), "lblEinmal")->text(), Txt(5778));
-    EXPECT_EQ(Find<QLabel>(Page.get(), "lblEinzel")->text(), Txt(5779));
-    EXPECT_EQ(Find<QLabel>(Page.get(), "lblSondereinb")->text(), Txt(6023));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblEinmal")->text(), environment::GetText(5778));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblEinzel")->text(), environment::GetText(5779));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "lblSondereinb")->text(), environment::GetText(6023));
     for (const char* name : {"imgSEBeinmalig", "imgSEBeinzeln", "imgOhneWMZ"}) {
         auto* picture = Find<QLabel>(Page.get(), name);
         EXPECT_FALSE(picture->pixmap().isNull()) << name << ": drawn at build time";
@@ -575,21 +577,25 @@ TEST_F(CircuitPage, TheCurveGridTakesItsTitlesFromTheTextsAndACataloguePumpShows
             t << grid->horizontalHeaderItem(i)->text();
         return t;
     };
-    EXPECT_EQ(titles(), (QStringList{Txt(5782), Txt(5783), Txt(6197)}));
-    EXPECT_EQ(label->Caption(), Txt(5776));
+    EXPECT_EQ(titles(),
+              (QStringList{environment::GetText(5782), environment::GetText(5783), environment::GetText(6197)}));
+    EXPECT_EQ(label->Caption(), environment::GetText(5776));
     EXPECT_TRUE(Find<QWidget>(Page.get(), "pnlUnten")->isVisible());
     EXPECT_TRUE(Find<QWidget>(Page.get(), "Splitter1")->isVisible());
 
     c->CountSteps = 8;
     Page->ShowCircuit(c);
     Page->SetActivePage(Page->tabKennlinie);
-    EXPECT_EQ(titles(), (QStringList{Txt(5782), Txt(5783), Txt(6197), Txt(6198), Txt(6199), Txt(6200), Txt(6201), Txt(6202)}));
+    EXPECT_EQ(titles(),
+              (QStringList{environment::GetText(5782), environment::GetText(5783), environment::GetText(6197),
+                            environment::GetText(6198), environment::GetText(6199), environment::GetText(6200),
+                            environment::GetText(6201), environment::GetText(6202)}));
 
     c->IsPumpControlled = true;
     Page->ShowCircuit(c);
     Page->SetActivePage(Page->tabKennlinie);
-    EXPECT_EQ(titles(), (QStringList{Txt(5780), Txt(5781)}));
-    EXPECT_EQ(label->Caption(), Txt(5786));
+    EXPECT_EQ(titles(), (QStringList{environment::GetText(5780), environment::GetText(5781)}));
+    EXPECT_EQ(label->Caption(), environment::GetText(5786));
     EXPECT_FALSE(Find<QPushButton>(Page.get(), "btnSort")->isVisible());
     Picture(Page.get(), QStringLiteral("circuit_curve_controlled"));
 

@@ -207,11 +207,11 @@ TEST_F(RadiatorPage, TheDistancePicturesCarryTheDistanceLabelsAndTheCaptionsSayT
         EXPECT_GT(label->x(), previous) << name;
         previous = label->x() + label->width();
     }
-    const QString in = QLatin1Char(' ') + Txt(5249) + QLatin1Char(' ');
-    EXPECT_EQ(Find<QLabel>(Page.get(), "Label5")->text(), Txt(944) + in + QStringLiteral("W"));
-    EXPECT_EQ(Find<QLabel>(Page.get(), "Label8")->text(), Txt(940) + in + QStringLiteral("mm"));
-    EXPECT_EQ(Find<QLabel>(Page.get(), "Label7")->text(), Txt(943) + in + QStringLiteral("mm"));
-    EXPECT_EQ(Find<QLabel>(Page.get(), "Label6")->text(), Txt(941) + in + QStringLiteral("mm"));
+    const QString in = QLatin1Char(' ') + environment::GetText(5249) + QLatin1Char(' ');
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label5")->text(), environment::GetText(944) + in + QStringLiteral("W"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label8")->text(), environment::GetText(940) + in + QStringLiteral("mm"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label7")->text(), environment::GetText(943) + in + QStringLiteral("mm"));
+    EXPECT_EQ(Find<QLabel>(Page.get(), "Label6")->text(), environment::GetText(941) + in + QStringLiteral("mm"));
     Picture(Page.get(), QStringLiteral("radiators_distances"));
 }
 
