@@ -8,6 +8,7 @@
 #include "modVirProject.h"
 
 #include "ApplData.h"
+#include "FileCompanions.h"
 #include "KVRXmlUtils.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int txtCopyNotOpened = 5914;
 constexpr int txtNoDeviceFolder = 9605;
+constexpr int txtLeftoverInUse = 9700;
 
 const QString QuestionCaption = QStringLiteral("Synchronisationshinweis");
 const QString SyncText = QStringLiteral("Synchronisiere Projekt: ");
@@ -463,10 +465,20 @@ bool TFormMobilSync::convertToVirelto(const QString& transferFile, const QString
     SetProgress(90);
     bool replaced = false;
     if (built) {
-        replaced = (!QFileInfo::exists(projectFile) || QFile::remove(projectFile)) && QFile::rename(building, projectFile);
-        if (!replaced) {
+        // A journal left at the project's name (by a killed write of the file replaced now, or of
+        // an earlier one) would be played into the new file at its first open: it is removed
+        // first, or the desktop project stays as it was.
+        QString leftover;
+        if (!environment::RemoveStaleCompanions(projectFile, &leftover)) {
             QFile::remove(building);
-            environment::ShowErrorBox(environment::GetText(6436));
+            environment::Log().Write(1, environment::lkError, QStringLiteral("Synchronisieren: Rest ") + leftover);
+            environment::ShowErrorBox(environment::FormatText(environment::GetText(txtLeftoverInUse), projectFile, leftover, {}));
+        } else {
+            replaced = (!QFileInfo::exists(projectFile) || QFile::remove(projectFile)) && QFile::rename(building, projectFile);
+            if (!replaced) {
+                QFile::remove(building);
+                environment::ShowErrorBox(environment::GetText(6436));
+            }
         }
     }
     SetProgress(100);

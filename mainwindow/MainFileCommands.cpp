@@ -501,6 +501,15 @@ void TFileCommands::OpenExample()
     if (TModelVirProject* open = calc::CurrentProject(); open && SameFile(open->GetFileName(), target))
         ReleaseProject();
     QDir().mkpath(QFileInfo(target).absolutePath());
+    // A journal left at the name by an earlier file would be played into the copy at its first
+    // open: it is removed first, or nothing is copied.
+    if (QString leftover; !environment::RemoveStaleCompanions(target, &leftover)) {
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden! Rest: ") + leftover);
+        environment::ShowErrorBox(environment::FormatText(Text(txtLeftoverInUse, QString()), target, leftover, {}));
+        if (!calc::CurrentProject())
+            FHost.ShowStartFrame();
+        return;
+    }
     if (!environment::ShellCopyFiles(source, target)) {
         LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
         environment::ShowErrorBox(environment::FormatText(environment::GetText(calc::txtCreateFailed), target, {}, {}));

@@ -191,6 +191,9 @@ QString StageText(const TModelVirCircuit& circuit)
 
 QString HeadText(const TModelVirCircuit& circuit)
 {
+    // A head that was not calculated is stored as 0; "0 mbar" would read as a pump set to nothing.
+    if (!(circuit.Foerderhoehe > 0.0))
+        return Txt(9650);
     return MbarAndMetres(circuit.Foerderhoehe, QStringLiteral(" m)"));
 }
 

@@ -28,7 +28,8 @@ QString LoadText(double watts);
 QString PumpText(const calc::TModelVirCircuit& circuit);
 /// The chosen stage, "(min)"/"(max)" marked; "-" for a controlled pump or fewer than two stages.
 QString StageText(const calc::TModelVirCircuit& circuit);
-/// "%d mbar  (" text 5745 " %2.2f m)" of the pump head.
+/// "%d mbar  (" text 5745 " %2.2f m)" of the pump head; text 9650 ("nicht berechnet") for a head not
+/// calculated (stored as 0).
 QString HeadText(const calc::TModelVirCircuit& circuit);
 /// The room type's name cut before its first "<" and then before its first ">"; empty when none.
 QString RoomTypeText(int key);

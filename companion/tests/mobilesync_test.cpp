@@ -10,6 +10,7 @@
 
 #include "IniFile.h"
 #include "KVRXmlUtils.h"
+#include "StaleJournal.h"
 
 #include "ProjectXml.h"
 
@@ -307,6 +308,47 @@ TEST_F(MobileSyncTest, DeviceProjectBecomesADesktopProjectWithoutAQuestion)
     EXPECT_EQ(BuildingNamesOf(DesktopProject(QStringLiteral("Bäckerei"))), QStringList{QStringLiteral("Laden Nord")});
     EXPECT_FALSE(QFileInfo::exists(DesktopProject(QStringLiteral("Bäckerei")) + QStringLiteral(".sync")));
     ExpectOpenProjectShown();
+}
+
+// A journal left at the desktop project's name by an earlier file would be played into the fetched
+// project at its first open. It is removed before the new file takes the name; one that cannot be
+// removed refuses the fetch with a message and leaves the desktop project as it was.
+TEST_F(MobileSyncTest, AFetchedProjectNeverTakesOverAJournalLeftAtItsName)
+{
+    PutDeviceProject(QStringLiteral("Bäckerei"), QStringLiteral("Laden Nord"));
+    PutDeviceProject(QStringLiteral("Villa"), QStringLiteral("Villa Mobil"));
+    MakeProjectFile(QStringLiteral("Villa"), {{1}}, QStringLiteral("Villa PC"));
+    const QString project = DesktopProject(QStringLiteral("Bäckerei"));
+    ASSERT_TRUE(testsupport::WriteForeignHotJournal(Temp.path(), project + QStringLiteral("-journal")));
+    const QString villa = DesktopProject(QStringLiteral("Villa"));
+    ASSERT_TRUE(QDir().mkpath(villa + QStringLiteral("-journal/inhalt")));
+    OpenWindowAndDialog();
+
+    Dialog->copyProject(QStringLiteral("Bäckerei"), TFormMobilSync::MobilToDesk);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("-journal")));
+    EXPECT_EQ(BuildingNamesOf(project), QStringList{QStringLiteral("Laden Nord")});
+    {
+        calc::TModelVirProject opened(project);
+        opened.OpenDatabase();
+        ASSERT_TRUE(opened.IsOpen());
+        QSqlQuery q(opened.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+        q.finish();
+        opened.CloseDatabase();
+    }
+    ExpectOpenProjectShown();
+
+    // A leftover that cannot be removed: the fetch is refused and nothing is renamed.
+    Dialogs.Answers = {{environment::TModalResult::Ok, false}};
+    Dialog->copyProject(QStringLiteral("Villa"), TFormMobilSync::MobilToDesk);
+    ASSERT_EQ(Dialogs.Requests.size(), 2); // the question, then the refusal
+    EXPECT_TRUE(Dialogs.Requests[1].Msg.contains(villa + QStringLiteral("-journal"))) << Dialogs.Requests[1].Msg.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(villa + QStringLiteral(".sync")));
+    ExpectOpenProjectShown();
+    QDir(villa + QStringLiteral("-journal")).removeRecursively();
+    EXPECT_EQ(BuildingNamesOf(villa), QStringList{QStringLiteral("Villa PC")});
 }
 
 TEST_F(MobileSyncTest, NoTransferCopyStaysBehindInEitherDirection)

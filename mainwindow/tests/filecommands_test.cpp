@@ -539,6 +539,40 @@ TEST_F(MainFiles, ShippedExampleHousesOpenAndAMissingOneIsReported)
     EXPECT_TRUE(FileDialogs.Requests.isEmpty());
 }
 
+// The example house copied onto a name where an earlier file left its journal: the journal is
+// removed first, so the copy opens whole; one that cannot be removed refuses the copy with a message.
+TEST_F(MainFiles, TheExampleHouseNeverTakesOverAJournalLeftAtItsName)
+{
+    StartForm();
+    testsupport::TRestoreOnExit restoreLanguage([previous = environment::CurrentLanguage()] { environment::SetCurrentLanguage(previous); });
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    const QString target = ProjectPath(QStringLiteral("Beispielhaus.virelto"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_FALSE(QFileInfo::exists(target));
+    ASSERT_TRUE(testsupport::WriteForeignHotJournal(Temp.path(), target + QStringLiteral("-journal")));
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-journal")));
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), target);
+    EXPECT_EQ(calc::CurrentProject()->Rooms.Count(), 7);
+    QSqlQuery q(calc::CurrentProject()->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+    q.finish();
+
+    // The house exists; the user names a new copy where a leftover cannot be removed.
+    const QString blocked = ProjectPath(QStringLiteral("Versperrt.virelto"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("-journal/inhalt")));
+    FileDialogs.Answers << blocked;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(DialogShown(blocked + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(blocked));
+    ASSERT_NE(calc::CurrentProject(), nullptr) << "the open project stays";
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), target);
+}
+
 TEST(MainFileHelpers, MoveNeverReplacesWithoutAskingForANewName)
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "CodeMappings.h"
 #include "FileUtils.h"
 #include "NumEdit.h"
+#include "ToolsQN.h"
 #include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
 
@@ -35,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <tuple>
 
 namespace renovation {
@@ -181,6 +183,8 @@ bool EditRowValues(QWidget* parent, int kind, const QStringList& columns, QList<
     dialog.setWindowTitle(KindCaption(kind));
     auto* form = new QFormLayout(&dialog);
     QList<QPair<QString, QLineEdit*>> edits;
+    QLocale plain; // read back as typed text, which takes no group separator
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
     for (const QString& c : columns) {
         if (c.compare(QLatin1String("IDNR"), Qt::CaseInsensitive) == 0)
             continue;
@@ -189,7 +193,7 @@ bool EditRowValues(QWidget* parent, int kind, const QStringList& columns, QList<
         edit->setMinimumWidth(260);
         for (const auto& [field, value] : values)
             if (field.compare(c, Qt::CaseInsensitive) == 0)
-                edit->setText(value.typeId() == QMetaType::Double ? QLocale().toString(value.toDouble(), 'g', 15)
+                edit->setText(value.typeId() == QMetaType::Double ? plain.toString(value.toDouble(), 'g', 15)
                                                                   : value.toString());
         form->addRow(c, edit);
         edits << qMakePair(c, edit);
@@ -198,16 +202,38 @@ bool EditRowValues(QWidget* parent, int kind, const QStringList& columns, QList<
     ok->setObjectName(QStringLiteral("BitBtnOk"));
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     form->addRow(QString(), ok);
-    if (RunCatalogueModal(dialog) != QDialog::Accepted)
-        return false;
+    static const QStringList texts{"Hersteller", "Bezeichnung", "Typ", "TypDIN", "TypIWU", "Image", "Name",
+                                   "Strasse", "PLZ", "Ort", "Telefon", "Fax", "EMail", "Internet"};
+    // A number typed with a group separator ("0.350" would be read as 350) is refused: the user is
+    // told and the dialog comes back with what was typed; the row is written only when all is right.
+    for (;;) {
+        if (RunCatalogueModal(dialog) != QDialog::Accepted)
+            return false;
+        QLineEdit* refused = nullptr;
+        for (const auto& [c, edit] : edits) {
+            bool readAsNumber = false;
+            if (!texts.contains(c, Qt::CaseInsensitive) && environment::GroupSeparatorTyped(edit->text())) {
+                QLocale().toDouble(edit->text().trimmed(), &readAsNumber);
+                if (readAsNumber) {
+                    refused = edit;
+                    break;
+                }
+            }
+        }
+        if (!refused)
+            break;
+        const QString typed = refused->text().trimmed();
+        const QString message = environment::TText::GetTextFmt(9850, typed);
+        environment::ShowWarningText(message.isEmpty() ? typed : message);
+        refused->setFocus();
+        refused->selectAll();
+    }
     values.clear();
     for (const auto& [c, edit] : edits) {
         const QString text = edit->text().trimmed();
-        static const QStringList texts{"Hersteller", "Bezeichnung", "Typ", "TypDIN", "TypIWU", "Image", "Name",
-                                       "Strasse", "PLZ", "Ort", "Telefon", "Fax", "EMail", "Internet"};
-        bool isNumber = false;
-        const double x = texts.contains(c, Qt::CaseInsensitive) ? 0.0 : QLocale().toDouble(text, &isNumber);
-        values << qMakePair(c, text.isEmpty() ? QVariant() : isNumber ? QVariant(x) : QVariant(text));
+        const std::optional<double> x = texts.contains(c, Qt::CaseInsensitive) || text.isEmpty() ? std::nullopt
+                                                                                                 : environment::TypedNumber(text);
+        values << qMakePair(c, text.isEmpty() ? QVariant() : x ? QVariant(*x) : QVariant(text));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ADOHelper.h"
 #include "CodeMappings.h"
+#include "ToolsQN.h"
 #include "frmMeldungI18N.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 namespace renovation {
@@ -620,9 +622,19 @@ QString CheckConstraint(const TFieldConstraint& constraint, const QVariant& valu
     const QString text = value.toString().trimmed();
     if (value.isNull() || text.isEmpty())
         return constraint.Required ? QStringLiteral("Feld '%1' muss einen Wert haben.").arg(constraint.Field) : QString();
+    // A number is taken as it is: its text ("0.125") read in German would be 125.
     bool ok = false;
-    const double x = QLocale().toDouble(text, &ok);
-    const double y = ok ? x : QLocale::c().toDouble(text, &ok);
+    double y = 0.0;
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int || type == QMetaType::LongLong ||
+        type == QMetaType::UInt || type == QMetaType::ULongLong) {
+        y = value.toDouble(&ok);
+    } else if (const std::optional<double> typed = environment::TypedNumber(text)) {
+        y = *typed;
+        ok = true;
+    } else {
+        y = QLocale::c().toDouble(text, &ok);
+    }
     if (!ok || (constraint.Integer && y != std::floor(y)))
         return QStringLiteral("'%1' ist kein gültiger Wert für Feld '%2'.").arg(text, constraint.Field);
     if ((constraint.Min > 0 && y < constraint.Min) || (constraint.Max > 0 && y > constraint.Max))

@@ -171,6 +171,35 @@ TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
     EXPECT_EQ(frame.htmlHeizLast->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
+// The pump head on the valve page: a head that was not calculated (stored as 0) reads "nicht
+// berechnet", never "0 mbar", as on the printouts; a calculated one in mbar and metres.
+TEST_F(ResultFrame, APumpHeadNotCalculatedReadsAsSuchOnTheValvePage)
+{
+    calc::TModelVirProject* project = OpenCalculatedExample();
+    ASSERT_TRUE(project);
+    auto* circuit = project->Circuits.Item<calc::TModelVirCircuit>(0);
+    ASSERT_TRUE(circuit->HasPump);
+    struct TCase {
+        double Head;
+        const char* Shown;
+    };
+    for (const TCase& c : {TCase{0.0, "Förderhöhe\nnicht berechnet"}, TCase{245.6, "Förderhöhe\n246 mbar (entspricht 2,46 m)"}}) {
+        circuit->Foerderhoehe = c.Head;
+        TFrmResult frame;
+        TRecordingNavigation navigation;
+        frame.SetNavigation(&navigation);
+        frame.Initialize();
+        frame.resize(1100, 700);
+        frame.show();
+        frame.ShowCircuitResult(circuit);
+        WaitUntilSettled(frame);
+        OpenTab(frame, frame.tabEinstellVentile);
+        const QString valves = frame.htmlVentile->toPlainText().replace(QChar(0xA0), u' ');
+        EXPECT_TRUE(valves.contains(QString::fromUtf8(c.Shown))) << valves.left(400).toStdString();
+        EXPECT_FALSE(valves.contains(QStringLiteral("Förderhöhe\n0 mbar"))) << c.Head;
+    }
+}
+
 // Where a laid-out line of a table cell begins inside a word: the text around the break.
 QStringList WordsBrokenInTables(const QTextDocument& document)
 {

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIntValidator>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -144,12 +145,20 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     CmBHoehe = SizeCombo("CmBHoehe", this);
     CmBLaenge = SizeCombo("CmBLaenge", this);
     CmBTiefe = SizeCombo("CmBTiefe", this);
-    // Sizes are whole millimetres.
+    // Sizes are whole millimetres. The validators take no group separator: "1.000" would be
+    // accepted and then read as no number, 0.
+    QLocale digitsOnly;
+    digitsOnly.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    const auto wholeNumbers = [&digitsOnly](QObject* parent) {
+        auto* validator = new QIntValidator(0, 32767, parent);
+        validator->setLocale(digitsOnly);
+        return validator;
+    };
     for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe})
-        combo->setValidator(new QIntValidator(0, 32767, combo));
+        combo->setValidator(wholeNumbers(combo));
     EdGliederzahl = new QLineEdit(this);
     EdGliederzahl->setObjectName(QStringLiteral("EdGliederzahl"));
-    EdGliederzahl->setValidator(new QIntValidator(0, 32767, EdGliederzahl));
+    EdGliederzahl->setValidator(wholeNumbers(EdGliederzahl));
     EdGliederzahl->setFixedWidth(90);
     for (QWidget* w : std::initializer_list<QWidget*>{CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe, EdGliederzahl})
         layout->addWidget(w);

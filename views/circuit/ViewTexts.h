@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ToolsQN.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace views_circuit {
@@ -11,6 +13,28 @@ namespace views_circuit {
 inline void LogError(const QString& text)
 {
     environment::Log().Write(2, environment::lkError, text);
+}
+
+// A number the page writes into a cell, without group separators: the cell reads it back as typed
+// text, which takes none.
+inline QString CellNumberText(double value, int decimals)
+{
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', decimals);
+}
+
+// True, once the user is told (text 9850), when text typed or pasted into a cell holds a group
+// separator: "0.350" is a slip or meant as the decimal point and never becomes 350. The caller
+// keeps the cell's old value.
+inline bool GroupSeparatorRefused(const QString& text)
+{
+    if (!environment::GroupSeparatorTyped(text))
+        return false;
+    const QString typed = text.trimmed();
+    const QString message = environment::TText::GetTextFmt(9850, typed);
+    environment::ShowWarningText(message.isEmpty() ? typed : message);
+    return true;
 }
 
 } // namespace views_circuit

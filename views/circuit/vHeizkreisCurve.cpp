@@ -58,7 +58,7 @@ const QColor StageColours[] = {QColor(255, 0, 0),   QColor(0, 0, 0),   QColor(0,
 
 QString CellText(double value)
 {
-    return value < 0.0 ? QString() : QLocale().toString(value, 'f', 2);
+    return value < 0.0 ? QString() : CellNumberText(value, 2);
 }
 
 double CellValue(const QString& text, bool* ok)
@@ -68,10 +68,9 @@ double CellValue(const QString& text, bool* ok)
         *ok = true;
         return -0.001; // an empty cell is no point
     }
-    double v = QLocale().toDouble(t, ok);
-    if (!*ok)
-        v = t.toDouble(ok);
-    return v;
+    const std::optional<double> v = environment::TypedNumber(t);
+    *ok = v.has_value();
+    return v.value_or(0.0);
 }
 
 } // namespace
@@ -240,6 +239,10 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
     if (!FReactToEdits || !FCircuit || row < 0 || row >= int(FCurveRows.size()))
         return;
     QTableWidgetItem* item = dbGrKenn->item(row, column);
+    if (item && GroupSeparatorRefused(item->text())) {
+        LoadCurve();
+        return;
+    }
     bool ok = false;
     const double value = CellValue(item ? item->text() : QString(), &ok);
     if (!ok || (column == 0 && value < 0.0)) {

@@ -381,7 +381,7 @@ void TfrHeizKreis::LoadFittings()
             auto* kind = new QTableWidgetItem(fitting.Kind);
             kind->setData(RowIdRole, fitting.Id);
             kind->setData(KindNumberRole, fitting.Number);
-            auto* kv = new QTableWidgetItem(QLocale().toString(fitting.KvWert, 'f', 2));
+            auto* kv = new QTableWidgetItem(CellNumberText(fitting.KvWert, 2));
             kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             kv->setData(KindNumberRole, fitting.Number);
             // Only a kind of the user's own takes a typed kv value.
@@ -402,10 +402,11 @@ void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
     QTableWidgetItem* kvItem = grid->item(row, 1);
     if (!kindItem || !kvItem)
         return;
-    bool ok = false;
-    double kv = QLocale().toDouble(kvItem->text(), &ok);
-    if (!ok)
-        kv = 0.0;
+    if (GroupSeparatorRefused(kvItem->text())) {
+        LoadFittings(); // the row shows its stored values again
+        return;
+    }
+    const double kv = environment::TypedNumber(kvItem->text()).value_or(0.0);
     // A typed kv value, and a kind of the user's own renamed, keep the kv value; a kind chosen
     // from the list takes its own.
     const bool kvTyped = column == 1 || kindItem->data(KindNumberRole).toInt() == calc::UserFittingKind;

@@ -15,6 +15,7 @@
 
 #include "ADOHelper.h"
 #include "KeptStatements.h"
+#include "ToolsQN.h"
 #include "logger.h"
 
 #include <QComboBox>
@@ -260,6 +261,11 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
 {
     if (!FCircuit || record < 0)
         return;
+    // Refused before a new row is made for it; the cell shows the stored value again.
+    if (column == colOutput && GroupSeparatorRefused(value)) {
+        Refresh();
+        return;
+    }
     TModelVirRadiator* r = record < int(FRecords.size()) ? FRecords[size_t(record)] : NewRecord();
     if (!r)
         return;
@@ -280,13 +286,10 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
             }
         }
         break;
-    case colOutput: {
-        bool ok = false;
-        const double output = QLocale().toDouble(value, &ok);
-        r->NormLeistung75_65_20 = ok ? output : value.toDouble();
+    case colOutput:
+        r->NormLeistung75_65_20 = environment::TypedNumber(value).value_or(0.0);
         FCircuit->DeriveLoadsFromRadiators();
         break;
-    }
     case colDistance: r->PumpDistance = TModelVirRadiator::PumpDistanceFromName(value); break;
     case colConnection: r->Anschlussgroesse = value.trimmed().remove(QLatin1Char('"')).trimmed(); break;
     case colValveType: r->VentilHerstellerTyp = value == AutoValveType ? QString() : value; break;

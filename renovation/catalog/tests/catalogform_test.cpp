@@ -490,6 +490,52 @@ TEST_F(CatalogForm, MaintenanceKeysDoNothingWithoutTheDeveloperFlag)
     EXPECT_EQ(Form->Model().Rows().size(), rows);
 }
 
+// The row editor reads what the user typed: "0.350" would be 350. It is refused with a message, the
+// editor comes back with the typed text, and the row keeps its value until a number is typed right
+// or the editor is cancelled.
+TEST_F(CatalogForm, TheRowEditorRefusesAGroupSeparatorAndTheRowKeepsItsValue)
+{
+    environment::ApplValues().DeveloperFlag = true;
+    Form->EnterMaintenance();
+    Form->SelectKind(1);
+    Form->MoveFirst();
+    struct TCase {
+        const char* Typed;
+        const char* Then; // typed at the second showing; empty: cancelled
+        bool Changed;
+    };
+    for (const TCase& c : {TCase{"2.500", "", false}, TCase{"0.350", "0,35", true}}) {
+        const QStringList before = Column(QStringLiteral("Kessel"), QStringLiteral("QB70"));
+        ASSERT_FALSE(before.contains(QStringLiteral("0.35"))) << c.Typed;
+        QStringList shown;
+        SetCatalogueModalRunner([&](QDialog& dialog) {
+            dialog.show();
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edtQB70"));
+            if (!edit)
+                return int(QDialog::Rejected);
+            shown << edit->text();
+            const QString typed = QString::fromLatin1(shown.size() == 1 ? c.Typed : c.Then);
+            if (typed.isEmpty() || shown.size() > 2)
+                return int(QDialog::Rejected);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BitBtnOk")), Qt::LeftButton);
+            return dialog.result();
+        });
+        Dialogs.Requests.clear();
+        Find<QToolButton>("SBtnEdit")->click();
+        ASSERT_EQ(shown.size(), 2) << c.Typed;
+        EXPECT_EQ(shown[1], QString::fromLatin1(c.Typed)) << "the editor comes back with what was typed";
+        ASSERT_EQ(Dialogs.Requests.size(), 1) << c.Typed;
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromLatin1(c.Typed))) << c.Typed;
+        const QStringList after = Column(QStringLiteral("Kessel"), QStringLiteral("QB70"));
+        EXPECT_EQ(after != before, c.Changed) << c.Typed;
+        EXPECT_EQ(after.contains(QStringLiteral("0.35")), c.Changed) << c.Typed;
+        EXPECT_FALSE(after.contains(QStringLiteral("350")) || after.contains(QStringLiteral("2500"))) << c.Typed;
+    }
+}
+
 class CatalogMaintenance : public CatalogForm {
 protected:
     void SetUp() override

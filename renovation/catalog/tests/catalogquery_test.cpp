@@ -289,6 +289,9 @@ TEST_F(CatalogQuery, ValueRangesOfTheEditingView)
     EXPECT_TRUE(CheckConstraint(find("PHE30"), 0.0).isEmpty());        // no minimum set
     EXPECT_FALSE(CheckConstraint(find("NrTypDIN"), 2.5).isEmpty());    // a whole number
     EXPECT_FALSE(CheckConstraint(find("QB70"), QStringLiteral("abc")).isEmpty());
+    // A number is checked as it is: 0.125 and 3.125 are no 125 and 3125.
+    EXPECT_TRUE(CheckConstraint(find("QB70"), 0.125).isEmpty());
+    EXPECT_TRUE(CheckConstraint(find("Eta100"), 100.125).isEmpty());
     EXPECT_TRUE(KindConstraints(0).isEmpty());
 
     const QList<QPair<QString, QVariant>> defaults = NewRowDefaults(1, environment::TableColumns(Catalogue->Database(), QStringLiteral("Kessel")));

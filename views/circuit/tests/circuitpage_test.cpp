@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "vHeizkreis.h"
 
@@ -465,6 +466,81 @@ TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
     EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Mein Ventil"));
     EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 480);
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.5) << "renaming keeps the typed kv";
+}
+
+// A point typed in a German number ("0.350") is a slip or meant as the decimal point: the kv cell and
+// the curve grid refuse it with a message and keep the stored value, never a thousandfold one.
+TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValueKept)
+{
+    testsupport::TDefaultLocaleGuard restoreLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TModelVirCircuit* c = AddCircuit();
+    c->IsPumpControlled = false;
+    c->IsProduced = false;
+    c->CountSteps = 2;
+    c->Save(false);
+    Page->ShowCircuit(c);
+
+    // A kind of the user's own with a kv of 1234,5: the page writes it without a group separator,
+    // so that it reads back when the kind is renamed.
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "btnOhneWMZNeu"), Qt::LeftButton);
+    auto* fittings = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
+    QComboBox* combo = KindEditor(fittings);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(Txt(5468)));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    TypeCell(fittings, 0, 1, QStringLiteral("1234,5"));
+    const QString kv = QStringLiteral("select KvWert from Sondereinbauten where GebID = %1 and CircuitID = %2")
+                           .arg(Building->Number)
+                           .arg(c->Number);
+    ASSERT_EQ(Column(kv).toDouble(), 1234.5);
+    fittings->setCurrentCell(0, 0);
+    fittings->editItem(fittings->item(0, 0));
+    combo = KindEditor(fittings);
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Mein Ventil"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Column(kv).toDouble(), 1234.5) << "renaming keeps the kv the page wrote";
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+
+    // Curve points of the first stage.
+    Page->SetActivePage(Page->tabKennlinie);
+    auto* curve = Find<QTableWidget>(Page.get(), "dbGrKenn");
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "btnIns"), Qt::LeftButton);
+    TypeCell(curve, 0, 0, QStringLiteral("0,5"));
+    TypeCell(curve, 0, 1, QStringLiteral("2"));
+    const QString point = QStringLiteral("select %1 from Kennlinien where CircuitUUID = '%2'");
+
+    struct TCase {
+        const char* Name;
+        QTableWidget* Grid;
+        int Column;
+        const char* Typed;
+        QString Stored;
+        double Kept;
+        const char* Shown;
+    } cases[] = {
+        {"kv", fittings, 1, "0.350", kv, 1234.5, "1234,50"},
+        {"kv with decimals", fittings, 1, "1.234,5", kv, 1234.5, "1234,50"},
+        {"flow", curve, 0, "0.500", point.arg(QStringLiteral("Volumenstrom"), c->GetGuid().ToString()), 0.5, "0,50"},
+        {"head", curve, 1, "2.500", point.arg(QStringLiteral("Stufe2"), c->GetGuid().ToString()), 2.0, "2,00"},
+    };
+    for (const TCase& t : cases) {
+        if (t.Grid == fittings)
+            Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+        else
+            Page->SetActivePage(Page->tabKennlinie);
+        Dialogs.Requests.clear();
+        TypeCell(t.Grid, 0, t.Column, QString::fromLatin1(t.Typed));
+        ASSERT_EQ(Dialogs.Requests.size(), 1) << t.Name;
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromLatin1(t.Typed))) << t.Name;
+        EXPECT_EQ(Column(t.Stored).toDouble(), t.Kept) << t.Name;
+        EXPECT_EQ(t.Grid->item(0, t.Column)->text(), QString::fromLatin1(t.Shown)) << t.Name;
+    }
 }
 
 TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)

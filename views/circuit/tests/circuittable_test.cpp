@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "vTable.h"
 
@@ -85,6 +86,32 @@ TEST_F(CircuitTable, RatedOutputDerivesTheRoomLoadAndOtherMakersShowAsHeimeier)
     TypeCell(0, TCircuitTable::colOutput, QStringLiteral("1500"));
     EXPECT_EQ(r->NormLeistung75_65_20, 1500.0);
     EXPECT_EQ(room->NormHeizlast, 1500.0);
+}
+
+// "1.500" typed for a rated output is refused with a message: the radiator keeps its output, and
+// the append row makes no room for it.
+TEST_F(CircuitTable, AGroupSeparatorTypedAsOutputIsRefusedAndTheOutputKept)
+{
+    testsupport::TDefaultLocaleGuard restoreLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TModelVirRoom* room = AddRoom(Circuit, 0.0);
+    TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
+    r->NormLeistung75_65_20 = 1500.0;
+    r->Save(false);
+    Table->ShowCircuit(Circuit);
+    const QString output = QStringLiteral("select NormLeistung75_65_20 from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString());
+    ASSERT_EQ(Column(output).toDouble(), 1500.0);
+    for (const auto& [row, typed] : {std::pair{0, "0.750"}, std::pair{1, "2.500"}}) {
+        Dialogs.Requests.clear();
+        TypeCell(row, TCircuitTable::colOutput, QString::fromLatin1(typed));
+        ASSERT_EQ(Dialogs.Requests.size(), 1) << typed;
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromLatin1(typed))) << typed;
+        EXPECT_EQ(r->NormLeistung75_65_20, 1500.0) << typed;
+        EXPECT_EQ(Column(output).toDouble(), 1500.0) << typed;
+        EXPECT_EQ(Circuit->Rooms().Count(), 1) << typed;
+        EXPECT_EQ(Table->cxVireltoGrid->rowCount(), 2) << typed;
+        EXPECT_EQ(Table->cxVireltoGrid->item(0, TCircuitTable::colOutput)->text(), QStringLiteral("1500")) << typed;
+    }
 }
 
 TEST_F(CircuitTable, DeletingTheOnlyRadiatorOfARoomDeletesTheRoom)

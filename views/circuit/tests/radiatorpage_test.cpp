@@ -1,10 +1,12 @@
 #include "ViewTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "HKFrame.h"
 #include "vRadiator.h"
 
 #include "fraTreeView.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
@@ -58,6 +60,25 @@ TEST_F(RadiatorPage, TypingMoreThanNinetyMembersStoresNinety)
     EXPECT_EQ(r->Gliedanzahl, 90);
     EXPECT_EQ(RadiatorColumn(r, "Gliedanzahl").toInt(), 90);
     Picture(Page.get(), QStringLiteral("radiators_cast"));
+}
+
+// A pasted "1.000" is no whole number of members: the field refuses it and the count stays (a
+// German field took it and read it as no number, 0).
+TEST_F(RadiatorPage, APastedGroupSeparatorLeavesTheMembersAsTheyWere)
+{
+    testsupport::TDefaultLocaleGuard restoreLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Page = std::make_unique<TfrmHKEingabe>(nullptr); // made under the program's locale
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 0, 0, "", 10, 0);
+    ShowGroup(0);
+    auto* members = Find<QLineEdit>(Page->Frame(0), "EdGliederzahl");
+    members->setFocus();
+    members->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1.000"));
+    QTest::keyClick(members, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(members->text(), QStringLiteral("10"));
+    EXPECT_EQ(r->Gliedanzahl, 10);
+    EXPECT_EQ(RadiatorColumn(r, "Gliedanzahl").toInt(), 10);
 }
 
 TEST_F(RadiatorPage, AGroupShowsItsRadiatorsFromItsFirstIndexAndTheRoomsOutput)
