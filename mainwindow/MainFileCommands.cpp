@@ -505,7 +505,8 @@ void TFileCommands::OpenExample()
     // open: it is removed first, or nothing is copied.
     if (QString leftover; !environment::RemoveStaleCompanions(target, &leftover)) {
         LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden! Rest: ") + leftover);
-        environment::ShowErrorBox(environment::FormatText(Text(txtLeftoverInUse, QString()), target, leftover, {}));
+        environment::ShowErrorBox(
+            environment::FormatText(environment::GetText(txtLeftoverInUse), target, leftover, {}));
         if (!calc::CurrentProject())
             FHost.ShowStartFrame();
         return;

@@ -193,7 +193,7 @@ QString HeadText(const TModelVirCircuit& circuit)
 {
     // A head that was not calculated is stored as 0; "0 mbar" would read as a pump set to nothing.
     if (!(circuit.Foerderhoehe > 0.0))
-        return Txt(9650);
+        return environment::GetText(9650);
     return MbarAndMetres(circuit.Foerderhoehe, QStringLiteral(" m)"));
 }
 

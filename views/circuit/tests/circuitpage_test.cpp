@@ -488,7 +488,7 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
     auto* fittings = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
     QComboBox* combo = KindEditor(fittings);
     ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(Txt(5468)));
+    combo->setCurrentIndex(combo->findText(environment::GetText(5468)));
     QTest::keyClick(combo, Qt::Key_Return);
     QApplication::processEvents();
     TypeCell(fittings, 0, 1, QStringLiteral("1234,5"));
