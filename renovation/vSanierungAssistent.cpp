@@ -74,6 +74,10 @@ TFrSanierAssist::~TFrSanierAssist()
 {
     if (cGRaumTabelle)
         cGRaumTabelle->setModel(nullptr);
+    // A number edit that still has the focus reports leaving it (and its value) while the frame goes
+    // away, when this frame's members are gone already: nothing of the frame may answer then.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TFrSanierAssist::Initialize()

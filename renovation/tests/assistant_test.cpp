@@ -697,6 +697,22 @@ TEST_F(Assistant, TheSpreadEditStoresTheSpread)
     EXPECT_EQ(Column(QStringLiteral("select Spreizung from SanierungVorgaben")).toDouble(), 100.0);
 }
 
+TEST_F(Assistant, FreedWhileTheSpreadEditHasTheFocus)
+{
+    // The frame goes away while the user is still in the spread: leaving the edit must not reach
+    // the frame that is being freed (the sanitizer build reports the call on the freed frame).
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->gbSpreizung->show();
+    auto* edit = Find<QLineEdit>("nedSpreizung");
+    TypeInto(edit, QStringLiteral("20"));
+    ASSERT_TRUE(edit->hasFocus());
+    Frame.reset();
+    EXPECT_EQ(Column(QStringLiteral("select Spreizung from SanierungVorgaben")).toDouble(), 20.0);
+}
+
 TEST_F(Assistant, TypedKeysPickNoWindowOrDoorAndAddNoTarget)
 {
     Frame->Start(4, Building);
