@@ -380,12 +380,20 @@ TEST_F(ResultFrame, AHiddenTabGetsItsPageWhenOpenedAndNeverAStaleOne)
 
 // A page that takes its browser a while to read is read beside the window, which goes on handling
 // its timers and repaints meanwhile; the browser then holds the whole page.
-// A page of 400 tables of 20 rows, which takes its browser about a second to read.
+// A page of 400 tables of 20 rows, which takes its browser about a second to read. The sanitizers
+// lay a page out several times slower and check no stall bound: there a third of the tables still
+// takes many slices, so every jump and read still meets a page being laid out.
+#ifdef VR_SANITIZE
+constexpr int LargePageTables = 130;
+#else
+constexpr int LargePageTables = 400;
+#endif
+
 THtmlReport LargePage()
 {
     THtmlReport report;
     report.BeginPage(TResultTables::StyleSheetPath());
-    for (int table = 0; table < 400; ++table) {
+    for (int table = 0; table < LargePageTables; ++table) {
         report.BeginTable();
         for (int row = 0; row < 20; ++row) {
             report.Add(QStringLiteral("<tr class=\"vr\">"));
@@ -442,7 +450,7 @@ TEST_F(ResultFrame, ALargePageLoadsWhileTheWindowGoesOn)
     WaitUntilSettled(frame);
     timer.stop();
     EXPECT_GT(ticks, 0);
-    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum 399-19")));
+    EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum %1-19").arg(LargePageTables - 1)));
     EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
 }
 
