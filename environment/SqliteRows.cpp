@@ -325,29 +325,43 @@ QString TSqliteRowValues::TextAt(int column) const
 
 namespace {
 
+// Hands each position of a statement's text outside quotes to visit, which returns the position
+// after what it read there (i + 1 for a character it passes over).
+template <typename TVisit>
+void ForEachUnquoted(const QString& sql, TVisit visit)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            ++i;
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+            ++i;
+        } else {
+            i = visit(i);
+        }
+    }
+}
+
 // The highest position of a "?" or "?N" placeholder of a statement's text, outside quotes.
 int HighestPosition(const QString& sql)
 {
     int highest = 0;
     int plain = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"' || c == u'`') {
-            quote = c;
-        } else if (c == u'?') {
-            qsizetype end = i + 1;
-            while (end < sql.size() && sql.at(end).isDigit())
-                ++end;
-            const int position = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++plain;
-            highest = std::max(highest, position);
-            plain = std::max(plain, position);
-            i = end - 1;
-        }
-    }
+    ForEachUnquoted(sql, [&](qsizetype i) {
+        if (sql.at(i) != u'?')
+            return i + 1;
+        qsizetype end = i + 1;
+        while (end < sql.size() && sql.at(end).isDigit())
+            ++end;
+        const int position = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++plain;
+        highest = std::max(highest, position);
+        plain = std::max(plain, position);
+        return end;
+    });
     return highest;
 }
 
@@ -506,24 +520,20 @@ namespace {
 QStringList PlaceholderNames(const QString& sql)
 {
     QStringList names;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"' || c == u'`') {
-            quote = c;
-        } else if (c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetterOrNumber() || sql.at(i + 1) == u'_')) {
-            qsizetype end = i + 1;
-            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
-                ++end;
-            const QString name = sql.mid(i, end - i);
-            if (!names.contains(name))
-                names << name;
-            i = end - 1;
-        }
-    }
+    const auto namePart = [&sql](qsizetype i) {
+        return i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_');
+    };
+    ForEachUnquoted(sql, [&](qsizetype i) {
+        if (sql.at(i) != u':' || !namePart(i + 1))
+            return i + 1;
+        qsizetype end = i + 1;
+        while (namePart(end))
+            ++end;
+        const QString name = sql.mid(i, end - i);
+        if (!names.contains(name))
+            names << name;
+        return end;
+    });
     return names;
 }
 
