@@ -207,6 +207,16 @@ double Seconds(const std::function<void()>& run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The generated project of that many rooms for the benchmark; empty, with the benchmark skipped,
+// when the program or the project could not be made.
+QString ProjectOrSkip(benchmark::State& state, TProgram* program, int rooms, bool withOriginal = false)
+{
+    const QString file = program ? program->Project(rooms, withOriginal) : QString();
+    if (file.isEmpty())
+        state.SkipWithError("program or project could not be made");
+    return file;
+}
+
 struct TOpenFigure
 {
     double Window = 0.0;
@@ -219,11 +229,9 @@ void BM_WindowOpen(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
     TProgram* program = Program();
-    const QString file = program ? program->Project(rooms) : QString();
-    if (file.isEmpty()) {
-        state.SkipWithError("program or project could not be made");
+    const QString file = ProjectOrSkip(state, program, rooms);
+    if (file.isEmpty())
         return;
-    }
     TFreezeWatch watch;
     double windowSum = 0.0, modelSum = 0.0, maxFreeze = 0.0;
     for (auto _ : state) {
@@ -288,11 +296,9 @@ void BM_SaveAs(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
     TProgram* program = Program();
-    const QString file = program ? program->Project(rooms) : QString();
-    if (file.isEmpty()) {
-        state.SkipWithError("program or project could not be made");
+    const QString file = ProjectOrSkip(state, program, rooms);
+    if (file.isEmpty())
         return;
-    }
     program->Form().OpenProject(file);
     QApplication::processEvents();
     double saveAsSum = 0.0, copySum = 0.0, fileCopySum = 0.0;
@@ -343,11 +349,9 @@ void BM_UserSteps(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
     TProgram* program = Program();
-    const QString file = program ? program->Project(rooms) : QString();
-    if (file.isEmpty()) {
-        state.SkipWithError("program or project could not be made");
+    const QString file = ProjectOrSkip(state, program, rooms);
+    if (file.isEmpty())
         return;
-    }
     TVireltoMainForm& form = program->Form();
     QTreeWidget* tree = form.TreeFrame()->TreeView1();
     TFreezeWatch watch;
@@ -487,11 +491,9 @@ void BM_PrintSteps(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
     TProgram* program = Program();
-    const QString file = program ? program->Project(rooms) : QString();
-    if (file.isEmpty()) {
-        state.SkipWithError("program or project could not be made");
+    const QString file = ProjectOrSkip(state, program, rooms);
+    if (file.isEmpty())
         return;
-    }
     TVireltoMainForm& form = program->Form();
     const QString pdf = environment::Path().ProjektdatenDir + QStringLiteral("Bench.pdf");
     TFreezeWatch watch;
@@ -585,11 +587,9 @@ void BM_CalcAll(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
     TProgram* program = Program();
-    const QString file = program ? program->Project(rooms, true) : QString();
-    if (file.isEmpty()) {
-        state.SkipWithError("program or project could not be made");
+    const QString file = ProjectOrSkip(state, program, rooms, true);
+    if (file.isEmpty())
         return;
-    }
     TVireltoMainForm& form = program->Form();
     TFreezeWatch watch;
     auto* page = dynamic_cast<results::TResultPage*>(form.Page(mainwindow::TPageSlot::Results));
