@@ -566,8 +566,22 @@ void TFileCommands::ConvertDatabase()
                 environment::TextOrFallback(txtConvertTargetExists,
                                             QStringLiteral("Die Datei %s gibt es schon; sie wird nicht ersetzt.")),
                 target, {}, {}));
+        } else if (QString leftover; !environment::RemoveStaleCompanions(target, &leftover)) {
+            // A journal left at the new name by an earlier file would be played into the moved file at
+            // its first open: it is removed first, or nothing is moved.
+            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen, Rest: ") + leftover);
+            environment::ShowErrorBox(
+                environment::FormatText(environment::GetText(txtLeftoverInUse), target, leftover, {}));
         } else if (!ShellMoveFile(fileName, target, false)) {
             LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName);
+        } else {
+            // The file's own journal belongs to it under its new name, or an interrupted write of it
+            // could no longer be taken back.
+            const QStringList from = environment::DatabaseCompanions(fileName);
+            const QStringList to = environment::DatabaseCompanions(target);
+            for (int i = 0; i < from.size(); ++i)
+                if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i]))
+                    LogLine(1, environment::lkError, QStringLiteral("Konvertieren: nicht verschoben: ") + from[i]);
         }
     }
     LogLine(3, environment::lkInfo, QStringLiteral("Datenbank in *.virelto konvertieren"));

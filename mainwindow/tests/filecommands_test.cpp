@@ -298,6 +298,54 @@ TEST_F(MainFiles, ConvertMovesAnOldFileButNeverReplacesAProject)
     EXPECT_TRUE(LogContains(QStringLiteral("Datenbank in *.virelto konvertieren")));
 }
 
+TEST_F(MainFiles, ConvertNeverHandsTheMovedFileAJournalLeftAtTheNewName)
+{
+    struct TCase {
+        const char* Name;
+        bool Blocked; // the leftover cannot be removed
+    };
+    StartForm();
+    for (const TCase& c : {TCase{"alt", false}, TCase{"versperrt", true}}) {
+        const QString old = ProjectPath(QString::fromLatin1(c.Name) + QStringLiteral(".mdb"));
+        const QString target = ProjectPath(QString::fromLatin1(c.Name) + QStringLiteral(".virelto"));
+        const QString made = MakeProjectFile(QStringLiteral("Vorlage"), {{2, 1}});
+        ASSERT_TRUE(QFile::rename(made, old));
+        const QString ownJournal = old + QStringLiteral("-wal");
+        Write(ownJournal, QByteArray("eigener"));
+        if (c.Blocked)
+            ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("-journal/inhalt")));
+        else
+            ASSERT_TRUE(testsupport::WriteForeignHotJournal(Temp.path(), target + QStringLiteral("-journal")));
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << old;
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+        if (c.Blocked) {
+            EXPECT_TRUE(DialogShown(target + QStringLiteral("-journal"))) << c.Name;
+            EXPECT_TRUE(QFileInfo::exists(old)) << c.Name;
+            EXPECT_FALSE(QFileInfo::exists(target)) << c.Name;
+            EXPECT_EQ(ReadAll(ownJournal), QByteArray("eigener")) << c.Name;
+            continue;
+        }
+        EXPECT_TRUE(Dialogs.Requests.isEmpty()) << c.Name;
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-journal"))) << c.Name;
+        // The file's own companion went along with it.
+        EXPECT_FALSE(QFileInfo::exists(ownJournal)) << c.Name;
+        EXPECT_EQ(ReadAll(target + QStringLiteral("-wal")), QByteArray("eigener")) << c.Name;
+        QFile::remove(target + QStringLiteral("-wal"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("konvertiert"));
+            db.setDatabaseName(target);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+            ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Raum")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 2);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("konvertiert"));
+    }
+}
+
 TEST_F(MainFiles, CommandsAreDisabledWhileTheModelShowsProgress)
 {
     StartForm();
