@@ -294,8 +294,10 @@ private:
     QString ProjectCaption() const override;
     void SetProjectCaption(const QString& caption) override;
     void DetachProjectViews() override;
+    void DetachProjectPages() override;
     void ClearProjectTree() override;
     void BuildProjectTree(calc::TModelVirProject* project) override;
+    void ResetProjectTree(calc::TModelVirProject* project) override;
     void EditProjectName() override;
     void ShowProjectWorkArea() override;
     void ShowStartFrame() override;
@@ -323,6 +325,8 @@ private:
     QScrollArea* SlotArea(TPageSlot slot) const;
     /// Empties tree and pages, so that nothing refers to the open project any more.
     void DetachViews();
+    /// Empties the pages only, so that none holds on to the open project's file.
+    void DetachPages();
     /// Commits edits, detaches the views and frees the open project (closing its database first).
     void ReleaseProject() { FFileCommands.ReleaseProject(); }
     /// The steps after a project was made the open one: tree, caption, work area.

@@ -127,6 +127,11 @@ void TVireltoMainForm::DetachProjectViews()
     DetachViews();
 }
 
+void TVireltoMainForm::DetachProjectPages()
+{
+    DetachPages();
+}
+
 void TVireltoMainForm::ClearProjectTree()
 {
     if (FTree)
@@ -137,6 +142,12 @@ void TVireltoMainForm::BuildProjectTree(calc::TModelVirProject* project)
 {
     if (FTree)
         FTree->BuildTree(project);
+}
+
+void TVireltoMainForm::ResetProjectTree(calc::TModelVirProject* project)
+{
+    if (FTree)
+        FTree->ResetTree(project);
 }
 
 void TVireltoMainForm::EditProjectName()
@@ -209,6 +220,11 @@ void TVireltoMainForm::DetachViews()
         FTree->Initialize();
         FTree->BuildTree(nullptr);
     }
+    DetachPages();
+}
+
+void TVireltoMainForm::DetachPages()
+{
     for (auto& [slot, page] : FPages)
         page->ShowObject({}, nullptr);
     if (FFlow)

@@ -170,14 +170,24 @@ void TFileCommands::ReleaseProject()
 
 void TFileCommands::ShowOpenedProject(TModelVirProject* project)
 {
+    ShowProject(project, false);
+}
+
+void TFileCommands::ShowProject(TModelVirProject* project, bool nodesKept)
+{
     // Rows of older versions are brought to the form the pages and the calculation read; the user
     // hears once per opened project that special fittings were converted.
     if (calc::PrepareProjectCircuits(*project))
         environment::ShowInfoBox(QString::fromLatin1(environment::ProductWord),
                                  environment::GetText(txtFittingsConverted));
-    FHost.ClearProjectTree();
-    SetCaptionFromFile(project->GetFileName());
-    FHost.BuildProjectTree(project);
+    if (nodesKept) {
+        SetCaptionFromFile(project->GetFileName());
+        FHost.ResetProjectTree(project);
+    } else {
+        FHost.ClearProjectTree();
+        SetCaptionFromFile(project->GetFileName());
+        FHost.BuildProjectTree(project);
+    }
     FHost.ShowProjectWorkArea();
 }
 
@@ -454,15 +464,15 @@ void TFileCommands::FileSaveAs()
         return; // the open project stays
     }
     // The copy holds the rows of every loaded object: the open project goes over to it and keeps
-    // its objects instead of reading them all again.
-    FHost.DetachProjectViews();
+    // its objects instead of reading them all again, and the tree keeps the nodes that show them.
+    FHost.DetachProjectPages();
     if (!project->SwitchToCopy(fileName)) {
         ReleaseProject();
         environment::ShowErrorBox(environment::GetText(txtCopyNotOpened));
         FHost.ShowStartFrame();
         return;
     }
-    ShowOpenedProject(project);
+    ShowProject(project, true);
     // Stamps program version and change time; a row that was not written is told where it failed.
     static_cast<void>(project->Save(true));
 }

@@ -39,10 +39,15 @@ public:
     virtual void SetProjectCaption(const QString& caption) = 0;
     /// Empties tree and pages, so that nothing refers to the open project any more.
     virtual void DetachProjectViews() = 0;
+    /// Empties the pages; the tree keeps its nodes (its objects stay loaded).
+    virtual void DetachProjectPages() = 0;
     /// Empties the tree (before a project is built into it).
     virtual void ClearProjectTree() = 0;
     /// Builds the tree of a project.
     virtual void BuildProjectTree(calc::TModelVirProject* project) = 0;
+    /// The tree of a project whose objects it already shows, as a build leaves it (names, opened
+    /// nodes, the project's node selected and its page shown) without making its nodes again.
+    virtual void ResetProjectTree(calc::TModelVirProject* project) = 0;
     /// Lets the user name the project in the tree (its root node in edit mode).
     virtual void EditProjectName() = 0;
     /// The work area (tree and pages) in place of the start page.
@@ -102,6 +107,10 @@ public:
 
 private:
     void SetCaptionFromFile(const QString& fileName);
+    /// ShowOpenedProject; NodesKept: the project is the one the tree shows, gone over to a copy of
+    /// its file (save as), whose objects and so the tree's nodes stay; the tree is only set back as
+    /// a build leaves it.
+    void ShowProject(calc::TModelVirProject* project, bool nodesKept);
     /// Opens a copy just made (save as, example house) as the open project; the start page when it
     /// cannot be opened.
     void OpenCopiedProject(const QString& fileName);

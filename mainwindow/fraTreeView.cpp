@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -318,6 +319,14 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
     FHost.ShowProgress(false, QString());
     FFilling = false;
     FTree->addTopLevelItem(FRoot);
+    ExpandAsBuilt(level);
+    FTree->setUpdatesEnabled(true);
+    SelectNode(FRoot);
+    RecheckState(project);
+}
+
+void TTFraTreeView1::ExpandAsBuilt(int level)
+{
     // Open down to the circuits (to the buildings at level 1); rooms stay closed, and what lies in
     // them has no children to show.
     FTree->expandItem(FRoot);
@@ -329,8 +338,39 @@ void TTFraTreeView1::BuildTree(TModelVirProject* project)
         for (int c = 0; c < buildingNode->childCount(); ++c)
             buildingNode->child(c)->setExpanded(true);
     }
+}
+
+void TTFraTreeView1::ResetTree(TModelVirProject* project)
+{
+    if (!project || project != FProject || !FRoot) {
+        BuildTree(project);
+        return;
+    }
+    const int level = ReadTreeExpandLevel();
+    // A name still being typed into a node (the editor is on the selected node) is dropped, as a
+    // build drops it with the old nodes: taken into the node below, it would never reach its object.
+    if (QTreeWidgetItem* current = FTree->currentItem())
+        FTree->closePersistentEditor(current, 0);
+    FTree->setUpdatesEnabled(false);
+    {
+        // A name changed in the model without its node (a page's posted edit) shows as a build
+        // would show it; no rename reaches the model from here.
+        const QSignalBlocker blocker(FTree);
+        for (TTreeNode* n = FRoot; n; n = NextNode(n))
+            if (n->Model)
+                if (const QString text = DisplayName(n->Model->Name); n->text(0) != text)
+                    n->setText(0, text);
+        // Nothing selected, so that selecting the project's node below shows its page even when it
+        // was the selected node.
+        FTree->setCurrentItem(nullptr);
+    }
+    FPopupPoint = QPoint(-1, -1);
+    FTree->collapseAll();
+    ExpandAsBuilt(level);
     FTree->setUpdatesEnabled(true);
     SelectNode(FRoot);
+    FTree->scrollToTop();
+    FTree->horizontalScrollBar()->setValue(0);
     RecheckState(project);
 }
 

@@ -176,6 +176,11 @@ public:
     void Initialize();
     /// Rebuilds every node for the project; nullptr keeps the nodes and only forgets the project.
     void BuildTree(calc::TModelVirProject* project);
+    /// The tree of the project it shows, as BuildTree leaves it, from the nodes it has: each node
+    /// named by its object, opened down to the circuits, the project's node selected (its page
+    /// shown). For a project whose objects stay loaded while its file changes (save as); another
+    /// project is built.
+    void ResetTree(calc::TModelVirProject* project);
 
     TTreeNode* FindNode(const calc::TModelVirCore* object) const;
     TTreeNode* FindNode(const TTreeItem* item) const;
@@ -280,6 +285,8 @@ private:
     // A node of the object under its name, with its check state; opened for editing when edit.
     TTreeNode* AddObjectNode(QTreeWidgetItem* parent, calc::TModelVirCore* object, int objImage, bool edit);
     void SetState(TTreeNode* node, int stateIndex);
+    // Opens the nodes of a built tree as the tree expand level (1 or 2) asks.
+    void ExpandAsBuilt(int level);
     void DeleteNode(QTreeWidgetItem* node);
     void BuildPopupTree();
     void FillPopupTree();

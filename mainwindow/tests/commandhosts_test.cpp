@@ -208,10 +208,16 @@ public:
     QString ProjectCaption() const override { return Caption; }
     void SetProjectCaption(const QString& caption) override { Caption = caption; }
     void DetachProjectViews() override { Calls << QStringLiteral("detach"); }
+    void DetachProjectPages() override { Calls << QStringLiteral("detach pages"); }
     void ClearProjectTree() override { Calls << QStringLiteral("clear tree"); }
     void BuildProjectTree(TModelVirProject* project) override
     {
         Calls << QStringLiteral("tree");
+        TreeProject = project;
+    }
+    void ResetProjectTree(TModelVirProject* project) override
+    {
+        Calls << QStringLiteral("reset tree");
         TreeProject = project;
     }
     void EditProjectName() override { Calls << QStringLiteral("edit name"); }

@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QSqlQuery>
 
 using namespace mainwindow;
+using maintest::Child;
 using maintest::TMainFixture;
 using maintest::TRecordingPage;
 
@@ -176,7 +178,7 @@ TEST_F(MainFiles, SaveAsCopiesWithThePendingEditAndOpensTheCopy)
     ASSERT_NE(calc::CurrentProject(), nullptr);
     EXPECT_EQ(calc::CurrentProject()->GetFileName(), copy);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kopie.virelto"));
-    // The tree was built from the copy's file: it holds the posted edit.
+    // The tree shows the posted edit.
     EXPECT_EQ(Form->TreeFrame()->RootNode()->child(0)->text(0), QStringLiteral("Umbenannt"));
     EXPECT_TRUE(ReadAll(copy).startsWith("SQLite format 3"));
     EXPECT_FALSE(QFileInfo::exists(ProjectPath(QStringLiteral(".Kopie.virelto.part"))));
@@ -209,6 +211,88 @@ TEST_F(MainFiles, SaveAsGoesOnWithTheLoadedObjectsAndWritesToTheCopy)
     QSqlQuery q(open->Database());
     ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Gebaeude where KurzBezeichnung = 'Neu benannt'")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+}
+
+TEST_F(MainFiles, SaveAsLeavesTreeAndPageAsTheOpenOfTheProjectDid)
+{
+    // The tree keeps its nodes through Save As: whatever the user opened or selected before, it
+    // shows afterwards as an open leaves it, the project's node selected and shown in its page.
+    const QString file = MakeProjectFile(QStringLiteral("Stand"), {{2, 1}, {1}});
+    TRecordingPage*& projectPage = InstallPage(TPageSlot::Project);
+    StartForm();
+    QTreeWidget* tree = Form->TreeFrame()->TreeView1();
+    // Every node with its opened state, and the selected node.
+    const auto state = [tree] {
+        QStringList lines;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            lines << QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0) + ((*it)->isExpanded() ? " +" : "");
+        }
+        lines << QStringLiteral("selected: ") + (tree->currentItem() ? tree->currentItem()->text(0) : QString());
+        return lines;
+    };
+    const auto typing = [tree] {
+        for (const QLineEdit* editor : tree->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return true;
+        return false;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TTreeNode* root)> Before;
+    };
+    const TCase cases[] = {
+        {"the project's node selected", [](TTreeNode*) {}},
+        {"a room opened and selected",
+         [this](TTreeNode* root) {
+             TTreeNode* room = Child(Child(Child(root, 0), 0), 0);
+             ClickNode(room);
+             room->setExpanded(true);
+         }},
+        {"a radiator group selected, its room opened, a circuit closed",
+         [this](TTreeNode* root) {
+             TTreeNode* circuit = Child(Child(root, 0), 1);
+             ClickNode(Child(Child(circuit, 0), 1));
+             Child(Child(root, 0), 0)->setExpanded(false);
+         }},
+        {"the project's name being typed",
+         [this](TTreeNode* root) {
+             Form->TreeFrame()->SetRenameHandler([](TTreeNode* node, const QString& text) {
+                 if (auto* project = node->Object().As<calc::TModelVirProject>())
+                     project->Name = text;
+             });
+             Form->TreeFrame()->EditNode(root);
+             auto* editor = Form->TreeFrame()->TreeView1()->viewport()->findChild<QLineEdit*>();
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClicks(editor, QStringLiteral(" neu"));
+         }},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr) << c.Name;
+        const QStringList opened = state();
+        ASSERT_EQ(opened.last(), QStringLiteral("selected: Stand"));
+        c.Before(Form->TreeFrame()->RootNode());
+        if (n > 0) {
+            ASSERT_TRUE(state() != opened || typing()) << c.Name << ": the case changes the tree";
+        }
+        const QString copy = ProjectPath(QStringLiteral("Stand %1.virelto").arg(++n));
+        FileDialogs.Answers << copy;
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+        ASSERT_EQ(calc::CurrentProject()->GetFileName(), copy) << c.Name;
+        EXPECT_EQ(state(), opened) << c.Name;
+        EXPECT_EQ(calc::CurrentProject()->Name, QStringLiteral("Stand")) << c.Name;
+        EXPECT_FALSE(typing()) << c.Name;
+        EXPECT_EQ(Form->windowTitle(), QFileInfo(copy).fileName()) << c.Name;
+        EXPECT_EQ(ActiveTabName(), QStringLiteral("tabAntragsteller")) << c.Name;
+        ASSERT_NE(projectPage, nullptr);
+        ASSERT_FALSE(projectPage->Shown.empty());
+        EXPECT_EQ(projectPage->Shown.back().Model, calc::CurrentProject()) << c.Name;
+    }
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
 }
 
