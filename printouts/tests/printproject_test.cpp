@@ -337,6 +337,19 @@ TEST_F(PrintProjectTest, AReportDrawnFromTheEventLoopHasThePagesOfOneDrawnAtOnce
         EXPECT_EQ(PreviewRuns, 2) << kind;
         EXPECT_EQ(Pages, atOnce) << kind;
     }
+    // What follows a table is drawn after its rows: the footnote under the last room.
+    Pages.clear();
+    TSteppedPrint stepped;
+    Print(pkHeatLoad);
+    ASSERT_TRUE(TSteppedPrint::RunEvents());
+    const QStringList lines = AllLines();
+    const auto lineOf = [&lines](const QString& part) {
+        return std::find_if(lines.cbegin(), lines.cend(), [&part](const QString& l) { return l.contains(part); }) -
+               lines.cbegin();
+    };
+    const auto footnote = lineOf(QStringLiteral("*1)    "));
+    EXPECT_LT(footnote, lines.size());
+    EXPECT_LT(lineOf(QStringLiteral("Kinderzimmer")), footnote);
 }
 
 TEST_F(PrintProjectTest, ACancelledReportLeavesNoJobAndTheNextOnePrints)
