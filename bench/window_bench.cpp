@@ -18,7 +18,8 @@
 //
 // BM_PrintSteps (a section of its own) prints every report of the menu "Drucken" of the same project
 // as the user does, each followed by its PDF from the preview: the time from the command to the
-// preview, the longest stretch without events, and for each PDF the time until its progress shows.
+// preview, the longest stretch without events and when the progress of its pages was first seen,
+// and for each PDF the same.
 //
 // BM_SaveAs: the window's Save As of the open 1,000- and 5,000-room project against a plain copy of
 // its file (VACUUM INTO on a plain SQLite connection) in the same iteration, with the ratio (target
@@ -44,6 +45,7 @@
 #include "modVirProject.h"
 #include "vResult.h"
 
+#include "PageBuild.h"
 #include "PdfOutput.h"
 #include "StdDruck.h"
 
@@ -451,6 +453,7 @@ struct TPrintFigure
     double PdfMs = 0.0;
     double PdfFreezeMs = 0.0;
     double ProgressMs = -1.0; // until the PDF's progress was seen; -1: never
+    double PreviewProgressMs = -1.0; // until the progress of the preview's pages was seen; -1: never
 };
 std::vector<TPrintFigure> gPrintFigures;
 
@@ -487,6 +490,8 @@ private:
     double FSeenMs = -1.0;
 };
 
+void WaitForResultPages(results::TFrmResult& frame);
+
 void BM_PrintSteps(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
@@ -498,12 +503,14 @@ void BM_PrintSteps(benchmark::State& state)
     const QString pdf = environment::Path().ProjektdatenDir + QStringLiteral("Bench.pdf");
     TFreezeWatch watch;
     TProgressWatch progress;
+    TProgressWatch previewProgress;
     TPrintFigure current;
     QElapsedTimer clock;
     // The preview is not shown modally: its figures are taken, then its PDF is made.
     const print::TModalRunner previous = print::SetModalRunner([&](QDialog& dialog) {
         current.PreviewMs = double(clock.nsecsElapsed()) / 1e6;
         current.PreviewFreezeMs = watch.Stop() * 1e3;
+        current.PreviewProgressMs = previewProgress.Stop();
         if (auto* preview = qobject_cast<print::TFormStdDruck*>(&dialog)) {
             QFile::remove(pdf);
             print::PdfLoad();
@@ -537,9 +544,13 @@ void BM_PrintSteps(benchmark::State& state)
         }
         form.TreeFrame()->SelectObject(project->Buildings.GetItem(0));
         QApplication::processEvents();
-        // Calculated once, so that each command's own calculation finds nothing left to do.
+        // Calculated once, so that each command's own calculation finds nothing left to do; its
+        // result pages are made and laid out before the first command, so that their steps are not
+        // counted as the command's.
         if (QAction* calcAll = form.Command(QStringLiteral("acCalcAll")); calcAll && calcAll->isEnabled())
             calcAll->trigger();
+        if (auto* page = dynamic_cast<results::TResultPage*>(form.Page(mainwindow::TPageSlot::Results)); page && page->Frame())
+            WaitForResultPages(*page->Frame());
         QApplication::processEvents();
         for (const auto& command : commands) {
             QAction* action = form.Command(QString::fromLatin1(command[0]));
@@ -547,10 +558,15 @@ void BM_PrintSteps(benchmark::State& state)
                 continue;
             current = TPrintFigure{command[1]};
             watch.Start();
+            previewProgress.Start();
             clock.start();
             action->trigger();
+            // A large building's pages are drawn from the event loop after the command returned.
+            while (print::PageBuildRunning())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QApplication::processEvents();
             if (current.PreviewMs == 0.0) { // no preview: the whole command
+                previewProgress.Stop();
                 current.PreviewMs = double(clock.nsecsElapsed()) / 1e6;
                 current.PreviewFreezeMs = watch.Stop() * 1e3;
             }
@@ -659,11 +675,11 @@ void PrintTables()
                     // window's own fixed start.
                     rooms >= 5000 && f.Model > 0.0 && f.Window / f.Model > 4.0 ? "  OVER TARGET (4)" : "");
     if (!gPrintFigures.empty()) {
-        std::printf("\n%-24s %11s %11s %9s %11s %12s\n", "report", "preview ms", "freeze ms", "PDF ms", "freeze ms",
-                    "progress ms");
+        std::printf("\n%-24s %11s %11s %12s %9s %11s %12s\n", "report", "preview ms", "freeze ms", "progress ms",
+                    "PDF ms", "freeze ms", "progress ms");
         for (const TPrintFigure& f : gPrintFigures)
-            std::printf("%-24s %11.1f %11.1f %9.1f %11.1f %12.1f%s\n", f.Name.c_str(), f.PreviewMs, f.PreviewFreezeMs,
-                        f.PdfMs, f.PdfFreezeMs, f.ProgressMs,
+            std::printf("%-24s %11.1f %11.1f %12.1f %9.1f %11.1f %12.1f%s\n", f.Name.c_str(), f.PreviewMs,
+                        f.PreviewFreezeMs, f.PreviewProgressMs, f.PdfMs, f.PdfFreezeMs, f.ProgressMs,
                         f.PreviewFreezeMs > 500.0 || f.PdfFreezeMs > 500.0 ? "  FREEZE" : "");
     }
     if (!gSaveAsFigures.empty())

@@ -12,10 +12,13 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <QXmlStreamWriter>
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -44,12 +47,23 @@ void Record(const QString& line)
         Module()->PageList << line;
 }
 
+// Each value right-aligned in five places, wider ones in full (as "%5d"). Written by hand: every
+// line of a page has its coordinates, and the formatter of QString was most of a report's time.
 QString Coords(std::initializer_list<int> values)
 {
-    QString text;
-    for (int v : values)
-        text += QString::asprintf("%5d", v);
-    return text;
+    QVarLengthArray<char, 48> buffer(qsizetype(values.size()) * 12);
+    char* const text = buffer.data();
+    char* end = text;
+    for (int v : values) {
+        char digits[12];
+        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, v);
+        (void)ec; // an int always fits twelve places
+        const auto length = last - digits;
+        for (auto pad = length; pad < 5; ++pad)
+            *end++ = ' ';
+        end = std::copy(digits, last, end);
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 QString Hex8(TColor color)
@@ -86,7 +100,9 @@ TDataModulePrntCopy* DataModulePrntCopy()
 QByteArray DeflatePageText(const QByteArray& text)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // The fastest level: every page of a report is packed while the window waits for its preview,
+    // and page text packs well at any level (the stored form is raw deflate all the same).
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflate: Initialisierung fehlgeschlagen");
     QByteArray out(int(deflateBound(&stream, uLong(text.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));

@@ -6,6 +6,7 @@
 #include "FieldEditors.h"
 #include "FormLayer.h"
 #include "ImageExport.h"
+#include "InputHold.h"
 #include "MailSender.h"
 #include "PdfOutput.h"
 #include "WordExport.h"
@@ -197,44 +198,6 @@ bool TFormStdDruck::PreviewPrintAllPages(IPrintDevice& device)
 }
 
 int TFormStdDruck::PrintProgressDelay = 300;
-
-namespace {
-
-// Keeps the user's input away from every window but the progress of a print run while its pages
-// are printed from timer events: a click into the preview must not close or change it half-way.
-class TInputHold : public QObject {
-public:
-    explicit TInputHold(const QWidget*& allowed) : FAllowed(allowed) { qApp->installEventFilter(this); }
-    ~TInputHold() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::Close: {
-            const auto* widget = qobject_cast<const QWidget*>(watched);
-            if (!widget)
-                return false;
-            return !FAllowed || (widget != FAllowed && !FAllowed->isAncestorOf(widget));
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    const QWidget*& FAllowed;
-};
-
-} // namespace
 
 bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, int passes, int perPage)
 {

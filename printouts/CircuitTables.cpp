@@ -5,6 +5,7 @@
 
 #include "CalcContext.h"
 #include "HydraulicBalancing.h"
+#include "PageBuild.h"
 #include "PrintCanvas.h"
 #include "PrntCopy.h"
 #include "ProgrammMeldungen.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace printouts {
@@ -179,46 +181,55 @@ void CircuitHeading(TProjectPrintState& s, const TModelVirCircuit& circuit)
     l.Y -= 38;
 }
 
-void PrintPass(TProjectPrintState& s, const TModelVirBuilding* original, int& row)
+// The rows of one circuit.
+void PrintPassCircuit(TProjectPrintState& s, const TModelVirBuilding* original, int i, int& row)
 {
     TPrintLayout& l = PrintLayout();
     const calc::TModelVirCoreList& circuits = s.Building->Circuits();
-    for (int i = 0; i < circuits.Count(); ++i) {
-        auto* circuit = static_cast<TModelVirCircuit*>(circuits.GetItem(i));
-        s.Circuit = circuit;
-        s.OriginalCircuit = At<TModelVirCircuit>(original ? &original->Circuits() : nullptr, i);
-        NeedLinesWithHead(s, 3, true);
-        if (s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview)
-            CircuitHeading(s, *circuit);
-        if (s.Kind == pkHeatLoad)
-            l.Y -= 18;
-        const calc::TModelVirCoreList& rooms = circuit->Rooms();
-        for (int j = 0; j < rooms.Count(); ++j) {
-            auto* room = static_cast<TModelVirRoom*>(rooms.GetItem(j));
-            s.Room = room;
-            s.OriginalRoom = At<TModelVirRoom>(s.OriginalCircuit ? &s.OriginalCircuit->Rooms() : nullptr, j);
-            if (s.Kind == pkHeatLoad) {
-                RoomRow(s, row++);
-                continue;
-            }
-            if (!room->Beheizt)
-                continue;
-            const calc::TModelVirCoreList& radiators = room->Radiators();
-            for (int k = 0; k < radiators.Count(); ++k) {
-                s.Radiator = static_cast<TModelVirRadiator*>(radiators.GetItem(k));
-                s.OriginalRadiator =
-                    At<TModelVirRadiator>(s.OriginalRoom ? &s.OriginalRoom->Radiators() : nullptr, k);
-                RadiatorRow(s, row++);
-            }
+    auto* circuit = static_cast<TModelVirCircuit*>(circuits.GetItem(i));
+    s.Circuit = circuit;
+    s.OriginalCircuit = At<TModelVirCircuit>(original ? &original->Circuits() : nullptr, i);
+    NeedLinesWithHead(s, 3, true);
+    if (s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview)
+        CircuitHeading(s, *circuit);
+    if (s.Kind == pkHeatLoad)
+        l.Y -= 18;
+    const calc::TModelVirCoreList& rooms = circuit->Rooms();
+    for (int j = 0; j < rooms.Count(); ++j) {
+        auto* room = static_cast<TModelVirRoom*>(rooms.GetItem(j));
+        s.Room = room;
+        s.OriginalRoom = At<TModelVirRoom>(s.OriginalCircuit ? &s.OriginalCircuit->Rooms() : nullptr, j);
+        if (s.Kind == pkHeatLoad) {
+            RoomRow(s, row++);
+            continue;
         }
-        if (s.Kind == pkHydraulics) {
-            NewLine(1);
-            l.Y -= 15;
-            row = 1;
+        if (!room->Beheizt)
+            continue;
+        const calc::TModelVirCoreList& radiators = room->Radiators();
+        for (int k = 0; k < radiators.Count(); ++k) {
+            s.Radiator = static_cast<TModelVirRadiator*>(radiators.GetItem(k));
+            s.OriginalRadiator =
+                At<TModelVirRadiator>(s.OriginalRoom ? &s.OriginalRoom->Radiators() : nullptr, k);
+            RadiatorRow(s, row++);
         }
     }
-    if (s.Kind == pkHeatLoad)
+    if (s.Kind == pkHydraulics) {
         NewLine(1);
+        l.Y -= 15;
+        row = 1;
+    }
+}
+
+// One pass of the tables, a step per circuit (row lives as long as the steps).
+void PrintPass(TProjectPrintState& s, const TModelVirBuilding* original, const std::shared_ptr<int>& row)
+{
+    const int count = s.Building->Circuits().Count();
+    for (int i = 0; i < count; ++i)
+        print::PageBuildThen([&s, original, i, row] { PrintPassCircuit(s, original, i, *row); });
+    print::PageBuildThen([&s] {
+        if (s.Kind == pkHeatLoad)
+            NewLine(1);
+    });
 }
 
 // Steps shared by every table head: the grey title bar.
@@ -409,13 +420,14 @@ void PrintCircuitTables(TProjectPrintState& s)
     const std::vector<int> passes =
         kind == pkBuildingResults ? std::vector<int>{pkHeatLoad, pkHydraulics} : std::vector<int>{kind};
     const TModelVirBuilding* original = s.Building->GetOriginalBuilding();
-    int row = 1;
-    for (const int pass : passes) {
-        s.Kind = pass;
-        row = 1;
-        PrintPass(s, original, row);
-    }
-    s.Kind = kind;
+    const auto row = std::make_shared<int>(1);
+    for (const int pass : passes)
+        print::PageBuildThen([&s, original, pass, row] {
+            s.Kind = pass;
+            *row = 1;
+            PrintPass(s, original, row);
+        });
+    print::PageBuildThen([&s, kind] { s.Kind = kind; });
 }
 
 void PrintCircuitSummary(TProjectPrintState& s)

@@ -11,6 +11,7 @@
 #include "CalcContext.h"
 #include "ForAll.h"
 #include "Numbers.h"
+#include "PageBuild.h"
 #include "PrntCopy.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -19,9 +20,13 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QHash>
 #include <QImage>
+#include <QSqlDatabase>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace printouts {
 
@@ -333,44 +338,69 @@ void PrintDataCollection(TProjectPrintState& s)
     PrintTableHead(s, 1);
     NewLine(1);
     l.Y -= 23;
-    int row = 1;
-    for (calc::TModelVirCore* c : building.Circuits()) {
-        for (calc::TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms()) {
-            if (NeedLinesWithElementHead(s, 9, true, 1)) {
-                NewLine(1);
-                l.Y -= 18;
+    // The rows go a circuit per step; what they share lives as long as the steps.
+    struct TTables {
+        int Row = 1;
+        bool HeadDrawn = false;
+        QSqlDatabase Db;
+        std::unordered_map<int, std::vector<TElementRow>> Elements;
+        QHash<int, QString> Codes; // a building has few element types
+    };
+    const auto t = std::make_shared<TTables>();
+    for (calc::TModelVirCore* c : building.Circuits())
+        print::PageBuildThen([&s, t, circuit = static_cast<TModelVirCircuit*>(c)] {
+            TPrintLayout& l = PrintLayout();
+            for (calc::TModelVirCore* r : circuit->Rooms()) {
+                if (NeedLinesWithElementHead(s, 9, true, 1)) {
+                    NewLine(1);
+                    l.Y -= 18;
+                }
+                TableRow(Edges(s, 1), RoomTableCells(*static_cast<TModelVirRoom*>(r), t->Row++));
             }
-            TableRow(Edges(s, 1), RoomTableCells(*static_cast<TModelVirRoom*>(r), row++));
-        }
-    }
+        });
 
     // Element table: its head comes with the first element row, so that a building without
     // elements shows none.
-    if (!NeedLinesWithElementHead(s, 14, false, 1))
-        l.Y -= 45;
-    row = 1;
-    bool headDrawn = false;
-    const QSqlDatabase db = project.Database();
-    for (calc::TModelVirCore* c : building.Circuits()) {
-        for (calc::TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms()) {
-            const auto* room = static_cast<TModelVirRoom*>(r);
-            if (!room->Beheizt)
-                continue;
-            for (const TElementRow& element : ReadElementRows(db, building.Number, room->Number)) {
-                if (NeedLinesWithElementHead(s, 9, true, 2)) {
-                    NewLine(1);
-                    l.Y -= 18;
-                } else if (!headDrawn) {
-                    PrintTableHead(s, 2);
-                    NewLine(1);
-                    l.Y -= 23;
+    print::PageBuildThen([&s, &building, &project, t] {
+        TPrintLayout& l = PrintLayout();
+        if (!NeedLinesWithElementHead(s, 14, false, 1))
+            l.Y -= 45;
+        t->Row = 1;
+        t->HeadDrawn = false;
+        t->Db = project.Database();
+        t->Elements = ReadBuildingElementRows(t->Db, building.Number);
+    });
+    for (calc::TModelVirCore* c : building.Circuits())
+        print::PageBuildThen([&s, t, circuit = static_cast<TModelVirCircuit*>(c)] {
+            TPrintLayout& l = PrintLayout();
+            for (calc::TModelVirCore* r : circuit->Rooms()) {
+                const auto* room = static_cast<TModelVirRoom*>(r);
+                if (!room->Beheizt)
+                    continue;
+                const auto found = t->Elements.find(room->Number);
+                if (found == t->Elements.end())
+                    continue;
+                for (const TElementRow& element : found->second) {
+                    if (NeedLinesWithElementHead(s, 9, true, 2)) {
+                        NewLine(1);
+                        l.Y -= 18;
+                    } else if (!t->HeadDrawn) {
+                        PrintTableHead(s, 2);
+                        NewLine(1);
+                        l.Y -= 23;
+                    }
+                    t->HeadDrawn = true;
+                    QString code;
+                    if (element.KatalogId > 0) {
+                        const auto known = t->Codes.constFind(element.KatalogId);
+                        code = known != t->Codes.cend() ? *known
+                                                        : *t->Codes.insert(element.KatalogId,
+                                                                           ReadCatalogueCode(t->Db, element.KatalogId));
+                    }
+                    TableRow(Edges(s, 2), ElementTableCells(element, room->Name, t->Row++, code));
                 }
-                headDrawn = true;
-                const QString code = element.KatalogId > 0 ? ReadCatalogueCode(db, element.KatalogId) : QString();
-                TableRow(Edges(s, 2), ElementTableCells(element, room->Name, row++, code));
             }
-        }
-    }
+        });
 }
 
 // The pump rows of a circuit, as the circuit summary of the reports names them.
@@ -523,7 +553,7 @@ void PrintResults(TProjectPrintState& s)
     DrawHeadingBar(QStringLiteral("4. ") + environment::GetText(5754), QString(), 1, true);
     NewLine(1);
     for (calc::TModelVirCore* c : s.Building->Circuits())
-        PrintCircuitResults(s, *static_cast<TModelVirCircuit*>(c));
+        print::PageBuildThen([&s, circuit = static_cast<TModelVirCircuit*>(c)] { PrintCircuitResults(s, *circuit); });
 }
 
 } // namespace
@@ -575,7 +605,7 @@ void PrintElementTables(TProjectPrintState& state)
     if (!state.Building || !state.Building->Project)
         return;
     PrintDataCollection(state);
-    PrintResults(state);
+    print::PageBuildThen([&state] { PrintResults(state); });
 }
 
 void PrintElementTableTitle(TProjectPrintState& state, int table)

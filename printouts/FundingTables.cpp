@@ -10,6 +10,7 @@
 
 #include "ADOHelper.h"
 #include "Numbers.h"
+#include "SqliteRows.h"
 #include "logger.h"
 
 #include <QLocale>
@@ -25,6 +26,11 @@ namespace {
 const QString ElementSql = QStringLiteral(
     "select BauteilTyp, AngrenzArt, NettoFlaeche, Katalog_ID, U_Wert, Lambda, Dicke, TransmissionsWaermeVerlust "
     "from Bauteil where GebaeudeNr = :GebaeudeNr and RaumNr = :RaumNr ORDER BY OrdnungsNummer");
+// The same index walk as ElementSql for every room at once (the index is GebaeudeNr, RaumNr,
+// OrdnungsNummer), so each room's rows come in the same order.
+const QString BuildingElementSql = QStringLiteral(
+    "select BauteilTyp, AngrenzArt, NettoFlaeche, Katalog_ID, U_Wert, Lambda, Dicke, TransmissionsWaermeVerlust, RaumNr "
+    "from Bauteil where GebaeudeNr = :GebaeudeNr ORDER BY RaumNr, OrdnungsNummer");
 const QString CodeSql = QStringLiteral("select Kennung from BauteilKatalog where Bauteil_ID = :Bauteil_ID");
 
 void LogQueryFailure(const QString& sql)
@@ -67,6 +73,29 @@ std::vector<TElementRow> ReadElementRows(const QSqlDatabase& db, int buildingNum
         rows.clear();
     }
     return rows;
+}
+
+std::unordered_map<int, std::vector<TElementRow>> ReadBuildingElementRows(const QSqlDatabase& db, int buildingNumber)
+{
+    std::unordered_map<int, std::vector<TElementRow>> rooms;
+    try {
+        calc::ForEachRow(db, BuildingElementSql, {{"GebaeudeNr", buildingNumber}}, [&rooms](const environment::TRowValues& v) {
+            TElementRow row;
+            row.BauteilTyp = v.Value(0).toInt();
+            row.AngrenzArt = v.Value(1).toInt();
+            row.NettoFlaeche = v.Value(2).toDouble();
+            row.KatalogId = v.Value(3).toInt();
+            row.UWert = v.Value(4).toDouble();
+            row.Lambda = v.Value(5).toDouble();
+            row.Dicke = v.Value(6).toDouble();
+            row.Transmission = v.Value(7).toDouble();
+            rooms[v.Value(8).toInt()].push_back(row);
+        });
+    } catch (const environment::EDatabaseError&) {
+        LogQueryFailure(BuildingElementSql);
+        rooms.clear();
+    }
+    return rooms;
 }
 
 QString ReadCatalogueCode(const QSqlDatabase& db, int katalogId)

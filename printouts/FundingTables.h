@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
 
 namespace calc {
@@ -32,6 +33,10 @@ struct TElementRow {
 
 /// The element rows of a room in their order; none (logged) when the table cannot be read.
 std::vector<TElementRow> ReadElementRows(const QSqlDatabase& db, int buildingNumber, int roomNumber);
+/// The element rows of every room of a building by room number, each room's in the order
+/// ReadElementRows gives them; read in one statement (a statement per room was most of the funding
+/// documentation's time). None (logged) when the table cannot be read.
+std::unordered_map<int, std::vector<TElementRow>> ReadBuildingElementRows(const QSqlDatabase& db, int buildingNumber);
 /// The catalogue code (Kennung) of an element type; empty, and logged, when it cannot be read.
 QString ReadCatalogueCode(const QSqlDatabase& db, int katalogId);
 

@@ -13,6 +13,7 @@
 #include "ForAll.h"
 #include "Numbers.h"
 #include "PrintCanvas.h"
+#include "PageBuild.h"
 #include "PrintDevice.h"
 #include "PrintEngine.h"
 #include "PrntCopy.h"
@@ -33,6 +34,8 @@
 #include <QImage>
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace printouts {
 
@@ -251,9 +254,12 @@ void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
         l.Y -= 5;
     }
     PrintCircuitTables(s);
-    if (s.Kind == pkHeatLoad && anyManual)
-        print::PrntCopyTextCC(l.Left, l.Y, 600, l.Y - l.LineHeight,
-                              QStringLiteral("*1)    ") + environment::GetText(5757));
+    print::PageBuildThen([&s, anyManual] {
+        TPrintLayout& l = PrintLayout();
+        if (s.Kind == pkHeatLoad && anyManual)
+            print::PrntCopyTextCC(l.Left, l.Y, 600, l.Y - l.LineHeight,
+                                  QStringLiteral("*1)    ") + environment::GetText(5757));
+    });
 }
 
 // --- page frame pieces ------------------------------------------------------------------------------
@@ -389,10 +395,35 @@ void InitPrintEngine(const QString& projectName)
                            QStringLiteral("GER"), false);
 }
 
+int StepRoomLimit = 100;
+
+namespace {
+
+int RoomCount(const TModelVirBuilding& building)
+{
+    int rooms = 0;
+    for (const calc::TModelVirCore* c : building.Circuits())
+        rooms += static_cast<const TModelVirCircuit*>(c)->Rooms().Count();
+    return rooms;
+}
+
+} // namespace
+
 void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
 {
+    // One job at a time: the engine's pages and the layout are the running job's.
+    if (print::PageBuildRunning()) {
+        Log(QStringLiteral("Druck: ein Ausdruck wird noch erstellt --> exit"));
+        return;
+    }
     TPrintLayout& l = PrintLayout();
-    TProjectPrintState s;
+    // The state lives as long as the job's steps: a large building is drawn from the event loop.
+    struct TJob {
+        TProjectPrintState State;
+        std::optional<TPrintJobGuard> Guard;
+    };
+    const auto job = std::make_shared<TJob>();
+    TProjectPrintState& s = job->State;
     s.Caption = caption;
     l.Caption = caption;
     s.RenovationPrintout = kind == pkRenovation;
@@ -418,7 +449,7 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
         for (calc::TModelVirCore* c : building->Circuits())
             calc::FindWorstRadiator(*static_cast<TModelVirCircuit*>(c));
 
-    TPrintJobGuard guard;
+    job->Guard.emplace();
     l.PageNumber = 1;
     print::PrintDevice().SetLandscape(landscape);
     print::SelectPrinterByIndex(-1);
@@ -426,46 +457,60 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
     if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
         return;
 
-    if (s.RenovationPrintout) {
-        TModelVirBuilding* original = building->GetOriginalBuilding();
-        if (!original) {
-            Log(QStringLiteral("Sanierungsausdruck: Gebäude ") + building->Name + QStringLiteral(" hat kein Original"));
+    auto draw = [job, kind, building, project] {
+        TPrintLayout& l = PrintLayout();
+        TProjectPrintState& s = job->State;
+        TPrintJobGuard& guard = *job->Guard;
+        if (s.RenovationPrintout) {
+            TModelVirBuilding* original = building->GetOriginalBuilding();
+            if (!original) {
+                Log(QStringLiteral("Sanierungsausdruck: Gebäude ") + building->Name + QStringLiteral(" hat kein Original"));
+                return;
+            }
+            building->CalcTotals();
+            original->CalcTotals();
+            l.PageNumber = 1;
+            guard.Started = s.Started = true;
+            DrawPageFrame(s, QString());
+            l.HeadingMode = true;
+            DrawHeadingBar(environment::GetText(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
+            l.HeadingMode = false;
+            NewLine(1);
+            PrintRenovationComparison(s, original);
             return;
         }
-        building->CalcTotals();
-        original->CalcTotals();
-        l.PageNumber = 1;
+        if (kind == pkFunding) {
+            guard.Started = s.Started = true;
+            l.PageNumber = 1;
+            PrintFundingLetterPages(s);
+            PrintElementTables(s);
+            print::PageBuildThen([building] {
+                PrintConfirmationForm(building, true);
+                PrintFormImagePage();
+            });
+            return;
+        }
+        if (!IsLandscapeKind(kind)) {
+            guard.Started = s.Started = true;
+            l.PageNumber = 1;
+            PrintConfirmationForm(building, false);
+            PrintFormImagePage();
+            return;
+        }
         guard.Started = s.Started = true;
-        DrawPageFrame(s, QString());
-        l.HeadingMode = true;
-        DrawHeadingBar(environment::GetText(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
-        l.HeadingMode = false;
-        NewLine(1);
-        PrintRenovationComparison(s, original);
-        return;
-    }
-    if (kind == pkFunding) {
-        guard.Started = s.Started = true;
-        l.PageNumber = 1;
-        PrintFundingLetterPages(s);
-        PrintElementTables(s);
-        PrintConfirmationForm(building, true);
-        PrintFormImagePage();
-        return;
-    }
-    if (!IsLandscapeKind(kind)) {
-        guard.Started = s.Started = true;
-        l.PageNumber = 1;
-        PrintConfirmationForm(building, false);
-        PrintFormImagePage();
-        return;
-    }
-    guard.Started = s.Started = true;
-    if (!project) {
-        Log(QString::fromUtf8(NoBuildingText));
-        return;
-    }
-    PrintReport(s, *project);
+        if (!project) {
+            Log(QString::fromUtf8(NoBuildingText));
+            return;
+        }
+        PrintReport(s, *project);
+    };
+    // The end of the guard ends the job: the preview of its pages, or none when it was cancelled.
+    auto end = [job](bool done) {
+        if (!done)
+            job->Guard->Started = false;
+        job->Guard.reset();
+    };
+    print::RunPageBuild(draw, end, RoomCount(*building) > StepRoomLimit);
 }
 
 // --- layout routines -----------------------------------------------------------------------------------

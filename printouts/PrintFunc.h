@@ -102,8 +102,12 @@ struct TProjectPrintState {
 /// Sets up the print engine with the program's folders; ProjectName is the open project's name
 /// (empty without a project).
 void InitPrintEngine(const QString& projectName = QString());
-/// Builds and previews one building printout of the given kind.
+/// Builds and previews one building printout of the given kind. A building of more rooms than
+/// StepRoomLimit is drawn in steps from the window's event loop (print::RunPageBuild): the call
+/// returns before its preview shows. Nothing is printed while another printout is being drawn.
 void PrintProject(const QString& caption, int kind, calc::TModelVirBuilding* building);
+/// Rooms up to which a building's printout is drawn at once (a few milliseconds).
+extern int StepRoomLimit;
 
 // --- layout routines -----------------------------------------------------------------------------
 

@@ -4,9 +4,15 @@
 #include "PrintoutsTestSupport.h"
 
 #include "ForAll.h"
+#include "PageBuild.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <utility>
 
 using namespace printouts;
 using prttest::ColumnTexts;
@@ -286,6 +292,99 @@ TEST_F(PrintProjectTest, PdfOfEachReportHoldsTheProjectNameAndItsLoads)
         for (const QString& expected : c.Texts)
             EXPECT_TRUE(text.contains(expected)) << c.Kind << " " << expected.toStdString();
     }
+}
+
+// A printout drawn in steps from the event loop, one step per event, as a large building's is.
+class TSteppedPrint
+{
+public:
+    TSteppedPrint() : FLimit(std::exchange(StepRoomLimit, 0)), FSlice(std::exchange(print::PageBuildSlice, 0)) {}
+    ~TSteppedPrint()
+    {
+        print::CancelPageBuild();
+        RunEvents();
+        StepRoomLimit = FLimit;
+        print::PageBuildSlice = FSlice;
+    }
+    // Runs the event loop until the build ended; bounded by turns, not by time.
+    static bool RunEvents()
+    {
+        for (int turn = 0; turn < 100000 && print::PageBuildRunning(); ++turn)
+            QCoreApplication::processEvents();
+        return !print::PageBuildRunning();
+    }
+
+private:
+    int FLimit;
+    int FSlice;
+};
+
+TEST_F(PrintProjectTest, AReportDrawnFromTheEventLoopHasThePagesOfOneDrawnAtOnce)
+{
+    for (const int kind : {pkHeatLoad, pkHydraulics, pkBuildingResults, pkRadiatorOverview, pkFunding}) {
+        Pages.clear();
+        PreviewRuns = 0;
+        Print(kind);
+        ASSERT_EQ(PreviewRuns, 1) << kind;
+        const std::vector<QStringList> atOnce = Pages;
+        Pages.clear();
+        TSteppedPrint stepped;
+        Print(kind);
+        // The command returns with its first step; the preview follows from the event loop.
+        EXPECT_TRUE(print::PageBuildRunning()) << kind;
+        EXPECT_EQ(PreviewRuns, 1) << kind;
+        ASSERT_TRUE(TSteppedPrint::RunEvents()) << kind;
+        EXPECT_EQ(PreviewRuns, 2) << kind;
+        EXPECT_EQ(Pages, atOnce) << kind;
+    }
+    // What follows a table is drawn after its rows: the footnote under the last room.
+    Pages.clear();
+    TSteppedPrint stepped;
+    Print(pkHeatLoad);
+    ASSERT_TRUE(TSteppedPrint::RunEvents());
+    const QStringList lines = AllLines();
+    const auto lineOf = [&lines](const QString& part) {
+        return std::find_if(lines.cbegin(), lines.cend(), [&part](const QString& l) { return l.contains(part); }) -
+               lines.cbegin();
+    };
+    const auto footnote = lineOf(QStringLiteral("*1)    "));
+    EXPECT_LT(footnote, lines.size());
+    EXPECT_LT(lineOf(QStringLiteral("Kinderzimmer")), footnote);
+}
+
+TEST_F(PrintProjectTest, ACancelledReportLeavesNoJobAndTheNextOnePrints)
+{
+    TSteppedPrint stepped;
+    Print(pkBuildingResults);
+    ASSERT_TRUE(print::PageBuildRunning());
+    QCoreApplication::processEvents(); // a step on
+    print::CancelPageBuild();
+    ASSERT_TRUE(TSteppedPrint::RunEvents());
+    EXPECT_EQ(PreviewRuns, 0);
+    EXPECT_EQ(print::DataModulePrntCopy(), nullptr);
+    EXPECT_EQ(print::CurrentPreview(), nullptr);
+    EXPECT_FALSE(print::JobState().Recording);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    Print(pkHeatLoad);
+    ASSERT_TRUE(TSteppedPrint::RunEvents());
+    EXPECT_EQ(PreviewRuns, 1);
+    EXPECT_TRUE(HasLineContaining(AllLines(), QStringLiteral("Wohnzimmer")));
+}
+
+TEST_F(PrintProjectTest, AReportAskedForWhileOneIsDrawnIsNotPrinted)
+{
+    Print(pkHeatLoad);
+    const std::vector<QStringList> heatLoad = Pages;
+    Pages.clear();
+    PreviewRuns = 0;
+    TSteppedPrint stepped;
+    Print(pkHeatLoad);
+    Print(pkHydraulics);
+    ASSERT_TRUE(TSteppedPrint::RunEvents());
+    EXPECT_EQ(PreviewRuns, 1);
+    EXPECT_EQ(Pages, heatLoad);
+    EXPECT_TRUE(LogContains(QStringLiteral("wird noch erstellt")));
 }
 
 } // namespace

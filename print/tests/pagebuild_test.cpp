@@ -1,0 +1,122 @@
+// The page build's steps: the order a step's own steps take, what a stepped build leaves to the
+// event loop, and its end after a failure.
+
+#include "PageBuild.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace print;
+
+namespace {
+
+class PageBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override { FSlice = std::exchange(PageBuildSlice, 0); } // one step per event
+    void TearDown() override
+    {
+        CancelPageBuild();
+        RunEvents();
+        PageBuildSlice = FSlice;
+    }
+
+    // Runs the event loop until no build runs; false when it still runs (bounded by turns, not time).
+    static bool RunEvents()
+    {
+        for (int turn = 0; turn < 10000 && PageBuildRunning(); ++turn)
+            QCoreApplication::processEvents();
+        return !PageBuildRunning();
+    }
+
+    // first queues A and B; A queues A1 and A2, A1 queues A1a.
+    std::function<void()> Tree()
+    {
+        return [this] {
+            Order << QStringLiteral("first");
+            PageBuildThen([this] {
+                Order << QStringLiteral("A");
+                PageBuildThen([this] {
+                    Order << QStringLiteral("A1");
+                    PageBuildThen([this] { Order << QStringLiteral("A1a"); });
+                });
+                PageBuildThen([this] { Order << QStringLiteral("A2"); });
+            });
+            PageBuildThen([this] { Order << QStringLiteral("B"); });
+        };
+    }
+
+    QStringList Order;
+    QList<bool> Ends;
+    int FSlice = 0;
+};
+
+TEST_F(PageBuildTest, StepsRunInTheOrderOfTheCallsTheyWereMadeOf)
+{
+    const QStringList expected{"first", "A", "A1", "A1a", "A2", "B"};
+    for (const bool stepped : {false, true}) {
+        Order.clear();
+        Ends.clear();
+        ASSERT_TRUE(RunPageBuild(Tree(), [this](bool done) { Ends << done; }, stepped));
+        // Stepped, one step per event: the call returns after the first.
+        EXPECT_EQ(PageBuildRunning(), stepped);
+        EXPECT_EQ(Order.size(), stepped ? 1 : 6);
+        ASSERT_TRUE(RunEvents());
+        EXPECT_EQ(Order, expected) << stepped;
+        EXPECT_EQ(Ends, QList<bool>{true}) << stepped;
+    }
+}
+
+TEST_F(PageBuildTest, ASecondBuildIsRefusedWhileOneRuns)
+{
+    ASSERT_TRUE(RunPageBuild(Tree(), [this](bool done) { Ends << done; }, true));
+    bool secondRan = false;
+    EXPECT_FALSE(RunPageBuild([&secondRan] { secondRan = true; }, [this](bool done) { Ends << done; }, true));
+    ASSERT_TRUE(RunEvents());
+    EXPECT_FALSE(secondRan);
+    EXPECT_EQ(Ends, QList<bool>{true});
+    // Once it ended, the next one runs.
+    EXPECT_TRUE(RunPageBuild([&secondRan] { secondRan = true; }, [this](bool done) { Ends << done; }, true));
+    EXPECT_TRUE(secondRan);
+}
+
+TEST_F(PageBuildTest, CancelAndFailureEndTheBuildWithoutTheStepsLeft)
+{
+    struct TCase {
+        const char* Name;
+        bool Fail;
+    };
+    for (const TCase c : {TCase{"cancel", false}, TCase{"failure", true}}) {
+        Order.clear();
+        Ends.clear();
+        ASSERT_TRUE(RunPageBuild(
+            [this, c] {
+                Order << QStringLiteral("first");
+                PageBuildThen([this, c] {
+                    Order << QStringLiteral("A");
+                    if (c.Fail)
+                        throw std::runtime_error("kaputt");
+                    CancelPageBuild();
+                });
+                PageBuildThen([this] { Order << QStringLiteral("B"); });
+            },
+            [this](bool done) { Ends << done; }, true))
+            << c.Name;
+        ASSERT_TRUE(RunEvents()) << c.Name;
+        EXPECT_EQ(Order, (QStringList{"first", "A"})) << c.Name;
+        EXPECT_EQ(Ends, QList<bool>{false}) << c.Name;
+    }
+}
+
+TEST_F(PageBuildTest, AFailureOfABuildAtOnceReachesTheCallerAfterItsEnd)
+{
+    EXPECT_THROW(RunPageBuild([] { PageBuildThen([] { throw std::runtime_error("kaputt"); }); },
+                              [this](bool done) { Ends << done; }, false),
+                 std::runtime_error);
+    EXPECT_EQ(Ends, QList<bool>{false});
+    EXPECT_FALSE(PageBuildRunning());
+}
+
+} // namespace
