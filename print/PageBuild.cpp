@@ -4,6 +4,7 @@
 #include "PrntCopy.h"
 #include "StdDruck.h"
 
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QApplication>
@@ -113,16 +114,34 @@ void Finish(bool done)
         end(done);
 }
 
-void LogFailure(const std::exception_ptr& failure)
+QString FailureText(const std::exception_ptr& failure)
 {
-    QString what = QStringLiteral("unbekannter Fehler");
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        what = QString::fromStdString(e.what());
+        return QString::fromStdString(e.what());
     } catch (...) {
     }
-    environment::Log().Write(1, environment::lkError, QStringLiteral("Druckvorschau: Seiten nicht erstellt: ") + what);
+    return QStringLiteral("unbekannter Fehler");
+}
+
+void LogFailure(const std::exception_ptr& failure)
+{
+    environment::Log().Write(1, environment::lkError,
+                             QStringLiteral("Druckvorschau: Seiten nicht erstellt: ") + FailureText(failure));
+}
+
+// A step that failed from a timer event has no caller to tell: the user hears of it as of any
+// action that failed, instead of a preview that never comes.
+void ReportFailure(const std::exception_ptr& failure)
+{
+    const QString what = FailureText(failure);
+    QString text = environment::TText::GetTextFmt(9855, what);
+    if (text.isEmpty())
+        text = QStringLiteral("Bei dieser Aktion ist ein Fehler aufgetreten (%1). Die Aktion wurde abgebrochen, das "
+                              "Programm läuft weiter.")
+                   .arg(what);
+    environment::ShowErrorBox(text);
 }
 
 void Tick()
@@ -149,6 +168,8 @@ void Tick()
     } catch (...) {
         LogFailure(std::current_exception());
     }
+    if (failure)
+        ReportFailure(failure);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "PageBuild.h"
 
+#include "frmMeldungI18N.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,7 @@ protected:
         };
     }
 
+    environment::TRecordingMessageDialogs Dialogs;
     QStringList Order;
     QList<bool> Ends;
     int FSlice = 0;
@@ -107,6 +110,11 @@ TEST_F(PageBuildTest, CancelAndFailureEndTheBuildWithoutTheStepsLeft)
         ASSERT_TRUE(RunEvents()) << c.Name;
         EXPECT_EQ(Order, (QStringList{"first", "A"})) << c.Name;
         EXPECT_EQ(Ends, QList<bool>{false}) << c.Name;
+        // A failure is told to the user; a cancel is the user's own and needs no word.
+        ASSERT_EQ(Dialogs.Requests.size(), c.Fail ? 1 : 0) << c.Name;
+        if (c.Fail)
+            EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("kaputt")));
+        Dialogs.Requests.clear();
     }
 }
 
