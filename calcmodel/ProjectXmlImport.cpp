@@ -174,15 +174,15 @@ public:
     explicit TIndexScope(const TXmlReadDocument& doc)
     {
         FIndex.Root = doc.documentElement();
-        // The tree holds its elements in document order.
-        for (const TXmlReadNode& node : doc.Elements()) {
-            const TXmlReadElement e(&node);
-            if (e.hasAttribute(QStringLiteral("id"))) {
-                QHash<QString, TXmlReadElement>& byId = FIndex.ByTag[e.tagName()];
-                const QString id = e.attribute(QStringLiteral("id"));
-                if (!byId.contains(id))
-                    byId.insert(id, e);
-            }
+        // The tree holds its elements in document order; walked from the end, the first element of
+        // an id is the one written last.
+        const QString idName = QStringLiteral("id");
+        const std::deque<TXmlReadNode>& nodes = doc.Elements();
+        for (auto node = nodes.crbegin(); node != nodes.crend(); ++node) {
+            const auto id = std::find_if(node->Attributes.cbegin(), node->Attributes.cend(),
+                                         [&](const std::pair<QString, QString>& a) { return a.first == idName; });
+            if (id != node->Attributes.cend())
+                FIndex.ByTag[node->Name].insert(id->second, TXmlReadElement(&*node));
         }
         FPrevious = std::exchange(gIndex, &FIndex);
     }
@@ -419,7 +419,13 @@ void StoreImportedRoomLoads(TModelVirRoom& room)
         room.NormHeizlast = heatLoad;
         room.NettoHeizlast = heatLoad;
     }
-    room.Save(false);
+    // Only the loads: the room's other columns hold what its row was written (or saved) with at the
+    // start of its import, and nothing of the room changes while its elements are read.
+    (void)TryUpdateRow("Room.Save", room.Project->Database(), "Raum",
+                       {{"NormHeizlast", room.NormHeizlast},
+                        {"TransmissionsWaermeverlust", room.TransmissionsWaermeverlust},
+                        {"NettoHeizlast", room.NettoHeizlast}},
+                       {"UUID", SqlGuid(room.GetGuid())});
 }
 
 // "Tarnwick" documents: the contact is read from the element where a walk through the document
@@ -596,8 +602,10 @@ bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry)
 
 TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& tag, const QString& id)
 {
-    if (gIndex && gIndex->Root == doc.documentElement())
-        return gIndex->ByTag.value(tag).value(id);
+    if (gIndex && gIndex->Root == doc.documentElement()) {
+        const auto byId = gIndex->ByTag.constFind(tag);
+        return byId == gIndex->ByTag.cend() ? TXmlReadElement() : byId->value(id);
+    }
     for (const TXmlReadNode& node : doc.Elements()) {
         const TXmlReadElement e(&node);
         if (e.tagName() == tag && e.hasAttribute(QStringLiteral("id")) && e.attribute(QStringLiteral("id")) == id)
