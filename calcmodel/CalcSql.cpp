@@ -54,16 +54,13 @@ bool ChangesRows(const QString& sql)
     return false;
 }
 
-// Runs the connection's kept statement of the text with the values bound on SQLite's own statement
-// (Qt's exec builds a record of every column and maps the placeholders on each run), then hands it
-// to read() when it reads rows; the statement is reset when done.
 // What ExecKept keeps of a statement whose text is a literal: where its kept statement was found,
 // whether it writes, and the positions of the placeholder names bound last. Found by the text's
 // address (a literal's text never moves) instead of its hash, so that a statement an import runs
 // for every row neither hashes its text nor searches its placeholders each time.
 struct TLiteralStatement
 {
-    QString Sql; // shares the literal's text
+    QString Sql; // a copy of the text, to compare with
     bool Writes = false;
     environment::TKeptStatementHandle Kept;
     std::vector<std::string> Names;
@@ -80,7 +77,7 @@ TLiteralStatement* LiteralStatement(const QString& sql)
     std::unique_ptr<TLiteralStatement>& entry = statements[sql.constData()];
     if (!entry || entry->Sql != sql) {
         entry = std::make_unique<TLiteralStatement>();
-        entry->Sql = sql;
+        entry->Sql = QString(sql.constData(), sql.size());
         entry->Writes = ChangesRows(sql);
     }
     return entry.get();
@@ -97,6 +94,9 @@ bool SameNames(const std::vector<std::string>& names, std::initializer_list<TSql
     return true;
 }
 
+// Runs the connection's kept statement of the text with the values bound on SQLite's own statement
+// (Qt's exec builds a record of every column and maps the placeholders on each run), then hands it
+// to read() when it reads rows; the statement is reset when done.
 template <class TRead>
 void ExecKept(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params, TRead read)
 {
