@@ -57,6 +57,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -276,11 +277,23 @@ TScaleProject* Project(int rooms)
 
 // --- the measurement ---------------------------------------------------------------------------
 
-double SecondsOf(const std::function<bool()>& run, bool& ok)
+// The calling thread's processor time, which other processes' load moves less than the wall time.
+double ThreadCpuSeconds()
 {
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double SecondsOf(const std::function<bool()>& run, bool& ok, double* cpuSeconds = nullptr)
+{
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     ok = run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (cpuSeconds)
+        *cpuSeconds += ThreadCpuSeconds() - cpuStart;
+    return seconds;
 }
 
 struct TFigure
@@ -292,20 +305,23 @@ struct TFigure
 std::map<std::string, std::map<int, TFigure>> gFigures;
 
 // Runs the operation and its baseline one after the other in every iteration; the iteration's
-// time is the operation's.
+// time is the operation's. The ratio is of wall times; cpu_ratio, of the thread's processor times
+// (what a loaded machine's waits for a processor leave out; waits for the disk are left out too).
 void Measure(benchmark::State& state, const char* operation, int rooms, const std::function<bool()>& run,
              const std::function<bool()>& baseline)
 {
     double sum = 0.0;
     double baseSum = 0.0;
+    double cpu = 0.0;
+    double baseCpu = 0.0;
     for (auto _ : state) {
         bool ok = false;
-        baseSum += SecondsOf(baseline, ok);
+        baseSum += SecondsOf(baseline, ok, &baseCpu);
         if (!ok) {
             state.SkipWithError("baseline failed");
             return;
         }
-        const double seconds = SecondsOf(run, ok);
+        const double seconds = SecondsOf(run, ok, &cpu);
         if (!ok) {
             state.SkipWithError("operation failed");
             return;
@@ -317,6 +333,7 @@ void Measure(benchmark::State& state, const char* operation, int rooms, const st
     gFigures[operation][rooms] = {sum / n, baseSum / n};
     state.counters["baseline_ms"] = baseSum / n * 1e3;
     state.counters["ratio"] = baseSum > 0.0 ? sum / baseSum : 0.0;
+    state.counters["cpu_ratio"] = baseCpu > 0.0 ? cpu / baseCpu : 0.0;
 }
 
 void BM_Open(benchmark::State& state)

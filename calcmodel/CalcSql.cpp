@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,16 +54,75 @@ bool ChangesRows(const QString& sql)
     return false;
 }
 
+// What ExecKept keeps of a statement whose text is a literal: where its kept statement was found,
+// whether it writes, and the positions of the placeholder names bound last. Found by the text's
+// address (a literal's text never moves) instead of its hash, so that a statement an import runs
+// for every row neither hashes its text nor searches its placeholders each time.
+struct TLiteralStatement
+{
+    QString Sql; // a copy of the text, to compare with
+    bool Writes = false;
+    environment::TKeptStatementHandle Kept;
+    std::vector<std::string> Names;
+    std::vector<int> Positions;
+};
+
+// Only texts that own no allocation (literals) are kept, so the set stays as small as the code's
+// literals; the text is compared as well, in case such a text was made over a buffer used again.
+TLiteralStatement* LiteralStatement(const QString& sql)
+{
+    if (sql.data_ptr().isMutable() || sql.isEmpty())
+        return nullptr;
+    thread_local std::unordered_map<const QChar*, std::unique_ptr<TLiteralStatement>> statements;
+    std::unique_ptr<TLiteralStatement>& entry = statements[sql.constData()];
+    if (!entry || entry->Sql != sql) {
+        entry = std::make_unique<TLiteralStatement>();
+        entry->Sql = QString(sql.constData(), sql.size());
+        entry->Writes = ChangesRows(sql);
+    }
+    return entry.get();
+}
+
+bool SameNames(const std::vector<std::string>& names, std::initializer_list<TSqlParam> params)
+{
+    if (names.size() != params.size())
+        return false;
+    auto name = names.begin();
+    for (const auto& param : params)
+        if (*name++ != param.first)
+            return false;
+    return true;
+}
+
 // Runs the connection's kept statement of the text with the values bound on SQLite's own statement
 // (Qt's exec builds a record of every column and maps the placeholders on each run), then hands it
 // to read() when it reads rows; the statement is reset when done.
 template <class TRead>
 void ExecKept(const QSqlDatabase& db, const QString& sql, std::initializer_list<TSqlParam> params, TRead read)
 {
-    environment::TKeptStatement kept(db, sql);
-    environment::TSqliteStatement statement(kept.Query());
-    BindParams(statement, params);
-    if (ChangesRows(sql))
+    TLiteralStatement* literal = LiteralStatement(sql);
+    std::optional<environment::TKeptStatement> kept;
+    if (literal)
+        kept.emplace(db, sql, literal->Kept);
+    else
+        kept.emplace(db, sql);
+    environment::TSqliteStatement statement(kept->Query());
+    if (literal) {
+        if (!SameNames(literal->Names, params)) {
+            literal->Names.clear();
+            literal->Positions.clear();
+            for (const auto& param : params) {
+                literal->Names.push_back(param.first);
+                literal->Positions.push_back(statement.ParameterIndex(param.first));
+            }
+        }
+        auto position = literal->Positions.begin();
+        for (const auto& param : params)
+            statement.BindAt(*position++, param.second);
+    } else {
+        BindParams(statement, params);
+    }
+    if (literal ? literal->Writes : ChangesRows(sql))
         statement.ExecWrite(db); // joins the connection's multi-row write when one is open
     else
         read(statement);

@@ -24,6 +24,7 @@ class TModelVirBuilding;
 class TModelVirCore;
 class TModelVirCoreList;
 class TModelVirProject;
+class TModelVirRoom;
 
 // Exporter words of the documents the import tells apart.
 inline const QString ExporterOwn = QStringLiteral("Virelto");
@@ -176,6 +177,12 @@ struct TXmlImportResult
 // failure raises on, so that the building it belongs to is rolled back as a whole.
 bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
                  const std::function<void()>& discard);
+
+// ImportEntry for a room the import has just made and numbered ("Raumimport erzeugte Fehler!"):
+// without a savepoint, a failed entry's rows are taken back by deleting the rows added to the room,
+// element and radiator tables since it began, which are all it wrote. A file that already holds
+// element rows of the room's number (which the entry could change) takes the savepoint as before.
+bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry);
 
 // The first element of the tag whose "id" attribute is the id, in document order; a null element
 // when there is none. While an import runs, the lookups of its document use an index built once.

@@ -174,15 +174,15 @@ public:
     explicit TIndexScope(const TXmlReadDocument& doc)
     {
         FIndex.Root = doc.documentElement();
-        // The tree holds its elements in document order.
-        for (const TXmlReadNode& node : doc.Elements()) {
-            const TXmlReadElement e(&node);
-            if (e.hasAttribute(QStringLiteral("id"))) {
-                QHash<QString, TXmlReadElement>& byId = FIndex.ByTag[e.tagName()];
-                const QString id = e.attribute(QStringLiteral("id"));
-                if (!byId.contains(id))
-                    byId.insert(id, e);
-            }
+        // The tree holds its elements in document order; walked from the end, the first element of
+        // an id is the one written last.
+        const QString idName = QStringLiteral("id");
+        const std::deque<TXmlReadNode>& nodes = doc.Elements();
+        for (auto node = nodes.crbegin(); node != nodes.crend(); ++node) {
+            const auto id = std::find_if(node->Attributes.cbegin(), node->Attributes.cend(),
+                                         [&](const std::pair<QString, QString>& a) { return a.first == idName; });
+            if (id != node->Attributes.cend())
+                FIndex.ByTag[node->Name].insert(id->second, TXmlReadElement(&*node));
         }
         FPrevious = std::exchange(gIndex, &FIndex);
     }
@@ -293,6 +293,25 @@ TRoomElementRows& RoomElementRows(const QSqlDatabase& db, int gebaeudeNr, int ra
     return *it;
 }
 
+// Takes back what an element entry wrote from its row on, while the file's transaction is sound:
+// its row and, after a planner's wall, the openings written as its deductions. The room's numbers
+// are drawn one above the highest, so every row from that number on is the entry's. A failure here
+// ends the transaction, and the entry's failure then takes back its building.
+void TakeBackElementRows(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr)
+{
+    const environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
+    if (!environment::TransactionActive(db) || (transaction && transaction->Failed()))
+        return;
+    try {
+        ForEachRow(db,
+                   QStringLiteral("delete from Bauteil where GebaeudeNr = :Geb and GeschossNr = 0 and RaumNr = :Raum and "
+                                  "BauteilNr >= :Nr"),
+                   {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Nr", bauteilNr}}, [](const environment::TRowValues&) {});
+    } catch (const std::exception&) {
+        // the entry's own failure is the one raised on
+    }
+}
+
 // The planner room's references that name the parent, in document order.
 const std::vector<TXmlReadElement>& PlannerOpeningsOf(const TXmlReadElement& roomElement, const QString& parent,
                                                       TPlannerOpenings& single)
@@ -393,13 +412,20 @@ void ReadRoomValues(TModelVirRoom& room, const TXmlReadElement& e, bool airChang
 // were written, as the element page stores them after a post.
 void StoreImportedRoomLoads(TModelVirRoom& room)
 {
-    room.CalcTransmissionLoss();
+    // The heat load's transmission part is the sum just read (CalcHeatLoad would read it again).
+    const double transmission = room.CalcTransmissionLoss();
     if (!room.ManuelleEingabeHL) {
-        const double heatLoad = room.CalcHeatLoad();
+        const double heatLoad = transmission + room.CalcVentilationLoss();
         room.NormHeizlast = heatLoad;
         room.NettoHeizlast = heatLoad;
     }
-    room.Save(false);
+    // Only the loads: the room's other columns hold what its row was written (or saved) with at the
+    // start of its import, and nothing of the room changes while its elements are read.
+    (void)TryUpdateRow("Room.Save", room.Project->Database(), "Raum",
+                       {{"NormHeizlast", room.NormHeizlast},
+                        {"TransmissionsWaermeverlust", room.TransmissionsWaermeverlust},
+                        {"NettoHeizlast", room.NettoHeizlast}},
+                       {"UUID", SqlGuid(room.GetGuid())});
 }
 
 // "Tarnwick" documents: the contact is read from the element where a walk through the document
@@ -459,10 +485,18 @@ const QString EntryRollback = QStringLiteral("ROLLBACK TO xml_entry");
 
 } // namespace
 
-bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
-                 const std::function<void()>& discard)
+namespace {
+
+// How a failed entry's rows leave the file: back to a savepoint taken before it, or by the entry
+// itself, which takes back what it wrote before it raises on (while the transaction is sound).
+// A savepoint per entry made SQLite copy every page an entry touched into its statement journal.
+enum class TEntryUndo { Savepoint, ByEntry };
+
+bool RunImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
+                    const std::function<void()>& discard, TEntryUndo undo)
 {
-    const bool saved = environment::TransactionActive(db) && RunSavepointStatement(db, EntrySavepoint);
+    const bool sound = environment::TransactionActive(db);
+    const bool saved = sound && undo == TEntryUndo::Savepoint && RunSavepointStatement(db, EntrySavepoint);
     try {
         entry();
         if (saved)
@@ -471,9 +505,12 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
     } catch (const std::exception& e) {
         environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
         // Only when the file's transaction is still sound can the entry alone be taken back.
-        if (!saved || (transaction && transaction->Failed()) || !RunSavepointStatement(db, EntryRollback))
+        if (!sound || (transaction && transaction->Failed()))
             throw;
-        RunSavepointStatement(db, EntryRelease);
+        if (undo == TEntryUndo::Savepoint && (!saved || !RunSavepointStatement(db, EntryRollback)))
+            throw;
+        if (saved)
+            RunSavepointStatement(db, EntryRelease);
         TRadiatorNumberScope::Forget(); // its radiator rows are gone again
         ForgetRunningRows();
         LogIgnored(failureLine, e);
@@ -484,10 +521,91 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
     }
 }
 
+// An element row's entry (TdmTabellen::ImportComponent): its row is its last write but the update
+// of a deduction's parent, and a failure after the row takes the row back (TakeBackElementRows).
+bool ImportElementEntry(const QSqlDatabase& db, const std::function<void()>& entry)
+{
+    return RunImportEntry(db, QStringLiteral("Bauteilimport erzeugte Fehler!"), entry, {}, TEntryUndo::ByEntry);
+}
+
+// The last row id of each table a new room's entry writes to.
+struct TRoomTablesEnd
+{
+    qint64 Raum = 0, Bauteil = 0, Heizkoerper = 0;
+};
+
+// Deletes the rows added since the ends, while the file's transaction is sound. A failure here ends
+// the transaction, and the entry's failure then takes back its building.
+void TakeBackRoomRows(const QSqlDatabase& db, const TRoomTablesEnd& end)
+{
+    const environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
+    if (!environment::TransactionActive(db) || (transaction && transaction->Failed()))
+        return;
+    try {
+        ForEachRow(db, QStringLiteral("delete from Heizkoerper where rowid > :Row"), {{"Row", end.Heizkoerper}},
+                   [](const environment::TRowValues&) {});
+        ForEachRow(db, QStringLiteral("delete from Bauteil where rowid > :Row"), {{"Row", end.Bauteil}},
+                   [](const environment::TRowValues&) {});
+        ForEachRow(db, QStringLiteral("delete from Raum where rowid > :Row"), {{"Row", end.Raum}},
+                   [](const environment::TRowValues&) {});
+    } catch (const std::exception&) {
+        // the entry's own failure is the one raised on
+    }
+}
+
+} // namespace
+
+bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
+                 const std::function<void()>& discard)
+{
+    return RunImportEntry(db, failureLine, entry, discard, TEntryUndo::Savepoint);
+}
+
+bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry)
+{
+    const QSqlDatabase db = room.Project->Database();
+    const QString failureLine = QStringLiteral("Raumimport erzeugte Fehler!");
+    const QPair<int, int> key(room.BuildingNumber(), room.Number);
+    TRoomTablesEnd end;
+    bool elementRows = true; // also when the file cannot be asked: the savepoint then decides
+    if (environment::TransactionActive(db)) {
+        try {
+            ForEachRow(db,
+                       QStringLiteral("select (select max(rowid) from Raum), (select max(rowid) from Bauteil), "
+                                      "(select max(rowid) from Heizkoerper), exists (select 1 from Bauteil where "
+                                      "GebaeudeNr = :Geb and RaumNr = :Raum)"),
+                       {{"Geb", key.first}, {"Raum", key.second}}, [&](const environment::TRowValues& row) {
+                           end = {row.Value(0).toLongLong(), row.Value(1).toLongLong(), row.Value(2).toLongLong()};
+                           elementRows = SafeVarToInt(row.Value(3)) != 0;
+                       });
+        } catch (const environment::EDatabaseError&) {
+            elementRows = true;
+        }
+    }
+    if (elementRows)
+        return ImportEntry(db, failureLine, entry, {});
+    // Without element rows the room's running values are known without reading the file.
+    if (gRoomRows)
+        gRoomRows->insert(key, TRoomElementRows{});
+    return RunImportEntry(
+        db, failureLine,
+        [&] {
+            try {
+                entry();
+            } catch (...) {
+                TakeBackRoomRows(db, end);
+                throw;
+            }
+        },
+        {}, TEntryUndo::ByEntry);
+}
+
 TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& tag, const QString& id)
 {
-    if (gIndex && gIndex->Root == doc.documentElement())
-        return gIndex->ByTag.value(tag).value(id);
+    if (gIndex && gIndex->Root == doc.documentElement()) {
+        const auto byId = gIndex->ByTag.constFind(tag);
+        return byId == gIndex->ByTag.cend() ? TXmlReadElement() : byId->value(id);
+    }
     for (const TXmlReadNode& node : doc.Elements()) {
         const TXmlReadElement e(&node);
         if (e.tagName() == tag && e.hasAttribute(QStringLiteral("id")) && e.attribute(QStringLiteral("id")) == id)
@@ -1018,15 +1136,14 @@ bool TModelVirRoom::ImportReferencedXml(const TXmlReadDocument& doc, const TXmlR
         if (kind == bkNone)
             continue;
         // An element that cannot be read (a deduction without an element before it) is left out alone.
-        ImportEntry(
-            Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
+        ImportElementEntry(
+            Project->Database(),
             [&] {
                 previous = TdmTabellen::ImportComponent(doc, e, ref, *this,
                                                         XmlIntOr(ref, QStringLiteral("orientation"), 0),
                                                         ref.attribute(QStringLiteral("refId")), previous,
                                                         XmlIntOr(ref, QStringLiteral("parentId"), 0), kind, QString());
-            },
-            {});
+            });
         anyElement = true;
     }
     if (anyElement)
@@ -1100,8 +1217,8 @@ void TModelVirRoom::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement
         const unsigned char kind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
         if (kind == bkNone)
             continue;
-        ImportEntry(
-            Project->Database(), QStringLiteral("Bauteilimport erzeugte Fehler!"),
+        ImportElementEntry(
+            Project->Database(),
             [&] {
                 double orientation = 0.0;
                 GetXmlAttributeFloat(orientation, ref, QStringLiteral("orientation"));
@@ -1109,8 +1226,7 @@ void TModelVirRoom::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement
                                                         int(environment::Round(std::clamp(orientation, -1e6, 1e6))),
                                                         ref.attribute(QStringLiteral("refId")), previous, 0, kind,
                                                         exporter);
-            },
-            {});
+            });
     }
     if (transaction.Started() && !transaction.Finish())
         throw environment::EDatabaseError(transaction.FailureText());
@@ -1197,42 +1313,48 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
                {"Lambda", v.Lambda},
                {"Dicke", v.Thickness}},
               {"UUID", SqlGuid(v.Guid)});
-    rows.NextBauteilNr = bauteilNr + 1;
-    rows.NextOrdnungsNummer = ordnungsNummer + 1;
-    if (!deduction)
-        rows.LastOrdinary = bauteilNr;
-    rows.Written.insert(bauteilNr, {ordnungsNummer, v.Gross, v.Lambda, v.Thickness, v.UValue, v.AdjacencyTemperature,
-                                    ownDeductions});
-    // A deduction changes its parent's net area and loss.
-    if (deduction) {
-        const auto parent = rows.Written.find(parentBauteilNr);
-        if (parent == rows.Written.end() || rows.ParentsInFile.contains(parentBauteilNr)) {
-            if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
-                throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
-        } else {
-            // The sum grows in the order the rows were written, as the file sums them.
-            parent->Deductions += v.Gross;
-            const double parentNet = parent->Gross - parent->Deductions;
-            const double parentLoss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur,
-                                                              parent->AdjacencyTemperature, parent->UValue, parent->Lambda,
-                                                              parent->Thickness, parentNet);
-            ForEachRow(db,
-                       QStringLiteral("update Bauteil set AbzugsFlaeche = :Abzug, NettoFlaeche = :Netto, "
-                                      "TransmissionsWaermeVerlust = :Loss where GebaeudeNr = :Geb and RaumNr = :Raum and "
-                                      "OrdnungsNummer = :Ord and GeschossNr = 0 and BauteilNr = :Nr"),
-                       {{"Abzug", parent->Deductions},
-                        {"Netto", parentNet},
-                        {"Loss", parentLoss},
-                        {"Geb", gebaeudeNr},
-                        {"Raum", raumNr},
-                        {"Ord", parent->OrdnungsNummer},
-                        {"Nr", parentBauteilNr}},
-                       [](const environment::TRowValues&) {});
+    // The entry has no savepoint (ImportElementEntry): a failure after the row takes it back.
+    try {
+        rows.NextBauteilNr = bauteilNr + 1;
+        rows.NextOrdnungsNummer = ordnungsNummer + 1;
+        if (!deduction)
+            rows.LastOrdinary = bauteilNr;
+        rows.Written.insert(bauteilNr, {ordnungsNummer, v.Gross, v.Lambda, v.Thickness, v.UValue, v.AdjacencyTemperature,
+                                        ownDeductions});
+        // A deduction changes its parent's net area and loss.
+        if (deduction) {
+            const auto parent = rows.Written.find(parentBauteilNr);
+            if (parent == rows.Written.end() || rows.ParentsInFile.contains(parentBauteilNr)) {
+                if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
+                    throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+            } else {
+                // The sum grows in the order the rows were written, as the file sums them.
+                parent->Deductions += v.Gross;
+                const double parentNet = parent->Gross - parent->Deductions;
+                const double parentLoss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur,
+                                                                  parent->AdjacencyTemperature, parent->UValue, parent->Lambda,
+                                                                  parent->Thickness, parentNet);
+                ForEachRow(db,
+                           QStringLiteral("update Bauteil set AbzugsFlaeche = :Abzug, NettoFlaeche = :Netto, "
+                                          "TransmissionsWaermeVerlust = :Loss where GebaeudeNr = :Geb and RaumNr = :Raum and "
+                                          "OrdnungsNummer = :Ord and GeschossNr = 0 and BauteilNr = :Nr"),
+                           {{"Abzug", parent->Deductions},
+                            {"Netto", parentNet},
+                            {"Loss", parentLoss},
+                            {"Geb", gebaeudeNr},
+                            {"Raum", raumNr},
+                            {"Ord", parent->OrdnungsNummer},
+                            {"Nr", parentBauteilNr}},
+                           [](const environment::TRowValues&) {});
+            }
         }
-    }
 
-    if (exporter == ExporterPlanner && parentId == 0)
-        ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
+        if (exporter == ExporterPlanner && parentId == 0)
+            ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
+    } catch (...) {
+        TakeBackElementRows(db, gebaeudeNr, raumNr, bauteilNr);
+        throw;
+    }
     return bauteilNr;
 }
 
@@ -1247,8 +1369,8 @@ void TdmTabellen::ImportPlannerOpenings(const TXmlReadDocument& doc, const TXmlR
         const unsigned char childKind = BauteilKindFromCode(ref.attribute(QStringLiteral("compType")).trimmed());
         if (childKind == bkNone)
             continue;
-        ImportEntry(
-            db, QStringLiteral("Bauteilimport erzeugte Fehler!"),
+        ImportElementEntry(
+            db,
             [&] {
                 double childOrientation = 0.0;
                 GetXmlAttributeFloat(childOrientation, ref, QStringLiteral("orientation"));
@@ -1256,8 +1378,7 @@ void TdmTabellen::ImportPlannerOpenings(const TXmlReadDocument& doc, const TXmlR
                                 int(environment::Round(std::clamp(childOrientation, -1e6, 1e6))),
                                 ref.attribute(QStringLiteral("refId")), wallBauteilNr, std::max(1, refId.toInt()),
                                 childKind, exporter);
-            },
-            {});
+            });
     }
 }
 

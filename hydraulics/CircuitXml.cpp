@@ -271,9 +271,7 @@ void ImportReferencedRooms(TModelVirCircuit& circuit, const TXmlReadDocument& do
         auto* room = project.NewOwned<TModelVirRoom>();
         room->AddToCircuit(&circuit);
         bool read = false;
-        ImportEntry(
-            project.Database(), QStringLiteral("Raumimport erzeugte Fehler!"),
-            [&] { read = room->ImportReferencedXml(doc, firstStorey, passed, ref.attribute(A("refId")), e); }, {});
+        ImportNewRoomEntry(*room, [&] { read = room->ImportReferencedXml(doc, firstStorey, passed, ref.attribute(A("refId")), e); });
         if (!read) {
             // No such room element, or its import failed: the room made for it goes again with every
             // radiator it was given.

@@ -213,6 +213,41 @@ TEST_F(CalcRowSql, ARowStatementWritesTheFileItsConnectionHasOpenNow)
     EXPECT_EQ(nr(Db), 7);
 }
 
+TEST_F(CalcRowSql, ALiteralStatementBindsEachValueByItsNameOnEveryRunAndConnection)
+{
+    // One literal text, run with its names in either order, with a name left out, and on a second
+    // connection between runs on the first: each value goes where its name stands, on that file.
+    InsertRow(Db, "Rows", {{"Nr", 1}, {"Txt", QStringLiteral("a")}, {"Amount", 0.0}}, {"UUID", QStringLiteral("{A}")});
+    InsertRow(Db, "Rows", {{"Nr", 2}, {"Txt", QStringLiteral("b")}, {"Amount", 0.0}}, {"UUID", QStringLiteral("{B}")});
+    const auto setAmount = [](const QSqlDatabase& db, std::initializer_list<calc::TSqlParam> params) {
+        calc::ExecSql(db, QStringLiteral("update Rows set Amount = :Amount where Nr = :Nr"), params);
+    };
+    const auto amount = [](const QSqlDatabase& db, int nr) {
+        return calc::ScalarSql(db, QStringLiteral("select Amount from Rows where Nr = :Nr"), {{"Nr", nr}});
+    };
+    setAmount(Db, {{"Amount", 1.5}, {"Nr", 1}});
+    setAmount(Db, {{"Nr", 2}, {"Amount", 2.5}});
+    EXPECT_EQ(amount(Db, 1), QVariant(1.5));
+    EXPECT_EQ(amount(Db, 2), QVariant(2.5));
+    setAmount(Db, {{"Nr", 1}}); // an unbound placeholder is null, as with QSqlQuery
+    EXPECT_TRUE(amount(Db, 1).isNull());
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowsql_literal"));
+    other.setDatabaseName(Temp.filePath(QStringLiteral("literal.db")));
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("create table Rows (UUID text, Nr integer, Txt text, Amount real)")));
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("insert into Rows values ('{C}', 2, 'c', 0)")));
+    for (double value : {3.5, 4.5}) {
+        setAmount(other, {{"Amount", value}, {"Nr", 2}});
+        setAmount(Db, {{"Amount", value * 10}, {"Nr", 2}});
+    }
+    EXPECT_EQ(amount(other, 2), QVariant(4.5));
+    EXPECT_EQ(amount(Db, 2), QVariant(45.0));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("rowsql_literal"));
+}
+
 TEST_F(CalcRowSql, FailureRaisesWithTheStatementButNoValues)
 {
     try {

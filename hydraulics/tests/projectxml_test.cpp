@@ -825,11 +825,17 @@ TEST_F(ProjectXml, HeatedNeighbourIsLeftOutOnlyWhenTheLossRuleWouldNotCountIt)
 
 TEST_F(ProjectXml, DamagedEntriesAreLeftOutAndTheFileKeepsNothingOfThem)
 {
+    // Radiators for the case of a room that fails after its rows were written.
+    const QString radiators = QStringLiteral(
+        "<radiator id=\"60\" name=\"HK 1\" type=\"panel\" panelType=\"22\"><geometry nominalLength=\"1000\" "
+        "nominalHeight=\"600\"/></radiator><radiator id=\"61\" name=\"HK 2\" guid=\"kaputt\" type=\"panel\"/>"
+        "<radiator id=\"62\" name=\"HK 3\" type=\"cast\" limbsCount=\"10\"/>");
     struct TCase
     {
         const char* Name;
         QString Building;
         int Buildings, Circuits, Rooms;
+        int Radiators = 0;
     } cases[] = {
         // A room whose geometry is no number fails its room only.
         {"bad room number",
@@ -858,6 +864,19 @@ TEST_F(ProjectXml, DamagedEntriesAreLeftOutAndTheFileKeepsNothingOfThem)
                         "<component id=\"87\" compType=\"wall\" adjacency=\"e\" uValue=\"1\"/></storey>") +
              Circuit(QStringLiteral("<roomRef refId=\"10\"/>")),
          1, 1, 1},
+        // A room whose second radiator has a GUID that is no GUID fails after its room, element
+        // (a wall with a window) and first radiator rows were written: none of them stays; the
+        // circuit's other room stays with its radiator.
+        {"room failing after its rows",
+         QStringLiteral("<storey id=\"0\">%1%2</storey>")
+                 .arg(RoomWithWall(QStringLiteral("10"),
+                                   QStringLiteral("<componentRef id=\"96\" refId=\"86\" compType=\"AF\" parentId=\"910\"/>"
+                                                  "<radiatorRef refId=\"60\"/><radiatorRef refId=\"61\"/>"),
+                                   QStringLiteral("<component id=\"86\" compType=\"window\" adjacency=\"e\" uValue=\"1\">"
+                                                  "<geometry grossFootPrintArea=\"1.5\"/></component>")),
+                      RoomWithWall(QStringLiteral("11"), QStringLiteral("<radiatorRef refId=\"62\"/>"))) +
+             Circuit(QStringLiteral("<roomRef refId=\"10\"/><roomRef refId=\"11\"/>"), radiators),
+         1, 1, 1, 1},
         // A reference to a room that does not exist gives no room.
         {"missing room", Circuit(QStringLiteral("<roomRef refId=\"77\"/>")) + QStringLiteral("<storey id=\"0\"/>"), 1, 1, 0},
     };
@@ -875,6 +894,8 @@ TEST_F(ProjectXml, DamagedEntriesAreLeftOutAndTheFileKeepsNothingOfThem)
         EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Regelgruppe")), c.Circuits);
         EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Raum")), c.Rooms);
         EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Bauteil")), c.Rooms);
+        EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Heizkoerper")), c.Radiators);
+        EXPECT_EQ(project->Radiators.Count(), c.Radiators);
         // The file as a reopen sees it: the same objects.
         const QString file = project->GetFileName();
         SetCurrentProject(nullptr);
@@ -883,6 +904,61 @@ TEST_F(ProjectXml, DamagedEntriesAreLeftOutAndTheFileKeepsNothingOfThem)
         ASSERT_TRUE(reopened.LoadObjectTree());
         EXPECT_EQ(reopened.Rooms.Count(), c.Rooms);
         EXPECT_EQ(reopened.Circuits.Count(), c.Circuits);
+        EXPECT_EQ(reopened.Radiators.Count(), c.Radiators);
+    }
+}
+
+TEST_F(ProjectXml, AnElementThatFailsAfterItsRowLeavesNothingOfIt)
+{
+    // A wall, an element whose U-value is no number (left out: the room's running values are read
+    // from the file again), then a window of the wall: its parent's deductions are summed in the
+    // file. When that read is refused, the window is left out and the wall keeps its own values.
+    const QString building =
+        QStringLiteral("<storey id=\"0\">%1</storey>")
+            .arg(RoomWithWall(QStringLiteral("10"),
+                              QStringLiteral("<componentRef id=\"95\" refId=\"85\" compType=\"AW\"/>"
+                                             "<componentRef id=\"96\" refId=\"86\" compType=\"AF\" parentId=\"910\"/>"),
+                              QStringLiteral("<component id=\"85\" compType=\"wall\" adjacency=\"e\" uValue=\"x\"/>"
+                                             "<component id=\"86\" compType=\"window\" adjacency=\"e\" uValue=\"1\">"
+                                             "<geometry grossFootPrintArea=\"1.5\"/></component>")))
+        + Circuit(QStringLiteral("<roomRef refId=\"10\"/>"));
+    struct TCase
+    {
+        const char* Name;
+        bool RefuseRead;
+        int Ignored, Elements;
+        double WallDeductions;
+    } cases[] = {
+        {"read allowed", false, 1, 2, 1.5},
+        {"read refused", true, 2, 1, 0.0},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TModelVirProject* project = NewProject(QStringLiteral("Abzug%1").arg(++n));
+        ASSERT_TRUE(project);
+        sqlite3* handle = *static_cast<sqlite3* const*>(project->Database().driver()->handle().constData());
+        if (c.RefuseRead)
+            sqlite3_set_authorizer(
+                handle,
+                [](void*, int action, const char* table, const char* column, const char*, const char*) {
+                    return action == SQLITE_READ && table && column && std::strcmp(table, "Bauteil") == 0
+                                   && std::strcmp(column, "InnenTemperatur") == 0
+                               ? SQLITE_DENY
+                               : SQLITE_OK;
+                },
+                nullptr);
+        const TXmlImportResult result = ImportiereXML(project, Parse(OwnDocument(building)));
+        sqlite3_set_authorizer(handle, nullptr, nullptr);
+        ASSERT_TRUE(result.ProjectRead);
+        EXPECT_EQ(result.Ignored, c.Ignored) << LogLines.join(u'\n').toStdString();
+        const QSqlDatabase db = project->Database();
+        EXPECT_EQ(Count(db, QStringLiteral("select count(*) from Bauteil")), c.Elements);
+        QSqlQuery wall(db);
+        ASSERT_TRUE(wall.exec(QStringLiteral("select AbzugsFlaeche, NettoFlaeche from Bauteil where BauteilNr = 1")));
+        ASSERT_TRUE(wall.next());
+        EXPECT_DOUBLE_EQ(wall.value(0).toDouble(), c.WallDeductions);
+        EXPECT_DOUBLE_EQ(wall.value(1).toDouble(), 12.5 - c.WallDeductions);
     }
 }
 
