@@ -135,14 +135,14 @@ void TVireltoMainForm::ClearProjectTree()
 
 void TVireltoMainForm::BuildProjectTree(calc::TModelVirProject* project)
 {
-    if (FTree)
-        FTree->BuildTree(project);
+    if (TTFraTreeView1* tree = TreeFrame())
+        tree->BuildTree(project);
 }
 
 void TVireltoMainForm::EditProjectName()
 {
-    if (FTree)
-        FTree->EditNode(FTree->RootNode());
+    if (TTFraTreeView1* tree = TreeFrame())
+        tree->EditNode(tree->RootNode());
 }
 
 void TVireltoMainForm::ShowProjectWorkArea()

@@ -47,6 +47,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using calc::TModelVirBuilding;
 using calc::TModelVirCircuit;
@@ -97,10 +98,9 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     }
     calc::CreateDataModTabellen();
 
-    FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
-    FPanelTreeView->layout()->addWidget(FTree);
-    FTree->Initialize();
-    FFlow = std::make_unique<TFlowController>(*this, *FTree);
+    // The tree sits in the work area, which the start page hides: it is made after the first paint
+    // (or before, by whatever needs it first).
+    FTreeDue = true;
     calc::SetCalcTreeSync(FCalcBridge.get());
     calc::SetCalcProgress(FCalcBridge.get());
 
@@ -150,11 +150,39 @@ IMainPage* TVireltoMainForm::CreatePage(TPageSlot slot)
     std::unique_ptr<IMainPage> page = factory(*this);
     if (!page)
         return nullptr;
-    if (QScrollArea* area = SlotArea(slot))
+    if (QScrollArea* area = EnsureSlotArea(slot))
         area->setWidget(page->Widget());
     IMainPage* raw = page.get();
     FPages[slot] = std::move(page);
     return raw;
+}
+
+void TVireltoMainForm::EnsureTree()
+{
+    if (!FTreeDue)
+        return;
+    FTreeDue = false;
+    FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
+    FPanelTreeView->layout()->addWidget(FTree);
+    FTree->Initialize();
+    FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
+    FFlow = std::make_unique<TFlowController>(*this, *FTree);
+    for (const auto& action : std::exchange(FTreeMadeActions, {}))
+        action(*FTree);
+}
+
+void TVireltoMainForm::OnTreeMade(std::function<void(TTFraTreeView1&)> action)
+{
+    if (FTree)
+        action(*FTree);
+    else
+        FTreeMadeActions.push_back(std::move(action));
+}
+
+TTFraTreeView1* TVireltoMainForm::TreeFrame() const
+{
+    const_cast<TVireltoMainForm*>(this)->EnsureTree();
+    return FTree;
 }
 
 void TVireltoMainForm::EnsurePages()
@@ -162,6 +190,7 @@ void TVireltoMainForm::EnsurePages()
     if (!FPagesDue)
         return;
     FPagesDue = false;
+    EnsureTree(); // the flow registers the pages' steps
     // In the wizard's order: the steps are registered as the pages are made.
     const std::pair<TPageSlot, TTabSheet*> wizard[] = {
         {TPageSlot::Project, tabAntragsteller}, {TPageSlot::Building, tabGebDaten},
@@ -200,6 +229,7 @@ bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
 void TVireltoMainForm::RunAfterFirstPaint()
 {
     FAfterPaintDue = false;
+    EnsureTree();
     EnsurePages();
     // The heat pumps are read once the window is on the screen; a failure shows its box now.
     if (core::TmainBuServ* services = core::TAppData::BaseServices())
