@@ -80,9 +80,6 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     pal.setColor(QPalette::Window, light);
     setPalette(pal);
     setAutoFillBackground(true);
-    const QString border = environment::ColorFromTColor(environment::ApplValues().AccentColor).name();
-    for (QPushButton* b : {btnPrevious, btnNext})
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 2px; }").arg(border));
 
     Command(QStringLiteral("acDaemmung"))->setVisible(false);
     Command(QStringLiteral("acSanierung"))->setText(QStringLiteral("Sanierungsassistent starten"));
@@ -126,7 +123,6 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
         else
             OpenProject(commandLineProject);
     }
-    FPageControl->SetTabSize(170, 38);
     // Each tab on its page's panel colour (from the scheme), the result tab on the window colour;
     // the scheme draws the highlight lines of the active tab (the bar writes icon and caption).
     FPageControl->SetTabPainter([this](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
@@ -167,6 +163,12 @@ void TVireltoMainForm::EnsureTree()
     FTree->Initialize();
     FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
     FFlow = std::make_unique<TFlowController>(*this, *FTree);
+    // The wizard's buttons and the tabs share the work area with the tree: their style sheets (the
+    // first one sets up Qt's style sheet machinery) come with it.
+    const QString border = environment::ColorFromTColor(environment::ApplValues().AccentColor).name();
+    for (QPushButton* b : {btnPrevious, btnNext})
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 2px; }").arg(border));
+    FPageControl->SetTabSize(170, 38);
     for (const auto& action : std::exchange(FTreeMadeActions, {}))
         action(*FTree);
 }

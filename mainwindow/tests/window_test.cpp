@@ -180,6 +180,9 @@ TEST_F(MainWindow, TheTreeFollowsTheFirstPaintOrComesWithAProjectOpenedBefore)
     EXPECT_EQ(Form->TreeFrame(), tree);
     ASSERT_EQ(bound.size(), 1u);
     EXPECT_EQ(bound.front(), tree);
+    // The work area's tabs and wizard buttons have their look with the tree.
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->styleSheet().contains(QStringLiteral("min-width: 154px")));
+    EXPECT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("btnNext"))->styleSheet().contains(QStringLiteral("border")));
     Form->OnTreeMade([&bound](TTFraTreeView1& made) { bound.push_back(&made); }); // made: runs at once
     ASSERT_EQ(bound.size(), 2u);
     EXPECT_EQ(bound.back(), tree);
@@ -209,6 +212,7 @@ TEST_F(MainWindow, TheTreeFollowsTheFirstPaintOrComesWithAProjectOpenedBefore)
     EXPECT_EQ(tree->RootNode()->childCount(), 1) << "the building";
     ASSERT_EQ(bound.size(), 1u);
     EXPECT_EQ(bound.front(), tree);
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->styleSheet().contains(QStringLiteral("height: 38px")));
 }
 
 TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
