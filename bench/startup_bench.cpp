@@ -237,8 +237,8 @@ int main(int argc, char** argv)
                             "inside one process, for reference: the program's own share of a start");
     if (gBareProcessSeconds > 0.0) {
         const double ratio = gStartUpProcessSeconds / gBareProcessSeconds;
-        std::printf("start-up as a new process / bare window as a new process (alternating): %.2f (target <= 2)%s\n",
-                    ratio, ratio <= 2.0 ? "" : "  OVER TARGET");
+        std::printf("start-up as a new process / bare window as a new process (alternating): %.2f (target <= 1.5)%s\n",
+                    ratio, ratio <= 1.5 ? "" : "  OVER TARGET");
     }
     if (gFirstStartMs >= 0)
         std::printf("first start of the process: %.1f ms\n", gFirstStartMs);

@@ -507,7 +507,11 @@ bool InitAppData(const QString& exeName, const QStringList& arguments)
     LogSystemInformation();
     Info(QString::fromLatin1(ProductWord) + QStringLiteral(" gestartet: Version ") + ProgramVersion());
 
-    // 14. Text service.
+    // 14. Text service. The connections of the start each read a few pages: SQLite's page caches
+    // start without their bulk of 20 pages, whose every page was a page fault of its own. (Only
+    // before SQLite's first use, so before the first connection; later it answers "misuse" and
+    // changes nothing.)
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     if (!StartTextService())
         return false;
 

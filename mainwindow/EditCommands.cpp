@@ -73,8 +73,7 @@ void TVireltoMainForm::BindEditCommands()
     SetCommandHandler(QStringLiteral("mbPreferences"), [this] { mbPreferencesClick(); });
     SetCommandHandler(QStringLiteral("mbLogWindow"), [this] { mbLogWindowClick(); });
     SetCommandHandler(QStringLiteral("dxbarbtnReleaseInfo"), [this] { dxbarbtnReleaseInfoClick(); });
-    if (FTree)
-        FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
+    // The tree's renames are bound where the tree is made (EnsureTree).
     BindElementCommands();
 }
 

@@ -264,11 +264,8 @@ void TVireltoMainForm::BuildLayout()
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         for (const TSlotInfo& s : SlotInfos)
-            if (s.Slot == t.Slot) {
-                QScrollArea* area = MakeSlotArea(s.AreaName, sheet);
-                layout->addWidget(area);
-                FSlots[s.Slot] = area;
-            }
+            if (s.Slot == t.Slot)
+                FSlotHomes[s.Slot] = {s.AreaName, sheet};
         *t.Field = sheet;
     }
     tabTable->SetTabVisible(false);
@@ -284,11 +281,8 @@ void TVireltoMainForm::BuildLayout()
         layout->setContentsMargins(0, 0, 0, 0);
         if (withArea)
             for (const TSlotInfo& s : SlotInfos)
-                if (s.Slot == slot) {
-                    QScrollArea* area = MakeSlotArea(s.AreaName, panel);
-                    layout->addWidget(area);
-                    FSlots[slot] = area;
-                }
+                if (s.Slot == slot)
+                    FSlotHomes[slot] = {s.AreaName, panel};
         panel->hide();
         mainLayout->addWidget(panel);
         return panel;
@@ -603,6 +597,20 @@ QScrollArea* TVireltoMainForm::SlotArea(TPageSlot slot) const
     return it == FSlots.end() ? nullptr : it->second;
 }
 
+QScrollArea* TVireltoMainForm::EnsureSlotArea(TPageSlot slot)
+{
+    if (QScrollArea* area = SlotArea(slot))
+        return area;
+    const auto home = FSlotHomes.find(slot);
+    if (home == FSlotHomes.end())
+        return nullptr;
+    const auto [name, parent] = home->second;
+    QScrollArea* area = MakeSlotArea(name, parent);
+    parent->layout()->addWidget(area);
+    FSlots[slot] = area;
+    return area;
+}
+
 // --- display states -------------------------------------------------------------------------------------
 
 void TVireltoMainForm::EnableToolBar(bool enabled)
@@ -624,6 +632,7 @@ void TVireltoMainForm::EnableFileCommands(bool enabled)
 
 void TVireltoMainForm::ShowWorkArea()
 {
+    EnsureTree(); // the work area shows it
     if (!FLogosLoaded) {
         FLogosLoaded = true;
         for (int i = 0; i < static_cast<int>(FLogos.size()); ++i) {

@@ -77,7 +77,12 @@ public:
     bool Initialize(const TEnvironmentStart& environmentStart);
 
     // --- layout -----------------------------------------------------------------------------------
-    TTFraTreeView1* TreeFrame() const { return FTree; }
+    /// The project tree (in the work area, hidden at the start): made once the start-up has passed
+    /// it, right after the first paint or when something needs it before; nullptr before that.
+    TTFraTreeView1* TreeFrame() const;
+    /// Runs Action on the tree once it is made, at once when it already is: what the start binds to
+    /// the tree does not make it before the first paint.
+    void OnTreeMade(std::function<void(TTFraTreeView1&)> action);
     TPageControl* MainPageControl() const { return FPageControl; }
     /// The wizard's flow; its steps are registered once the pages are made.
     TFlowController* FlowController() const;
@@ -89,7 +94,8 @@ public:
     /// leaves them until the window has first been painted; whatever needs a page before that makes
     /// them here. Runs once; nothing before Initialize.
     void EnsurePages();
-    /// The start-up's work left for after the first paint: the pages and the heat-pump catalogue.
+    /// The start-up's work left for after the first paint: the tree, the pages and the heat-pump
+    /// catalogue.
     void RunAfterFirstPaint();
     /// True while the start-up has left the pages to be made.
     bool PagesDue() const { return FPagesDue; }
@@ -323,6 +329,10 @@ private:
     void EndBusy();
     IMainPage* CreatePage(TPageSlot slot);
     QScrollArea* SlotArea(TPageSlot slot) const;
+    /// The slot's scroll area, made in its place the first time a page goes into it.
+    QScrollArea* EnsureSlotArea(TPageSlot slot);
+    /// Makes the tree and the flow through the pages when they are still due.
+    void EnsureTree();
     /// Empties tree and pages, so that nothing refers to the open project any more.
     void DetachViews();
     /// Empties the pages only, so that none holds on to the open project's file.
@@ -361,6 +371,9 @@ private:
     std::unique_ptr<TFlowController> FFlow;
     std::map<TPageSlot, std::unique_ptr<IMainPage>> FPages;
     std::map<TPageSlot, QScrollArea*> FSlots;
+    // Where each slot's scroll area goes (its object name and the panel or tab whose layout holds
+    // it): the areas are made with their pages, most of them after the first paint.
+    std::map<TPageSlot, std::pair<const char*, QWidget*>> FSlotHomes;
     QToolBar* FToolBar = nullptr;
     QLabel* FStatusText = nullptr;
     QLabel* FVersionLabel = nullptr;
@@ -378,6 +391,8 @@ private:
     std::function<void()> FOnShown;
     bool FInitialized = false;
     bool FPagesDue = false;       // the pages are left for after the first paint
+    bool FTreeDue = false;        // the tree and the flow are left for after the first paint
+    std::vector<std::function<void(TTFraTreeView1&)>> FTreeMadeActions; // run when the tree is made
     bool FAfterPaintDue = false;  // pages and the heat-pump catalogue wait for the first paint
     bool FPagesScheduled = false; // that work is queued behind the first paint
     bool FFileCommandsEnabled = true;

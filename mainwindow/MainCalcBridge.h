@@ -30,10 +30,11 @@ public:
     }
     void SelectObject(calc::TModelVirCore* object) override
     {
-        if (!FForm.FTree || !object)
+        TTFraTreeView1* tree = object ? FForm.TreeFrame() : nullptr;
+        if (!tree)
             return;
-        FForm.FTree->BuildTree(object->Project);
-        FForm.FTree->SelectObject(object);
+        tree->BuildTree(object->Project);
+        tree->SelectObject(object);
     }
     void RenameNode(calc::TModelVirCore* object) override
     {

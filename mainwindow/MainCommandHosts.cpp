@@ -140,8 +140,8 @@ void TVireltoMainForm::ClearProjectTree()
 
 void TVireltoMainForm::BuildProjectTree(calc::TModelVirProject* project)
 {
-    if (FTree)
-        FTree->BuildTree(project);
+    if (TTFraTreeView1* tree = TreeFrame())
+        tree->BuildTree(project);
 }
 
 void TVireltoMainForm::ResetProjectTree(calc::TModelVirProject* project)
@@ -152,8 +152,8 @@ void TVireltoMainForm::ResetProjectTree(calc::TModelVirProject* project)
 
 void TVireltoMainForm::EditProjectName()
 {
-    if (FTree)
-        FTree->EditNode(FTree->RootNode());
+    if (TTFraTreeView1* tree = TreeFrame())
+        tree->EditNode(tree->RootNode());
 }
 
 void TVireltoMainForm::ShowProjectWorkArea()

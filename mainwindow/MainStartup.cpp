@@ -47,6 +47,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using calc::TModelVirBuilding;
 using calc::TModelVirCircuit;
@@ -79,9 +80,6 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     pal.setColor(QPalette::Window, light);
     setPalette(pal);
     setAutoFillBackground(true);
-    const QString border = environment::ColorFromTColor(environment::ApplValues().AccentColor).name();
-    for (QPushButton* b : {btnPrevious, btnNext})
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 2px; }").arg(border));
 
     Command(QStringLiteral("acDaemmung"))->setVisible(false);
     Command(QStringLiteral("acSanierung"))->setText(QStringLiteral("Sanierungsassistent starten"));
@@ -97,10 +95,9 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
     }
     calc::CreateDataModTabellen();
 
-    FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
-    FPanelTreeView->layout()->addWidget(FTree);
-    FTree->Initialize();
-    FFlow = std::make_unique<TFlowController>(*this, *FTree);
+    // The tree sits in the work area, which the start page hides: it is made after the first paint
+    // (or before, by whatever needs it first).
+    FTreeDue = true;
     calc::SetCalcTreeSync(FCalcBridge.get());
     calc::SetCalcProgress(FCalcBridge.get());
 
@@ -126,7 +123,6 @@ bool TVireltoMainForm::Initialize(const TEnvironmentStart& environmentStart)
         else
             OpenProject(commandLineProject);
     }
-    FPageControl->SetTabSize(170, 38);
     // Each tab on its page's panel colour (from the scheme), the result tab on the window colour;
     // the scheme draws the highlight lines of the active tab (the bar writes icon and caption).
     FPageControl->SetTabPainter([this](QPainter& painter, const QRect& rect, const TTabSheet* sheet, bool active) {
@@ -150,11 +146,45 @@ IMainPage* TVireltoMainForm::CreatePage(TPageSlot slot)
     std::unique_ptr<IMainPage> page = factory(*this);
     if (!page)
         return nullptr;
-    if (QScrollArea* area = SlotArea(slot))
+    if (QScrollArea* area = EnsureSlotArea(slot))
         area->setWidget(page->Widget());
     IMainPage* raw = page.get();
     FPages[slot] = std::move(page);
     return raw;
+}
+
+void TVireltoMainForm::EnsureTree()
+{
+    if (!FTreeDue)
+        return;
+    FTreeDue = false;
+    FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
+    FPanelTreeView->layout()->addWidget(FTree);
+    FTree->Initialize();
+    FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
+    FFlow = std::make_unique<TFlowController>(*this, *FTree);
+    // The wizard's buttons and the tabs share the work area with the tree: their style sheets (the
+    // first one sets up Qt's style sheet machinery) come with it.
+    const QString border = environment::ColorFromTColor(environment::ApplValues().AccentColor).name();
+    for (QPushButton* b : {btnPrevious, btnNext})
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 2px; }").arg(border));
+    FPageControl->SetTabSize(170, 38);
+    for (const auto& action : std::exchange(FTreeMadeActions, {}))
+        action(*FTree);
+}
+
+void TVireltoMainForm::OnTreeMade(std::function<void(TTFraTreeView1&)> action)
+{
+    if (FTree)
+        action(*FTree);
+    else
+        FTreeMadeActions.push_back(std::move(action));
+}
+
+TTFraTreeView1* TVireltoMainForm::TreeFrame() const
+{
+    const_cast<TVireltoMainForm*>(this)->EnsureTree();
+    return FTree;
 }
 
 void TVireltoMainForm::EnsurePages()
@@ -162,6 +192,7 @@ void TVireltoMainForm::EnsurePages()
     if (!FPagesDue)
         return;
     FPagesDue = false;
+    EnsureTree(); // the flow registers the pages' steps
     // In the wizard's order: the steps are registered as the pages are made.
     const std::pair<TPageSlot, TTabSheet*> wizard[] = {
         {TPageSlot::Project, tabAntragsteller}, {TPageSlot::Building, tabGebDaten},
@@ -200,6 +231,7 @@ bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
 void TVireltoMainForm::RunAfterFirstPaint()
 {
     FAfterPaintDue = false;
+    EnsureTree();
     EnsurePages();
     // The heat pumps are read once the window is on the screen; a failure shows its box now.
     if (core::TmainBuServ* services = core::TAppData::BaseServices())

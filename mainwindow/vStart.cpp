@@ -301,6 +301,11 @@ TfrStart::TfrStart(TVireltoMainForm& form, QWidget* parent) : QWidget(parent), F
     connect(SBtnMinus, &QPushButton::clicked, this, &TfrStart::SBtnMinusClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrStart::btnOkClick);
     connect(cxButton1, &QPushButton::clicked, this, &TfrStart::cxButton1Click);
+    // The year and the picture show once a kind of house is chosen (ShowStart hides them again):
+    // hidden from the start, the frame's first size leaves them out.
+    pnlOben->hide();
+    pnlLeft->hide();
+    btnOk->hide();
 }
 
 void TfrStart::lblFPortalClick()

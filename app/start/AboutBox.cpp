@@ -7,13 +7,14 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace app {
@@ -37,13 +38,20 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    // A vertical gradient from the header's blue to a light blue: one plain line per row, which the
+    // painter fills far faster than a gradient brush it works out pixel by pixel (the splash is
+    // painted at every start).
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0x11, 0x55, 0x8A));
-        gradient.setColorAt(1, QColor(0xD8, 0xE8, 0xFC));
-        painter.fillRect(rect(), gradient);
+        const QRect dirty = event->rect();
+        const double rows = std::max(height(), 1);
+        for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
+            const double at = (y + 0.5) / rows; // the row's middle, where the gradient brush samples it
+            const auto mix = [at](int from, int to) { return qRound(from + (to - from) * at); };
+            painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1),
+                             QColor(mix(0x11, 0xD8), mix(0x55, 0xE8), mix(0x8A, 0xFC)));
+        }
     }
 };
 
@@ -75,25 +83,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     lbMaker = new QLabel(this);
     lbMaker->setObjectName(QStringLiteral("lbMaker"));
     lbMaker->setVisible(false);
-    // The maker's logos and web link; the splash shows neither, so that the start reads no picture for them.
+    // The maker's logos and web link; the splash shows neither, so that the start reads no picture
+    // and no link for them: they are made when the box is first prepared as information.
     pnlLogos = new QWidget(this);
     pnlLogos->setObjectName(QStringLiteral("pnlLogos"));
     pnlLogos->setVisible(false);
-    auto* logos = new QHBoxLayout(pnlLogos);
-    logos->setContentsMargins(16, 0, 16, 0);
-    logos->setSpacing(8);
-    for (int number = 1; number <= 3; ++number) {
-        auto* logo = new mainwindow::TLinkLabel(QStringLiteral("imgLogo%1").arg(number), mainwindow::LogoLinkKey(number), pnlLogos);
-        logo->setFixedSize(78, 32);
-        logos->addWidget(logo);
-        FLogos << logo;
-    }
-    logos->addSpacing(12);
-    lblHomepage = new mainwindow::TLinkLabel(QStringLiteral("lblHomepage"), QStringLiteral("Hersteller"), pnlLogos);
-    lblHomepage->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QUrl(mainwindow::LinkAddress(QStringLiteral("Hersteller"))).host().toHtmlEscaped()));
-    lblHomepage->setTextInteractionFlags(Qt::NoTextInteraction);
-    logos->addWidget(lblHomepage);
-    logos->addStretch(1);
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
@@ -154,6 +148,7 @@ void TAboutBox::PrepareInfo()
     Image1->setVisible(true);
     OKButton->setVisible(true);
     lbComments->setVisible(true);
+    MakeLogos();
     for (int i = 0; i < FLogos.size(); ++i)
         if (FLogos[i]->pixmap().isNull()) {
             const QPixmap picture(mainwindow::LogoPicturePath(i + 1), "PNG");
@@ -165,6 +160,27 @@ void TAboutBox::PrepareInfo()
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TAboutBox::MakeLogos()
+{
+    if (!FLogos.isEmpty())
+        return;
+    auto* logos = new QHBoxLayout(pnlLogos);
+    logos->setContentsMargins(16, 0, 16, 0);
+    logos->setSpacing(8);
+    for (int number = 1; number <= 3; ++number) {
+        auto* logo = new mainwindow::TLinkLabel(QStringLiteral("imgLogo%1").arg(number), mainwindow::LogoLinkKey(number), pnlLogos);
+        logo->setFixedSize(78, 32);
+        logos->addWidget(logo);
+        FLogos << logo;
+    }
+    logos->addSpacing(12);
+    lblHomepage = new mainwindow::TLinkLabel(QStringLiteral("lblHomepage"), QStringLiteral("Hersteller"), pnlLogos);
+    lblHomepage->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QUrl(mainwindow::LinkAddress(QStringLiteral("Hersteller"))).host().toHtmlEscaped()));
+    lblHomepage->setTextInteractionFlags(Qt::NoTextInteraction);
+    logos->addWidget(lblHomepage);
+    logos->addStretch(1);
 }
 
 void TAboutBox::URLClick(mainwindow::TLinkLabel* sender)

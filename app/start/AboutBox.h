@@ -33,6 +33,8 @@ public:
 
 private:
     void TranslateCaptions();
+    /// The maker's logos and web link in pnlLogos, made once (only the information box shows them).
+    void MakeLogos();
 
     int FDisplayMode = 0;
     QLabel* Image1;
@@ -43,7 +45,7 @@ private:
     QLabel* lbMaker;
     QWidget* pnlLogos;
     QList<mainwindow::TLinkLabel*> FLogos; // the maker's logos, read when the box is first shown as information
-    mainwindow::TLinkLabel* lblHomepage;
+    mainwindow::TLinkLabel* lblHomepage = nullptr;
     QPushButton* OKButton;
 };
 

@@ -11,14 +11,15 @@ namespace app {
 void RegisterTransfer(mainwindow::TVireltoMainForm& form)
 {
     mainwindow::TVireltoMainForm* window = &form;
-    if (mainwindow::TTFraTreeView1* tree = form.TreeFrame()) {
+    // The tree is made after the window's first paint; the project's drag binds to it then.
+    form.OnTreeMade([window](mainwindow::TTFraTreeView1& tree) {
         companion::TTransferProgress progress;
         progress.Show = [window](bool show, const QString& text) { window->ShowProgress(show, text); };
         progress.Set = [window](double position) { window->SetProgress(position); };
-        auto* link = new companion::TTransferLink(tree->TreeView1(), std::move(progress), tree);
+        auto* link = new companion::TTransferLink(tree.TreeView1(), std::move(progress), &tree);
         link->setObjectName(QStringLiteral("TransferLink"));
-        tree->SetProjectDragOut([link] { link->StartProjectDrag(); });
-    }
+        tree.SetProjectDragOut([link] { link->StartProjectDrag(); });
+    });
     form.SetCommandHandler(QStringLiteral("MobilSync"), [window] { companion::ShowMobileSync(*window); });
 }
 

@@ -12,11 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -276,6 +279,30 @@ TEST(Splash, ShowsNameAndVersionWithoutButton)
     EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
     CloseSplash();
     EXPECT_EQ(AboutBox(), nullptr);
+}
+
+// The product picture runs from the header's blue at the top to a light blue at the bottom, each
+// row in one colour, as a vertical gradient brush would paint it.
+TEST(Splash, ThePictureIsAVerticalGradientFromTheHeaderBlueToLightBlue)
+{
+    ASSERT_TRUE(ShowSplash());
+    auto* picture = AboutBox()->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_TRUE(picture);
+    const QImage image = picture->grab().toImage();
+    CloseSplash();
+    ASSERT_EQ(image.height(), 260);
+    const QColor top(0x11, 0x55, 0x8A);
+    const QColor bottom(0xD8, 0xE8, 0xFC);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (const int y : {0, 65, 130, 195, 259}) {
+        const double at = (y + 0.5) / 260.0;
+        const QColor left = image.pixelColor(0, y);
+        const QColor right = image.pixelColor(image.width() - 1, y);
+        EXPECT_EQ(left, right) << "row " << y;
+        EXPECT_TRUE(near(left.red(), qRound(top.red() + (bottom.red() - top.red()) * at))) << "row " << y;
+        EXPECT_TRUE(near(left.green(), qRound(top.green() + (bottom.green() - top.green()) * at))) << "row " << y;
+        EXPECT_TRUE(near(left.blue(), qRound(top.blue() + (bottom.blue() - top.blue()) * at))) << "row " << y;
+    }
 }
 
 } // namespace

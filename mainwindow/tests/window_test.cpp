@@ -158,6 +158,63 @@ TEST_F(MainWindow, PagesAreMadeAfterTheFirstPaintOrWhenFirstAskedFor)
     EXPECT_NE(project, nullptr);
 }
 
+// The tree and the page areas belong to the work area, which the start page hides: the tree comes
+// after the first paint with the pages (what the start binds to it waits for it), or at once for a
+// project opened before; each page's area is made in its own tab or panel.
+TEST_F(MainWindow, TheTreeFollowsTheFirstPaintOrComesWithAProjectOpenedBefore)
+{
+    InstallPage(TPageSlot::Project);
+    InstallPage(TPageSlot::Contacts);
+    Form = std::make_unique<TVireltoMainForm>();
+    ASSERT_TRUE(Form->Initialize([] { return true; }));
+    std::vector<TTFraTreeView1*> bound;
+    Form->OnTreeMade([&bound](TTFraTreeView1& tree) { bound.push_back(&tree); });
+    Form->show();
+    EXPECT_EQ(Form->findChild<TTFraTreeView1*>(), nullptr);
+    EXPECT_TRUE(bound.empty());
+    for (int i = 0; i < 100 && Form->PagesDue(); ++i)
+        QApplication::processEvents();
+    auto* tree = Form->findChild<TTFraTreeView1*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->parentWidget()->objectName(), QStringLiteral("panelTreeView"));
+    EXPECT_EQ(Form->TreeFrame(), tree);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound.front(), tree);
+    // The work area's tabs and wizard buttons have their look with the tree.
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->styleSheet().contains(QStringLiteral("min-width: 154px")));
+    EXPECT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("btnNext"))->styleSheet().contains(QStringLiteral("border")));
+    Form->OnTreeMade([&bound](TTFraTreeView1& made) { bound.push_back(&made); }); // made: runs at once
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_EQ(bound.back(), tree);
+    const struct {
+        const char* Area;
+        QWidget* Home;
+    } areas[] = {{"sBoxLiegenschaft", Form->tabAntragsteller}, {"sBoxContact", Form->findChild<QWidget*>(QStringLiteral("pnlContact"))}};
+    for (const auto& area : areas) {
+        auto* made = Form->findChild<QScrollArea*>(QString::fromLatin1(area.Area));
+        ASSERT_NE(made, nullptr) << area.Area;
+        EXPECT_EQ(made->parentWidget(), area.Home) << area.Area;
+        EXPECT_NE(made->widget(), nullptr) << area.Area;
+    }
+
+    // A project opened before the first paint: its tree is made and filled at once.
+    const QString file = MakeProjectFile(QStringLiteral("Vorher"), {{1}});
+    Form.reset(); // one window at a time, as the program has
+    Form = std::make_unique<TVireltoMainForm>();
+    Form->SetFileDialogs(&FileDialogs);
+    ASSERT_TRUE(Form->Initialize([] { return true; }));
+    bound.clear();
+    Form->OnTreeMade([&bound](TTFraTreeView1& made) { bound.push_back(&made); });
+    Form->OpenProject(file);
+    tree = Form->findChild<TTFraTreeView1*>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->RootNode(), nullptr);
+    EXPECT_EQ(tree->RootNode()->childCount(), 1) << "the building";
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound.front(), tree);
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->styleSheet().contains(QStringLiteral("height: 38px")));
+}
+
 TEST_F(MainWindow, HelpMenuOpensTheWebPagesAndReportsAMissingHelpFile)
 {
     environment::SharedFolders().HelpDir = Temp.filePath(QStringLiteral("Hilfe")) + QLatin1Char('/');
