@@ -313,6 +313,8 @@ private:
 
     void BuildLayout();
     void LetProgressThrough();
+    /// The bar takes the position without painting itself at once.
+    void ShowProgressPosition();
     void BuildMenusAndToolBar();
     QAction* AddCommand(const QString& name, const QString& caption, std::function<void()> handler = {});
     void SetCommandWanted(QAction* action, bool wanted);
