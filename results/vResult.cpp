@@ -64,11 +64,19 @@ public:
     TSlicedLayout(QTextBrowser& browser, QTextDocument& document, std::function<bool()> hold, std::function<void()> done)
         : QObject(&document), FBrowser(browser), FDocument(document), FHold(std::move(hold)), FDone(std::move(done))
     {
+        FTimer.setSingleShot(true);
+        connect(&FTimer, &QTimer::timeout, this, &TSlicedLayout::Slice);
         browser.viewport()->installEventFilter(this);
         Start();
     }
 
     bool Running() const { return FRunning; }
+    /// Goes on at once when it waits for the hold.
+    void Resume()
+    {
+        if (FRunning && FTimer.isActive())
+            FTimer.start(0);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -118,7 +126,7 @@ private:
             return; // the running slices notice a new width themselves
         FRunning = true;
         FDocument.documentLayout()->installEventFilter(this);
-        QTimer::singleShot(0, this, &TSlicedLayout::Slice);
+        FTimer.start(0);
     }
 
     // Lays the page out further for up to 40 ms or until it is laid out down to `until`; says
@@ -145,7 +153,7 @@ private:
     void Slice()
     {
         if (FHold && FHold()) {
-            QTimer::singleShot(HeldSliceInterval, this, &TSlicedLayout::Slice);
+            FTimer.start(HeldSliceInterval);
             return;
         }
         const bool done = Advance(std::numeric_limits<qreal>::infinity());
@@ -154,7 +162,7 @@ private:
             FBrowser.viewport()->update();
         }
         if (!done) {
-            QTimer::singleShot(0, this, &TSlicedLayout::Slice);
+            FTimer.start(0);
             return;
         }
         FDocument.documentLayout()->removeEventFilter(this);
@@ -167,6 +175,7 @@ private:
     QTextDocument& FDocument;
     std::function<bool()> FHold;
     std::function<void()> FDone;
+    QTimer FTimer; // the next slice
     QSizeF FPageSize;
     int FPosition = 0;
     qreal FLaidOut = 0; // the page is laid out down to here, at least
@@ -429,6 +438,18 @@ bool TFrmResult::IsSettled() const
             if (const auto* slices = dynamic_cast<const TSlicedLayout*>(child); slices && slices->Running())
                 return false;
     return true;
+}
+
+void TFrmResult::HoldReleased()
+{
+    if (Held())
+        return;
+    if (FFillingPages && FFillTimer->isActive())
+        FFillTimer->start(0);
+    for (QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+        for (QObject* child : browser->document()->children())
+            if (auto* slices = dynamic_cast<TSlicedLayout*>(child))
+                slices->Resume();
 }
 
 void TFrmResult::CheckSettled()
@@ -779,6 +800,7 @@ TResultPage::TResultPage(mainwindow::TVireltoMainForm& form)
     FFrame->SetCurrentBuilding([] { return mainwindow::CurrentBuilding(); });
     // While a command runs (a calculation, an open) its result replaces the pages: they wait.
     FFrame->SetHoldWhile([&form] { return form.IsBusy(); });
+    QObject::connect(&form, &mainwindow::TVireltoMainForm::BusyEnded, FFrame.data(), &TFrmResult::HoldReleased);
     FFrame->SetPrintHandler([&form] {
         if (QAction* print = form.Command(QStringLiteral("FileDruckSanierung")))
             print->trigger();

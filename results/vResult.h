@@ -58,6 +58,8 @@ public:
     /// While this answers true (a command of the window runs; its result replaces the pages), no
     /// page is made or laid out further; they go on once it answers false.
     void SetHoldWhile(std::function<bool()> hold) { FHold = std::move(hold); }
+    /// The hold answers false again: held pages go on at once (else they look again every 10 ms).
+    void HoldReleased();
 
     /// Where the links of the pages go; not owned (nullptr: links do nothing).
     void SetNavigation(IResultNavigation* navigation) { FNavigation = navigation; }

@@ -541,6 +541,35 @@ TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
 // done before or after it, is never given to the browser.
+// Pages held while the window runs a command go on as soon as the hold is released, not at the
+// next look the held work takes (every 10 ms): the next turns of the event loop carry them on.
+TEST_F(ResultFrame, HeldPagesGoOnWhenTheHoldIsReleased)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    bool hold = true;
+    int looks = 0;
+    frame.SetHoldWhile([&] {
+        ++looks;
+        return hold;
+    });
+    THtmlReport page;
+    page.BeginPage(TResultTables::StyleSheetPath());
+    page.AddContext(QStringLiteral("Gehalten"));
+    page.EndPage();
+    frame.LoadHtml(frame.htmlHeizLast, &page);
+    // Read beside the window; its layout then waits for the hold.
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.htmlHeizLast->toPlainText().isEmpty() && looks > 0, 60000);
+    EXPECT_FALSE(frame.IsSettled());
+    hold = false;
+    frame.HoldReleased();
+    for (int turn = 0; turn < 20 && !frame.IsSettled(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.IsSettled());
+}
+
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;
