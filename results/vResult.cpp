@@ -369,6 +369,9 @@ void TFrmResult::StartRead(QTextBrowser* browser, const QString& html)
              settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
                 try {
                     std::unique_ptr<QTextDocument> document = ReadPage(read->html, settings, PagePartsForThisMachine());
+                    // No width until the browser gives it its own: the document's layout, made
+                    // when the browser takes it, then lays nothing out at a width not shown.
+                    document->setPageSize(QSizeF(0, 0));
                     document->moveToThread(here);
                     read->promise.set_value(document.release());
                 } catch (...) {
@@ -402,8 +405,15 @@ void TFrmResult::ReadDone(const TParse* done)
             std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
             document->setParent(browser);
             QTextDocument* shown = document.release();
+            // The scroll bar stays while the page is laid out: its coming (the page was emptied
+            // before) would narrow the page and have it laid out again. Once the page is laid
+            // out it shows as needed (a short page is then laid out again, at its small cost).
+            browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             browser->setDocument(shown);
-            new TSlicedLayout(*browser, *shown, [this] { return Held(); }, [this] { CheckSettled(); });
+            new TSlicedLayout(*browser, *shown, [this] { return Held(); }, [this, browser] {
+                browser->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                CheckSettled();
+            });
             if (FHtmlLoaded)
                 FHtmlLoaded(*browser);
         }
