@@ -571,6 +571,7 @@ void TVireltoMainForm::EndBusy()
         for (auto it = FCommands.cbegin(); it != FCommands.cend(); ++it)
             ApplyCommandState(it.key());
         setAcceptDrops(FFileCommandsEnabled);
+        emit BusyEnded();
     }
 }
 

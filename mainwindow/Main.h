@@ -154,6 +154,11 @@ public:
     /// True while a load, a calculation or a file command runs: the commands are disabled.
     bool IsBusy() const { return FBusy > 0; }
 
+signals:
+    /// IsBusy turned false: work held back while a command ran may go on.
+    void BusyEnded();
+
+public:
     // --- calculation commands (carried out by TCalcCommands, CalcCommands.h) ------------------------------
     /// Calculates every circuit of the building of the tree selection (the project's first building
     /// without one). Sets CalcError when no complete result was reached; shows the result pages
@@ -321,6 +326,8 @@ private:
 
     void BuildLayout();
     void LetProgressThrough();
+    /// The bar takes the position without painting itself at once.
+    void ShowProgressPosition();
     void BuildMenusAndToolBar();
     QAction* AddCommand(const QString& name, const QString& caption, std::function<void()> handler = {});
     void SetCommandWanted(QAction* action, bool wanted);

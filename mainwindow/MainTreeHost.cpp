@@ -20,7 +20,7 @@ void TVireltoMainForm::SetProgress(double position)
 {
     // Steps added afterwards go on from here.
     FProgressPosition = std::clamp(position, 0.0, 100.0);
-    FProgressBar->setValue(static_cast<int>(FProgressPosition));
+    ShowProgressPosition();
     LetProgressThrough();
 }
 
@@ -28,8 +28,20 @@ void TVireltoMainForm::AddProgress(double step)
 {
     // The bar keeps whole percent; the fraction is kept so that many small steps still add up.
     FProgressPosition = std::clamp(FProgressPosition + step, 0.0, 100.0);
-    FProgressBar->setValue(static_cast<int>(FProgressPosition));
+    ShowProgressPosition();
     LetProgressThrough();
+}
+
+void TVireltoMainForm::ShowProgressPosition()
+{
+    const int value = static_cast<int>(FProgressPosition);
+    if (FProgressBar->value() == value)
+        return;
+    // The bar would repaint itself at once for every whole percent (half the window's time of a
+    // calculation went into those paints); it is painted with the next pending events instead.
+    FProgressBar->setUpdatesEnabled(false);
+    FProgressBar->setValue(value);
+    FProgressBar->setUpdatesEnabled(true); // asks for the paint
 }
 
 void TVireltoMainForm::LetProgressThrough()

@@ -194,7 +194,7 @@ std::unique_ptr<QTextDocument> ReadPage(const QString& html, const TPageSettings
 
 int PagePartsForThisMachine()
 {
-    return std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 6);
 }
 
 } // namespace results

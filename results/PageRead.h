@@ -36,7 +36,7 @@ QStringList PageParts(const QString& html, int count);
 /// the document belongs to the calling thread.
 std::unique_ptr<QTextDocument> ReadPage(const QString& html, const TPageSettings& settings, int parts);
 
-/// How many parts a long page is read in here: a processor is left to the window.
+/// How many parts a long page is read in here: a processor is left to the window, at most 6.
 int PagePartsForThisMachine();
 
 } // namespace results

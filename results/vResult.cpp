@@ -49,6 +49,8 @@ namespace {
 
 // How often held work looks again whether it may go on, ms.
 constexpr int HeldSliceInterval = 10;
+// About how long a step of the fill makes a page further, ms.
+constexpr int PageStepMs = 40;
 
 // Lays out a browser's page in slices of about 40 ms, between which the window handles its events,
 // at the start and again whenever the page's width changes. The browser's own layout goes on in
@@ -64,11 +66,19 @@ public:
     TSlicedLayout(QTextBrowser& browser, QTextDocument& document, std::function<bool()> hold, std::function<void()> done)
         : QObject(&document), FBrowser(browser), FDocument(document), FHold(std::move(hold)), FDone(std::move(done))
     {
+        FTimer.setSingleShot(true);
+        connect(&FTimer, &QTimer::timeout, this, &TSlicedLayout::Slice);
         browser.viewport()->installEventFilter(this);
         Start();
     }
 
     bool Running() const { return FRunning; }
+    /// Goes on at once when it waits for the hold.
+    void Resume()
+    {
+        if (FRunning && FTimer.isActive())
+            FTimer.start(0);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -118,7 +128,7 @@ private:
             return; // the running slices notice a new width themselves
         FRunning = true;
         FDocument.documentLayout()->installEventFilter(this);
-        QTimer::singleShot(0, this, &TSlicedLayout::Slice);
+        FTimer.start(0);
     }
 
     // Lays the page out further for up to 40 ms or until it is laid out down to `until`; says
@@ -145,7 +155,7 @@ private:
     void Slice()
     {
         if (FHold && FHold()) {
-            QTimer::singleShot(HeldSliceInterval, this, &TSlicedLayout::Slice);
+            FTimer.start(HeldSliceInterval);
             return;
         }
         const bool done = Advance(std::numeric_limits<qreal>::infinity());
@@ -154,7 +164,7 @@ private:
             FBrowser.viewport()->update();
         }
         if (!done) {
-            QTimer::singleShot(0, this, &TSlicedLayout::Slice);
+            FTimer.start(0);
             return;
         }
         FDocument.documentLayout()->removeEventFilter(this);
@@ -167,6 +177,7 @@ private:
     QTextDocument& FDocument;
     std::function<bool()> FHold;
     std::function<void()> FDone;
+    QTimer FTimer; // the next slice
     QSizeF FPageSize;
     int FPosition = 0;
     qreal FLaidOut = 0; // the page is laid out down to here, at least
@@ -339,6 +350,15 @@ struct TFrmResult::TParse {
     }
 };
 
+// A building's page being made: a page of many circuits takes several steps of the fill.
+struct TFrmResult::TPageMaking {
+    TPage Page = TPage::HeatLoad;
+    THtmlReport Report;
+    std::vector<environment::TGuid> Circuits; // the building's circuits when the page was begun
+    size_t NextCircuit = 0;
+    bool MessagesOk = false;
+};
+
 TFrmResult::~TFrmResult() = default;
 
 void TFrmResult::StartRead(QTextBrowser* browser, const QString& html)
@@ -360,6 +380,9 @@ void TFrmResult::StartRead(QTextBrowser* browser, const QString& html)
              settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
                 try {
                     std::unique_ptr<QTextDocument> document = ReadPage(read->html, settings, PagePartsForThisMachine());
+                    // No width until the browser gives it its own: the document's layout, made
+                    // when the browser takes it, then lays nothing out at a width not shown.
+                    document->setPageSize(QSizeF(0, 0));
                     document->moveToThread(here);
                     read->promise.set_value(document.release());
                 } catch (...) {
@@ -393,8 +416,15 @@ void TFrmResult::ReadDone(const TParse* done)
             std::unique_ptr<QTextDocument> ours(previous->parent() == browser ? previous : nullptr);
             document->setParent(browser);
             QTextDocument* shown = document.release();
+            // The scroll bar stays while the page is laid out: its coming (the page was emptied
+            // before) would narrow the page and have it laid out again. Once the page is laid
+            // out it shows as needed (a short page is then laid out again, at its small cost).
+            browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             browser->setDocument(shown);
-            new TSlicedLayout(*browser, *shown, [this] { return Held(); }, [this] { CheckSettled(); });
+            new TSlicedLayout(*browser, *shown, [this] { return Held(); }, [this, browser] {
+                browser->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                CheckSettled();
+            });
             if (FHtmlLoaded)
                 FHtmlLoaded(*browser);
         }
@@ -429,6 +459,18 @@ bool TFrmResult::IsSettled() const
             if (const auto* slices = dynamic_cast<const TSlicedLayout*>(child); slices && slices->Running())
                 return false;
     return true;
+}
+
+void TFrmResult::HoldReleased()
+{
+    if (Held())
+        return;
+    if (FFillingPages && FFillTimer->isActive())
+        FFillTimer->start(0);
+    for (QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+        for (QObject* child : browser->document()->children())
+            if (auto* slices = dynamic_cast<TSlicedLayout*>(child))
+                slices->Resume();
 }
 
 void TFrmResult::CheckSettled()
@@ -518,6 +560,7 @@ void TFrmResult::DropPages(const std::vector<TPage>& pages)
 {
     // A fill still running was for an object shown before: its pages are no longer wanted.
     FFillPages.clear();
+    FMaking.reset();
     FFillTimer->stop();
     FFillingPages = false;
     // The browsers of the pages to come drop what they show: no page of an object shown before
@@ -564,6 +607,7 @@ void TFrmResult::FillStep()
                                : static_cast<TModelVirCore*>(project->FindCircuit(FFillGuid));
     if (!object) {
         FFillPages.clear();
+        FMaking.reset();
     } else {
         const TPage page = FFillPages.front();
         FFillPages.erase(FFillPages.begin());
@@ -571,11 +615,12 @@ void TFrmResult::FillStep()
             if (FFillBuilding && page == TPage::Renovation &&
                 CalculateNextOriginal(*static_cast<TModelVirBuilding*>(object)))
                 FFillPages.insert(FFillPages.begin(), page); // the page after the original's next circuit
-            else if (FFillBuilding)
-                FillBuildingPage(page, *static_cast<TModelVirBuilding*>(object));
-            else
+            else if (FFillBuilding && !FillBuildingPage(page, *static_cast<TModelVirBuilding*>(object)))
+                FFillPages.insert(FFillPages.begin(), page); // its next circuits in the next step
+            else if (!FFillBuilding)
                 FillCircuitPage(page, *static_cast<TModelVirCircuit*>(object));
         } catch (const std::exception& e) {
+            FMaking.reset();
             environment::Log().Write(1, environment::lkInfo,
                                      QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
                                          QString::fromLatin1(typeid(e).name()));
@@ -643,48 +688,74 @@ bool TFrmResult::CalculateNextOriginal(TModelVirBuilding& building)
     return false;
 }
 
-void TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
+bool TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
 {
     const bool simple = building.Project && building.Project->SimpleEntry;
     const bool variant = building.Sanierungsalternative;
-    THtmlReport report;
-    if (page == TPage::Overview) {
-        // One report receives the overview page of every circuit, in circuit order.
-        // Loaded once when complete: the browser lays out every node it is given anew.
+    if (!FMaking || FMaking->Page != page) {
+        FMaking = std::make_unique<TPageMaking>();
+        FMaking->Page = page;
         for (TModelVirCore* c : building.Circuits())
-            FTables.AddHeizkoerperUebersicht(report, *static_cast<TModelVirCircuit*>(c));
-        LoadHtml(HTMLRaum, &report);
-        return;
+            FMaking->Circuits.push_back(c->GetGuid());
+        THtmlReport& report = FMaking->Report;
+        switch (page) {
+        case TPage::Overview:
+            break;
+        case TPage::HeatLoad:
+            report.BeginPage(TResultTables::StyleSheetPath());
+            FTables.addBuildMeldungen(report, &building);
+            break;
+        case TPage::Valves:
+            report.BeginPage(TResultTables::StyleSheetPath());
+            FMaking->MessagesOk = FTables.addBuildMeldungen(report, &building);
+            if (building.Circuits().Count() > 1 && FMaking->MessagesOk)
+                FTables.addBuildSum(report, &building);
+            break;
+        case TPage::Renovation:
+            report.BeginPage(TResultTables::StyleSheetPath());
+            FTables.addBuildMeldungen(report, &building);
+            FTables.addSanierungBuild(report, building);
+            break;
+        }
     }
-    report.BeginPage(TResultTables::StyleSheetPath());
-    switch (page) {
-    case TPage::HeatLoad:
-        FTables.addBuildMeldungen(report, &building);
-        if (!simple && variant)
-            for (TModelVirCore* c : building.Circuits()) {
-                report.AddContext(environment::TextOrFallback(5660, "Heizkreis") + QStringLiteral(": ") +
-                                  HtmlEscape(c->Name));
-                FTables.addRaumTransmission(report, static_cast<TModelVirCircuit*>(c));
-            }
-        break;
-    case TPage::Valves: {
-        const bool ok = FTables.addBuildMeldungen(report, &building);
-        if (building.Circuits().Count() > 1 && ok)
-            FTables.addBuildSum(report, &building);
-        if (variant)
-            for (TModelVirCore* c : building.Circuits())
-                FTables.addVentilEinstellungen(report, static_cast<TModelVirCircuit*>(c), !ok);
-        break;
+    // The circuits' sections, in circuit order, as many as fit in a step of about 40 ms: the valve
+    // page of 5,000 rooms in one step stopped the window for half a second and more. Each circuit is
+    // found again by its GUID (one gone meanwhile is left out).
+    const bool perCircuit = page == TPage::Overview || (page == TPage::HeatLoad && !simple && variant) ||
+                            (page == TPage::Valves && variant);
+    THtmlReport& report = FMaking->Report;
+    QElapsedTimer step;
+    step.start();
+    while (perCircuit && FMaking->NextCircuit < FMaking->Circuits.size()) {
+        if (FMaking->NextCircuit > 0 && step.elapsed() >= PageStepMs)
+            return false;
+        auto* circuit = building.Project ? building.Project->FindCircuit(FMaking->Circuits[FMaking->NextCircuit]) : nullptr;
+        ++FMaking->NextCircuit;
+        if (!circuit)
+            continue;
+        switch (page) {
+        case TPage::Overview:
+            // One report receives the overview page of every circuit. Loaded once when complete:
+            // the browser lays out every node it is given anew.
+            FTables.AddHeizkoerperUebersicht(report, *circuit);
+            break;
+        case TPage::HeatLoad:
+            report.AddContext(environment::TextOrFallback(5660, "Heizkreis") + QStringLiteral(": ") +
+                              HtmlEscape(circuit->Name));
+            FTables.addRaumTransmission(report, circuit);
+            break;
+        case TPage::Valves:
+            FTables.addVentilEinstellungen(report, circuit, !FMaking->MessagesOk);
+            break;
+        case TPage::Renovation:
+            break;
+        }
     }
-    case TPage::Renovation:
-        FTables.addBuildMeldungen(report, &building);
-        FTables.addSanierungBuild(report, building);
-        break;
-    case TPage::Overview:
-        break;
-    }
-    report.EndPage();
-    LoadHtml(BrowserOf(page), &report);
+    const std::unique_ptr<TPageMaking> made = std::move(FMaking);
+    if (page != TPage::Overview)
+        made->Report.EndPage();
+    LoadHtml(BrowserOf(page), &made->Report);
+    return true;
 }
 
 // --- the page in the main window ----------------------------------------------------------------------------------
@@ -779,6 +850,7 @@ TResultPage::TResultPage(mainwindow::TVireltoMainForm& form)
     FFrame->SetCurrentBuilding([] { return mainwindow::CurrentBuilding(); });
     // While a command runs (a calculation, an open) its result replaces the pages: they wait.
     FFrame->SetHoldWhile([&form] { return form.IsBusy(); });
+    QObject::connect(&form, &mainwindow::TVireltoMainForm::BusyEnded, FFrame.data(), &TFrmResult::HoldReleased);
     FFrame->SetPrintHandler([&form] {
         if (QAction* print = form.Command(QStringLiteral("FileDruckSanierung")))
             print->trigger();

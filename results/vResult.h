@@ -58,6 +58,8 @@ public:
     /// While this answers true (a command of the window runs; its result replaces the pages), no
     /// page is made or laid out further; they go on once it answers false.
     void SetHoldWhile(std::function<bool()> hold) { FHold = std::move(hold); }
+    /// The hold answers false again: held pages go on at once (else they look again every 10 ms).
+    void HoldReleased();
 
     /// Where the links of the pages go; not owned (nullptr: links do nothing).
     void SetNavigation(IResultNavigation* navigation) { FNavigation = navigation; }
@@ -102,7 +104,9 @@ private:
     /// Makes the next page of the running fill, when the object is still in the open project.
     void FillStep();
     void FillCircuitPage(TPage page, calc::TModelVirCircuit& circuit);
-    void FillBuildingPage(TPage page, calc::TModelVirBuilding& building);
+    /// Makes the building's page further, a page of many circuits over several steps; true when
+    /// it is made and given to its browser.
+    bool FillBuildingPage(TPage page, calc::TModelVirBuilding& building);
     /// Calculates the comparison's next original circuit that needs it (true), one per step.
     bool CalculateNextOriginal(calc::TModelVirBuilding& building);
     bool Held() const { return FHold && FHold(); }
@@ -136,6 +140,8 @@ private:
     bool FInFillStep = false;   // a fill step runs: guards against running one inside another
     int FOriginalsCalculated = 0;        // the comparison's original circuits looked at in this fill
     bool FOriginalsRecalculated = false; // one of them was calculated
+    struct TPageMaking;
+    std::unique_ptr<TPageMaking> FMaking; // the building's page being made over several steps
 };
 
 /// The result frame as the main window's page in the slot "Results".

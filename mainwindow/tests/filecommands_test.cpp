@@ -430,6 +430,28 @@ TEST_F(MainFiles, ConvertNeverHandsTheMovedFileAJournalLeftAtTheNewName)
     }
 }
 
+// Work held back while the window is busy (the result pages) is told when the outermost busy
+// step ends, once, and not when a nested one does.
+TEST_F(MainFiles, TheWindowTellsWhenItIsNoLongerBusy)
+{
+    StartForm();
+    int ended = 0;
+    QObject::connect(Form.get(), &mainwindow::TVireltoMainForm::BusyEnded, [&] {
+        EXPECT_FALSE(Form->IsBusy());
+        ++ended;
+    });
+    calc::ICalcProgress* progress = calc::CalcProgress();
+    ASSERT_NE(progress, nullptr);
+    progress->ShowProgress(QStringLiteral("Berechnung"));
+    progress->ShowProgress(QStringLiteral("Heizkreis"));
+    progress->HideProgress();
+    EXPECT_EQ(ended, 0) << "the outer work still runs";
+    progress->HideProgress();
+    EXPECT_EQ(ended, 1);
+    progress->HideProgress(); // one more hide than shows ends nothing
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(MainFiles, CommandsAreDisabledWhileTheModelShowsProgress)
 {
     StartForm();

@@ -73,6 +73,29 @@ bool ClickText(QTextBrowser& browser, const QString& text)
     return false;
 }
 
+// Calls back for every event of that type the object receives while it lives.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : FType(type), FSeen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == FType)
+            FSeen();
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    std::function<void()> FSeen;
+};
+
 // Opens a result tab as the user does, by a click on it; its page is loaded when it opens.
 void OpenTab(TFrmResult& frame, QWidget* tab)
 {
@@ -541,6 +564,76 @@ TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 
 // A newer page given to the browser while a large one is still being read wins: the large one,
 // done before or after it, is never given to the browser.
+// A page is laid out once, at the width it is shown with: the scroll bar a long page needs is there
+// before the browser takes the page (its coming afterwards narrowed the page, which was then laid
+// out again). Once laid out, the page has its scroll bar as needed: a short page none.
+TEST_F(ResultFrame, APageIsLaidOutOnceAtTheWidthItIsShownWith)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    QTextBrowser* browser = frame.htmlHeizLast;
+    int resizedWithThePage = 0; // the page's width changed while the browser held it
+    bool given = false;
+    frame.SetHtmlLoadObserver([&given](const QTextBrowser&) { given = true; });
+    TEventCounter resizes(browser->viewport(), QEvent::Resize, [&] {
+        if (!browser->document()->isEmpty())
+            ++resizedWithThePage;
+    });
+    THtmlReport small;
+    small.BeginPage(TResultTables::StyleSheetPath());
+    small.AddContext(QStringLiteral("Eine kurze Seite"));
+    small.EndPage();
+    const THtmlReport large = LargePage();
+    struct TCase {
+        const char* Name;
+        const THtmlReport& Page;
+        bool ScrollBar;
+    };
+    for (const TCase& c : {TCase{"short page", small, false}, TCase{"long page", large, true},
+                           TCase{"long page again", large, true}, TCase{"short page after a long one", small, false}}) {
+        given = false;
+        resizedWithThePage = 0;
+        frame.LoadHtml(browser, &c.Page);
+        WaitUntilSettled(frame);
+        EXPECT_TRUE(given) << c.Name;
+        if (c.ScrollBar)
+            EXPECT_EQ(resizedWithThePage, 0) << c.Name << ": the page was laid out again at another width";
+        EXPECT_EQ(browser->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << c.Name;
+        EXPECT_EQ(browser->verticalScrollBar()->isVisible(), c.ScrollBar) << c.Name;
+    }
+}
+
+// Pages held while the window runs a command go on as soon as the hold is released, not at the
+// next look the held work takes (every 10 ms): the next turns of the event loop carry them on.
+TEST_F(ResultFrame, HeldPagesGoOnWhenTheHoldIsReleased)
+{
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    bool hold = true;
+    int looks = 0;
+    frame.SetHoldWhile([&] {
+        ++looks;
+        return hold;
+    });
+    THtmlReport page;
+    page.BeginPage(TResultTables::StyleSheetPath());
+    page.AddContext(QStringLiteral("Gehalten"));
+    page.EndPage();
+    frame.LoadHtml(frame.htmlHeizLast, &page);
+    // Read beside the window; its layout then waits for the hold.
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.htmlHeizLast->toPlainText().isEmpty() && looks > 0, 60000);
+    EXPECT_FALSE(frame.IsSettled());
+    hold = false;
+    frame.HoldReleased();
+    for (int turn = 0; turn < 20 && !frame.IsSettled(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.IsSettled());
+}
+
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;
