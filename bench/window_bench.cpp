@@ -32,6 +32,7 @@
 // longest freeze are printed, over half a second marked. The generated original has no results
 // yet: the first command calculates it for the comparison, the second finds its stored results.
 #include "Init_Application.h"
+#include "PrintEngineSetup.h"
 #include "ProgramStyle.h"
 
 #include "Main.h"
@@ -154,6 +155,10 @@ struct TProgram
         Start = app::RunStart(exe, {exe, QStringLiteral("-svn_path_structure")}, root + QStringLiteral("/run"));
         if (!Start.Window.StartedOk || !Start.Window.Form)
             return;
+        // As the program's main does after its start: without it the print engine keeps its
+        // settings (Druck.ini) in a folder beside the executable that does not exist, so the paper
+        // a report writes there is lost and every preview, and its PDF, falls back to portrait A4.
+        app::SetUpPrintEngine();
         Start.Window.Form->SetFileDialogs(&FileDialogs);
         // The program's loop makes the pages once the window has been painted.
         for (int i = 0; i < 200 && Start.Window.Form->PagesDue(); ++i)
@@ -167,6 +172,8 @@ struct TProgram
         if (Start.Window.Form)
             Start.Window.Form->CloseOpenProject();
         Start.Window.Form.reset();
+        if (Start.Window.StartedOk)
+            app::ReleasePrintEngine();
         Start.Instance.reset();
     }
 

@@ -202,10 +202,22 @@ void PrintProcedurePage(TProjectPrintState& s)
 
 // --- tables ------------------------------------------------------------------------------------------
 
+// The head texts keep this distance from the cell's lines: a head wider than its narrow column
+// is drawn smaller, and would otherwise touch or cross the line beside it.
+constexpr int HeadInset = 5;
+
 // Head lines of a text split at "||", followed by further lines.
 void HeadCell(TProjectPrintState& s, int x1, int x2, const QStringList& lines)
 {
-    DrawHeadCell(s, x1, x2, int(lines.size()), lines.value(0), lines.value(1), lines.value(2));
+    DrawHeadCell(s, x1, x2, int(lines.size()), lines.value(0), lines.value(1), lines.value(2), HeadInset);
+}
+
+// The right line of a column without a head text, through the head band, so that the heads
+// beside it stand over their own columns rather than over two.
+void HeadSeparator(const TProjectPrintState& s, int x)
+{
+    const TPrintLayout& l = PrintLayout();
+    print::PrntCopyDrawLine(x, s.BandTop, x, s.BandTop - 3 * l.LineHeight - 5);
 }
 
 // One table row: the cells between the column edges, the right border, and the line below.
@@ -643,7 +655,9 @@ void PrintElementTableCells(TProjectPrintState& s, int table)
     case 1:
         HeadCell(s, l.Left, c[1], number);
         HeadCell(s, c[1], c[2], room);
+        HeadSeparator(s, c[3]); // the storey
         HeadCell(s, c[3], c[4], HeadLines(environment::GetText(5584), {QStringLiteral("[m²]|")}));
+        HeadSeparator(s, c[5]); // the heat load
         HeadCell(s, c[5], c[6], {environment::GetText(1459), QStringLiteral("[m³]")});
         HeadCell(s, c[6], c[7], {environment::GetText(714), QStringLiteral("[°C]")});
         HeadCell(s, c[7], c[8], {environment::GetText(5585), QStringLiteral("[W]")});

@@ -854,12 +854,12 @@ void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines)
 }
 
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
-                  const QString& line3)
+                  const QString& line3, int inset)
 {
     TPrintLayout& l = PrintLayout();
     l.Y = state.BandTop;
     print::PrntCopyDrawLine(x2, state.BandTop, x2, state.BandTop - 3 * l.LineHeight - 5);
-    auto headLine = [&l, x1, x2](const QString& text) {
+    auto headLine = [&l, x1 = x1 + inset, x2 = x2 - inset](const QString& text) {
         print::PrntCopyTextFrmCC(x1, l.Y, x2, l.Y - l.LineHeight, text);
     };
     if (count <= 1) {

@@ -144,9 +144,10 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
 void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2);
 /// Grey title cell with the section caption and a white text cell, three or four lines high.
 void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines);
-/// One cell of a table head whose band top is in the state; up to three head lines.
+/// One cell of a table head whose band top is in the state; up to three head lines, drawn inset
+/// from both sides of the cell by inset (0.1 mm).
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1,
-                  const QString& line2 = QString(), const QString& line3 = QString());
+                  const QString& line2 = QString(), const QString& line3 = QString(), int inset = 0);
 /// One table cell with its left border, the text centred, one line high.
 void DrawCell(int x1, int x2, const QString& text);
 /// The lines of a table head text ("||" between them), then the more lines.

@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <set>
 
 using namespace printouts;
@@ -258,6 +259,87 @@ TEST_F(FundingPrintTest, NoPageOfTheResultsHoldsOnlyItsFrame)
         EXPECT_GT(content, 0) << "page " << i + 1 << " holds only its frame";
     }
     EXPECT_GT(framedPages, 6);
+}
+
+// The head of the room table as a page draws it: the lines through its band, its texts' spans and
+// the column edges of the first row below it. Empty when the page has no room table head.
+struct TRoomTableHead {
+    std::set<int> BandLines;
+    std::vector<std::pair<int, int>> TextSpans;
+    std::vector<int> RowEdges;
+    QStringList Texts;
+};
+std::vector<TRoomTableHead> RoomTableHeads(const std::vector<QStringList>& pages)
+{
+    std::vector<TRoomTableHead> heads;
+    const QString title = environment::GetText(2582);
+    for (const QStringList& page : pages) {
+        qsizetype i = 0;
+        while (i < page.size() && !(page[i].startsWith(QLatin1String("TextLC")) && page[i].mid(30) == title))
+            ++i;
+        if (i == page.size())
+            continue;
+        TRoomTableHead head;
+        int bandTop = 0;
+        int rowTop = 0;
+        for (++i; i < page.size(); ++i) {
+            const QString command = page[i].left(10).trimmed();
+            const auto at = [&page, i](int field) { return page[i].mid(10 + 5 * field, 5).trimmed().toInt(); };
+            if (command == QLatin1String("Rectangle") && bandTop == 0) {
+                bandTop = at(1);
+            } else if (command == QLatin1String("TextOutFrm") && rowTop == 0) {
+                head.TextSpans.emplace_back(at(0), at(2));
+                head.Texts << page[i].mid(34);
+            } else if (command == QLatin1String("DrawLine") && at(0) == at(2)) {
+                if (rowTop == 0 && at(1) == bandTop)
+                    head.BandLines.insert(at(0));
+                else if (rowTop == 0 || at(1) == rowTop) {
+                    rowTop = at(1);
+                    head.RowEdges.push_back(at(0));
+                }
+            } else if (command == QLatin1String("DrawLine") && rowTop != 0) {
+                break; // the line under the first row
+            }
+        }
+        heads.push_back(head);
+    }
+    return heads;
+}
+
+TEST_F(FundingPrintTest, EveryHeadOfTheRoomTableStandsOverItsOwnColumnInsideItsLines)
+{
+    // One page of rooms, and so many that the head is drawn again on the next page.
+    for (const int extraRooms : {0, 40}) {
+        SCOPED_TRACE(extraRooms);
+        for (int i = 0; i < extraRooms; ++i)
+            AddRoom(Circuit, 500.0)->Name = QStringLiteral("Raum %1").arg(i + 1);
+        PrintFunding();
+        const std::vector<TRoomTableHead> heads = RoomTableHeads(Pages);
+        ASSERT_EQ(heads.size(), extraRooms == 0 ? 1u : 2u);
+        for (const TRoomTableHead& head : heads) {
+            // The row's columns: left, c1 .. c8, right; the data columns stay where they are.
+            ASSERT_EQ(head.RowEdges, std::vector<int>({200, 290, 610, 740, 860, 960, 1110, 1290, 1525, 1800}));
+            // Every column edge runs through the head band, the storey's and the heat load's too.
+            for (size_t e = 1; e < head.RowEdges.size(); ++e)
+                EXPECT_TRUE(head.BandLines.count(head.RowEdges[e])) << "no line at " << head.RowEdges[e] << " in the head";
+            // Each head text lies inside one column, off the lines on both sides.
+            ASSERT_EQ(head.TextSpans.size(), size_t(head.Texts.size()));
+            for (size_t t = 0; t < head.TextSpans.size(); ++t) {
+                const auto [x1, x2] = head.TextSpans[t];
+                const auto right = std::upper_bound(head.RowEdges.begin(), head.RowEdges.end(), x1);
+                ASSERT_NE(right, head.RowEdges.begin());
+                ASSERT_NE(right, head.RowEdges.end()) << head.Texts[t].toStdString();
+                EXPECT_GT(x1, *(right - 1)) << head.Texts[t].toStdString();
+                EXPECT_LT(x2, *right) << head.Texts[t].toStdString();
+            }
+            // The texts as before: numbers, area, volume, temperature and the two losses.
+            EXPECT_EQ(head.Texts, QStringList({"Lfd.", "Nr.", "Raum", "Fl.", "A", "[m²]|", "Volumen", "[m³]",
+                                               "Innentemperatur", "[°C]", "Lüftungswärmeverlust", "[W]",
+                                               "Transmissionswärmeverlust", "[W]"}));
+        }
+        for (size_t i = 0; i < Pages.size(); ++i)
+            SavePng(i, false, QStringLiteral("funding_rooms%1_page%2").arg(extraRooms).arg(i + 1));
+    }
 }
 
 TEST(FundingLogo, LogoKeepsItsPixelsUpToTheCapsAndFollowsItsAlignment)
