@@ -517,9 +517,6 @@ void OrderAttributes(const TXmlElement& element, const QString* parentName, std:
         });
 }
 
-// The element and everything below it; indented as TKVRXmlUtils::FormatDocument does: a line break
-// and the level's blanks before each child element, and before the end tag of an element with
-// child elements. The document is a few levels deep.
 // Moves the progress bar from where it stands to 100 as the document's elements are written.
 class TTextSteps
 {
@@ -549,6 +546,9 @@ private:
     qint64 FWritten = 0;
 };
 
+// The element and everything below it; indented as TKVRXmlUtils::FormatDocument does: a line break
+// and the level's blanks before each child element, and before the end tag of an element with
+// child elements. The document is a few levels deep.
 void AppendElement(QByteArray& out, const TXmlElement& element, const QString* parentName, bool indented, int depth,
                    std::vector<std::pair<int, const TAttribute*>>& scratch, TTextSteps* steps = nullptr)
 {
