@@ -25,6 +25,10 @@
 // its file (VACUUM INTO on a plain SQLite connection) in the same iteration, with the ratio (target
 // <= 2.5 at 5,000 rooms).
 //
+// BM_XmlSteps exports the open project of the same size through "KVRExport" and imports that file as
+// a new project through "KVRImport" until it is shown: each command's time, its longest stretch
+// without events (over half a second marked) and when the window's progress bar was seen.
+//
 // BM_CalcAll runs "Alle Heizkreise berechnen" through the shown window on a variant of 500 and of
 // 5,000 rooms beside its original building: from the command until the shown result page is laid
 // out, against the model's calculation of the same variant in the same iteration (ratio; target <= 4
@@ -66,6 +70,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHelpEvent>
+#include <QProgressBar>
+#include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,9 +106,13 @@ public:
     void Start()
     {
         FMaxGap = 0;
+        FMaxGapEnd = 0;
         FClock.start();
+        FSince.start();
         FTimer.start();
     }
+    // Where the longest gap ended, in ms after Start.
+    double MaxGapEndMs() const { return double(FMaxGapEnd) / 1e6; }
     // Stops and answers the longest gap in ms, the stretch from the last shot to now included.
     double Stop()
     {
@@ -116,18 +126,27 @@ private:
     {
         const qint64 gap = FClock.nsecsElapsed();
         FClock.restart();
-        FMaxGap = std::max(FMaxGap, gap);
+        if (gap > FMaxGap) {
+            FMaxGap = gap;
+            FMaxGapEnd = FSince.nsecsElapsed();
+        }
     }
     QTimer FTimer;
     QElapsedTimer FClock;
+    QElapsedTimer FSince;
     qint64 FMaxGap = 0;
+    qint64 FMaxGapEnd = 0;
 };
 
-// Answers every file dialog with one file.
+// Answers the file dialogs with the queued files in turn, then every further one with one file.
 struct TAnsweringFileDialogs : mainwindow::IFileDialogs
 {
-    QString Execute(QWidget*, const mainwindow::TFileDialogRequest&) override { return Answer; }
+    QString Execute(QWidget*, const mainwindow::TFileDialogRequest&) override
+    {
+        return Queued.isEmpty() ? Answer : Queued.takeFirst();
+    }
     QString Answer;
+    QStringList Queued;
 };
 
 // The program's folder tree and its started window, once per process.
@@ -450,6 +469,130 @@ void BM_UserSteps(benchmark::State& state)
     }
 }
 
+// --- XML export and import through the window ------------------------------------------------------
+
+struct TXmlFigure
+{
+    int Rooms = 0;
+    std::string Step;
+    double Ms = 0.0;
+    double FreezeMs = 0.0;
+    double FreezeEndMs = 0.0; // where the longest stretch without events ended
+    double ProgressFirstMs = -1.0; // the window's progress bar first and last seen shown; -1: never
+    double ProgressLastMs = -1.0;
+};
+std::vector<TXmlFigure> gXmlFigures;
+
+// When a widget is seen shown, polled every 10 ms: first and last time after Start.
+class TShownWatch
+{
+public:
+    explicit TShownWatch(std::function<bool()> shown) : FShown(std::move(shown))
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (!FShown())
+                return;
+            FLastMs = double(FClock.nsecsElapsed()) / 1e6;
+            if (FFirstMs < 0.0)
+                FFirstMs = FLastMs;
+        });
+    }
+    void Start()
+    {
+        FFirstMs = FLastMs = -1.0;
+        FClock.start();
+        FTimer.start();
+    }
+    void Stop() { FTimer.stop(); }
+    double FirstMs() const { return FFirstMs; }
+    double LastMs() const { return FLastMs; }
+
+private:
+    std::function<bool()> FShown;
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    double FFirstMs = -1.0;
+    double FLastMs = -1.0;
+};
+
+// The open project exported through "KVRExport" and that file imported as a new project through
+// "KVRImport" until the imported project is shown: each command's time, its longest stretch without
+// events (and where it ended) and when the window's progress bar was seen. To compare the exports of
+// two builds byte by byte, VR_WINDOW_BENCH_XML_PROJECT names the project file exported instead of the
+// generated one (left there when missing) and VR_WINDOW_BENCH_KEEP_XML the file the export is copied to.
+void BM_XmlSteps(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TProgram* program = Program();
+    QString file = ProjectOrSkip(state, program, rooms);
+    if (file.isEmpty())
+        return;
+    const QString folder = environment::Path().ProjektdatenDir;
+    if (const QString given = qEnvironmentVariable("VR_WINDOW_BENCH_XML_PROJECT"); !given.isEmpty()) {
+        // The same project for two builds: the generated one is left there by the first run.
+        if (!QFile::exists(given))
+            QFile::copy(file, given);
+        file = folder + QStringLiteral("XmlStepsGiven.virelto");
+        QFile::remove(file);
+        if (!QFile::copy(given, file)) {
+            state.SkipWithError("the given project could not be copied");
+            return;
+        }
+    }
+    TVireltoMainForm& form = program->Form();
+    auto* bar = form.findChild<QProgressBar*>(QStringLiteral("cxProgressBar1"));
+    TFreezeWatch watch;
+    TShownWatch progress([bar] { return bar && bar->isVisible(); });
+    auto step = [&](const std::string& name, const std::function<void()>& run) {
+        watch.Start();
+        progress.Start();
+        const double s = Seconds([&] {
+            run();
+            QApplication::processEvents(); // the first paint after the command
+        });
+        const double freeze = watch.Stop() * 1e3;
+        progress.Stop();
+        gXmlFigures.push_back({rooms, name, s * 1e3, freeze, watch.MaxGapEndMs(), progress.FirstMs(), progress.LastMs()});
+    };
+    auto trigger = [&](const char* name) {
+        if (QAction* a = form.Command(QString::fromLatin1(name)); a && a->isEnabled())
+            a->trigger();
+    };
+    const QString xml = folder + QStringLiteral("XmlSteps%1.kvrxml").arg(rooms);
+    const QString imported = folder + QStringLiteral("XmlSteps%1.virelto").arg(rooms);
+    for (auto _ : state) {
+        form.OpenProject(file);
+        QApplication::processEvents();
+        if (!calc::CurrentProject() || calc::CurrentProject()->Rooms.Count() != rooms) {
+            state.SkipWithError("the window's open failed");
+            return;
+        }
+        QFile::remove(xml);
+        program->FileDialogs.Answer = xml;
+        step("export", [&] { trigger("KVRExport"); });
+        if (!QFile::exists(xml)) {
+            state.SkipWithError("the export wrote no file");
+            return;
+        }
+        if (const QString keep = qEnvironmentVariable("VR_WINDOW_BENCH_KEEP_XML"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(xml, keep);
+        }
+        QFile::remove(imported);
+        program->FileDialogs.Answer.clear();
+        program->FileDialogs.Queued = {xml, imported};
+        step("import until shown", [&] { trigger("KVRImport"); });
+        program->FileDialogs.Queued.clear();
+        calc::TModelVirProject* open = calc::CurrentProject();
+        if (!open || open->GetFileName() != imported || open->Rooms.Count() != rooms) {
+            state.SkipWithError("the import did not show the new project");
+            return;
+        }
+        program->CloseProject();
+    }
+}
+
 // --- printing: each report's preview and its PDF -----------------------------------------------------
 
 struct TPrintFigure
@@ -702,6 +845,13 @@ void PrintTables()
                         f.FreezeMs > 500.0 ? "  FREEZE" : "",
                         f.Rooms <= 500 && f.ModelMs > 0.0 && f.WindowMs / f.ModelMs > 4.0 ? "  OVER TARGET (4)" : "");
     }
+    if (!gXmlFigures.empty()) {
+        std::printf("\n%7s %-20s %10s %14s %10s %12s %12s\n", "rooms", "XML step", "ms", "max freeze ms", "ends at",
+                    "progress at", "progress to");
+        for (const TXmlFigure& f : gXmlFigures)
+            std::printf("%7d %-20s %10.1f %14.1f %10.1f %12.1f %12.1f%s\n", f.Rooms, f.Step.c_str(), f.Ms, f.FreezeMs,
+                        f.FreezeEndMs, f.ProgressFirstMs, f.ProgressLastMs, f.FreezeMs > 500.0 ? "  FREEZE" : "");
+    }
     if (gSteps.empty())
         return;
     std::printf("\n%-40s %10s %14s\n", "user step", "ms", "max freeze ms");
@@ -738,6 +888,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     const bool small = !qEnvironmentVariableIsEmpty("VR_WINDOW_BENCH_SMALL");
     benchmark::RegisterBenchmark("BM_UserSteps", BM_UserSteps)
+        ->Arg(small ? 1000 : 5000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_XmlSteps", BM_XmlSteps)
         ->Arg(small ? 1000 : 5000)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,8 +41,21 @@ using xmlattr::A;
 
 void AddProgress(double step)
 {
-    if (ICalcProgress* progress = CalcProgress())
-        progress->SetProgress(std::min(100, progress->Progress() + int(step)));
+    ICalcProgress* progress = CalcProgress();
+    if (!progress)
+        return;
+    // The bar keeps whole percent: what a step per room leaves over is carried to the next step, so
+    // that the bar moves through a large project too. A bar set elsewhere in between starts afresh.
+    static double carried = 0.0;
+    static int lastSet = -1;
+    const int at = progress->Progress();
+    if (at != lastSet)
+        carried = 0.0;
+    carried += step;
+    const int whole = int(carried);
+    carried -= whole;
+    lastSet = std::min(100, at + whole);
+    progress->SetProgress(lastSet);
 }
 
 namespace {
@@ -503,12 +517,43 @@ void OrderAttributes(const TXmlElement& element, const QString* parentName, std:
         });
 }
 
+// Moves the progress bar from where it stands to 100 as the document's elements are written.
+class TTextSteps
+{
+public:
+    TTextSteps(ICalcProgress& progress, const TXmlElement& root) : FProgress(progress), FFrom(progress.Progress())
+    {
+        FTotal = Count(root);
+    }
+    void Element()
+    {
+        // 4,096 elements are a few milliseconds of writing: often enough for the window's 100 ms.
+        if ((++FWritten & 4095) == 0)
+            FProgress.SetProgress(FFrom + int(qint64(100 - FFrom) * FWritten / std::max<qint64>(1, FTotal)));
+    }
+
+private:
+    static qint64 Count(const TXmlElement& element)
+    {
+        qint64 n = 1;
+        for (const auto& child : element.Children())
+            n += Count(*child);
+        return n;
+    }
+    ICalcProgress& FProgress;
+    int FFrom;
+    qint64 FTotal = 0;
+    qint64 FWritten = 0;
+};
+
 // The element and everything below it; indented as TKVRXmlUtils::FormatDocument does: a line break
 // and the level's blanks before each child element, and before the end tag of an element with
 // child elements. The document is a few levels deep.
 void AppendElement(QByteArray& out, const TXmlElement& element, const QString* parentName, bool indented, int depth,
-                   std::vector<std::pair<int, const TAttribute*>>& scratch)
+                   std::vector<std::pair<int, const TAttribute*>>& scratch, TTextSteps* steps = nullptr)
 {
+    if (steps)
+        steps->Element();
     out += '<';
     AppendUtf8(out, element.Name());
     OrderAttributes(element, parentName, scratch);
@@ -532,7 +577,7 @@ void AppendElement(QByteArray& out, const TXmlElement& element, const QString* p
                 out += '\n';
                 out.append(qsizetype(2 * (depth + 1)), ' ');
             }
-            AppendElement(out, *child, &element.Name(), indented, depth + 1, scratch);
+            AppendElement(out, *child, &element.Name(), indented, depth + 1, scratch, steps);
         }
         if (indented) {
             out += '\n';
@@ -552,21 +597,34 @@ TXmlElement NewProjectTree()
     return TXmlElement(xmldetail::ProjectTag);
 }
 
-QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented)
+namespace {
+
+QByteArray XmlText(const TXmlElement& projectElement, bool indented, TTextSteps* steps)
 {
     xmldetail::SetDocumentAttributeOrders();
     QByteArray out;
     out.reserve(64 * 1024);
     out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     std::vector<std::pair<int, const TAttribute*>> scratch;
-    AppendElement(out, projectElement, nullptr, indented, 0, scratch);
+    AppendElement(out, projectElement, nullptr, indented, 0, scratch, steps);
     return out;
+}
+
+} // namespace
+
+QByteArray ProjectXmlText(const TXmlElement& projectElement, bool indented)
+{
+    return XmlText(projectElement, indented, nullptr);
 }
 
 bool SaveProjectXml(const TXmlElement& projectElement, const QString& fileName, QString* errorText)
 {
+    // The text of a large project takes a while: it steps the shown progress on to its end.
+    std::optional<TTextSteps> steps;
+    if (ICalcProgress* progress = CalcProgress())
+        steps.emplace(*progress, projectElement);
     QString reason;
-    if (environment::WriteWholeFile(fileName, ProjectXmlText(projectElement, true), &reason))
+    if (environment::WriteWholeFile(fileName, XmlText(projectElement, true, steps ? &*steps : nullptr), &reason))
         return true;
     environment::Log().Write(1, lkError, reason);
     if (errorText)

@@ -451,8 +451,12 @@ void ExportBuilding(TModelVirBuilding& building, TXmlElement& projectElement)
         for (TModelVirCore* s : building.RenovationPresets())
             ExportPreset(*static_cast<TModelVirSanierung*>(s), e);
 
+    // The bar's share of each part; the rest is the document's text (SaveProjectXml). Every part of a
+    // large project steps it, so that the window's events get through.
     TModelVirProject* project = building.Project;
-    const double perRoom = project && project->Rooms.Count() > 0 ? 80.0 / project->Rooms.Count() : 0.0;
+    const double perRoom = project && project->Rooms.Count() > 0 ? 40.0 / project->Rooms.Count() : 0.0;
+    const double perRoomComponents = project && project->Rooms.Count() > 0 ? 25.0 / project->Rooms.Count() : 0.0;
+    const double perCircuit = project && project->Circuits.Count() > 0 ? 10.0 / project->Circuits.Count() : 0.0;
     std::optional<TBuildingElementRowsScope> elementRows;
     if (project)
         elementRows.emplace(project->Database(), building.Number);
@@ -470,11 +474,15 @@ void ExportBuilding(TModelVirBuilding& building, TXmlElement& projectElement)
                 AddProgress(perRoom);
             }
         for (TModelVirRoom* room : rooms)
-            if (room->GeschossNr == storey)
+            if (room->GeschossNr == storey) {
                 ExportComponents(storeyElement, *room);
+                AddProgress(perRoomComponents);
+            }
     }
-    for (TModelVirCore* c : building.Circuits())
+    for (TModelVirCore* c : building.Circuits()) {
         xmldetail::ExportCircuit(*static_cast<TModelVirCircuit*>(c), e);
+        AddProgress(perCircuit);
+    }
 }
 
 // One part written into a DOM element through the light element.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -72,7 +73,27 @@ const std::deque<TXmlReadNode>& TXmlReadDocument::Elements() const
     return FNodes ? *FNodes : none;
 }
 
-bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlParseError& error)
+namespace {
+
+// The error of a refused document as the reader gives it for the whole text at once: given the text
+// in parts it tells a wrongly encoded byte as a premature end, where it is met, instead of as wrong
+// content. A damaged file is read a second time for it; the parts' error stays when this finds none.
+bool Refuse(const QByteArray& data, const QXmlStreamReader& inParts, bool doctype, TXmlParseError& error)
+{
+    QXmlStreamReader whole(data);
+    while (!whole.atEnd())
+        if (whole.readNext() == QXmlStreamReader::DTD) {
+            TKVRXmlUtils::SetReaderError(error, whole, data, true);
+            return false;
+        }
+    TKVRXmlUtils::SetReaderError(error, whole.hasError() ? whole : inParts, data, whole.hasError() ? false : doctype);
+    return false;
+}
+
+} // namespace
+
+bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlParseError& error,
+                            const std::function<void(int)>& progress)
 {
     doc = TXmlReadDocument();
     error = TXmlParseError();
@@ -97,13 +118,34 @@ bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlP
         TXmlReadNode* LastChild;
     };
     std::vector<TLevel> open;
-    QXmlStreamReader reader(data);
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    // The reader is given the text in parts as it asks for more: given all of it at once, it decodes
+    // the whole text before the first element, 0.2 s and more for a large file without a progress
+    // step. The parts give the same tokens (the reader waits for a token's end).
+    constexpr qsizetype PartSize = 256 * 1024;
+    QXmlStreamReader reader;
+    qsizetype given = 0;
+    auto giveNextPart = [&] {
+        const qsizetype size = std::min(PartSize, data.size() - given);
+        reader.addData(data.mid(given, size));
+        given += size;
+    };
+    giveNextPart();
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && given < data.size()) {
+                giveNextPart();
+                continue;
+            }
+            break;
+        }
+        switch (token) {
         case QXmlStreamReader::DTD:
-            TKVRXmlUtils::SetReaderError(error, reader, data, true);
-            return false;
+            return Refuse(data, reader, true, error);
         case QXmlStreamReader::StartElement: {
+            // 4,096 elements take about 10 ms to parse: often enough for the window's 100 ms.
+            if (progress && (nodes->size() & 4095) == 4095)
+                progress(int(std::min<qint64>(100, reader.characterOffset() * 100 / std::max<qint64>(1, data.size()))));
             TXmlReadNode& node = nodes->emplace_back();
             node.Name = shared(reader.qualifiedName());
             const QXmlStreamAttributes attributes = reader.attributes();
@@ -133,23 +175,24 @@ bool TXmlReadDocument::Load(TXmlReadDocument& doc, const QByteArray& data, TXmlP
         default:
             break;
         }
+        if (reader.atEnd())
+            break;
     }
-    if (reader.hasError()) {
-        TKVRXmlUtils::SetReaderError(error, reader, data, false);
-        return false;
-    }
+    if (reader.hasError())
+        return Refuse(data, reader, false, error);
     doc.FNodes = std::move(nodes);
     return true;
 }
 
-bool TXmlReadDocument::LoadFile(TXmlReadDocument& doc, const QString& fileName, TXmlParseError& error)
+bool TXmlReadDocument::LoadFile(TXmlReadDocument& doc, const QString& fileName, TXmlParseError& error,
+                                const std::function<void(int)>& progress)
 {
     QByteArray bytes;
     if (!TKVRXmlUtils::ReadForParse(fileName, bytes, error)) {
         doc = TXmlReadDocument();
         return false;
     }
-    return Load(doc, bytes, error);
+    return Load(doc, bytes, error, progress);
 }
 
 TXmlReadDocument TXmlReadDocument::FromDom(const QDomDocument& dom)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,9 +79,13 @@ public:
     // larger than MaxSize, nested deeper than MaxDepth, with too many elements or with an element of
     // more than MaxAttributes attributes is refused before it is parsed; a DOCTYPE is refused. On
     // failure the document is left empty and Error tells why.
-    static bool Load(TXmlReadDocument& doc, const QByteArray& data, environment::TXmlParseError& error);
+    // Progress, when given, hears every few thousand elements how far the parse is (0 to 100), so that
+    // a window can let its events through during a long file.
+    static bool Load(TXmlReadDocument& doc, const QByteArray& data, environment::TXmlParseError& error,
+                     const std::function<void(int)>& progress = {});
     // The same for a file, whose size is checked before a byte is read.
-    static bool LoadFile(TXmlReadDocument& doc, const QString& fileName, environment::TXmlParseError& error);
+    static bool LoadFile(TXmlReadDocument& doc, const QString& fileName, environment::TXmlParseError& error,
+                         const std::function<void(int)>& progress = {});
     // The tree of a DOM, through its text.
     static TXmlReadDocument FromDom(const QDomDocument& dom);
 

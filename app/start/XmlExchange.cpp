@@ -146,7 +146,16 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     // The whole document is read and checked before anything is made.
     calc::TXmlReadDocument doc;
     environment::TXmlParseError parseError;
-    if (!calc::TXmlReadDocument::LoadFile(doc, xmlFile, parseError)) {
+    bool read = false;
+    {
+        // A large file takes a while: its parse moves the progress bar, which lets the window's
+        // events through (no user input) as the import after it does.
+        mainwindow::TBusyScope busy(form);
+        TProgressShown progress(form, environment::GetText(txtImporting));
+        read = calc::TXmlReadDocument::LoadFile(doc, xmlFile, parseError,
+                                                [&form](int percent) { form.SetProgress(percent); });
+    }
+    if (!read) {
         Log(2, environment::lkError, QStringLiteral("XML-Import: ") + xmlFile + QLatin1Char(' ') + parseError.Reason);
         environment::ShowErrorBox(QStringLiteral("Fehler: ") + environment::TKVRXmlUtils::ParseErrorText(parseError));
         return;

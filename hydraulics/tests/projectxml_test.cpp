@@ -484,6 +484,37 @@ TEST_F(ProjectXml, ExportTextIsTheTextOfItsDom)
     EXPECT_FALSE(reason.isEmpty());
 }
 
+// The file of a large document moves the shown progress on from where the export left it, never
+// back and never past 100, and its bytes are the document's text as without a progress.
+TEST_F(ProjectXml, SavingALargeDocumentStepsTheProgressAndWritesTheSameText)
+{
+    TXmlElement tree = NewProjectTree();
+    TXmlElement& storey = tree.AddChild(QStringLiteral("building")).AddChild(QStringLiteral("storey"));
+    for (int i = 0; i < 6000; ++i) {
+        TXmlElement& room = storey.AddChild(QStringLiteral("room"));
+        room.SetAttribute(QStringLiteral("id"), QString::number(i));
+        room.AddChild(QStringLiteral("geometry")).SetAttribute(QStringLiteral("isCubical"), QStringLiteral("1"));
+    }
+    calctest::TRecordingProgress progress;
+    progress.Positions.push_back(75);
+    SetCalcProgress(&progress);
+    struct TUnset
+    {
+        ~TUnset() { SetCalcProgress(nullptr); }
+    } unset;
+    const QString file = Temp.filePath(QStringLiteral("Gross.xml"));
+    ASSERT_TRUE(SaveProjectXml(tree, file));
+    ASSERT_GE(progress.Positions.size(), 3u);
+    for (size_t i = 1; i < progress.Positions.size(); ++i) {
+        EXPECT_GE(progress.Positions[i], progress.Positions[i - 1]);
+        EXPECT_LE(progress.Positions[i], 100);
+    }
+    EXPECT_GT(progress.Positions.back(), 90);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), ProjectXmlText(tree, true));
+}
+
 // Exports the project file the variable names into the file the other one names; the case below
 // runs it in processes of their own.
 TEST_F(ProjectXml, HelperWritesTheExampleHouseExport)
