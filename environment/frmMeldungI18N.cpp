@@ -504,6 +504,16 @@ void ShowErrorBox(const QString& msg, const QString& caption, int style)
     ShowRequest(request);
 }
 
+QString FailedActionText(const QString& what)
+{
+    const QString text = TText::GetTextFmt(9855, what);
+    if (!text.isEmpty())
+        return text;
+    return QStringLiteral("Bei dieser Aktion ist ein Fehler aufgetreten (%1). Die Aktion wurde abgebrochen, das "
+                          "Programm läuft weiter.")
+        .arg(what);
+}
+
 void ShowWarningText(const QString& text)
 {
     TMessageRequest request = MakeRequest(text, QString(), TMessageKind::Ok);

@@ -211,6 +211,8 @@ TModalResult ShowMessageDialogEx(const QString& msg, const QString& caption, con
 /// Logs "Fehlerbox mit folgendem Text: " + Msg and shows a "MB_OKSTOP" dialog. Style is the
 /// caller's icon wish and is not used.
 void ShowErrorBox(const QString& msg, const QString& caption = {}, int style = 48);
+/// The text that tells the user an action failed with What and was ended while the program goes on.
+QString FailedActionText(const QString& what);
 /// A warning ("MB_OK", exclamation picture) captioned with the application name, shown with the
 /// normal mouse cursor.
 void ShowWarningText(const QString& text);

@@ -135,13 +135,7 @@ void LogFailure(const std::exception_ptr& failure)
 // action that failed, instead of a preview that never comes.
 void ReportFailure(const std::exception_ptr& failure)
 {
-    const QString what = FailureText(failure);
-    QString text = environment::TText::GetTextFmt(9855, what);
-    if (text.isEmpty())
-        text = QStringLiteral("Bei dieser Aktion ist ein Fehler aufgetreten (%1). Die Aktion wurde abgebrochen, das "
-                              "Programm läuft weiter.")
-                   .arg(what);
-    environment::ShowErrorBox(text);
+    environment::ShowErrorBox(environment::FailedActionText(FailureText(failure)));
 }
 
 void Tick()

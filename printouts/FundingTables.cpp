@@ -49,6 +49,22 @@ QString OneDecimalText(double value)
     return GeneralText(double(Round(value * 10.0)) / 10.0);
 }
 
+// An element row from the first eight columns of either element statement.
+template <class TValue>
+TElementRow ElementRowFrom(TValue value)
+{
+    TElementRow row;
+    row.BauteilTyp = value(0).toInt();
+    row.AngrenzArt = value(1).toInt();
+    row.NettoFlaeche = value(2).toDouble();
+    row.KatalogId = value(3).toInt();
+    row.UWert = value(4).toDouble();
+    row.Lambda = value(5).toDouble();
+    row.Dicke = value(6).toDouble();
+    row.Transmission = value(7).toDouble();
+    return row;
+}
+
 } // namespace
 
 std::vector<TElementRow> ReadElementRows(const QSqlDatabase& db, int buildingNumber, int roomNumber)
@@ -56,18 +72,8 @@ std::vector<TElementRow> ReadElementRows(const QSqlDatabase& db, int buildingNum
     std::vector<TElementRow> rows;
     try {
         QSqlQuery q = calc::ExecSql(db, ElementSql, {{"GebaeudeNr", buildingNumber}, {"RaumNr", roomNumber}});
-        while (q.next()) {
-            TElementRow row;
-            row.BauteilTyp = q.value(0).toInt();
-            row.AngrenzArt = q.value(1).toInt();
-            row.NettoFlaeche = q.value(2).toDouble();
-            row.KatalogId = q.value(3).toInt();
-            row.UWert = q.value(4).toDouble();
-            row.Lambda = q.value(5).toDouble();
-            row.Dicke = q.value(6).toDouble();
-            row.Transmission = q.value(7).toDouble();
-            rows.push_back(row);
-        }
+        while (q.next())
+            rows.push_back(ElementRowFrom([&q](int column) { return q.value(column); }));
     } catch (const environment::EDatabaseError&) {
         LogQueryFailure(ElementSql);
         rows.clear();
@@ -80,16 +86,7 @@ std::unordered_map<int, std::vector<TElementRow>> ReadBuildingElementRows(const 
     std::unordered_map<int, std::vector<TElementRow>> rooms;
     try {
         calc::ForEachRow(db, BuildingElementSql, {{"GebaeudeNr", buildingNumber}}, [&rooms](const environment::TRowValues& v) {
-            TElementRow row;
-            row.BauteilTyp = v.Value(0).toInt();
-            row.AngrenzArt = v.Value(1).toInt();
-            row.NettoFlaeche = v.Value(2).toDouble();
-            row.KatalogId = v.Value(3).toInt();
-            row.UWert = v.Value(4).toDouble();
-            row.Lambda = v.Value(5).toDouble();
-            row.Dicke = v.Value(6).toDouble();
-            row.Transmission = v.Value(7).toDouble();
-            rooms[v.Value(8).toInt()].push_back(row);
+            rooms[v.Value(8).toInt()].push_back(ElementRowFrom([&v](int column) { return v.Value(column); }));
         });
     } catch (const environment::EDatabaseError&) {
         LogQueryFailure(BuildingElementSql);

@@ -24,12 +24,7 @@ void ReportUnhandled(QObject* receiver, QEvent* event, const QString& what)
         return;
     reporting = true;
     try {
-        QString text = environment::TText::GetTextFmt(9855, what);
-        if (text.isEmpty())
-            text = QStringLiteral("Bei dieser Aktion ist ein Fehler aufgetreten (%1). Die Aktion wurde abgebrochen, das "
-                                  "Programm läuft weiter.")
-                       .arg(what);
-        environment::ShowErrorBox(text);
+        environment::ShowErrorBox(environment::FailedActionText(what));
     } catch (...) {
         environment::Log().Write(1, environment::lkError, QStringLiteral("Fehler beim Anzeigen eines Fehlers"));
     }
