@@ -306,6 +306,7 @@ TfrStart::TfrStart(TVireltoMainForm& form, QWidget* parent) : QWidget(parent), F
     pnlOben->hide();
     pnlLeft->hide();
     btnOk->hide();
+    pnlLeft->installEventFilter(this);
 }
 
 void TfrStart::lblFPortalClick()
@@ -394,7 +395,10 @@ void TfrStart::SetButtonPicture(controls::TSpeedButtonQD* button, bool hover)
 
 bool TfrStart::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* button = qobject_cast<controls::TSpeedButtonQD*>(watched)) {
+    if (watched == pnlLeft) {
+        if (event->type() == QEvent::Show && FStartPicturePending)
+            ShowStartPicture();
+    } else if (auto* button = qobject_cast<controls::TSpeedButtonQD*>(watched)) {
         if (event->type() == QEvent::Enter)
             SetButtonPicture(button, true);
         else if (event->type() == QEvent::Leave)
@@ -413,6 +417,14 @@ void TfrStart::ShowStart()
     pnlOben->hide();
     pnlLeft->hide();
     btnOk->hide();
+    // The panel of the picture is hidden now: the picture is read and decoded when it shows, not on
+    // every start.
+    FStartPicturePending = true;
+}
+
+void TfrStart::ShowStartPicture()
+{
+    FStartPicturePending = false;
     QImage picture;
     const QString start = environment::JoinPath(environment::Path().ImagesDir, QStringLiteral("Logos/Startseite.jpg"));
     if (QFileInfo::exists(start) && environment::LoadBitmapFromFile(picture, start))
@@ -512,6 +524,7 @@ void TfrStart::ShowTypologyPicture()
         FCatalogueNumber = FKind == 2 ? QStringLiteral("MFH_I") : QStringLiteral("EFH_I");
     }
     QImage image;
+    FStartPicturePending = false; // the typology's picture replaces the start picture
     ImageFoto->clear();
     if (typology.isValid() && !picture.isEmpty()
         && environment::LoadBitmapFromPictureTable(image, picture, typology, QStringLiteral("Bilder")))

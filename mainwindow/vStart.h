@@ -101,6 +101,7 @@ private:
     void ChooseKind(int kind, int dwellings, int nameText, const char* fallback);
     void SetYear(int year);
     void SetButtonPicture(controls::TSpeedButtonQD* button, bool hover);
+    void ShowStartPicture();
 
     TVireltoMainForm& FForm;
     int FKind = 0;
@@ -108,6 +109,7 @@ private:
     QString FProposedName;
     QString FCatalogueNumber;
     bool FYearModified = false;
+    bool FStartPicturePending = false; // the start picture is read when the panel that holds it shows
     QString FButtonFolder;
     QSqlDatabase FTypologyDb;
 };

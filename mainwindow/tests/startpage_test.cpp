@@ -1,11 +1,14 @@
 #include "MainTestSupport.h"
+#include "RestoreOnExit.h"
 
 #include "vStart.h"
 
 #include "NumEdit.h"
 
 #include <QDate>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace mainwindow;
 using maintest::TMainFixture;
@@ -133,6 +136,44 @@ TEST_F(StartPage, PicturesFollowKindAndYear)
     EXPECT_EQ(Frame->Year(), 1985);
     QTest::mouseClick(Frame->findChild<QWidget*>(QStringLiteral("SBtnMinus")), Qt::LeftButton);
     EXPECT_EQ(Frame->Year(), 1980);
+}
+
+// The start picture sits in the panel that a house kind opens: it is there whenever that panel shows,
+// and a typology picture set while the panel was hidden is not covered by it.
+TEST_F(StartPage, TheStartPictureShowsWithItsPanelAndNeverCoversTheTypologysPicture)
+{
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    ASSERT_TRUE(QDir().mkpath(images.path() + QStringLiteral("/Logos")));
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(images.path() + QStringLiteral("/Logos/Startseite.jpg"), "JPG"));
+    const QString previous = environment::Path().ImagesDir;
+    testsupport::TRestoreOnExit restoreImages([previous] { environment::Path().ImagesDir = previous; });
+    environment::Path().ImagesDir = images.path() + QLatin1Char('/');
+    auto* photo = Frame->findChild<QLabel*>(QStringLiteral("ImageFoto"));
+    ASSERT_NE(photo, nullptr);
+    const auto isRed = [photo] {
+        const QImage shown = photo->pixmap().toImage();
+        if (shown.isNull())
+            return false;
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return middle.red() > 200 && middle.green() < 60 && middle.blue() < 60;
+    };
+
+    Frame->ShowStart();
+    EXPECT_FALSE(isRed()) << "read when its panel shows, not with the start page";
+    Frame->pnlLeft->show();
+    EXPECT_TRUE(isRed());
+
+    // Shown again with the panel hidden, then a typology picture before the panel shows.
+    Frame->ShowStart();
+    ASSERT_FALSE(Frame->pnlLeft->isVisible());
+    Frame->ShowTypologyPicture();
+    const QImage typology = photo->pixmap().toImage();
+    Frame->pnlLeft->show();
+    EXPECT_FALSE(isRed());
+    EXPECT_EQ(photo->pixmap().toImage(), typology);
 }
 
 TEST_F(StartPage, OkForAMultiFamilyHouseCreatesOneBuildingWithThreeDwellings)
