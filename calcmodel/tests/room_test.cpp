@@ -109,7 +109,7 @@ TEST_F(CalcRooms, InsertedRoomIsWhatItsRowReadsBack)
         ASSERT_TRUE(room->Insert());
         const QStringList inserted = snapshot(*room);
         ASSERT_TRUE(room->LoadByGuid(room->GetGuid()));
-        EXPECT_EQ(inserted, snapshot(*room)) << c.Name.toStdString();
+        EXPECT_EQ(inserted.join(QStringLiteral(" | ")).toStdString(), snapshot(*room).join(QStringLiteral(" | ")).toStdString()) << c.Name.toStdString();
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(Radiator, InsertedRadiatorIsWhatItsRowReadsBack)
         const QStringList inserted = snapshot(*r);
         r->ResizedInPass = true;
         ASSERT_TRUE(r->LoadByGuid(r->GetGuid()));
-        EXPECT_EQ(inserted, snapshot(*r)) << c.Plate.toStdString();
+        EXPECT_EQ(inserted.join(QStringLiteral(" | ")).toStdString(), snapshot(*r).join(QStringLiteral(" | ")).toStdString()) << c.Plate.toStdString();
     }
 }
 
