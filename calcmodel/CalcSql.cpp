@@ -9,11 +9,16 @@
 #include "logger.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -681,6 +686,159 @@ void LogWriteFailure(const char* operation, const environment::EDatabaseError& e
     // Inside a multi-row write the user is told once, when it ends.
     if (!environment::TWriteTransaction::AnyOpen())
         ReportWriteFailure();
+}
+
+// --- a row from what its insert wrote -------------------------------------------------------------
+
+namespace {
+// Where each loaded column of a caller's row stands among its written columns (-1: the id column),
+// found once per caller: an import fills thousands of rows of the same columns.
+struct TWrittenPositions
+{
+    const char* const* Loaded = nullptr;
+    std::vector<const char*> Names; // the written column's name at each position, as found
+    std::vector<int> Positions;
+};
+
+const TWrittenPositions* PositionsFor(const TSqlColumns& written, const char* const* loaded, size_t count,
+                                      const char* idColumn)
+{
+    static thread_local std::vector<TWrittenPositions> known;
+    for (const TWrittenPositions& k : known) {
+        if (k.Loaded != loaded)
+            continue;
+        const bool same = std::all_of(k.Positions.cbegin(), k.Positions.cend(), [&](int p) {
+            return p < 0 || (size_t(p) < written.size() && written[size_t(p)].Name == k.Names[size_t(p)]);
+        });
+        if (same)
+            return &k;
+    }
+    TWrittenPositions found;
+    found.Loaded = loaded;
+    for (const TSqlColumn& column : written)
+        found.Names.push_back(column.Name);
+    for (size_t i = 0; i < count; ++i) {
+        if (qstricmp(loaded[i], idColumn) == 0) {
+            found.Positions.push_back(-1);
+            continue;
+        }
+        const auto column = std::find_if(written.cbegin(), written.cend(),
+                                         [&](const TSqlColumn& c) { return qstricmp(c.Name, loaded[i]) == 0; });
+        if (column == written.cend())
+            return nullptr;
+        found.Positions.push_back(int(column - written.cbegin()));
+    }
+    for (TWrittenPositions& k : known)
+        if (k.Loaded == loaded) {
+            k = std::move(found);
+            return &k;
+        }
+    known.push_back(std::move(found));
+    return &known.back();
+}
+} // namespace
+
+void TWrittenRow::Take(const QSqlDatabase& db, const TSqlColumns& written, const char* const* loaded, size_t count,
+                       const char* idColumn)
+{
+    sqlite3* handle = environment::SqliteDirectUse(db) ? environment::SqliteHandle(db) : nullptr;
+    if (!handle)
+        return;
+    const TWrittenPositions* positions = PositionsFor(written, loaded, count, idColumn);
+    if (!positions)
+        return;
+    FValues.reserve(count);
+    for (const int position : positions->Positions) {
+        if (position < 0) {
+            FValues.emplace_back(qlonglong(sqlite3_last_insert_rowid(handle)));
+            continue;
+        }
+        const QVariant& value = written[size_t(position)].Value;
+        switch (value.metaType().id()) {
+        case QMetaType::UnknownType:
+            FValues.emplace_back(QString());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            FValues.emplace_back(value.toLongLong());
+            break;
+        case QMetaType::Double: {
+            // SQLite stores NaN as Null.
+            const double number = value.toDouble();
+            FValues.emplace_back(std::isnan(number) ? QVariant(QString()) : QVariant(number));
+            break;
+        }
+        case QMetaType::QString: {
+            // Only a well-formed text comes back unchanged from the file's UTF-8.
+            const QString& text = *static_cast<const QString*>(value.constData());
+            if (!text.isNull() && !QStringView(text).isValidUtf16())
+                return;
+            FValues.emplace_back(text);
+            break;
+        }
+        default:
+            return;
+        }
+    }
+    FComplete = true;
+}
+
+QVariant TWrittenRow::Stored(int column) const
+{
+    return column >= 0 && size_t(column) < FValues.size() ? FValues[size_t(column)] : QVariant();
+}
+
+QVariant TWrittenRow::Value(int column) const
+{
+    return Stored(column);
+}
+
+// The typed reads answer what the reads of the stored row answer (see SqliteRows): Null is 0, false
+// and a null text; a double that is not finite reads as 0.
+int TWrittenRow::IntAt(int column) const
+{
+    const QVariant value = Stored(column);
+    if (value.metaType().id() == QMetaType::LongLong) {
+        const qlonglong v = value.toLongLong();
+        return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? 0 : int(v);
+    }
+    if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull())
+        return 0;
+    return environment::SafeVarToInt(value);
+}
+
+double TWrittenRow::FloatAt(int column) const
+{
+    const QVariant value = Stored(column);
+    switch (value.metaType().id()) {
+    case QMetaType::LongLong:
+        return double(value.toLongLong());
+    case QMetaType::Double: {
+        const double v = value.toDouble();
+        return std::isfinite(v) ? v : 0.0;
+    }
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull() ? 0.0 : environment::SafeVarToFloat(value);
+    default:
+        return 0.0;
+    }
+}
+
+bool TWrittenRow::BoolAt(int column) const
+{
+    const QVariant value = Stored(column);
+    if (value.metaType().id() == QMetaType::LongLong)
+        return value.toLongLong() != 0;
+    if (value.metaType().id() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull())
+        return false;
+    return environment::SafeVarToBool(value);
+}
+
+QString TWrittenRow::TextAt(int column) const
+{
+    return Stored(column).toString();
 }
 
 } // namespace calc

@@ -103,6 +103,38 @@ template <size_t N> QString QualifiedColumns(const char* const (&columns)[N], co
     return list;
 }
 
+// A row just inserted, read as ForEachRow would read it back, from the values the insert wrote: for
+// an object filled from its row after its insert, without the read. Each loaded column is the row's
+// id column (the id SQLite gave the insert) or a written column whose declared kind is the kind of
+// its value (whole numbers and booleans in whole-number columns, doubles in DOUBLE columns, texts in
+// text columns) on a table without triggers; Complete() is false where a loaded column was not
+// written, a value is of another kind or a text would not come back as it went in (the caller reads
+// the row instead), or where the connection does not run on the program's own SQLite.
+class TWrittenRow final : public environment::TRowValues
+{
+public:
+    template <size_t N>
+    TWrittenRow(const QSqlDatabase& db, const TSqlColumns& written, const char* const (&loaded)[N], const char* idColumn)
+    {
+        Take(db, written, loaded, N, idColumn);
+    }
+    bool Complete() const { return FComplete; }
+    QVariant Value(int column) const override;
+    int IntAt(int column) const override;
+    double FloatAt(int column) const override;
+    bool BoolAt(int column) const override;
+    QString TextAt(int column) const override;
+
+private:
+    void Take(const QSqlDatabase& db, const TSqlColumns& written, const char* const* loaded, size_t count,
+              const char* idColumn);
+    // As the row holds the value: Null, a whole number, a double or a text.
+    QVariant Stored(int column) const;
+
+    std::vector<QVariant> FValues; // by loaded column, as stored
+    bool FComplete = false;
+};
+
 // Stored forms of the project file.
 inline QVariant SqlBool(bool value) { return value ? -1 : 0; }
 inline QVariant SqlGuid(const environment::TGuid& guid) { return guid.ToString(); }

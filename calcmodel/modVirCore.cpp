@@ -5,6 +5,8 @@
 
 #include "logger.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace calc {
@@ -55,12 +57,20 @@ void TModelVirCore::MakeUniqueName(const TModelVirCoreList& list, const QString&
         Name = baseName;
         return;
     }
-    auto taken = [&list](const QString& candidate) {
-        return std::any_of(list.begin(), list.end(),
-                           [&candidate](const TModelVirCore* o) { return o && o->Name == candidate; });
-    };
+    // Mostly the base name is free: one scan without gathering anything.
+    if (std::none_of(list.begin(), list.end(), [&](const TModelVirCore* o) { return o && o->Name == baseName; })) {
+        Name = baseName;
+        return;
+    }
+    // The names are gathered once: a scan per candidate made each new object of a long list (an
+    // import's circuits, all named alike) cost the list's length times the candidates tried.
+    QSet<QString> taken;
+    taken.reserve(list.Count());
+    for (const TModelVirCore* o : list)
+        if (o)
+            taken.insert(o->Name);
     QString candidate = baseName;
-    for (int n = 2; taken(candidate); ++n)
+    for (int n = 2; taken.contains(candidate); ++n)
         candidate = baseName + QStringLiteral("(%1)").arg(n);
     Name = candidate;
 }

@@ -100,8 +100,15 @@ bool TModelVirRoom::Insert()
 {
     if (!Circuit || !Circuit->Building)
         return false;
-    InsertRow(Project->Database(), "Raum", RowColumns(), {"UUID", SqlGuid(GetGuid())});
-    return LoadByGuid(GetGuid());
+    const TSqlColumns columns = RowColumns();
+    InsertRow(Project->Database(), "Raum", columns, {"UUID", SqlGuid(GetGuid())});
+    // The row holds what was written (the table has no triggers), so the room is filled from that
+    // instead of being read back: an import inserts thousands of rooms.
+    const TWrittenRow row(Project->Database(), columns, RoomColumns, "lfdNr");
+    if (!row.Complete())
+        return LoadByGuid(GetGuid());
+    FillFromRow(GetGuid(), row, 0);
+    return true;
 }
 
 TSqlColumns TModelVirRoom::RowColumns() const

@@ -358,7 +358,12 @@ bool TModelVirRadiator::Insert()
     TSqlColumns columns = RowColumns(Leistung);
     columns.push_back({"GeschossNr", 0});
     InsertRow(Project->Database(), "Heizkoerper", columns, {"UUID", SqlGuid(GetGuid())});
-    LoadByGuid(GetGuid());
+    // Filled from what was written instead of read back (see TModelVirRoom::Insert).
+    const TWrittenRow row(Project->Database(), columns, RadiatorColumns, "LfdNr");
+    if (row.Complete())
+        FillFromRow(GetGuid(), row, 0);
+    else
+        LoadByGuid(GetGuid());
     return true;
 }
 

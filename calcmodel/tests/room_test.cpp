@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 using namespace calc;
 using calctest::TElementRow;
 
@@ -61,6 +63,54 @@ TEST_F(CalcRooms, NewRoomStartsFromTheDefaultTypeAndIsStoredWithAllValues)
     EXPECT_EQ(loaded.Volumen, 50.0);
     EXPECT_EQ(loaded.Geschoss, QStringLiteral("EG"));
     EXPECT_TRUE(loaded.Beheizt);
+}
+
+// A room is filled from what its insert wrote instead of reading its row back; it must come out as
+// the read would make it, also for what the file changes on the way (doubles that are no number or
+// not finite, a missing text against an empty one).
+TEST_F(CalcRooms, InsertedRoomIsWhatItsRowReadsBack)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("<null>") : QLatin1Char('\'') + s + QLatin1Char('\''); };
+    const auto number = [](double v) { return QString::number(v, 'g', 17); };
+    const auto snapshot = [&](const TModelVirRoom& r) {
+        return QStringList{QString::number(r.RunningNumber), text(r.Name), QString::number(r.Number),
+                           text(r.AnwenderRaumNummer), number(r.Laenge), number(r.Breite), number(r.RaumHoehe),
+                           QString::number(r.IstUeberallGleichHoch), number(r.GrundFlaeche), number(r.Volumen),
+                           QString::number(r.Raumart), QString::number(r.Beheizt),
+                           QString::number(r.NormInnenTemperatur), QString::number(r.ManuelleEingabeHL),
+                           number(r.NormHeizlast), number(r.TransmissionsWaermeverlust), number(r.NettoHeizlast),
+                           number(r.LuftdurchlaessigkeitswertN50), QString::number(r.GeschossNr), text(r.Geschoss),
+                           r.GetGuid().ToString()};
+    };
+    struct Case
+    {
+        double Length, Load, Rate;
+        QString Name, UserNumber, Storey;
+        bool Heated;
+    };
+    const Case cases[] = {
+        {4.25, 1234.5, 0.1 + 0.2, QStringLiteral("Küche"), QStringLiteral("1.02"), QStringLiteral("EG"), true},
+        {nan, inf, -inf, QString(), QStringLiteral(""), QString(), false},
+        {-0.0, 1e300, 5e-324, QStringLiteral("Bad ✓ 𝄞"), QString(), QStringLiteral(""), true},
+    };
+    for (const Case& c : cases) {
+        auto* room = Project->NewOwned<TModelVirRoom>();
+        room->AddToCircuit(Circuit);
+        room->Laenge = c.Length;
+        room->NormHeizlast = c.Load;
+        room->LuftdurchlaessigkeitswertN50 = c.Rate;
+        room->Name = c.Name;
+        room->AnwenderRaumNummer = c.UserNumber;
+        room->Geschoss = c.Storey;
+        room->GeschossNr = 3;
+        room->Beheizt = c.Heated;
+        ASSERT_TRUE(room->Insert());
+        const QStringList inserted = snapshot(*room);
+        ASSERT_TRUE(room->LoadByGuid(room->GetGuid()));
+        EXPECT_EQ(inserted.join(QStringLiteral(" | ")).toStdString(), snapshot(*room).join(QStringLiteral(" | ")).toStdString()) << c.Name.toStdString();
+    }
 }
 
 TEST_F(CalcRooms, InsertNeedsACircuitWithABuilding)

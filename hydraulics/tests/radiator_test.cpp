@@ -9,6 +9,7 @@
 #include "logger.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace calc;
 
@@ -173,6 +174,61 @@ TEST_F(Radiator, SavedWithoutCircuitKeepsItsNumbers)
     EXPECT_EQ(Column(QStringLiteral("select GebaeudeNr") + where).toInt(), building);
     EXPECT_EQ(Column(QStringLiteral("select RegelgruppenNr") + where).toInt(), Circuit->Number);
     Room->Circuit = Circuit;
+}
+
+// A radiator is filled from what its insert wrote instead of reading its row back; it must come out as
+// the read would make it, also for what the file or the load changes on the way (a factor of 0,
+// doubles that are no number or not finite, a missing text against an empty one, stored codes).
+TEST_F(Radiator, InsertedRadiatorIsWhatItsRowReadsBack)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("<null>") : QLatin1Char('\'') + s + QLatin1Char('\''); };
+    const auto number = [](double v) { return QString::number(v, 'g', 17); };
+    const auto snapshot = [&](const TModelVirRadiator& r) {
+        return QStringList{QString::number(r.RunningNumber), QString::number(r.Number), QString::number(r.RadiatorType),
+                           QString::number(r.Hoehe), QString::number(r.Breite), QString::number(r.Tiefe),
+                           QString::number(r.Gliedanzahl), number(r.Exponent), number(r.Leistung), number(r.MassenStrom),
+                           number(r.VorlaufTemperatur), number(r.RuecklaufTemperatur), number(r.NormLeistung75_65_20),
+                           QString::number(r.PumpDistance), text(r.PlattenArt), number(r.Korrekturfaktor),
+                           text(r.Anschlussgroesse), text(r.VentilHersteller), text(r.VentilHerstellerTyp),
+                           text(r.Bezeichnung), QString::number(r.Fix), QString::number(r.Saniert), text(r.Name),
+                           QString::number(r.ResizedInPass), r.GetGuid().ToString()};
+    };
+    struct Case
+    {
+        unsigned char Type, Distance;
+        double Exponent, Factor, Rated;
+        QString Plate, Maker;
+        bool Fix;
+    };
+    const Case cases[] = {
+        {rtPanel, pdFar, 1.3, 1.1, 1846.25, QStringLiteral("22"), QStringLiteral("Danfoss"), true},
+        {rtCast, pdNear, nan, 0.0, inf, QString(), QStringLiteral(""), false},
+        {rtSteel, pdMiddle, -inf, nan, 0.1 + 0.2, QStringLiteral("Ä–✓ 𝄞"), QString(), true},
+        {rtAUK, pdMiddle, 1.0, -0.0, 5e-324, QStringLiteral(""), QStringLiteral("x"), false},
+    };
+    for (const Case& c : cases) {
+        auto* r = Project->NewOwned<TModelVirRadiator>();
+        r->AddToRoom(Room);
+        r->RadiatorType = c.Type;
+        r->PumpDistance = c.Distance;
+        r->Exponent = c.Exponent;
+        r->Korrekturfaktor = c.Factor;
+        r->NormLeistung75_65_20 = c.Rated;
+        r->Leistung = c.Rated;
+        r->PlattenArt = c.Plate;
+        r->VentilHersteller = c.Maker;
+        r->Bezeichnung = c.Plate;
+        r->Hoehe = 600;
+        r->Fix = c.Fix;
+        r->ResizedInPass = true;
+        ASSERT_TRUE(r->Insert());
+        const QStringList inserted = snapshot(*r);
+        r->ResizedInPass = true;
+        ASSERT_TRUE(r->LoadByGuid(r->GetGuid()));
+        EXPECT_EQ(inserted.join(QStringLiteral(" | ")).toStdString(), snapshot(*r).join(QStringLiteral(" | ")).toStdString()) << c.Plate.toStdString();
+    }
 }
 
 TEST_F(Radiator, InsertRefusesAMissingLink)
