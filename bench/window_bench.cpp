@@ -49,6 +49,7 @@
 #include "modBuilding.h"
 #include "modVirProject.h"
 #include "vResult.h"
+#include "ResultTables.h"
 
 #include "PageBuild.h"
 #include "PdfOutput.h"
@@ -71,6 +72,8 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -749,6 +752,26 @@ void WaitForResultPages(results::TFrmResult& frame)
     loop.exec();
 }
 
+// With VR_CALCALL_KEEP set to a folder: a copy of the project file and the comparison page's text
+// after each command, to compare the stored results of two builds (not timed).
+void KeepCalcResult(calc::TModelVirProject& project, calc::TModelVirBuilding& variant, int rooms, const char* step)
+{
+    const QString folder = qEnvironmentVariable("VR_CALCALL_KEEP");
+    if (folder.isEmpty())
+        return;
+    const QString base = QStringLiteral("%1/%2-%3").arg(folder).arg(rooms).arg(QString::fromLatin1(step).section(QLatin1Char(' '), -1));
+    QFile::remove(base + QStringLiteral(".sqlite"));
+    QSqlQuery copy(project.Database());
+    if (!copy.exec(QStringLiteral("vacuum into '%1.sqlite'").arg(base)))
+        std::fprintf(stderr, "no copy: %s\n", qPrintable(copy.lastError().text()));
+    results::TResultTables tables;
+    results::THtmlReport report;
+    tables.addSanierungBuild(report, variant);
+    QFile html(base + QStringLiteral(".html"));
+    if (html.open(QIODevice::WriteOnly))
+        html.write(report.Text().toUtf8());
+}
+
 void BM_CalcAll(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
@@ -808,6 +831,7 @@ void BM_CalcAll(benchmark::State& state)
             const double window = step(name, model, [&] { calcAll->trigger(); });
             windowSum += window;
             modelSum += model;
+            KeepCalcResult(*project, *variant, rooms, name);
         }
         state.SetIterationTime(windowSum);
         program->CloseProject();

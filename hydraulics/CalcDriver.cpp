@@ -18,6 +18,9 @@
 #include "WriteTransaction.h"
 #include "logger.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <vector>
 
@@ -125,6 +128,12 @@ TCalcOutcome TCalcDriver::Enqueue(const TRequest& request)
     }
     FRunning = true;
     const TCalcOutcome result = Run(request);
+    RunPending();
+    return result;
+}
+
+void TCalcDriver::RunPending()
+{
     const bool saved = FSaved;
     while (!FPending.empty()) {
         const TRequest next = FPending.front();
@@ -134,7 +143,117 @@ TCalcOutcome TCalcDriver::Enqueue(const TRequest& request)
     }
     FSaved = saved;
     FRunning = false;
-    return result;
+}
+
+void TCalcDriver::PrepareRun(TModelVirProject& project)
+{
+    // Base data read into memory by an earlier run is read again when its file changed since.
+    environment::RevalidateRowMemos();
+    // Within a run a radiator's return table is computed once per set of inputs; each run starts afresh.
+    for (TModelVirCore* radiator : project.Radiators)
+        static_cast<TModelVirRadiator*>(radiator)->ForgetReturnTemperatures();
+}
+
+int TCalcDriver::CalcCircuits(const std::function<TModelVirCircuit*()>& next)
+{
+    if (FRunning) {
+        int queued = 0;
+        while (TModelVirCircuit* circuit = next()) {
+            FPending.push_back({circuit->Project, circuit->GetGuid(), false});
+            ++queued;
+        }
+        return queued;
+    }
+    FRunning = true;
+    const int taken = RunCircuits(next);
+    RunPending();
+    return taken;
+}
+
+namespace {
+
+// A statement of the run's transaction that writes no row (a savepoint): skipped after a failure,
+// its own failure counts as the transaction's.
+void ExecInTransaction(const QSqlDatabase& db, const QString& sql)
+{
+    environment::ExecWriteWith(db, sql, [&db, &sql]() -> QString {
+        QSqlQuery query(db);
+        return query.exec(sql) ? QString() : query.lastError().text();
+    });
+}
+
+} // namespace
+
+int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
+{
+    TModelVirCircuit* circuit = next();
+    if (!circuit)
+        return 0;
+    FSaved = false;
+    TModelVirProject* project = circuit->Project;
+    if (!project)
+        return 1;
+    const QSqlDatabase db = project->Database();
+    environment::TWriteTransaction transaction(db);
+    if (!transaction.Started()) {
+        CalcLog(1, lkError, QStringLiteral("Berechnung nicht gestartet, keine Transaktion: ") +
+                                environment::ADOErrorsToText(db));
+        ReportWriteFailure();
+        return 1;
+    }
+    int taken = 0;
+    for (; circuit; circuit = transaction.Failed() ? nullptr : next()) {
+        ++taken;
+        if (circuit->Project != project)
+            continue; // not of this run's file: not calculated
+        // Each circuit as a run of its own, but for the commit.
+        TRenovationModeReset reset{FContext};
+        PrepareRun(*project);
+        TProgressShares shares(FContext.Observer);
+        const TProgressRoute route(FContext, shares);
+        FProgress = &shares;
+        bool inSavepoint = false;
+        try {
+            // The circuit's writes can be taken back alone when its calculation breaks off.
+            ExecInTransaction(db, QStringLiteral("savepoint calc_circuit"));
+            inSavepoint = true;
+            TDeferredRowWrites writes(db);
+            static_cast<void>(RunCircuit(*circuit));
+            shares.Part(ProgressEnd, 0.0); // the write-back
+            writes.Flush();
+            inSavepoint = false;
+            ExecInTransaction(db, QStringLiteral("release calc_circuit"));
+        } catch (const std::exception& e) {
+            CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
+            if (transaction.Failed()) {
+                // A failed write: the transaction is over, told below.
+                transaction.Fail(QString::fromUtf8(e.what()));
+            } else {
+                // Only this circuit's rows are not stored, as when it ran in a transaction of its own.
+                try {
+                    if (inSavepoint) {
+                        ExecInTransaction(db, QStringLiteral("rollback to calc_circuit"));
+                        ExecInTransaction(db, QStringLiteral("release calc_circuit"));
+                    }
+                } catch (const std::exception& rollback) {
+                    transaction.Fail(QString::fromUtf8(rollback.what()));
+                }
+                if (!transaction.Failed()) {
+                    CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + QString::fromUtf8(e.what()));
+                    ReportWriteFailure();
+                }
+            }
+        }
+        shares.Part(ProgressEnd, 0.0);
+        FProgress = nullptr;
+    }
+    if (!transaction.Finish()) {
+        CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
+        ReportWriteFailure();
+        return taken;
+    }
+    FSaved = true;
+    return taken;
 }
 
 TCalcOutcome TCalcDriver::Run(const TRequest& request)
@@ -149,11 +268,7 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
     if (!circuit && !building)
         return TCalcOutcome::Failed;
 
-    // Base data read into memory by an earlier run is read again when its file changed since.
-    environment::RevalidateRowMemos();
-    // Within a run a radiator's return table is computed once per set of inputs; each run starts afresh.
-    for (TModelVirCore* radiator : project->Radiators)
-        static_cast<TModelVirRadiator*>(radiator)->ForgetReturnTemperatures();
+    PrepareRun(*project);
     // One transaction for the whole write-back: a crash leaves the file as before or after. The
     // first failed write ends it (later ones are skipped), and the user is told once.
     environment::TWriteTransaction transaction(project->Database());

@@ -5,6 +5,7 @@
 #include "Guid.h"
 
 #include <deque>
+#include <functional>
 
 namespace calc {
 
@@ -33,6 +34,12 @@ public:
 
     [[nodiscard]] TCalcOutcome CalcCircuit(TModelVirCircuit& circuit);
     [[nodiscard]] TCalcOutcome CalcBuilding(TModelVirBuilding& building);
+    // Calculates circuits of one project one after another, each as CalcCircuit does, their rows
+    // written back in one transaction (a commit costs more than a circuit's own writes). next()
+    // gives the next circuit, nullptr when no more are wanted. A circuit whose calculation breaks
+    // off is taken back alone (its log lines and the user's message as for CalcCircuit); a failed
+    // write ends the run and takes back all of it. Answers how many circuits were taken.
+    int CalcCircuits(const std::function<TModelVirCircuit*()>& next);
 
     bool IsRunning() const { return FRunning; }
     // Requests queued while a calculation ran; they run when it ends.
@@ -55,6 +62,11 @@ private:
 
     TCalcOutcome Run(const TRequest& request);
     bool RunCircuit(TModelVirCircuit& circuit);
+    int RunCircuits(const std::function<TModelVirCircuit*()>& next);
+    // Before each run of a circuit or building: base data read again where its file changed, no
+    // return tables of an earlier run.
+    static void PrepareRun(TModelVirProject& project);
+    void RunPending();
     bool RunBuilding(TModelVirBuilding& building);
     bool BuildingReady(TModelVirBuilding* building);
     // Pump head and balancing until done, then the presetting.

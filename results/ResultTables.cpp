@@ -592,6 +592,13 @@ bool TResultTables::RecalculateOriginal(TModelVirCircuit& original)
     return true;
 }
 
+int TResultTables::RecalculateOriginals(const std::function<TModelVirCircuit*()>& next)
+{
+    TCalcContext context;
+    TCalcDriver driver(context);
+    return driver.CalcCircuits(next);
+}
+
 void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const
 {
     Row(report, Bez, environment::GetText(5619), IdBez, PumpText(circuit));

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace calc {
 class TModelVirBuilding;
 class TModelVirCircuit;
@@ -69,6 +71,9 @@ public:
     /// Calculates the original circuit of a comparison again when it needs it (true); else its
     /// stored results serve.
     static bool RecalculateOriginal(calc::TModelVirCircuit& original);
+    /// Calculates the original circuits next() gives (each one that needs it, as RecalculateOriginal
+    /// calculates it) with their rows written back in one transaction; answers how many it took.
+    static int RecalculateOriginals(const std::function<calc::TModelVirCircuit*()>& next);
     /// The original circuit's stored results do not serve a comparison: its building is marked for a
     /// new calculation, or the circuit holds no results.
     static bool OriginalNeedsCalculation(const calc::TModelVirCircuit& original);

@@ -668,19 +668,32 @@ void TFrmResult::FillCircuitPage(TPage page, TModelVirCircuit& circuit)
 
 bool TFrmResult::CalculateNextOriginal(TModelVirBuilding& building)
 {
-    // The comparison's original circuits that need a calculation are calculated one per step, so
-    // that the window goes on between them; once all are, the original is marked as calculated and
-    // the page finds their results as they stand.
+    // The comparison's original circuits that need a calculation are calculated as many per step
+    // as fit in about FOriginalStepMs (at least one), their rows stored in one commit, so that the
+    // window goes on between them; once all are, the original is marked as calculated and the page
+    // finds their results as they stand.
     TModelVirBuilding* original = building.GetOriginalBuilding();
     if (!original)
         return false;
     const int count = std::min(building.Circuits().Count(), original->Circuits().Count());
-    while (FOriginalsCalculated < count) {
-        auto* circuit = original->Circuits().Item<TModelVirCircuit>(FOriginalsCalculated++);
-        if (TResultTables::RecalculateOriginal(*circuit)) {
-            FOriginalsRecalculated = true;
-            return true;
+    QElapsedTimer clock;
+    clock.start();
+    int taken = 0;
+    const int calculated = TResultTables::RecalculateOriginals([&]() -> TModelVirCircuit* {
+        if (taken > 0 && clock.elapsed() >= FOriginalStepMs)
+            return nullptr;
+        while (FOriginalsCalculated < count) {
+            auto* circuit = original->Circuits().Item<TModelVirCircuit>(FOriginalsCalculated++);
+            if (TResultTables::OriginalNeedsCalculation(*circuit)) {
+                ++taken;
+                return circuit;
+            }
         }
+        return nullptr;
+    });
+    if (calculated > 0) {
+        FOriginalsRecalculated = true;
+        return true;
     }
     if (FOriginalsRecalculated)
         original->SetRecalcNeeded(0);

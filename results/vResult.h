@@ -58,6 +58,9 @@ public:
     /// While this answers true (a command of the window runs; its result replaces the pages), no
     /// page is made or laid out further; they go on once it answers false.
     void SetHoldWhile(std::function<bool()> hold) { FHold = std::move(hold); }
+    /// About how long a step of the fill calculates the comparison's original circuits (at least
+    /// one a step; their commit comes after), ms.
+    void SetOriginalStepMs(int ms) { FOriginalStepMs = ms; }
     /// The hold answers false again: held pages go on at once (else they look again every 10 ms).
     void HoldReleased();
 
@@ -107,7 +110,8 @@ private:
     /// Makes the building's page further, a page of many circuits over several steps; true when
     /// it is made and given to its browser.
     bool FillBuildingPage(TPage page, calc::TModelVirBuilding& building);
-    /// Calculates the comparison's next original circuit that needs it (true), one per step.
+    /// Calculates the comparison's next original circuits that need it (true), as many as fit in a
+    /// step, written back in one transaction.
     bool CalculateNextOriginal(calc::TModelVirBuilding& building);
     bool Held() const { return FHold && FHold(); }
     struct TParse;
@@ -140,6 +144,7 @@ private:
     bool FInFillStep = false;   // a fill step runs: guards against running one inside another
     int FOriginalsCalculated = 0;        // the comparison's original circuits looked at in this fill
     bool FOriginalsRecalculated = false; // one of them was calculated
+    int FOriginalStepMs = 40;
     struct TPageMaking;
     std::unique_ptr<TPageMaking> FMaking; // the building's page being made over several steps
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -780,6 +781,75 @@ TEST_F(CalcDriverTest, HighFlowTemperatureWarnedByOptimisationAndDriver)
     EXPECT_EQ(count(), 1);
     ASSERT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Done);
     EXPECT_EQ(count(), 2);
+}
+
+TEST_F(CalcDriverTest, CircuitsInOneTransactionStoreWhatEachAloneStores)
+{
+    // The same three circuits twice: one set calculated a circuit per run, the other in one run.
+    const double loads[] = {42.0, 30.0, 40.0};
+    std::vector<TModelVirCircuit*> alone, together;
+    std::vector<TModelVirRadiator*> aloneRadiators, togetherRadiators;
+    for (double load : loads) {
+        alone.push_back(NewCircuit());
+        aloneRadiators.push_back(AddRoomWithRadiator(alone.back(), load));
+        together.push_back(NewCircuit());
+        togetherRadiators.push_back(AddRoomWithRadiator(together.back(), load));
+    }
+    TCalcDriver driver(Context);
+    for (TModelVirCircuit* c : alone)
+        ASSERT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Done);
+    std::size_t next = 0;
+    EXPECT_EQ(driver.CalcCircuits([&]() -> TModelVirCircuit* { return next < together.size() ? together[next++] : nullptr; }),
+              3);
+    EXPECT_TRUE(driver.Saved());
+    EXPECT_FALSE(environment::TransactionActive(Project->Database()));
+    auto radiatorColumn = [&](TModelVirRadiator* r, const char* column) {
+        return Column(QStringLiteral("select %1 from Heizkoerper where UUID = '%2'")
+                          .arg(QLatin1String(column), r->GetGuid().ToString()));
+    };
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(together[i]->VorlaufTemperatur, alone[i]->VorlaufTemperatur);
+        EXPECT_NE(CircuitColumn(together[i], "Regelgruppe", "VorlaufTemperatur").toDouble(), 70.0) << "stored";
+        for (const char* column : {"VorlaufTemperatur", "RuecklaufTemperatur"})
+            EXPECT_EQ(CircuitColumn(together[i], "Regelgruppe", column), CircuitColumn(alone[i], "Regelgruppe", column))
+                << column;
+        EXPECT_EQ(CircuitColumn(together[i], "CircuitInstallation", "Volumenstrom"),
+                  CircuitColumn(alone[i], "CircuitInstallation", "Volumenstrom"));
+        for (const char* column : {"RuecklaufTemperatur", "Volumenstrom"})
+            EXPECT_EQ(radiatorColumn(togetherRadiators[i], column), radiatorColumn(aloneRadiators[i], column)) << column;
+        EXPECT_EQ(togetherRadiators[i]->PresettingText, aloneRadiators[i]->PresettingText);
+    }
+}
+
+TEST_F(CalcDriverTest, ACircuitThatBreaksOffInOneTransactionIsTakenBackAlone)
+{
+    std::vector<TModelVirCircuit*> circuits;
+    for (double load : {42.0, 40.0, 42.0}) {
+        circuits.push_back(NewCircuit());
+        AddRoomWithRadiator(circuits.back(), load);
+    }
+    std::size_t next = 0;
+    bool thrown = false;
+    Observer.OnProgress = [&] {
+        if (next == 2 && !thrown) { // in the second circuit's calculation
+            thrown = true;
+            throw std::runtime_error("abgebrochen im Test");
+        }
+    };
+    Dialogs.Requests.clear();
+    TCalcDriver driver(Context);
+    EXPECT_EQ(driver.CalcCircuits([&]() -> TModelVirCircuit* { return next < circuits.size() ? circuits[next++] : nullptr; }),
+              3);
+    Observer.OnProgress = nullptr;
+    EXPECT_TRUE(LogContains(QStringLiteral("Berechnung abgebrochen: abgebrochen im Test")));
+    // the circuits before and after it are stored, it is not; the user was told once
+    EXPECT_DOUBLE_EQ(CircuitColumn(circuits[0], "Regelgruppe", "VorlaufTemperatur").toDouble(), 69.0);
+    EXPECT_DOUBLE_EQ(CircuitColumn(circuits[1], "Regelgruppe", "VorlaufTemperatur").toDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(CircuitColumn(circuits[2], "Regelgruppe", "VorlaufTemperatur").toDouble(), 69.0);
+    EXPECT_EQ(Dialogs.Requests.size(), 1u);
+    EXPECT_TRUE(driver.Saved());
+    EXPECT_FALSE(environment::TransactionActive(Project->Database()));
 }
 
 TEST_F(CalcDriverTest, BuildingPassesBringCircuitsToTheCommonFlowTemperature)

@@ -694,55 +694,91 @@ TEST_F(ResultFrame, TheShownPageReadBesideTheOthersGivesWayToANewerObject)
     EXPECT_EQ(loads, (std::map<QString, int>{{QStringLiteral("htmlHeizLast"), 2}}));
 }
 
-// An original never calculated is calculated for the variant's comparison one circuit per turn of
-// the event loop, so that the window goes on between them; it is then marked as calculated.
-TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOneCircuitPerTurn)
+// An original never calculated is calculated for the variant's comparison over turns of the event
+// loop, so that the window goes on between them (one circuit a turn when a turn has no time for
+// more, all at once when it has), and is then marked as calculated. Several circuits a turn store
+// the same rows as one a turn.
+TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOverTurns)
 {
-    AddPlant(Building, 1, 90.0);
-    calc::TModelVirBuilding* variant = AddBuilding();
-    variant->Sanierungsalternative = true;
-    variant->GebIdSan = Building->Number;
-    ASSERT_TRUE(variant->Save(false));
-    AddPlant(variant, 1, 90.0);
-    std::vector<calc::TModelVirCircuit*> originals;
-    for (calc::TModelVirBuilding* building : {Building, variant})
-        for (int c = 0; c < 4; ++c) {
-            calc::TModelVirCircuit* circuit = AddCircuit(building);
-            circuit->MaxLaenge = 30;
-            ASSERT_TRUE(circuit->Save(false));
-            calc::TModelVirRoom* room = AddRoom(circuit, 40.0 * 1000.0 / calc::ReferenceLmtd());
-            room->GrundFlaeche = 20.0;
-            room->NormInnenTemperatur = 20;
-            ASSERT_TRUE(room->Save(false));
-            calc::TModelVirRadiator* radiator = AddRadiator(room, calc::rtOther, 0, 0, "");
-            radiator->NormLeistung75_65_20 = 1000.0;
-            radiator->Exponent = 1.0;
-            radiator->Korrekturfaktor = 1.0;
-            radiator->Anschlussgroesse = QStringLiteral("1/2");
-            radiator->VentilHersteller = QStringLiteral("Heimeier");
-            ASSERT_TRUE(radiator->Save(false));
-            if (building == Building)
-                originals.push_back(circuit);
+    const struct {
+        const char* Name;
+        int StepMs;
+        std::set<long> Seen; // original circuits calculated, as the window sees them between turns
+    } cases[] = {
+        {"one a turn", 0, {0, 1, 2, 3, 4}},
+        {"all in one turn", 600000, {0, 4}},
+    };
+    std::vector<std::vector<QVariantList>> stored; // each case's originals' stored results
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        calc::TModelVirBuilding* original = AddBuilding();
+        AddPlant(original, 1, 90.0);
+        calc::TModelVirBuilding* variant = AddBuilding();
+        variant->Sanierungsalternative = true;
+        variant->GebIdSan = original->Number;
+        ASSERT_TRUE(variant->Save(false));
+        AddPlant(variant, 1, 90.0);
+        std::vector<calc::TModelVirCircuit*> originals;
+        std::vector<calc::TModelVirRadiator*> originalRadiators;
+        for (calc::TModelVirBuilding* building : {original, variant})
+            for (int c = 0; c < 4; ++c) {
+                calc::TModelVirCircuit* circuit = AddCircuit(building);
+                circuit->MaxLaenge = 30;
+                ASSERT_TRUE(circuit->Save(false));
+                // unlike loads: the circuits end at different temperatures
+                calc::TModelVirRoom* room = AddRoom(circuit, (34.0 + 2.0 * c) * 1000.0 / calc::ReferenceLmtd());
+                room->GrundFlaeche = 20.0;
+                room->NormInnenTemperatur = 20;
+                ASSERT_TRUE(room->Save(false));
+                calc::TModelVirRadiator* radiator = AddRadiator(room, calc::rtOther, 0, 0, "");
+                radiator->NormLeistung75_65_20 = 1000.0;
+                radiator->Exponent = 1.0;
+                radiator->Korrekturfaktor = 1.0;
+                radiator->Anschlussgroesse = QStringLiteral("1/2");
+                radiator->VentilHersteller = QStringLiteral("Heimeier");
+                ASSERT_TRUE(radiator->Save(false));
+                if (building == original) {
+                    originals.push_back(circuit);
+                    originalRadiators.push_back(radiator);
+                }
+            }
+        original->SetRecalcNeeded(1);
+        TFrmResult frame;
+        frame.Initialize();
+        frame.SetOriginalStepMs(k.StepMs);
+        frame.resize(1100, 650);
+        frame.PageControl1->setTabVisible(frame.PageControl1->indexOf(frame.tabSanierung), true);
+        frame.PageControl1->setCurrentWidget(frame.tabSanierung);
+        // The frame asks whether to hold before each step it takes from the event loop: what it finds
+        // calculated then is what the window sees between two steps.
+        std::set<long> seen;
+        frame.SetHoldWhile([&] {
+            seen.insert(long(std::count_if(originals.begin(), originals.end(),
+                                           [](const calc::TModelVirCircuit* c) { return c->Volumenstrom > 0.0; })));
+            return false;
+        });
+        frame.ShowBuildingResult(variant);
+        WaitUntilSettled(frame);
+        EXPECT_EQ(seen, k.Seen);
+        EXPECT_EQ(original->RecalcNeeded(), 0);
+        EXPECT_TRUE(frame.htmlSanierung->toPlainText().contains(QStringLiteral("Sanierung")));
+        std::vector<QVariantList> rows;
+        for (std::size_t i = 0; i < originals.size(); ++i) {
+            const QString circuit = originals[i]->GetGuid().ToString();
+            const QString radiator = originalRadiators[i]->GetGuid().ToString();
+            rows.push_back({Column(QStringLiteral("select VorlaufTemperatur from Regelgruppe where UUID = '%1'").arg(circuit)),
+                            Column(QStringLiteral("select RuecklaufTemperatur from Regelgruppe where UUID = '%1'").arg(circuit)),
+                            Column(QStringLiteral("select Volumenstrom from CircuitInstallation where UUID = '%1'").arg(circuit)),
+                            Column(QStringLiteral("select RuecklaufTemperatur from Heizkoerper where UUID = '%1'").arg(radiator)),
+                            Column(QStringLiteral("select VorlaufTemperatur from Heizkoerper where UUID = '%1'").arg(radiator))});
+            for (const QVariant& value : rows.back())
+                EXPECT_GT(value.toDouble(), 0.0) << "stored, circuit " << i;
         }
-    Building->SetRecalcNeeded(1);
-    TFrmResult frame;
-    frame.Initialize();
-    frame.resize(1100, 650);
-    frame.PageControl1->setTabVisible(frame.PageControl1->indexOf(frame.tabSanierung), true);
-    frame.PageControl1->setCurrentWidget(frame.tabSanierung);
-    // The frame asks whether to hold before each step it takes from the event loop: what it finds
-    // calculated then is what the window sees between two steps.
-    std::set<long> seen;
-    frame.SetHoldWhile([&] {
-        seen.insert(long(std::count_if(originals.begin(), originals.end(),
-                                       [](const calc::TModelVirCircuit* c) { return c->Volumenstrom > 0.0; })));
-        return false;
-    });
-    frame.ShowBuildingResult(variant);
-    WaitUntilSettled(frame);
-    EXPECT_EQ(seen, (std::set<long>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(Building->RecalcNeeded(), 0);
-    EXPECT_TRUE(frame.htmlSanierung->toPlainText().contains(QStringLiteral("Sanierung")));
+        stored.push_back(rows);
+    }
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], stored[1]);
+    EXPECT_NE(stored[0][0][0], stored[0][3][0]) << "the circuits differ, so a row written to another circuit would show";
 }
 
 // A variant's heat-load page of many circuits (read in parts on a machine of several processors)
