@@ -71,6 +71,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -392,10 +393,13 @@ void BM_UserSteps(benchmark::State& state)
         gSteps.push_back({name, s * 1e3, watch.Stop() * 1e3});
     };
     auto select = [&](const calc::TModelVirCore* object) { form.TreeFrame()->SelectObject(object); };
+    // VR_WINDOW_BENCH_TABS: only the tabs whose caption that pattern finds (a profile of some tabs' steps).
+    const QRegularExpression onlyTabs(qEnvironmentVariable("VR_WINDOW_BENCH_TABS"));
     auto tabs = [&](const std::string& what) {
         QTabBar* bar = form.MainPageControl()->TabBar();
         for (int t = 0; t < bar->count(); ++t)
-            if (bar->isTabVisible(t) && bar->isTabEnabled(t) && t != bar->currentIndex())
+            if (bar->isTabVisible(t) && bar->isTabEnabled(t) && t != bar->currentIndex()
+                && bar->tabText(t).contains(onlyTabs))
                 step(what + ": tab " + bar->tabText(t).toStdString(), [&] { bar->setCurrentIndex(t); });
     };
     for (auto _ : state) {
