@@ -400,7 +400,13 @@ void BM_UserSteps(benchmark::State& state)
         for (int t = 0; t < bar->count(); ++t)
             if (bar->isTabVisible(t) && bar->isTabEnabled(t) && t != bar->currentIndex()
                 && bar->tabText(t).contains(onlyTabs))
+            {
                 step(what + ": tab " + bar->tabText(t).toStdString(), [&] { bar->setCurrentIndex(t); });
+                // VR_WINDOW_BENCH_GRAB: a folder for a picture of the window after each tab step (to
+                // compare what two builds show).
+                if (const QString folder = qEnvironmentVariable("VR_WINDOW_BENCH_GRAB"); !folder.isEmpty())
+                    form.grab().save(QDir(folder).filePath(QString::fromStdString(what + "_" + std::to_string(t) + ".png")));
+            }
     };
     for (auto _ : state) {
         gSteps.clear();
