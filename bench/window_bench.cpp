@@ -72,6 +72,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -395,11 +396,20 @@ void BM_UserSteps(benchmark::State& state)
         gSteps.push_back({name, s * 1e3, watch.Stop() * 1e3});
     };
     auto select = [&](const calc::TModelVirCore* object) { form.TreeFrame()->SelectObject(object); };
+    // VR_WINDOW_BENCH_TABS: only the tabs whose caption that pattern finds (a profile of some tabs' steps).
+    const QRegularExpression onlyTabs(qEnvironmentVariable("VR_WINDOW_BENCH_TABS"));
     auto tabs = [&](const std::string& what) {
         QTabBar* bar = form.MainPageControl()->TabBar();
         for (int t = 0; t < bar->count(); ++t)
-            if (bar->isTabVisible(t) && bar->isTabEnabled(t) && t != bar->currentIndex())
+            if (bar->isTabVisible(t) && bar->isTabEnabled(t) && t != bar->currentIndex()
+                && bar->tabText(t).contains(onlyTabs))
+            {
                 step(what + ": tab " + bar->tabText(t).toStdString(), [&] { bar->setCurrentIndex(t); });
+                // VR_WINDOW_BENCH_GRAB: a folder for a picture of the window after each tab step (to
+                // compare what two builds show).
+                if (const QString folder = qEnvironmentVariable("VR_WINDOW_BENCH_GRAB"); !folder.isEmpty())
+                    form.grab().save(QDir(folder).filePath(QString::fromStdString(what + "_" + std::to_string(t) + ".png")));
+            }
     };
     for (auto _ : state) {
         gSteps.clear();

@@ -57,6 +57,7 @@ public:
     {
         environment::ShowMessageDialog(message, caption, QStringLiteral("MB_OK"));
     }
+    bool Busy() const override { return FForm.IsBusy(); }
     void PageControlChanged() override
     {
         if (FForm.FlowController() && FFrame)

@@ -190,10 +190,14 @@ namespace renovation {
 
 void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building)
 {
-    for (calc::TModelVirCore* item : building.Circuits()) {
-        calc::TCalcContext context;
-        calc::CalcMinFlowTemperatures(*static_cast<calc::TModelVirCircuit*>(item), context);
-    }
+    for (calc::TModelVirCore* item : building.Circuits())
+        ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(item));
+}
+
+void ClassifyCircuitTemperatures(calc::TModelVirCircuit& circuit)
+{
+    calc::TCalcContext context;
+    calc::CalcMinFlowTemperatures(circuit, context);
 }
 
 QStringList RoomsWithoutElements(const calc::TModelVirBuilding& building)

@@ -114,4 +114,6 @@ QString RoomsWithoutElementsText(const QStringList& rooms);
 
 /// Gives every radiator of the building's circuits its lowest workable flow temperature and class.
 void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building);
+/// The same for one circuit (the building classified a circuit at a time).
+void ClassifyCircuitTemperatures(calc::TModelVirCircuit& circuit);
 } // namespace renovation

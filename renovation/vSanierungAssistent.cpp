@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <cmath>
 
@@ -68,6 +69,14 @@ TFrSanierAssist::TFrSanierAssist(IAssistHost& host, QWidget* parent) : QWidget(p
 {
     setObjectName(QStringLiteral("FrSanierAssist"));
     BuildPages();
+    FChartTimer = new QTimer(this);
+    FChartTimer->setSingleShot(true);
+    connect(FChartTimer, &QTimer::timeout, this, [this] { ChartStep(); });
+    // The chart's page shows the counts: they are finished before it is seen.
+    connect(PageContrSan, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pgKessel)
+            FinishChart();
+    });
 }
 
 TFrSanierAssist::~TFrSanierAssist()
@@ -162,6 +171,7 @@ void TFrSanierAssist::Detach()
     PumpFromDialog = nullptr;
     FCandidates.clear();
     FMode = 0;
+    StopChartSteps();
     // The next project's run starts without this one's heat pump and pump on its pages.
     ClearHeatPumpPages();
 }
@@ -171,6 +181,7 @@ void TFrSanierAssist::Detach()
 void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
 {
     FLoading = true;
+    StopChartSteps(); // a classification of an earlier start is of no use now
     FMode = mode;
     FBuilding = building;
     cxGrid1->hide();
@@ -192,7 +203,11 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
     if (mode >= 1 && mode <= 3) {
         AllCount.fill(0);
         FixedCount.fill(0);
-        if (building)
+        // The result of a variant shows its radiators, not the chart: the classification (up to half a
+        // second at 5,000 rooms) follows from the window's event loop.
+        if (building && mode == 1)
+            StartChartSteps();
+        else if (building)
             CountAndBuildChart();
     }
     ApplyBusy = false;
@@ -480,6 +495,9 @@ void TFrSanierAssist::FailApply(const TCheckResult& result)
 
 bool TFrSanierAssist::CheckFixedRadiators(QString* message) const
 {
+    // The counts are the whole building's: a classification still in steps is finished first.
+    if (ChartPending())
+        const_cast<TFrSanierAssist*>(this)->FinishChart();
     const TCheckResult r = renovation::CheckFixedRadiators(FixedCount, FPresets ? FPresets->Vorlauftemperatur : 0.0);
     if (message)
         *message = r.Message;
@@ -488,6 +506,7 @@ bool TFrSanierAssist::CheckFixedRadiators(QString* message) const
 
 bool TFrSanierAssist::ApplyChecksPassed()
 {
+    FinishChart();
     const TCheckResult target = CheckTargetTemperature(TargetFromBox());
     if (!target.Passed) {
         FailApply(target);

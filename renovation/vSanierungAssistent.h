@@ -18,6 +18,7 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QTimer;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -80,6 +81,8 @@ public:
     virtual void ShowMessage(const QString& caption, const QString& message) = 0;
     /// The page control of the assistant changed its page (the flow controller follows).
     virtual void PageControlChanged() {}
+    /// A command works on the project: work of the assistant's own waits until it is done.
+    virtual bool Busy() const { return false; }
 };
 
 /// Chooses a pump of the container's catalogues (the pump choice of the circuit views); nullptr
@@ -128,6 +131,11 @@ public:
 
     /// Counts per flow-temperature class (all radiators, fixed ones) and the chart made of them.
     void ShowChart(const TClassCounts& all, const TClassCounts& fixed);
+    /// The result of a variant (mode 1) classifies its radiators from the window's event loop,
+    /// some circuits a turn; true while that is not done. The counts, the chart and whatever reads
+    /// the radiators' flow temperatures finish it first (FinishChart).
+    bool ChartPending() const;
+    void FinishChart();
 
     // --- checks of Apply -------------------------------------------------------------------------
     bool CheckFixedRadiators(QString* message) const;
@@ -233,6 +241,9 @@ private:
 
     // supply-temperature page
     void CountAndBuildChart();
+    void StartChartSteps();
+    void ChartStep();
+    void StopChartSteps();
     void cbNedAuswahlChange();
     int TargetFromBox() const;
 
@@ -262,6 +273,12 @@ private:
     std::vector<std::unique_ptr<TInsulationRow>> FRows;
     std::vector<std::unique_ptr<TSizeBox>> FSizeBoxes;
     bool FLoading = false;
+    // The classification of mode 1 in steps: the building by its GUID (it may go between two
+    // steps) and the next circuit.
+    QTimer* FChartTimer = nullptr;
+    calc::TModelVirProject* FChartProject = nullptr;
+    environment::TGuid FChartBuilding;
+    int FChartNextCircuit = -1;
     bool FApplyFailed = false; // the last Apply stopped at one of its checks or at the user's "Nein"
 
 public:

@@ -17,6 +17,8 @@
 
 #include <QLocale>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -217,8 +219,91 @@ void TFrSanierAssist::CountAndBuildChart()
     ShowChart(all, fixed);
 }
 
+namespace {
+// A step of the classification gives the window its events back after this long.
+constexpr qint64 ChartStepMs = 40;
+// While a command works on the project, the next look after this long.
+constexpr int ChartHeldInterval = 10;
+} // namespace
+
+void TFrSanierAssist::StartChartSteps()
+{
+    FChartProject = FBuilding ? FBuilding->Project : nullptr;
+    FChartBuilding = FBuilding ? FBuilding->GetGuid() : environment::TGuid();
+    FChartNextCircuit = FBuilding ? 0 : -1;
+    if (FChartNextCircuit >= 0)
+        FChartTimer->start(0);
+}
+
+void TFrSanierAssist::StopChartSteps()
+{
+    FChartTimer->stop();
+    FChartNextCircuit = -1;
+    FChartProject = nullptr;
+}
+
+bool TFrSanierAssist::ChartPending() const
+{
+    return FChartNextCircuit >= 0;
+}
+
+void TFrSanierAssist::ChartStep()
+{
+    if (!ChartPending())
+        return;
+    if (FHost.Busy()) {
+        // A calculation or another command works on these circuits: the classification follows it.
+        FChartTimer->start(ChartHeldInterval);
+        return;
+    }
+    // Between two steps the window took its events: the building may have gone with the project or
+    // an edit, so it is looked up afresh.
+    calc::TModelVirProject* project = calc::CurrentProject();
+    calc::TModelVirBuilding* building =
+        project && project == FChartProject ? project->FindBuilding(FChartBuilding) : nullptr;
+    if (!building) {
+        StopChartSteps();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int count = building->Circuits().Count();
+    while (FChartNextCircuit < count && clock.elapsed() < ChartStepMs)
+        ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(building->Circuits().GetItem(FChartNextCircuit++)));
+    if (FChartNextCircuit < count) {
+        FChartTimer->start(0);
+        return;
+    }
+    StopChartSteps();
+    TClassCounts all{}, fixed{};
+    CountRadiatorClasses(*building, all, fixed);
+    ShowChart(all, fixed);
+}
+
+void TFrSanierAssist::FinishChart()
+{
+    // Held or not: whoever asks needs the counts now.
+    while (ChartPending()) {
+        calc::TModelVirProject* project = calc::CurrentProject();
+        calc::TModelVirBuilding* building =
+            project && project == FChartProject ? project->FindBuilding(FChartBuilding) : nullptr;
+        if (!building) {
+            StopChartSteps();
+            return;
+        }
+        const int count = building->Circuits().Count();
+        while (FChartNextCircuit < count)
+            ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(building->Circuits().GetItem(FChartNextCircuit++)));
+        StopChartSteps();
+        TClassCounts all{}, fixed{};
+        CountRadiatorClasses(*building, all, fixed);
+        ShowChart(all, fixed);
+    }
+}
+
 void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fixed)
 {
+    StopChartSteps(); // these counts stand: a classification still in steps would replace them
     AllCount = all;
     FixedCount = fixed;
     ChartColumns = renovation::BuildChart(AllCount);

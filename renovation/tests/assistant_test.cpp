@@ -51,6 +51,8 @@ public:
     void UpdateNavButtons() override {}
     void ShowRenovationTab() override { Steps << QStringLiteral("renovation tab"); }
     void CalcAll() override { Steps << QStringLiteral("calc"); }
+    bool Busy() const override { return CommandRuns; }
+    bool CommandRuns = false;
     calc::TModelVirCore* TreeSelection() const override { return Current; }
     calc::TModelVirBuilding* CurrentBuilding() const override { return Current; }
     void DeleteBuilding(calc::TModelVirBuilding* building) override { Steps << QStringLiteral("delete ") + building->Name; }
@@ -851,6 +853,46 @@ TEST_F(Assistant, ARefusedApplyOnTheOverviewTabWritesNoConvectors)
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work result")));
     EXPECT_EQ(radiator->RadiatorType, calc::rtAUK);
     EXPECT_NE(stored("Saniert").toInt(), 0);
+}
+
+// The result of a variant classifies its radiators from the event loop: it waits while a command
+// runs and ends with the chart shown; the chart's page finishes it at once; a closed project ends it.
+TEST_F(Assistant, TheVariantsResultClassifiesItsRadiatorsFromTheEventLoop)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    TClassCounts given{};
+    given[3] = 1;
+
+    // Held while a command runs, then done by the event loop.
+    Host.CommandRuns = true;
+    Frame->Start(1, variant);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+    EXPECT_TRUE(Frame->ChartPending());
+    QTest::qWait(50);
+    EXPECT_TRUE(Frame->ChartPending());
+    Host.CommandRuns = false;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame->ChartPending(); }));
+
+    // At once when the chart's page is shown, with the counts of the classification (not older ones).
+    Frame->Start(1, variant);
+    ASSERT_TRUE(Frame->ChartPending());
+    Frame->AllCount = given;
+    Frame->PageContrSan->setCurrentWidget(Frame->tabKessel);
+    EXPECT_FALSE(Frame->ChartPending());
+    EXPECT_NE(Frame->AllCount, given);
+
+    // Counts given afterwards stand: no step left replaces them.
+    Frame->Start(1, variant);
+    Frame->ShowChart(given, {});
+    EXPECT_FALSE(Frame->ChartPending());
+    QTest::qWait(20);
+    EXPECT_EQ(Frame->AllCount, given);
+
+    // A project closed in between: nothing is left to do.
+    Frame->Start(1, variant);
+    Frame->Detach();
+    EXPECT_FALSE(Frame->ChartPending());
 }
 
 // Pictures of every page for a look by eye; written when VR_PNG_DIR names a folder.
