@@ -558,6 +558,8 @@ void TVireltoMainForm::ApplyCommandState(QAction* action)
 
 void TVireltoMainForm::BeginBusy()
 {
+    if (FBusy == 0)
+        emit BusyStarting();
     if (FBusy++ == 0) {
         for (auto it = FCommands.cbegin(); it != FCommands.cend(); ++it)
             ApplyCommandState(it.key());

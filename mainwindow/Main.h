@@ -155,6 +155,9 @@ public:
     bool IsBusy() const { return FBusy > 0; }
 
 signals:
+    /// A command is about to work on the project (IsBusy turns true): work left for later that the
+    /// command may read is finished now.
+    void BusyStarting();
     /// IsBusy turned false: work held back while a command ran may go on.
     void BusyEnded();
 

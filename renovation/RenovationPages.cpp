@@ -76,6 +76,9 @@ TSanierAssistPage::TSanierAssistPage(mainwindow::TVireltoMainForm& form, bool ta
     FFrame = new TFrSanierAssist(*FHost);
     FFrame->setObjectName(tabInstance ? QStringLiteral("FrSanierAssistTab") : QStringLiteral("FrSanierAssistPanel"));
     FFrame->Initialize();
+    // A command may read what the variant's classification gives its radiators (a printout, a
+    // calculation): a classification still in steps is finished before it starts.
+    QObject::connect(&form, &mainwindow::TVireltoMainForm::BusyStarting, FFrame, [frame = FFrame] { frame->FinishChart(); });
     FWidget = FFrame;
 }
 

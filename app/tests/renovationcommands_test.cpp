@@ -10,6 +10,7 @@
 #include "PumpSelect.h"
 #include "RestoreOnExit.h"
 
+#include "CalcEnvironment.h"
 #include "PageControl.h"
 #include "modSanierung.h"
 
@@ -97,6 +98,31 @@ TEST_F(RenovationCommands, PlantRenovationOfAVariantOpensItsPresetsOnTheRenovati
     EXPECT_EQ(tab->Presets(), presets);
     EXPECT_EQ(tab->Presets()->Building, variant);
     EXPECT_EQ(Assistant(mainwindow::TPageSlot::Assist)->Mode(), 0); // the panel's assistant stays idle
+}
+
+// The variant's classification runs from the event loop: a command that starts before it is done
+// (a printout or a calculation reads what it gives the radiators) finds it finished.
+TEST_F(RenovationCommands, ACommandStartingFindsTheVariantsClassificationFinished)
+{
+    StartWithProject();
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* presets = new calc::TModelVirSanierung(project);
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+    ASSERT_NE(variant, nullptr);
+    presets->AddToBuilding();
+    presets->Insert();
+    renovation::TFrSanierAssist* tab = Assistant(mainwindow::TPageSlot::Renovation);
+    ASSERT_NE(tab, nullptr);
+    tab->Start(1, variant);
+    ASSERT_TRUE(tab->ChartPending());
+    calc::ICalcProgress* progress = calc::CalcProgress();
+    ASSERT_NE(progress, nullptr);
+    progress->ShowProgress(QStringLiteral("Berechnung"));
+    EXPECT_TRUE(Form->IsBusy());
+    EXPECT_FALSE(tab->ChartPending());
+    progress->HideProgress();
+    EXPECT_FALSE(Form->IsBusy());
 }
 
 TEST_F(RenovationCommands, TheAssistantSaysWhyItDoesNotStartWithoutABuildingWithACircuit)
