@@ -116,11 +116,15 @@ TEST_F(RenovationCommands, ACommandStartingFindsTheVariantsClassificationFinishe
     ASSERT_NE(tab, nullptr);
     tab->Start(1, variant);
     ASSERT_TRUE(tab->ChartPending());
+    // Looked at as the command starts: the events it lets through later may start the assistant anew.
+    bool finishedAtStart = false;
+    QObject::connect(Form.get(), &mainwindow::TVireltoMainForm::BusyStarting, tab,
+                     [&finishedAtStart, tab] { finishedAtStart = !tab->ChartPending(); });
     calc::ICalcProgress* progress = calc::CalcProgress();
     ASSERT_NE(progress, nullptr);
     progress->ShowProgress(QStringLiteral("Berechnung"));
     EXPECT_TRUE(Form->IsBusy());
-    EXPECT_FALSE(tab->ChartPending());
+    EXPECT_TRUE(finishedAtStart);
     progress->HideProgress();
     EXPECT_FALSE(Form->IsBusy());
 }
