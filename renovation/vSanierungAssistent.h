@@ -243,6 +243,9 @@ private:
     void CountAndBuildChart();
     void StartChartSteps();
     void ChartStep();
+    /// The next circuits of the classification for up to BudgetMs (all for a negative budget); true
+    /// once it has ended (its chart shown, or its building gone).
+    bool ClassifyChartCircuits(qint64 budgetMs);
     void StopChartSteps();
     void cbNedAuswahlChange();
     int TargetFromBox() const;

@@ -258,47 +258,38 @@ void TFrSanierAssist::ChartStep()
     }
     // Between two steps the window took its events: the building may have gone with the project or
     // an edit, so it is looked up afresh.
+    if (!ClassifyChartCircuits(ChartStepMs))
+        FChartTimer->start(0);
+}
+
+bool TFrSanierAssist::ClassifyChartCircuits(qint64 budgetMs)
+{
     calc::TModelVirProject* project = calc::CurrentProject();
     calc::TModelVirBuilding* building =
         project && project == FChartProject ? project->FindBuilding(FChartBuilding) : nullptr;
     if (!building) {
         StopChartSteps();
-        return;
+        return true;
     }
     QElapsedTimer clock;
     clock.start();
     const int count = building->Circuits().Count();
-    while (FChartNextCircuit < count && clock.elapsed() < ChartStepMs)
+    while (FChartNextCircuit < count && (budgetMs < 0 || clock.elapsed() < budgetMs))
         ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(building->Circuits().GetItem(FChartNextCircuit++)));
-    if (FChartNextCircuit < count) {
-        FChartTimer->start(0);
-        return;
-    }
+    if (FChartNextCircuit < count)
+        return false;
     StopChartSteps();
     TClassCounts all{}, fixed{};
     CountRadiatorClasses(*building, all, fixed);
     ShowChart(all, fixed);
+    return true;
 }
 
 void TFrSanierAssist::FinishChart()
 {
     // Held or not: whoever asks needs the counts now.
-    while (ChartPending()) {
-        calc::TModelVirProject* project = calc::CurrentProject();
-        calc::TModelVirBuilding* building =
-            project && project == FChartProject ? project->FindBuilding(FChartBuilding) : nullptr;
-        if (!building) {
-            StopChartSteps();
-            return;
-        }
-        const int count = building->Circuits().Count();
-        while (FChartNextCircuit < count)
-            ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(building->Circuits().GetItem(FChartNextCircuit++)));
-        StopChartSteps();
-        TClassCounts all{}, fixed{};
-        CountRadiatorClasses(*building, all, fixed);
-        ShowChart(all, fixed);
-    }
+    while (ChartPending())
+        ClassifyChartCircuits(-1);
 }
 
 void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fixed)

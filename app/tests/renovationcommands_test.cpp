@@ -38,6 +38,22 @@ protected:
 
 
     renovation::TFrSanierAssist* Assistant(mainwindow::TPageSlot slot) { return renovation::AssistantOf(*Form, slot); }
+
+    /// A variant of the open project's first building with its presets, stored.
+    calc::TModelVirBuilding* AddVariant(calc::TModelVirSanierung** madePresets = nullptr)
+    {
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+        auto* presets = new calc::TModelVirSanierung(project);
+        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+        if (!variant)
+            return nullptr;
+        presets->AddToBuilding();
+        presets->Insert();
+        if (madePresets)
+            *madePresets = presets;
+        return variant;
+    }
 };
 
 TEST_F(RenovationCommands, BuildingRenovationOfAnOrdinaryBuildingUsesTheAssistantPanel)
@@ -81,12 +97,9 @@ TEST_F(RenovationCommands, PlantRenovationOfAVariantOpensItsPresetsOnTheRenovati
 {
     StartWithProject();
     calc::TModelVirProject* project = calc::CurrentProject();
-    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
-    auto* presets = new calc::TModelVirSanierung(project);
-    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+    calc::TModelVirSanierung* presets = nullptr;
+    calc::TModelVirBuilding* variant = AddVariant(&presets);
     ASSERT_NE(variant, nullptr);
-    presets->AddToBuilding();
-    presets->Insert();
     Form->TreeFrame()->BuildTree(project);
     Form->TreeFrame()->SelectObject(variant);
 
@@ -105,13 +118,8 @@ TEST_F(RenovationCommands, PlantRenovationOfAVariantOpensItsPresetsOnTheRenovati
 TEST_F(RenovationCommands, ACommandStartingFindsTheVariantsClassificationFinished)
 {
     StartWithProject();
-    calc::TModelVirProject* project = calc::CurrentProject();
-    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
-    auto* presets = new calc::TModelVirSanierung(project);
-    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+    calc::TModelVirBuilding* variant = AddVariant();
     ASSERT_NE(variant, nullptr);
-    presets->AddToBuilding();
-    presets->Insert();
     renovation::TFrSanierAssist* tab = Assistant(mainwindow::TPageSlot::Renovation);
     ASSERT_NE(tab, nullptr);
     tab->Start(1, variant);
