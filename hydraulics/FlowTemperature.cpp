@@ -13,11 +13,16 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include "HelperThread.h"
 #include "Numbers.h"
 #include "logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using environment::FloatToStrEnUS;
@@ -744,17 +749,65 @@ bool OptimizeFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context, i
     return false;
 }
 
+void PrepareReturnTemperatures(const std::vector<TModelVirCircuit*>& circuits)
+{
+    std::vector<TModelVirRadiator*> radiators;
+    for (const TModelVirCircuit* circuit : circuits)
+        for (TModelVirRadiator* r = circuit->FirstRadiator(); r; r = circuit->NextRadiator(r))
+            radiators.push_back(r);
+    // Each radiator's table depends on that radiator alone; a helper thread pays off from about
+    // this many radiators on.
+    constexpr std::size_t radiatorsPerHelper = 48;
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t wanted = std::min(processors - 1, radiators.size() / radiatorsPerHelper);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failed(wanted + 1);
+    const auto work = [&](std::size_t worker) {
+        try {
+            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < radiators.size();)
+                radiators[i]->PrepareReturnTemperatures();
+        } catch (...) {
+            failed[worker] = std::current_exception();
+            next.store(radiators.size(), std::memory_order_relaxed); // the others stop too
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t h = 1; h <= wanted; ++h)
+            helpers.push_back(environment::StartHelperThread([&work, h] { work(h); }));
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does the rest.
+    }
+    work(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failed)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
 {
+    if (BeginMinFlowTemperatures(circuit, context))
+        FinishMinFlowTemperatures(circuit, context);
+}
+
+bool BeginMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
+{
     if (circuit.CheckAll() == stError)
-        return;
+        return false;
     AddCircuitWarnings(circuit, CountRadiators(circuit));
     FindWorstRadiator(circuit, &context);
-    TModelVirRadiator* worst = circuit.WorstRadiator;
-    if (!worst) {
+    if (!circuit.WorstRadiator) {
         StopWithoutWorstRadiator(circuit, context);
-        return;
+        return false;
     }
+    return true;
+}
+
+void FinishMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
+{
+    TModelVirRadiator* worst = circuit.WorstRadiator;
     ScanRadiators(circuit, context, *worst, ftmNormal, false, RadiatorsOf(circuit));
     const std::vector<TModelVirRadiator*> radiators = LoadedRadiatorsOf(circuit);
     CalcFlowRatios(radiators, false);

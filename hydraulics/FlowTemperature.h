@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace calc {
 
 class TModelVirCircuit;
+class TModelVirRadiator;
 struct TCalcContext;
 
 // Modes of the flow-temperature choice.
@@ -37,6 +40,15 @@ int CountValidFlowTemperatures(const TModelVirCircuit& circuit);
 void ApplyFlowTemperature(TModelVirCircuit& circuit, int t);
 // Every radiator's lowest workable flow temperature and its class.
 void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context);
+// CalcMinFlowTemperatures in its two halves, so that the return tables of several circuits can be
+// made between them: the first checks the circuit and sets its radiators' loads and worst radiator
+// (false when the circuit stops there); the second, on a circuit the first passed, does the rest.
+bool BeginMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context);
+void FinishMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context);
+// The circuits' radiators' full return tables made ahead (PrepareReturnTemperatures), shared among
+// the free processors when there are many. Made between the two halves above, they are the tables
+// the second half takes.
+void PrepareReturnTemperatures(const std::vector<TModelVirCircuit*>& circuits);
 // The warning of a flow temperature above 90 degC in the circuit's messages.
 void AddHighFlowTemperatureWarning(TModelVirCircuit& circuit);
 

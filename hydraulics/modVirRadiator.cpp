@@ -545,22 +545,28 @@ TRadiatorReturnRecord TModelVirRadiator::ReturnRecordAt(const TReturnTableInputs
 
 void TModelVirRadiator::CalcReturnTemperatures(int highest)
 {
-    const bool auk = RadiatorType == rtAUK;
-    if (auk)
+    if (RadiatorType == rtAUK)
         Exponent = AukExponent;
-    const double ti = RoomDesignTemperature();
+    PrepareReturnTemperatures(highest);
+    ReturnTable = FComputedReturnTable;
+}
+
+void TModelVirRadiator::PrepareReturnTemperatures(int highest)
+{
+    const bool auk = RadiatorType == rtAUK;
     highest = std::min(highest, FlowTableMaxTemperature);
-    const TReturnTableInputs inputs{true, auk, Exponent, ti, KCoefficient, Leistung, highest};
-    if (inputs == FReturnInputs) {
-        ReturnTable = FComputedReturnTable;
+    const TReturnTableInputs inputs{true, auk, auk ? AukExponent : Exponent, RoomDesignTemperature(), KCoefficient,
+                                    Leistung, highest};
+    // The table CalcReturnTemperatures copies into is made here too (as fresh records, so nothing
+    // changes): made beside other radiators, its first writes are not left to the copy.
+    ReturnTable.Table();
+    if (inputs == FReturnInputs)
         return;
-    }
-    TRadiatorReturnTable& table = ReturnTable.Table();
+    TRadiatorReturnTable& table = FComputedReturnTable.Table();
     for (int t = FlowTableMaxTemperature; t > highest; --t)
         table[FlowTableIndex(t)] = {0.0, 0.0, false};
     for (int t = highest; t >= FlowTableMinTemperature; --t)
         table[FlowTableIndex(t)] = ReturnRecordAt(inputs, t);
-    FComputedReturnTable = ReturnTable;
     FReturnInputs = inputs;
 }
 

@@ -139,6 +139,9 @@ public:
     // The return temperature at every flow temperature of the table up to highest; the records
     // above it are left invalid (a circuit whose plant cannot run them has no use for them).
     void CalcReturnTemperatures(int highest = FlowTableMaxTemperature);
+    // Computes the table CalcReturnTemperatures(highest) would make and keeps it for that call,
+    // changing nothing else of the radiator: it may run beside the same call on other radiators.
+    void PrepareReturnTemperatures(int highest = FlowTableMaxTemperature);
     // Makes the record of t what a table computed in full holds, from the inputs of the last
     // CalcReturnTemperatures, where that left it out.
     void CompleteReturnTemperatures(int t);

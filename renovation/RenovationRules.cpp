@@ -190,14 +190,33 @@ namespace renovation {
 
 void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building)
 {
+    std::vector<calc::TModelVirCircuit*> circuits;
     for (calc::TModelVirCore* item : building.Circuits())
-        ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(item));
+        circuits.push_back(static_cast<calc::TModelVirCircuit*>(item));
+    ClassifyCircuitTemperatures(circuits);
 }
 
 void ClassifyCircuitTemperatures(calc::TModelVirCircuit& circuit)
 {
     calc::TCalcContext context;
     calc::CalcMinFlowTemperatures(circuit, context);
+}
+
+void ClassifyCircuitTemperatures(const std::vector<calc::TModelVirCircuit*>& circuits)
+{
+    // Each circuit as ClassifyCircuitTemperatures does it; the return tables, nearly all of the
+    // work, are made for all of them at once between the two halves, side by side.
+    std::vector<calc::TCalcContext> contexts(circuits.size());
+    std::vector<calc::TModelVirCircuit*> begun;
+    std::vector<calc::TCalcContext*> begunContexts;
+    for (std::size_t i = 0; i < circuits.size(); ++i)
+        if (calc::BeginMinFlowTemperatures(*circuits[i], contexts[i])) {
+            begun.push_back(circuits[i]);
+            begunContexts.push_back(&contexts[i]);
+        }
+    calc::PrepareReturnTemperatures(begun);
+    for (std::size_t i = 0; i < begun.size(); ++i)
+        calc::FinishMinFlowTemperatures(*begun[i], *begunContexts[i]);
 }
 
 QStringList RoomsWithoutElements(const calc::TModelVirBuilding& building)

@@ -116,4 +116,6 @@ QString RoomsWithoutElementsText(const QStringList& rooms);
 void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building);
 /// The same for one circuit (the building classified a circuit at a time).
 void ClassifyCircuitTemperatures(calc::TModelVirCircuit& circuit);
+/// The same for several circuits, their radiators' return tables made side by side.
+void ClassifyCircuitTemperatures(const std::vector<calc::TModelVirCircuit*>& circuits);
 } // namespace renovation

@@ -12,7 +12,9 @@
 #include "HeatPumpCatalog.h"
 #include "modApplicationBase.h"
 #include "modCatalogFamilies.h"
+#include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRadiator.h"
 #include "modVirRoom.h"
 
 #include <QLocale>
@@ -28,6 +30,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <vector>
 
 namespace renovation {
 
@@ -224,6 +227,8 @@ namespace {
 constexpr qint64 ChartStepMs = 40;
 // While a command works on the project, the next look after this long.
 constexpr int ChartHeldInterval = 10;
+// Radiators whose return tables a step makes side by side before it classifies their circuits.
+constexpr int ChartBatchRadiators = 512;
 } // namespace
 
 void TFrSanierAssist::StartChartSteps()
@@ -274,8 +279,20 @@ bool TFrSanierAssist::ClassifyChartCircuits(qint64 budgetMs)
     QElapsedTimer clock;
     clock.start();
     const int count = building->Circuits().Count();
-    while (FChartNextCircuit < count && (budgetMs < 0 || clock.elapsed() < budgetMs))
-        ClassifyCircuitTemperatures(*static_cast<calc::TModelVirCircuit*>(building->Circuits().GetItem(FChartNextCircuit++)));
+    const auto circuit = [building](int i) { return static_cast<calc::TModelVirCircuit*>(building->Circuits().GetItem(i)); };
+    while (FChartNextCircuit < count && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
+        // A few circuits at a time, their return tables (nearly all of the work) made side by side;
+        // a batch stays well inside a step.
+        std::vector<calc::TModelVirCircuit*> batch;
+        int radiators = 0;
+        for (int i = FChartNextCircuit; i < count && radiators < ChartBatchRadiators; ++i) {
+            batch.push_back(circuit(i));
+            for (const calc::TModelVirRadiator* r = batch.back()->FirstRadiator(); r; r = batch.back()->NextRadiator(r))
+                ++radiators;
+        }
+        ClassifyCircuitTemperatures(batch);
+        FChartNextCircuit += int(batch.size());
+    }
     if (FChartNextCircuit < count)
         return false;
     StopChartSteps();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -1213,3 +1214,107 @@ TEST_F(RenovationRun, OrdinaryRunKeepsTheErrorOfAnUnreachableLimit)
 }
 
 } // namespace
+
+namespace {
+
+bool SameRecords(const TRadiatorReturnTable& a, const TRadiatorReturnTable& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].Tr, &b[i].Tr, sizeof(double)) != 0 ||
+            std::memcmp(&a[i].FlowRatio, &b[i].FlowRatio, sizeof(double)) != 0 || a[i].Valid != b[i].Valid)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(CircuitCalc, PreparingAReturnTableLeavesTheRadiatorsOwnTableAsItWas)
+{
+    TModelVirCircuit* c = NewCircuit();
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    r->Leistung = LoadFor(40.0, 1000.0);
+    r->CalcRedu();
+    r->CalcReturnTemperatures(60);
+    const TRadiatorReturnTable before = r->ReturnTable;
+
+    r->Leistung *= 0.5;
+    r->PrepareReturnTemperatures();
+    EXPECT_TRUE(SameRecords(r->ReturnTable, before)); // a radiator no scan reaches keeps what it had
+
+    r->CalcReturnTemperatures();
+    const TRadiatorReturnTable prepared = r->ReturnTable;
+    r->ForgetReturnTemperatures();
+    r->CalcReturnTemperatures();
+    EXPECT_TRUE(SameRecords(prepared, r->ReturnTable));
+    EXPECT_FALSE(SameRecords(prepared, before));
+}
+
+// Circuits classified in one batch, their radiators' tables made side by side between the two
+// halves, end as each classified alone: loads, tables, lowest temperatures, worst radiators and
+// messages. Enough radiators that the tables are shared among helper threads.
+TEST_F(CircuitCalc, ABatchOfCircuitsIsClassifiedAsEachCircuitAlone)
+{
+    auto fill = [&](TModelVirBuilding* building) {
+        std::vector<TModelVirCircuit*> circuits;
+        for (int k = 0; k < 4; ++k) {
+            TModelVirCircuit* c = NewCircuit(building);
+            circuits.push_back(c);
+            for (int i = 0; i < 40; ++i) {
+                // Rooms of differing needs; every seventh has no load, one in three two radiators.
+                const double lmtd = 25.0 + (i * 7 + k * 3) % 30;
+                TModelVirRoom* room = AddRoom(c, i % 7 == 6 ? 0.0 : LoadFor(lmtd, 1000.0 + 50.0 * i));
+                room->NormInnenTemperatur = 18 + i % 5;
+                EXPECT_TRUE(room->Save(false));
+                AddPlainRadiator(room, 600.0 + 20.0 * i);
+                if (i % 3 == 0)
+                    AddPlainRadiator(room, 400.0 + 10.0 * k);
+            }
+        }
+        circuits.push_back(NewCircuit(building)); // no radiator: stops in the first half
+        return circuits;
+    };
+    const std::vector<TModelVirCircuit*> alone = fill(Building);
+    const std::vector<TModelVirCircuit*> batch = fill(AddBuilding());
+
+    for (TModelVirCircuit* c : alone) {
+        TCalcContext context;
+        CalcMinFlowTemperatures(*c, context);
+    }
+    std::vector<TCalcContext> contexts(batch.size());
+    std::vector<TModelVirCircuit*> begun;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (BeginMinFlowTemperatures(*batch[i], contexts[i]))
+            begun.push_back(batch[i]);
+    EXPECT_EQ(begun.size(), batch.size() - 1);
+    PrepareReturnTemperatures(begun);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (std::find(begun.begin(), begun.end(), batch[i]) != begun.end())
+            FinishMinFlowTemperatures(*batch[i], contexts[i]);
+
+    int radiators = 0;
+    for (std::size_t k = 0; k < alone.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TModelVirCircuit& a = *alone[k];
+        const TModelVirCircuit& b = *batch[k];
+        EXPECT_EQ(a.State, b.State);
+        EXPECT_EQ(a.Messages().Count(), b.Messages().Count());
+        for (std::size_t t = 0; t < a.MixedReturnTable.size(); ++t) {
+            EXPECT_EQ(a.MixedReturnTable[t].Valid, b.MixedReturnTable[t].Valid) << t;
+            EXPECT_EQ(a.MixedReturnTable[t].Tr, b.MixedReturnTable[t].Tr) << t;
+        }
+        EXPECT_EQ(a.WorstRadiator == nullptr, b.WorstRadiator == nullptr);
+        const TModelVirRadiator* ra = a.FirstRadiator();
+        const TModelVirRadiator* rb = b.FirstRadiator();
+        for (; ra && rb; ra = a.NextRadiator(ra), rb = b.NextRadiator(rb), ++radiators) {
+            EXPECT_EQ(ra == a.WorstRadiator, rb == b.WorstRadiator);
+            EXPECT_EQ(ra->Leistung, rb->Leistung);
+            EXPECT_EQ(ra->MinFlowTemperature, rb->MinFlowTemperature);
+            EXPECT_EQ(ra->MinFlowTemperatureClass, rb->MinFlowTemperatureClass);
+            EXPECT_TRUE(SameRecords(ra->ReturnTable, rb->ReturnTable)) << ra->Name.toStdString();
+            EXPECT_EQ(ra->Messages().Count(), rb->Messages().Count());
+        }
+        EXPECT_EQ(ra, nullptr);
+        EXPECT_EQ(rb, nullptr);
+    }
+    EXPECT_EQ(radiators, 4 * (40 + 14));
+}
