@@ -4,13 +4,18 @@
 #include "IniFile.h"
 #include "PrintDevice.h"
 #include "PrintEngine.h"
+#include "logger.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QSet>
+
+#include <optional>
 
 namespace print {
 
@@ -21,34 +26,126 @@ QString DruckIniFileName()
     return folder + QStringLiteral("Druck.ini");
 }
 
+namespace {
+
+/// Values of this run that Druck.ini could not take (a read-only settings folder), by file, then
+/// by section and key without regard to case. Reads answer them, so that what a report wrote for
+/// the preview (its paper above all) still arrives; a later write the file takes drops them.
+struct TUnwrittenDruckIni {
+    QHash<QString, QHash<QString, QString>> Values;
+    QSet<QString> Logged;
+};
+
+TUnwrittenDruckIni& Unwritten()
+{
+    static TUnwrittenDruckIni unwritten;
+    return unwritten;
+}
+
+QString UnwrittenKey(const QString& section, const QString& key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+
+/// The names the file can hold (the INI file's rules): a write refused for its name fails on a
+/// writable file as well, and such a value is never read back.
+bool StorableNames(const QString& section, const QString& key)
+{
+    const QString k = key.trimmed();
+    return !section.trimmed().isEmpty() && !section.contains(u']') && !section.contains(u'\n')
+        && !section.contains(u'\r') && !k.isEmpty() && !k.contains(u'=') && !k.contains(u'\n')
+        && !k.contains(u'\r') && !k.startsWith(u'[') && !k.startsWith(u';');
+}
+
+void DruckIniWrite(const QString& section, const QString& key, const QString& value)
+{
+    const QString file = DruckIniFileName();
+    TUnwrittenDruckIni& unwritten = Unwritten();
+    if (environment::TIniFile(file).WriteString(section, key, value)) {
+        if (const auto values = unwritten.Values.find(file); values != unwritten.Values.end())
+            values->remove(UnwrittenKey(section, key));
+        return;
+    }
+    if (!StorableNames(section, key))
+        return;
+    // As the file would hold it: a line break cannot stand in a value.
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    unwritten.Values[file].insert(UnwrittenKey(section, key), text.trimmed());
+    if (!unwritten.Logged.contains(file)) {
+        unwritten.Logged.insert(file);
+        environment::Log().Write(3, environment::lkWarning,
+                                 QStringLiteral("Druck.ini kann nicht geschrieben werden, die Druckeinstellungen "
+                                                "gelten nur bis zum Programmende: ")
+                                     + file);
+    }
+}
+
+/// The value this run wrote where the file could not take it.
+std::optional<QString> UnwrittenValue(const QString& section, const QString& key)
+{
+    const TUnwrittenDruckIni& unwritten = Unwritten();
+    const auto values = unwritten.Values.constFind(DruckIniFileName());
+    if (values == unwritten.Values.cend())
+        return std::nullopt;
+    const auto value = values->constFind(UnwrittenKey(section, key));
+    if (value == values->cend())
+        return std::nullopt;
+    // Read as from the file: one pair of enclosing quotes is not part of the value.
+    const QString& v = *value;
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+/// An integer as the file's reader takes it: decimal, or hexadecimal after "0x" or "$".
+std::optional<int> IniInteger(const QString& text)
+{
+    bool ok = false;
+    int value = 0;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+        value = text.mid(2).toInt(&ok, 16);
+    else if (text.size() > 1 && text[0] == u'$')
+        value = text.mid(1).toInt(&ok, 16);
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
 bool DruckIniReadBool(const QString& section, const QString& key, bool defaultValue)
 {
-    return environment::TIniFile(DruckIniFileName()).ReadBool(section, key, defaultValue);
+    return DruckIniReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
 void DruckIniWriteBool(const QString& section, const QString& key, bool value)
 {
-    environment::TIniFile(DruckIniFileName()).WriteBool(section, key, value);
+    DruckIniWrite(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 int DruckIniReadInteger(const QString& section, const QString& key, int defaultValue)
 {
+    if (const std::optional<QString> value = UnwrittenValue(section, key))
+        return IniInteger(*value).value_or(defaultValue);
     return environment::TIniFile(DruckIniFileName()).ReadInteger(section, key, defaultValue);
 }
 
 void DruckIniWriteInteger(const QString& section, const QString& key, int value)
 {
-    environment::TIniFile(DruckIniFileName()).WriteInteger(section, key, value);
+    DruckIniWrite(section, key, QString::number(value));
 }
 
 QString DruckIniReadString(const QString& section, const QString& key, const QString& defaultValue)
 {
+    if (const std::optional<QString> value = UnwrittenValue(section, key))
+        return value->left(MaxDruckIniText);
     return environment::TIniFile(DruckIniFileName()).ReadString(section, key, defaultValue).left(MaxDruckIniText);
 }
 
 void DruckIniWriteString(const QString& section, const QString& key, const QString& value)
 {
-    environment::TIniFile(DruckIniFileName()).WriteString(section, key, value);
+    DruckIniWrite(section, key, value);
 }
 
 QString TempFolderFile(const QString& name)

@@ -22,6 +22,10 @@ T* Named(T* widget, const char* name)
 /// Druck.ini in the engine's INI folder (the defaults' INI folder before PrintEngineInit).
 QString DruckIniFileName();
 
+// A value the file cannot take (a read-only settings folder) is kept for the rest of the run and
+// read back from there, so the paper a report writes for its preview still reaches it; the log
+// says so once per file. A writable file is read and written as it is.
+
 bool DruckIniReadBool(const QString& section, const QString& key, bool defaultValue);
 void DruckIniWriteBool(const QString& section, const QString& key, bool value);
 int DruckIniReadInteger(const QString& section, const QString& key, int defaultValue);

@@ -199,6 +199,79 @@ TEST_F(UtilitiesTest, DruckIniIsReadAndWrittenInTheEnginesIniFolder)
     EXPECT_TRUE(text.contains(QStringLiteral("BinSlct=1")));
 }
 
+// A Druck.ini that cannot be written (tests may run as root, so the file is blocked by what stands
+// at its path, not by permissions): the values written in this run are read back as written.
+TEST_F(UtilitiesTest, ValuesDruckIniCannotTakeAreReadBackInThisRun)
+{
+    const QString section = QStringLiteral("Formular Virelto");
+    const struct {
+        const char* Name;
+        std::function<void()> Block;
+    } blocks[] = {
+        {"Ini folder is a plain file",
+         [this] {
+             ASSERT_TRUE(QDir(Folder() + QStringLiteral("Ini")).removeRecursively());
+             QFile file(Folder() + QStringLiteral("Ini"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"Druck.ini is a folder",
+         [this] {
+             QFile::remove(DruckIni());
+             ASSERT_TRUE(QDir().mkpath(DruckIni()));
+         }},
+    };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.Name);
+        QDir(Folder() + QStringLiteral("Ini")).removeRecursively();
+        QFile::remove(Folder() + QStringLiteral("Ini"));
+        QDir().mkpath(Folder() + QStringLiteral("Ini"));
+        WriteDruckIni(QStringLiteral("[Formular Virelto]\nPapierBreite=2100\nPapierHoehe=2970\n"));
+        b.Block();
+        ASSERT_FALSE(environment::TIniFile(DruckIni()).WriteInteger(section, QStringLiteral("Probe"), 1));
+
+        DruckIniWriteInteger(section, QStringLiteral("PapierBreite"), 2970);
+        DruckIniWriteInteger(section, QStringLiteral("PapierHoehe"), 2100);
+        DruckIniWriteBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), true);
+        DruckIniWriteString(QStringLiteral("MemoAnhang"), QStringLiteral("TitelAnhang"), QStringLiteral("Anhang\n1"));
+        EXPECT_EQ(DruckIniReadInteger(QStringLiteral("formular virelto"), QStringLiteral("papierbreite"), 0), 2970);
+        EXPECT_EQ(DruckIniReadInteger(section, QStringLiteral("PapierHoehe"), 0), 2100);
+        EXPECT_TRUE(DruckIniReadBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), false));
+        EXPECT_EQ(DruckIniReadString(QStringLiteral("MemoAnhang"), QStringLiteral("TitelAnhang"), QString()),
+                  QStringLiteral("Anhang 1"));
+        EXPECT_EQ(DruckIniReadInteger(section, QStringLiteral("PapierTyp"), 9), 9) << "what was not written stays the default";
+        // The last write counts, also when it goes back to portrait.
+        DruckIniWriteInteger(section, QStringLiteral("PapierBreite"), 2100);
+        EXPECT_EQ(DruckIniReadInteger(section, QStringLiteral("PapierBreite"), 0), 2100);
+
+        // Once the file can be written again, a write goes into it and the file's value is read.
+        QDir(Folder() + QStringLiteral("Ini")).removeRecursively();
+        QFile::remove(Folder() + QStringLiteral("Ini"));
+        QDir().mkpath(Folder() + QStringLiteral("Ini"));
+        DruckIniWriteInteger(section, QStringLiteral("PapierBreite"), 2970);
+        EXPECT_EQ(environment::TIniFile(DruckIni()).ReadInteger(section, QStringLiteral("PapierBreite"), 0), 2970);
+        EXPECT_EQ(DruckIniReadInteger(section, QStringLiteral("PapierBreite"), 0), 2970);
+        WriteDruckIni(QStringLiteral("[Formular Virelto]\nPapierBreite=1234\n"));
+        EXPECT_EQ(DruckIniReadInteger(section, QStringLiteral("PapierBreite"), 0), 1234);
+    }
+}
+
+// A writable Druck.ini reads as before: a name the file cannot hold is not read back from memory.
+TEST_F(UtilitiesTest, NamesAWritableDruckIniCannotHoldStayUnread)
+{
+    const struct {
+        const char* Section;
+        const char* Key;
+    } names[] = {{"Formular Virelto", "a=b"}, {"Formular Virelto", ""}, {"a]b", "Key"}, {"", "Key"},
+                 {"Formular Virelto", "[Key"}, {"Formular Virelto", ";Key"}};
+    for (const auto& n : names) {
+        const QString section = QString::fromUtf8(n.Section);
+        const QString key = QString::fromUtf8(n.Key);
+        DruckIniWriteString(section, key, QStringLiteral("Wert"));
+        EXPECT_EQ(DruckIniReadString(section, key, QStringLiteral("leer")), QStringLiteral("leer"))
+            << n.Section << " / " << n.Key;
+    }
+}
+
 TEST_F(UtilitiesTest, PrintModuleTextsByNumberWithFallbacks)
 {
     ASSERT_TRUE(ExtractTextDatabase());

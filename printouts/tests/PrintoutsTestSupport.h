@@ -130,6 +130,8 @@ protected:
                 for (const auto& record : records)
                     Pages.push_back(print::SplitPageText(QString::fromUtf8(print::InflatePageText(record.Inhalt))));
             }
+            if (OnPreview)
+                OnPreview(*static_cast<print::TFormStdDruck*>(&dialog));
         }
         return QDialog::Accepted;
     }
@@ -210,6 +212,8 @@ protected:
     print::TRecordingPrintDevice Device;
     std::vector<QStringList> Pages;
     int PreviewRuns = 0;
+    /// Called with the preview while it would be shown, after its pages were kept.
+    std::function<void(print::TFormStdDruck&)> OnPreview;
 
 private:
     print::IPrintDevice* FPreviousDevice = nullptr;

@@ -5,12 +5,17 @@
 
 #include "ForAll.h"
 #include "PageBuild.h"
+#include "PdfOutput.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -109,6 +114,79 @@ TEST_F(PrintProjectTest, PaperAndOrientationByKind)
             << c.Kind;
         EXPECT_EQ(Device.Landscape(), c.Landscape) << c.Kind;
     }
+}
+
+// The preview takes its paper from Druck.ini, where the report put it. Where the file cannot be
+// written (its folder is a plain file: a block that holds also for root), each report still reaches
+// the preview, the printer and the PDF file on its own paper.
+TEST_F(PrintProjectTest, EachReportKeepsItsPaperWhereDruckIniCannotBeWritten)
+{
+    const QString iniFolder = QFileInfo(DruckIni()).absolutePath();
+    ASSERT_TRUE(QDir(iniFolder).removeRecursively());
+    {
+        QFile blocker(iniFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    struct TCase {
+        int Kind, Width, Height;
+    };
+    // Back to landscape after a portrait form: the last paper written counts.
+    const TCase cases[] = {{pkHeatLoad, 2970, 2100},        {pkHydraulics, 2970, 2100},
+                           {pkBuildingResults, 2970, 2100}, {pkRadiatorOverview, 2970, 2100},
+                           {pkConfirmation, 2100, 2970},    {pkHeatLoad, 2970, 2100}};
+    const QString pdf = Temp.filePath(QStringLiteral("Heizlast.pdf"));
+    bool pdfMade = false;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        int width = 0, height = 0, pages = 0;
+        bool printedLandscape = false;
+        Device.Documents.clear();
+        OnPreview = [&](print::TFormStdDruck& preview) {
+            width = preview.PaperWidth;
+            height = preview.PaperHeight;
+            Device.SetLandscape(false);
+            Device.Answer = print::TPrintRange(); // page 1, one copy
+            preview.DruckerAusgabe();
+            printedLandscape = Device.Landscape();
+            pages = Device.Documents.empty() ? 0 : int(Device.Documents.back().Pages.size());
+            if (c.Kind == pkHeatLoad && !pdfMade) {
+                print::PdfLoad();
+                ASSERT_TRUE(print::PdfInitDriver());
+                pdfMade = print::MakePdfFromPreview(preview, pdf, false);
+                print::PdfEndDriver();
+                print::PdfUnload();
+            }
+        };
+        Print(c.Kind);
+        OnPreview = nullptr;
+        EXPECT_EQ(width, c.Width);
+        EXPECT_EQ(height, c.Height);
+        ASSERT_FALSE(Device.PaperCalls.empty());
+        EXPECT_EQ(Device.PaperCalls.back().Width, c.Width) << "the paper handed to the printer";
+        EXPECT_EQ(Device.PaperCalls.back().Height, c.Height);
+        EXPECT_EQ(printedLandscape, c.Width > c.Height);
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(print::DruckIniReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierBreite"), 0), c.Width);
+    }
+    EXPECT_TRUE(QFileInfo(iniFolder).isFile()) << "nothing was made in the place of the settings folder";
+    EXPECT_TRUE(LogContains(QStringLiteral("Druck.ini")));
+
+    // The PDF's page is A4 lying: wider than high.
+    ASSERT_TRUE(pdfMade);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QRegularExpression sizeLine(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const QRegularExpressionMatch size = sizeLine.match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), 841.9, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 595.3, 1.0);
+    const QByteArray shots = qgetenv("VR_PRINTOUT_PNG_DIR");
+    if (!shots.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QStringLiteral("1"), pdf,
+                                                       QString::fromLocal8Bit(shots) + QStringLiteral("/heatload_readonly_ini")});
 }
 
 TEST_F(PrintProjectTest, RenovationWithoutOriginalShowsNoPreview)
