@@ -308,6 +308,7 @@ void MainHeadCells(TProjectPrintState& s)
     const QStringList number = HeadLines(environment::GetText(1978));
     DrawHeadCell(s, l.Left, c[1], 2, number.value(0), number.value(1));
     DrawHeadCell(s, c[1], c[2], 1, environment::GetText(1833));
+    HeadSeparator(s, c[3]); // the storey
     const QStringList area = HeadLines(environment::GetText(5584));
     DrawHeadCell(s, c[3], c[4], 3, area.value(0), area.value(1), QStringLiteral("[m²]|"));
     if (s.Kind == pkHydraulics) {
@@ -321,6 +322,7 @@ void MainHeadCells(TProjectPrintState& s)
         c[13] = c[12] + 100;
         c[14] = c[13] + 290;
         c[15] = c[14] + 100;
+        HeadSeparator(s, c[5]); // the heat load
         DrawHeadCell(s, c[5], c[6], 1, environment::GetText(2225));
         DrawHeadCell(s, c[6], c[7], 2, QStringLiteral("t|<R|"), QStringLiteral("[°C]"));
         const QStringList output = HeadLines(environment::GetText(5581));

@@ -202,22 +202,10 @@ void PrintProcedurePage(TProjectPrintState& s)
 
 // --- tables ------------------------------------------------------------------------------------------
 
-// The head texts keep this distance from the cell's lines: a head wider than its narrow column
-// is drawn smaller, and would otherwise touch or cross the line beside it.
-constexpr int HeadInset = 5;
-
 // Head lines of a text split at "||", followed by further lines.
 void HeadCell(TProjectPrintState& s, int x1, int x2, const QStringList& lines)
 {
-    DrawHeadCell(s, x1, x2, int(lines.size()), lines.value(0), lines.value(1), lines.value(2), HeadInset);
-}
-
-// The right line of a column without a head text, through the head band, so that the heads
-// beside it stand over their own columns rather than over two.
-void HeadSeparator(const TProjectPrintState& s, int x)
-{
-    const TPrintLayout& l = PrintLayout();
-    print::PrntCopyDrawLine(x, s.BandTop, x, s.BandTop - 3 * l.LineHeight - 5);
+    DrawHeadCell(s, x1, x2, int(lines.size()), lines.value(0), lines.value(1), lines.value(2));
 }
 
 // One table row: the cells between the column edges, the right border, and the line below.

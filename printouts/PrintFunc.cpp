@@ -853,12 +853,21 @@ void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines)
     l.FontHeight = 36;
 }
 
-void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
-                  const QString& line3, int inset)
+void HeadSeparator(const TProjectPrintState& state, int x)
 {
+    const TPrintLayout& l = PrintLayout();
+    print::PrntCopyDrawLine(x, state.BandTop, x, state.BandTop - 3 * l.LineHeight - 5);
+}
+
+void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
+                  const QString& line3)
+{
+    // The head texts keep this distance (0.1 mm) from the cell's lines: a head wider than its narrow
+    // column is drawn smaller, and would otherwise touch or cross the line beside it.
+    constexpr int inset = 5;
     TPrintLayout& l = PrintLayout();
     l.Y = state.BandTop;
-    print::PrntCopyDrawLine(x2, state.BandTop, x2, state.BandTop - 3 * l.LineHeight - 5);
+    HeadSeparator(state, x2);
     auto headLine = [&l, x1 = x1 + inset, x2 = x2 - inset](const QString& text) {
         print::PrntCopyTextFrmCC(x1, l.Y, x2, l.Y - l.LineHeight, text);
     };

@@ -144,10 +144,13 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
 void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2);
 /// Grey title cell with the section caption and a white text cell, three or four lines high.
 void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines);
-/// One cell of a table head whose band top is in the state; up to three head lines, drawn inset
-/// from both sides of the cell by inset (0.1 mm).
+/// One cell of a table head whose band top is in the state: its right line through the band and up
+/// to three head lines, kept off the lines on both sides.
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1,
-                  const QString& line2 = QString(), const QString& line3 = QString(), int inset = 0);
+                  const QString& line2 = QString(), const QString& line3 = QString());
+/// The line at x through the head band whose top is in the state: the right line of a column
+/// without a head text, so that the heads beside it stand over their own columns rather than over two.
+void HeadSeparator(const TProjectPrintState& state, int x);
 /// One table cell with its left border, the text centred, one line high.
 void DrawCell(int x1, int x2, const QString& text);
 /// The lines of a table head text ("||" between them), then the more lines.

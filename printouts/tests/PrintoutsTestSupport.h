@@ -33,6 +33,9 @@
 #include <algorithm>
 #include <ostream>
 #include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 
@@ -88,6 +91,78 @@ inline QStringList ColumnTexts(const QStringList& lines, int x1)
 inline bool HasLineContaining(const QStringList& lines, const QString& part)
 {
     return std::any_of(lines.cbegin(), lines.cend(), [&part](const QString& l) { return l.contains(part); });
+}
+
+/// A table head as a page draws it: the lines through its grey band, its texts' frames and texts,
+/// and the column edges of the first row below it.
+struct TTableHead {
+    std::set<int> BandLines;
+    std::vector<std::pair<int, int>> TextSpans;
+    std::vector<int> RowEdges;
+    QStringList Texts;
+};
+/// The heads, in page order, of the tables whose title row draws the title with the title command
+/// ("TextLC", "TextCC"); what the title row draws besides is passed over up to the head's band.
+inline std::vector<TTableHead> TableHeads(const std::vector<QStringList>& pages, const QString& titleCommand,
+                                          const QString& title)
+{
+    std::vector<TTableHead> heads;
+    for (const QStringList& page : pages) {
+        qsizetype i = 0;
+        for (;;) {
+            while (i < page.size() && !(page[i].left(10).trimmed() == titleCommand && page[i].mid(30) == title))
+                ++i;
+            if (i == page.size())
+                break;
+            TTableHead head;
+            int bandTop = 0;
+            int rowTop = 0;
+            for (++i; i < page.size(); ++i) {
+                const QString command = page[i].left(10).trimmed();
+                const auto at = [&page, i](int field) { return page[i].mid(10 + 5 * field, 5).trimmed().toInt(); };
+                if (bandTop == 0) {
+                    if (command == QLatin1String("Rectangle"))
+                        bandTop = at(1);
+                } else if (command == QLatin1String("TextOutFrm") && rowTop == 0) {
+                    head.TextSpans.emplace_back(at(0), at(2));
+                    head.Texts << page[i].mid(34);
+                } else if (command == QLatin1String("DrawLine") && at(0) == at(2)) {
+                    if (rowTop == 0 && at(1) == bandTop)
+                        head.BandLines.insert(at(0));
+                    else if (rowTop == 0 || at(1) == rowTop) {
+                        rowTop = at(1);
+                        head.RowEdges.push_back(at(0));
+                    }
+                } else if (command == QLatin1String("DrawLine") && rowTop != 0) {
+                    break; // the line under the first row
+                }
+            }
+            heads.push_back(head);
+        }
+    }
+    return heads;
+}
+
+/// Failures where a head is not over its own columns: a column edge of the first row (the left
+/// border aside) with no line through the head band, or a head text whose frame is not strictly
+/// inside one column, off the lines on both sides.
+inline std::vector<std::string> HeadFaults(const TTableHead& head)
+{
+    std::vector<std::string> faults;
+    for (size_t e = 1; e < head.RowEdges.size(); ++e)
+        if (!head.BandLines.count(head.RowEdges[e]))
+            faults.push_back("no line at " + std::to_string(head.RowEdges[e]) + " in the head");
+    for (size_t t = 0; t < head.TextSpans.size(); ++t) {
+        const auto [x1, x2] = head.TextSpans[t];
+        const std::string text = head.Texts.value(qsizetype(t)).toStdString();
+        const auto right = std::upper_bound(head.RowEdges.begin(), head.RowEdges.end(), x1);
+        if (right == head.RowEdges.begin() || right == head.RowEdges.end())
+            faults.push_back(text + " outside the row");
+        else if (x1 <= *(right - 1) || x2 >= *right)
+            faults.push_back(text + " from " + std::to_string(x1) + " to " + std::to_string(x2) + " not inside " +
+                             std::to_string(*(right - 1)) + ".." + std::to_string(*right));
+    }
+    return faults;
 }
 
 class TPrintoutsFixture : public hydtest::THydraulicsProject

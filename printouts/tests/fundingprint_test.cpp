@@ -261,49 +261,10 @@ TEST_F(FundingPrintTest, NoPageOfTheResultsHoldsOnlyItsFrame)
     EXPECT_GT(framedPages, 6);
 }
 
-// The head of the room table as a page draws it: the lines through its band, its texts' spans and
-// the column edges of the first row below it. Empty when the page has no room table head.
-struct TRoomTableHead {
-    std::set<int> BandLines;
-    std::vector<std::pair<int, int>> TextSpans;
-    std::vector<int> RowEdges;
-    QStringList Texts;
-};
-std::vector<TRoomTableHead> RoomTableHeads(const std::vector<QStringList>& pages)
+// The heads of the room table, in page order.
+std::vector<prttest::TTableHead> RoomTableHeads(const std::vector<QStringList>& pages)
 {
-    std::vector<TRoomTableHead> heads;
-    const QString title = environment::GetText(2582);
-    for (const QStringList& page : pages) {
-        qsizetype i = 0;
-        while (i < page.size() && !(page[i].startsWith(QLatin1String("TextLC")) && page[i].mid(30) == title))
-            ++i;
-        if (i == page.size())
-            continue;
-        TRoomTableHead head;
-        int bandTop = 0;
-        int rowTop = 0;
-        for (++i; i < page.size(); ++i) {
-            const QString command = page[i].left(10).trimmed();
-            const auto at = [&page, i](int field) { return page[i].mid(10 + 5 * field, 5).trimmed().toInt(); };
-            if (command == QLatin1String("Rectangle") && bandTop == 0) {
-                bandTop = at(1);
-            } else if (command == QLatin1String("TextOutFrm") && rowTop == 0) {
-                head.TextSpans.emplace_back(at(0), at(2));
-                head.Texts << page[i].mid(34);
-            } else if (command == QLatin1String("DrawLine") && at(0) == at(2)) {
-                if (rowTop == 0 && at(1) == bandTop)
-                    head.BandLines.insert(at(0));
-                else if (rowTop == 0 || at(1) == rowTop) {
-                    rowTop = at(1);
-                    head.RowEdges.push_back(at(0));
-                }
-            } else if (command == QLatin1String("DrawLine") && rowTop != 0) {
-                break; // the line under the first row
-            }
-        }
-        heads.push_back(head);
-    }
-    return heads;
+    return prttest::TableHeads(pages, QStringLiteral("TextLC"), environment::GetText(2582));
 }
 
 TEST_F(FundingPrintTest, EveryHeadOfTheRoomTableStandsOverItsOwnColumnInsideItsLines)
@@ -314,9 +275,9 @@ TEST_F(FundingPrintTest, EveryHeadOfTheRoomTableStandsOverItsOwnColumnInsideItsL
         for (int i = 0; i < extraRooms; ++i)
             AddRoom(Circuit, 500.0)->Name = QStringLiteral("Raum %1").arg(i + 1);
         PrintFunding();
-        const std::vector<TRoomTableHead> heads = RoomTableHeads(Pages);
+        const std::vector<prttest::TTableHead> heads = RoomTableHeads(Pages);
         ASSERT_EQ(heads.size(), extraRooms == 0 ? 1u : 2u);
-        for (const TRoomTableHead& head : heads) {
+        for (const prttest::TTableHead& head : heads) {
             // The row's columns: left, c1 .. c8, right; the data columns stay where they are.
             ASSERT_EQ(head.RowEdges, std::vector<int>({200, 290, 610, 740, 860, 960, 1110, 1290, 1525, 1800}));
             // Every column edge runs through the head band, the storey's and the heat load's too.

@@ -244,6 +244,52 @@ TEST_F(PrintProjectTest, BuildingResultsPrintTheRoomsThenTheRadiatorsRestartingT
     EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkreis HK Obergeschoss")));
 }
 
+TEST_F(PrintProjectTest, EveryHeadOfTheReportTablesStandsOverItsOwnColumnInsideItsLines)
+{
+    // The first row's columns: left, c1 .. and right; the data columns stay where they are.
+    const std::vector<int> roomEdges = {130, 220, 540, 670, 750, 1000, 1250, 1550, 1850, 2770};
+    const std::vector<int> radiatorEdges = {130, 220, 540, 670, 750, 900, 1230, 1300, 1420,
+                                            1520, 1615, 1705, 1795, 1895, 2185, 2285, 2770};
+    // The head texts as before; the storey column has none, nor has the radiators' heat load.
+    const QStringList roomTexts = {"Lfd.", "Nr.", "Raum", "Fl.", "A", "[m²]|", "Volumen", "[m³]", "Innentemperatur",
+                                   "[°C]", "Lüftungswärmeverlust", "[W]", "Transmissionswärmeverlust", "[W]",
+                                   "Heizlast", "[W]"};
+    const QStringList radiatorTexts = {"Lfd.", "Nr.", "Raum", "Fl.", "A", "[m²]|", "Heizkörper", "t|<R|", "[°C]",
+                                       "Norm-", "leistung", "75/65 °C", "Quotient", "Q|<HK|/Q|<R|", "Entfer-",
+                                       "nung zur", "Pumpe", "kv-", "Wert", "[m³/h]", "|#D|p", "[mbar]", "Volumen-",
+                                       "strom", "[l/h]", "Ventil", "Hersteller, Typ", "Vorein-", "stellung", "Hinweise"};
+    struct TCase {
+        int Kind;
+        int ExtraRooms;
+        std::vector<bool> RadiatorHeads; // per head in page order: the radiators' table, else the rooms'
+    };
+    const TCase cases[] = {
+        {pkHeatLoad, 0, {false}},
+        {pkHydraulics, 0, {true, true}}, // a head for each circuit
+        {pkBuildingResults, 0, {false, true, true}},
+        {pkHeatLoad, 40, {false, false}}, // so many rooms that the head is drawn again on the next page
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.Kind << ", extra rooms " << c.ExtraRooms);
+        for (int i = 0; i < c.ExtraRooms; ++i)
+            Room(Second, QStringLiteral("Raum %1").arg(i + 1), 500);
+        Print(c.Kind);
+        const std::vector<prttest::TTableHead> heads =
+            prttest::TableHeads(Pages, QStringLiteral("TextCC"), environment::GetText(2582));
+        ASSERT_EQ(heads.size(), c.RadiatorHeads.size());
+        for (size_t h = 0; h < heads.size(); ++h) {
+            SCOPED_TRACE(testing::Message() << "head " << h + 1);
+            ASSERT_EQ(heads[h].RowEdges, c.RadiatorHeads[h] ? radiatorEdges : roomEdges);
+            EXPECT_EQ(heads[h].Texts, c.RadiatorHeads[h] ? radiatorTexts : roomTexts);
+            // A line through the band at every column edge, each text inside its own column.
+            for (const std::string& fault : prttest::HeadFaults(heads[h]))
+                ADD_FAILURE() << fault;
+        }
+        for (size_t i = 0; i < Pages.size(); ++i)
+            SavePng(i, true, QStringLiteral("heads_kind%1_rooms%2_page%3").arg(c.Kind).arg(c.ExtraRooms).arg(i + 1));
+    }
+}
+
 TEST_F(PrintProjectTest, ControlledPumpShowsItsRangeWithoutAStageLabel)
 {
     First->HasPump = true;
