@@ -50,7 +50,6 @@ T* At(const calc::TModelVirCoreList* list, int index)
     return list && index < list->Count() ? static_cast<T*>(list->GetItem(index)) : nullptr;
 }
 
-// A head text split at "||" into its head lines (at most three).
 // The cell of a head text that may or may not hold "||": two lines, or three when it is split.
 void SplitCell(TProjectPrintState& s, int x1, int x2, const QString& text, const QString& last)
 {

@@ -862,7 +862,7 @@ void HeadSeparator(const TProjectPrintState& state, int x)
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
                   const QString& line3)
 {
-    // The head texts keep this distance (0.1 mm) from the cell's lines: a head wider than its narrow
+    // The head texts keep this distance (0.5 mm) from the cell's lines: a head wider than its narrow
     // column is drawn smaller, and would otherwise touch or cross the line beside it.
     constexpr int inset = 5;
     TPrintLayout& l = PrintLayout();
