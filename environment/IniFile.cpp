@@ -146,12 +146,16 @@ struct TIniText {
     }
 };
 
-QString Unquoted(const QString& value)
+} // namespace
+
+QString IniUnquoted(const QString& value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
+
+namespace {
 
 bool IsStorableSection(const QString& section)
 {
@@ -164,6 +168,13 @@ bool IsStorableKey(const QString& key)
     const QString k = key.trimmed();
     return !k.isEmpty() && !k.contains(u'=') && !k.contains(u'\n') && !k.contains(u'\r')
         && !k.startsWith(u'[') && !k.startsWith(u';');
+}
+
+} // namespace
+
+bool IsStorableIniName(const QString& section, const QString& key)
+{
+    return IsStorableSection(section) && IsStorableKey(key);
 }
 
 std::optional<int> ParseIniInteger(const QString& text)
@@ -181,20 +192,18 @@ std::optional<int> ParseIniInteger(const QString& text)
     return value;
 }
 
-} // namespace
-
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const TIniText ini = TIniText::Load(FFileName);
     const qsizetype i = ini.FindKey(ini.FindSection(section), key);
-    return i < 0 ? defaultValue : Unquoted(ini.Lines[i].Value);
+    return i < 0 ? defaultValue : IniUnquoted(ini.Lines[i].Value);
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (!IsStorableSection(section) || !IsStorableKey(key))
+    if (!IsStorableIniName(section, key))
         return false;
     QString v = value;
     v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
@@ -292,7 +301,7 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
     QStringList lines;
     const TIniText ini = TIniText::Load(FFileName);
     for (const TLine* k : ini.Keys(section))
-        lines << k->Name + u'=' + Unquoted(k->Value);
+        lines << k->Name + u'=' + IniUnquoted(k->Value);
     return lines;
 }
 

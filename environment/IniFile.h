@@ -3,7 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace environment {
+
+/// A value as read from an INI file: one pair of enclosing quotes is not part of it.
+QString IniUnquoted(const QString& value);
+/// Whether a section and key can stand in an INI file; a write under other names fails on any file.
+bool IsStorableIniName(const QString& section, const QString& key);
+/// An integer as an INI file's reader takes it: decimal, or hexadecimal after "0x" or "$".
+std::optional<int> ParseIniInteger(const QString& text);
 
 /// An INI settings file with the semantics of the original program's private-profile files.
 ///

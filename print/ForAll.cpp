@@ -47,16 +47,6 @@ QString UnwrittenKey(const QString& section, const QString& key)
     return section.toCaseFolded() + u'\n' + key.toCaseFolded();
 }
 
-/// The names the file can hold (the INI file's rules): a write refused for its name fails on a
-/// writable file as well, and such a value is never read back.
-bool StorableNames(const QString& section, const QString& key)
-{
-    const QString k = key.trimmed();
-    return !section.trimmed().isEmpty() && !section.contains(u']') && !section.contains(u'\n')
-        && !section.contains(u'\r') && !k.isEmpty() && !k.contains(u'=') && !k.contains(u'\n')
-        && !k.contains(u'\r') && !k.startsWith(u'[') && !k.startsWith(u';');
-}
-
 void DruckIniWrite(const QString& section, const QString& key, const QString& value)
 {
     const QString file = DruckIniFileName();
@@ -66,7 +56,8 @@ void DruckIniWrite(const QString& section, const QString& key, const QString& va
             values->remove(UnwrittenKey(section, key));
         return;
     }
-    if (!StorableNames(section, key))
+    // A name the file cannot hold fails on a writable file too: such a value is never read back.
+    if (!environment::IsStorableIniName(section, key))
         return;
     // As the file would hold it: a line break cannot stand in a value.
     QString text = value;
@@ -91,25 +82,7 @@ std::optional<QString> UnwrittenValue(const QString& section, const QString& key
     const auto value = values->constFind(UnwrittenKey(section, key));
     if (value == values->cend())
         return std::nullopt;
-    // Read as from the file: one pair of enclosing quotes is not part of the value.
-    const QString& v = *value;
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        return v.mid(1, v.size() - 2);
-    return v;
-}
-
-/// An integer as the file's reader takes it: decimal, or hexadecimal after "0x" or "$".
-std::optional<int> IniInteger(const QString& text)
-{
-    bool ok = false;
-    int value = 0;
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
-        value = text.mid(2).toInt(&ok, 16);
-    else if (text.size() > 1 && text[0] == u'$')
-        value = text.mid(1).toInt(&ok, 16);
-    else
-        value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return environment::IniUnquoted(*value); // as read from the file
 }
 
 } // namespace
@@ -127,7 +100,7 @@ void DruckIniWriteBool(const QString& section, const QString& key, bool value)
 int DruckIniReadInteger(const QString& section, const QString& key, int defaultValue)
 {
     if (const std::optional<QString> value = UnwrittenValue(section, key))
-        return IniInteger(*value).value_or(defaultValue);
+        return environment::ParseIniInteger(*value).value_or(defaultValue);
     return environment::TIniFile(DruckIniFileName()).ReadInteger(section, key, defaultValue);
 }
 
