@@ -290,8 +290,9 @@ bool TFrSanierAssist::ClassifyChartCircuits(qint64 budgetMs)
             for (const calc::TModelVirRadiator* r = batch.back()->FirstRadiator(); r; r = batch.back()->NextRadiator(r))
                 ++radiators;
         }
-        ClassifyCircuitTemperatures(batch);
+        // Counted as done first: a batch that throws is not taken again by the next step.
         FChartNextCircuit += int(batch.size());
+        ClassifyCircuitTemperatures(batch);
     }
     if (FChartNextCircuit < count)
         return false;
