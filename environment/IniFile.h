@@ -14,7 +14,7 @@ bool IsStorableIniName(const QString& section, const QString& key);
 /// An integer as an INI file's reader takes it: decimal, or hexadecimal after "0x" or "$".
 std::optional<int> ParseIniInteger(const QString& text);
 
-/// An INI settings file with the semantics of the original program's private-profile files.
+/// An INI settings file with the semantics of Windows private-profile files.
 ///
 /// - Sections are "[Name]" lines; names may contain blanks and are compared without regard to case.
 /// - Keys are compared without regard to case; "key=value", blanks around key and value dropped.
