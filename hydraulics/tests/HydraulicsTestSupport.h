@@ -151,6 +151,21 @@ protected:
         return radiator;
     }
 
+    // A radiator rated by hand at 75/65/20 with exponent 1 (its output follows the temperature
+    // difference linearly), a 1/2" Heimeier valve, saved.
+    calc::TModelVirRadiator* AddPlainRadiator(calc::TModelVirRoom* room, double rated = 1000.0)
+    {
+        calc::TModelVirRadiator* r = AddRadiator(room, calc::rtOther, 0, 0, "");
+        r->NormLeistung75_65_20 = rated;
+        r->Exponent = 1.0;
+        r->Korrekturfaktor = 1.0;
+        r->Anschlussgroesse = QStringLiteral("1/2");
+        r->VentilHersteller = QStringLiteral("Heimeier");
+        r->VentilHerstellerTyp.clear();
+        EXPECT_TRUE(r->Save(false));
+        return r;
+    }
+
     QVariant Column(const QString& sql) const { return ReadBack(Project->GetFileName(), sql); }
 
     calc::TModelVirProject* Project = nullptr;

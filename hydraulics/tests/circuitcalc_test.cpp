@@ -96,19 +96,6 @@ protected:
         return AddPlainRadiator(room, rated);
     }
 
-    TModelVirRadiator* AddPlainRadiator(TModelVirRoom* room, double rated)
-    {
-        TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
-        r->NormLeistung75_65_20 = rated;
-        r->Exponent = 1.0;
-        r->Korrekturfaktor = 1.0;
-        r->Anschlussgroesse = QStringLiteral("1/2");
-        r->VentilHersteller = QStringLiteral("Heimeier");
-        r->VentilHerstellerTyp.clear();
-        EXPECT_TRUE(r->Save(false));
-        return r;
-    }
-
     int ValidAbove(const TModelVirCircuit* c, int limit) const
     {
         int n = 0;

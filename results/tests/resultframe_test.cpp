@@ -730,13 +730,7 @@ TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOverTurns)
                 room->GrundFlaeche = 20.0;
                 room->NormInnenTemperatur = 20;
                 ASSERT_TRUE(room->Save(false));
-                calc::TModelVirRadiator* radiator = AddRadiator(room, calc::rtOther, 0, 0, "");
-                radiator->NormLeistung75_65_20 = 1000.0;
-                radiator->Exponent = 1.0;
-                radiator->Korrekturfaktor = 1.0;
-                radiator->Anschlussgroesse = QStringLiteral("1/2");
-                radiator->VentilHersteller = QStringLiteral("Heimeier");
-                ASSERT_TRUE(radiator->Save(false));
+                calc::TModelVirRadiator* radiator = AddPlainRadiator(room);
                 if (building == original) {
                     originals.push_back(circuit);
                     originalRadiators.push_back(radiator);
