@@ -449,16 +449,48 @@ void TFrmResult::LoadShownPage()
         }
 }
 
+namespace {
+
+bool LayingOut(const QTextBrowser& browser)
+{
+    // The slices are no QObject class of their own: found among the document's children by type.
+    for (const QObject* child : browser.document()->children())
+        if (const auto* slices = dynamic_cast<const TSlicedLayout*>(child); slices && slices->Running())
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool TFrmResult::IsSettled() const
 {
     if (FFillingPages || !FReads.empty())
         return false;
-    // The slices are no QObject class of their own: found among the documents' children by type.
     for (const QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
-        for (const QObject* child : browser->document()->children())
-            if (const auto* slices = dynamic_cast<const TSlicedLayout*>(child); slices && slices->Running())
-                return false;
+        if (LayingOut(*browser))
+            return false;
     return true;
+}
+
+bool TFrmResult::ShownPageBusy() const
+{
+    const QWidget* shown = PageControl1->currentWidget();
+    for (const auto& read : FReads)
+        if (read->key->parentWidget() == shown && FPageNumbers.value(read->key) == read->number)
+            return true; // a page still wanted (one of an object shown before is not waited for)
+    for (const QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+        if (browser->parentWidget() == shown && LayingOut(*browser))
+            return true;
+    return false;
+}
+
+bool TFrmResult::IsShownPageReady() const
+{
+    const QWidget* shown = PageControl1->currentWidget();
+    for (TPage page : FFillPages)
+        if (BrowserOf(page)->parentWidget() == shown)
+            return false;
+    return !ShownPageBusy();
 }
 
 void TFrmResult::HoldReleased()
@@ -475,6 +507,12 @@ void TFrmResult::HoldReleased()
 
 void TFrmResult::CheckSettled()
 {
+    if (FFillingPages && !FInFillStep && !ShownPageBusy() && !Held())
+        FFillTimer->start(0); // the fill waited for the shown page
+    if (!FShownPageTold && IsShownPageReady()) {
+        FShownPageTold = true;
+        emit ShownPageReady();
+    }
     if (IsSettled())
         emit Settled();
 }
@@ -563,6 +601,7 @@ void TFrmResult::DropPages(const std::vector<TPage>& pages)
     FMaking.reset();
     FFillTimer->stop();
     FFillingPages = false;
+    FShownPageTold = true;
     // The browsers of the pages to come drop what they show: no page of an object shown before
     // stays, and none is read or laid out further.
     for (TPage page : pages) {
@@ -586,6 +625,7 @@ void TFrmResult::StartFill(TModelVirCore* object, bool building, std::vector<TPa
     std::stable_partition(pages.begin(), pages.end(), [this, shown](TPage page) { return BrowserOf(page)->parentWidget() == shown; });
     FFillPages = std::move(pages);
     FFillingPages = !FFillPages.empty();
+    FShownPageTold = false;
     FFillTimer->start(0);
 }
 
@@ -593,7 +633,9 @@ void TFrmResult::FillStep()
 {
     if (FInFillStep || FFillPages.empty())
         return;
-    if (Held()) {
+    // The other tabs' pages wait until the shown one is read and laid out (told by CheckSettled; the
+    // timer looks again meanwhile, should the shown page be dropped without a word).
+    if (Held() || ShownPageBusy()) {
         FFillTimer->start(HeldSliceInterval);
         return;
     }
@@ -626,11 +668,10 @@ void TFrmResult::FillStep()
                                          QString::fromLatin1(typeid(e).name()));
         }
     }
-    if (!FFillPages.empty()) {
+    if (!FFillPages.empty())
         FFillTimer->start(0);
-        return;
-    }
-    FFillingPages = false;
+    else
+        FFillingPages = false;
     CheckSettled();
 }
 

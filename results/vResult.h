@@ -7,6 +7,8 @@
 // browser gets its page at once; the others keep their text until their tab is opened. The pages are
 // made one per turn of the window's own event loop, a page is read into its document in a helper
 // thread and laid out in slices: the window goes on meanwhile, and nothing waits in a loop of its own.
+// The shown tab's page is made first and the others only once it is read and laid out: the user
+// looks at that one, and the others wait for their tab anyway.
 
 #include "MainPages.h"
 #include "ResultLinks.h"
@@ -55,6 +57,8 @@ public:
     void LoadHtml(QTextBrowser* browser, const THtmlReport* report);
     /// True when no page is being made or read and every given page is laid out.
     bool IsSettled() const;
+    /// True when the shown tab's page is made, read and laid out (other pages may still be made).
+    bool IsShownPageReady() const;
     /// While this answers true (a command of the window runs; its result replaces the pages), no
     /// page is made or laid out further; they go on once it answers false.
     void SetHoldWhile(std::function<bool()> hold) { FHold = std::move(hold); }
@@ -78,6 +82,8 @@ public:
 signals:
     /// The pages asked for are made and read, and the given ones laid out (IsSettled).
     void Settled();
+    /// The shown tab's page of the object shown is laid out (IsShownPageReady); told once an object.
+    void ShownPageReady();
 
 public:
 
@@ -121,7 +127,10 @@ private:
     void ReadDone(const TParse* done);
     /// Reads the page kept for the shown tab's browser, if any.
     void LoadShownPage();
-    /// Tells Settled when nothing is left to do.
+    /// The shown tab's page is being read into its browser or laid out there.
+    bool ShownPageBusy() const;
+    /// Tells ShownPageReady and Settled when they have come, and lets a fill that waits for the
+    /// shown page go on.
     void CheckSettled();
 
     TResultTables FTables;
@@ -142,6 +151,7 @@ private:
     QTimer* FFillTimer = nullptr;
     bool FFillingPages = false; // pages are being filled (a fill step runs or waits for its turn)
     bool FInFillStep = false;   // a fill step runs: guards against running one inside another
+    bool FShownPageTold = true; // ShownPageReady was told for the object shown
     int FOriginalsCalculated = 0;        // the comparison's original circuits looked at in this fill
     bool FOriginalsRecalculated = false; // one of them was calculated
     int FOriginalStepMs = 40;

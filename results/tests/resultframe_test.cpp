@@ -775,6 +775,82 @@ TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOverTurns)
     EXPECT_NE(stored[0][0][0], stored[0][3][0]) << "the circuits differ, so a row written to another circuit would show";
 }
 
+// The page the user looks at comes first: the other tabs' pages, and the comparison's original that
+// the renovation page needs, are made only once the shown page is read and laid out. A tab opened
+// while the fill waits for that page gets its own page all the same.
+TEST_F(ResultFrame, TheShownPageIsLaidOutBeforeTheOtherTabsArePrepared)
+{
+    calc::TModelVirBuilding* original = AddBuilding();
+    AddPlant(original, 1, 90.0);
+    calc::TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->GebIdSan = original->Number;
+    ASSERT_TRUE(variant->Save(false));
+    AddPlant(variant, 1, 90.0);
+    std::vector<calc::TModelVirCircuit*> originals;
+    for (calc::TModelVirBuilding* building : {original, variant})
+        for (int c = 0; c < 2; ++c) {
+            calc::TModelVirCircuit* circuit = AddCircuit(building);
+            circuit->MaxLaenge = 30;
+            ASSERT_TRUE(circuit->Save(false));
+            // The variant's rooms make a heat-load page that takes the reader and the slices a while.
+            for (int r = 0; r < (building == variant ? 150 : 1); ++r) {
+                calc::TModelVirRoom* room = AddRoom(circuit, (34.0 + 2.0 * c) * 1000.0 / calc::ReferenceLmtd());
+                room->Name = QStringLiteral("Raum %1-%2").arg(c).arg(r);
+                room->GrundFlaeche = 20.0;
+                room->NormInnenTemperatur = 20;
+                ASSERT_TRUE(room->Save(false));
+                AddPlainRadiator(room);
+            }
+            if (building == original)
+                originals.push_back(circuit);
+        }
+    const auto originalsCalculated = [&originals] {
+        return std::count_if(originals.begin(), originals.end(), [](const calc::TModelVirCircuit* c) { return c->Volumenstrom > 0.0; });
+    };
+    const struct {
+        const char* Name;
+        bool OpenRenovationTabAtOnce;
+    } cases[] = {{"the shown tab stays", false}, {"the renovation tab opened while the fill waits", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        for (calc::TModelVirCircuit* circuit : originals)
+            circuit->Volumenstrom = 0.0;
+        original->SetRecalcNeeded(1);
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(1100, 650);
+        frame.show();
+        frame.PageControl1->setTabVisible(frame.PageControl1->indexOf(frame.tabSanierung), true);
+        ASSERT_EQ(frame.PageControl1->currentWidget(), frame.tabHeizlast);
+        long calculatedWhenShown = -1;
+        bool settledWhenShown = true;
+        QString shownText;
+        QObject::connect(&frame, &TFrmResult::ShownPageReady, [&] {
+            calculatedWhenShown = long(originalsCalculated());
+            settledWhenShown = frame.IsSettled();
+            shownText = frame.PageControl1->currentWidget() == frame.tabHeizlast ? frame.htmlHeizLast->toPlainText()
+                                                                                : frame.htmlSanierung->toPlainText();
+        });
+        frame.ShowBuildingResult(variant);
+        if (k.OpenRenovationTabAtOnce) {
+            // One turn makes the heat-load page and starts reading it; then the user opens another tab.
+            QApplication::processEvents();
+            OpenTab(frame, frame.tabSanierung);
+            EXPECT_TRUE(frame.htmlSanierung->toPlainText().contains(QStringLiteral("Sanierung")));
+            EXPECT_EQ(originalsCalculated(), 2);
+            continue;
+        }
+        WaitUntilSettled(frame);
+        EXPECT_EQ(calculatedWhenShown, 0) << "the original waited for the shown page";
+        EXPECT_FALSE(settledWhenShown) << "the other tabs were still to be made";
+        EXPECT_TRUE(shownText.contains(QStringLiteral("Raum 1-149")));
+        EXPECT_EQ(originalsCalculated(), 2);
+        OpenTab(frame, frame.tabSanierung);
+        EXPECT_TRUE(frame.htmlSanierung->toPlainText().contains(QStringLiteral("Sanierung")));
+    }
+}
+
 // A variant's heat-load page of many circuits (read in parts on a machine of several processors)
 // holds every circuit once and in order, each room once, every room name a link to its room.
 TEST_F(ResultFrame, AVariantPageOfManyCircuitsHoldsEveryRoomOnceInOrder)
