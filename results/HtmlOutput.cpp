@@ -65,8 +65,7 @@ void THtmlReport::EndTable()
 // A part of a split message table. Every part takes the page's width and its kind column is as
 // narrow as its content (width 1 gives way to the cells' minimum), so that the parts' columns line
 // up whatever their texts. A part that follows another has no bottom margin above it and moves up
-// over the gap and the doubled border line that two collapsed tables leave between them: the rows
-// look as in one table.
+// over the second cell spacing that two tables leave between them: the rows look as in one table.
 QString THtmlReport::TablePartStart(bool continued, bool followed)
 {
     QString style;

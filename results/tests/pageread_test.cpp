@@ -169,12 +169,12 @@ TEST_F(PageRead, APageReadInPartsIsThePageReadInOneGo)
         for (int y = 0; y < image.height(); ++y)
             differingRows += std::memcmp(image.constScanLine(y), expected.constScanLine(y), size_t(image.bytesPerLine())) != 0;
         EXPECT_EQ(differingRows, 0);
-        // The style sheet reached every part: the table cells' borders are drawn to the page's end.
+        // The style sheet reached every part: the table cells' background is drawn to the page's end.
         const int bottom = image.height() - 40;
-        bool border = false;
-        for (int x = 0; x < image.width() && !border; ++x)
-            border = image.pixel(x, bottom) == qRgb(0xd6, 0xdf, 0xdb);
-        EXPECT_TRUE(border);
+        bool styled = false;
+        for (int x = 0; x < image.width() && !styled; ++x)
+            styled = image.pixel(x, bottom) == qRgb(0xec, 0xf3, 0xef);
+        EXPECT_TRUE(styled);
     }
 }
 

@@ -937,14 +937,15 @@ TEST_F(ResultFrame, AMessageTableInPartsLooksAsOneTable)
     const QImage image = draw(parts);
     ASSERT_EQ(image.size(), expected.size());
     ASSERT_GT(image.height(), rows * 15);
-    qint64 differing = 0, borders = 0;
+    // The cells' background shows that the style sheet was applied.
+    qint64 differing = 0, styled = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             differing += image.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-            borders += qRgb(0xd6, 0xdf, 0xdb) == expected.pixel(x, y) ? 1 : 0;
+            styled += qRgb(0xec, 0xf3, 0xef) == expected.pixel(x, y) ? 1 : 0;
         }
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(borders, rows * 800) << "the style sheet was not applied";
+    EXPECT_GT(styled, rows * 800) << "the style sheet was not applied";
 }
 
 // The valve page of a circuit built by hand, rendered offscreen, against its control image. Its
