@@ -26,6 +26,7 @@
 
 #include "bare_databases.h"
 #include "bench_ratio.h"
+#include "resource_folder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -69,6 +70,7 @@ struct TFolders
             Ready = Ready
                 && QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + QLatin1String(name),
                                Programmdaten + QLatin1String(name));
+        Ready = Ready && bench::CopyResourceFolder(RootPath + QStringLiteral("/CommonProgramFiles"));
     }
 
     void SetPaths()

@@ -32,9 +32,12 @@
 // BM_CalcAll runs "Alle Heizkreise berechnen" through the shown window on a variant of 500 and of
 // 5,000 rooms beside its original building: from the command until the shown result page is laid
 // out, against the model's calculation of the same variant in the same iteration (ratio; target <= 4
-// at 500 rooms). Before it the project is opened and the result tab clicked; each step's time and
-// longest freeze are printed, over half a second marked. The generated original has no results
-// yet: the first command calculates it for the comparison, the second finds its stored results.
+// at 500 rooms). The other tabs' pages are made after that page; when they all are is printed
+// beside it ("all pages ms"). Before it the project is opened and the result tab clicked; each step's
+// time and longest freeze (until all pages are made) are printed, over half a second marked. The
+// generated original has no results yet: the first command calculates it for the comparison (in the
+// making of the renovation tab's page, unless that tab is the shown one), the second finds its
+// stored results.
 #include "Init_Application.h"
 #include "PrintEngineSetup.h"
 #include "ProgramStyle.h"
@@ -62,6 +65,7 @@
 #include "modApplicationFileStructure.h"
 
 #include "bench_ratio.h"
+#include "resource_folder.h"
 #include "scale_project.h"
 
 #include <QAction>
@@ -174,6 +178,8 @@ struct TProgram
         for (const QString& name : data.entryList(QDir::Files))
             if (!QFile::copy(data.filePath(name), Programmdaten + name))
                 return;
+        if (!bench::CopyResourceFolder(root + QStringLiteral("/CommonProgramFiles")))
+            return;
         const QString exe = root + QStringLiteral("/bin/Virelto");
         Start = app::RunStart(exe, {exe, QStringLiteral("-svn_path_structure")}, root + QStringLiteral("/run"));
         if (!Start.Window.StartedOk || !Start.Window.Form)
@@ -749,6 +755,7 @@ struct TCalcFigure
     double WindowMs = 0.0;
     double ModelMs = 0.0; // the model's calculation of the same variant in that iteration; 0: none
     double FreezeMs = 0.0;
+    double AllPagesMs = 0.0; // until every page of the result frame is made, read and laid out; 0: not taken
 };
 std::vector<TCalcFigure> gCalcFigures;
 
@@ -759,6 +766,16 @@ void WaitForResultPages(results::TFrmResult& frame)
         return;
     QEventLoop loop;
     QObject::connect(&frame, &results::TFrmResult::Settled, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the result frame's shown page is laid out.
+void WaitForShownPage(results::TFrmResult& frame)
+{
+    if (frame.IsShownPageReady())
+        return;
+    QEventLoop loop;
+    QObject::connect(&frame, &results::TFrmResult::ShownPageReady, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -797,15 +814,19 @@ void BM_CalcAll(benchmark::State& state)
         return;
     }
     results::TFrmResult& frame = *page->Frame();
-    // One step through the window until the shown result page is laid out.
+    // One step through the window until the shown result page is laid out, then until all pages are.
     auto step = [&](const std::string& name, double modelSeconds, const std::function<void()>& run) {
         watch.Start();
-        const double s = Seconds([&] {
-            run();
-            WaitForResultPages(frame);
-            QApplication::processEvents();
-        });
-        gCalcFigures.push_back({rooms, name, s * 1e3, modelSeconds * 1e3, watch.Stop() * 1e3});
+        QElapsedTimer clock;
+        clock.start();
+        run();
+        WaitForShownPage(frame);
+        QApplication::processEvents();
+        const double s = double(clock.nsecsElapsed()) / 1e9;
+        WaitForResultPages(frame);
+        QApplication::processEvents();
+        const double all = double(clock.nsecsElapsed()) / 1e9;
+        gCalcFigures.push_back({rooms, name, s * 1e3, modelSeconds * 1e3, watch.Stop() * 1e3, all * 1e3});
         return s;
     };
     double windowSum = 0.0, modelSum = 0.0;
@@ -872,10 +893,11 @@ void PrintTables()
         std::printf("%7d %12.1f %12.1f %8.2f%s\n", rooms, f.SaveAs * 1e3, f.Copy * 1e3, f.Copy > 0.0 ? f.SaveAs / f.Copy : 0.0,
                     rooms >= 5000 && f.Copy > 0.0 && f.SaveAs / f.Copy > 2.5 ? "  OVER TARGET (2.5)" : "");
     if (!gCalcFigures.empty()) {
-        std::printf("\n%7s %-26s %10s %10s %7s %14s\n", "rooms", "step", "window ms", "model ms", "ratio", "max freeze ms");
+        std::printf("\n%7s %-26s %10s %10s %7s %14s %13s\n", "rooms", "step", "window ms", "model ms", "ratio", "max freeze ms",
+                    "all pages ms");
         for (const TCalcFigure& f : gCalcFigures)
-            std::printf("%7d %-26s %10.1f %10.1f %7.2f %14.1f%s%s\n", f.Rooms, f.Step.c_str(), f.WindowMs, f.ModelMs,
-                        f.ModelMs > 0.0 ? f.WindowMs / f.ModelMs : 0.0, f.FreezeMs,
+            std::printf("%7d %-26s %10.1f %10.1f %7.2f %14.1f %13.1f%s%s\n", f.Rooms, f.Step.c_str(), f.WindowMs, f.ModelMs,
+                        f.ModelMs > 0.0 ? f.WindowMs / f.ModelMs : 0.0, f.FreezeMs, f.AllPagesMs,
                         f.FreezeMs > 500.0 ? "  FREEZE" : "",
                         f.Rooms <= 500 && f.ModelMs > 0.0 && f.WindowMs / f.ModelMs > 4.0 ? "  OVER TARGET (4)" : "");
     }
