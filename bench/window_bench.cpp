@@ -759,24 +759,27 @@ struct TCalcFigure
 };
 std::vector<TCalcFigure> gCalcFigures;
 
-// Runs the event loop until the result frame's shown page is laid out.
-void WaitForResultPages(results::TFrmResult& frame)
+// Runs the event loop until the result frame tells that signal, unless what it tells holds already.
+void WaitForFrame(results::TFrmResult& frame, bool (results::TFrmResult::*holds)() const,
+                  void (results::TFrmResult::*signal)())
 {
-    if (frame.IsSettled())
+    if ((frame.*holds)())
         return;
     QEventLoop loop;
-    QObject::connect(&frame, &results::TFrmResult::Settled, &loop, &QEventLoop::quit);
+    QObject::connect(&frame, signal, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-// Runs the event loop until the result frame's shown page is laid out.
+// Until every page of the result frame is made, read and laid out.
+void WaitForResultPages(results::TFrmResult& frame)
+{
+    WaitForFrame(frame, &results::TFrmResult::IsSettled, &results::TFrmResult::Settled);
+}
+
+// Until the result frame's shown page is laid out.
 void WaitForShownPage(results::TFrmResult& frame)
 {
-    if (frame.IsShownPageReady())
-        return;
-    QEventLoop loop;
-    QObject::connect(&frame, &results::TFrmResult::ShownPageReady, &loop, &QEventLoop::quit);
-    loop.exec();
+    WaitForFrame(frame, &results::TFrmResult::IsShownPageReady, &results::TFrmResult::ShownPageReady);
 }
 
 // With VR_CALCALL_KEEP set to a folder: a copy of the project file and the comparison page's text

@@ -138,6 +138,39 @@ protected:
         EXPECT_EQ(driver.CalcBuilding(*project->Buildings.Item<calc::TModelVirBuilding>(0)), calc::TCalcOutcome::Done);
         return project;
     }
+
+    // An original building and its renovation variant, each with its plant.
+    std::pair<calc::TModelVirBuilding*, calc::TModelVirBuilding*> AddOriginalAndVariant()
+    {
+        calc::TModelVirBuilding* original = AddBuilding();
+        AddPlant(original, 1, 90.0);
+        calc::TModelVirBuilding* variant = AddBuilding();
+        variant->Sanierungsalternative = true;
+        variant->GebIdSan = original->Number;
+        EXPECT_TRUE(variant->Save(false));
+        AddPlant(variant, 1, 90.0);
+        return {original, variant};
+    }
+
+    // A circuit of a 30 m strand.
+    calc::TModelVirCircuit* AddStrandCircuit(calc::TModelVirBuilding* building)
+    {
+        calc::TModelVirCircuit* circuit = AddCircuit(building);
+        circuit->MaxLaenge = 30;
+        EXPECT_TRUE(circuit->Save(false));
+        return circuit;
+    }
+
+    // A room of 20 m² at 20 °C with a plain radiator; the loads of number 0, 1, ... rise, so that
+    // their circuits end at different temperatures.
+    calc::TModelVirRadiator* AddRoomOfLoad(calc::TModelVirCircuit* circuit, int number)
+    {
+        calc::TModelVirRoom* room = AddRoom(circuit, (34.0 + 2.0 * number) * 1000.0 / calc::ReferenceLmtd());
+        room->GrundFlaeche = 20.0;
+        room->NormInnenTemperatur = 20;
+        EXPECT_TRUE(room->Save(false));
+        return AddPlainRadiator(room);
+    }
 };
 
 TEST_F(ResultFrame, CircuitResultOfTheExampleHouse)
@@ -711,26 +744,13 @@ TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOverTurns)
     std::vector<std::vector<QVariantList>> stored; // each case's originals' stored results
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
-        calc::TModelVirBuilding* original = AddBuilding();
-        AddPlant(original, 1, 90.0);
-        calc::TModelVirBuilding* variant = AddBuilding();
-        variant->Sanierungsalternative = true;
-        variant->GebIdSan = original->Number;
-        ASSERT_TRUE(variant->Save(false));
-        AddPlant(variant, 1, 90.0);
+        const auto [original, variant] = AddOriginalAndVariant();
         std::vector<calc::TModelVirCircuit*> originals;
         std::vector<calc::TModelVirRadiator*> originalRadiators;
         for (calc::TModelVirBuilding* building : {original, variant})
             for (int c = 0; c < 4; ++c) {
-                calc::TModelVirCircuit* circuit = AddCircuit(building);
-                circuit->MaxLaenge = 30;
-                ASSERT_TRUE(circuit->Save(false));
-                // unlike loads: the circuits end at different temperatures
-                calc::TModelVirRoom* room = AddRoom(circuit, (34.0 + 2.0 * c) * 1000.0 / calc::ReferenceLmtd());
-                room->GrundFlaeche = 20.0;
-                room->NormInnenTemperatur = 20;
-                ASSERT_TRUE(room->Save(false));
-                calc::TModelVirRadiator* radiator = AddPlainRadiator(room);
+                calc::TModelVirCircuit* circuit = AddStrandCircuit(building);
+                calc::TModelVirRadiator* radiator = AddRoomOfLoad(circuit, c);
                 if (building == original) {
                     originals.push_back(circuit);
                     originalRadiators.push_back(radiator);
@@ -780,28 +800,14 @@ TEST_F(ResultFrame, TheOriginalIsCalculatedForTheComparisonOverTurns)
 // while the fill waits for that page gets its own page all the same.
 TEST_F(ResultFrame, TheShownPageIsLaidOutBeforeTheOtherTabsArePrepared)
 {
-    calc::TModelVirBuilding* original = AddBuilding();
-    AddPlant(original, 1, 90.0);
-    calc::TModelVirBuilding* variant = AddBuilding();
-    variant->Sanierungsalternative = true;
-    variant->GebIdSan = original->Number;
-    ASSERT_TRUE(variant->Save(false));
-    AddPlant(variant, 1, 90.0);
+    const auto [original, variant] = AddOriginalAndVariant();
     std::vector<calc::TModelVirCircuit*> originals;
     for (calc::TModelVirBuilding* building : {original, variant})
         for (int c = 0; c < 2; ++c) {
-            calc::TModelVirCircuit* circuit = AddCircuit(building);
-            circuit->MaxLaenge = 30;
-            ASSERT_TRUE(circuit->Save(false));
+            calc::TModelVirCircuit* circuit = AddStrandCircuit(building);
             // The variant's rooms make a heat-load page that takes the reader and the slices a while.
-            for (int r = 0; r < (building == variant ? 150 : 1); ++r) {
-                calc::TModelVirRoom* room = AddRoom(circuit, (34.0 + 2.0 * c) * 1000.0 / calc::ReferenceLmtd());
-                room->Name = QStringLiteral("Raum %1-%2").arg(c).arg(r);
-                room->GrundFlaeche = 20.0;
-                room->NormInnenTemperatur = 20;
-                ASSERT_TRUE(room->Save(false));
-                AddPlainRadiator(room);
-            }
+            for (int r = 0; r < (building == variant ? 150 : 1); ++r)
+                AddRoomOfLoad(circuit, c)->Room->Name = QStringLiteral("Raum %1-%2").arg(c).arg(r);
             if (building == original)
                 originals.push_back(circuit);
         }
