@@ -10,7 +10,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -154,10 +156,24 @@ std::unique_ptr<QTextDocument> ReadPage(const QString& html, const TPageSettings
     if (texts.size() < 2)
         return ReadWhole(html, settings);
     const size_t n = size_t(texts.size());
-    // The later parts are read, and copied out of their documents, in helper threads.
+    // The later parts are read, and copied out of their documents, in helper threads; each is joined
+    // on as soon as it and those before it are there, while the ones after it are still being read.
     std::vector<TLaterPart> later(n);
     std::vector<std::exception_ptr> failed(n);
+    std::vector<char> read(n, 0); // under `lock`
+    std::mutex lock;
+    std::condition_variable partRead;
     std::vector<std::thread> helpers;
+    // Every helper is joined before the parts it writes go, whichever way this function is left.
+    struct TJoin {
+        std::vector<std::thread>& Helpers;
+        ~TJoin()
+        {
+            for (std::thread& helper : Helpers)
+                if (helper.joinable())
+                    helper.join();
+        }
+    } joinAll{helpers};
     try {
         for (size_t i = 1; i < n; ++i)
             helpers.push_back(environment::StartHelperThread([&, i] {
@@ -166,24 +182,23 @@ std::unique_ptr<QTextDocument> ReadPage(const QString& html, const TPageSettings
                 } catch (...) {
                     failed[i] = std::current_exception();
                 }
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    read[i] = 1;
+                }
+                partRead.notify_one();
             }));
     } catch (const std::system_error&) { // no thread to be had: the page in one go
-        for (std::thread& helper : helpers)
-            helper.join();
         return ReadWhole(html, settings);
     }
-    std::unique_ptr<QTextDocument> document;
-    try {
-        document = ReadWhole(texts.front(), settings);
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& failure : failed)
-        if (failure)
-            std::rethrow_exception(failure);
+    std::unique_ptr<QTextDocument> document = ReadWhole(texts.front(), settings);
     for (size_t i = 1; i < n; ++i) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            partRead.wait(guard, [&] { return read[i] != 0; });
+        }
+        if (failed[i])
+            std::rethrow_exception(failed[i]);
         if (!later[i].Joinable)
             return ReadWhole(html, settings); // the page in one go
         Append(*document, later[i]);
