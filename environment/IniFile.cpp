@@ -172,6 +172,12 @@ bool IsStorableKey(const QString& key)
 
 } // namespace
 
+QString IniLineValue(const QString& value)
+{
+    QString v = value;
+    return v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 bool IsStorableIniName(const QString& section, const QString& key)
 {
     return IsStorableSection(section) && IsStorableKey(key);
@@ -205,8 +211,7 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
 {
     if (!IsStorableIniName(section, key))
         return false;
-    QString v = value;
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString v = IniLineValue(value);
 
     TIniText ini = TIniText::Load(FFileName);
     const qsizetype header = ini.FindSection(section);

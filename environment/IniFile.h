@@ -9,6 +9,8 @@ namespace environment {
 
 /// A value as read from an INI file: one pair of enclosing quotes is not part of it.
 QString IniUnquoted(const QString& value);
+/// A value as an INI file's line holds it: a line break cannot stand in it and becomes a blank.
+QString IniLineValue(const QString& value);
 /// Whether a section and key can stand in an INI file; a write under other names fails on any file.
 bool IsStorableIniName(const QString& section, const QString& key);
 /// An integer as an INI file's reader takes it: decimal, or hexadecimal after "0x" or "$".

@@ -59,10 +59,8 @@ void DruckIniWrite(const QString& section, const QString& key, const QString& va
     // A name the file cannot hold fails on a writable file too: such a value is never read back.
     if (!environment::IsStorableIniName(section, key))
         return;
-    // As the file would hold it: a line break cannot stand in a value.
-    QString text = value;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    unwritten.Values[file].insert(UnwrittenKey(section, key), text.trimmed());
+    // As the file would hold it.
+    unwritten.Values[file].insert(UnwrittenKey(section, key), environment::IniLineValue(value).trimmed());
     if (!unwritten.Logged.contains(file)) {
         unwritten.Logged.insert(file);
         environment::Log().Write(3, environment::lkWarning,

@@ -261,14 +261,14 @@ void TFrSanierAssist::ChartStep()
         FChartTimer->start(ChartHeldInterval);
         return;
     }
-    // Between two steps the window took its events: the building may have gone with the project or
-    // an edit, so it is looked up afresh.
     if (!ClassifyChartCircuits(ChartStepMs))
         FChartTimer->start(0);
 }
 
 bool TFrSanierAssist::ClassifyChartCircuits(qint64 budgetMs)
 {
+    // Between two steps the window took its events: the building may have gone with the project or
+    // an edit, so it is looked up afresh.
     calc::TModelVirProject* project = calc::CurrentProject();
     calc::TModelVirBuilding* building =
         project && project == FChartProject ? project->FindBuilding(FChartBuilding) : nullptr;
