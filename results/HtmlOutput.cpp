@@ -49,7 +49,7 @@ void THtmlReport::EndPage()
 
 void THtmlReport::BeginTable()
 {
-    FLines << QStringLiteral("<div>") << QStringLiteral("<table class=\"vr\">");
+    FLines << QStringLiteral("<div>") << QStringLiteral("<table class=\"vr\" cellpadding=\"2\">");
     FTableLine = FLines.size() - 1;
     FFirstKindCell = -1;
     FTableRows = 0;
@@ -75,7 +75,7 @@ QString THtmlReport::TablePartStart(bool continued, bool followed)
         style += QStringLiteral("margin-bottom:0;");
     if (!style.isEmpty())
         style = QStringLiteral(" style=\"") + style.chopped(1) + QLatin1Char('"');
-    return QStringLiteral("<table class=\"vr\" width=\"99%\"") + style + QLatin1Char('>');
+    return QStringLiteral("<table class=\"vr\" cellpadding=\"2\" width=\"99%\"") + style + QLatin1Char('>');
 }
 
 void THtmlReport::ContinueTable()

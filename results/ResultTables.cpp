@@ -37,9 +37,9 @@ const QString Desc1 = QStringLiteral("vr_mld_desc1");
 const QString Desc = QStringLiteral("vr_mld_desc");
 const QString Tr = QStringLiteral("<tr class=\"vr\">");
 const QString TrEnd = QStringLiteral("</tr>");
-const QString TableStart = QStringLiteral("<table class=\"vr\">");
+const QString TableStart = QStringLiteral("<table class=\"vr\" cellpadding=\"2\">");
 // The tables of rooms and radiators take the page's width; their columns share it by content.
-const QString WideTableStart = QStringLiteral("<table class=\"vr\" width=\"99%\">");
+const QString WideTableStart = QStringLiteral("<table class=\"vr\" cellpadding=\"2\" width=\"99%\">");
 const QString TableEnd = QStringLiteral("</table>");
 const QString Div = QStringLiteral("<div>");
 const QString DivEnd = QStringLiteral("</div>");

@@ -18,6 +18,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -264,6 +265,12 @@ QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
     browser->setOpenExternalLinks(false);
     browser->setContextMenuPolicy(Qt::NoContextMenu);
     browser->setSearchPaths({environment::Path().ResourceDir});
+    // The pages' own font: the style sheet leaves it out, so that every cell of a long page does not
+    // carry it (see vr.css).
+    QFont pageFont = browser->font();
+    pageFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+    pageFont.setPointSize(10);
+    browser->setFont(pageFont);
     // Table cells break between words only: a column is never narrower than its widest word.
     browser->setWordWrapMode(QTextOption::WordWrap);
     connect(browser, &QTextBrowser::anchorClicked, this, &TFrmResult::LinkClicked);

@@ -63,7 +63,7 @@ TEST(HtmlReport, PageFrameAndTables)
         "</head>",
         "<body>",
         "<div>",
-        R"(<table class="vr">)",
+        R"(<table class="vr" cellpadding="2">)",
         R"(<div class="vr_kontext">Kontext</div>)",
         "<b>as is</b>",
         "</table>",
@@ -146,9 +146,9 @@ TEST(HtmlReport, LongMessageTableIsWrittenInPartsThatJoin)
     EXPECT_EQ(lines.filter(QStringLiteral("width=\"1\"")).size(), 3);
     EXPECT_EQ(texts, rows);
     EXPECT_EQ(rowsPerPart, (QList<int>{THtmlReport::MessageRowsPerTable, THtmlReport::MessageRowsPerTable, 3}));
-    EXPECT_EQ(starts, (QStringList{R"(<table class="vr" width="99%" style="margin-bottom:0">)",
-                                   R"(<table class="vr" width="99%" style="margin-top:-2px;margin-bottom:0">)",
-                                   R"(<table class="vr" width="99%" style="margin-top:-2px">)"}));
+    EXPECT_EQ(starts, (QStringList{R"(<table class="vr" cellpadding="2" width="99%" style="margin-bottom:0">)",
+                                   R"(<table class="vr" cellpadding="2" width="99%" style="margin-top:-2px;margin-bottom:0">)",
+                                   R"(<table class="vr" cellpadding="2" width="99%" style="margin-top:-2px">)"}));
     EXPECT_EQ(lines.count(QStringLiteral("</table>")), 3);
     EXPECT_EQ(lines.first(), QStringLiteral("<div>"));
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"</table>", "</div>"}));
@@ -166,7 +166,7 @@ TEST(HtmlReport, MessageTableUpToItsLimitStaysOneTable)
             report.AddMessageRows(*calc::TMeldung::Create(QStringLiteral("M"), calc::mkFehler), &owner);
         report.EndTable();
     }
-    EXPECT_EQ(report.Lines().count(QStringLiteral("<table class=\"vr\">")), 2);
+    EXPECT_EQ(report.Lines().count(QStringLiteral("<table class=\"vr\" cellpadding=\"2\">")), 2);
     EXPECT_EQ(report.Lines().filter(QStringLiteral("<table")).size(), 2);
     EXPECT_TRUE(report.Lines().filter(QStringLiteral("width=")).isEmpty());
 }

@@ -71,14 +71,14 @@ TEST_F(RenovationTables, CircuitEvaluation)
     auto row = [&](const QString& label, const QString& value) {
         return QStringList{"<tr class=\"vr\">", b.arg(label), v.arg(value), "</tr>"};
     };
-    QStringList expected{"<div>", "<p class=\"vr_beschreibung\">Sanierung HK &lt;neu&gt;</p>", "<table class=\"vr\">",
+    QStringList expected{"<div>", "<p class=\"vr_beschreibung\">Sanierung HK &lt;neu&gt;</p>", "<table class=\"vr\" cellpadding=\"2\">",
                          "<tr class=\"vr\">", b.arg(""), b.arg(""), "</tr>"};
     // 1500 W → 1.5 kW → 2 (half to even); 1500 W on the room's 0 m² gives no specific load.
     expected << row("Heizlast", "2 kW") << row("Spezifische Heizlast", " W/m²")
              << row("Pumpe", "3-stufige Pumpe") << row("Pumpenstufe", "2")
              << row("Förderhöhe", "250 mbar  (entspricht 2,50 m)") << row("Volumenstrom", "64 l/h")
              << row("Vorlauftemperatur", "55  °C") << row("Rücklauftemperatur", "  ") << "</table>"
-             << "<p class=\"vr_beschreibung\">Ersetzte Heizkörper</p>" << "<table class=\"vr\" width=\"99%\">"
+             << "<p class=\"vr_beschreibung\">Ersetzte Heizkörper</p>" << "<table class=\"vr\" cellpadding=\"2\" width=\"99%\">"
              << "<tr class=\"vr\">" << b.arg("")
              << "<td class=\"vr_mld_bezeichnung\" colspan=\"3\"></td>" << "</tr>"
              << "<tr class=\"vr\">" << b.arg("Raum") << b.arg("Heizkörper") << b.arg("Ventil") << b.arg("Voreinstellung")

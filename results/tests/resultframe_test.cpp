@@ -930,7 +930,7 @@ TEST_F(ResultFrame, AMessageTableInPartsLooksAsOneTable)
     ASSERT_EQ(parts.count(QStringLiteral("<table")), 3);
     // The same rows in one table of the parts' widths.
     QString one = parts;
-    one.remove(QRegularExpression(QStringLiteral("</table>\\r\\n<table class=\"vr\" width=\"99%\" style=\"margin-top:-2px[^\"]*\">")));
+    one.remove(QRegularExpression(QStringLiteral("</table>\\r\\n<table class=\"vr\" cellpadding=\"2\" width=\"99%\" style=\"margin-top:-2px[^\"]*\">")));
     one.replace(QStringLiteral(" style=\"margin-bottom:0\""), QString());
     ASSERT_EQ(one.count(QStringLiteral("<table")), 1);
 

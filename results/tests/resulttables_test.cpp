@@ -197,7 +197,7 @@ TEST_F(ResultTables, ValveSectionsWithoutErrors)
     const QString d = QStringLiteral("<td class=\"vr_mld_desc\">%1</td>");
     const QStringList pump{
         "<div>", "<p class=\"vr_beschreibung\">Einstellung der Pumpe im Heizkreis \"HK &lt;1&gt;\"</p>",
-        "<table class=\"vr\">", "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Einstellung der Pumpe:</td>",
+        "<table class=\"vr\" cellpadding=\"2\">", "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Einstellung der Pumpe:</td>",
         "</tr>", "<tr class=\"vr\">", d1.arg("Pumpe"), d.arg("3-stufige Pumpe"), "</tr>", "<tr class=\"vr\">",
         d1.arg("Pumpenstufe"), d.arg("3 (max)"), "</tr>", "<tr class=\"vr\">", d1.arg("Förderhöhe"),
         d.arg("300 mbar  (entspricht 3,00 m)"), "</tr>", "<tr class=\"vr\">", d1.arg("Volumenstrom"), d.arg("457 l/h"),
@@ -209,7 +209,7 @@ TEST_F(ResultTables, ValveSectionsWithoutErrors)
     EXPECT_TRUE(lines.contains(v.arg("62  °C"))); // 62.5 → 62
     EXPECT_TRUE(lines.contains(v.arg("47  °C")));
     // The pump replacement: the measure without its bars, and the design head.
-    const QStringList measure{"<div>", "<table class=\"vr\">", "<tr class=\"vr\">", d1.arg("Maßnahme"),
+    const QStringList measure{"<div>", "<table class=\"vr\" cellpadding=\"2\">", "<tr class=\"vr\">", d1.arg("Maßnahme"),
                               d.arg("Die Förderhöhe ist zu hoch. Pumpe tauschen"), "</tr>", "<tr class=\"vr\">",
                               d1.arg("Förderhöhe für den Abgleich"), d.arg("213 mbar"), "</tr>", "</table>", "</div>"};
     const qsizetype at = lines.indexOf(d1.arg("Maßnahme"));
@@ -229,7 +229,7 @@ TEST_F(ResultTables, ValveSectionsWithoutErrors)
     EXPECT_EQ(CountOf(other.Lines(), d1.arg("Maßnahme")), 0);
     EXPECT_TRUE(other.Lines().contains(v.arg("213 mbar")));
     const qsizetype empty = other.Lines().indexOf(QStringLiteral("</table>"), other.Lines().indexOf(v.arg("47  °C")));
-    EXPECT_EQ(other.Lines().mid(empty, 5), (QStringList{"</table>", "</div>", "<div>", "<table class=\"vr\">", "</table>"}));
+    EXPECT_EQ(other.Lines().mid(empty, 5), (QStringList{"</table>", "</div>", "<div>", "<table class=\"vr\" cellpadding=\"2\">", "</table>"}));
 }
 
 TEST_F(ResultTables, MessageTablesAndTheirResult)
@@ -250,7 +250,7 @@ TEST_F(ResultTables, MessageTablesAndTheirResult)
     EXPECT_TRUE(tables.addMeldungen(report, circuit));
     const QStringList& lines = report.Lines();
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"<div>", "<div class=\"vr_kontext\">Bitte beachten Sie die folgenden Meldungen:</div>",
-                                            "<div>", "<table class=\"vr\">"}));
+                                            "<div>", "<table class=\"vr\" cellpadding=\"2\">"}));
     EXPECT_TRUE(lines.contains(QStringLiteral("<a href=virelto:") + room->GetGuid().ToString() + QStringLiteral("2>Raum &lt;fehlt&gt;</a>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("<a href=virelto:") + radiator->GetGuid().ToString() + QStringLiteral("0>zu klein</a>")));
     // The table ends with the hint about several circuits, without a link.
@@ -275,7 +275,7 @@ TEST_F(ResultTables, MessageTablesAndTheirResult)
     tables.SeveralCircuits = false;
     THtmlReport quiet;
     EXPECT_TRUE(tables.addMeldungen(quiet, circuit));
-    EXPECT_EQ(quiet.Lines(), (QStringList{"<div>", "<div>", "<table class=\"vr\">", "</table>", "</div>", "</div>"}));
+    EXPECT_EQ(quiet.Lines(), (QStringList{"<div>", "<div>", "<table class=\"vr\" cellpadding=\"2\">", "</table>", "</div>", "</div>"}));
 
     // A building: its circuits' rooms in error make the result false; radiators are not visited.
     room->State = calc::stError;
@@ -294,7 +294,7 @@ TEST_F(ResultTables, BuildingSums)
     const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\">%1</td>");
     const QString d = QStringLiteral("<td class=\"vr_mld_desc\">%1</td>");
     EXPECT_EQ(report.Lines(),
-              (QStringList{"<div>", "<p class=\"vr_beschreibung\">Summen des Gebäudes \"Haus A\"</p>", "<table class=\"vr\">",
+              (QStringList{"<div>", "<p class=\"vr_beschreibung\">Summen des Gebäudes \"Haus A\"</p>", "<table class=\"vr\" cellpadding=\"2\">",
                            "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Werte des Gebäudes:</td>", "</tr>",
                            "<tr class=\"vr\">", d1.arg("Gesamtvolumenstrom"), d.arg("1234 l/h"), "</tr>",
                            "<tr class=\"vr\">", d1.arg("Vorlauftemperatur"), d.arg("66 °C"), "</tr>",
