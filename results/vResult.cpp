@@ -473,7 +473,7 @@ bool TFrmResult::IsSettled() const
 {
     if (FFillingPages || !FReads.empty())
         return false;
-    for (const QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+    for (const QTextBrowser* browser : Browsers())
         if (LayingOut(*browser))
             return false;
     return true;
@@ -485,7 +485,7 @@ bool TFrmResult::ShownPageBusy() const
     for (const auto& read : FReads)
         if (read->key->parentWidget() == shown && FPageNumbers.value(read->key) == read->number)
             return true; // a page still wanted (one of an object shown before is not waited for)
-    for (const QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+    for (const QTextBrowser* browser : Browsers())
         if (browser->parentWidget() == shown && LayingOut(*browser))
             return true;
     return false;
@@ -506,7 +506,7 @@ void TFrmResult::HoldReleased()
         return;
     if (FFillingPages && FFillTimer->isActive())
         FFillTimer->start(0);
-    for (QTextBrowser* browser : {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung})
+    for (QTextBrowser* browser : Browsers())
         for (QObject* child : browser->document()->children())
             if (auto* slices = dynamic_cast<TSlicedLayout*>(child))
                 slices->Resume();

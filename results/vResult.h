@@ -20,6 +20,7 @@
 
 #include "Guid.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,6 +107,8 @@ private:
     void LinkClicked(const QUrl& url);
     enum class TPage { Overview, HeatLoad, Valves, Renovation };
     QTextBrowser* BrowserOf(TPage page) const;
+    /// The four pages' browsers.
+    std::array<QTextBrowser*, 4> Browsers() const { return {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung}; }
     /// Stops the fill of an object shown before and empties the browsers of these pages.
     void DropPages(const std::vector<TPage>& pages);
     /// Starts making these pages of the object (the shown tab's first).
