@@ -31,13 +31,14 @@
 //
 // BM_CalcAll runs "Alle Heizkreise berechnen" through the shown window on a variant of 500 and of
 // 5,000 rooms beside its original building: from the command until the shown result page is laid
-// out, against the model's calculation of the same variant in the same iteration (ratio; target <= 4
-// at 500 rooms). The other tabs' pages are made after that page; when they all are is printed
-// beside it ("all pages ms"). Before it the project is opened and the result tab clicked; each step's
-// time and longest freeze (until all pages are made) are printed, over half a second marked. The
-// generated original has no results yet: the first command calculates it for the comparison (in the
-// making of the renovation tab's page, unless that tab is the shown one), the second finds its
-// stored results.
+// out, against the model's calculation of the same variant just before it (the faster of two runs;
+// ratio; target <= 4 at 500 rooms). At 500 rooms the command is given six times more, and the median
+// ratio from the second command on is printed. The other tabs' pages are made after that page; when
+// they all are is printed beside it ("all pages ms"). Before it the project is opened and the result
+// tab clicked; each step's time and longest freeze (until all pages are made) are printed, over half
+// a second marked. The generated original has no results yet: the first command calculates it for
+// the comparison (in the making of the renovation tab's page, unless that tab is the shown one), the
+// later ones find its stored results.
 #include "Init_Application.h"
 #include "PrintEngineSetup.h"
 #include "ProgramStyle.h"
@@ -88,6 +89,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -758,6 +760,8 @@ struct TCalcFigure
     double AllPagesMs = 0.0; // until every page of the result frame is made, read and laid out; 0: not taken
 };
 std::vector<TCalcFigure> gCalcFigures;
+// How often the command is given again after its second time at the targeted size.
+constexpr int CalcAllRepeats = 6;
 
 // Runs the event loop until the result frame tells that signal, unless what it tells holds already.
 void WaitForFrame(results::TFrmResult& frame, bool (results::TFrmResult::*holds)() const,
@@ -852,20 +856,36 @@ void BM_CalcAll(benchmark::State& state)
             bar->setCurrentIndex(form.MainPageControl()->TabIndexOf(form.tabResults));
         });
         QAction* calcAll = form.Command(QStringLiteral("acCalcAll"));
-        for (const char* name : {"calculate all, first", "calculate all, second"}) {
-            // The model alone on the same variant, then the window's command.
-            calc::TCalcContext context;
-            calc::TCalcDriver driver(context);
-            bool done = false;
-            const double model = Seconds([&] { done = driver.CalcBuilding(*variant) == calc::TCalcOutcome::Done; });
-            if (!done || !calcAll || !calcAll->isEnabled()) {
+        // A single pair swings with the machine: at the targeted size the command is given again a
+        // few times and the median ratio from the second command on is printed beside the pairs.
+        const int commands = 2 + (rooms <= 500 ? CalcAllRepeats : 0);
+        for (int c = 0; c < commands; ++c) {
+            const char* name = c == 0 ? "calculate all, first" : c == 1 ? "calculate all, second" : "calculate all, again";
+            // The model alone on the same variant, then the window's command. The model's run is
+            // taken twice and the faster counts: right after a command's pages its first run finds
+            // the caches cold (52 to 100 ms where the command's own calculation takes 47 to 49).
+            double model = 0.0;
+            for (int m = 0; m < 2; ++m) {
+                calc::TCalcContext context;
+                calc::TCalcDriver driver(context);
+                bool done = false;
+                const double seconds = Seconds([&] { done = driver.CalcBuilding(*variant) == calc::TCalcOutcome::Done; });
+                if (!done) {
+                    state.SkipWithError("the calculation could not run");
+                    return;
+                }
+                model = m == 0 ? seconds : std::min(model, seconds);
+            }
+            if (!calcAll || !calcAll->isEnabled()) {
                 state.SkipWithError("the calculation could not run");
                 return;
             }
             const double window = step(name, model, [&] { calcAll->trigger(); });
-            windowSum += window;
-            modelSum += model;
-            KeepCalcResult(*project, *variant, rooms, name);
+            if (c < 2) {
+                windowSum += window;
+                modelSum += model;
+                KeepCalcResult(*project, *variant, rooms, name);
+            }
         }
         state.SetIterationTime(windowSum);
         program->CloseProject();
@@ -903,6 +923,21 @@ void PrintTables()
                         f.ModelMs > 0.0 ? f.WindowMs / f.ModelMs : 0.0, f.FreezeMs, f.AllPagesMs,
                         f.FreezeMs > 500.0 ? "  FREEZE" : "",
                         f.Rooms <= 500 && f.ModelMs > 0.0 && f.WindowMs / f.ModelMs > 4.0 ? "  OVER TARGET (4)" : "");
+        // Per size: the median of the ratios from the second command on.
+        std::map<int, std::vector<double>> later;
+        for (const TCalcFigure& f : gCalcFigures)
+            if (f.ModelMs > 0.0 && f.Step != "calculate all, first" && f.Step.rfind("calculate all", 0) == 0)
+                later[f.Rooms].push_back(f.WindowMs / f.ModelMs);
+        for (auto& [rooms, ratios] : later) {
+            if (ratios.size() < 3)
+                continue;
+            std::sort(ratios.begin(), ratios.end());
+            const double median = ratios.size() % 2 ? ratios[ratios.size() / 2]
+                                                    : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2.0;
+            std::printf("%7d calculate all from the second time: median ratio %.2f of %zu pairs (%.2f to %.2f)%s\n", rooms,
+                        median, ratios.size(), ratios.front(), ratios.back(),
+                        rooms <= 500 && median > 4.0 ? "  OVER TARGET (4)" : "");
+        }
     }
     if (!gXmlFigures.empty()) {
         std::printf("\n%7s %-20s %10s %14s %10s %12s %12s\n", "rooms", "XML step", "ms", "max freeze ms", "ends at",
