@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -28,10 +27,13 @@ QString FloatToStrEnUS(double value)
     if (value == 0)
         return QStringLiteral("0");
 
-    // "%.14e" rounds to 15 significant digits; it is formatted in the C locale by hand below, so
-    // the point is always ".", whatever LC_NUMERIC says.
+    // Rounded to 15 significant digits as "%.14e" does, and formatted by hand below, so the point
+    // is always ".", whatever LC_NUMERIC says. to_chars gives snprintf's digits at a fraction of
+    // its cost: a result page formats thousands of numbers.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", Precision - 1, std::fabs(value));
+    const std::to_chars_result written =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, Precision - 1);
+    *written.ptr = '\0';
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)

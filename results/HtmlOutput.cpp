@@ -5,20 +5,31 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <utility>
+
 namespace results {
 
 QString HtmlEscape(const QString& text)
 {
+    const auto special = [](QChar c) {
+        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+    };
+    // Most names and messages hold none of them: they are returned as they are, without a copy.
+    const auto first = std::find_if(text.cbegin(), text.cend(), special);
+    if (first == text.cend())
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        case '\'': out += QStringLiteral("&#39;"); break;
-        default: out += c;
+    out.reserve(text.size() + 16);
+    out.append(QStringView(text.cbegin(), first));
+    for (auto it = first; it != text.cend(); ++it) {
+        switch (it->unicode()) {
+        case '&': out += QLatin1StringView("&amp;"); break;
+        case '<': out += QLatin1StringView("&lt;"); break;
+        case '>': out += QLatin1StringView("&gt;"); break;
+        case '"': out += QLatin1StringView("&quot;"); break;
+        case '\'': out += QLatin1StringView("&#39;"); break;
+        default: out += *it;
         }
     }
     return out;
@@ -26,7 +37,15 @@ QString HtmlEscape(const QString& text)
 
 QString ResultLinkTarget(const environment::TGuid& guid, int page)
 {
-    return QStringLiteral("virelto:") + guid.ToString() + QString::number(page);
+    // Pages of thousands of links: the text is put together in one string of its final length.
+    const QString id = guid.ToString();
+    const QString number = QString::number(page);
+    QString target;
+    target.reserve(8 + id.size() + number.size());
+    target += QLatin1StringView("virelto:");
+    target += id;
+    target += number;
+    return target;
 }
 
 void THtmlReport::BeginPage(const QString& styleSheetPath)
@@ -94,17 +113,38 @@ void THtmlReport::AddContext(const QString& text)
     FLines << QStringLiteral("<div class=\"vr_kontext\">") + text + QStringLiteral("</div>");
 }
 
-QString THtmlReport::CellStart(const QString& cssClass, int span)
+void THtmlReport::AppendCellStart(QString& line, const QString& cssClass, int span)
 {
     // A cell takes the width its content asks for: a fixed width per cell made the browser break
     // words and numbers in the middle to fit the table into the page.
-    const QString attribute = span <= 1 ? QString() : QStringLiteral(" colspan=\"%1\"").arg(span);
-    return QStringLiteral("<td class=\"") + cssClass + QStringLiteral("\"") + attribute + QStringLiteral(">");
+    line += QLatin1StringView("<td class=\"");
+    line += cssClass;
+    line += u'"';
+    if (span > 1) {
+        line += QLatin1StringView(" colspan=\"");
+        line += QString::number(span);
+        line += u'"';
+    }
+    line += u'>';
+}
+
+QString THtmlReport::CellStart(const QString& cssClass, int span)
+{
+    QString line;
+    line.reserve(cssClass.size() + 32);
+    AppendCellStart(line, cssClass, span);
+    return line;
 }
 
 void THtmlReport::AddCell(const QString& cssClass, const QString& content, int span)
 {
-    FLines << CellStart(cssClass, span) + content + QStringLiteral("</td>");
+    // A page has thousands of cells: each line is put together in one string of its final length.
+    QString line;
+    line.reserve(cssClass.size() + content.size() + 37);
+    AppendCellStart(line, cssClass, span);
+    line += content;
+    line += QLatin1StringView("</td>");
+    FLines << std::move(line);
 }
 
 void THtmlReport::AddMessageCell(const QString& cssClass, const calc::TMeldungsListe& messages, int span)
@@ -118,8 +158,14 @@ void THtmlReport::AddMessageCell(const QString& cssClass, const calc::TMeldungsL
 
 void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TModelVirCore* defaultTarget)
 {
-    static const char* const idClass[] = {"vr_id_fehler", "vr_id_warnung", "vr_id_hinweis"};
-    static const char* const textClass[] = {"vr_mld_fehler", "vr_mld_warnung", "vr_mld_hinweis"};
+    // The cells' start tags are fixed texts (a page has hundreds of messages).
+    static const QString idCell[] = {QStringLiteral("<td class=\"vr_id_fehler\">"), QStringLiteral("<td class=\"vr_id_warnung\">"),
+                                     QStringLiteral("<td class=\"vr_id_hinweis\">")};
+    static const QString narrowIdCell[] = {QStringLiteral("<td class=\"vr_id_fehler\" width=\"1\">"),
+                                           QStringLiteral("<td class=\"vr_id_warnung\" width=\"1\">"),
+                                           QStringLiteral("<td class=\"vr_id_hinweis\" width=\"1\">")};
+    static const QString textCell[] = {QStringLiteral("<td class=\"vr_mld_fehler\">"), QStringLiteral("<td class=\"vr_mld_warnung\">"),
+                                       QStringLiteral("<td class=\"vr_mld_hinweis\">")};
     // Kinds outside 1..3 do not occur; they are shown as hints rather than dropped.
     const int kind = message.GetKind() >= calc::mkFehler && message.GetKind() <= calc::mkHinweis ? message.GetKind() - 1 : 2;
     const bool inTable = FTableLine >= 0;
@@ -131,19 +177,23 @@ void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TMod
     FLines << QStringLiteral("<tr class=\"vr\">");
     if (firstOfPart)
         FFirstKindCell = FLines.size();
-    FLines << QStringLiteral("<td class=\"%1\"%2>")
-                  .arg(QLatin1String(idClass[kind]), firstOfPart && FTableSplit ? QStringLiteral(" width=\"1\"") : QString())
-           << QStringLiteral("</td>")
-           << QStringLiteral("<td class=\"%1\">").arg(QLatin1String(textClass[kind]));
+    FLines << (firstOfPart && FTableSplit ? narrowIdCell[kind] : idCell[kind]) << QStringLiteral("</td>") << textCell[kind];
     const QString text = HtmlEscape(message.GetText());
+    QString anchor;
     if (!defaultTarget) {
-        FLines << QStringLiteral("<a>") + text + QStringLiteral("</a>");
+        anchor.reserve(text.size() + 7);
+        anchor += QLatin1StringView("<a>");
     } else {
         const calc::TModelVirCore* target = message.GetTarget() ? message.GetTarget() : defaultTarget;
-        FLines << QStringLiteral("<a href=") + ResultLinkTarget(target->GetGuid(), message.GetPage()) +
-                      QStringLiteral(">") + text + QStringLiteral("</a>");
+        const QString href = ResultLinkTarget(target->GetGuid(), message.GetPage());
+        anchor.reserve(href.size() + text.size() + 13);
+        anchor += QLatin1StringView("<a href=");
+        anchor += href;
+        anchor += u'>';
     }
-    FLines << QStringLiteral("</td>") << QStringLiteral("</tr>");
+    anchor += text;
+    anchor += QLatin1StringView("</a>");
+    FLines << std::move(anchor) << QStringLiteral("</td>") << QStringLiteral("</tr>");
 }
 
 } // namespace results

@@ -53,6 +53,7 @@ public:
 
 private:
     static QString CellStart(const QString& cssClass, int span);
+    static void AppendCellStart(QString& line, const QString& cssClass, int span);
     static QString TablePartStart(bool continued, bool followed);
     void ContinueTable();
 

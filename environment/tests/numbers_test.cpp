@@ -6,7 +6,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace environment;
 
@@ -92,6 +96,28 @@ TEST(Numbers, FloatTextReadsBackToTheSameNumberWithinFifteenDigits)
         const auto back = TryStrToFloatEnUS(FloatToStrEnUS(c.Value));
         ASSERT_TRUE(back.has_value()) << c.Text;
         EXPECT_NEAR(*back, c.Value, std::fabs(c.Value) * 1E-14) << c.Text;
+    }
+}
+
+// The text is rounded to fifteen significant digits exactly as printf's "%.14e" rounds, also at the
+// halfway and carry cases: both read back to the same number, over values of every magnitude.
+TEST(Numbers, FloatTextRoundsAsPrintfDoes)
+{
+    std::vector<double> values{0.5, 2.5, 0.15, 1.0000000000000049, 1.000000000000005, 9.9999999999999949,
+                               9.999999999999995, 99999999999999.95, 0.0000123456789012345, 123456.78901234549,
+                               4.35, 1.005, 2.675, 1E-300, 5E-324};
+    std::mt19937_64 bits(20261215);
+    while (values.size() < 20000) {
+        // Finite doubles from 1E-30 to 1E30, every mantissa pattern alike.
+        const double v = std::ldexp(double(bits() >> 11) / double(1ULL << 53), int(bits() % 200) - 100);
+        values.push_back(values.size() % 2 ? v : -v);
+    }
+    for (const double v : values) {
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.14e", v);
+        const auto back = TryStrToFloatEnUS(FloatToStrEnUS(v));
+        ASSERT_TRUE(back.has_value()) << reference;
+        EXPECT_EQ(*back, std::strtod(reference, nullptr)) << reference;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace results;
 
 namespace {
@@ -229,9 +231,16 @@ TEST(ResultLink, MalformedLinksAreRefused)
 
 TEST(HtmlEscape, EveryMarkupCharacter)
 {
-    EXPECT_EQ(HtmlEscape(QStringLiteral("<Küche & \"Bad\" 'WC'>")).toStdString(),
-              "&lt;Küche &amp; &quot;Bad&quot; &#39;WC&#39;&gt;");
-    EXPECT_EQ(HtmlEscape(QStringLiteral("Wohnzimmer")), QStringLiteral("Wohnzimmer"));
+    // The character first escaped at the start, inside and at the end of the text, and none.
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Küche & \"Bad\" 'WC'>", "&lt;Küche &amp; &quot;Bad&quot; &#39;WC&#39;&gt;"},
+        {"Raum 1 & 2", "Raum 1 &amp; 2"},
+        {"Bad'", "Bad&#39;"},
+        {"Wohnzimmer", "Wohnzimmer"},
+        {"", ""},
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(HtmlEscape(QString::fromUtf8(text)).toStdString(), escaped) << text;
 }
 
 } // namespace
