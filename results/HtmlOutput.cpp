@@ -48,6 +48,23 @@ QString ResultLinkTarget(const environment::TGuid& guid, int page)
     return target;
 }
 
+QString Anchor(const QString& target, const QString& escapedText)
+{
+    // Pages of thousands of links: each is put together in one string of its final length.
+    QString anchor;
+    anchor.reserve(target.size() + escapedText.size() + 13);
+    if (target.isEmpty()) {
+        anchor += QLatin1StringView("<a>");
+    } else {
+        anchor += QLatin1StringView("<a href=");
+        anchor += target;
+        anchor += u'>';
+    }
+    anchor += escapedText;
+    anchor += QLatin1StringView("</a>");
+    return anchor;
+}
+
 void THtmlReport::BeginPage(const QString& styleSheetPath)
 {
     FLines << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -178,22 +195,9 @@ void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TMod
     if (firstOfPart)
         FFirstKindCell = FLines.size();
     FLines << (firstOfPart && FTableSplit ? narrowIdCell[kind] : idCell[kind]) << QStringLiteral("</td>") << textCell[kind];
-    const QString text = HtmlEscape(message.GetText());
-    QString anchor;
-    if (!defaultTarget) {
-        anchor.reserve(text.size() + 7);
-        anchor += QLatin1StringView("<a>");
-    } else {
-        const calc::TModelVirCore* target = message.GetTarget() ? message.GetTarget() : defaultTarget;
-        const QString href = ResultLinkTarget(target->GetGuid(), message.GetPage());
-        anchor.reserve(href.size() + text.size() + 13);
-        anchor += QLatin1StringView("<a href=");
-        anchor += href;
-        anchor += u'>';
-    }
-    anchor += text;
-    anchor += QLatin1StringView("</a>");
-    FLines << std::move(anchor) << QStringLiteral("</td>") << QStringLiteral("</tr>");
+    const calc::TModelVirCore* target = !defaultTarget ? nullptr : message.GetTarget() ? message.GetTarget() : defaultTarget;
+    FLines << Anchor(target ? ResultLinkTarget(target->GetGuid(), message.GetPage()) : QString(), HtmlEscape(message.GetText()));
+    FLines << QStringLiteral("</td>") << QStringLiteral("</tr>");
 }
 
 } // namespace results

@@ -24,6 +24,9 @@ QString HtmlEscape(const QString& text);
 /// The target of a result link: "virelto:" + the GUID in braces + the page number.
 QString ResultLinkTarget(const environment::TGuid& guid, int page);
 
+/// An anchor around text already escaped: a link to the target, or none for an empty target.
+QString Anchor(const QString& target, const QString& escapedText);
+
 class THtmlReport {
 public:
     THtmlReport() = default;

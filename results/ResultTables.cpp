@@ -210,17 +210,7 @@ QString RoomTypeText(int key)
 
 QString ObjectLink(const TModelVirCore& object)
 {
-    // A page links every room and radiator: the link is put together in one string of its length.
-    const QString target = ResultLinkTarget(object.GetGuid(), 0);
-    const QString name = HtmlEscape(object.Name);
-    QString link;
-    link.reserve(13 + target.size() + name.size());
-    link += QLatin1StringView("<a href=");
-    link += target;
-    link += u'>';
-    link += name;
-    link += QLatin1StringView("</a>");
-    return link;
+    return Anchor(ResultLinkTarget(object.GetGuid(), 0), HtmlEscape(object.Name));
 }
 
 QString TResultTables::StyleSheetPath()
