@@ -806,7 +806,7 @@ TKindSet TBauteil::GetZulBauteilTypen()
         const QVariant kind = ScalarSql(Db(), QStringLiteral("select BauteilTyp from Bauteil where GebaeudeNr = :Geb and "
                                                              "GeschossNr = :Gesch and RaumNr = :Raum and BauteilNr = :Nr limit 1"),
                                         {{"Geb", GebaeudeNr}, {"Gesch", GeschossNr}, {"Raum", RaumNr}, {"Nr", ParentBauteilNr}});
-        const unsigned char parentKind = kind.isValid() ? BauteilKindFromTableType(SafeVarToInt(kind)) : bkNone;
+        const unsigned char parentKind = kind.isValid() ? BauteilKindFromTableType(SafeVarToInt(kind)) : static_cast<unsigned char>(bkNone);
         return parentKind == bkNone ? 0 : AdmittedDeductionKinds(parentKind) & AllKinds();
     } catch (const environment::EDatabaseError& e) {
         ShowElementError(QStringLiteral(" Bauteil.GetZulBauteilTypen:"), e);

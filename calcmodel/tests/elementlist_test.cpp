@@ -46,8 +46,9 @@ protected:
     void Show(TModelVirRoom* room, int bauteilNr = 0)
     {
         Module->setFilterBauteil(room);
-        if (bauteilNr > 0)
+        if (bauteilNr > 0) {
             ASSERT_TRUE(Module->tabBauteil.Locate(QStringLiteral("BauteilNr"), bauteilNr));
+        }
     }
 
     QString LastMessage() const { return Dialogs.Requests.isEmpty() ? QString() : Dialogs.Requests.back().Msg; }
@@ -351,9 +352,10 @@ TEST_F(CalcElementList, PlacementRulesOfKinds)
         Show(room, c.Current);
         QString message;
         EXPECT_EQ(Module->CanAddBauteil(c.Kind, c.Append, message), c.Text == 0) << c.Name;
-        if (c.Text)
+        if (c.Text) {
             EXPECT_EQ(message, environment::TText::GetTextFmt(c.Text, GetBauteilKindShortText(c.Kind),
                                                               GetBauteilKindShortText(c.Other))) << c.Name;
+        }
     }
     // A refused add is shown and adds nothing.
     TModelVirRoom* room = AddRoom();

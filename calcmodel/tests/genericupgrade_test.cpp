@@ -78,8 +78,9 @@ TEST_F(GenericUpgrade, AFileOfTheFormerTemplateGetsTheNewTablesAndKeepsItsRows)
     EXPECT_EQ(ReadBack(file, QStringLiteral("select UUID from Projekt")).toString(), guid);
     EXPECT_EQ(ReadBack(file, QStringLiteral("select Sachbearbeiter from Projekt")).toString(), QStringLiteral("von Hand"));
     for (const auto& [table, count] : rows)
-        if (table != QLatin1String("KVRTABLES"))
+        if (table != QLatin1String("KVRTABLES")) {
             EXPECT_EQ(ReadBack(file, QStringLiteral("select count(*) from \"%1\"").arg(table)).toInt(), count) << table.toStdString();
+        }
     EXPECT_EQ(ReadBack(file, QStringLiteral("select City from Contacts where LastName = 'Berger'")).toString(),
               QStringLiteral("Lindau"));
 }

@@ -80,8 +80,9 @@ TEST(FileReading, ReadsWhatTheFileHoldsWithinItsLimitAndSaysWhatFailed)
         EXPECT_EQ(bytes, c.Bytes);
         if (!c.Read) {
             EXPECT_TRUE(reason.contains(QString::fromUtf8(c.Reason))) << reason.toStdString();
-            if (*c.NotInReason)
+            if (*c.NotInReason) {
                 EXPECT_FALSE(reason.contains(QString::fromUtf8(c.NotInReason))) << reason.toStdString();
+            }
         }
     }
 }

@@ -185,8 +185,9 @@ TEST(XmlLimits, DepthSizeAndAttributesAreCheckedBeforeATreeIsBuilt)
         EXPECT_EQ(error.Code, c.Code);
         EXPECT_EQ(error.Line, c.Line);
         EXPECT_EQ(doc.documentElement().isNull(), c.Code != 0);
-        if (c.Code != 0)
+        if (c.Code != 0) {
             EXPECT_FALSE(error.Reason.isEmpty());
+        }
     }
 }
 

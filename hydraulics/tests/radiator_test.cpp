@@ -654,8 +654,9 @@ TEST_F(Radiator, NumberScopeGivesTheNumbersOfTheWholeTable)
             auto* r = Project->NewOwned<TModelVirRadiator>();
             r->AddToRoom(Room);
             got.push_back(r->Number);
-            if (insert)
+            if (insert) {
                 EXPECT_TRUE(r->Insert());
+            }
         };
         add(false);
         add(true);

@@ -57,8 +57,9 @@ protected:
         auto zone = std::make_unique<TModelZone>(parent, &Bim);
         zone->SetDAL(Zones.get());
         zone->SetShortDescription(QStringLiteral("WE1"));
-        if (withRow)
+        if (withRow) {
             EXPECT_TRUE(zone->Insert());
+        }
         return Insert(std::move(zone));
     }
     int Count(const QString& sql)
