@@ -1,5 +1,6 @@
 // The heat-load and hydraulics reports drawn through the engine: every text stays inside its cell
-// and is drawn whole (never cut with "..."), and their PDFs carry the print fonts embedded.
+// and is drawn whole (only a head too narrow for 7 pt is shortened, marked with "…"), and their
+// PDFs carry the print fonts embedded.
 // Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files for a look.
 
 #include "PrintoutsTestSupport.h"
@@ -166,8 +167,9 @@ protected:
             EXPECT_GE(ink.Left, Pixels(x1) - tolerance) << what << ": " << line.toStdString();
             EXPECT_LE(ink.Right, Pixels(x2) + tolerance) << what << ": " << line.toStdString();
             // A left-aligned text keeps clear of the page's right frame line.
-            if (command == QLatin1String("TextLC"))
+            if (command == QLatin1String("TextLC")) {
                 EXPECT_LT(ink.Right, Pixels(printouts::PrintLayout().Right) - 1.0) << what << ": " << line.toStdString();
+            }
             if (box) {
                 EXPECT_GE(ink.Top, Pixels(-y1) - tolerance) << what << ": " << line.toStdString();
                 EXPECT_LE(ink.Bottom, Pixels(-y2) + tolerance) << what << ": " << line.toStdString();
@@ -176,14 +178,29 @@ protected:
         return checked;
     }
 
-    /// Every word of the page's plain texts is in the PDF's text: nothing is cut or shortened.
+    /// Every word of the page's plain texts is in the PDF's text: nothing is cut. The only texts
+    /// shortened are narrow heads that would need less than 7 pt, and they say so with "…": what
+    /// stands before it is a part of a head of the page that goes on after it.
     void ExpectEveryWordWhole(const QString& pdfText, const std::string& what)
     {
         QSet<QString> words;
         for (const QString& w : pdfText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             words.insert(w);
         EXPECT_FALSE(pdfText.contains(QStringLiteral("..."))) << what;
-        EXPECT_FALSE(pdfText.contains(QChar(0x2026))) << what;
+        QStringList heads;
+        for (const QStringList& page : Pages)
+            for (const QString& line : page)
+                if (line.startsWith(QLatin1String("TextOutFrm")))
+                    heads << line.mid(30);
+        for (const QString& w : words) {
+            if (!w.contains(QChar(0x2026)))
+                continue;
+            const QString start = w.left(w.indexOf(QChar(0x2026)));
+            EXPECT_FALSE(start.isEmpty()) << what;
+            EXPECT_TRUE(std::any_of(heads.cbegin(), heads.cend(), [&start](const QString& h) {
+                return h.contains(start) && h.size() > h.indexOf(start) + start.size();
+            })) << what << ": \"" << w.toStdString() << "\" is no shortened head";
+        }
         for (const QStringList& page : Pages)
             for (const prttest::TBoxText& t : prttest::BoxTexts(page)) {
                 if (t.Text.contains(u'|') || t.Text.contains(u'#') || t.Text.startsWith(QChar(0xB0)))
@@ -254,8 +271,9 @@ TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)
                 EXPECT_FALSE(line.contains(QStringLiteral("Typologie\\"))) << kind << " " << line.toStdString();
             }
         // The construction-age class is shown as its plain text.
-        if (kind == pkHeatLoad)
+        if (kind == pkHeatLoad) {
             EXPECT_TRUE(prttest::HasLineContaining(Pages.front(), QStringLiteral("1958 - 1968")));
+        }
     }
 }
 
