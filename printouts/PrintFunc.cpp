@@ -844,7 +844,8 @@ void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines)
     SetBrush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, 400, l.Y - height);
     print::PrntCopyFontStyle(print::fsBold);
-    print::PrntCopyTextLC(l.Left + 10, l.Y, 400, l.Y - height, state.SectionCaption);
+    // Clear of the band's lines on both sides.
+    print::PrntCopyTextLC(l.Left + 10, l.Y, 400 - 10, l.Y - height, state.SectionCaption);
     print::PrntCopyFontStyle(0);
     SetBrush(clWhite, bsSolid);
     print::PrntCopyRectangle(400, l.Y, l.Right, l.Y - height);

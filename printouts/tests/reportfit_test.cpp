@@ -8,6 +8,9 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "ProgrammMeldungen.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -254,6 +257,52 @@ TEST_F(ReportFitTest, TheMeasuresAreBrokenIntoLinesThatFitTheirBoxInItsOwnFont)
     EXPECT_GE(drawn.size(), 3) << drawn.join(u'/').toStdString();
     QString measure = Building->Circuits().Item<calc::TModelVirCircuit>(0)->BalanceMeasureText;
     EXPECT_EQ(drawn.join(u' ').simplified(), measure.remove(u'|').simplified());
+}
+
+// The system data's caption and a radiator's note fill their boxes to the width: on paper they keep
+// clear of the lines beside them (at least 0.5 mm), as the texts of the other cells do.
+TEST_F(ReportFitTest, TheSystemDataCaptionAndTheNotesKeepClearOfTheirLines)
+{
+    calc::TModelVirCircuit* circuit = Building->Circuits().Item<calc::TModelVirCircuit>(0);
+    calc::TModelVirRadiator* worst = static_cast<calc::TModelVirRoom*>(circuit->Rooms().First())
+                                         ->Radiators()
+                                         .Item<calc::TModelVirRadiator>(0);
+    // A note of the longest kind made a little wider than its cell (its last word in capitals), so
+    // that it is drawn smaller to the cell's width.
+    QString note = environment::GetText(5700);
+    note = note.left(note.lastIndexOf(u' ') + 1) + note.mid(note.lastIndexOf(u' ') + 1).toUpper();
+    worst->ResultMessages().Add(calc::TMeldung::Create(note, calc::mkHinweis));
+    PrintProject(QStringLiteral("Virelto - Lindenweg"), pkHydraulics, Building);
+    ASSERT_FALSE(Pages.empty());
+    const TPrintLayout& l = PrintLayout();
+    const struct {
+        QString Text;
+        int LeftLine, RightLine;
+    } cases[] = {{environment::GetText(369), l.Left, 400}, {note, 0, l.Right}};
+    for (const auto& c : cases) {
+        int found = 0;
+        for (size_t i = 0; i < Pages.size(); ++i) {
+            QStringList state;
+            for (const QString& line : Pages[i]) {
+                if (IsStateLine(line)) {
+                    KeepState(state, line);
+                    continue;
+                }
+                if (!line.startsWith(QLatin1String("Text")) || line.mid(30) != c.Text)
+                    continue;
+                ++found;
+                const int top = int(Pixels(-Field(line, 2)));
+                const int bottom = int(Pixels(-Field(line, 4)));
+                const TInk ink = InkBounds(RenderBand(state + QStringList{line}, 2970, top, bottom), 0, bottom - top);
+                ASSERT_TRUE(ink.Any) << c.Text.toStdString();
+                const double gap = Pixels(5);
+                if (c.LeftLine > 0)
+                    EXPECT_GE(ink.Left, Pixels(c.LeftLine) + gap) << c.Text.toStdString();
+                EXPECT_LE(ink.Right, Pixels(c.RightLine) - gap) << c.Text.toStdString();
+            }
+        }
+        EXPECT_EQ(found, 1) << c.Text.toStdString();
+    }
 }
 
 TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)
