@@ -1106,7 +1106,8 @@ void PrintoutPictures(const QString& root)
     SaveFile(root, QStringLiteral("Images/Logos/QDLogo.bmp"), Draw(200, 150, banded(3), true));
     SaveFile(root, QStringLiteral("Images/Logos/QDLogo.jpg"), Draw(200, 100, logo(3), true));
     SaveFile(root, QStringLiteral("Images/Logos/Virelto_klein.bmp"), Draw(200, 100, logo(1), true));
-    SaveFile(root, QStringLiteral("Images/Logos/KVRLogo.jpg"), Draw(150, 100, logo(2), true));
+    // Drawn as the other logos; the plant sheet fits it into its narrower place keeping its proportions.
+    SaveFile(root, QStringLiteral("Images/Logos/KVRLogo.jpg"), Draw(200, 100, logo(2), true));
     SaveFile(root, QStringLiteral("Images/Logos/VDZLogo.jpg"),
              Draw(160, 160, [](QPainter& p, const QRectF& r) { Seal(p, r, QColor(0x2C, 0x7F, 0xC8)); }, true));
     SaveFile(root, QStringLiteral("Images/Formular_hydraulischer_Abgleich_20.07.jpg"), Draw(1240, 1754, BlankFormPage, true));
