@@ -88,6 +88,55 @@ TEST_F(FormsTest, EveryPictureThePrintoutsPlaceIsShippedAndLoads)
         EXPECT_TRUE(placed.contains(QString::fromLatin1(name))) << name;
 }
 
+// The dark marks of a picture region no larger than a letter (at most maxSide pixels each way):
+// letters, digits, tick boxes; the frames, bands and lines of a form are larger.
+int LetterSizedMarks(const QImage& picture, const QRect& region, int maxSide)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<char> seen(size_t(image.width()) * size_t(image.height()), 0);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int marks = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (seen[size_t(y) * size_t(image.width()) + size_t(x)] || !dark(x, y))
+                continue;
+            QRect bounds(x, y, 1, 1);
+            std::vector<QPoint> stack{QPoint(x, y)};
+            seen[size_t(y) * size_t(image.width()) + size_t(x)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                bounds = bounds.united(QRect(p, QSize(1, 1)));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    if (!region.contains(n))
+                        continue;
+                    char& flag = seen[size_t(n.y()) * size_t(image.width()) + size_t(n.x())];
+                    if (!flag && dark(n.x(), n.y())) {
+                        flag = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            if (bounds.width() <= maxSide && bounds.height() <= maxSide)
+                ++marks;
+        }
+    return marks;
+}
+
+TEST_F(FormsTest, TheFormPagePictureCanBeReadAndFilledInByHand)
+{
+    const QImage picture(QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) +
+                                         QStringLiteral("/../Resource/Images/Formular_hydraulischer_Abgleich_20.07.jpg")));
+    ASSERT_FALSE(picture.isNull());
+    const int w = picture.width(), h = picture.height();
+    const int letter = h / 40; // a letter of the form is far smaller than a fortieth of the page
+    // The title: a line of letters across the band at the top.
+    EXPECT_GE(LetterSizedMarks(picture, QRect(0, 0, w, h / 10), letter), 30);
+    // The labels in front of the fields, down the left of the page.
+    EXPECT_GE(LetterSizedMarks(picture, QRect(0, h / 10, w * 3 / 10, h * 8 / 10), letter), 150);
+}
+
 TEST_F(FormsTest, CrossGoesIntoTheBoxOfTheUncontrolledPumpsSteps)
 {
     struct TCase {
