@@ -245,7 +245,8 @@ protected:
         FormsTest::TearDown();
     }
 
-    void UseCompany(const QString& title, const QString& phone)
+    void UseCompany(const QString& title, const QString& phone, const QString& first = QStringLiteral("Jan"),
+                    const QString& last = QStringLiteral("Ohm"))
     {
         const QString file = Temp.filePath(QStringLiteral("user.db"));
         testdb::CreateDatabase(file, {QStringLiteral(
@@ -256,9 +257,11 @@ protected:
         ASSERT_TRUE(Address);
         QSqlQuery q(Address->Database());
         q.prepare(QStringLiteral("INSERT INTO Contacts (RecordID, Title, FirstName, LastName, Address, City, Zip, Phone1, "
-                                 "Category, EMail, HouseNo, Company) VALUES (7, :t, 'Jan', 'Ohm', 'Ringstraße', 'Kassel', "
+                                 "Category, EMail, HouseNo, Company) VALUES (7, :t, :f, :l, 'Ringstraße', 'Kassel', "
                                  "'34117', :p, 2, 'info@ohm.example', '5', 'Ohm Heizung')"));
         q.bindValue(QStringLiteral(":t"), title);
+        q.bindValue(QStringLiteral(":f"), first);
+        q.bindValue(QStringLiteral(":l"), last);
         q.bindValue(QStringLiteral(":p"), phone);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         SetOwnCompanyConnection(Address->ConnectionName());
@@ -343,11 +346,41 @@ TEST_F(BoilerSheetTest, OwnCompanyIsTheContactWithEmptyRowsKept)
     SavePng(0, true, QStringLiteral("sheet"));
 }
 
+TEST_F(BoilerSheetTest, TheNameRowShowsTheSalutationOnlyWithAName)
+{
+    struct TCase {
+        const char* Title;
+        const char* First;
+        const char* Last;
+        const char* Shown;
+    };
+    const TCase cases[] = {{"Herrn", "", "", ""},
+                           {"Herrn", "  ", " ", ""},
+                           {"Frau", "", "", ""},
+                           {"Herr", "", "Ohm", "Herrn Ohm"},
+                           {"Frau", "Eva", "", "Frau Eva"},
+                           {"", "Jan", "Ohm", "Jan Ohm"}};
+    for (const TCase& c : cases) {
+        UseCompany(QString::fromUtf8(c.Title), QString(), QString::fromUtf8(c.First), QString::fromUtf8(c.Last));
+        Pages.clear();
+        PrintBoilerSheet(Circuit(QStringLiteral("HK"), true, false, 3, QStringLiteral("2")));
+        ASSERT_EQ(Pages.size(), 1u);
+        EXPECT_EQ(RowValue(QStringLiteral("Name")), QString::fromUtf8(c.Shown)) << c.Title << "/" << c.First << "/" << c.Last;
+        // The other rows of the contact stay as they are.
+        EXPECT_EQ(RowValue(QStringLiteral("Firma")), QStringLiteral("Ohm Heizung"));
+        SetOwnCompanyConnection(QString());
+        Address.reset();
+        QFile::remove(Temp.filePath(QStringLiteral("user.db")));
+    }
+}
+
 TEST_F(BoilerSheetTest, WithoutOwnCompanyOneIsStoredInTheAddressBook)
 {
     UseCompany(QStringLiteral("Frau"), QStringLiteral("0561 1"));
     QSqlQuery(Address->Database()).exec(QStringLiteral("DELETE FROM Contacts"));
     PrintBoilerSheet(Circuit(QStringLiteral("HK"), true, false, 3, QStringLiteral("2")));
+    // The new contact has a salutation and no name: the sheet shows no "Herrn" alone.
+    EXPECT_EQ(RowValue(QStringLiteral("Name")), QString());
     QSqlQuery q(Address->Database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Category, Note FROM Contacts")));
     ASSERT_TRUE(q.next());
