@@ -476,7 +476,12 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
             DrawHeadingBar(environment::GetText(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
             l.HeadingMode = false;
             NewLine(1);
-            PrintRenovationComparison(s, original);
+            if (!PrintRenovationComparison(s, original)) {
+                // As every printout: nothing is shown of a building whose calculation failed.
+                Log(QStringLiteral("Sanierungsausdruck: Berechnung des Originals ") + original->Name +
+                    QStringLiteral(" fehlgeschlagen --> exit"));
+                guard.Started = s.Started = false;
+            }
             return;
         }
         if (kind == pkFunding) {
