@@ -425,7 +425,6 @@ public:
     TSteppedPrint() : FLimit(std::exchange(StepRoomLimit, 0)), FSlice(std::exchange(print::PageBuildSlice, 0)) {}
     ~TSteppedPrint()
     {
-        print::CancelPageBuild();
         RunEvents();
         StepRoomLimit = FLimit;
         print::PageBuildSlice = FSlice;
@@ -479,10 +478,17 @@ TEST_F(PrintProjectTest, AReportDrawnFromTheEventLoopHasThePagesOfOneDrawnAtOnce
 TEST_F(PrintProjectTest, ACancelledReportLeavesNoJobAndTheNextOnePrints)
 {
     TSteppedPrint stepped;
+    const int delay = std::exchange(print::TFormStdDruck::PrintProgressDelay, 0); // the progress shows at once
     Print(pkBuildingResults);
     ASSERT_TRUE(print::PageBuildRunning());
-    QCoreApplication::processEvents(); // a step on
-    print::CancelPageBuild();
+    // The user clicks "Abbrechen" of the progress.
+    bool clicked = false;
+    for (int turn = 0; turn < 100 && print::PageBuildRunning() && !clicked; ++turn) {
+        QCoreApplication::processEvents();
+        clicked = printtest::ClickProgressCancel();
+    }
+    print::TFormStdDruck::PrintProgressDelay = delay;
+    ASSERT_TRUE(clicked);
     ASSERT_TRUE(TSteppedPrint::RunEvents());
     EXPECT_EQ(PreviewRuns, 0);
     EXPECT_EQ(print::DataModulePrntCopy(), nullptr);
