@@ -334,9 +334,11 @@ TEST_F(UtilitiesTest, EveryTextNumberTheEngineUsesHasAGermanText)
         EXPECT_FALSE(text.isEmpty()) << n;
         EXPECT_FALSE(text.startsWith(QStringLiteral("Fehler I18NDV"))) << n;
     }
-    for (int n = 111; n <= 199; ++n)
-        if (n != 137)
+    for (int n = 111; n <= 199; ++n) {
+        if (n != 137) {
             EXPECT_FALSE(DVString(n).startsWith(QStringLiteral("Fehler I18NDV"))) << n;
+        }
+    }
 }
 
 TEST_F(UtilitiesTest, CopyingAFileStopsAtItsEndMarker)

@@ -339,8 +339,9 @@ TEST_F(PrintProjectTest, AHeadThatWasNotCalculatedIsNeverPrintedAsZero)
         const QStringList lines = prttest::TextLines(AllLines());
         EXPECT_FALSE(HasLineContaining(lines, QStringLiteral("0,00 m)")));
         EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("nicht berechnet")));
-        if (kind == pkHydraulics)
+        if (kind == pkHydraulics) {
             EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("245 mbar  (entspricht 2,45 m)")));
+        }
     }
 }
 
@@ -364,8 +365,9 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
             EXPECT_EQ(t.X1, 700);
             EXPECT_EQ(t.X2, 1700);
         }
-        if (t.Text == QLatin1String("Heizkörper neu"))
+        if (t.Text == QLatin1String("Heizkörper neu")) {
             EXPECT_EQ(t.X1, 1700);
+        }
         if (t.Text == QLatin1String("EG")) {
             ++storeys;
             EXPECT_EQ(t.X2, 700);
