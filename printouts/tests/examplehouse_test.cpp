@@ -1,6 +1,6 @@
 // Every report of the shipped example house, calculated as the print commands calculate it and
 // played into a PDF as the user prints it: no word on any page is set smaller than a readable size.
-// Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files for a look.
+// Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files and the PDFs for a look.
 
 #include "PrintoutsTestSupport.h"
 
@@ -113,6 +113,8 @@ protected:
         }
         for (size_t i = 0; i < Pages.size(); ++i)
             SavePng(i, landscape, QStringLiteral("%1_page%2").arg(name).arg(i + 1));
+        if (const QByteArray dir = qgetenv("VR_PRINTOUT_PNG_DIR"); !dir.isEmpty())
+            QFile::copy(file, QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".pdf"));
         return PdfWords(file);
     }
 
