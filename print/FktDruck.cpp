@@ -16,6 +16,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace print {
 
 namespace {
@@ -134,6 +138,25 @@ void DrawBitmapStretched(TPrintCanvas& canvas, const TBox& box, const QImage& im
     canvas.Font.Height = 35;
     DrawTextInRect(canvas, box.X1, box.Y1, box.X2, box.Y2, DVString(109), QStringLiteral("CC"));
     canvas.Font.Height = height;
+}
+
+TBox FittedPictureBox(const TBox& box, const QImage& image)
+{
+    const double width = std::abs(box.X2 - box.X1);
+    const double height = std::abs(box.Y1 - box.Y2);
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0 || width <= 0 || height <= 0)
+        return box;
+    const double scale = std::min(width / image.width(), height / image.height());
+    const int w = int(std::lround(image.width() * scale));
+    const int h = int(std::lround(image.height() * scale));
+    const int x = std::min(box.X1, box.X2) + int(std::lround((width - w) / 2.0));
+    const int y = std::max(box.Y1, box.Y2) - int(std::lround((height - h) / 2.0));
+    return TBox{x, y, x + w, y - h};
+}
+
+void DrawPictureFitted(TPrintCanvas& canvas, const TBox& box, const QImage& image)
+{
+    DrawBitmapStretched(canvas, image.isNull() ? box : FittedPictureBox(box, image), image);
 }
 
 void FramedTextLC(TPrintCanvas& canvas, int x, int y, int x2, int y2, const QString& text)

@@ -28,6 +28,11 @@ QString Code39Pattern(const QString& text);
 /// The picture stretched into the box; a picture the device cannot take becomes a rectangle with
 /// text 109 in it.
 void DrawBitmapStretched(TPrintCanvas& canvas, const TBox& box, const QImage& image);
+/// The largest box of the picture's proportions inside the box, in its middle.
+TBox FittedPictureBox(const TBox& box, const QImage& image);
+/// The picture drawn as large as it fits into the box keeping its proportions, in its middle (a
+/// page's picture is never distorted or cut); as DrawBitmapStretched otherwise.
+void DrawPictureFitted(TPrintCanvas& canvas, const TBox& box, const QImage& image);
 void FramedTextLC(TPrintCanvas& canvas, int x, int y, int x2, int y2, const QString& text);
 void FramedTextCC(TPrintCanvas& canvas, int x, int y, int x2, int y2, const QString& text);
 void FramedTextRC(TPrintCanvas& canvas, int x, int y, int x2, int y2, const QString& text);

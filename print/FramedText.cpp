@@ -2,6 +2,9 @@
 
 #include "Numbers.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace print {
 
 namespace {
@@ -103,13 +106,19 @@ void DrawFramedText(TPrintCanvas& canvas, int x1, int y1, int x2, int y2, QStrin
         if (x2 == 0)
             x2 = x1 + w + 1;
         if (x2 - x1 < w && w > 0) {
-            // Too wide for its frame: drawn in a smaller font rather than cut, so that no word is
-            // lost and nothing runs into the next cell.
+            // Too wide for its frame: drawn in a smaller font, so that nothing runs into the next
+            // cell, but not below a readable size; what still does not fit then is shortened at
+            // its end with "…".
             const int room = std::max(1, x2 - x1 - 2);
-            int height = std::max(1, int(qint64(canvas.Font.Height) * room / w));
-            canvas.Font.Height = height;
-            while (height > 1 && MeasureMarkupText(canvas, 0, text) > room)
-                canvas.Font.Height = --height;
+            const int sign = canvas.Font.Height < 0 ? -1 : 1;
+            const int full = std::max(1, std::abs(canvas.Font.Height));
+            const int readable = std::max(1, int(std::ceil(full * ReadableScale(canvas.Font))));
+            int height = std::max(readable, int(qint64(full) * room / w));
+            canvas.Font.Height = sign * height;
+            while (height > readable && MeasureMarkupText(canvas, 0, text) > room)
+                canvas.Font.Height = sign * --height;
+            if (MeasureMarkupText(canvas, 0, text) > room)
+                text = ElideText(text, room, [&canvas](const QString& t) { return MeasureMarkupText(canvas, 0, t); });
             w = MeasureMarkupText(canvas, 0, text);
         }
     } else {

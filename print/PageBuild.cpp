@@ -223,10 +223,4 @@ bool PageBuildRunning()
     return Current() != nullptr;
 }
 
-void CancelPageBuild()
-{
-    if (TPageBuild* build = Current().get())
-        build->Cancelled = true;
-}
-
 } // namespace print

@@ -25,9 +25,6 @@ void PageBuildThen(std::function<void()> step);
 /// Whether a build is running (from its first step until its end was called).
 bool PageBuildRunning();
 
-/// Cancels the running build after its current step (as its "Abbrechen" does).
-void CancelPageBuild();
-
 /// Milliseconds of steps per event (at least one step each time).
 extern int PageBuildSlice;
 

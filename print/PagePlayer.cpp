@@ -247,7 +247,7 @@ void PlayLine(TPrintCanvas& canvas, const QString& line)
         QImage image;
         if (!LoadBitmapFile(image, rest.mid(20)))
             throw ELineError(QStringLiteral("Bild ") + rest.mid(20) + QStringLiteral(" kann nicht geladen werden"));
-        DrawBitmapStretched(canvas, b, image);
+        DrawPictureFitted(canvas, b, image);
     } else if (command == QLatin1String("Metafile")) {
         BoxOf(rest);
         QImage image;

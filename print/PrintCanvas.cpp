@@ -112,9 +112,11 @@ QStringList SplitInTwo(const QString& text, const std::function<int(const QStrin
     return best;
 }
 
-/// A single-line text wider than its box is never cut: it is drawn smaller, on one line or broken
-/// at a word into two lines when the box is high enough for that to need less shrinking.
-TFittedText FitSingleLine(const QString& text, int width, int height, int lineHeight,
+/// A single-line text wider than its box is drawn smaller, on one line or broken at a word into two
+/// lines when the box is high enough for that to need less shrinking; never smaller than minScale
+/// (a readable size): what does not fit at that size goes on two lines where the box is high enough
+/// for them, and is shortened with "…" otherwise.
+TFittedText FitSingleLine(const QString& text, int width, int height, int lineHeight, double minScale,
                           const std::function<int(const QString&)>& measure)
 {
     TFittedText fitted{QStringList{text}, 1.0};
@@ -123,19 +125,62 @@ TFittedText FitSingleLine(const QString& text, int width, int height, int lineHe
         return fitted;
     fitted.Scale = double(width) / full;
     const QStringList two = SplitInTwo(text, measure);
+    const double byHeight = lineHeight > 0 ? double(height) / (2.0 * lineHeight) : 0.0;
+    double twoScale = 0.0;
     if (!two.isEmpty() && lineHeight > 0) {
         const double byWidth = double(width) / std::max({1, measure(two[0]), measure(two[1])});
-        const double byHeight = double(height) / (2.0 * lineHeight);
-        const double scale = std::min({1.0, byWidth, byHeight});
-        if (scale > fitted.Scale * 1.15) {
+        twoScale = std::min({1.0, byWidth, byHeight});
+        if (twoScale > fitted.Scale * 1.15) {
             fitted.Lines = two;
-            fitted.Scale = scale;
+            fitted.Scale = twoScale;
         }
     }
+    if (fitted.Scale >= minScale)
+        return fitted;
+    if (!two.isEmpty() && byHeight >= minScale) {
+        fitted.Lines = two;
+        fitted.Scale = std::max(minScale, twoScale);
+    } else {
+        fitted.Lines = QStringList{text};
+        fitted.Scale = minScale;
+    }
+    const int room = int(width / fitted.Scale);
+    for (QString& line : fitted.Lines)
+        line = ElideText(line, room, measure);
     return fitted;
 }
 
+/// The size of the font's em in logical units.
+double EmUnits(const TCanvasFont& font)
+{
+    return UnitsPerReferencePixel(font) * ReferencePixels;
+}
+
 } // namespace
+
+double ReadableScale(const TCanvasFont& font)
+{
+    const double readable = MinReadablePoints * 254.0 / 72.0; // points to 0.1 mm
+    return std::min(1.0, readable / EmUnits(font));
+}
+
+QString ElideText(const QString& text, int width, const std::function<int(const QString&)>& measure)
+{
+    if (measure(text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    // The longest beginning that fits, found by halving: widths grow with the characters taken.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = (fits + tooLong) / 2;
+        if (measure(text.left(mid).trimmed() + ellipsis) <= width)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    return text.left(fits).trimmed() + ellipsis;
+}
 
 QString PrintFontFamily(const QString& name)
 {
@@ -373,19 +418,24 @@ int TPainterCanvas::DrawText(const TBox& box, const QString& text, int format)
         return total;
 
     // A single-line text (with or without the end-ellipsis flag) that is wider than its box is
-    // drawn smaller or broken at a word, so that no word is cut and nothing runs into the next cell.
+    // drawn smaller or broken at a word, so that nothing runs into the next cell; below a readable
+    // size it is shortened with "…" instead.
     double factor = 1.0;
     if (single) {
-        TFittedText fitted = FitSingleLine(lines.value(0), width, box.Y1 - box.Y2, lineHeight, measure);
+        TFittedText fitted = FitSingleLine(lines.value(0), width, box.Y1 - box.Y2, lineHeight, ReadableScale(Font), measure);
         lines = fitted.Lines;
         factor = fitted.Scale;
     } else if (width > 0) {
-        // A word longer than the box's width: the block is drawn smaller rather than cut.
+        // A word longer than the box's width: the block is drawn smaller rather than cut, down to a
+        // readable size; a line still too wide then is shortened.
         int widest = 0;
         for (const QString& line : lines)
             widest = std::max(widest, measure(line));
-        if (widest > width)
-            factor = double(width) / widest;
+        if (widest > width) {
+            factor = std::max(double(width) / widest, ReadableScale(Font));
+            for (QString& line : lines)
+                line = ElideText(line, int(width / factor), measure);
+        }
     }
     const int step = int(std::lround(lineHeight * factor));
 

@@ -18,6 +18,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -123,6 +124,15 @@ public:
 /// the faces the layouts were made for), Verdana and Tahoma to DejaVu Sans, so that pages look and
 /// measure the same on every machine.
 QString PrintFontFamily(const QString& name);
+/// The smallest size, in points, a text is drawn at when it is made smaller to fit its box; a text
+/// that would need less is broken at a word or shortened with "…" instead.
+constexpr double MinReadablePoints = 7.0;
+/// The factor a text in this font may be drawn smaller by and stay readable (MinReadablePoints);
+/// 1 for a font that is not larger than that.
+double ReadableScale(const TCanvasFont& font);
+/// The text shortened at its end and followed by "…" so that it measures at most width; "…" alone
+/// when no character fits, the text itself when it fits.
+QString ElideText(const QString& text, int width, const std::function<int(const QString&)>& measure);
 /// Text in the Symbol font: Latin letters become the Greek letters at their positions.
 QString SymbolToGreek(const QString& text);
 /// The Qt colour of a $00BBGGRR value.

@@ -589,7 +589,7 @@ void PrntCopyPicture(int x1, int y1, int x2, int y2, const QString& fileName)
             LoadJpegIntoBitmap(image, TempFolderFile(fileName));
         else
             LoadPictureFile(image, fileName);
-        DrawBitmapStretched(*c, TBox{x1, y1, x2, y2}, image);
+        DrawPictureFitted(*c, TBox{x1, y1, x2, y2}, image);
     }
     Record(PageCommand(jpeg ? QStringLiteral("JPEG") : QStringLiteral("Bitmap")) + Coords({x1, y1, x2, y2}) + fileName);
 }
@@ -734,7 +734,7 @@ void DrawPictureFileInRect(TPrintCanvas& canvas, const TBox& box, const QString&
         return;
     QImage image;
     LoadPictureFile(image, fileName);
-    DrawBitmapStretched(canvas, box, image);
+    DrawPictureFitted(canvas, box, image);
 }
 
 } // namespace print

@@ -114,7 +114,7 @@ void DrawTextOnPrinter(int x1, int y1, int x2, int y2, const QString& text, int 
 void DrawRotatedText(int x, int y, int angle, int maxWidth, const QString& text, TPrintCanvas& canvas);
 /// The text, or its longest beginning + "..." whose width fits Width minus the width of "...".
 QString FitTextWithEllipsis(TPrintCanvas& canvas, int width, const QString& text);
-/// Draws the picture file stretched into the box when the file exists.
+/// Draws the picture file as large as it fits into the box, keeping its proportions, when the file exists.
 void DrawPictureFileInRect(TPrintCanvas& canvas, const TBox& box, const QString& fileName);
 
 // --- page-line helpers ---

@@ -66,15 +66,19 @@ QString StageText(const TModelVirCircuit& circuit)
     return stage;
 }
 
+// The salutation goes with a name only: a contact without one shows an empty line, not "Herrn".
 QString PersonName(const TModelVirContact& c)
 {
+    const QString name = (c.FirstName.trimmed() + QLatin1Char(' ') + c.LastName.trimmed()).trimmed();
+    if (name.isEmpty())
+        return {};
     const QString title = c.Title.trimmed();
     QString salutation = title;
     if (title == QLatin1String("Herr"))
         salutation = environment::GetText(5959);
     else if (title == QLatin1String("Frau"))
         salutation = environment::GetText(5964);
-    return (salutation + QLatin1Char(' ') + c.FirstName + QLatin1Char(' ') + c.LastName).trimmed();
+    return (salutation + QLatin1Char(' ') + name).trimmed();
 }
 
 void PlantBox(const TModelVirCircuit& circuit)

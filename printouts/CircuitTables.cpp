@@ -144,8 +144,9 @@ void RadiatorRow(TProjectPrintState& s, int row)
         DrawCell(OverviewNewStart, l.Right, v[2]);
     }
     VerticalLine(l.Right);
+    // The notes keep clear of the table's right line as of the line before them.
     if (hydraulics)
-        print::PrntCopyTextCC(c[15] + 5, l.Y, l.Right, l.Y - l.LineHeight, v[11]);
+        print::PrntCopyTextCC(c[15] + 5, l.Y, l.Right - 5, l.Y - l.LineHeight, v[11]);
     RowEnd(s, 35);
 }
 

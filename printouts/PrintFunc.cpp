@@ -476,7 +476,12 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
             DrawHeadingBar(environment::GetText(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
             l.HeadingMode = false;
             NewLine(1);
-            PrintRenovationComparison(s, original);
+            if (!PrintRenovationComparison(s, original)) {
+                // As every printout: nothing is shown of a building whose calculation failed.
+                Log(QStringLiteral("Sanierungsausdruck: Berechnung des Originals ") + original->Name +
+                    QStringLiteral(" fehlgeschlagen --> exit"));
+                guard.Started = s.Started = false;
+            }
             return;
         }
         if (kind == pkFunding) {
@@ -844,7 +849,8 @@ void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines)
     SetBrush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, 400, l.Y - height);
     print::PrntCopyFontStyle(print::fsBold);
-    print::PrntCopyTextLC(l.Left + 10, l.Y, 400, l.Y - height, state.SectionCaption);
+    // Clear of the band's lines on both sides.
+    print::PrntCopyTextLC(l.Left + 10, l.Y, 400 - 10, l.Y - height, state.SectionCaption);
     print::PrntCopyFontStyle(0);
     SetBrush(clWhite, bsSolid);
     print::PrntCopyRectangle(400, l.Y, l.Right, l.Y - height);

@@ -133,25 +133,26 @@ void PrintRadiatorComparisonRow(const calc::TModelVirRadiator& variant, const ca
 }
 
 // The original circuit is calculated again as the circuit command calculates it (one write-back),
-// so that its values match its own page and the result page's evaluation.
-void RecalculateOriginal(TModelVirCircuit& original)
+// so that its values match its own page and the result page's evaluation. False when that
+// calculation did not run to its end.
+bool RecalculateOriginal(TModelVirCircuit& original)
 {
     calc::TCalcContext context;
     calc::TCalcDriver driver(context);
-    driver.CalcCircuit(original);
+    return driver.CalcCircuit(original) == calc::TCalcOutcome::Done;
 }
 
 } // namespace
 
-void PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* original)
+bool PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* original)
 {
     TPrintLayout& l = PrintLayout();
     TModelVirBuilding* variant = state.Building;
     if (!variant || !original)
-        return;
+        return true;
     const int n = variant->Circuits().Count();
     if (n == 0)
-        return;
+        return true;
 
     PrintComparisonHead();
     for (const TComparisonRow& row : BuildingComparisonRows(*original, *variant, n))
@@ -163,7 +164,8 @@ void PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
         TModelVirCircuit& originalCircuit = *original->Circuits().Item<TModelVirCircuit>(i);
         if (n > 1 && !NeedLines(12))
             NewLine(1);
-        RecalculateOriginal(originalCircuit);
+        if (!RecalculateOriginal(originalCircuit))
+            return false;
         if (n > 1) {
             l.HeadingMode = true;
             DrawHeadingBar(environment::GetText(7542) + u' ' + variantCircuit.Name, QString(), 2, true);
@@ -183,6 +185,7 @@ void PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
         for (const auto& [v, o] : ReplacedRadiators(variantCircuit, originalCircuit))
             PrintRadiatorComparisonRow(*v, *o);
     }
+    return true;
 }
 
 } // namespace printouts

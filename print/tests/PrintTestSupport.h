@@ -12,8 +12,12 @@
 #include "StdDruck.h"
 #include "frmMeldungI18N.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -25,6 +29,20 @@
 #include <ostream>
 
 namespace printtest {
+
+/// Clicks "Abbrechen" of the shown progress of a page build or print run, as the user would;
+/// false when no progress is shown.
+inline bool ClickProgressCancel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(w);
+            progress && progress->objectName() == QStringLiteral("PrintProgress") && progress->isVisible())
+            if (auto* button = progress->findChild<QPushButton*>()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+    return false;
+}
 
 /// Closes what a test's jobs left open and gives the engine back as it was before the test.
 inline void RestorePrintEngine(print::TModalRunner previousRunner, print::IPrintDevice* previousDevice)

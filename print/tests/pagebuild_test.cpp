@@ -3,6 +3,8 @@
 
 #include "PageBuild.h"
 
+#include "PrintTestSupport.h"
+#include "StdDruck.h"
 #include "frmMeldungI18N.h"
 
 #include <QCoreApplication>
@@ -17,12 +19,16 @@ namespace {
 
 class PageBuildTest : public ::testing::Test {
 protected:
-    void SetUp() override { FSlice = std::exchange(PageBuildSlice, 0); } // one step per event
+    void SetUp() override
+    {
+        FSlice = std::exchange(PageBuildSlice, 0); // one step per event
+        FDelay = std::exchange(TFormStdDruck::PrintProgressDelay, 0); // the progress shows at once
+    }
     void TearDown() override
     {
-        CancelPageBuild();
         RunEvents();
         PageBuildSlice = FSlice;
+        TFormStdDruck::PrintProgressDelay = FDelay;
     }
 
     // Runs the event loop until no build runs; false when it still runs (bounded by turns, not time).
@@ -54,6 +60,7 @@ protected:
     QStringList Order;
     QList<bool> Ends;
     int FSlice = 0;
+    int FDelay = 0;
 };
 
 TEST_F(PageBuildTest, StepsRunInTheOrderOfTheCallsTheyWereMadeOf)
@@ -87,35 +94,45 @@ TEST_F(PageBuildTest, ASecondBuildIsRefusedWhileOneRuns)
 
 TEST_F(PageBuildTest, CancelAndFailureEndTheBuildWithoutTheStepsLeft)
 {
-    struct TCase {
-        const char* Name;
-        bool Fail;
-    };
-    for (const TCase c : {TCase{"cancel", false}, TCase{"failure", true}}) {
-        Order.clear();
-        Ends.clear();
-        ASSERT_TRUE(RunPageBuild(
-            [this, c] {
-                Order << QStringLiteral("first");
-                PageBuildThen([this, c] {
-                    Order << QStringLiteral("A");
-                    if (c.Fail)
-                        throw std::runtime_error("kaputt");
-                    CancelPageBuild();
-                });
-                PageBuildThen([this] { Order << QStringLiteral("B"); });
-            },
-            [this](bool done) { Ends << done; }, true))
-            << c.Name;
-        ASSERT_TRUE(RunEvents()) << c.Name;
-        EXPECT_EQ(Order, (QStringList{"first", "A"})) << c.Name;
-        EXPECT_EQ(Ends, QList<bool>{false}) << c.Name;
-        // A failure is told to the user; a cancel is the user's own and needs no word.
-        ASSERT_EQ(Dialogs.Requests.size(), c.Fail ? 1 : 0) << c.Name;
-        if (c.Fail)
-            EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("kaputt")));
-        Dialogs.Requests.clear();
+    // Cancelled: the user clicks "Abbrechen" of the progress as soon as it shows; no step runs after.
+    ASSERT_TRUE(RunPageBuild(
+        [this] {
+            for (int i = 0; i < 20; ++i)
+                PageBuildThen([this, i] { Order << QString::number(i); });
+        },
+        [this](bool done) { Ends << done; }, true));
+    qsizetype ranWhenCancelled = -1;
+    for (int turn = 0; turn < 100 && PageBuildRunning() && ranWhenCancelled < 0; ++turn) {
+        QCoreApplication::processEvents();
+        if (printtest::ClickProgressCancel())
+            ranWhenCancelled = Order.size();
     }
+    ASSERT_GE(ranWhenCancelled, 1) << "the progress was not shown";
+    ASSERT_TRUE(RunEvents());
+    EXPECT_EQ(Order.size(), ranWhenCancelled);
+    EXPECT_LT(Order.size(), 20);
+    EXPECT_EQ(Ends, QList<bool>{false});
+    // A cancel is the user's own and needs no word.
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+
+    // Failed: the steps after the failing one do not run, and the user is told.
+    Order.clear();
+    Ends.clear();
+    ASSERT_TRUE(RunPageBuild(
+        [this] {
+            Order << QStringLiteral("first");
+            PageBuildThen([this] {
+                Order << QStringLiteral("A");
+                throw std::runtime_error("kaputt");
+            });
+            PageBuildThen([this] { Order << QStringLiteral("B"); });
+        },
+        [this](bool done) { Ends << done; }, true));
+    ASSERT_TRUE(RunEvents());
+    EXPECT_EQ(Order, (QStringList{"first", "A"}));
+    EXPECT_EQ(Ends, QList<bool>{false});
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("kaputt")));
 }
 
 TEST_F(PageBuildTest, AFailureOfABuildAtOnceReachesTheCallerAfterItsEnd)

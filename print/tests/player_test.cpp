@@ -78,6 +78,33 @@ TEST_F(PlayerTest, EachCommandDrawsWhatItsLineSays)
         EXPECT_EQ(Play(c.Lines), c.Drawn) << c.Lines.join(QLatin1Char('|')).toStdString();
 }
 
+// A picture keeps its proportions in its box: as large as fits, in the middle, never stretched or cut.
+TEST_F(PlayerTest, APictureIsFittedIntoItsBoxKeepingItsProportions)
+{
+    struct TCase {
+        int Width, Height;
+        TBox Box;
+        const char* Drawn;
+    };
+    const TCase cases[] = {
+        {200, 100, {2620, -60, 2770, -160}, "Image 2620 -73 2770 -148 200x100"}, // wider: full width, middle
+        {100, 200, {0, 0, 300, -100}, "Image 125 0 175 -100 100x200"},           // taller: full height, middle
+        {150, 100, {0, 0, 150, -100}, "Image 0 0 150 -100 150x100"},             // same proportions: the box
+    };
+    for (const TCase& c : cases) {
+        for (const char* name : {"bild.jpg", "bild.bmp"}) {
+            const QString file = Folder() + QStringLiteral("Temp/") + QString::fromLatin1(name);
+            QImage image(c.Width, c.Height, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            ASSERT_TRUE(image.save(file));
+            const QString command = QString::fromLatin1(name).endsWith(QLatin1String(".jpg")) ? QStringLiteral("JPEG      ")
+                                                                                                : QStringLiteral("Bitmap    ");
+            const QString line = command + QString::asprintf("%5d%5d%5d%5d", c.Box.X1, c.Box.Y1, c.Box.X2, c.Box.Y2) + file;
+            EXPECT_EQ(Play({line}), QStringList{QString::fromLatin1(c.Drawn)}) << line.toStdString();
+        }
+    }
+}
+
 TEST_F(PlayerTest, BrushAndPenStylesByName)
 {
     TRecordingCanvas canvas;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,8 +58,9 @@ TInk DrawBoxText(const TBox& box, const QString& text, int format, int fontHeigh
     return Ink(page.Image);
 }
 
-/// The text pdftotext reads from a PDF page holding the box text.
-QString PdfTextOf(const TBox& box, const QString& text, int format)
+/// A PDF page holding the box text (font height 36, about 9 pt); pdftotext run on it with the
+/// given options.
+QString PdfOf(const TBox& box, const QString& text, int format, const QStringList& options)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("fit.pdf"));
@@ -72,9 +74,29 @@ QString PdfTextOf(const TBox& box, const QString& text, int format)
         canvas.DrawText(box, text, format);
     }
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"), options + QStringList{file, QStringLiteral("-")});
     pdftotext.waitForFinished(30000);
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+/// The text pdftotext reads from a PDF page holding the box text.
+QString PdfTextOf(const TBox& box, const QString& text, int format)
+{
+    return PdfOf(box, text, format, {QStringLiteral("-raw")}).simplified();
+}
+
+/// The point size of each word of the box text on the PDF page: pdftotext's word box spans the
+/// face's ascent and descent, 1.117 em of Liberation Sans.
+QList<double> PdfWordSizes(const TBox& box, const QString& text, int format)
+{
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">"));
+    QList<double> sizes;
+    const QString html = PdfOf(box, text, format, {QStringLiteral("-bbox")});
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes << (m.captured(2).toDouble() - m.captured(1).toDouble()) / 1.117;
+    }
+    return sizes;
 }
 
 // The formats the page player gives TextLC / TextCC / TextRC with the clipping a job starts with
@@ -134,7 +156,7 @@ TEST(TextFit, TextsThatFitAreDrawnAsBeforeAndNothingIsCut)
     for (int format : FormatsLC) {
         EXPECT_EQ(PdfTextOf(TBox{100, -100, 300, -150}, QStringLiteral("Anlagendaten"), format), QStringLiteral("Anlagendaten"))
             << format;
-        EXPECT_EQ(PdfTextOf(TBox{100, -100, 200, -150}, QStringLiteral("Lüftungswärmeverlust"), format),
+        EXPECT_EQ(PdfTextOf(TBox{100, -100, 350, -150}, QStringLiteral("Lüftungswärmeverlust"), format),
                   QStringLiteral("Lüftungswärmeverlust"))
             << format;
     }
@@ -143,4 +165,59 @@ TEST(TextFit, TextsThatFitAreDrawnAsBeforeAndNothingIsCut)
     const TInk wide = DrawBoxText(TBox{100, -100, 1100, -150}, QStringLiteral("Raum"), 0xA924);
     EXPECT_EQ(narrow.Bottom - narrow.Top, wide.Bottom - wide.Top);
     EXPECT_EQ(narrow.Right - narrow.Left, wide.Right - wide.Left);
+}
+
+// A text that would have to be drawn below 7 pt to fit: on two lines where the box is high enough
+// for two at that size, else shortened at its end with "…"; never smaller than 7 pt, never out of
+// its box.
+TEST(TextFit, ATextIsNeverDrawnBelowSevenPointsButBrokenOrShortened)
+{
+    const struct {
+        const char* Text;
+        TBox Box;
+        const char* Read; // what pdftotext reads on the page
+    } cases[] = {
+        // One line high: shortened.
+        {"Lüftungswärmeverlust", {100, -100, 200, -150}, "Lüftun…"},
+        {"unbeheizter Raum", {100, -100, 240, -144}, "unbeheizt…"},
+        // High enough for two lines of 7 pt: broken at the blank, both words whole.
+        {"unbeheizter Raum", {100, -100, 240, -170}, "unbeheizter Raum"},
+        // Two lines, the longer one still too wide: that one is shortened.
+        {"Transmissionswärmeverlust gesamt", {100, -100, 240, -170}, "Transmiss… gesamt"},
+        // Not even one letter fits: the ellipsis alone.
+        {"Wärme", {100, -100, 130, -150}, "…"},
+    };
+    // The measure: a text that fits keeps its font of 3.6 mm cell height, about 9.1 pt.
+    const QList<double> fitting = PdfWordSizes(TBox{100, -100, 1000, -150}, QStringLiteral("Raum"), FormatsLC[0]);
+    ASSERT_EQ(fitting.size(), 1);
+    EXPECT_NEAR(fitting[0], 9.1, 0.3);
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        for (int format : FormatsLC) {
+            SCOPED_TRACE(std::string(c.Text) + " " + std::to_string(format));
+            EXPECT_EQ(PdfTextOf(c.Box, text, format), QString::fromUtf8(c.Read));
+            const QList<double> sizes = PdfWordSizes(c.Box, text, format);
+            EXPECT_FALSE(sizes.isEmpty());
+            for (double size : sizes)
+                EXPECT_GE(size, 6.9);
+            const TInk ink = DrawBoxText(c.Box, text, format);
+            ASSERT_TRUE(ink.Any);
+            EXPECT_GE(ink.Left, c.Box.X1);
+            EXPECT_LE(ink.Right, c.Box.X2);
+            EXPECT_GE(ink.Top, -c.Box.Y1);
+            EXPECT_LE(ink.Bottom, -c.Box.Y2);
+        }
+    }
+}
+
+// A wrapped text with a word longer than its box: drawn smaller down to 7 pt, and that word shortened.
+TEST(TextFit, AWrappedTextKeepsSevenPointsAndShortensAWordTooLong)
+{
+    const TBox box{100, -100, 200, -300};
+    const QString text = QStringLiteral("Der Transmissionswärmeverlust");
+    EXPECT_EQ(PdfTextOf(box, text, DT_WORDBREAK), QStringLiteral("Der Trans…"));
+    for (double size : PdfWordSizes(box, text, DT_WORDBREAK))
+        EXPECT_GE(size, 6.9);
+    const TInk ink = DrawBoxText(box, text, DT_WORDBREAK);
+    EXPECT_LE(ink.Right, box.X2);
 }

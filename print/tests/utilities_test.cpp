@@ -120,10 +120,13 @@ TEST(FramedText, AlignmentAndVerticalModes)
         {u"°°LBabc", 100, 500, u"TextOut 100 -160 [Arial 40 - $000000] \"abc\""},      // one font height up
         {u"°°LCabc", 100, 500, u"TextOut 100 -180 [Arial 40 - $000000] \"abc\""},      // half a height up
         {u"abcdefghij", 100, 0, u"TextOut 100 -200 [Arial 40 - $000000] \"abcdefghij\""}, // no right edge
-        // Too wide: the whole text in a smaller font, never cut (10 chars at height 29 = 140 <= 148).
+        // Too wide: the whole text in a smaller font (10 chars at height 29 = 140 <= 148).
         {u"abcdefghij", 100, 250, u"TextOut 100 -200 [Arial 29 - $000000] \"abcdefghij\""},
         {u"°°RTabcdefghij", 100, 250, u"TextOut 110 -200 [Arial 29 - $000000] \"abcdefghij\""},
-        {u"abcdefghij", 100, 120, u"TextOut 100 -200 [Arial 3 - $000000] \"abcdefghij\""},
+        // Not smaller than 7 pt (height 28): the text is shortened with "…" instead, down to "…"
+        // alone (7 characters at height 28 = 98 <= 98).
+        {u"abcdefghij", 100, 200, u"TextOut 100 -200 [Arial 28 - $000000] \"abcdef…\""},
+        {u"abcdefghij", 100, 120, u"TextOut 100 -200 [Arial 28 - $000000] \"…\""},
     };
     for (const auto& c : cases) {
         TRecordingCanvas canvas = Canvas40();
@@ -331,9 +334,11 @@ TEST_F(UtilitiesTest, EveryTextNumberTheEngineUsesHasAGermanText)
         EXPECT_FALSE(text.isEmpty()) << n;
         EXPECT_FALSE(text.startsWith(QStringLiteral("Fehler I18NDV"))) << n;
     }
-    for (int n = 111; n <= 199; ++n)
-        if (n != 137)
+    for (int n = 111; n <= 199; ++n) {
+        if (n != 137) {
             EXPECT_FALSE(DVString(n).startsWith(QStringLiteral("Fehler I18NDV"))) << n;
+        }
+    }
 }
 
 TEST_F(UtilitiesTest, CopyingAFileStopsAtItsEndMarker)

@@ -88,6 +88,55 @@ TEST_F(FormsTest, EveryPictureThePrintoutsPlaceIsShippedAndLoads)
         EXPECT_TRUE(placed.contains(QString::fromLatin1(name))) << name;
 }
 
+// The dark marks of a picture region no larger than a letter (at most maxSide pixels each way):
+// letters, digits, tick boxes; the frames, bands and lines of a form are larger.
+int LetterSizedMarks(const QImage& picture, const QRect& region, int maxSide)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<char> seen(size_t(image.width()) * size_t(image.height()), 0);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int marks = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (seen[size_t(y) * size_t(image.width()) + size_t(x)] || !dark(x, y))
+                continue;
+            QRect bounds(x, y, 1, 1);
+            std::vector<QPoint> stack{QPoint(x, y)};
+            seen[size_t(y) * size_t(image.width()) + size_t(x)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                bounds = bounds.united(QRect(p, QSize(1, 1)));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    if (!region.contains(n))
+                        continue;
+                    char& flag = seen[size_t(n.y()) * size_t(image.width()) + size_t(n.x())];
+                    if (!flag && dark(n.x(), n.y())) {
+                        flag = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            if (bounds.width() <= maxSide && bounds.height() <= maxSide)
+                ++marks;
+        }
+    return marks;
+}
+
+TEST_F(FormsTest, TheFormPagePictureCanBeReadAndFilledInByHand)
+{
+    const QImage picture(QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) +
+                                         QStringLiteral("/../Resource/Images/Formular_hydraulischer_Abgleich_20.07.jpg")));
+    ASSERT_FALSE(picture.isNull());
+    const int w = picture.width(), h = picture.height();
+    const int letter = h / 40; // a letter of the form is far smaller than a fortieth of the page
+    // The title: a line of letters across the band at the top.
+    EXPECT_GE(LetterSizedMarks(picture, QRect(0, 0, w, h / 10), letter), 30);
+    // The labels in front of the fields, down the left of the page.
+    EXPECT_GE(LetterSizedMarks(picture, QRect(0, h / 10, w * 3 / 10, h * 8 / 10), letter), 150);
+}
+
 TEST_F(FormsTest, CrossGoesIntoTheBoxOfTheUncontrolledPumpsSteps)
 {
     struct TCase {
@@ -196,7 +245,8 @@ protected:
         FormsTest::TearDown();
     }
 
-    void UseCompany(const QString& title, const QString& phone)
+    void UseCompany(const QString& title, const QString& phone, const QString& first = QStringLiteral("Jan"),
+                    const QString& last = QStringLiteral("Ohm"))
     {
         const QString file = Temp.filePath(QStringLiteral("user.db"));
         testdb::CreateDatabase(file, {QStringLiteral(
@@ -207,9 +257,11 @@ protected:
         ASSERT_TRUE(Address);
         QSqlQuery q(Address->Database());
         q.prepare(QStringLiteral("INSERT INTO Contacts (RecordID, Title, FirstName, LastName, Address, City, Zip, Phone1, "
-                                 "Category, EMail, HouseNo, Company) VALUES (7, :t, 'Jan', 'Ohm', 'Ringstraße', 'Kassel', "
+                                 "Category, EMail, HouseNo, Company) VALUES (7, :t, :f, :l, 'Ringstraße', 'Kassel', "
                                  "'34117', :p, 2, 'info@ohm.example', '5', 'Ohm Heizung')"));
         q.bindValue(QStringLiteral(":t"), title);
+        q.bindValue(QStringLiteral(":f"), first);
+        q.bindValue(QStringLiteral(":l"), last);
         q.bindValue(QStringLiteral(":p"), phone);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         SetOwnCompanyConnection(Address->ConnectionName());
@@ -294,11 +346,41 @@ TEST_F(BoilerSheetTest, OwnCompanyIsTheContactWithEmptyRowsKept)
     SavePng(0, true, QStringLiteral("sheet"));
 }
 
+TEST_F(BoilerSheetTest, TheNameRowShowsTheSalutationOnlyWithAName)
+{
+    struct TCase {
+        const char* Title;
+        const char* First;
+        const char* Last;
+        const char* Shown;
+    };
+    const TCase cases[] = {{"Herrn", "", "", ""},
+                           {"Herrn", "  ", " ", ""},
+                           {"Frau", "", "", ""},
+                           {"Herr", "", "Ohm", "Herrn Ohm"},
+                           {"Frau", "Eva", "", "Frau Eva"},
+                           {"", "Jan", "Ohm", "Jan Ohm"}};
+    for (const TCase& c : cases) {
+        UseCompany(QString::fromUtf8(c.Title), QString(), QString::fromUtf8(c.First), QString::fromUtf8(c.Last));
+        Pages.clear();
+        PrintBoilerSheet(Circuit(QStringLiteral("HK"), true, false, 3, QStringLiteral("2")));
+        ASSERT_EQ(Pages.size(), 1u);
+        EXPECT_EQ(RowValue(QStringLiteral("Name")), QString::fromUtf8(c.Shown)) << c.Title << "/" << c.First << "/" << c.Last;
+        // The other rows of the contact stay as they are.
+        EXPECT_EQ(RowValue(QStringLiteral("Firma")), QStringLiteral("Ohm Heizung"));
+        SetOwnCompanyConnection(QString());
+        Address.reset();
+        QFile::remove(Temp.filePath(QStringLiteral("user.db")));
+    }
+}
+
 TEST_F(BoilerSheetTest, WithoutOwnCompanyOneIsStoredInTheAddressBook)
 {
     UseCompany(QStringLiteral("Frau"), QStringLiteral("0561 1"));
     QSqlQuery(Address->Database()).exec(QStringLiteral("DELETE FROM Contacts"));
     PrintBoilerSheet(Circuit(QStringLiteral("HK"), true, false, 3, QStringLiteral("2")));
+    // The new contact has a salutation and no name: the sheet shows no "Herrn" alone.
+    EXPECT_EQ(RowValue(QStringLiteral("Name")), QString());
     QSqlQuery q(Address->Database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Category, Note FROM Contacts")));
     ASSERT_TRUE(q.next());

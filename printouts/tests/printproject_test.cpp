@@ -339,8 +339,9 @@ TEST_F(PrintProjectTest, AHeadThatWasNotCalculatedIsNeverPrintedAsZero)
         const QStringList lines = prttest::TextLines(AllLines());
         EXPECT_FALSE(HasLineContaining(lines, QStringLiteral("0,00 m)")));
         EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("nicht berechnet")));
-        if (kind == pkHydraulics)
+        if (kind == pkHydraulics) {
             EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("245 mbar  (entspricht 2,45 m)")));
+        }
     }
 }
 
@@ -364,8 +365,9 @@ TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)
             EXPECT_EQ(t.X1, 700);
             EXPECT_EQ(t.X2, 1700);
         }
-        if (t.Text == QLatin1String("Heizkörper neu"))
+        if (t.Text == QLatin1String("Heizkörper neu")) {
             EXPECT_EQ(t.X1, 1700);
+        }
         if (t.Text == QLatin1String("EG")) {
             ++storeys;
             EXPECT_EQ(t.X2, 700);
@@ -425,7 +427,6 @@ public:
     TSteppedPrint() : FLimit(std::exchange(StepRoomLimit, 0)), FSlice(std::exchange(print::PageBuildSlice, 0)) {}
     ~TSteppedPrint()
     {
-        print::CancelPageBuild();
         RunEvents();
         StepRoomLimit = FLimit;
         print::PageBuildSlice = FSlice;
@@ -479,10 +480,17 @@ TEST_F(PrintProjectTest, AReportDrawnFromTheEventLoopHasThePagesOfOneDrawnAtOnce
 TEST_F(PrintProjectTest, ACancelledReportLeavesNoJobAndTheNextOnePrints)
 {
     TSteppedPrint stepped;
+    const int delay = std::exchange(print::TFormStdDruck::PrintProgressDelay, 0); // the progress shows at once
     Print(pkBuildingResults);
     ASSERT_TRUE(print::PageBuildRunning());
-    QCoreApplication::processEvents(); // a step on
-    print::CancelPageBuild();
+    // The user clicks "Abbrechen" of the progress.
+    bool clicked = false;
+    for (int turn = 0; turn < 100 && print::PageBuildRunning() && !clicked; ++turn) {
+        QCoreApplication::processEvents();
+        clicked = printtest::ClickProgressCancel();
+    }
+    print::TFormStdDruck::PrintProgressDelay = delay;
+    ASSERT_TRUE(clicked);
     ASSERT_TRUE(TSteppedPrint::RunEvents());
     EXPECT_EQ(PreviewRuns, 0);
     EXPECT_EQ(print::DataModulePrntCopy(), nullptr);

@@ -90,10 +90,12 @@ TEST_F(RenovationPrintTest, TheHeadBandHoldsItsTitlesAndRowLabelsKeepClearOfTheB
         }
         // The radiators' names keep clear of their columns' lines.
         const int w = (PrintLayout().Right - left) / 3;
-        if (t.Text == QLatin1String("Alt Wohnen"))
+        if (t.Text == QLatin1String("Alt Wohnen")) {
             EXPECT_GE(t.X1, w + 10);
-        if (t.Text == QLatin1String("Neu Wohnen"))
+        }
+        if (t.Text == QLatin1String("Neu Wohnen")) {
             EXPECT_GE(t.X1, 2 * w + 50 + 10);
+        }
     }
     EXPECT_GE(heads, 1);
     EXPECT_GE(labels, 2);
@@ -123,6 +125,28 @@ TEST_F(RenovationPrintTest, AVariantWithoutOriginalPrintsNothing)
     PrintComparison();
     for (const QStringList& page : Pages)
         EXPECT_TRUE(Texts(page).isEmpty());
+}
+
+TEST_F(RenovationPrintTest, AnOriginalThatCannotBeCalculatedShowsNoComparison)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);
+    // A plant whose lowest temperature lies above its highest puts the original in error.
+    calc::TModelVirPlant* plant = AddPlant(Building, 1, 70.0);
+    plant->MinTemperGef = true;
+    plant->MinTemper = 80.0;
+    ASSERT_TRUE(plant->Save(false));
+    Building->SetRecalcNeeded(0);
+    PrintComparison();
+    EXPECT_EQ(PreviewRuns, 0);
+    EXPECT_TRUE(Pages.empty());
+    EXPECT_FALSE(print::JobState().Recording);
+
+    // Once the plant is mended the comparison prints.
+    plant->MinTemperGef = false;
+    ASSERT_TRUE(plant->Save(false));
+    PrintComparison();
+    EXPECT_EQ(PreviewRuns, 1);
+    EXPECT_TRUE(AllText().contains(QStringLiteral("Neu Wohnen")));
 }
 
 TEST_F(RenovationPrintTest, PdfHoldsProjectNameLoadsAndRadiators)

@@ -1,5 +1,6 @@
 // The heat-load and hydraulics reports drawn through the engine: every text stays inside its cell
-// and is drawn whole (never cut with "..."), and their PDFs carry the print fonts embedded.
+// and is drawn whole (only a head too narrow for 7 pt is shortened, marked with "…"), and their
+// PDFs carry the print fonts embedded.
 // Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files for a look.
 
 #include "PrintoutsTestSupport.h"
@@ -7,6 +8,9 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "ProgrammMeldungen.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -166,8 +170,9 @@ protected:
             EXPECT_GE(ink.Left, Pixels(x1) - tolerance) << what << ": " << line.toStdString();
             EXPECT_LE(ink.Right, Pixels(x2) + tolerance) << what << ": " << line.toStdString();
             // A left-aligned text keeps clear of the page's right frame line.
-            if (command == QLatin1String("TextLC"))
+            if (command == QLatin1String("TextLC")) {
                 EXPECT_LT(ink.Right, Pixels(printouts::PrintLayout().Right) - 1.0) << what << ": " << line.toStdString();
+            }
             if (box) {
                 EXPECT_GE(ink.Top, Pixels(-y1) - tolerance) << what << ": " << line.toStdString();
                 EXPECT_LE(ink.Bottom, Pixels(-y2) + tolerance) << what << ": " << line.toStdString();
@@ -176,14 +181,29 @@ protected:
         return checked;
     }
 
-    /// Every word of the page's plain texts is in the PDF's text: nothing is cut or shortened.
+    /// Every word of the page's plain texts is in the PDF's text: nothing is cut. The only texts
+    /// shortened are narrow heads that would need less than 7 pt, and they say so with "…": what
+    /// stands before it is a part of a head of the page that goes on after it.
     void ExpectEveryWordWhole(const QString& pdfText, const std::string& what)
     {
         QSet<QString> words;
         for (const QString& w : pdfText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             words.insert(w);
         EXPECT_FALSE(pdfText.contains(QStringLiteral("..."))) << what;
-        EXPECT_FALSE(pdfText.contains(QChar(0x2026))) << what;
+        QStringList heads;
+        for (const QStringList& page : Pages)
+            for (const QString& line : page)
+                if (line.startsWith(QLatin1String("TextOutFrm")))
+                    heads << line.mid(30);
+        for (const QString& w : words) {
+            if (!w.contains(QChar(0x2026)))
+                continue;
+            const QString start = w.left(w.indexOf(QChar(0x2026)));
+            EXPECT_FALSE(start.isEmpty()) << what;
+            EXPECT_TRUE(std::any_of(heads.cbegin(), heads.cend(), [&start](const QString& h) {
+                return h.contains(start) && h.size() > h.indexOf(start) + start.size();
+            })) << what << ": \"" << w.toStdString() << "\" is no shortened head";
+        }
         for (const QStringList& page : Pages)
             for (const prttest::TBoxText& t : prttest::BoxTexts(page)) {
                 if (t.Text.contains(u'|') || t.Text.contains(u'#') || t.Text.startsWith(QChar(0xB0)))
@@ -239,6 +259,52 @@ TEST_F(ReportFitTest, TheMeasuresAreBrokenIntoLinesThatFitTheirBoxInItsOwnFont)
     EXPECT_EQ(drawn.join(u' ').simplified(), measure.remove(u'|').simplified());
 }
 
+// The system data's caption and a radiator's note fill their boxes to the width: on paper they keep
+// clear of the lines beside them (at least 0.5 mm), as the texts of the other cells do.
+TEST_F(ReportFitTest, TheSystemDataCaptionAndTheNotesKeepClearOfTheirLines)
+{
+    calc::TModelVirCircuit* circuit = Building->Circuits().Item<calc::TModelVirCircuit>(0);
+    calc::TModelVirRadiator* worst = static_cast<calc::TModelVirRoom*>(circuit->Rooms().First())
+                                         ->Radiators()
+                                         .Item<calc::TModelVirRadiator>(0);
+    // A note of the longest kind made a little wider than its cell (its last word in capitals), so
+    // that it is drawn smaller to the cell's width.
+    QString note = environment::GetText(5700);
+    note = note.left(note.lastIndexOf(u' ') + 1) + note.mid(note.lastIndexOf(u' ') + 1).toUpper();
+    worst->ResultMessages().Add(calc::TMeldung::Create(note, calc::mkHinweis));
+    PrintProject(QStringLiteral("Virelto - Lindenweg"), pkHydraulics, Building);
+    ASSERT_FALSE(Pages.empty());
+    const TPrintLayout& l = PrintLayout();
+    const struct {
+        QString Text;
+        int LeftLine, RightLine;
+    } cases[] = {{environment::GetText(369), l.Left, 400}, {note, 0, l.Right}};
+    for (const auto& c : cases) {
+        int found = 0;
+        for (size_t i = 0; i < Pages.size(); ++i) {
+            QStringList state;
+            for (const QString& line : Pages[i]) {
+                if (IsStateLine(line)) {
+                    KeepState(state, line);
+                    continue;
+                }
+                if (!line.startsWith(QLatin1String("Text")) || line.mid(30) != c.Text)
+                    continue;
+                ++found;
+                const int top = int(Pixels(-Field(line, 2)));
+                const int bottom = int(Pixels(-Field(line, 4)));
+                const TInk ink = InkBounds(RenderBand(state + QStringList{line}, 2970, top, bottom), 0, bottom - top);
+                ASSERT_TRUE(ink.Any) << c.Text.toStdString();
+                const double gap = Pixels(5);
+                if (c.LeftLine > 0)
+                    EXPECT_GE(ink.Left, Pixels(c.LeftLine) + gap) << c.Text.toStdString();
+                EXPECT_LE(ink.Right, Pixels(c.RightLine) - gap) << c.Text.toStdString();
+            }
+        }
+        EXPECT_EQ(found, 1) << c.Text.toStdString();
+    }
+}
+
 TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)
 {
     Building->GebKatName = QStringLiteral("TypologieDeutschland / ID=EFH_F | 0 / 1 / 1 / 1 / 1 / 1");
@@ -254,8 +320,9 @@ TEST_F(ReportFitTest, TheTypologyKeyOfABuildingIsNeverPrinted)
                 EXPECT_FALSE(line.contains(QStringLiteral("Typologie\\"))) << kind << " " << line.toStdString();
             }
         // The construction-age class is shown as its plain text.
-        if (kind == pkHeatLoad)
+        if (kind == pkHeatLoad) {
             EXPECT_TRUE(prttest::HasLineContaining(Pages.front(), QStringLiteral("1958 - 1968")));
+        }
     }
 }
 

@@ -1058,35 +1058,138 @@ void Seal(QPainter& p, const QRectF& r, const QColor& colour)
     p.drawPolygon(house);
 }
 
-// The picture page of the confirmation form, as a neutral stand-in: an empty form on A4 with a
-// title band, ruled fields with tick boxes and a signature line; no words.
+// The picture page of the confirmation form, as a stand-in of our own: the form on A4 with its title,
+// the fields of applicant and building, the three measures with their tick boxes and the lines for
+// place, date and signature, each labelled, so that it can be filled in by hand.
 void BlankFormPage(QPainter& p, const QRectF& r)
 {
     const double w = r.width(), h = r.height();
+    const double u = w / 1240.0; // the sizes below are those of the page at 150 dpi
     p.fillRect(r, Qt::white);
-    const QColor ink(90, 100, 115);
-    p.setPen(QPen(ink, w / 500));
-    p.setBrush(QColor(225, 232, 240));
-    p.drawRect(QRectF(w * 0.06, h * 0.04, w * 0.88, h * 0.06));
-    p.setBrush(ink);
-    p.setPen(Qt::NoPen);
-    p.drawRect(QRectF(w * 0.09, h * 0.06, w * 0.45, h * 0.02));
-    double y = h * 0.14;
-    for (int block = 0; block < 4; ++block) {
-        p.setPen(QPen(ink, w / 500));
-        p.setBrush(QColor(240, 243, 247));
-        p.drawRect(QRectF(w * 0.06, y, w * 0.88, h * 0.025));
-        y += h * 0.04;
-        for (int row = 0; row < 4; ++row) {
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(w * 0.08, y - h * 0.012, h * 0.014, h * 0.014));
-            p.drawLine(QPointF(w * 0.12, y), QPointF(w * 0.92, y));
-            y += h * 0.03;
+    const QColor ink(40, 45, 55);
+    const QColor band(225, 232, 240);
+    const QColor pale(240, 243, 247);
+    const double left = w * 0.06, right = w * 0.94;
+    const auto font = [&p, u](double pixels, bool bold) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(int(std::lround(pixels * u)));
+        f.setBold(bold);
+        p.setFont(f);
+    };
+    const auto text = [&p, &ink](double x1, double y, double x2, double height, const QString& t,
+                                  Qt::Alignment align = Qt::AlignLeft) {
+        p.setPen(ink);
+        p.drawText(QRectF(x1, y, x2 - x1, height), int(align | Qt::AlignVCenter), t);
+    };
+    const auto line = [&p, &ink, u](double x1, double y, double x2) {
+        p.setPen(QPen(ink, 1.5 * u));
+        p.drawLine(QPointF(x1, y), QPointF(x2, y));
+    };
+    const auto tick = [&p, &ink, u](double x, double y) { // a box of 22 px whose middle is at y
+        p.setPen(QPen(ink, 2 * u));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(x, y - 11 * u, 22 * u, 22 * u));
+    };
+    const auto header = [&](double y, const QString& t, bool answer) {
+        p.setPen(QPen(ink, 1.5 * u));
+        p.setBrush(pale);
+        p.drawRect(QRectF(left, y, right - left, 44 * u));
+        font(25, true);
+        text(left + 14 * u, y, right - 180 * u, 44 * u, t);
+        if (answer) {
+            text(right - 160 * u, y, right - 100 * u, 44 * u, QStringLiteral("Ja"));
+            tick(right - 90 * u, y + 22 * u);
         }
-        y += h * 0.02;
+    };
+    const double row = 50 * u;
+
+    // Title.
+    p.setPen(QPen(ink, 1.5 * u));
+    p.setBrush(band);
+    p.drawRect(QRectF(left, 60 * u, right - left, 120 * u));
+    font(42, true);
+    text(left + 20 * u, 70 * u, right, 60 * u, QStringLiteral("Bestätigung des hydraulischen Abgleichs"));
+    font(26, false);
+    text(left + 20 * u, 128 * u, right, 40 * u, QStringLiteral("für die KfW-Förderung (zum Ausfüllen von Hand)"));
+
+    // Applicant and building.
+    double y = 220 * u;
+    font(24, false);
+    for (const QString& label : {QStringLiteral("Name / Antragsteller"), QStringLiteral("PLZ, Ort, Straße"),
+                                 QStringLiteral("Objektanschrift")}) {
+        text(left, y, left + 330 * u, row, label);
+        line(left + 340 * u, y + row - 8 * u, right);
+        y += row + 10 * u;
     }
-    p.drawLine(QPointF(w * 0.06, h * 0.93), QPointF(w * 0.42, h * 0.93));
-    p.drawLine(QPointF(w * 0.58, h * 0.93), QPointF(w * 0.94, h * 0.93));
+
+    y += 20 * u;
+    header(y, QStringLiteral("Der hydraulische Abgleich wurde durchgeführt"), true);
+    y += 44 * u + 16 * u;
+    font(24, true);
+    text(left, y, right, 36 * u, QStringLiteral("Durchgeführte Maßnahmen:"));
+    y += 50 * u;
+
+    // 1. The flow temperature set for each circuit.
+    header(y, QStringLiteral("1. Neue Auslegungsvorlauftemperatur eingestellt"), false);
+    y += 44 * u + 10 * u;
+    font(24, false);
+    for (int circuit = 1; circuit <= 3; ++circuit) {
+        text(left + 20 * u, y, left + 200 * u, row, QStringLiteral("%1. Heizkreis").arg(circuit));
+        line(left + 210 * u, y + row - 8 * u, right - 260 * u);
+        line(right - 230 * u, y + row - 8 * u, right - 80 * u);
+        text(right - 70 * u, y, right, row, QStringLiteral("°C"));
+        y += row;
+    }
+    y += 24 * u;
+
+    // 2. The pump of each circuit.
+    header(y, QStringLiteral("2. Pumpe einstellbar"), false);
+    y += 44 * u + 10 * u;
+    for (int circuit = 1; circuit <= 3; ++circuit) {
+        font(24, false);
+        text(left + 20 * u, y, left + 70 * u, row, QStringLiteral("Ja"));
+        tick(left + 70 * u, y + row / 2);
+        text(left + 120 * u, y, left + 190 * u, row, QStringLiteral("Nein"));
+        tick(left + 190 * u, y + row / 2);
+        text(left + 240 * u, y, left + 420 * u, row, QStringLiteral("%1. Heizkreis").arg(circuit));
+        line(left + 420 * u, y + row - 8 * u, right - 520 * u);
+        text(right - 500 * u, y, right - 350 * u, row, QStringLiteral("Förderhöhe"));
+        line(right - 345 * u, y + row - 8 * u, right - 290 * u);
+        text(right - 280 * u, y, right - 250 * u, row, QStringLiteral("m"));
+        text(right - 230 * u, y, right - 90 * u, row, QStringLiteral("Förderstufe"));
+        line(right - 85 * u, y + row - 8 * u, right);
+        y += row + 6 * u;
+    }
+    y += 20 * u;
+
+    // 3. The components that limit the flows.
+    header(y, QStringLiteral("3. Alle Komponenten zur Massenstrombegrenzung eingestellt"), true);
+    y += 44 * u + 40 * u;
+
+    // What the signature confirms.
+    font(23, false);
+    for (const QString& t : {QStringLiteral("Hydraulischer Abgleich nach den anerkannten Regeln der Technik."),
+                             QStringLiteral("Unterlagen und Berechnungsergebnisse wurden dem Antragsteller übergeben.")}) {
+        text(left, y, right, 36 * u, t);
+        y += 38 * u;
+    }
+    y += 40 * u;
+
+    // The installer.
+    font(24, false);
+    for (const QString& label : {QStringLiteral("Fachbetrieb"), QStringLiteral("Anschrift"), QStringLiteral("Telefon")}) {
+        text(left, y, left + 330 * u, row, label);
+        line(left + 340 * u, y + row - 8 * u, right);
+        y += row + 10 * u;
+    }
+
+    // Place, date and signature.
+    const double sign = h * 0.93;
+    line(left, sign, w * 0.42);
+    line(w * 0.52, sign, right);
+    font(22, false);
+    text(left, sign + 6 * u, w * 0.42, 32 * u, QStringLiteral("Ort, Datum"));
+    text(w * 0.52, sign + 6 * u, right, 32 * u, QStringLiteral("Unterschrift und Stempel des Fachbetriebs"));
 }
 
 // The pictures the printouts place on their pages (page frame, letterhead, the confirmation form and
@@ -1106,7 +1209,8 @@ void PrintoutPictures(const QString& root)
     SaveFile(root, QStringLiteral("Images/Logos/QDLogo.bmp"), Draw(200, 150, banded(3), true));
     SaveFile(root, QStringLiteral("Images/Logos/QDLogo.jpg"), Draw(200, 100, logo(3), true));
     SaveFile(root, QStringLiteral("Images/Logos/Virelto_klein.bmp"), Draw(200, 100, logo(1), true));
-    SaveFile(root, QStringLiteral("Images/Logos/KVRLogo.jpg"), Draw(150, 100, logo(2), true));
+    // Drawn as the other logos; the plant sheet fits it into its narrower place keeping its proportions.
+    SaveFile(root, QStringLiteral("Images/Logos/KVRLogo.jpg"), Draw(200, 100, logo(2), true));
     SaveFile(root, QStringLiteral("Images/Logos/VDZLogo.jpg"),
              Draw(160, 160, [](QPainter& p, const QRectF& r) { Seal(p, r, QColor(0x2C, 0x7F, 0xC8)); }, true));
     SaveFile(root, QStringLiteral("Images/Formular_hydraulischer_Abgleich_20.07.jpg"), Draw(1240, 1754, BlankFormPage, true));
