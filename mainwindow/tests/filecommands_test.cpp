@@ -605,6 +605,51 @@ TEST_F(MainFiles, ConvertRefusesAFileInUseOrInAReadOnlyFolderWithAMessage)
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
 }
 
+// The open project's file is moved, replaced or removed by another program: the user hears once
+// that it must be opened again, and no edit or save is taken for written, nor reaches any file.
+TEST_F(MainFiles, AProjectFileMovedOutsideTheProgramIsToldOnceAndTakesNoWrite)
+{
+    enum class TOutside { Renamed, Replaced, Removed };
+    const TOutside cases[] = {TOutside::Renamed, TOutside::Replaced, TOutside::Removed};
+    QStringList files;
+    for (const TOutside outside : cases)
+        files << MakeProjectFile(QStringLiteral("Verschoben %1").arg(int(outside)), {{1}});
+    StartForm();
+    for (const TOutside outside : cases) {
+        SCOPED_TRACE(int(outside));
+        const QString file = files[int(outside)];
+        const QString elsewhere = ProjectPath(QStringLiteral("Woanders.virelto"));
+        QFile::remove(elsewhere);
+        Form->OpenProject(file);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        ASSERT_NE(project, nullptr);
+        auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
+        switch (outside) {
+        case TOutside::Renamed:
+            ASSERT_TRUE(QFile::rename(file, elsewhere));
+            break;
+        case TOutside::Replaced:
+            ASSERT_TRUE(QFile::copy(file, elsewhere));
+            ASSERT_EQ(std::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(file).constData()), 0);
+            break;
+        case TOutside::Removed:
+            ASSERT_TRUE(QFile::remove(file));
+            break;
+        }
+        const QString onDisk = outside == TOutside::Renamed ? elsewhere : file;
+        const QByteArray before = ReadAll(onDisk);
+        Dialogs.Requests.clear();
+        building->Name = QStringLiteral("Erste Änderung");
+        EXPECT_FALSE(building->Save(true));
+        building->Name = QStringLiteral("Zweite Änderung");
+        EXPECT_FALSE(building->Save(true));
+        EXPECT_FALSE(project->Save(true)) << "a save is never answered as done";
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_EQ(Dialogs.Requests[0].Msg, environment::FormatText(environment::GetText(9716), file, {}, {}));
+        EXPECT_EQ(ReadAll(onDisk), before);
+    }
+}
+
 // Work held back while the window is busy (the result pages) is told when the outermost busy
 // step ends, once, and not when a nested one does.
 TEST_F(MainFiles, TheWindowTellsWhenItIsNoLongerBusy)
