@@ -1,6 +1,8 @@
 #include "CalcEnvironment.h"
+#include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 #include "ApplData.h"
 #include "logger.h"
 
@@ -57,6 +59,19 @@ int TProgressScope::Position() const
 
 void ReportWriteFailure()
 {
+    // A project file moved or replaced outside the program takes no write any more: the user hears
+    // that once for the connection, not the general failure at every edit.
+    static QString toldConnection;
+    if (const TModelVirProject* project = CurrentProject(); project && project->IsOpen()) {
+        const QSqlDatabase db = project->Database();
+        if (environment::DatabaseFileMoved(db)) {
+            if (toldConnection != db.connectionName()) {
+                toldConnection = db.connectionName();
+                environment::ShowErrorBox(environment::MovedDatabaseText(project->GetFileName()));
+            }
+            return;
+        }
+    }
     environment::ShowErrorBox(environment::GetText(txtWriteFailed));
 }
 

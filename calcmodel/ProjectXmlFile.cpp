@@ -29,7 +29,6 @@ namespace {
 constexpr int txtNewNotOpened = 5589;
 constexpr int txtFileNotCreated = 6436;
 constexpr int txtNoProjectElement = 7531;
-constexpr int txtLeftoverInUse = 9700;
 
 const QString WorkingPrefix = QStringLiteral(".import-");
 const QString LockSuffix = QStringLiteral(".lock");
@@ -146,8 +145,8 @@ bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, T
     // A journal or log left at the name by an earlier file that is gone would be played into the
     // new file when it is first opened and destroy it. It is removed before the new file takes the
     // name: it belongs to no database that will ever be opened under that name again.
-    if (QString leftover; failure.isEmpty() && !environment::RemoveStaleCompanions(path, &leftover))
-        failure = environment::FormatText(environment::GetText(txtLeftoverInUse), path, leftover, {});
+    if (QString message; failure.isEmpty() && !environment::RemoveStaleCompanions(path, nullptr, &message))
+        failure = message;
     if (failure.isEmpty() && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
         failure = QStringLiteral("Die Projektdatei %1 konnte nicht angelegt werden: %2")
                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));

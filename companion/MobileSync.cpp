@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <memory>
 
 namespace companion {
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int txtCopyNotOpened = 5914;
 constexpr int txtNoDeviceFolder = 9605;
-constexpr int txtLeftoverInUse = 9700;
 
 const QString QuestionCaption = QStringLiteral("Synchronisationshinweis");
 const QString SyncText = QStringLiteral("Synchronisiere Projekt: ");
@@ -468,13 +468,14 @@ bool TFormMobilSync::convertToVirelto(const QString& transferFile, const QString
         // A journal left at the project's name (by a killed write of the file replaced now, or of
         // an earlier one) would be played into the new file at its first open: it is removed
         // first, or the desktop project stays as it was.
-        QString leftover;
-        if (!environment::RemoveStaleCompanions(projectFile, &leftover)) {
+        QString message;
+        if (!environment::RemoveStaleCompanions(projectFile, nullptr, &message)) {
             QFile::remove(building);
-            environment::Log().Write(1, environment::lkError, QStringLiteral("Synchronisieren: Rest ") + leftover);
-            environment::ShowErrorBox(environment::FormatText(environment::GetText(txtLeftoverInUse), projectFile, leftover, {}));
+            environment::Log().Write(1, environment::lkError, QStringLiteral("Synchronisieren: ") + message);
+            environment::ShowErrorBox(message);
         } else {
-            replaced = (!QFileInfo::exists(projectFile) || QFile::remove(projectFile)) && QFile::rename(building, projectFile);
+            // One step: the old project stays whole until the new one has its name.
+            replaced = std::rename(QFile::encodeName(building).constData(), QFile::encodeName(projectFile).constData()) == 0;
             if (!replaced) {
                 QFile::remove(building);
                 environment::ShowErrorBox(environment::GetText(6436));

@@ -83,11 +83,13 @@ TDirect Decide(const QSqlDriver* driver)
         gDriverSqlite.DbConfig = &sqlite3_db_config;
         gDriverSqlite.GetAutocommit = &sqlite3_get_autocommit;
         gDriverSqlite.Exec = &sqlite3_exec;
+        gDriverSqlite.FileControl = &sqlite3_file_control;
     } else {
         // The driver's own library, where it offers these: never the program's on its handle.
         Resolve(library, "sqlite3_db_config", gDriverSqlite.DbConfig);
         Resolve(library, "sqlite3_get_autocommit", gDriverSqlite.GetAutocommit);
         Resolve(library, "sqlite3_exec", gDriverSqlite.Exec);
+        Resolve(library, "sqlite3_file_control", gDriverSqlite.FileControl);
     }
     if (library)
         dlclose(library); // only a reference of RTLD_NOLOAD: the driver stays loaded

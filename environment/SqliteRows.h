@@ -36,6 +36,7 @@ struct TDriverSqlite {
     int (*DbConfig)(sqlite3*, int, ...) = nullptr;
     int (*GetAutocommit)(sqlite3*) = nullptr;
     int (*Exec)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**) = nullptr;
+    int (*FileControl)(sqlite3*, const char*, int, void*) = nullptr;
 };
 const TDriverSqlite& DriverSqlite(const QSqlDatabase& db);
 /// The driver's handle of an open connection, only for the functions of DriverSqlite.

@@ -1,7 +1,9 @@
 #include "WriteTransaction.h"
 
 #include "SqliteRows.h"
+#include "frmMeldungI18N.h"
 
+#include <QDir>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,12 +69,33 @@ bool TransactionActive(const QSqlDatabase& db)
     return handle && engine.GetAutocommit && engine.GetAutocommit(handle) == 0;
 }
 
+bool DatabaseFileMoved(const QSqlDatabase& db)
+{
+    const TDriverSqlite& engine = DriverSqlite(db);
+    sqlite3* handle = DriverHandle(db);
+    int moved = 0;
+    return handle && engine.FileControl &&
+           engine.FileControl(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+QString MovedDatabaseText(const QString& fileName)
+{
+    constexpr int txtDatabaseMoved = 9716;
+    return FormatText(TextOrFallback(txtDatabaseMoved, "Die Projektdatei %s ist außerhalb des Programms verschoben, umbenannt "
+                                           "oder ersetzt worden. Bitte öffnen Sie das Projekt erneut."),
+                      QDir::toNativeSeparators(fileName), {}, {});
+}
+
 TWriteTransaction::TWriteTransaction(const QSqlDatabase& db) : FDb(db), FConnectionName(db.connectionName())
 {
     std::lock_guard<std::mutex> lock(WriteTransactionsMutex());
     auto& open = WriteTransactions();
     if (open.count(FConnectionName) || !db.isValid() || !db.isOpen() || TransactionActive(db))
         return;
+    if (DatabaseFileMoved(db)) {
+        FFailure = MovedDatabaseText(db.databaseName());
+        return;
+    }
     FStarted = FDb.transaction();
     if (FStarted)
         open[FConnectionName] = this;
@@ -149,6 +172,8 @@ void ExecWriteWith(const QSqlDatabase& db, const QString& sql, const std::functi
     TWriteTransaction* transaction = TWriteTransaction::Of(db);
     if (transaction && !transaction->MayWrite())
         throw EWriteSkipped(QStringLiteral("nicht ausgeführt: ") + transaction->FailureText(), sql);
+    if (!transaction && DatabaseFileMoved(db))
+        throw EDatabaseError(MovedDatabaseText(db.databaseName()), sql);
     const QString failure = run();
     if (failure.isEmpty())
         return;

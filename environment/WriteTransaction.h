@@ -28,6 +28,13 @@ QStringList SchemaObjectsBeyondTables(const QSqlDatabase& db);
 /// run after that commits by itself.
 bool TransactionActive(const QSqlDatabase& db);
 
+/// True when the file the connection writes is no longer at its name: it was moved, renamed,
+/// removed or replaced outside the program. SQLite then refuses every write to it ("attempt to write
+/// a readonly database", SQLITE_READONLY_DBMOVED); ExecWrite and TWriteTransaction run none.
+bool DatabaseFileMoved(const QSqlDatabase& db);
+/// What the user is told about it: the project file must be opened again.
+QString MovedDatabaseText(const QString& fileName);
+
 /// A statement of a multi-row write that was not run: an earlier one failed or the transaction ended.
 class EWriteSkipped : public EDatabaseError {
 public:
@@ -36,7 +43,8 @@ public:
 
 /// A multi-row write in one transaction. The first failed statement ends it: every later write on
 /// the connection is skipped (ExecWrite), Finish rolls back, and the caller tells the user once.
-/// While it lives, it is the connection's write transaction (Of).
+/// While it lives, it is the connection's write transaction (Of). On a file that has moved
+/// (DatabaseFileMoved) it begins none and fails at once.
 class TWriteTransaction {
 public:
     explicit TWriteTransaction(const QSqlDatabase& db);
@@ -74,7 +82,8 @@ private:
 
 /// Runs a prepared statement that writes. Inside the connection's write transaction it is skipped
 /// (EWriteSkipped) after a failure or once SQLite ended the transaction, and its own failure counts
-/// for the transaction. A failure raises EDatabaseError with the statement.
+/// for the transaction. Outside one, a file that has moved is not written (EDatabaseError with
+/// MovedDatabaseText). A failure raises EDatabaseError with the statement.
 void ExecWrite(QSqlQuery& query, const QSqlDatabase& db);
 /// ExecWrite for a statement run by other means: run() runs it and answers its failure text, an
 /// empty text when it succeeded; sql names the statement in the failure.

@@ -60,12 +60,16 @@ constexpr int txtSaveAsTitle = 5590;
 constexpr int txtCopyNotOpened = 5914;
 constexpr int txtConvertTargetExists = 9401;
 constexpr int txtFileMissing = 9402;
-constexpr int txtLeftoverInUse = 9700;
+constexpr int txtOpenHere = 9712;
+constexpr int txtHeldByOther = 9713;
+constexpr int txtMoveFailed = 9714;
 
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 const QString ConvertFilter = QStringLiteral("Virelto Projektdateien (*.mdb)|*.mdb|Alle Dateien (*.*)|*.*");
 const QString ProjectExtension = QStringLiteral(".virelto");
+// The hidden working name of a copy beside its target (see RemoveWorkingLeftovers).
+const QString CopyPrefix = QStringLiteral(".copy-");
 
 bool SameFile(const QString& a, const QString& b)
 {
@@ -82,6 +86,23 @@ bool HasDatabaseHeader(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Moves an old file to its new name in its folder; empty when it moved, else the cause in words. A
+// folder whose write bit is set for nobody is read-only, also for an account that could write it
+// anyway, as for an opened project.
+QString MoveFailure(const QString& from, const QString& to)
+{
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFileInfo folder(QFileInfo(from).absolutePath());
+    if (!(folder.permissions() & anyWrite) || !folder.isWritable())
+        return QStringLiteral("In den Ordner %1 darf nicht geschrieben werden.")
+            .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    if (!QFileInfo(from).isFile())
+        return QStringLiteral("%1 ist keine gewöhnliche Datei.").arg(QDir::toNativeSeparators(from));
+    // Never replaces a file that took the new name meanwhile.
+    QFile file(from);
+    return file.rename(to) ? QString() : file.errorString();
 }
 
 // Counts the message dialogs shown while it lives, so that a refusal the model did not explain
@@ -446,21 +467,24 @@ void TFileCommands::FileSaveAs()
     const QString fileName = FHost.ChooseProjectFile(request);
     if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()) || !calc::CheckProjectPathLength(fileName))
         return;
+    // What has the name now is what the user agreed to replace (or nothing): a file another
+    // process puts there while the copy is made is not replaced.
+    const environment::TNameIdentity chosen = environment::IdentityAt(fileName);
     // A journal left at the name by an earlier file would be played into the copy at its first
     // open: it is removed first, or the command refused with the open project as it was.
-    if (QString leftover; !environment::RemoveStaleCompanions(fileName, &leftover)) {
-        LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! Rest: ") + leftover);
-        environment::ShowErrorBox(
-            environment::FormatText(environment::GetText(txtLeftoverInUse), fileName, leftover, {}));
+    if (QString message; !environment::RemoveStaleCompanions(fileName, nullptr, &message)) {
+        LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + message);
+        environment::ShowErrorBox(message);
         return;
     }
     // The copy holds what is still being typed.
     FHost.CommitFileEdits();
     QString error;
-    if (!CopyOpenDatabase(*project, fileName, &error)) {
+    if (!CopyOpenDatabase(*project, fileName, &error, &chosen)) {
         LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + error);
         environment::ShowErrorBox(
-            environment::FormatText(environment::GetText(calc::txtCreateFailed), fileName, {}, {}));
+            environment::FormatText(environment::GetText(calc::txtCreateFailed), fileName, {}, {}) +
+            QStringLiteral("\n\n") + error);
         return; // the open project stays
     }
     // The copy holds the rows of every loaded object: the open project goes over to it and keeps
@@ -513,10 +537,9 @@ void TFileCommands::OpenExample()
     QDir().mkpath(QFileInfo(target).absolutePath());
     // A journal left at the name by an earlier file would be played into the copy at its first
     // open: it is removed first, or nothing is copied.
-    if (QString leftover; !environment::RemoveStaleCompanions(target, &leftover)) {
-        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden! Rest: ") + leftover);
-        environment::ShowErrorBox(
-            environment::FormatText(environment::GetText(txtLeftoverInUse), target, leftover, {}));
+    if (QString message; !environment::RemoveStaleCompanions(target, nullptr, &message)) {
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden! ") + message);
+        environment::ShowErrorBox(message);
         if (!calc::CurrentProject())
             FHost.ShowStartFrame();
         return;
@@ -570,20 +593,35 @@ void TFileCommands::ConvertDatabase()
         QString base, ext;
         environment::SplitFileExt(fileName, base, ext);
         const QString target = base + ProjectExtension;
+        const TModelVirProject* open = calc::CurrentProject();
         if (QFileInfo::exists(target)) {
             // Never replace a project file without the user knowing.
             environment::ShowErrorBox(environment::FormatText(
                 environment::TextOrFallback(txtConvertTargetExists,
                                             QStringLiteral("Die Datei %s gibt es schon; sie wird nicht ersetzt.")),
                 target, {}, {}));
-        } else if (QString leftover; !environment::RemoveStaleCompanions(target, &leftover)) {
+        } else if (open && open->IsOpen() && SameFile(open->GetFileName(), fileName)) {
+            // Moved under the window's connection, every later edit of the project would fail.
+            environment::ShowErrorBox(environment::FormatText(
+                environment::TextOrFallback(txtOpenHere, "Die Datei %s ist in diesem Fenster geöffnet und wird nicht "
+                                                         "verschoben."),
+                fileName, {}, {}));
+        } else if (environment::DatabaseHeldByOther(fileName)) {
+            // A process writing it would lose its transaction with the journal that stays behind.
+            environment::ShowErrorBox(environment::FormatText(
+                environment::TextOrFallback(txtHeldByOther, "Die Datei %s wird gerade von einem anderen Programm "
+                                                            "benutzt und wird nicht verschoben."),
+                fileName, {}, {}));
+        } else if (QString message; !environment::RemoveStaleCompanions(target, nullptr, &message)) {
             // A journal left at the new name by an earlier file would be played into the moved file at
             // its first open: it is removed first, or nothing is moved.
-            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen, Rest: ") + leftover);
-            environment::ShowErrorBox(
-                environment::FormatText(environment::GetText(txtLeftoverInUse), target, leftover, {}));
-        } else if (!ShellMoveFile(fileName, target, false)) {
-            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName);
+            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + message);
+            environment::ShowErrorBox(message);
+        } else if (const QString cause = MoveFailure(fileName, target); !cause.isEmpty()) {
+            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName + QStringLiteral(": ") + cause);
+            environment::ShowErrorBox(environment::FormatText(
+                environment::TextOrFallback(txtMoveFailed, "Die Datei %s konnte nicht nach %s verschoben werden: %s"),
+                fileName, target, cause));
         } else {
             // The file's own journal belongs to it under its new name, or an interrupted write of it
             // could no longer be taken back.
@@ -615,7 +653,8 @@ bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOn
     return QFile::rename(fromName, target);
 }
 
-bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QString* errorText)
+bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QString* errorText,
+                      const environment::TNameIdentity* chosen)
 {
     QSqlDatabase db = project.Database();
     if (!db.isOpen()) {
@@ -624,37 +663,36 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
         return false;
     }
     const QFileInfo targetInfo(target);
+    const environment::TNameIdentity expected = chosen ? *chosen : environment::IdentityAt(target);
     if (!QDir().mkpath(targetInfo.absolutePath())) {
         if (errorText)
             *errorText = QStringLiteral("Der Ordner kann nicht angelegt werden.");
         return false;
     }
-    // The copy is made beside the target and then takes its name, so a failed copy leaves an
-    // existing target as it was.
-    const QString part = targetInfo.absoluteDir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part"));
-    for (const QString& file : QStringList{part} + environment::DatabaseCompanions(part))
-        QFile::remove(file); // a killed copy's, never a live database's
+    // The copy is made beside the target under a working name of its own and then takes the
+    // target's name, so a failed copy leaves an existing target as it was and two copies to one
+    // name at once never meet. What killed copies left in the folder goes first.
+    environment::RemoveWorkingLeftovers(targetInfo.absolutePath(), CopyPrefix);
+    environment::TWorkingFile part(targetInfo.absolutePath(), CopyPrefix);
+    if (!part.IsValid()) {
+        if (errorText)
+            *errorText = QStringLiteral("Im Ordner kann keine Arbeitsdatei angelegt werden.");
+        return false;
+    }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("VACUUM INTO :target"));
-    q.bindValue(QStringLiteral(":target"), part);
+    q.bindValue(QStringLiteral(":target"), part.Name());
     if (!q.exec()) {
         if (errorText)
             *errorText = q.lastError().text();
-        QFile::remove(part);
         return false;
     }
     q.finish();
-    if (QString leftover; !environment::RemoveStaleCompanions(targetInfo.absoluteFilePath(), &leftover)) {
+    QString message;
+    if (!environment::RemoveStaleCompanions(targetInfo.absoluteFilePath(), nullptr, &message) ||
+        !part.MoveTo(targetInfo.absoluteFilePath(), expected, &message)) {
         if (errorText)
-            *errorText = environment::FormatText(environment::GetText(txtLeftoverInUse), target,
-                                                 leftover, {});
-        QFile::remove(part);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
-        if (errorText)
-            *errorText = QStringLiteral("Die Kopie kann nicht umbenannt werden.");
-        QFile::remove(part);
+            *errorText = message;
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include "FileDialogs.h"
 #include "MainPages.h"
 
+#include "FileCompanions.h"
+
 #include <QString>
 
 #include <functional>
@@ -128,8 +130,12 @@ bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOn
 
 /// Copies the open project's database into a new file through its own connection (SQLite's
 /// VACUUM INTO), so the copy holds every committed change and never a half-written page. An
-/// existing target is replaced only when the copy succeeded. Error text on failure.
-bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& target, QString* errorText = nullptr);
+/// existing target is replaced only when the copy succeeded, and only while the target is what
+/// Chosen saw (nothing, or the file the user agreed to replace; without Chosen: what the target was
+/// when the copy began): a file another process put at the name meanwhile stays. Error text on
+/// failure.
+bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& target, QString* errorText = nullptr,
+                      const environment::TNameIdentity* chosen = nullptr);
 
 /// Copies the current project's file into the backup folder under a dated name; the project stays
 /// open. Status gets the line for the status bar.

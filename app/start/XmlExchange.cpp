@@ -35,11 +35,10 @@ constexpr int txtNewProjectTitle = 5587;
 constexpr int txtDefaultProjectName = 3623;
 constexpr int txtExporting = 5864;
 constexpr int txtImporting = 6157;
-constexpr int txtTargetExists = 9600;
+constexpr int txtTargetOpen = 9715;
 constexpr int txtNoProject = 7531;
 constexpr int txtEntriesLeftOut = 7532;
 constexpr int txtFileMissing = 7533;
-constexpr int txtLeftoverInUse = 9700;
 
 const QString KvrXmlExtension = QStringLiteral(".kvrxml");
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
@@ -181,16 +180,25 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     const QString path = form.FileDialogs() ? form.FileDialogs()->Execute(&form, save) : QString();
     if (path.isEmpty() || !calc::CheckProjectPathLength(path))
         return;
-    if (QFileInfo::exists(path)) {
-        // Never replace a file, least of all the open project's, with an imported one.
-        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtTargetExists), path, {}, {}));
+    // The file dialog has asked whether an existing file is to be replaced. One that is open, in
+    // this window or held by another program, is not: its connection would go on at a file no
+    // longer at its name.
+    const calc::TModelVirProject* openProject = calc::CurrentProject();
+    if (QFileInfo::exists(path) &&
+        ((openProject && QFileInfo(openProject->GetFileName()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) ||
+         environment::DatabaseHeldByOther(path))) {
+        environment::ShowErrorBox(environment::FormatText(
+            environment::TextOrFallback(txtTargetOpen, "Die Datei %s ist geöffnet, in diesem Fenster oder in einem "
+                                                       "anderen Programm, und wird nicht ersetzt."),
+            path, {}, {}));
         return;
     }
     // A journal left at the name by an earlier file would be played into the new project: it goes
-    // before the long import starts, or the import is refused.
-    if (QString leftover; !environment::RemoveStaleCompanions(path, &leftover)) {
-        Log(2, environment::lkError, QStringLiteral("XML-Import: Rest einer früheren Datei: ") + leftover);
-        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtLeftoverInUse), path, leftover, {}));
+    // before the long import starts (a file still at the name takes back first what a crash left
+    // in it), or the import is refused. The new file replaces an existing one in one step.
+    if (QString message; !environment::RemoveStaleCompanions(path, nullptr, &message)) {
+        Log(2, environment::lkError, QStringLiteral("XML-Import: ") + message);
+        environment::ShowErrorBox(message);
         return;
     }
     calc::TXmlImportResult result;

@@ -6,10 +6,15 @@
 
 #include "XmlExchange.h"
 
+#include "StaleJournal.h"
+
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDomDocument>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using maintest::TMainFixture;
 
@@ -217,6 +222,57 @@ TEST_F(XmlExchange, AnExistingProjectFileIsNeverReplacedByAnImport)
     EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("nicht ersetzt")));
     EXPECT_EQ(Hash(Source), before);
     EXPECT_EQ(calc::CurrentProject()->GetFileName(), Source);
+}
+
+// The file dialog has asked whether an existing file is to be replaced: after its yes the import
+// replaces it, once a transaction a crash left in it was taken back, unless another program holds
+// it; then the user is told and the file stays.
+TEST_F(XmlExchange, AnImportReplacesAnExistingFileAfterTheDialogsYesUnlessAnotherProgramHoldsIt)
+{
+    StartWithProject();
+    const QString xml = WriteXml(QStringLiteral("gut.xml"), "<project name=\"Quelle\" externalDesignTemperature=\"-12\" "
+                                                            "averageDesignTemperature=\"8\"/>");
+    struct TCase {
+        const char* Name;
+        bool Held;
+    };
+    for (const TCase& c : {TCase{"benutzt", true}, TCase{"frei", false}}) {
+        SCOPED_TRACE(c.Name);
+        const QString target = Temp.filePath(QStringLiteral("Projekte/") + QString::fromLatin1(c.Name) + QStringLiteral(".virelto"));
+        ASSERT_TRUE(testsupport::WriteCrashLeftDatabase(Temp.path(), target));
+        int fd = -1;
+        if (c.Held) {
+            // A lock as another process's connection holds it while it writes.
+            fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
+            struct flock lock {};
+            lock.l_type = F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        }
+        const QByteArray before = Hash(target);
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << xml << target;
+        Run("KVRImport");
+        if (fd >= 0)
+            ::close(fd);
+        if (c.Held) {
+            ASSERT_EQ(Dialogs.Requests.size(), 1);
+            EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(target)) << Dialogs.Requests[0].Msg.toStdString();
+            EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("nicht ersetzt")));
+            EXPECT_EQ(Hash(target), before);
+            EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("-journal"))) << "the other program's journal stays";
+            EXPECT_EQ(calc::CurrentProject()->GetFileName(), Source);
+        } else {
+            EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+            ASSERT_TRUE(calc::CurrentProject());
+            EXPECT_EQ(calc::CurrentProject()->GetFileName(), target);
+            EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-journal")));
+            QSqlQuery q(calc::CurrentProject()->Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+            EXPECT_TRUE(calc::CurrentProject()->Save(true));
+        }
+    }
 }
 
 } // namespace

@@ -9,11 +9,19 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QSqlQuery>
+
+#include <cstdio>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mainwindow;
 using maintest::Child;
@@ -46,6 +54,36 @@ protected:
                 return true;
         return false;
     }
+
+    QStringList HiddenFiles() const
+    {
+        return QDir(Temp.filePath(QStringLiteral("Projekte"))).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    }
+};
+
+// A lock as another process's SQLite connection holds it while it writes (an open file
+// description's own lock conflicts with this process's probe as another process's would).
+class TOtherProcessLock {
+public:
+    explicit TOtherProcessLock(const QString& file)
+    {
+        FFd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        Held = FFd >= 0 && ::fcntl(FFd, F_OFD_SETLK, &lock) == 0;
+    }
+    ~TOtherProcessLock()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TOtherProcessLock(const TOtherProcessLock&) = delete;
+    TOtherProcessLock& operator=(const TOtherProcessLock&) = delete;
+    bool Held = false;
+
+private:
+    int FFd = -1;
 };
 
 TEST_F(MainFiles, NewProjectClosedAndOpenedAgainShowsTheSameTree)
@@ -338,6 +376,95 @@ TEST_F(MainFiles, SaveAsIsRefusedWhenALeftoverAtTheNewNameCannotBeRemoved)
     EXPECT_TRUE(open->IsOpen());
 }
 
+// Another program takes the new name while the copy is made: its file stays, and the window
+// stays on its project instead of going over to a file that is not its copy.
+TEST_F(MainFiles, SaveAsNeverReplacesAFileAnotherProgramPutAtTheNameMeanwhile)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Eigenes"), {{1}});
+    TRecordingPage*& circuitPage = InstallPage(TPageSlot::Circuit);
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    const QString copy = ProjectPath(QStringLiteral("Gemeinsam.virelto"));
+    // The pending edits are taken while the command runs: the other program's file appears then.
+    bool taken = false;
+    circuitPage->OnCommit = [&] {
+        if (!std::exchange(taken, true))
+            Write(copy, QByteArray("die Kopie des anderen Programms"));
+    };
+    FileDialogs.Answers << copy;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(DialogShown(environment::FormatText(environment::GetText(9711), copy, {}, {})));
+    EXPECT_EQ(ReadAll(copy), QByteArray("die Kopie des anderen Programms"));
+    EXPECT_EQ(calc::CurrentProject(), open);
+    EXPECT_EQ(open->GetFileName(), file);
+    EXPECT_TRUE(open->Save(true)) << "the open project is written as before";
+    EXPECT_TRUE(HiddenFiles().isEmpty()) << HiddenFiles().join(u' ').toStdString();
+}
+
+// A copy killed midway leaves its hidden working file and journal (the whole project's rows) in the
+// folder: the next Save As into that folder removes them, but never the working file of a copy
+// that is still being made.
+TEST_F(MainFiles, SaveAsRemovesWhatKilledCopiesLeftInTheFolder)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Aufgeraeumt"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    const QString dead = ProjectPath(QStringLiteral(".copy-1f2e3d"));
+    Write(dead, QByteArray("SQLite format 3"));
+    Write(dead + QStringLiteral("-journal"), QByteArray("Seiten"));
+    const QString live = ProjectPath(QStringLiteral(".copy-4c5b6a"));
+    QLockFile liveLock(live + QStringLiteral(".lock"));
+    ASSERT_TRUE(liveLock.tryLock(0));
+    Write(live, QByteArray("wird gerade geschrieben"));
+    FileDialogs.Answers << ProjectPath(QStringLiteral("Neu.virelto"));
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileSaveAs1"));
+
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    EXPECT_EQ(calc::CurrentProject()->GetFileName(), ProjectPath(QStringLiteral("Neu.virelto")));
+    EXPECT_EQ(HiddenFiles(), (QStringList{QStringLiteral(".copy-4c5b6a"), QStringLiteral(".copy-4c5b6a.lock")}));
+}
+
+// A pipe put at a companion's name: the commands refuse the name with a message instead of waiting
+// for ever on it, and leave it.
+TEST_F(MainFiles, APipeAtACompanionsNameIsRefusedAndNeverWaitedOn)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Offen"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    struct TCase {
+        const char* Command;
+        QString Target;
+        QString Pipe;
+    };
+    const QString old = ProjectPath(QStringLiteral("Alt.mdb"));
+    ASSERT_TRUE(QFile::copy(file, old));
+    const QString saved = ProjectPath(QStringLiteral("Kopie.virelto"));
+    const QString converted = ProjectPath(QStringLiteral("Alt.virelto"));
+    for (const TCase& c : {TCase{"FileSaveAs1", saved, saved + QStringLiteral("-shm")},
+                           TCase{"ConvertDB", converted, converted + QStringLiteral("-journal")}}) {
+        SCOPED_TRACE(c.Command);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.Pipe).constData(), 0600), 0);
+        // Held open for writing, so that a read open returns at once instead of waiting for a writer.
+        const int writer = ::open(QFile::encodeName(c.Pipe).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << (c.Target == saved ? saved : old);
+        ClickMenu(QStringLiteral("File1"), QString::fromLatin1(c.Command));
+        ::close(writer);
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(DialogShown(c.Pipe)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_TRUE(DialogShown(QStringLiteral("keine gewöhnliche Datei"))) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_TRUE(QFileInfo(c.Pipe).exists());
+        EXPECT_FALSE(QFileInfo::exists(c.Target));
+        EXPECT_EQ(calc::CurrentProject(), open);
+    }
+    EXPECT_TRUE(QFileInfo::exists(old));
+}
+
 TEST_F(MainFiles, SaveAsUnderTheOwnNameDoesNothing)
 {
     const QString file = MakeProjectFile(QStringLiteral("Selbst"), {{1}});
@@ -427,6 +554,99 @@ TEST_F(MainFiles, ConvertNeverHandsTheMovedFileAJournalLeftAtTheNewName)
             EXPECT_EQ(q.value(0).toInt(), 2);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("konvertiert"));
+    }
+}
+
+// An old file that is open, in this window or in another program writing it, or that lies in a
+// folder nobody may write, is not moved; the user is told why and everything stays as it was.
+TEST_F(MainFiles, ConvertRefusesAFileInUseOrInAReadOnlyFolderWithAMessage)
+{
+    const QString open = ProjectPath(QStringLiteral("Offen.mdb"));
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Offen"), {{1}}), open));
+    const QString held = ProjectPath(QStringLiteral("Fremd.mdb"));
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Fremd"), {{1}}), held));
+    const QString folder = Temp.filePath(QStringLiteral("Archiv"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString archived = folder + QStringLiteral("/Archiviert.mdb");
+    Write(archived, QByteArray("alt"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner |
+                                        QFile::ExeGroup | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    testsupport::TRestoreOnExit unlock([folder] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    StartForm();
+    Form->OpenProject(open);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_NE(project, nullptr);
+    TOtherProcessLock otherWriter(held);
+    ASSERT_TRUE(otherWriter.Held);
+
+    struct TCase {
+        QString File;
+        QString Cause;
+    };
+    for (const TCase& c : {TCase{open, QStringLiteral("in diesem Fenster geöffnet")},
+                           TCase{held, QStringLiteral("von einem anderen Programm benutzt")},
+                           TCase{archived, QStringLiteral("darf nicht geschrieben werden")}}) {
+        SCOPED_TRACE(c.File.toStdString());
+        const QByteArray before = ReadAll(c.File);
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << c.File;
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(c.File)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(c.Cause)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_EQ(ReadAll(c.File), before);
+        EXPECT_FALSE(QFileInfo::exists(c.File.chopped(4) + QStringLiteral(".virelto")));
+    }
+    // The window's project is written as before.
+    Dialogs.Requests.clear();
+    EXPECT_TRUE(project->Save(true));
+    EXPECT_EQ(calc::CurrentProject(), project);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+}
+
+// The open project's file is moved, replaced or removed by another program: the user hears once
+// that it must be opened again, and no edit or save is taken for written, nor reaches any file.
+TEST_F(MainFiles, AProjectFileMovedOutsideTheProgramIsToldOnceAndTakesNoWrite)
+{
+    enum class TOutside { Renamed, Replaced, Removed };
+    const TOutside cases[] = {TOutside::Renamed, TOutside::Replaced, TOutside::Removed};
+    QStringList files;
+    for (const TOutside outside : cases)
+        files << MakeProjectFile(QStringLiteral("Verschoben %1").arg(int(outside)), {{1}});
+    StartForm();
+    for (const TOutside outside : cases) {
+        SCOPED_TRACE(int(outside));
+        const QString file = files[int(outside)];
+        const QString elsewhere = ProjectPath(QStringLiteral("Woanders.virelto"));
+        QFile::remove(elsewhere);
+        Form->OpenProject(file);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        ASSERT_NE(project, nullptr);
+        auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
+        switch (outside) {
+        case TOutside::Renamed:
+            ASSERT_TRUE(QFile::rename(file, elsewhere));
+            break;
+        case TOutside::Replaced:
+            ASSERT_TRUE(QFile::copy(file, elsewhere));
+            ASSERT_EQ(std::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(file).constData()), 0);
+            break;
+        case TOutside::Removed:
+            ASSERT_TRUE(QFile::remove(file));
+            break;
+        }
+        const QString onDisk = outside == TOutside::Renamed ? elsewhere : file;
+        const QByteArray before = ReadAll(onDisk);
+        Dialogs.Requests.clear();
+        building->Name = QStringLiteral("Erste Änderung");
+        EXPECT_FALSE(building->Save(true));
+        building->Name = QStringLiteral("Zweite Änderung");
+        EXPECT_FALSE(building->Save(true));
+        EXPECT_FALSE(project->Save(true)) << "a save is never answered as done";
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_EQ(Dialogs.Requests[0].Msg, environment::FormatText(environment::GetText(9716), file, {}, {}));
+        EXPECT_EQ(ReadAll(onDisk), before);
     }
 }
 
