@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "QtPrinters.h"
 #include "RestoreOnExit.h"
 
 #include "vHeizkreis.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -102,6 +104,53 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Page->tabKennlinie)));
     Page->ShowCircuit(renovated);
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Page->TabSheet4)));
+}
+
+// The tab row as the user sees it, left to right along its middle: each caption once, "<gap>"
+// for empty room before the last tab.
+QString TabRowSeen(QTabBar* bar)
+{
+    QStringList seen;
+    int last = -1;
+    int lastRight = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i))
+            lastRight = std::max(lastRight, bar->tabRect(i).right());
+    for (int x = 0; x <= lastRight; ++x) {
+        const int tab = bar->tabAt(QPoint(x, bar->height() / 2));
+        if (tab == last)
+            continue;
+        seen << (tab < 0 ? QStringLiteral("<gap>") : bar->tabText(tab));
+        last = tab;
+    }
+    return seen.join(QLatin1Char('|'));
+}
+
+TEST_F(CircuitPage, TheSubTabRowFollowsTheShownCircuitWithoutAGap)
+{
+    TModelVirCircuit* plain = AddCircuit();
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* renovated = AddCircuit(variant);
+    const QString withPump = QStringLiteral("Heizkreis|Pumpenauswahl|Sondereinbauten");
+    const QString withoutPump = QStringLiteral("Heizkreis|Sondereinbauten");
+    struct TCase {
+        TModelVirCircuit* First;
+        TModelVirCircuit* Then;
+        QString Expected;
+    };
+    const TCase cases[] = {{renovated, plain, withoutPump}, {plain, renovated, withPump}};
+    for (const TCase& c : cases) {
+        Page->ShowCircuit(c.First);
+        QApplication::processEvents();
+        // The tree selects something else meanwhile, which hides the page, then the next circuit.
+        Page->ShowCircuit(nullptr);
+        Page->ShowCircuit(c.Then);
+        QApplication::processEvents();
+        EXPECT_EQ(TabRowSeen(Page->pcHeizkreis->tabBar()), c.Expected);
+        Picture(Page.get(), QStringLiteral("circuit_tabs_") + (c.Then == plain ? QStringLiteral("plain") : QStringLiteral("variant")));
+    }
 }
 
 TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
