@@ -11,6 +11,7 @@
 #include "RegisterRenovation.h"
 #include "RegisterResults.h"
 #include "RenovationPages.h"
+#include "QtPrinters.h"
 #include "RestoreOnExit.h"
 #include "vSanierungAssistent.h"
 
@@ -66,14 +67,35 @@ protected:
         QApplication::processEvents();
     }
 
-    // The first tree node whose text starts with Prefix.
-    QTreeWidgetItem* Node(const QString& prefix) const
+    // The tree nodes whose text starts with Prefix, top down.
+    QList<QTreeWidgetItem*> Nodes(const QString& prefix) const
     {
+        QList<QTreeWidgetItem*> found;
         auto* tree = Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if ((*it)->text(0).startsWith(prefix))
-                return *it;
-        return nullptr;
+                found << *it;
+        return found;
+    }
+    QTreeWidgetItem* Node(const QString& prefix) const
+    {
+        const QList<QTreeWidgetItem*> found = Nodes(prefix);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // Makes a variant of the example house with the building renovation's defaults.
+    void MakeVariant()
+    {
+        QTreeWidgetItem* house = Node(QStringLiteral("Beispielhaus"));
+        ASSERT_NE(house, nullptr);
+        ClickNode(house);
+        Form->Command(QStringLiteral("acDaemmung"))->setVisible(true); // hidden in this edition
+        Run("acDaemmung");
+        renovation::TFrSanierAssist* panel = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+        ASSERT_TRUE(panel && panel->isVisible());
+        QTest::mouseClick(panel->btnApply, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 2);
     }
 
     // Whether the user sees all of the widget: inside the window and not cut by a parent.
@@ -128,9 +150,9 @@ protected:
 
 TEST_F(SmallScreen, TheRenovationAssistantFitsItsAreaAndShowsEveryUValueWhole)
 {
-    QTreeWidgetItem* building = Node(QStringLiteral("Beispielhaus"));
-    ASSERT_NE(building, nullptr);
-    ClickNode(building);
+    QTreeWidgetItem* house = Node(QStringLiteral("Beispielhaus"));
+    ASSERT_NE(house, nullptr);
+    ClickNode(house);
     Form->Command(QStringLiteral("acDaemmung"))->setVisible(true); // hidden in this edition
     Run("acDaemmung");
     ASSERT_TRUE(Form->IsAssistPanelShown());
@@ -176,6 +198,58 @@ TEST_F(SmallScreen, TheRenovationAssistantFitsItsAreaAndShowsEveryUValueWhole)
             Resize(screen);
             EXPECT_EQ(tabArea->horizontalScrollBar()->maximum(), 0) << page << " at " << SizeName(screen).toStdString();
             testsupport::SavePicture(*Form, QStringLiteral("assistant_tab_page%1_").arg(page) + SizeName(screen));
+        }
+    }
+}
+
+// The tab row as the user sees it, left to right along its middle: each caption once, "<gap>" for
+// empty room before the last tab.
+QString TabRowSeen(QTabBar* bar)
+{
+    QStringList seen;
+    int last = -1;
+    int lastRight = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i))
+            lastRight = std::max(lastRight, bar->tabRect(i).right());
+    for (int x = 0; x <= lastRight; ++x) {
+        const int tab = bar->tabAt(QPoint(x, bar->height() / 2));
+        if (tab == last)
+            continue;
+        seen << (tab < 0 ? QStringLiteral("<gap>") : bar->tabText(tab));
+        last = tab;
+    }
+    return seen.join(QLatin1Char('|'));
+}
+
+TEST_F(SmallScreen, TheCircuitTabRowHasNoGapWhereThePumpTabIsHidden)
+{
+    MakeVariant();
+    // The original's circuit, then the variant's (which has the pump tab), each after a room, then
+    // the original's again: the tree shows the circuit page anew each time.
+    const QList<QTreeWidgetItem*> circuits = Nodes(QStringLiteral("Heizkreis"));
+    ASSERT_EQ(circuits.size(), 2);
+    struct TStep {
+        QTreeWidgetItem* Circuit;
+        QString Expected;
+        const char* Picture;
+    };
+    const TStep steps[] = {
+        {circuits[0], QStringLiteral("Heizkreis|Sondereinbauten"), "circuit_tabs_original"},
+        {circuits[1], QStringLiteral("Heizkreis|Pumpenauswahl|Sondereinbauten"), "circuit_tabs_variant"},
+        {circuits[0], QStringLiteral("Heizkreis|Sondereinbauten"), "circuit_tabs_original_again"},
+    };
+    for (const TStep& step : steps) {
+        ClickNode(step.Circuit->child(0)); // a room
+        QApplication::processEvents();
+        ClickNode(step.Circuit);
+        QApplication::processEvents();
+        auto* tabs = Form->findChild<QTabWidget*>(QStringLiteral("pcHeizkreis"));
+        ASSERT_TRUE(tabs && tabs->isVisible());
+        for (const QSize& screen : Screens) {
+            Resize(screen);
+            EXPECT_EQ(TabRowSeen(tabs->tabBar()), step.Expected) << step.Picture << " at " << SizeName(screen).toStdString();
+            testsupport::SavePicture(*Form, QString::fromLatin1(step.Picture) + QLatin1Char('_') + SizeName(screen));
         }
     }
 }
