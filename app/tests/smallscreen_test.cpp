@@ -16,6 +16,7 @@
 #include "vSanierungAssistent.h"
 
 #include "Pictures.h"
+#include "TabRowSeen.h"
 #include "fraTreeView.h"
 #include "modBuilding.h"
 #include "modVirProject.h"
@@ -202,26 +203,6 @@ TEST_F(SmallScreen, TheRenovationAssistantFitsItsAreaAndShowsEveryUValueWhole)
     }
 }
 
-// The tab row as the user sees it, left to right along its middle: each caption once, "<gap>" for
-// empty room before the last tab.
-QString TabRowSeen(QTabBar* bar)
-{
-    QStringList seen;
-    int last = -1;
-    int lastRight = 0;
-    for (int i = 0; i < bar->count(); ++i)
-        if (bar->isTabVisible(i))
-            lastRight = std::max(lastRight, bar->tabRect(i).right());
-    for (int x = 0; x <= lastRight; ++x) {
-        const int tab = bar->tabAt(QPoint(x, bar->height() / 2));
-        if (tab == last)
-            continue;
-        seen << (tab < 0 ? QStringLiteral("<gap>") : bar->tabText(tab));
-        last = tab;
-    }
-    return seen.join(QLatin1Char('|'));
-}
-
 TEST_F(SmallScreen, TheCircuitTabRowHasNoGapWhereThePumpTabIsHidden)
 {
     MakeVariant();
@@ -248,7 +229,7 @@ TEST_F(SmallScreen, TheCircuitTabRowHasNoGapWhereThePumpTabIsHidden)
         ASSERT_TRUE(tabs && tabs->isVisible());
         for (const QSize& screen : Screens) {
             Resize(screen);
-            EXPECT_EQ(TabRowSeen(tabs->tabBar()), step.Expected) << step.Picture << " at " << SizeName(screen).toStdString();
+            EXPECT_EQ(testsupport::TabRowSeen(*tabs->tabBar()), step.Expected) << step.Picture << " at " << SizeName(screen).toStdString();
             testsupport::SavePicture(*Form, QString::fromLatin1(step.Picture) + QLatin1Char('_') + SizeName(screen));
         }
     }

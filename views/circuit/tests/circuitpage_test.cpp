@@ -1,6 +1,7 @@
 #include "ViewTestSupport.h"
 #include "QtPrinters.h"
 #include "RestoreOnExit.h"
+#include "TabRowSeen.h"
 
 #include "vHeizkreis.h"
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -106,26 +106,6 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Page->TabSheet4)));
 }
 
-// The tab row as the user sees it, left to right along its middle: each caption once, "<gap>"
-// for empty room before the last tab.
-QString TabRowSeen(QTabBar* bar)
-{
-    QStringList seen;
-    int last = -1;
-    int lastRight = 0;
-    for (int i = 0; i < bar->count(); ++i)
-        if (bar->isTabVisible(i))
-            lastRight = std::max(lastRight, bar->tabRect(i).right());
-    for (int x = 0; x <= lastRight; ++x) {
-        const int tab = bar->tabAt(QPoint(x, bar->height() / 2));
-        if (tab == last)
-            continue;
-        seen << (tab < 0 ? QStringLiteral("<gap>") : bar->tabText(tab));
-        last = tab;
-    }
-    return seen.join(QLatin1Char('|'));
-}
-
 TEST_F(CircuitPage, TheSubTabRowFollowsTheShownCircuitWithoutAGap)
 {
     TModelVirCircuit* plain = AddCircuit();
@@ -148,7 +128,7 @@ TEST_F(CircuitPage, TheSubTabRowFollowsTheShownCircuitWithoutAGap)
         Page->ShowCircuit(nullptr);
         Page->ShowCircuit(c.Then);
         QApplication::processEvents();
-        EXPECT_EQ(TabRowSeen(Page->pcHeizkreis->tabBar()), c.Expected);
+        EXPECT_EQ(testsupport::TabRowSeen(*Page->pcHeizkreis->tabBar()), c.Expected);
         Picture(Page.get(), QStringLiteral("circuit_tabs_") + (c.Then == plain ? QStringLiteral("plain") : QStringLiteral("variant")));
     }
 }
