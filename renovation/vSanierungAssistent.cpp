@@ -16,6 +16,7 @@
 #include "modVirProject.h"
 
 #include "NumEdit.h"
+#include "TabRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +130,7 @@ void TFrSanierAssist::Initialize()
 
 void TFrSanierAssist::ShowPageTab(QWidget* page, bool visible)
 {
-    PageContrSan->setTabVisible(PageContrSan->indexOf(page), visible);
+    controls::SetTabShown(*PageContrSan, PageContrSan->indexOf(page), visible);
 }
 
 bool TFrSanierAssist::PageShown(QWidget* page) const
@@ -145,8 +146,7 @@ int TFrSanierAssist::ActiveIndex() const
 void TFrSanierAssist::SetActiveIndex(int index)
 {
     if (index >= 0 && index < PageContrSan->count()) {
-        if (!PageContrSan->isTabVisible(index))
-            PageContrSan->setTabVisible(index, true);
+        controls::SetTabShown(*PageContrSan, index, true);
         PageContrSan->setCurrentIndex(index);
     }
 }

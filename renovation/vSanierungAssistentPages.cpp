@@ -196,7 +196,7 @@ TProductPage ProductPage(QWidget* parent, const char* gridName, const std::vecto
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
-        edit->setMinimumWidth(260);
+        edit->setMinimumWidth(220);
         p.Rows->addRow(QString::fromUtf8(caption), edit);
     }
     auto* right = new QVBoxLayout();
@@ -257,13 +257,18 @@ void AddInsulationHeader(QGridLayout* grid, QWidget* page)
                                environment::TextOrFallback(1891, "Angrenzung"),
                                environment::TextOrFallback(7443, "vorh. Dämmung"),
                                environment::TextOrFallback(367, "Dämmung"),
-                               environment::TextOrFallback(710, "Dicke [cm]") + QStringLiteral("  WLZ 040"),
+                               // Its second line stands beside "Ist" and "Saniert", so that the title
+                               // keeps to the width of the thickness column.
+                               environment::TextOrFallback(710, "Dicke [cm]") + QStringLiteral("\nWLZ 040"),
                                environment::TextOrFallback(7444, "U-Wert [W/m²K]")};
     const char* headerNames[] = {"lblBauteil", "lblAngrenz", "lblVorhDaem", "lblDaem", "lblDicke", "lblUwert"};
     for (int i = 0; i < 6; ++i) {
         QLabel* l = Label(headers[i], headerNames[i], page);
         l->setStyleSheet(QStringLiteral("font-weight: bold"));
-        grid->addWidget(l, 0, i == 5 ? 6 : i + 1, 1, i == 5 ? 2 : (i == 4 ? 3 : 1));
+        if (i == 4)
+            grid->addWidget(l, 0, 5, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+        else
+            grid->addWidget(l, 0, i == 5 ? 6 : i + 1, 1, i == 5 ? 2 : 1);
     }
     grid->addWidget(Label(environment::TextOrFallback(7452, "Ist"), "lblIst", page), 1, 6);
     grid->addWidget(Label(environment::TextOrFallback(7451, "Saniert"), "lblSaniert", page), 1, 7);
@@ -276,7 +281,7 @@ QWidget* TFrSanierAssist::BuildInsulationPage()
     auto* page = new QWidget(this);
     auto* outer = new QVBoxLayout(page);
     auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(8);
+    grid->setHorizontalSpacing(6);
     outer->addLayout(grid);
     AddInsulationHeader(grid, page);
 
@@ -296,6 +301,9 @@ QWidget* TFrSanierAssist::BuildInsulationPage()
     cmbAFUWert = FRows[2]->Values;
     cmbTuer = FRows[3]->Names;
     cmbATUWert = FRows[3]->Values;
+    // Room to spare goes half to the thickness column, which the window and door lists share, so
+    // that their names show whole where the page is wide enough.
+    grid->setColumnStretch(5, 1);
     grid->setColumnStretch(8, 1);
 
     cbDaemmungKopie = new QCheckBox(environment::TextOrFallback(7450, "Kopie von Gebäude anlegen"), page);
@@ -360,7 +368,11 @@ void TFrSanierAssist::AddReplacementControls(TInsulationRow& row, int index, QGr
                             page);
     row.Names = new QComboBox(page);
     row.Names->setObjectName(code == QStringLiteral("AF") ? QStringLiteral("cmbFenster") : QStringLiteral("cmbTuer"));
-    row.Names->setMinimumWidth(220);
+    // As wide as its two columns, not as its longest name: the page keeps to the width of a
+    // 1024-pixel screen beside the tree, and the open list shows every name whole.
+    row.Names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    row.Names->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row.Names->setMinimumWidth(180);
     auto* dropKeys = new TDropTypedKeys(row.Names);
     row.Names->installEventFilter(dropKeys);
     row.Names->view()->installEventFilter(dropKeys);
@@ -631,7 +643,7 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
             sizeBox->setObjectName(QString::fromLatin1(boxNames[i]));
             sizeBox->setEditable(true);
             sizeBox->setInsertPolicy(QComboBox::NoInsert);
-            sizeBox->setMinimumWidth(90);
+            sizeBox->setMinimumWidth(76);
             sizeBox->lineEdit()->installEventFilter(filter);
             grid->addWidget(sizeBox, i, 1);
             QLabel* unit = Label(QStringLiteral("mm"), nullptr, box);

@@ -24,6 +24,7 @@
 
 #include "FormatLabelQD.h"
 #include "NumEdit.h"
+#include "TabRow.h"
 
 #include "ADOHelper.h"
 #include "ApplData.h"
@@ -121,7 +122,7 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
     pcHeizkreis->addTab(TabSheet4, QStringLiteral("Pumpenauswahl"));
     pcHeizkreis->addTab(tabKennlinie, environment::TextOrFallback(6031, "Kennlinie"));
     pcHeizkreis->addTab(TabSheet3, environment::TextOrFallback(6028, "Sondereinbauten"));
-    pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
+    controls::SetTabShown(*pcHeizkreis, pcHeizkreis->indexOf(tabKennlinie), false);
     layout->addWidget(pcHeizkreis, 1);
 
     BuildCircuitData();
@@ -251,8 +252,8 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
         EditMaxLength->SetValue(circuit->MaxLaenge);
         cbCircuitTemperatureControlled->setChecked(circuit->IsTempControlled);
         const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
-        pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(TabSheet4), variant);
-        pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), false);
+        controls::SetTabShown(*pcHeizkreis, pcHeizkreis->indexOf(TabSheet4), variant);
+        controls::SetTabShown(*pcHeizkreis, pcHeizkreis->indexOf(tabKennlinie), false);
         ShowPumpData();
         LoadFittings();
         ShowHeatMeterMode();
@@ -264,7 +265,7 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
 void TfrHeizKreis::SetActivePage(QWidget* page)
 {
     if (page == tabKennlinie)
-        pcHeizkreis->setTabVisible(pcHeizkreis->indexOf(tabKennlinie), true);
+        controls::SetTabShown(*pcHeizkreis, pcHeizkreis->indexOf(tabKennlinie), true);
     pcHeizkreis->setCurrentWidget(page);
 }
 

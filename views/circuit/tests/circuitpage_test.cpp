@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
+#include "QtPrinters.h"
 #include "RestoreOnExit.h"
+#include "TabRowSeen.h"
 
 #include "vHeizkreis.h"
 
@@ -102,6 +104,33 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Page->tabKennlinie)));
     Page->ShowCircuit(renovated);
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Page->TabSheet4)));
+}
+
+TEST_F(CircuitPage, TheSubTabRowFollowsTheShownCircuitWithoutAGap)
+{
+    TModelVirCircuit* plain = AddCircuit();
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* renovated = AddCircuit(variant);
+    const QString withPump = QStringLiteral("Heizkreis|Pumpenauswahl|Sondereinbauten");
+    const QString withoutPump = QStringLiteral("Heizkreis|Sondereinbauten");
+    struct TCase {
+        TModelVirCircuit* First;
+        TModelVirCircuit* Then;
+        QString Expected;
+    };
+    const TCase cases[] = {{renovated, plain, withoutPump}, {plain, renovated, withPump}};
+    for (const TCase& c : cases) {
+        Page->ShowCircuit(c.First);
+        QApplication::processEvents();
+        // The tree selects something else meanwhile, which hides the page, then the next circuit.
+        Page->ShowCircuit(nullptr);
+        Page->ShowCircuit(c.Then);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::TabRowSeen(*Page->pcHeizkreis->tabBar()), c.Expected);
+        Picture(Page.get(), QStringLiteral("circuit_tabs_") + (c.Then == plain ? QStringLiteral("plain") : QStringLiteral("variant")));
+    }
 }
 
 TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
