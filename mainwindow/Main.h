@@ -424,6 +424,10 @@ private:
 /// available area leaves free).
 QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available);
 
+/// The window rectangle made to fit the screen's available area: no larger than it, and moved in
+/// where it would reach past an edge (the default 1024 x 768 at 50,50 on a screen of that size).
+QRect FitIntoAvailableArea(const QRect& rect, const QRect& available);
+
 /// Disables the commands for its lifetime.
 class TBusyScope {
 public:

@@ -306,11 +306,28 @@ void TVireltoMainForm::RestoreWindowPlacement()
 {
     QRect rect = ReadWindowPlacement();
     const int others = FCountInstances ? FCountInstances() : 0;
-    if (others > 0)
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            for (int i = 0; i < others; ++i)
-                rect = ShiftForOtherInstance(rect, screen->geometry(), screen->availableGeometry());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        for (int i = 0; i < others; ++i)
+            rect = ShiftForOtherInstance(rect, screen->geometry(), screen->availableGeometry());
+        rect = FitIntoAvailableArea(rect, screen->availableGeometry());
+    }
     setGeometry(rect);
+}
+
+QRect FitIntoAvailableArea(const QRect& rect, const QRect& available)
+{
+    if (available.isEmpty())
+        return rect;
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(available.size()));
+    if (fitted.right() > available.right())
+        fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom())
+        fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left())
+        fitted.moveLeft(available.left());
+    if (fitted.top() < available.top())
+        fitted.moveTop(available.top());
+    return fitted;
 }
 
 QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available)

@@ -261,6 +261,29 @@ TEST(MainWindowPlacement, AnotherInstanceMovesTheWindowAside)
     EXPECT_EQ(ShiftForOtherInstance(QRect(1000, 50, 920, 600), screen, QRect(48, 0, 1872, 1080)).topLeft(), QPoint(48, 0));
 }
 
+TEST(MainWindowPlacement, TheWindowFitsTheScreensAvailableArea)
+{
+    struct TCase {
+        QRect Stored;
+        QRect Available;
+        QRect Expected;
+    };
+    const TCase cases[] = {
+        // The defaults on a screen of their own size: moved to the corner, the size kept.
+        {QRect(50, 50, 1024, 768), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
+        // A panel at the bottom: as high as the area left.
+        {QRect(50, 50, 1024, 768), QRect(0, 0, 1024, 728), QRect(0, 0, 1024, 728)},
+        // Larger than the screen (stored on a bigger one): shrunk into it.
+        {QRect(200, 100, 1600, 1000), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
+        // Left of the screen and a panel on the left: moved in, never under the panel.
+        {QRect(-300, 20, 800, 600), QRect(48, 0, 976, 768), QRect(48, 20, 800, 600)},
+        // Fits: untouched.
+        {QRect(50, 50, 1024, 768), QRect(0, 0, 1920, 1040), QRect(50, 50, 1024, 768)},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(FitIntoAvailableArea(c.Stored, c.Available), c.Expected) << c.Stored.x() << "," << c.Stored.y();
+}
+
 TEST_F(MainWindow, StartsOnTheStartPageWithTranslatedTabsAndNoFrames)
 {
     StartForm();
