@@ -365,7 +365,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
         auto* e = new controls::TJustEdit(parent);
         e->setObjectName(QLatin1String(name));
         e->setMaximumWidth(70);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), e));
         connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
         return e;
     };
@@ -1016,12 +1016,23 @@ void TfrGebDaten::HeatGenerationChanged(QObject* sender)
         return;
     }
     auto* edit = qobject_cast<QLineEdit*>(sender);
-    if (!edit || edit->text().trimmed().isEmpty() || !FBuilding->Project || !FBuilding->Project->Database().isOpen())
+    if (!edit || !FBuilding->Project || !FBuilding->Project->Database().isOpen())
         return;
-    bool ok = false;
-    double value = QLocale().toDouble(edit->text().trimmed(), &ok);
-    if (!ok)
-        value = 0.0;
+    // Text that is no number ("-" on the way to "-5", or "1.5") is not written; the status bar
+    // says why until the text is a number again.
+    const std::optional<double> typed = environment::TypedNumber(edit->text());
+    if (!typed) {
+        SetStatusText(environment::NoNumberMessage(edit->text()));
+        FNoNumberShown = true;
+        return;
+    }
+    if (FNoNumberShown) {
+        SetStatusText(QString());
+        FNoNumberShown = false;
+    }
+    if (edit->text().trimmed().isEmpty())
+        return;
+    const double value = *typed;
     if (edit == JEdGas || edit == JEdVorl)
         FPlant->MaxTemper = value;
     else if (edit == JEdRueck)

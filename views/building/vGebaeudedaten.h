@@ -170,6 +170,7 @@ private:
     bool FLoaded = false;
     bool FPlantTypeLoading = false;
     bool FYearModified = false;
+    bool FNoNumberShown = false; // the status bar tells that a temperature typed is no number
     bool FPendingTypology = false;
     bool FPendingStandard = false;
     std::vector<TCatalogRow> FCatalogRows;

@@ -241,6 +241,18 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     TypeInto(Find<controls::TJustEdit>(page, "JEdRueck"), QStringLiteral("55,5"));
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select MaxTemper from Anlage")).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 55.5);
+    // A point is no decimal separator: "6.5" once became 65 degC. What is no number is not written,
+    // and the status bar says why until the text is a number again.
+    auto* rueck = Find<controls::TJustEdit>(page, "JEdRueck");
+    TypeInto(rueck, QStringLiteral("6.5"));
+    EXPECT_EQ(rueck->text(), QStringLiteral("6.5"));
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.0);
+    EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("Tausenderpunkte"))) << Form->StatusText().toStdString();
+    QTest::keyClick(rueck, Qt::Key_Backspace);
+    QTest::keyClick(rueck, Qt::Key_Backspace);
+    QTest::keyClicks(rueck, QStringLiteral(",5"));
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.5);
+    EXPECT_EQ(Form->StatusText(), QString());
     testsupport::SavePicture(*page, QStringLiteral("building_heat"));
 }
 
