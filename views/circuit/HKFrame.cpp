@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -248,9 +249,10 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
             // The AUK type fixes length and output; the height is always 600 mm.
             for (const TAukSize& size : AukSizes)
                 if (text == QString::fromLatin1(size.Name)) {
-                    FLoaded = false;
-                    CmBLaenge->setCurrentText(QString::number(size.Length));
-                    FLoaded = true;
+                    {
+                        const QScopedValueRollback quiet(FLoaded, false);
+                        CmBLaenge->setCurrentText(QString::number(size.Length));
+                    }
                     FRadiator->Breite = size.Length;
                     FRadiator->Hoehe = calc::AukHoehe;
                     FRadiator->NormLeistung75_65_20 = size.Output;
@@ -289,9 +291,8 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         int members = SizeValue(text);
         if (members > MaxMembers) {
             members = MaxMembers;
-            FLoaded = false;
+            const QScopedValueRollback quiet(FLoaded, false);
             EdGliederzahl->setText(QString::number(MaxMembers));
-            FLoaded = true;
         }
         FRadiator->Gliedanzahl = members;
         CalcEdLeistung();
@@ -451,8 +452,7 @@ void TfrmSingleHK::FillLists()
 {
     using calc::THeizkoerperDatenColumn;
     const int kind = FRadiator->RadiatorType;
-    const bool was = FLoaded;
-    FLoaded = false;
+    const QScopedValueRollback quiet(FLoaded, false);
     if (kind == kvCast || kind == kvSteel) {
         Fill(CmBHoehe, calc::DistinctColumnValues(THeizkoerperDatenColumn::HKHoehe, {{THeizkoerperDatenColumn::HKArt, HKArt(kind)}}));
         if (!CmBHoehe->currentText().isEmpty())
@@ -485,13 +485,11 @@ void TfrmSingleHK::FillLists()
         for (const TAukSize& size : AukSizes)
             CmBLaenge->addItem(QString::number(size.Length));
     }
-    FLoaded = was;
 }
 
 void TfrmSingleHK::FillValveLists()
 {
-    const bool loaded = FLoaded;
-    FLoaded = false;
+    const QScopedValueRollback quiet(FLoaded, false);
     cmbOutletMaker->clear();
     cmbOutletmakerTyp->clear();
     if (FRadiator && FRadiator->RadiatorType != kvAuk) {
@@ -505,7 +503,6 @@ void TfrmSingleHK::FillValveLists()
                                               ? environment::TextOrFallback(1032, "automatisch")
                                               : FRadiator->VentilHerstellerTyp);
     }
-    FLoaded = loaded;
 }
 
 void TfrmSingleHK::CalcEdLeistung()
@@ -599,17 +596,18 @@ void TfrmSingleHK::KindChanged()
     }
     if (kind == FRadiator->RadiatorType)
         return;
-    FLoaded = false;
-    FRadiator->RadiatorType = static_cast<unsigned char>(kind);
-    ClearFields();
-    SetFieldStates();
-    SelectKindItem();
-    FillLists();
-    FRadiator->VentilHersteller = kind == kvAuk ? QStringLiteral("Rossweiner") : QStringLiteral("Heimeier");
-    if (kind == kvAuk)
-        FRadiator->Hoehe = calc::AukHoehe;
-    FillValveLists();
-    FLoaded = true;
+    {
+        const QScopedValueRollback quiet(FLoaded, false);
+        FRadiator->RadiatorType = static_cast<unsigned char>(kind);
+        ClearFields();
+        SetFieldStates();
+        SelectKindItem();
+        FillLists();
+        FRadiator->VentilHersteller = kind == kvAuk ? QStringLiteral("Rossweiner") : QStringLiteral("Heimeier");
+        if (kind == kvAuk)
+            FRadiator->Hoehe = calc::AukHoehe;
+        FillValveLists();
+    }
     CalcEdLeistung();
     Save();
     ColorPumpDistance();
