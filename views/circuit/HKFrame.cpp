@@ -22,8 +22,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIntValidator>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -112,11 +110,26 @@ QStringList ValveValues(const QString& maker)
     return values;
 }
 
+// A whole number typed into the frame: the number edit's filter refuses a decimal comma or a
+// thousands point where the user sees it, typed or pasted, so that "12,5" never becomes 125.
+controls::TNumEdit* WholeNumberEdit(int integers, QWidget* parent)
+{
+    auto* edit = new controls::TNumEdit(parent);
+    edit->SetDecimals(0);
+    edit->SetIntegers(integers);
+    edit->SetAllowNegative(false);
+    edit->SetThousandSeparate(false);
+    edit->SetBlankWhenZero(true);
+    return edit;
+}
+
+// Sizes are whole millimetres, typed or chosen from the list.
 QComboBox* SizeCombo(const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(true);
+    combo->setLineEdit(WholeNumberEdit(5, combo));
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFixedWidth(90);
     return combo;
@@ -146,20 +159,8 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     CmBHoehe = SizeCombo("CmBHoehe", this);
     CmBLaenge = SizeCombo("CmBLaenge", this);
     CmBTiefe = SizeCombo("CmBTiefe", this);
-    // Sizes are whole millimetres. The validators take no group separator: "1.000" would be
-    // accepted and then read as no number, 0.
-    QLocale digitsOnly;
-    digitsOnly.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
-    const auto wholeNumbers = [&digitsOnly](QObject* parent) {
-        auto* validator = new QIntValidator(0, 32767, parent);
-        validator->setLocale(digitsOnly);
-        return validator;
-    };
-    for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe})
-        combo->setValidator(wholeNumbers(combo));
-    EdGliederzahl = new QLineEdit(this);
+    EdGliederzahl = WholeNumberEdit(3, this);
     EdGliederzahl->setObjectName(QStringLiteral("EdGliederzahl"));
-    EdGliederzahl->setValidator(wholeNumbers(EdGliederzahl));
     EdGliederzahl->setFixedWidth(90);
     for (QWidget* w : std::initializer_list<QWidget*>{CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe, EdGliederzahl})
         layout->addWidget(w);
@@ -285,14 +286,14 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         CalcEdLeistung();
         Save();
     });
-    connect(EdGliederzahl, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(EdGliederzahl, &controls::TNumEdit::Changed, this, [this] {
         if (!FLoaded || !FRadiator)
             return;
-        int members = SizeValue(text);
+        int members = EdGliederzahl->GetAsInteger();
         if (members > MaxMembers) {
             members = MaxMembers;
             const QScopedValueRollback quiet(FLoaded, false);
-            EdGliederzahl->setText(QString::number(MaxMembers));
+            EdGliederzahl->SetAsInteger(MaxMembers);
         }
         FRadiator->Gliedanzahl = members;
         CalcEdLeistung();
