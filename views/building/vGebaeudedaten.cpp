@@ -60,9 +60,32 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace views {
 
 namespace {
+
+// The characters a temperature is typed with; what else is typed or pasted is refused, and the
+// refusal is told (Refused gets the text that would have been).
+class TTemperatureValidator : public QRegularExpressionValidator {
+public:
+    TTemperatureValidator(std::function<void(const QString&)> refused, QObject* parent)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), parent),
+          FRefused(std::move(refused))
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QRegularExpressionValidator::validate(input, pos);
+        if (state == Invalid)
+            FRefused(input);
+        return state;
+    }
+
+private:
+    std::function<void(const QString&)> FRefused;
+};
 
 TPictureFilePrompt& PicturePrompt()
 {
@@ -365,7 +388,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
         auto* e = new controls::TJustEdit(parent);
         e->setObjectName(QLatin1String(name));
         e->setMaximumWidth(70);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), e));
+        e->setValidator(new TTemperatureValidator([this](const QString& text) { ShowNoNumber(text); }, e));
         connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
         return e;
     };
@@ -999,6 +1022,12 @@ void TfrGebDaten::SavePlant()
     RecheckState(FBuilding);
 }
 
+void TfrGebDaten::ShowNoNumber(const QString& text)
+{
+    SetStatusText(environment::NoNumberMessage(text));
+    FNoNumberShown = true;
+}
+
 void TfrGebDaten::HeatGenerationChanged(QObject* sender)
 {
     if (!Active() || !FPlant)
@@ -1022,8 +1051,7 @@ void TfrGebDaten::HeatGenerationChanged(QObject* sender)
     // says why until the text is a number again.
     const std::optional<double> typed = environment::TypedNumber(edit->text());
     if (!typed) {
-        SetStatusText(environment::NoNumberMessage(edit->text()));
-        FNoNumberShown = true;
+        ShowNoNumber(edit->text());
         return;
     }
     if (FNoNumberShown) {

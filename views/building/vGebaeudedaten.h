@@ -152,6 +152,8 @@ private:
     void ApplyYearToTypology(int year);
     void RegionChosen(int region);
     void HeatGenerationChanged(QObject* sender);
+    /// Tells in the status bar that Text is no number, until a temperature typed is one again.
+    void ShowNoNumber(const QString& text);
     void SavePlant();
     struct TCatalogRow {
         QString Kind;

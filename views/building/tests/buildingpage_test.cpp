@@ -16,6 +16,8 @@
 #include "dalADOCatalogManager.h"
 #include "modApplicationBase.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QSqlError>
@@ -253,6 +255,31 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     QTest::keyClicks(rueck, QStringLiteral(",5"));
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.5);
     EXPECT_EQ(Form->StatusText(), QString());
+    // Letters, pasted over the value or typed, are refused; the status bar says so until the next
+    // number typed, and the value stays in the field and in the file.
+    const struct {
+        const char* Text;
+        bool Paste;
+    } refused[] = {{"abc", true}, {"7x", false}};
+    for (const auto& c : refused) {
+        rueck->setFocus();
+        rueck->selectAll();
+        if (c.Paste) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.Text));
+            QTest::keyClick(rueck, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(rueck->text(), QStringLiteral("6,5")) << c.Text;
+        } else {
+            QTest::keyClicks(rueck, QString::fromLatin1(c.Text));
+            EXPECT_EQ(rueck->text(), QStringLiteral("7")) << c.Text;
+        }
+        EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("ist keine Zahl"))) << Form->StatusText().toStdString();
+        EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), c.Paste ? 6.5 : 7.0)
+            << c.Text;
+        QTest::keyClick(rueck, Qt::Key_End);
+        QTest::keyClicks(rueck, QStringLiteral("0"));
+        EXPECT_EQ(Form->StatusText(), QString()) << c.Text;
+        TypeInto(rueck, QStringLiteral("6,5"));
+    }
     testsupport::SavePicture(*page, QStringLiteral("building_heat"));
 }
 
