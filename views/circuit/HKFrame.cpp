@@ -123,13 +123,11 @@ controls::TNumEdit* WholeNumberEdit(int integers, QWidget* parent)
     return edit;
 }
 
-// Sizes are whole millimetres, typed or chosen from the list.
 QComboBox* SizeCombo(const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(true);
-    combo->setLineEdit(WholeNumberEdit(5, combo));
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFixedWidth(90);
     return combo;
@@ -159,6 +157,9 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     CmBHoehe = SizeCombo("CmBHoehe", this);
     CmBLaenge = SizeCombo("CmBLaenge", this);
     CmBTiefe = SizeCombo("CmBTiefe", this);
+    // Sizes are whole millimetres, typed or chosen from the list.
+    for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe})
+        combo->setLineEdit(WholeNumberEdit(5, combo));
     EdGliederzahl = WholeNumberEdit(3, this);
     EdGliederzahl->setObjectName(QStringLiteral("EdGliederzahl"));
     EdGliederzahl->setFixedWidth(90);

@@ -194,7 +194,10 @@ TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
     ASSERT_GE(auk, 0);
     frame->HKImageComboBox->setCurrentIndex(auk);
     emit frame->HKImageComboBox->activated(auk);
+    environment::TRecordingMessageDialogs dialogs;
     frame->CmBHKTyp->setCurrentText(QStringLiteral("AUK 21"));
+    EXPECT_EQ(frame->CmBHKTyp->currentText(), QStringLiteral("AUK 21")); // a type name, no number
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
     EXPECT_EQ(r->RadiatorType, rtAUK);
     EXPECT_EQ(r->Hoehe, 600);
     EXPECT_EQ(r->Breite, 1090);
