@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QLocale>
 #include <QPainter>
@@ -34,10 +35,13 @@ QLocale PlainLocale()
     return locale;
 }
 
-QString TextOr(int nr, const QString& fallback, const QString& s1, const QString& s2 = {}, const QString& s3 = {})
+// What the user is told of text the field has no places for.
+QString TooManyPlacesMessage(const QString& text, int integers, int decimals)
 {
-    const QString text = environment::TText::GetTextFmt(nr, s1, s2, s3);
-    return text.isEmpty() ? environment::FormatText(fallback, s1, s2, s3) : text;
+    return environment::FormatText(
+        environment::TextOrFallback(9856, "\"%s\" passt nicht in dieses Feld: es nimmt Zahlen mit höchstens %s "
+                                          "Stellen vor und %s Stellen nach dem Komma auf."),
+        text, QString::number(integers), QString::number(decimals));
 }
 
 } // namespace
@@ -320,6 +324,13 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         }
         r.Modified = now != oldValue;
         reject();
+        // A separator the field cannot take is told: dropped silently, the digits typed after it
+        // would join on ("12,5" would become 125).
+        const QString typed = QString(s.Text).insert(std::clamp(s.Caret, 0, int(s.Text.size())), c);
+        if (c == sep)
+            r.Refusal = TooManyPlacesMessage(typed, FIntegers, FDecimals);
+        else if (c == ThousandSeparator())
+            r.Refusal = environment::GroupSeparatorMessage(typed);
     }
     return r;
 }
@@ -331,12 +342,8 @@ QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
         typed.remove(0, 1);
     if (typed.isEmpty())
         return {};
-    if (environment::GroupSeparatorTyped(typed))
-        return TextOr(9850, QStringLiteral("\"%s\" ist keine gültige Zahl: Dezimalstellen werden mit Komma abgetrennt, "
-                                           "Tausenderpunkte sind nicht zulässig."),
-                      typed);
     if (!environment::TypedNumber(typed))
-        return TextOr(9858, QStringLiteral("\"%s\" ist keine Zahl und kann hier nicht eingefügt werden."), typed);
+        return environment::NoNumberMessage(typed);
     // The characters are typed one by one on a copy, each with the value its text has so far.
     TNumEditModel typing = *this;
     typing.OnTextChanged = nullptr;
@@ -345,11 +352,11 @@ QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
         const TNumKeyResult r = typing.FilterChar(c, s, false);
         if (r.Char != c) {
             if (c == u'-' && !FAllowNegative)
-                return TextOr(9857, QStringLiteral("\"%s\" passt nicht in dieses Feld: es nimmt keine negativen Zahlen auf."), typed);
-            return TextOr(9856,
-                          QStringLiteral("\"%s\" passt nicht in dieses Feld: es nimmt Zahlen mit höchstens %s Stellen vor "
-                                         "und %s Stellen nach dem Komma auf."),
-                          typed, QString::number(FIntegers), QString::number(FDecimals));
+                return environment::FormatText(
+                    environment::TextOrFallback(9857, "\"%s\" passt nicht in dieses Feld: es nimmt keine negativen "
+                                                      "Zahlen auf."),
+                    typed, {}, {});
+            return TooManyPlacesMessage(typed, FIntegers, FDecimals);
         }
         s.Caret = std::clamp(s.Caret, 0, int(s.Text.size()));
         s.Text.insert(s.Caret, c);
@@ -414,6 +421,9 @@ void TNumEdit::TextChangedHandler()
         }
     }
     FModel.ApplyLimits();
+    // Entering or leaving the field only shows the value anew: that changes nothing a page stores.
+    if (FReformatting && FModel.Value() == FValueBeforeReformat)
+        return;
     emit Changed();
     if (FFocused && AutoAdvanceChar && cursorPosition() == text().size()) {
         const bool full = FModel.Decimals() > 0 ? TNumEditModel::DecimalDigitCount(text()) >= FModel.Decimals()
@@ -423,9 +433,53 @@ void TNumEdit::TextChangedHandler()
     }
 }
 
+void TNumEdit::Reformat()
+{
+    FValueBeforeReformat = FModel.Value();
+    FReformatting = true;
+    UpdateText();
+    FReformatting = false;
+}
+
+void TNumEdit::ShowHint(const QString& text)
+{
+    if (!FHint) {
+        FHint = new QLabel(this, Qt::ToolTip);
+        FHint->setObjectName(QStringLiteral("NumEditHint"));
+        FHint->setForegroundRole(QPalette::ToolTipText);
+        FHint->setBackgroundRole(QPalette::ToolTipBase);
+        FHint->setAutoFillBackground(true);
+        FHint->setFrameShape(QFrame::Box);
+        FHint->setMargin(3);
+        FHint->setWordWrap(true);
+        FHint->setMaximumWidth(360);
+    }
+    FHint->setText(text);
+    FHint->adjustSize();
+    FHint->move(mapToGlobal(QPoint(0, height())));
+    FHint->show();
+}
+
+void TNumEdit::EndRefusal()
+{
+    FRefusedTail = false;
+    if (FHint)
+        FHint->hide();
+}
+
+void TNumEdit::hideEvent(QHideEvent* event)
+{
+    EndRefusal();
+    QLineEdit::hideEvent(event);
+}
+
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                              key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (!modifierOnly && !(FRefusedTail && !event->text().isEmpty() && event->text().at(0).isDigit()))
+        EndRefusal();
     // navigation keys first
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FModel.AutoAdvanceReturn) {
         FocusAdjacentControl(this, true);
@@ -488,6 +542,12 @@ TEditState TNumEdit::EditState() const
 
 void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
 {
+    // The digits after a refused separator are refused with it, while its hint stays.
+    if (FRefusedTail && c.isDigit()) {
+        Beep();
+        return;
+    }
+    EndRefusal();
     TEditState state = EditState();
     const TNumKeyResult r = FModel.FilterChar(c, state, isReadOnly());
     if (state.Text != text())
@@ -497,6 +557,10 @@ void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
         setModified(true);
     if (r.Beep)
         Beep();
+    if (!r.Refusal.isEmpty()) {
+        FRefusedTail = true;
+        ShowHint(r.Refusal);
+    }
     if (!r.FireKeyPress)
         return;
     emit KeyPressed(r.Char);
@@ -585,7 +649,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
     FColor = ColorFocus;
     FFontColor = ColorFontFocus;
     ApplyColors();
-    UpdateText();
+    Reformat();
     QLineEdit::focusInEvent(event);
     if (AutoSelect)
         selectAll();
@@ -627,6 +691,7 @@ void TNumEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void TNumEdit::focusOutEvent(QFocusEvent* event)
 {
+    EndRefusal();
     FFocused = false;
     update();
     emit Exited();
@@ -634,7 +699,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
     FFontColor = FSavedFontColor;
     ApplyColors();
     QLineEdit::focusOutEvent(event);
-    UpdateText();
+    Reformat();
 }
 
 void TNumEdit::SetColor(TColor color)

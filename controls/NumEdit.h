@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+class QLabel;
+
 #include <functional>
 #include <stdexcept>
 
@@ -35,6 +37,7 @@ struct TNumKeyResult {
     bool Beep = false;
     bool Modified = false; // the dropped character left text that stands for another value
     bool FireKeyPress = true;
+    QString Refusal;       // what the user is told of a separator the field cannot take
 };
 
 /// The number model of the field, without a window.
@@ -147,6 +150,9 @@ public:
     void SetAutoAdvanceReturn(bool on) { FModel.AutoAdvanceReturn = on; }
     bool AutoSelect = true;
     bool Focused() const { return FFocused; }
+    /// The hint below the field that tells why a typed separator was refused; shown until the next
+    /// key other than the digits refused with it, or until the focus leaves (nullptr before the first).
+    QLabel* Hint() const { return FHint; }
 
 signals:
     void Changed();
@@ -165,9 +171,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void TextChangedHandler();
+    /// UpdateText for the other focus state: the value shown anew is no change of it.
+    void Reformat();
+    void ShowHint(const QString& text);
+    /// Ends a refusal: its hint goes, and digits are typed again.
+    void EndRefusal();
     /// One typed character through the key filter; Event is the key press that typed it (none for
     /// an input method's text).
     void TypeChar(QChar c, QKeyEvent* event);
@@ -176,6 +188,10 @@ private:
     TNumEditModel FModel;
     bool FFocused = false;
     bool FSelectAfterClick = false;
+    bool FReformatting = false;
+    double FValueBeforeReformat = 0;
+    bool FRefusedTail = false; // digits typed now belong to a refused decimal part
+    QLabel* FHint = nullptr;
     TColor FColor = clWindow;
     TColor FFontColor = clWindowText;
     TColor FSavedColor = clWindow;

@@ -48,13 +48,6 @@ QLocale TypingLocale()
 
 } // namespace
 
-double StrToFloatOrZero(const QString& text)
-{
-    bool ok = false;
-    const double value = TypingLocale().toDouble(text.trimmed(), &ok);
-    return ok ? value : 0.0;
-}
-
 bool GroupSeparatorTyped(const QString& text)
 {
     const QLocale locale;
@@ -76,21 +69,26 @@ std::optional<double> TypedNumber(const QString& text)
     return value;
 }
 
-double TypedNumberOrZero(const QString& text)
+QString GroupSeparatorMessage(const QString& text)
 {
-    if (GroupSeparatorTyped(text)) {
-        QString message = TText::GetTextFmt(9850, text.trimmed());
-        if (message.isEmpty())
-            message = QStringLiteral("\"%1\" ist keine gültige Zahl: Dezimalstellen werden mit Komma abgetrennt, "
-                                     "Tausenderpunkte sind nicht zulässig.").arg(text.trimmed());
-        throw EConvertError(message);
-    }
-    return TypedNumber(text).value_or(0.0);
+    return FormatText(TextOrFallback(9850, "\"%s\" ist keine gültige Zahl: Dezimalstellen werden mit Komma "
+                                           "abgetrennt, Tausenderpunkte sind nicht zulässig."),
+                      text.trimmed(), {}, {});
 }
 
-double TextToFloatOrZero(const QString& text)
+QString NoNumberMessage(const QString& text)
 {
-    return StrToFloatOrZero(text);
+    if (GroupSeparatorTyped(text))
+        return GroupSeparatorMessage(text);
+    return FormatText(TextOrFallback(9858, "\"%s\" ist keine Zahl und kann hier nicht eingefügt werden."),
+                      text.trimmed(), {}, {});
+}
+
+double TypedNumberOrZero(const QString& text)
+{
+    if (GroupSeparatorTyped(text))
+        throw EConvertError(GroupSeparatorMessage(text));
+    return TypedNumber(text).value_or(0.0);
 }
 
 bool IsValidNumber(const QString& text)

@@ -28,16 +28,19 @@ inline constexpr TColor ColorBlack = 0x000000;
 QString SplitToken(QString& text, QChar separator);
 /// 0 for empty text or "-"; the integer value; Default when Text is no integer.
 int StrToIntDash(const QString& text, int defaultValue);
-/// The float value in the user's locale; 0 for empty or invalid text. A group separator makes the
-/// text invalid: "0.350" typed in German is a slip or a decimal point, never 350.
-double StrToFloatOrZero(const QString& text);
-double TextToFloatOrZero(const QString& text);
 /// A number the user typed or pasted, in the user's locale: blanks around it ignored, the decimal
 /// separator only. Empty text is 0. Text that is no number gives nullopt, and so does text with a
-/// group separator, which GroupSeparatorTyped tells apart so that the user can be told why.
+/// group separator ("0.350" typed in German is a slip or a decimal point, never 350), which
+/// GroupSeparatorTyped tells apart so that the user can be told why. The program's one reader of
+/// typed numbers.
 std::optional<double> TypedNumber(const QString& text);
 /// True when Text holds the locale's group separator ("." in German).
 bool GroupSeparatorTyped(const QString& text);
+/// What the user is told of Text that holds a group separator (text 9850).
+QString GroupSeparatorMessage(const QString& text);
+/// What the user is told of Text that TypedNumber refuses: GroupSeparatorMessage for a group
+/// separator, else that the text is no number (text 9858).
+QString NoNumberMessage(const QString& text);
 /// TypedNumber for a cell or field that tells the user: raises EConvertError with text 9850 when
 /// Text holds a group separator; other text that is no number gives 0.
 double TypedNumberOrZero(const QString& text);

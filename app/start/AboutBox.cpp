@@ -121,8 +121,7 @@ void TAboutBox::TranslateCaptions()
     lbMaker->setText(environment::GetText(5938));
     lbComments->setText(environment::GetText(5939));
     lbVersion->setText(environment::GetText(80) + u':');
-    const QString ok = environment::GetText(149);
-    OKButton->setText(ok.isEmpty() ? QStringLiteral("OK") : ok);
+    OKButton->setText(environment::TextOrFallback(149, "OK"));
     OKButton->setMinimumWidth(80);
 }
 

@@ -1,7 +1,8 @@
 // Looking at a project changes nothing in its file: the window with all its pages opens each example
 // house and a house made by the start page's typology path, visits every node of the tree with
-// every tab and sub-page it shows (clicking into the element grid and changing tabs there), closes
-// the project, and compares every table of the file row by row with the file before it was opened.
+// every tab and sub-page it shows (clicking into the element grid, changing tabs there, and clicking
+// into every number field and tabbing out again), closes the project, and compares every table of
+// the file row by row with the file before it was opened.
 
 #include "../../mainwindow/tests/MainTestSupport.h"
 
@@ -15,10 +16,12 @@
 #include "RestoreOnExit.h"
 
 #include "DBGridQD.h"
+#include "JustEdit.h"
 #include "NumEdit.h"
 #include "vBauteil.h"
 #include "vStart.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTabBar>
@@ -206,9 +209,30 @@ protected:
                 if (bar->isTabVisible(i) && bar->isTabEnabled(i)) {
                     ClickTab(bar, i);
                     ++SubPagesSeen;
+                    FocusNumberFields(page);
                 }
             if (first >= 0 && first < bar->count() && bar->isTabVisible(first) && bar->isTabEnabled(first))
                 ClickTab(bar, first);
+        }
+    }
+
+    // A click into every number field the page shows, and Tab out again, without typing.
+    void FocusNumberFields(QWidget* page)
+    {
+        QList<QPointer<QLineEdit>> fields;
+        for (QLineEdit* field : page->findChildren<QLineEdit*>())
+            if (qobject_cast<controls::TNumEdit*>(field) || qobject_cast<controls::TJustEdit*>(field))
+                fields << field;
+        for (const QPointer<QLineEdit>& field : fields) {
+            // A field may go while the page reacts to the one before.
+            if (!field || !field->isVisible() || !field->isEnabled() || field->isReadOnly())
+                continue;
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            if (!field || !field->hasFocus())
+                continue;
+            QTest::keyClick(field, Qt::Key_Tab);
+            QApplication::processEvents();
+            FocusedNumberFields << (field ? field->objectName() : QString());
         }
     }
 
@@ -247,6 +271,8 @@ protected:
                 ++TabsSeen;
                 QWidget* page = Form->MainPageControl()->ActivePage();
                 ClickAroundTheElementGrid(page);
+                if (page)
+                    FocusNumberFields(page);
                 VisitSubPages(page);
             }
             if (shownTab >= 0 && shownTab < tabs->count())
@@ -268,6 +294,8 @@ protected:
     {
         const TTables before = ReadTables(file);
         ASSERT_FALSE(before.isEmpty());
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         WalkTheProject();
@@ -276,6 +304,7 @@ protected:
         const QStringList changed = Differences(before, ReadTables(file));
         EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
         EXPECT_GT(TabsSeen, 0);
+        EXPECT_FALSE(FocusedNumberFields.isEmpty());
     }
 
     QTimer FDialogCloser;
@@ -283,6 +312,7 @@ protected:
     int TabsSeen = 0;
     int SubPagesSeen = 0;
     int GridsClicked = 0;
+    QStringList FocusedNumberFields;
     testsupport::TDefaultLocaleGuard Locale;
 };
 
@@ -290,6 +320,9 @@ TEST_F(PageWalk, LookingAtEveryPageOfTheGermanExampleHouseChangesNothing)
 {
     LookAt(CopyOfShipped(QStringLiteral("Beispielhaus.virelto")));
     EXPECT_GT(GridsClicked, 0) << "the element grid was not reached";
+    // The project page's temperatures, a room's and a circuit's fields at the least.
+    for (const char* name : {"JEdKlima", "edMittelJahresTemp", "EditBaseArea", "EditMaxLength"})
+        EXPECT_TRUE(FocusedNumberFields.contains(QLatin1String(name))) << name << " was not focused";
     EXPECT_GT(SubPagesSeen, 0) << "no page showed tabs of its own";
     EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
 }

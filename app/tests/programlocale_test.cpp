@@ -58,7 +58,7 @@ TEST_F(ProgramLocale, TypedNumbersAreReadWithTheCommaAndShownGerman)
     other->SetValue(3332);
     height->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(other->text(), QStringLiteral("3.332,00"));
-    EXPECT_DOUBLE_EQ(environment::StrToFloatOrZero(QStringLiteral("2,5")), 2.5);
+    EXPECT_EQ(environment::TypedNumber(QStringLiteral("2,5")), 2.5);
     EXPECT_EQ(QLocale().toString(12.5, 'f', 1), QStringLiteral("12,5"));
 }
 

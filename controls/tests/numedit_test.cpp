@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -469,4 +470,110 @@ TEST(NumEdit, ADroppedTextPassesTheFilterAndTakesThePlaceOfTheValue)
     drop(QStringLiteral("17"));
     EXPECT_DOUBLE_EQ(f.First->Value(), 17);
     EXPECT_EQ(dialogs.Requests.size(), 2);
+}
+
+// Entering and leaving a field shows its value anew in the other format; that is no change a page
+// would store ("only looking changed the project").
+TEST(NumEdit, FocusInAndOutWithoutTypingRaisesNoChange)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Name;
+        double Value;
+        int Integers, Decimals;
+        bool Thousands, BlankWhenZero, ZeroPadded;
+    } cases[] = {
+        {"thousands separators", 1234.5, 12, 2, true, false, false},
+        {"same text focused and not", 35, 3, 0, false, true, false},
+        {"blank zero", 0, 3, 2, false, true, false},
+        {"zero padded", 5, 4, 2, false, false, true},
+        {"negative", -12, 3, 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetIntegers(c.Integers);
+        f.First->SetDecimals(c.Decimals);
+        f.First->SetThousandSeparate(c.Thousands);
+        f.First->SetBlankWhenZero(c.BlankWhenZero);
+        f.First->SetZeroPadded(c.ZeroPadded);
+        f.Second->setFocus(Qt::OtherFocusReason);
+        f.First->SetValue(c.Value);
+        const QString shown = f.First->text();
+        int changes = 0;
+        QObject::connect(f.First, &TNumEdit::Changed, [&] { ++changes; });
+        QTest::mouseClick(f.First, Qt::LeftButton, {}, QPoint(4, f.First->height() / 2));
+        ASSERT_TRUE(f.First->hasFocus()) << c.Name;
+        QTest::keyClick(f.First, Qt::Key_Tab);
+        ASSERT_TRUE(f.Second->hasFocus()) << c.Name;
+        EXPECT_EQ(changes, 0) << c.Name;
+        EXPECT_EQ(f.First->text(), shown) << c.Name;
+        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value) << c.Name;
+
+        // What is typed is a change, as before.
+        QTest::keyClick(f.Second, Qt::Key_Backtab);
+        ASSERT_TRUE(f.First->hasFocus()) << c.Name;
+        QTest::keyClicks(f.First, QStringLiteral("7"));
+        EXPECT_DOUBLE_EQ(f.First->Value(), 7) << c.Name;
+        EXPECT_GT(changes, 0) << c.Name;
+    }
+}
+
+// A separator the field cannot take, typed: refused with a hint the user sees, and the digits typed
+// after it are refused with it, so that the value never becomes ten times what was typed.
+TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNotJoinedOn)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Typed;
+        int Decimals;
+        double Value;        // after the typing
+        const char* Hint;    // part of the hint
+    } cases[] = {
+        {"12,5", 0, 12, "\"12,\" passt nicht in dieses Feld: es nimmt Zahlen mit höchstens 3 Stellen vor und 0 Stellen"},
+        {"35,55", 0, 35, "0 Stellen nach dem Komma"},
+        {"1.5", 2, 1, "\"1.\" ist keine gültige Zahl"},
+        {"2.500", 0, 2, "Tausenderpunkte"},
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetIntegers(3);
+        f.First->SetDecimals(c.Decimals);
+        f.Second->setFocus(Qt::TabFocusReason);
+        f.First->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.First, QString::fromUtf8(c.Typed));
+        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value) << c.Typed;
+        const QLabel* hint = f.First->Hint();
+        ASSERT_NE(hint, nullptr) << c.Typed;
+        EXPECT_TRUE(hint->isVisible()) << c.Typed;
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Hint))) << hint->text().toStdString();
+        EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Typed; // typing goes on without a dialog
+
+        // The next key other than a digit ends the refusal: the hint goes and digits are typed again.
+        QTest::keyClick(f.First, Qt::Key_End);
+        EXPECT_FALSE(hint->isVisible()) << c.Typed;
+        QTest::keyClicks(f.First, QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value * 10 + 1) << c.Typed;
+    }
+}
+
+TEST(NumEdit, TheRefusalHintGoesWhenTheFocusLeaves)
+{
+    TLocaleGuard guard(German());
+    TTwoFields f;
+    ASSERT_TRUE(f.Active);
+    f.First->SetDecimals(0);
+    f.Second->setFocus(Qt::TabFocusReason);
+    f.First->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.First, QStringLiteral("4,"));
+    ASSERT_NE(f.First->Hint(), nullptr);
+    EXPECT_TRUE(f.First->Hint()->isVisible());
+    QTest::keyClick(f.First, Qt::Key_Tab);
+    EXPECT_FALSE(f.First->Hint()->isVisible());
+    QTest::keyClick(f.Second, Qt::Key_Backtab);
+    QTest::keyClick(f.First, Qt::Key_End);
+    QTest::keyClicks(f.First, QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(f.First->Value(), 45); // a new typing: the refused part is over
 }

@@ -53,9 +53,9 @@ TEST(ToolsQN, TypedNumbersRefuseTheGroupSeparator)
             EXPECT_DOUBLE_EQ(*value, c.Value) << c.Text;
         }
         EXPECT_EQ(GroupSeparatorTyped(text), c.Group) << c.Text;
-        EXPECT_DOUBLE_EQ(StrToFloatOrZero(text), c.Number ? c.Value : 0.0) << c.Text;
         if (c.Group) {
             EXPECT_THROW(TypedNumberOrZero(text), EConvertError) << c.Text;
+            EXPECT_TRUE(NoNumberMessage(text).contains(QStringLiteral("Tausenderpunkte"))) << c.Text;
         } else {
             EXPECT_DOUBLE_EQ(TypedNumberOrZero(text), c.Value) << c.Text;
         }
@@ -74,9 +74,10 @@ TEST(ToolsQN, NumberConversionsNeverFail)
     const QLocale previous;
     testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_DOUBLE_EQ(StrToFloatOrZero(QStringLiteral("1,5")), 1.5);
-    EXPECT_DOUBLE_EQ(TextToFloatOrZero(QStringLiteral("abc")), 0.0);
-    EXPECT_DOUBLE_EQ(StrToFloatOrZero(QString()), 0.0);
+    EXPECT_EQ(TypedNumber(QStringLiteral("1,5")), 1.5);
+    EXPECT_EQ(TypedNumber(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(NoNumberMessage(QStringLiteral(" abc ")), QStringLiteral("\"abc\" ist keine Zahl und kann hier nicht eingefügt werden."));
+    EXPECT_EQ(TypedNumber(QString()), 0.0);
     EXPECT_EQ(FloatToStrBlankZero(0.0), QString());
     EXPECT_EQ(FloatToStrBlankZero(1.25), QStringLiteral("1,25"));
     QLocale::setDefault(previous);

@@ -60,9 +60,32 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace views {
 
 namespace {
+
+// The characters a temperature is typed with; what else is typed or pasted is refused, and the
+// refusal is told (Refused gets the text that would have been).
+class TTemperatureValidator : public QRegularExpressionValidator {
+public:
+    TTemperatureValidator(std::function<void(const QString&)> refused, QObject* parent)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), parent),
+          FRefused(std::move(refused))
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QRegularExpressionValidator::validate(input, pos);
+        if (state == Invalid)
+            FRefused(input);
+        return state;
+    }
+
+private:
+    std::function<void(const QString&)> FRefused;
+};
 
 TPictureFilePrompt& PicturePrompt()
 {
@@ -365,7 +388,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
         auto* e = new controls::TJustEdit(parent);
         e->setObjectName(QLatin1String(name));
         e->setMaximumWidth(70);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), e));
+        e->setValidator(new TTemperatureValidator([this](const QString& text) { ShowNoNumber(text); }, e));
         connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
         return e;
     };
@@ -999,6 +1022,12 @@ void TfrGebDaten::SavePlant()
     RecheckState(FBuilding);
 }
 
+void TfrGebDaten::ShowNoNumber(const QString& text)
+{
+    SetStatusText(environment::NoNumberMessage(text));
+    FNoNumberShown = true;
+}
+
 void TfrGebDaten::HeatGenerationChanged(QObject* sender)
 {
     if (!Active() || !FPlant)
@@ -1016,12 +1045,22 @@ void TfrGebDaten::HeatGenerationChanged(QObject* sender)
         return;
     }
     auto* edit = qobject_cast<QLineEdit*>(sender);
-    if (!edit || edit->text().trimmed().isEmpty() || !FBuilding->Project || !FBuilding->Project->Database().isOpen())
+    if (!edit || !FBuilding->Project || !FBuilding->Project->Database().isOpen())
         return;
-    bool ok = false;
-    double value = QLocale().toDouble(edit->text().trimmed(), &ok);
-    if (!ok)
-        value = 0.0;
+    // Text that is no number ("-" on the way to "-5", or "1.5") is not written; the status bar
+    // says why until the text is a number again.
+    const std::optional<double> typed = environment::TypedNumber(edit->text());
+    if (!typed) {
+        ShowNoNumber(edit->text());
+        return;
+    }
+    if (FNoNumberShown) {
+        SetStatusText(QString());
+        FNoNumberShown = false;
+    }
+    if (edit->text().trimmed().isEmpty())
+        return;
+    const double value = *typed;
     if (edit == JEdGas || edit == JEdVorl)
         FPlant->MaxTemper = value;
     else if (edit == JEdRueck)

@@ -152,6 +152,8 @@ private:
     void ApplyYearToTypology(int year);
     void RegionChosen(int region);
     void HeatGenerationChanged(QObject* sender);
+    /// Tells in the status bar that Text is no number, until a temperature typed is one again.
+    void ShowNoNumber(const QString& text);
     void SavePlant();
     struct TCatalogRow {
         QString Kind;
@@ -170,6 +172,7 @@ private:
     bool FLoaded = false;
     bool FPlantTypeLoading = false;
     bool FYearModified = false;
+    bool FNoNumberShown = false; // the status bar tells that a temperature typed is no number
     bool FPendingTypology = false;
     bool FPendingStandard = false;
     std::vector<TCatalogRow> FCatalogRows;

@@ -268,8 +268,7 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     cmbTitel->setCurrentText(owner.Title);
     cmbCountry->setCurrentIndex(cmbCountry->findText(owner.Country));
     cmbCountry->setCurrentText(owner.Country);
-    JEdKlima->setText(LocalFloat(project->DesignOutdoorTemperature()));
-    edMittelJahresTemp->setText(LocalFloat(project->AnnualMeanTemperature()));
+    ShowTemperatures();
     EdKlima->setText(project->ClimateLocation);
     RefreshSubtitle();
     gbKlima->setVisible(!project->SimpleEntry);
@@ -359,31 +358,40 @@ void TfrProjekt::JEdKlimaExit()
 {
     if (!Active())
         return;
-    // The keys take no point, but a paste does: "1.5" would be read as 15. It is told, and the
-    // stored temperatures are shown again.
-    for (const QLineEdit* e : {static_cast<QLineEdit*>(JEdKlima), static_cast<QLineEdit*>(edMittelJahresTemp)}) {
-        if (!environment::GroupSeparatorTyped(e->text()))
-            continue;
-        const QString typed = e->text().trimmed();
-        JEdKlima->setText(LocalFloat(FProject->DesignOutdoorTemperature()));
-        edMittelJahresTemp->setText(LocalFloat(FProject->AnnualMeanTemperature()));
-        QString message = environment::TText::GetTextFmt(9850, typed);
-        environment::ShowWarningText(message.isEmpty() ? typed : message);
+    // The keys take digits, comma, minus and point, but a paste takes anything: what is no number
+    // ("abc", or "1.5", which would be read as 15) is told, and the stored temperatures are shown
+    // again.
+    const std::optional<double> design = environment::TypedNumber(JEdKlima->text());
+    const std::optional<double> mean = environment::TypedNumber(edMittelJahresTemp->text());
+    if (!design || !mean) {
+        const QString typed = (design ? edMittelJahresTemp : JEdKlima)->text();
+        ShowTemperatures();
+        environment::ShowWarningText(environment::NoNumberMessage(typed));
         return;
     }
+    // Leaving a temperature as it was shown changes nothing.
+    if (*design == environment::TypedNumber(LocalFloat(FProject->DesignOutdoorTemperature())) &&
+        *mean == environment::TypedNumber(LocalFloat(FProject->AnnualMeanTemperature())))
+        return;
     {
         const TWritingClimateData writing;
         try {
-            FProject->SetDesignOutdoorTemperature(environment::TextToFloatOrZero(JEdKlima->text()));
+            FProject->SetDesignOutdoorTemperature(*design);
         } catch (const std::exception&) {
         }
         try {
-            FProject->SetAnnualMeanTemperature(environment::TextToFloatOrZero(edMittelJahresTemp->text()));
+            FProject->SetAnnualMeanTemperature(*mean);
         } catch (const std::exception&) {
         }
         FProject->Save(true);
     }
     RecheckState(FProject);
+}
+
+void TfrProjekt::ShowTemperatures()
+{
+    JEdKlima->setText(LocalFloat(FProject->DesignOutdoorTemperature()));
+    edMittelJahresTemp->setText(LocalFloat(FProject->AnnualMeanTemperature()));
 }
 
 bool TfrProjekt::eventFilter(QObject* watched, QEvent* event)
@@ -393,7 +401,8 @@ bool TfrProjekt::eventFilter(QObject* watched, QEvent* event)
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {
             const QChar c = text.at(0);
-            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-')))
+            // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
+            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.')))
                 return true;
         }
     }

@@ -71,6 +71,8 @@ private:
     void EditChange(QObject* sender);
     void ZipChanged();
     void SaveOwner();
+    /// The two temperature edits show the stored temperatures.
+    void ShowTemperatures();
     void AddToContacts();
 
     calc::TModelVirProject* FProject = nullptr;

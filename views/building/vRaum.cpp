@@ -475,7 +475,7 @@ void TFrRaum::EditHeigthChange()
 {
     if (!Active())
         return;
-    FRoom->RaumHoehe = environment::TextToFloatOrZero(EditHeigth->text());
+    FRoom->RaumHoehe = EditHeigth->Value();
     if (FRoom->IstUeberallGleichHoch) {
         FRoom->Volumen = FRoom->GrundFlaeche * FRoom->RaumHoehe;
         WriteQuietly(EditVolume, FRoom->Volumen);
@@ -487,7 +487,7 @@ void TFrRaum::EditBaseAreaChange()
 {
     if (!Active())
         return;
-    FRoom->GrundFlaeche = environment::TextToFloatOrZero(EditBaseArea->text());
+    FRoom->GrundFlaeche = EditBaseArea->Value();
     if (FRoom->IstUeberallGleichHoch) {
         FRoom->Volumen = FRoom->GrundFlaeche * FRoom->RaumHoehe;
         WriteQuietly(EditVolume, FRoom->Volumen);
@@ -499,7 +499,7 @@ void TFrRaum::EditVolumeChange()
 {
     if (!Active())
         return;
-    FRoom->Volumen = environment::TextToFloatOrZero(EditVolume->text());
+    FRoom->Volumen = EditVolume->Value();
     // Small and large rooms of this use have types of their own.
     if (FRoom->Raumart == 1012 && FRoom->Volumen > 20.0)
         FRoom->Raumart = 1013;

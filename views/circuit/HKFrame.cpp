@@ -22,12 +22,11 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIntValidator>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -111,6 +110,19 @@ QStringList ValveValues(const QString& maker)
     return values;
 }
 
+// A whole number typed into the frame: the number edit's filter refuses a decimal comma or a
+// thousands point where the user sees it, typed or pasted, so that "12,5" never becomes 125.
+controls::TNumEdit* WholeNumberEdit(int integers, QWidget* parent)
+{
+    auto* edit = new controls::TNumEdit(parent);
+    edit->SetDecimals(0);
+    edit->SetIntegers(integers);
+    edit->SetAllowNegative(false);
+    edit->SetThousandSeparate(false);
+    edit->SetBlankWhenZero(true);
+    return edit;
+}
+
 QComboBox* SizeCombo(const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
@@ -145,20 +157,11 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     CmBHoehe = SizeCombo("CmBHoehe", this);
     CmBLaenge = SizeCombo("CmBLaenge", this);
     CmBTiefe = SizeCombo("CmBTiefe", this);
-    // Sizes are whole millimetres. The validators take no group separator: "1.000" would be
-    // accepted and then read as no number, 0.
-    QLocale digitsOnly;
-    digitsOnly.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
-    const auto wholeNumbers = [&digitsOnly](QObject* parent) {
-        auto* validator = new QIntValidator(0, 32767, parent);
-        validator->setLocale(digitsOnly);
-        return validator;
-    };
+    // Sizes are whole millimetres, typed or chosen from the list.
     for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe})
-        combo->setValidator(wholeNumbers(combo));
-    EdGliederzahl = new QLineEdit(this);
+        combo->setLineEdit(WholeNumberEdit(5, combo));
+    EdGliederzahl = WholeNumberEdit(3, this);
     EdGliederzahl->setObjectName(QStringLiteral("EdGliederzahl"));
-    EdGliederzahl->setValidator(wholeNumbers(EdGliederzahl));
     EdGliederzahl->setFixedWidth(90);
     for (QWidget* w : std::initializer_list<QWidget*>{CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe, EdGliederzahl})
         layout->addWidget(w);
@@ -248,9 +251,10 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
             // The AUK type fixes length and output; the height is always 600 mm.
             for (const TAukSize& size : AukSizes)
                 if (text == QString::fromLatin1(size.Name)) {
-                    FLoaded = false;
-                    CmBLaenge->setCurrentText(QString::number(size.Length));
-                    FLoaded = true;
+                    {
+                        const QScopedValueRollback quiet(FLoaded, false);
+                        CmBLaenge->setCurrentText(QString::number(size.Length));
+                    }
                     FRadiator->Breite = size.Length;
                     FRadiator->Hoehe = calc::AukHoehe;
                     FRadiator->NormLeistung75_65_20 = size.Output;
@@ -283,15 +287,14 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         CalcEdLeistung();
         Save();
     });
-    connect(EdGliederzahl, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(EdGliederzahl, &controls::TNumEdit::Changed, this, [this] {
         if (!FLoaded || !FRadiator)
             return;
-        int members = SizeValue(text);
+        int members = EdGliederzahl->GetAsInteger();
         if (members > MaxMembers) {
             members = MaxMembers;
-            FLoaded = false;
-            EdGliederzahl->setText(QString::number(MaxMembers));
-            FLoaded = true;
+            const QScopedValueRollback quiet(FLoaded, false);
+            EdGliederzahl->SetAsInteger(MaxMembers);
         }
         FRadiator->Gliedanzahl = members;
         CalcEdLeistung();
@@ -451,8 +454,7 @@ void TfrmSingleHK::FillLists()
 {
     using calc::THeizkoerperDatenColumn;
     const int kind = FRadiator->RadiatorType;
-    const bool was = FLoaded;
-    FLoaded = false;
+    const QScopedValueRollback quiet(FLoaded, false);
     if (kind == kvCast || kind == kvSteel) {
         Fill(CmBHoehe, calc::DistinctColumnValues(THeizkoerperDatenColumn::HKHoehe, {{THeizkoerperDatenColumn::HKArt, HKArt(kind)}}));
         if (!CmBHoehe->currentText().isEmpty())
@@ -485,13 +487,11 @@ void TfrmSingleHK::FillLists()
         for (const TAukSize& size : AukSizes)
             CmBLaenge->addItem(QString::number(size.Length));
     }
-    FLoaded = was;
 }
 
 void TfrmSingleHK::FillValveLists()
 {
-    const bool loaded = FLoaded;
-    FLoaded = false;
+    const QScopedValueRollback quiet(FLoaded, false);
     cmbOutletMaker->clear();
     cmbOutletmakerTyp->clear();
     if (FRadiator && FRadiator->RadiatorType != kvAuk) {
@@ -505,7 +505,6 @@ void TfrmSingleHK::FillValveLists()
                                               ? environment::TextOrFallback(1032, "automatisch")
                                               : FRadiator->VentilHerstellerTyp);
     }
-    FLoaded = loaded;
 }
 
 void TfrmSingleHK::CalcEdLeistung()
@@ -599,17 +598,18 @@ void TfrmSingleHK::KindChanged()
     }
     if (kind == FRadiator->RadiatorType)
         return;
-    FLoaded = false;
-    FRadiator->RadiatorType = static_cast<unsigned char>(kind);
-    ClearFields();
-    SetFieldStates();
-    SelectKindItem();
-    FillLists();
-    FRadiator->VentilHersteller = kind == kvAuk ? QStringLiteral("Rossweiner") : QStringLiteral("Heimeier");
-    if (kind == kvAuk)
-        FRadiator->Hoehe = calc::AukHoehe;
-    FillValveLists();
-    FLoaded = true;
+    {
+        const QScopedValueRollback quiet(FLoaded, false);
+        FRadiator->RadiatorType = static_cast<unsigned char>(kind);
+        ClearFields();
+        SetFieldStates();
+        SelectKindItem();
+        FillLists();
+        FRadiator->VentilHersteller = kind == kvAuk ? QStringLiteral("Rossweiner") : QStringLiteral("Heimeier");
+        if (kind == kvAuk)
+            FRadiator->Hoehe = calc::AukHoehe;
+        FillValveLists();
+    }
     CalcEdLeistung();
     Save();
     ColorPumpDistance();

@@ -52,7 +52,7 @@ public:
     QComboBox* CmBHoehe = nullptr;
     QComboBox* CmBLaenge = nullptr;
     QComboBox* CmBTiefe = nullptr;
-    QLineEdit* EdGliederzahl = nullptr;
+    controls::TNumEdit* EdGliederzahl = nullptr;
     QLabel* lbl756520 = nullptr;
     controls::TNumEdit* EdLeistung = nullptr;
     QComboBox* CmBPumpe = nullptr;

@@ -199,7 +199,10 @@ void TfrHeizKreis::BuildCircuitData()
     connect(EditMaxLength, &controls::TNumEdit::Changed, this, [this] {
         if (!FReactToEdits || !FCircuit)
             return;
-        FCircuit->MaxLaenge = EditMaxLength->text().trimmed().isEmpty() ? 0 : qRound(EditMaxLength->Value());
+        const int length = EditMaxLength->text().trimmed().isEmpty() ? 0 : qRound(EditMaxLength->Value());
+        if (length == FCircuit->MaxLaenge)
+            return; // the same length again marks nothing for recalculation
+        FCircuit->MaxLaenge = length;
         RecheckState(FCircuit);
         SaveCircuit();
     });

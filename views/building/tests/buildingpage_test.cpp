@@ -16,6 +16,8 @@
 #include "dalADOCatalogManager.h"
 #include "modApplicationBase.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QSqlError>
@@ -241,6 +243,43 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     TypeInto(Find<controls::TJustEdit>(page, "JEdRueck"), QStringLiteral("55,5"));
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select MaxTemper from Anlage")).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 55.5);
+    // A point is no decimal separator: "6.5" once became 65 degC. What is no number is not written,
+    // and the status bar says why until the text is a number again.
+    auto* rueck = Find<controls::TJustEdit>(page, "JEdRueck");
+    TypeInto(rueck, QStringLiteral("6.5"));
+    EXPECT_EQ(rueck->text(), QStringLiteral("6.5"));
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.0);
+    EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("Tausenderpunkte"))) << Form->StatusText().toStdString();
+    QTest::keyClick(rueck, Qt::Key_Backspace);
+    QTest::keyClick(rueck, Qt::Key_Backspace);
+    QTest::keyClicks(rueck, QStringLiteral(",5"));
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.5);
+    EXPECT_EQ(Form->StatusText(), QString());
+    // Letters, pasted over the value or typed, are refused; the status bar says so until the next
+    // number typed, and the value stays in the field and in the file.
+    const struct {
+        const char* Text;
+        bool Paste;
+    } refused[] = {{"abc", true}, {"7x", false}};
+    for (const auto& c : refused) {
+        rueck->setFocus();
+        rueck->selectAll();
+        if (c.Paste) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.Text));
+            QTest::keyClick(rueck, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(rueck->text(), QStringLiteral("6,5")) << c.Text;
+        } else {
+            QTest::keyClicks(rueck, QString::fromLatin1(c.Text));
+            EXPECT_EQ(rueck->text(), QStringLiteral("7")) << c.Text;
+        }
+        EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("ist keine Zahl"))) << Form->StatusText().toStdString();
+        EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), c.Paste ? 6.5 : 7.0)
+            << c.Text;
+        QTest::keyClick(rueck, Qt::Key_End);
+        QTest::keyClicks(rueck, QStringLiteral("0"));
+        EXPECT_EQ(Form->StatusText(), QString()) << c.Text;
+        TypeInto(rueck, QStringLiteral("6,5"));
+    }
     testsupport::SavePicture(*page, QStringLiteral("building_heat"));
 }
 

@@ -125,6 +125,45 @@ TEST_F(ProjectPageTest, APastedTemperatureWithAPointIsToldAndTheStoredOneStays)
     EXPECT_EQ(design->text(), QLocale().toString(stored, 'g', 15));
 }
 
+// Text that is no number, pasted or typed, is told when the field is left, and the stored
+// temperature stays: it was once stored as 0 degC without a word.
+TEST_F(ProjectPageTest, ATemperatureThatIsNoNumberIsToldAndTheStoredOneStays)
+{
+    const struct {
+        const char* Field;
+        const char* Column;
+        const char* Text;
+        bool Pasted;
+        const char* Told;
+    } cases[] = {
+        {"edMittelJahresTemp", "JahresmittelAussentemp", "abc", true, "\"abc\" ist keine Zahl"},
+        {"JEdKlima", "Normaussentemperatur", "12a", true, "\"12a\" ist keine Zahl"},
+        {"edMittelJahresTemp", "JahresmittelAussentemp", "8.5", false, "Tausenderpunkte"},
+    };
+    ShowProject();
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        auto* edit = Find<QLineEdit>(ProjectPage(), c.Field);
+        const double stored = ProjectColumn(QLatin1String(c.Column)).toDouble();
+        const QString shown = edit->text();
+        if (c.Pasted) {
+            edit->setFocus();
+            edit->selectAll();
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+            QApplication::clipboard()->setText(QLatin1String(c.Text));
+            Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
+        } else {
+            TypeInto(edit, QLatin1String(c.Text));
+        }
+        ASSERT_EQ(edit->text(), QLatin1String(c.Text)) << c.Text;
+        Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
+        ASSERT_EQ(dialogs.Requests.size(), 1) << c.Text;
+        EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QString::fromUtf8(c.Told))) << dialogs.Requests[0].Msg.toStdString();
+        EXPECT_DOUBLE_EQ(ProjectColumn(QLatin1String(c.Column)).toDouble(), stored) << c.Text;
+        EXPECT_EQ(edit->text(), shown) << c.Text;
+    }
+}
+
 TEST_F(ProjectPageTest, ClimateButtonAppliesTheChosenLocationAndACancelChangesNothing)
 {
     ShowProject();
@@ -188,6 +227,22 @@ TEST_F(ProjectPageTest, WritingTheClimateDataSaysSoInTheStatusBar)
         EXPECT_EQ(Form->StatusText(), QString()) << way;
     }
     EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -16.0);
+}
+
+// Clicking into a temperature and leaving it without typing writes nothing.
+TEST_F(ProjectPageTest, LeavingATemperatureAsItWasWritesNothing)
+{
+    ShowProject();
+    auto* panel = Form->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
+    ASSERT_NE(panel, nullptr);
+    for (const char* name : {"JEdKlima", "edMittelJahresTemp"}) {
+        TPaintedTexts painted(panel);
+        auto* edit = Find<QLineEdit>(ProjectPage(), name);
+        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
+        EXPECT_FALSE(painted.Texts.contains(QStringLiteral("Klimadaten werden gespeichert ..."))) << name;
+    }
 }
 
 TEST_F(ProjectPageTest, SimpleEntryProjectShowsNoClimateGroup)

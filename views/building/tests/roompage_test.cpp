@@ -251,6 +251,40 @@ TEST_F(RoomPageTest, ShowingARoomStoresOnlyItsComputedHeatLoadAndDoesNotMarkTheB
     EXPECT_EQ(RoomColumn(room, QStringLiteral("NormInnenTemperatur")).toInt(), 20);
 }
 
+// Clicking into a number field and tabbing out again, without typing, changes nothing: the room's
+// row stays and the building is not marked for recalculation.
+TEST_F(RoomPageTest, ClickingIntoTheNumberFieldsAndTabbingOutChangesNothing)
+{
+    TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("update Raum set Raumart = 99999, NormInnenTemperatur = 21, LuftdurchlaessigkeitswertN50 = 0.5, "
+                              "GrundFlaeche = 1234.5, RaumHoehe = 2.5, Volumen = 3086.25, IstUeberallGleichHoch = -1, "
+                              "ManuelleEingabeHL = 0"));
+    });
+    auto* building = room->Building();
+    ASSERT_NE(building, nullptr);
+    building->SetRecalcNeeded(0);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const QString sql = QStringLiteral("select Neuberechnen from Gebaeude where UUID = '%1'").arg(building->GetGuid().ToString());
+    int visited = 0;
+    for (const char* name : {"EditTemp", "EditLWR", "EditHeigth", "EditBaseArea", "EditVolume", "EditHeatLoad"}) {
+        TNumEdit* edit = Find<TNumEdit>(RoomPage(), name);
+        if (!edit->isEnabled())
+            continue;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus()) << name;
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_FALSE(edit->hasFocus()) << name;
+        EXPECT_EQ(building->RecalcNeeded(), 0) << name;
+        ++visited;
+    }
+    EXPECT_GE(visited, 4);
+    EXPECT_EQ(ReadBack(File, sql).toInt(), 0);
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("GrundFlaeche")).toDouble(), 1234.5);
+    EXPECT_EQ(Find<TNumEdit>(RoomPage(), "EditBaseArea")->text(), QStringLiteral("1234,50"));
+}
+
 TEST_F(RoomPageTest, ShowingARoomCorrectsATemperatureThatDiffersFromItsStandardType)
 {
     TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {

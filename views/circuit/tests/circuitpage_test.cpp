@@ -8,6 +8,7 @@
 #include "PumpStages.h"
 
 #include "FormatLabelQD.h"
+#include "NumEdit.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -89,6 +90,41 @@ TEST_F(CircuitPage, ShowingACircuitWritesNothingAndWithoutCircuitTypingChangesNo
     Type(Find<QLineEdit>(Page.get(), "EditMaxLength"), QStringLiteral("99"));
     EXPECT_EQ(c->MaxLaenge, 12);
     EXPECT_EQ(Installation(c, "MaxLaenge").toInt(), 12);
+}
+
+// Clicking into the length and tabbing out marks nothing; a comma typed into the whole metres is
+// refused with a hint, and the digit after it does not make the strand ten times longer.
+TEST_F(CircuitPage, TheLengthChangesOnlyWhenTypedAndADecimalIsNeverJoinedOn)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->MaxLaenge = 20;
+    c->Save(false);
+    Building->SetRecalcNeeded(0);
+    Page->ShowCircuit(c);
+    Page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
+    auto* length = Find<controls::TNumEdit>(Page.get(), "EditMaxLength");
+    QTest::mouseClick(length, Qt::LeftButton);
+    ASSERT_TRUE(length->hasFocus());
+    QTest::keyClick(length, Qt::Key_Tab);
+    ASSERT_FALSE(length->hasFocus());
+    EXPECT_EQ(Building->RecalcNeeded(), 0);
+    EXPECT_EQ(Column(QStringLiteral("select Neuberechnen from Gebaeude where UUID = '%1'").arg(Building->GetGuid().ToString()))
+                  .toInt(),
+              0);
+    EXPECT_EQ(Installation(c, "MaxLaenge").toInt(), 20);
+
+    QTest::mouseClick(length, Qt::LeftButton);
+    ASSERT_TRUE(length->hasFocus());
+    QTest::keyClicks(length, QStringLiteral("35,5"));
+    EXPECT_EQ(length->text(), QStringLiteral("35"));
+    ASSERT_NE(length->Hint(), nullptr);
+    EXPECT_TRUE(length->Hint()->isVisible());
+    EXPECT_TRUE(length->Hint()->text().startsWith(QStringLiteral("\"35,\""))) << length->Hint()->text().toStdString();
+    QTest::keyClick(length, Qt::Key_Tab);
+    EXPECT_EQ(c->MaxLaenge, 35);
+    EXPECT_EQ(Installation(c, "MaxLaenge").toInt(), 35);
+    EXPECT_EQ(Building->RecalcNeeded(), 1);
 }
 
 TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
@@ -604,7 +640,7 @@ TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
     EXPECT_EQ(Installation(c, "ZusDrVerl").toDouble(), 12345.0);
     EXPECT_EQ(c->HeatMeterVolumeFlow, 0.75);
     Type(loss, QStringLiteral("45,6"));
-    EXPECT_EQ(c->ZusDrVerl, 456.0) << "no decimals: the comma is not taken";
+    EXPECT_EQ(c->ZusDrVerl, 45.0) << "no decimals: the comma is refused, and the digit after it with it";
     Picture(Page.get(), QStringLiteral("circuit_fittings_once"));
 }
 

@@ -5,6 +5,8 @@
 #include "vRadiator.h"
 
 #include "fraTreeView.h"
+#include "NumEdit.h"
+#include "frmMeldungI18N.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -81,6 +83,56 @@ TEST_F(RadiatorPage, APastedGroupSeparatorLeavesTheMembersAsTheyWere)
     EXPECT_EQ(RadiatorColumn(r, "Gliedanzahl").toInt(), 10);
 }
 
+// A decimal comma in the frame's whole-number fields, typed or pasted, is refused where the user
+// sees it and the digits after it are not joined on: "12,5" members never become 125 (cut to 90).
+TEST_F(RadiatorPage, ADecimalCommaInAWholeNumberFieldIsShownRefusedAndNeverJoinsTheDigits)
+{
+    testsupport::TDefaultLocaleGuard restoreLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* Field;
+        const char* Column;
+        int Before;
+        bool Paste;
+    } cases[] = {
+        {"EdGliederzahl", "Gliedanzahl", 10, false},
+        {"EdGliederzahl", "Gliedanzahl", 10, true},
+        {"CmBHoehe", "Hoehe", 600, false},
+        {"CmBTiefe", "Tiefe", 160, true},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.Field) + (c.Paste ? " pasted" : " typed");
+        Page = std::make_unique<TfrmHKEingabe>(nullptr); // made under the program's locale
+        TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 10, 160);
+        ShowGroup(Room->Radiators().Count() - 1);
+        QWidget* field = Find<QWidget>(Page->Frame(0), c.Field);
+        auto* combo = qobject_cast<QComboBox*>(field);
+        auto* edit = qobject_cast<controls::TNumEdit*>(combo ? combo->lineEdit() : field);
+        ASSERT_NE(edit, nullptr) << name; // the project's own number edit
+        environment::TRecordingMessageDialogs dialogs;
+        field->setFocus();
+        edit->selectAll();
+        if (c.Paste) {
+            QApplication::clipboard()->setText(QStringLiteral("12,5"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), QString::number(c.Before)) << name; // the value stays
+            ASSERT_EQ(dialogs.Requests.size(), 1) << name;
+            EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("\"12,5\" passt nicht in dieses Feld")))
+                << dialogs.Requests[0].Msg.toStdString();
+        } else {
+            QTest::keyClicks(field, QStringLiteral("12,5"));
+            EXPECT_EQ(edit->text(), QStringLiteral("12")) << name;
+            ASSERT_NE(edit->Hint(), nullptr) << name;
+            EXPECT_TRUE(edit->Hint()->isVisible()) << name;
+            EXPECT_TRUE(edit->Hint()->text().contains(QStringLiteral("0 Stellen nach dem Komma"))) << name;
+        }
+        const int stored = RadiatorColumn(r, c.Column).toInt();
+        EXPECT_EQ(stored, c.Paste ? c.Before : 12) << name;
+        EXPECT_NE(stored, 125) << name;
+        Page.reset();
+    }
+}
+
 TEST_F(RadiatorPage, AGroupShowsItsRadiatorsFromItsFirstIndexAndTheRoomsOutput)
 {
     for (int i = 0; i < 4; ++i)
@@ -142,7 +194,10 @@ TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
     ASSERT_GE(auk, 0);
     frame->HKImageComboBox->setCurrentIndex(auk);
     emit frame->HKImageComboBox->activated(auk);
+    environment::TRecordingMessageDialogs dialogs;
     frame->CmBHKTyp->setCurrentText(QStringLiteral("AUK 21"));
+    EXPECT_EQ(frame->CmBHKTyp->currentText(), QStringLiteral("AUK 21")); // a type name, no number
+    EXPECT_TRUE(dialogs.Requests.isEmpty());
     EXPECT_EQ(r->RadiatorType, rtAUK);
     EXPECT_EQ(r->Hoehe, 600);
     EXPECT_EQ(r->Breite, 1090);
