@@ -2,6 +2,7 @@
 
 #include "FormatCheckBoxQD.h"
 #include "StringGridEx.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QHelpEvent>
@@ -11,6 +12,9 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <cmath>
+#include <utility>
 
 namespace controls {
 
@@ -376,10 +380,14 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
         setColumnWidth(a, wb);
         setColumnWidth(b, wa);
     });
-    // A refused text is told at its cell, where the user typed it.
-    connect(FModel, &TDataSetModel::WriteRefused, this, [this](int row, int column, const QString& message) {
-        const QRect cell = visualRect(FModel->index(row, column));
-        QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), message, viewport(), cell, 6000);
+    // A refused text is told in a message box once the cell's editor has closed: a tool tip would
+    // vanish with the editor, and a box opened while the editor commits would take its focus midway.
+    connect(FModel, &TDataSetModel::WriteRefused, this, [this](int, int, const QString& message) {
+        const bool queued = !FPendingRefusal.isEmpty();
+        FPendingRefusal = message;
+        if (!queued)
+            QMetaObject::invokeMethod(this, [this] { environment::ShowWarningText(std::exchange(FPendingRefusal, {})); },
+                                      Qt::QueuedConnection);
     });
     connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
         if (row >= 0 && row < FModel->rowCount() && row != currentIndex().row())

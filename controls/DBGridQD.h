@@ -3,8 +3,9 @@
 // The data-aware grid: markup titles of one to three lines, Boolean columns as check boxes or
 // radio circles, switches against inserting and deleting rows by keyboard, an edit permission
 // asked before a cell is edited, title hints, a flat look of the fixed cells, row or cell
-// selection by where the user clicks, and drag start from data rows. It works on a dataset
-// through IDataSetAdapter.
+// selection by where the user clicks, and drag start from data rows. Tab moves between the cells;
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid. A refused cell text is told in a message box. It
+// works on a dataset through IDataSetAdapter.
 
 #include "CaptionMarkup.h"
 #include "DataLink.h"
@@ -183,6 +184,8 @@ private:
     // Set while a key or the mouse of the user moves the current cell: only then does a cell
     // that became current open its editor.
     bool FUserMove = false;
+    // The refusal of a cell's text waiting to be shown (the latest, when several come at once).
+    QString FPendingRefusal;
 };
 
 } // namespace controls

@@ -9,6 +9,7 @@
 #include "CodeMappings.h"
 #include "DBGridQD.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -83,6 +84,44 @@ protected:
         line->selectAll();
         QTest::keyClicks(line, text);
         QTest::keyClick(line, Qt::Key_Tab);
+    }
+
+    // Pastes Text from the clipboard over what a cell shows, then moves on with Tab.
+    void PasteInto(int row, int column, const QString& text)
+    {
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(row, column));
+        QTest::keyClick(Grid, Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << "the cell did not open its editor";
+        line->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Tab);
+    }
+
+    // Gives the element of Row the catalogue entry "AW1 e U=0.35" and shows the room again, which reads
+    // the catalogue marks anew.
+    void GiveCatalogueMark(int row)
+    {
+        QSqlQuery insert(calc::CurrentProject()->Database());
+        ASSERT_TRUE(insert.exec(QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, Kennung, "
+                                               "[U-Wert]) values (7, 'AW', 'e', 'AW1 e U=0.35', 0.35)")));
+        Grid->setCurrentIndex(Grid->model()->index(row, TfraTabellen::colBreite));
+        calc::dmTabellen()->tabBauteil.SetText(QStringLiteral("Katalog_ID"), QStringLiteral("7"));
+        calc::dmTabellen()->tabBauteil.Post();
+        ShowElements(1);
+        ShowElements(0);
+    }
+
+    // The message boxes the user has been shown so far; a refusal is told once its editor has closed.
+    QStringList ShownMessages()
+    {
+        QCoreApplication::sendPostedEvents();
+        QStringList shown;
+        for (const environment::TMessageRequest& r : Dialogs.Requests)
+            shown << r.Msg;
+        return shown;
     }
 
     QVariant ElementColumn(int ordnungsNummer, const QString& column) const
@@ -250,6 +289,60 @@ TEST_F(ElementGridTest, ATypedPointIsNoThousandsSeparatorAndTheNeighbourTemperat
     ASSERT_TRUE(ElementPage()->CellEditable(0, TfraTabellen::colAngrenzTemperatur));
     TypeKeys(0, TfraTabellen::colAngrenzTemperatur, QStringLiteral("18,5"));
     EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("AngrenzTemperatur")).toDouble(), 18.5);
+}
+
+// Letters typed or pasted into a number cell, a point as thousands separator, a negative value: the
+// user is shown why in a box, the file keeps the old value and the catalogue mark, and the room's
+// load stays as it was.
+TEST_F(ElementGridTest, ARefusedCellTextIsShownAndChangesNeitherTheFileNorTheRoomsLoad)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("5"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    GiveCatalogueMark(0);
+    ASSERT_EQ(ElementColumn(1, QStringLiteral("Katalog_ID")).toInt(), 7);
+    const QModelIndex mark = Grid->model()->index(0, TfraTabellen::colCalcU_WertKennung);
+    ASSERT_EQ(mark.data().toString(), QStringLiteral("AW1 e U=0.35"));
+    Form->TreeFrame()->TreeView1()->setFocus(); // leaving the grid stores the room's load
+    const double load = RoomColumn(Room, QStringLiteral("NormHeizlast")).toDouble();
+    ASSERT_GT(load, 0.35 * 12.5 * 32 - 1e-6);
+    const QList<QStringList> before = Rows();
+
+    const struct {
+        int Column;
+        const char* Text;
+        bool Pasted;
+    } refused[] = {
+        {TfraTabellen::colU_Wert, "abc", false},  {TfraTabellen::colU_Wert, "abc", true},
+        {TfraTabellen::colBreite, "vier", false}, {TfraTabellen::colLaenge, "x", true},
+        {TfraTabellen::colBruttoFlaecheEinzeln, "abc", false},
+        {TfraTabellen::colU_Wert, "0.350", false}, {TfraTabellen::colU_Wert, "-1,2", false},
+        {TfraTabellen::colBreite, "-5", false},
+    };
+    for (const auto& c : refused) {
+        const QString text = QString::fromUtf8(c.Text);
+        const qsizetype shown = ShownMessages().size();
+        if (c.Pasted)
+            PasteInto(0, c.Column, text);
+        else
+            TypeKeys(0, c.Column, text);
+        const QStringList messages = ShownMessages();
+        ASSERT_EQ(messages.size(), shown + 1) << c.Text << ": the user was not told";
+        EXPECT_TRUE(messages.last().contains(QLatin1Char('"') + text + QLatin1Char('"'))
+                    || messages.last().contains(QLatin1Char('(') + text + QLatin1Char(')')))
+            << messages.last().toStdString();
+        EXPECT_EQ(Rows(), before) << c.Text;
+        EXPECT_EQ(mark.data().toString(), QStringLiteral("AW1 e U=0.35")) << c.Text;
+    }
+    Form->TreeFrame()->TreeView1()->setFocus();
+    EXPECT_EQ(Rows(), before);
+    EXPECT_DOUBLE_EQ(RoomColumn(Room, QStringLiteral("NormHeizlast")).toDouble(), load);
+
+    // A number is taken as before, and a refusal later in the row does not undo it.
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 4.0);
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("Katalog_ID")).toInt(), 7);
 }
 
 TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)
