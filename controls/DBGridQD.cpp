@@ -562,7 +562,7 @@ bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     // editor nobody asked for would write its text back when the grid is left.
     if (trigger == QAbstractItemView::CurrentChanged)
         return FUserMove && !IsBoolColumn(index.column()) && CanEditColumn(index.column())
-               && QTableView::edit(index, trigger, event);
+               && OpenEditor(index, trigger, event);
     if (!AllowInsert && FModel->rowCount() == 0)
         return false;
     if (IsBoolColumn(index.column())) {
@@ -571,7 +571,40 @@ bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     }
     if (FArmed || !CanEditColumn(index.column()))
         return false;
-    return QTableView::edit(index, trigger, event);
+    return OpenEditor(index, trigger, event);
+}
+
+bool TDBGridQD::OpenEditor(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Installed after the delegate's filter, so it sees the keys first: the delegate would take
+    // Ctrl+Tab as Tab.
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool TDBGridQD::LeaveByKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || !(event->modifiers() & Qt::ControlModifier))
+        return false;
+    const bool next = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    // An open editor hands in its text as it does when the user clicks elsewhere; the grid's own
+    // place in the focus chain is where the next control is looked for.
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QAbstractScrollArea::focusNextPrevChild(next);
+    return true;
+}
+
+bool TDBGridQD::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && viewport()->isAncestorOf(widget)
+        && LeaveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QTableView::eventFilter(watched, event);
 }
 
 void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -596,6 +629,8 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 void TDBGridQD::keyPressEvent(QKeyEvent* event)
 {
+    if (LeaveByKey(event))
+        return;
     const QScopedValueRollback<bool> userMove(FUserMove, true);
     const int key = event->key();
     if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {

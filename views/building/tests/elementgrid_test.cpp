@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QListWidget>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -343,6 +344,52 @@ TEST_F(ElementGridTest, ARefusedCellTextIsShownAndChangesNeitherTheFileNorTheRoo
     TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4"));
     EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 4.0);
     EXPECT_EQ(ElementColumn(1, QStringLiteral("Katalog_ID")).toInt(), 7);
+}
+
+// Tab moves between the cells and stays in the grid; Ctrl+Tab leaves it for its buttons, each of
+// which takes the focus in turn, and Ctrl+Shift+Tab leaves it backwards.
+TEST_F(ElementGridTest, TabStaysAmongTheCellsAndCtrlTabLeavesTheGridForItsButtons)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    ElementPage()->acBauteilCopy->trigger(); // something to paste: every button is enabled
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto inGrid = [this, focus] { return focus() == Grid || Grid->isAncestorOf(focus()); };
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < 9; ++i)
+        buttons << Find<QToolButton>(ElementPage(), QStringLiteral("pnlButtons_%1").arg(i).toLatin1().constData());
+
+    Grid->setFocus();
+    ClickCell(0, TfraTabellen::colBreite);
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        ASSERT_TRUE(inGrid()) << "Tab " << i << " left the grid";
+    }
+    QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus(), buttons[0]);
+    for (int i = 1; i < buttons.size(); ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), buttons[i]) << "button " << i;
+    }
+
+    // From an open editor: its text is stored as the grid is left.
+    ClickCell(1, TfraTabellen::colBreite);
+    QTest::keyClick(Grid, Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(focus());
+    ASSERT_NE(line, nullptr) << "the cell did not open its editor";
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("3"));
+    QTest::keyClick(line, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus(), buttons[0]);
+    EXPECT_DOUBLE_EQ(ElementColumn(2, QStringLiteral("Breite")).toDouble(), 3.0);
+
+    ClickCell(0, TfraTabellen::colLaenge);
+    ASSERT_TRUE(inGrid());
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(inGrid());
+    EXPECT_FALSE(buttons.contains(focus()));
+    EXPECT_NE(focus(), nullptr);
 }
 
 TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)
