@@ -514,6 +514,28 @@ TGridKeyState TDBGridQD::KeyState() const
     return s;
 }
 
+int TDBGridQD::ContentWidth(int column) const
+{
+    if (column < 0 || column >= FModel->columnCount())
+        return 0;
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    TPainterMarkupCanvas canvas(&painter);
+    // The title is drawn one pixel in from each side and the section's edge line.
+    int width = TCaptionMarkup(TMarkupVariant::DbGridTitle, FTitleLinesCount)
+                    .AutoSizeWidth(canvas, MarkupFont(font()), FModel->Columns()[column].Title)
+                + 3;
+    // A cell's text keeps the style's margin on both sides and the grid line one pixel; a text a
+    // fraction of a pixel wider than its room is cut.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const QFontMetricsF metrics(font());
+    for (int row = 0; row < FModel->rowCount(); ++row) {
+        const qreal text = metrics.horizontalAdvance(FModel->index(row, column).data().toString());
+        width = std::max(width, static_cast<int>(std::ceil(text)) + 1 + margins);
+    }
+    return width;
+}
+
 void TDBGridQD::ToggleBoolCell(bool fromMouse)
 {
     const QModelIndex index = currentIndex();

@@ -148,6 +148,8 @@ public:
     /// Toggles the current Boolean cell (from the mouse only inside its box).
     void ToggleBoolCell(bool fromMouse);
     TGridKeyState KeyState() const;
+    /// The width a text column needs to show its title and the value of every row uncut.
+    int ContentWidth(int column) const;
 
 signals:
     void ColResized();

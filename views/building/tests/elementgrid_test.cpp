@@ -11,6 +11,8 @@
 
 #include <QClipboard>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -390,6 +392,61 @@ TEST_F(ElementGridTest, TabStaysAmongTheCellsAndCtrlTabLeavesTheGridForItsButton
     EXPECT_FALSE(inGrid());
     EXPECT_FALSE(buttons.contains(focus()));
     EXPECT_NE(focus(), nullptr);
+}
+
+// Beside the tree of a window of 1024 x 768, and of a larger one, the element page shows every
+// column's values uncut and every button without scrolling sideways.
+TEST_F(ElementGridTest, EveryColumnsValuesAndEveryButtonAreInSightAt1024x768)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("12,75"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,75"));
+    TypeKeys(0, TfraTabellen::colU_Wert, QStringLiteral("1,35"));
+    Append(calc::bkAF);
+    TypeKeys(1, TfraTabellen::colBreite, QStringLiteral("1,25"));
+    TypeKeys(1, TfraTabellen::colLaenge, QStringLiteral("1,5"));
+    Append(calc::bkFB); // borders on an unheated room, with a neighbour temperature
+    TypeKeys(2, TfraTabellen::colBruttoFlaecheEinzeln, QStringLiteral("123,5"));
+    GiveCatalogueMark(0);
+    auto* area = Form->findChild<QScrollArea*>(QStringLiteral("sBoxBauteil"));
+    ASSERT_NE(area, nullptr);
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < 9; ++i)
+        buttons << Find<QToolButton>(ElementPage(), QStringLiteral("pnlButtons_%1").arg(i).toLatin1().constData());
+
+    for (const QSize size : {QSize(1024, 768), QSize(1440, 900)}) {
+        Form->resize(size);
+        QCoreApplication::sendPostedEvents(); // the layouts follow the new size
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        testsupport::SavePicture(Form->grab().toImage(), QStringLiteral("elements_") + name);
+        const QRect seen = area->viewport()->rect();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        EXPECT_EQ(Grid->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        const QFontMetricsF metrics(Grid->font());
+        // the style keeps a margin left and right of a cell's text, the grid line takes a pixel
+        const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column) {
+            if (Grid->isColumnHidden(column))
+                continue;
+            const QRect cells(Grid->viewport()->mapTo(area->viewport(), QPoint(Grid->columnViewportPosition(column), 0)),
+                              QSize(Grid->columnWidth(column), Grid->viewport()->height()));
+            EXPECT_TRUE(seen.contains(cells)) << name.toStdString() << " column " << column;
+            // these three draw a picture or a check box, not their text
+            const bool drawn = column == TfraTabellen::colCalcStatus || column == TfraTabellen::colBauteilTyp
+                               || column == TfraTabellen::colIstAbzugsflaeche;
+            for (int row = 0; row < Grid->model()->rowCount() && !drawn; ++row) {
+                const QString text = Grid->model()->index(row, column).data().toString();
+                // beside the ellipsis button where the column has one
+                const bool ellipsis = Grid->Model()->Columns()[column].EllipsisButton;
+                EXPECT_LE(metrics.horizontalAdvance(text) + margins + (ellipsis ? 14 : 0), Grid->columnWidth(column))
+                    << name.toStdString() << " row " << row << " column " << column << " \"" << text.toStdString() << '"';
+            }
+        }
+        for (QToolButton* button : buttons)
+            EXPECT_TRUE(seen.contains(QRect(button->mapTo(area->viewport(), QPoint()), button->size())))
+                << name.toStdString() << ' ' << button->text().toStdString();
+    }
 }
 
 TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)
