@@ -43,7 +43,22 @@ inline constexpr int txtNothingToCopy = 6219;
 inline constexpr int txtNegativeValue = 9851;
 inline constexpr int txtOrientationRange = 9852;
 inline constexpr int txtNoCatalogueEntry = 9853;
+inline constexpr int txtNoNumber = 9858;
 const QString InfoCaption = QStringLiteral("Virelto");
+
+// A number typed or pasted into a cell. A group separator is told as such; any other text that is no
+// number is refused as well: read as 0 it would clear the value, and a U-value the catalogue mark.
+double CellNumber(const QString& text)
+{
+    const double value = environment::TypedNumberOrZero(text);
+    if (!environment::TypedNumber(text)) {
+        const QString message = environment::TText::GetTextFmt(txtNoNumber, text.trimmed());
+        throw environment::EConvertError(
+            message.isEmpty() ? QStringLiteral("\"%1\" ist keine Zahl und kann hier nicht eingefügt werden.").arg(text.trimmed())
+                              : message);
+    }
+    return value;
+}
 
 // The number in front of "=" of a proposal line; 0 when it is none.
 int ProposalId(const QString& line)
@@ -129,7 +144,7 @@ double LambdaFromText(const QString& text)
             throw environment::EConvertError(QStringLiteral("'%1' ist keine gültige Wärmeleitgruppe").arg(text));
         return *group / 1000.0;
     }
-    return environment::TypedNumberOrZero(text);
+    return CellNumber(text);
 }
 
 // --- transaction of a command -------------------------------------------------------------------
@@ -296,7 +311,7 @@ void TdmTabellen::SetUpFields()
             building->SetRecalcNeeded(1);
     });
     // With its decimals: "18,5" is 18.5 degrees, not a text that is no whole number and so 0.
-    rule("AngrenzTemperatur", [this](const QString& t) { FBauteil->SetAngrenzTemperatur(environment::TypedNumberOrZero(t)); });
+    rule("AngrenzTemperatur", [this](const QString& t) { FBauteil->SetAngrenzTemperatur(CellNumber(t)); });
     rule("IstRechteckig", [this](const QString& t) { FBauteil->SetIstRechteckig(environment::TextToBool(t)); });
     rule("IstAbzugsflaeche", [this](const QString& t) {
         const bool deduction = environment::TextToBool(t);
@@ -308,7 +323,7 @@ void TdmTabellen::SetUpFields()
     // A negative length, width or area gives a negative area and loss that still look valid: the
     // text is refused before anything of the row changes.
     auto dimension = [](const QString& t) {
-        const double value = environment::TypedNumberOrZero(t);
+        const double value = CellNumber(t);
         if (value < 0)
             throw environment::EConvertError(QStringLiteral("Maße und Flächen können nicht negativ sein (%1).").arg(t.trimmed()));
         return value;
@@ -354,9 +369,9 @@ void TdmTabellen::SetUpFields()
             refuse(txtNegativeValue, t, QStringLiteral("Der Wert darf nicht negativ sein (%1)."));
         return value;
     };
-    rule("U_Wert", [this, notNegative](const QString& t) { FBauteil->SetU_Wert(notNegative(environment::TypedNumberOrZero(t), t)); });
+    rule("U_Wert", [this, notNegative](const QString& t) { FBauteil->SetU_Wert(notNegative(CellNumber(t), t)); });
     rule("Lambda", [this, notNegative](const QString& t) { FBauteil->SetLambda(notNegative(LambdaFromText(t), t)); });
-    rule("Dicke", [this, notNegative](const QString& t) { FBauteil->SetDicke(notNegative(environment::TypedNumberOrZero(t), t)); });
+    rule("Dicke", [this, notNegative](const QString& t) { FBauteil->SetDicke(notNegative(CellNumber(t), t)); });
 }
 
 void TdmTabellen::CellEdit(const std::function<void()>& edit)

@@ -2,6 +2,7 @@
 
 #include "FormatCheckBoxQD.h"
 #include "StringGridEx.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QHelpEvent>
@@ -11,6 +12,9 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <cmath>
+#include <utility>
 
 namespace controls {
 
@@ -376,10 +380,14 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
         setColumnWidth(a, wb);
         setColumnWidth(b, wa);
     });
-    // A refused text is told at its cell, where the user typed it.
-    connect(FModel, &TDataSetModel::WriteRefused, this, [this](int row, int column, const QString& message) {
-        const QRect cell = visualRect(FModel->index(row, column));
-        QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), message, viewport(), cell, 6000);
+    // A refused text is told in a message box once the cell's editor has closed: a tool tip would
+    // vanish with the editor, and a box opened while the editor commits would take its focus midway.
+    connect(FModel, &TDataSetModel::WriteRefused, this, [this](int, int, const QString& message) {
+        const bool queued = !FPendingRefusal.isEmpty();
+        FPendingRefusal = message;
+        if (!queued)
+            QMetaObject::invokeMethod(this, [this] { environment::ShowWarningText(std::exchange(FPendingRefusal, {})); },
+                                      Qt::QueuedConnection);
     });
     connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
         if (row >= 0 && row < FModel->rowCount() && row != currentIndex().row())
@@ -506,6 +514,28 @@ TGridKeyState TDBGridQD::KeyState() const
     return s;
 }
 
+int TDBGridQD::ContentWidth(int column) const
+{
+    if (column < 0 || column >= FModel->columnCount())
+        return 0;
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    TPainterMarkupCanvas canvas(&painter);
+    // The title is drawn one pixel in from each side and the section's edge line.
+    int width = TCaptionMarkup(TMarkupVariant::DbGridTitle, FTitleLinesCount)
+                    .AutoSizeWidth(canvas, MarkupFont(font()), FModel->Columns()[column].Title)
+                + 3;
+    // A cell's text keeps the style's margin on both sides and the grid line one pixel; a text a
+    // fraction of a pixel wider than its room is cut.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const QFontMetricsF metrics(font());
+    for (int row = 0; row < FModel->rowCount(); ++row) {
+        const qreal text = metrics.horizontalAdvance(FModel->index(row, column).data().toString());
+        width = std::max(width, static_cast<int>(std::ceil(text)) + 1 + margins);
+    }
+    return width;
+}
+
 void TDBGridQD::ToggleBoolCell(bool fromMouse)
 {
     const QModelIndex index = currentIndex();
@@ -554,7 +584,7 @@ bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     // editor nobody asked for would write its text back when the grid is left.
     if (trigger == QAbstractItemView::CurrentChanged)
         return FUserMove && !IsBoolColumn(index.column()) && CanEditColumn(index.column())
-               && QTableView::edit(index, trigger, event);
+               && OpenEditor(index, trigger, event);
     if (!AllowInsert && FModel->rowCount() == 0)
         return false;
     if (IsBoolColumn(index.column())) {
@@ -563,7 +593,40 @@ bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     }
     if (FArmed || !CanEditColumn(index.column()))
         return false;
-    return QTableView::edit(index, trigger, event);
+    return OpenEditor(index, trigger, event);
+}
+
+bool TDBGridQD::OpenEditor(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Installed after the delegate's filter, so it sees the keys first: the delegate would take
+    // Ctrl+Tab as Tab.
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool TDBGridQD::LeaveByKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || !(event->modifiers() & Qt::ControlModifier))
+        return false;
+    const bool next = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    // An open editor hands in its text as it does when the user clicks elsewhere; the grid's own
+    // place in the focus chain is where the next control is looked for.
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QAbstractScrollArea::focusNextPrevChild(next);
+    return true;
+}
+
+bool TDBGridQD::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && viewport()->isAncestorOf(widget)
+        && LeaveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QTableView::eventFilter(watched, event);
 }
 
 void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -588,6 +651,8 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 void TDBGridQD::keyPressEvent(QKeyEvent* event)
 {
+    if (LeaveByKey(event))
+        return;
     const QScopedValueRollback<bool> userMove(FUserMove, true);
     const int key = event->key();
     if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {

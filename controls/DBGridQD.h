@@ -3,8 +3,9 @@
 // The data-aware grid: markup titles of one to three lines, Boolean columns as check boxes or
 // radio circles, switches against inserting and deleting rows by keyboard, an edit permission
 // asked before a cell is edited, title hints, a flat look of the fixed cells, row or cell
-// selection by where the user clicks, and drag start from data rows. It works on a dataset
-// through IDataSetAdapter.
+// selection by where the user clicks, and drag start from data rows. Tab moves between the cells;
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid. A refused cell text is told in a message box. It
+// works on a dataset through IDataSetAdapter.
 
 #include "CaptionMarkup.h"
 #include "DataLink.h"
@@ -147,6 +148,8 @@ public:
     /// Toggles the current Boolean cell (from the mouse only inside its box).
     void ToggleBoolCell(bool fromMouse);
     TGridKeyState KeyState() const;
+    /// The width a text column needs to show its title and the value of every row uncut.
+    int ContentWidth(int column) const;
 
 signals:
     void ColResized();
@@ -166,8 +169,13 @@ protected:
     // editor with the reset; the delegate's commit and close that follow for it are not this view's.
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool OpenEditor(const QModelIndex& index, EditTrigger trigger, QEvent* event);
+    /// Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous control, as in the
+    /// toolkit's own views: Tab moves between the cells. True when the key was one of them.
+    bool LeaveByKey(const QKeyEvent* event);
     bool OwnsEditor(QWidget* editor) const;
     bool CanEditColumn(int column) const;
     bool RunDataSetAction(const std::function<bool()>& action);
@@ -183,6 +191,8 @@ private:
     // Set while a key or the mouse of the user moves the current cell: only then does a cell
     // that became current open its editor.
     bool FUserMove = false;
+    // The refusal of a cell's text waiting to be shown (the latest, when several come at once).
+    QString FPendingRefusal;
 };
 
 } // namespace controls

@@ -121,12 +121,12 @@ TEST_F(CalcElementModule, ConductivityTextTakesGroupsAndNumbers)
 {
     TLocaleScope locale{QLocale(QLocale::German, QLocale::Germany)};
     struct { const char* Text; double Expected; } cases[] = {
-        {"WLG 040", 0.04}, {"WLG 035", 0.035}, {"WLG035", 0.035}, {"0,04", 0.04}, {"abc", 0.0}, {"", 0.0},
+        {"WLG 040", 0.04}, {"WLG 035", 0.035}, {"WLG035", 0.035}, {"0,04", 0.04}, {"", 0.0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(LambdaFromText(QString::fromUtf8(c.Text)), c.Expected, 1e-12) << c.Text;
-    EXPECT_THROW(LambdaFromText(QStringLiteral("WLG")), environment::EConvertError);
-    EXPECT_THROW(LambdaFromText(QStringLiteral("WLG x")), environment::EConvertError);
+    for (const char* text : {"WLG", "WLG x", "abc", "0,04x"})
+        EXPECT_THROW(LambdaFromText(QString::fromUtf8(text)), environment::EConvertError) << text;
 
     AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
     Module->setFilterBauteil(Room);
@@ -166,6 +166,15 @@ TEST_F(CalcElementModule, CellTextsAnElementCannotHaveAreRefused)
         {"Katalog_ID", "9999", "U_Wert", 0.35, true},
         {"Katalog_ID", "abc", "U_Wert", 0.35, true},
         {"Katalog_ID", "7", "Katalog_ID", 7, false},
+        // Letters are no number: read as 0 they would clear the value and the catalogue mark.
+        {"U_Wert", "abc", "Katalog_ID", 7, true},
+        {"U_Wert", "0,3x", "U_Wert", 0.35, true},
+        {"Breite", "vier", "Breite", 4, true},
+        {"Laenge", "abc", "Laenge", 2.5, true},
+        {"BruttoFlaecheEinzeln", "abc", "IstRechteckig", -1, true},
+        {"Lambda", "abc", "Lambda", 0.04, true},
+        {"Dicke", "abc", "Dicke", 24, true},
+        {"AngrenzTemperatur", "warm", "AngrenzTemperatur", 18.5, true},
     };
     for (const auto& c : cases) {
         QString refusal;

@@ -1,6 +1,7 @@
 #include "FormLog.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
@@ -48,6 +49,15 @@ TLogWindow::~TLogWindow()
 void TLogWindow::AppendLine(const QString& line)
 {
     Memo1->appendPlainText(line);
+}
+
+void TLogWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TLogWindow::ToolButton1Click()

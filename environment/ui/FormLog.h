@@ -1,7 +1,7 @@
 #pragma once
 
 // The log window: a plain window whose memo echoes every line the process-wide log writes while the
-// window exists, with one tool button that clears the memo.
+// window exists, with one tool button that clears the memo. Esc closes it, as it does a dialog.
 
 #include "logger.h"
 
@@ -27,6 +27,9 @@ public:
     QPlainTextEdit* Memo1;
     QToolBar* ToolBar1;
     QToolButton* ToolButton1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace environment

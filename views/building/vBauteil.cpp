@@ -60,7 +60,6 @@ const char* const ColumnFields[TfraTabellen::colCount] = {
     "OrdnungsNummer", "CalcStatus", "BauteilTyp", "IstAbzugsflaeche", "CalcBauteilTyp", "CalcAngrenzArt",
     "AngrenzTemperatur", "CalcHimmelsrichtung", "IstRechteckig", "Breite", "Laenge", "BruttoFlaecheEinzeln",
     "AbzugsFlaeche", "NettoFlaeche", "CalcU_WertKennung", "U_Wert", "Lambda", "Dicke", "TransmissionsWaermeVerlust"};
-const int ColumnWidths[TfraTabellen::colCount] = {17, 10, 20, 20, 28, 52, 43, 30, 0, 35, 38, 39, 34, 36, 101, 40, 75, 35, 43};
 const int ColumnHints[TfraTabellen::colCount] = {0, 5761, 5607, 2272, 1890, 1891, 1904, 1892, 5608, 1456, 1895, 1595, 1596,
                                                  1597, 1890, 1, 5762, 5763, 1609};
 // Width of the ellipsis button drawn at the right edge of a cell that offers one.
@@ -255,6 +254,9 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     };
     dbgBauteil->OnEditButtonClick = [this](int column, const controls::TGridColumn&) { dbgBauteilEditButtonClick(column); };
     dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The columns take the width their values need, so that all of them fit beside the tree.
+    connect(dbgBauteil->Model(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(); });
+    connect(dbgBauteil->Model(), &QAbstractItemModel::dataChanged, this, [this] { FitColumns(true); });
     outer->addWidget(dbgBauteil, 1);
 
     auto action = [this](const char* name) {
@@ -295,21 +297,25 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     for (QAction* a : {acBauteilPasteAppend, acBauteilPasteNotAppend, acBauteilCut, acBauteilCopy})
         dbgBauteil->addAction(a);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(4, 0, 4, 4);
+    // The element commands in one row and the clipboard's below, so that the page fits beside the
+    // tree of a window 1024 pixels wide.
     int n = 0;
-    for (QAction* a : {acAppendBauteil, acInsertBauteil, acDeleteBauteil, acMoveUp, acMoveDown, acBauteilCopy, acBauteilCut,
-                       acBauteilPasteAppend, acBauteilPasteNotAppend}) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("pnlButtons_%1").arg(n++));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        buttons->addWidget(b);
-        FButtons << b;
+    for (const QList<QAction*>& group : {QList<QAction*>{acAppendBauteil, acInsertBauteil, acDeleteBauteil, acMoveUp, acMoveDown},
+                                         QList<QAction*>{acBauteilCopy, acBauteilCut, acBauteilPasteAppend, acBauteilPasteNotAppend}}) {
+        auto* buttons = new QHBoxLayout;
+        buttons->setContentsMargins(4, 0, 4, n == 0 ? 0 : 4);
+        for (QAction* a : group) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(QStringLiteral("pnlButtons_%1").arg(n++));
+            b->setDefaultAction(a);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setAutoRaise(true);
+            buttons->addWidget(b);
+            FButtons << b;
+        }
+        buttons->addStretch();
+        outer->addLayout(buttons);
     }
-    buttons->addStretch();
-    outer->addLayout(buttons);
     acBauteilPasteAppend->setEnabled(false);
     acBauteilPasteNotAppend->setEnabled(false);
     connect(qApp, &QApplication::focusChanged, this, &TfraTabellen::FocusChanged);
@@ -358,16 +364,14 @@ void TfraTabellen::TranslateCaptions()
     QList<controls::TGridColumn> columns;
     for (int c = 0; c < colCount; ++c) {
         controls::TGridColumn column = controls::GridColumn(QLatin1String(ColumnFields[c]), GetBauteilColumnTitle(c));
-        column.Width = ColumnWidths[c] * 3 / 2 + 6;
         column.EllipsisButton = IsEllipsisColumn(c);
         column.ReadOnly = c == colOrdnungsNummer || c == colCalcStatus || c == colBauteilTyp || c == colAbzugsFlaeche
                           || c == colNettoFlaeche || c == colTransmissionsWaermeVerlust;
         columns << column;
     }
     dbgBauteil->SetColumns(columns);
-    for (int c = 0; c < colCount; ++c)
-        dbgBauteil->setColumnWidth(c, columns[c].Width);
     dbgBauteil->setColumnHidden(colIstRechteckig, true);
+    FitColumns();
 }
 
 bool TfraTabellen::Initialize()
@@ -421,6 +425,25 @@ void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
     if (dmTabellen()->tabBauteil.RecordCount() > 0)
         dbgBauteil->setCurrentIndex(dbgBauteil->Model()->index(std::max(0, dmTabellen()->tabBauteil.RecNo()), colCalcBauteilTyp));
     UpdatePasteButtons();
+}
+
+void TfraTabellen::FitColumns(bool growOnly)
+{
+    for (int c = 0; c < colCount; ++c) {
+        if (dbgBauteil->isColumnHidden(c))
+            continue;
+        int width = 0;
+        switch (c) {
+        case colCalcStatus: width = 20; break;        // the state icon
+        case colBauteilTyp: width = 26; break;        // the element picture
+        case colIstAbzugsflaeche: width = 20; break;  // the check box
+        default:
+            width = dbgBauteil->ContentWidth(c) + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
+            break;
+        }
+        if (!growOnly || width > dbgBauteil->columnWidth(c))
+            dbgBauteil->setColumnWidth(c, width);
+    }
 }
 
 bool TfraTabellen::CellEditable(int row, int column) const

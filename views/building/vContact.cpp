@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,6 +124,16 @@ TfrContacts::TfrContacts(QWidget* parent) : QWidget(parent)
 }
 
 TfrContacts::~TfrContacts() = default;
+
+void TfrContacts::keyPressEvent(QKeyEvent* event)
+{
+    // The address book stands in the window's place like a dialog, and closes like one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnExit->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TfrContacts::Initialize()
 {

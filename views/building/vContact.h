@@ -1,6 +1,7 @@
 #pragma once
 // The address book: the persons of the user database, shared by all projects, with an edit form
-// for the selected one. "Übernehmen" copies the selected person into the open project as its owner.
+// for the selected one. "Übernehmen" copies the selected person into the open project as its owner;
+// "Schließen" and Esc close it.
 
 #include <QWidget>
 
@@ -48,6 +49,9 @@ public:
     QPushButton* btnNew = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnExit = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FillList();

@@ -1,6 +1,7 @@
 #include "FormLog.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,17 @@ TEST(LogWindow, ADestroyedWindowLeavesALaterOneAttached)
     TLogWindow second;
     first.reset();
     EXPECT_EQ(Log().LogWindow(), &second);
+}
+
+TEST(LogWindow, EscClosesItAsItClosesADialog)
+{
+    TLogWindow window;
+    window.show();
+    window.Memo1->setFocus();
+    QTest::keyClick(window.Memo1, Qt::Key_A); // a key the read-only memo ignores does not close it
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(window.Memo1, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

@@ -149,6 +149,22 @@ TEST_F(AddressBookTest, ButtonsReadWhatTheyDoAndClosingReturnsToTheProjectPage)
     EXPECT_TRUE(ProjectPage()->isVisible());
 }
 
+TEST_F(AddressBookTest, EscClosesTheBookFromItsListAndFieldsAndReturnsToTheProjectPage)
+{
+    AddPerson(QStringLiteral("Hans"), QStringLiteral("Alt"));
+    views::TfrContacts* book = OpenBook();
+    QWidget* panel = Form->findChild<QWidget*>(QStringLiteral("pnlContact"));
+    for (QWidget* field : std::initializer_list<QWidget*>{book->ListView1, book->elastName, book->cmbTitel}) {
+        if (!panel->isVisible())
+            QTest::mouseClick(Find<QPushButton>(ProjectPage(), "btnAddressDatenbank"), Qt::LeftButton);
+        ASSERT_TRUE(panel->isVisible());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible()) << field->objectName().toStdString();
+        EXPECT_TRUE(ProjectPage()->isVisible()) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(AddressBookTest, OwnerJoinsTheAddressBookAndIsSelectedThere)
 {
     OpenHouse();

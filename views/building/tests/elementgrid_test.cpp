@@ -9,7 +9,11 @@
 #include "CodeMappings.h"
 #include "DBGridQD.h"
 
+#include <QClipboard>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -83,6 +87,44 @@ protected:
         line->selectAll();
         QTest::keyClicks(line, text);
         QTest::keyClick(line, Qt::Key_Tab);
+    }
+
+    // Pastes Text from the clipboard over what a cell shows, then moves on with Tab.
+    void PasteInto(int row, int column, const QString& text)
+    {
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(row, column));
+        QTest::keyClick(Grid, Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << "the cell did not open its editor";
+        line->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Tab);
+    }
+
+    // Gives the element of Row the catalogue entry "AW1 e U=0.35" and shows the room again, which reads
+    // the catalogue marks anew.
+    void GiveCatalogueMark(int row)
+    {
+        QSqlQuery insert(calc::CurrentProject()->Database());
+        ASSERT_TRUE(insert.exec(QStringLiteral("insert into BauteilKatalog (Bauteil_ID, Kennzeichen, Angrenzbedingung, Kennung, "
+                                               "[U-Wert]) values (7, 'AW', 'e', 'AW1 e U=0.35', 0.35)")));
+        Grid->setCurrentIndex(Grid->model()->index(row, TfraTabellen::colBreite));
+        calc::dmTabellen()->tabBauteil.SetText(QStringLiteral("Katalog_ID"), QStringLiteral("7"));
+        calc::dmTabellen()->tabBauteil.Post();
+        ShowElements(1);
+        ShowElements(0);
+    }
+
+    // The message boxes the user has been shown so far; a refusal is told once its editor has closed.
+    QStringList ShownMessages()
+    {
+        QCoreApplication::sendPostedEvents();
+        QStringList shown;
+        for (const environment::TMessageRequest& r : Dialogs.Requests)
+            shown << r.Msg;
+        return shown;
     }
 
     QVariant ElementColumn(int ordnungsNummer, const QString& column) const
@@ -250,6 +292,161 @@ TEST_F(ElementGridTest, ATypedPointIsNoThousandsSeparatorAndTheNeighbourTemperat
     ASSERT_TRUE(ElementPage()->CellEditable(0, TfraTabellen::colAngrenzTemperatur));
     TypeKeys(0, TfraTabellen::colAngrenzTemperatur, QStringLiteral("18,5"));
     EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("AngrenzTemperatur")).toDouble(), 18.5);
+}
+
+// Letters typed or pasted into a number cell, a point as thousands separator, a negative value: the
+// user is shown why in a box, the file keeps the old value and the catalogue mark, and the room's
+// load stays as it was.
+TEST_F(ElementGridTest, ARefusedCellTextIsShownAndChangesNeitherTheFileNorTheRoomsLoad)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("5"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    GiveCatalogueMark(0);
+    ASSERT_EQ(ElementColumn(1, QStringLiteral("Katalog_ID")).toInt(), 7);
+    const QModelIndex mark = Grid->model()->index(0, TfraTabellen::colCalcU_WertKennung);
+    ASSERT_EQ(mark.data().toString(), QStringLiteral("AW1 e U=0.35"));
+    Form->TreeFrame()->TreeView1()->setFocus(); // leaving the grid stores the room's load
+    const double load = RoomColumn(Room, QStringLiteral("NormHeizlast")).toDouble();
+    ASSERT_GT(load, 0.35 * 12.5 * 32 - 1e-6);
+    const QList<QStringList> before = Rows();
+
+    const struct {
+        int Column;
+        const char* Text;
+        bool Pasted;
+    } refused[] = {
+        {TfraTabellen::colU_Wert, "abc", false},  {TfraTabellen::colU_Wert, "abc", true},
+        {TfraTabellen::colBreite, "vier", false}, {TfraTabellen::colLaenge, "x", true},
+        {TfraTabellen::colBruttoFlaecheEinzeln, "abc", false},
+        {TfraTabellen::colU_Wert, "0.350", false}, {TfraTabellen::colU_Wert, "-1,2", false},
+        {TfraTabellen::colBreite, "-5", false},
+    };
+    for (const auto& c : refused) {
+        const QString text = QString::fromUtf8(c.Text);
+        const qsizetype shown = ShownMessages().size();
+        if (c.Pasted)
+            PasteInto(0, c.Column, text);
+        else
+            TypeKeys(0, c.Column, text);
+        const QStringList messages = ShownMessages();
+        ASSERT_EQ(messages.size(), shown + 1) << c.Text << ": the user was not told";
+        EXPECT_TRUE(messages.last().contains(QLatin1Char('"') + text + QLatin1Char('"'))
+                    || messages.last().contains(QLatin1Char('(') + text + QLatin1Char(')')))
+            << messages.last().toStdString();
+        EXPECT_EQ(Rows(), before) << c.Text;
+        EXPECT_EQ(mark.data().toString(), QStringLiteral("AW1 e U=0.35")) << c.Text;
+    }
+    Form->TreeFrame()->TreeView1()->setFocus();
+    EXPECT_EQ(Rows(), before);
+    EXPECT_DOUBLE_EQ(RoomColumn(Room, QStringLiteral("NormHeizlast")).toDouble(), load);
+
+    // A number is taken as before, and a refusal later in the row does not undo it.
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 4.0);
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("Katalog_ID")).toInt(), 7);
+}
+
+// Tab moves between the cells and stays in the grid; Ctrl+Tab leaves it for its buttons, each of
+// which takes the focus in turn, and Ctrl+Shift+Tab leaves it backwards.
+TEST_F(ElementGridTest, TabStaysAmongTheCellsAndCtrlTabLeavesTheGridForItsButtons)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    ElementPage()->acBauteilCopy->trigger(); // something to paste: every button is enabled
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto inGrid = [this, focus] { return focus() == Grid || Grid->isAncestorOf(focus()); };
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < 9; ++i)
+        buttons << Find<QToolButton>(ElementPage(), QStringLiteral("pnlButtons_%1").arg(i).toLatin1().constData());
+
+    Grid->setFocus();
+    ClickCell(0, TfraTabellen::colBreite);
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        ASSERT_TRUE(inGrid()) << "Tab " << i << " left the grid";
+    }
+    QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus(), buttons[0]);
+    for (int i = 1; i < buttons.size(); ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), buttons[i]) << "button " << i;
+    }
+
+    // From an open editor: its text is stored as the grid is left.
+    ClickCell(1, TfraTabellen::colBreite);
+    QTest::keyClick(Grid, Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(focus());
+    ASSERT_NE(line, nullptr) << "the cell did not open its editor";
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("3"));
+    QTest::keyClick(line, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus(), buttons[0]);
+    EXPECT_DOUBLE_EQ(ElementColumn(2, QStringLiteral("Breite")).toDouble(), 3.0);
+
+    ClickCell(0, TfraTabellen::colLaenge);
+    ASSERT_TRUE(inGrid());
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(inGrid());
+    EXPECT_FALSE(buttons.contains(focus()));
+    EXPECT_NE(focus(), nullptr);
+}
+
+// Beside the tree of a window of 1024 x 768, and of a larger one, the element page shows every
+// column's values uncut and every button without scrolling sideways.
+TEST_F(ElementGridTest, EveryColumnsValuesAndEveryButtonAreInSightAt1024x768)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("12,75"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,75"));
+    TypeKeys(0, TfraTabellen::colU_Wert, QStringLiteral("1,35"));
+    Append(calc::bkAF);
+    TypeKeys(1, TfraTabellen::colBreite, QStringLiteral("1,25"));
+    TypeKeys(1, TfraTabellen::colLaenge, QStringLiteral("1,5"));
+    Append(calc::bkFB); // borders on an unheated room, with a neighbour temperature
+    TypeKeys(2, TfraTabellen::colBruttoFlaecheEinzeln, QStringLiteral("123,5"));
+    GiveCatalogueMark(0);
+    auto* area = Form->findChild<QScrollArea*>(QStringLiteral("sBoxBauteil"));
+    ASSERT_NE(area, nullptr);
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < 9; ++i)
+        buttons << Find<QToolButton>(ElementPage(), QStringLiteral("pnlButtons_%1").arg(i).toLatin1().constData());
+
+    for (const QSize size : {QSize(1024, 768), QSize(1440, 900)}) {
+        Form->resize(size);
+        QCoreApplication::sendPostedEvents(); // the layouts follow the new size
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        testsupport::SavePicture(Form->grab().toImage(), QStringLiteral("elements_") + name);
+        const QRect seen = area->viewport()->rect();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        EXPECT_EQ(Grid->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        const QFontMetricsF metrics(Grid->font());
+        // the style keeps a margin left and right of a cell's text, the grid line takes a pixel
+        const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column) {
+            if (Grid->isColumnHidden(column))
+                continue;
+            const QRect cells(Grid->viewport()->mapTo(area->viewport(), QPoint(Grid->columnViewportPosition(column), 0)),
+                              QSize(Grid->columnWidth(column), Grid->viewport()->height()));
+            EXPECT_TRUE(seen.contains(cells)) << name.toStdString() << " column " << column;
+            // these three draw a picture or a check box, not their text
+            const bool drawn = column == TfraTabellen::colCalcStatus || column == TfraTabellen::colBauteilTyp
+                               || column == TfraTabellen::colIstAbzugsflaeche;
+            for (int row = 0; row < Grid->model()->rowCount() && !drawn; ++row) {
+                const QString text = Grid->model()->index(row, column).data().toString();
+                // beside the ellipsis button where the column has one
+                const bool ellipsis = Grid->Model()->Columns()[column].EllipsisButton;
+                EXPECT_LE(metrics.horizontalAdvance(text) + margins + (ellipsis ? 14 : 0), Grid->columnWidth(column))
+                    << name.toStdString() << " row " << row << " column " << column << " \"" << text.toStdString() << '"';
+            }
+        }
+        for (QToolButton* button : buttons)
+            EXPECT_TRUE(seen.contains(QRect(button->mapTo(area->viewport(), QPoint()), button->size())))
+                << name.toStdString() << ' ' << button->text().toStdString();
+    }
 }
 
 TEST_F(ElementGridTest, ATypedValueReachesTheSecondAppendedRow)
