@@ -257,8 +257,9 @@ TEST_F(PlanerLink, ANewcomerPushesOutTheOldestWaitingConnectionWhateverItSent)
                 waiting.back()->write(c.Oldest);
                 waiting.back()->flush();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == 1; }, 3000));
-                if (c.LoginBegun)
+                if (c.LoginBegun) {
                     ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == 1; }, 3000));
+                }
             }
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return waiting[0]->state() == QAbstractSocket::UnconnectedState; }, 3000));
