@@ -63,6 +63,11 @@ TEST(EventGuard, AnEventFromTheLoopThatFailsIsReportedAndTheLoopGoesOn)
     EXPECT_TRUE(QTest::qWaitFor([&later] { return later; }));
     ASSERT_EQ(dialogs.Requests.size(), 1);
     EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("unbekannter Fehler"))) << dialogs.Requests[0].Msg.toStdString();
+
+    // An event without a receiver is reported all the same.
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(app::DeliverGuarded(nullptr, &event, []() -> bool { throw 42; }));
+    EXPECT_EQ(dialogs.Requests.size(), 2);
 }
 
 } // namespace
