@@ -413,6 +413,10 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         EXPECT_EQ(plugger.ExportPlannerFile(), c.Written);
         ASSERT_EQ(answers.Requests.size(), 1);
         EXPECT_EQ(answers.Requests[0].FileName, Temp.filePath(QString::fromLatin1(c.Proposed)));
+        if (c.Exists) {
+            ASSERT_FALSE(Dialogs.Requests.isEmpty());
+            EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Die Datei gibt es schon. Soll sie ersetzt werden?"));
+        }
         EXPECT_EQ(Read(written), c.Written ? QByteArray("<plan>5</plan>") : QByteArray("alt"));
         if (c.Written) {
             EXPECT_EQ(Dialogs.Requests.last().Msg, QStringLiteral("Die Raumplaner-Datei wurde exportiert."));
