@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra cmake options of the build folder, e.g. -DVR_SANITIZE=ON (.ci/run)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize clean
+.PHONY: all deps configure build run test test-sanitize fuzz-long clean
 
 all: build
 
@@ -23,6 +23,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The interpreter's fuzz targets for their long budget each (KVR_FUZZ_LONG_SECONDS, 600 s unless
+# CMAKE_ARGS sets it); the test suite runs them for a few seconds only.
+fuzz-long: build
+	cmake --build $(BUILD) --target fuzz_long
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
 test-sanitize:

@@ -95,33 +95,49 @@ QString TPlanerPlugger::ChooseFile(bool save, const QString& fileName) const
     return chosen;
 }
 
+bool TPlanerPlugger::HasStoredPlannerFile(domain::TModelBuildingMedia* media) const
+{
+    if (!media)
+        return false;
+    // Read into the data access's own folder and removed again at once.
+    const QString baseName = QStringLiteral("Export_") + media->GetUUID().ToString().mid(1, 36) + QStringLiteral(".xml");
+    const QString workFile = projectdb::TDalADOBuildingMedia::WorkFile(baseName);
+    const bool loaded = FDal->LoadMediaFile(media, baseName);
+    const bool content = loaded && QFileInfo(workFile).size() > 0;
+    QFile::remove(workFile);
+    return content;
+}
+
 bool TPlanerPlugger::ExportPlannerFile()
 {
     if (!FBim)
         return false;
     domain::TModelBuildingMedia* media = PlannerMedia();
-    const QString chosen = ChooseFile(true, FDialogFolder + (media ? media->GetMediaName() : QString()) + QStringLiteral(".xml"));
+    // Told before any dialog: a save dialog would only lead to nothing.
+    if (!HasStoredPlannerFile(media)) {
+        environment::ShowTextErrorBox(txtNothingToExport);
+        return false;
+    }
+    const QString chosen = ChooseFile(true, FDialogFolder + media->GetMediaName() + QStringLiteral(".xml"));
     if (chosen.isEmpty())
         return false;
     if (QFileInfo::exists(chosen) && !environment::ConfirmYesNo(environment::GetText(txtReplaceFile)))
         return false;
-    if (media) {
-        const QFileInfo target(chosen);
-        const QString folder = environment::WithSlash(target.absolutePath());
-        const QString name = PlannerBaseName(target.fileName());
-        TModelPlanerAdapter adapter(media, false, QString(), QString(), false, false, true);
-        if (!name.isEmpty() && adapter.LoadMediaFile(folder + name + QStringLiteral(".xml"), true)) {
-            // The record now names the exported file.
-            media->SetMediaLink(folder);
-            media->SetMediaName(name);
-            adapter.SaveMediaRecord();
-            adapter.Cleanup();
-            environment::ShowTextInfoBox(txtExported);
-            return true;
-        }
+    const QFileInfo target(chosen);
+    const QString folder = environment::WithSlash(target.absolutePath());
+    const QString name = PlannerBaseName(target.fileName());
+    TModelPlanerAdapter adapter(media, false, QString(), QString(), false, false, true);
+    if (!name.isEmpty() && adapter.LoadMediaFile(folder + name + QStringLiteral(".xml"), true)) {
+        // The record now names the exported file.
+        media->SetMediaLink(folder);
+        media->SetMediaName(name);
+        adapter.SaveMediaRecord();
         adapter.Cleanup();
+        environment::ShowTextInfoBox(txtExported);
+        return true;
     }
-    // Nothing stored: no empty file that would pass for an export.
+    adapter.Cleanup();
+    // Nothing written: no empty file that would pass for an export.
     environment::ShowTextErrorBox(txtNothingToExport);
     return false;
 }

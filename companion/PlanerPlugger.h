@@ -38,7 +38,8 @@ public:
     ~TPlanerPlugger();
 
     bool LoadBuildingMedia();
-    // True when a file was written; a project without a stored planner file writes nothing.
+    // True when a file was written; a project without a stored planner file (or with an empty one)
+    // says so before any dialog and writes nothing.
     bool ExportPlannerFile();
     // True when the chosen file was stored in the project.
     bool ImportPlannerFile();
@@ -49,6 +50,8 @@ public:
 private:
     // The project's planner record; null when it has none.
     domain::TModelBuildingMedia* PlannerMedia() const;
+    // Whether the record holds a planner file with content.
+    bool HasStoredPlannerFile(domain::TModelBuildingMedia* media) const;
     QString ChooseFile(bool save, const QString& fileName) const;
 
     QString FWorkFolder;

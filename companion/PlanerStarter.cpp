@@ -135,8 +135,7 @@ void TPlanerLink::AcceptConnections()
             continue;
         }
         if (FWaiting.size() >= MaxWaitingConnections && !MakeRoomForNewcomer()) {
-            DropConnection(socket, FPlanner ? QStringLiteral("der Planer ist schon angemeldet")
-                                            : QStringLiteral("zu viele Anmeldungen gleichzeitig"));
+            DropConnection(socket, QStringLiteral("der Planer ist schon angemeldet"));
             continue;
         }
         FBuffers.insert(socket, QByteArray());
@@ -168,22 +167,19 @@ int TPlanerLink::LoginsBegun() const
 
 bool TPlanerLink::MakeRoomForNewcomer()
 {
-    // What the waiting connections have sent so far counts: it is read before one is chosen.
+    // What the waiting connections have sent so far counts: a login already there is taken before
+    // one is chosen.
     const QList<TLoopbackConnection*> waiting = FWaiting;
     for (TLoopbackConnection* socket : waiting)
         if (FWaiting.contains(socket))
             ReadFrom(socket);
     if (FPlanner)
         return false;
-    // The oldest that has sent nothing of a login goes; a planner that has begun its login is
-    // never pushed out by a flood of idle connections.
-    while (FWaiting.size() >= MaxWaitingConnections) {
-        const auto idle = std::find_if(FWaiting.begin(), FWaiting.end(),
-                                       [this](TLoopbackConnection* s) { return !LoginBegun(s); });
-        if (idle == FWaiting.end())
-            return false;
-        DropConnection(*idle, QStringLiteral("zu viele Verbindungen ohne Anmeldung"));
-    }
+    // The oldest goes, whatever it has sent: the opening of a login is no secret, only the token is,
+    // so a connection without it never keeps out a newcomer that may still show it. The planner
+    // sends its login as soon as it has connected, so the oldest is the least likely to be it.
+    while (FWaiting.size() >= MaxWaitingConnections)
+        DropConnection(FWaiting.first(), QStringLiteral("zu viele Verbindungen ohne Anmeldung"));
     return true;
 }
 

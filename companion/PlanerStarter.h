@@ -35,7 +35,8 @@ inline constexpr const char* ReplyTokenSwitch = "-replytoken";
 // Most bytes a connection may send without closing a command; a peer that goes beyond is dropped.
 inline constexpr int MaxCommandLength = 64 * 1024;
 // Most connections that have not logged in yet, held at once; a newcomer beyond them drops the
-// oldest, so that idle connections can neither use up the program's files nor lock the planner out.
+// oldest, whatever it has sent, so that connections without the token can neither use up the
+// program's files nor lock the planner out.
 inline constexpr int MaxWaitingConnections = 8;
 // How long a connection may stay without its login before it is dropped.
 inline constexpr int LoginTimeoutMs = 10000;
@@ -85,8 +86,8 @@ private:
     void SendCommand(const QByteArray& command);
     void DropConnection(TLoopbackConnection* socket, const QString& reason);
     bool LoginBegun(TLoopbackConnection* socket) const;
-    // Drops idle waiting connections until a newcomer fits; false when every waiting connection
-    // has begun its login (or the planner has logged in meanwhile): the newcomer is refused.
+    // Drops the oldest waiting connections until a newcomer fits; false when the planner has
+    // logged in meanwhile: the newcomer is refused.
     bool MakeRoomForNewcomer();
 
     QString FUserId;

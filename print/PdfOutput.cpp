@@ -324,7 +324,13 @@ TPdfSaveDialog SetPdfSaveDialog(TPdfSaveDialog dialog)
 
 QString ProposedPdfName()
 {
-    QString name = EngineSettings().DocumentName.trimmed();
+    // The project's and the report's name, so that a PDF of another report never proposes the
+    // name of one made before.
+    QStringList parts;
+    for (const QString& part : {EngineSettings().DocumentName.trimmed(), EngineSettings().ReportName.trimmed()})
+        if (!part.isEmpty())
+            parts << part;
+    QString name = parts.join(QStringLiteral(" - "));
     if (name.isEmpty())
         name = EngineSettings().ProductWord.trimmed();
     if (name.isEmpty())

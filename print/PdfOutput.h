@@ -83,8 +83,9 @@ bool MakePdfFromPreview(TFormStdDruck& preview, const QString& fileName, bool sh
 using TPdfSaveDialog = std::function<QString(const QString& folder, const QString& fileName)>;
 TPdfSaveDialog SetPdfSaveDialog(TPdfSaveDialog dialog);
 bool PdfCommand(TFormStdDruck& preview);
-/// The file name a PDF of the current printout proposes: the printed project's name (else the
-/// product word, else "Print") with ".pdf", without characters a file name cannot hold.
+/// The file name a PDF of the current printout proposes: the printed project's name and the
+/// report's, joined by " - " (else the product word, else "Print"), with ".pdf", without characters
+/// a file name cannot hold.
 QString ProposedPdfName();
 
 } // namespace print

@@ -26,6 +26,9 @@ struct TPrintEngineSettings {
     /// The name a file saved from the preview proposes (the printed project's name); the caller of
     /// a job sets it, empty gives the product word.
     QString DocumentName;
+    /// The printed report's name, which a PDF of it proposes after the project's; the command that
+    /// prints sets it each time.
+    QString ReportName;
     /// The two shared text lists of the word-processor export; they live from PrintEngineInit to
     /// PrintEngineDone and stay usable from one job to the next.
     std::unique_ptr<QStringList> SharedList1;

@@ -2,6 +2,7 @@
 
 #include "BoilerSheet.h"
 #include "Main.h"
+#include "PrintEngine.h"
 #include "PrintFunc.h"
 
 #include "ApplData.h"
@@ -139,6 +140,16 @@ void OpenRecordingForm(int tag)
                                  + QStringLiteral("\" Fehlgeschlagen. Adobe Acrobat Reader nicht installiert!"));
 }
 
+// A PDF of the printout proposes the project's name with the report's, the item the user chose, so
+// that the PDF of another report never takes the name of the one before.
+void NameReport(TVireltoMainForm& form, const QString& command)
+{
+    const calc::TModelVirProject* project = calc::CurrentProject();
+    const QAction* action = form.Command(command);
+    print::EngineSettings().DocumentName = project ? project->Name : QString();
+    print::EngineSettings().ReportName = action ? QString(action->text()).remove(QLatin1Char('&')) : QString();
+}
+
 // The heat-load report and the funding documentation need the full entry, not the simple one.
 void PrintMenuOpening(TVireltoMainForm& form)
 {
@@ -167,19 +178,23 @@ QString RecordingFormFile(int tag)
 void RegisterPrintouts(TVireltoMainForm& form)
 {
     TVireltoMainForm* window = &form;
-    form.SetCommandHandler(QStringLiteral("FileDruck1"), [window] { PrintVariantReport(*window, printouts::pkHeatLoad); });
-    form.SetCommandHandler(QStringLiteral("FileDruck2"), [window] { PrintVariantReport(*window, printouts::pkHydraulics); });
-    form.SetCommandHandler(QStringLiteral("FileDruck3"),
-                           [window] { PrintVariantReport(*window, printouts::pkBuildingResults); });
-    form.SetCommandHandler(QStringLiteral("mbRaum"),
-                           [window] { PrintVariantReport(*window, printouts::pkRadiatorOverview); });
-    form.SetCommandHandler(QStringLiteral("FileDruck4"), [window] { PrintCurrentBuilding(*window, printouts::pkFunding); });
-    form.SetCommandHandler(QStringLiteral("mbKfWPrint"), [window] { PrintCurrentBuilding(*window, printouts::pkFunding); });
+    const auto report = [window](const char* name, std::function<void()> print) {
+        const QString command = QString::fromLatin1(name);
+        window->SetCommandHandler(command, [window, command, print = std::move(print)] {
+            NameReport(*window, command);
+            print();
+        });
+    };
+    report("FileDruck1", [window] { PrintVariantReport(*window, printouts::pkHeatLoad); });
+    report("FileDruck2", [window] { PrintVariantReport(*window, printouts::pkHydraulics); });
+    report("FileDruck3", [window] { PrintVariantReport(*window, printouts::pkBuildingResults); });
+    report("mbRaum", [window] { PrintVariantReport(*window, printouts::pkRadiatorOverview); });
+    report("FileDruck4", [window] { PrintCurrentBuilding(*window, printouts::pkFunding); });
+    report("mbKfWPrint", [window] { PrintCurrentBuilding(*window, printouts::pkFunding); });
     // The balancing confirmation prints its form, not the radiator overview.
-    form.SetCommandHandler(QStringLiteral("FileDruck5"),
-                           [window] { PrintCurrentBuilding(*window, printouts::pkConfirmation); });
-    form.SetCommandHandler(QStringLiteral("FileDruckSanierung"), [window] { PrintRenovation(*window); });
-    form.SetCommandHandler(QStringLiteral("FileKesselDruck"), [window] { PrintPlantSheet(*window); });
+    report("FileDruck5", [window] { PrintCurrentBuilding(*window, printouts::pkConfirmation); });
+    report("FileDruckSanierung", [window] { PrintRenovation(*window); });
+    report("FileKesselDruck", [window] { PrintPlantSheet(*window); });
     const char* const forms[] = {"MIFormBuilding", "MIFormCircuit", "MIFormRoom"};
     for (int tag = 1; tag <= 3; ++tag)
         form.SetCommandHandler(QString::fromLatin1(forms[tag - 1]), [tag] { OpenRecordingForm(tag); });

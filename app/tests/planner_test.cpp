@@ -176,4 +176,40 @@ TEST_F(PlannerCommands, ThePlannerFileGoesOutAndComesBackThroughTheMenu)
     EXPECT_EQ(Dialogs.Requests[1].Msg, QStringLiteral("Die Raumplaner-Datei wurde exportiert."));
 }
 
+// With nothing to export the user is told so at once, before any file dialog, and no file is
+// written anywhere.
+TEST_F(PlannerCommands, ExportWithNothingStoredSaysSoBeforeAnyDialog)
+{
+    const struct {
+        const char* Name;
+        bool PlannerRun; // a planner run that leaves its file empty makes the record
+    } cases[] = { // in this order: the second adds to the first
+        {"no planner file in the project", false},
+        {"an empty planner file in the project", true},
+    };
+    StartWithProject();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.PlannerRun) {
+            const QString program = environment::Path().PlannerProgramDir + QStringLiteral("Pelvaro");
+            QFile f(program);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            Run("acRaumplaner");
+            ASSERT_EQ(StoredPlannerFile(), QByteArray());
+        }
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << Temp.filePath(QStringLiteral("Pelvaro/Projektdaten/Kopie.xml"));
+        Run("acRaumplanerExport");
+        EXPECT_TRUE(FileDialogs.Requests.isEmpty()) << FileDialogs.Requests.value(0).FileName.toStdString();
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Es wurde nichts exportiert")))
+            << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_EQ(QDir(environment::Path().PlannerProjectDir).entryList(QDir::Files), QStringList());
+        FileDialogs.Answers.clear();
+    }
+}
+
 } // namespace

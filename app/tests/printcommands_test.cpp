@@ -3,9 +3,12 @@
 
 #include "../../mainwindow/tests/MainTestSupport.h"
 
+#include "PdfOutput.h"
+#include "PrintEngine.h"
 #include "PrintFunc.h"
 #include "QNSettings.h"
 #include "RegisterPrintouts.h"
+#include "RestoreOnExit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,6 +22,7 @@ struct TPrinted {
     calc::TModelVirBuilding* Building = nullptr;
     calc::TModelVirCircuit* Circuit = nullptr;
     QString Caption;
+    QString Pdf; // the name a PDF of the printout proposes
 };
 
 class PrintCommands : public TMainFixture
@@ -29,9 +33,11 @@ protected:
         TMainFixture::SetUp();
         FPrevious = app::SetPrintCalls(
             {[this](const QString& caption, int kind, calc::TModelVirBuilding* building) {
-                 Printed.push_back({kind, building, nullptr, caption});
+                 Printed.push_back({kind, building, nullptr, caption, print::ProposedPdfName()});
              },
-             [this](calc::TModelVirCircuit* circuit) { Printed.push_back({-1, nullptr, circuit, QString()}); },
+             [this](calc::TModelVirCircuit* circuit) {
+                 Printed.push_back({-1, nullptr, circuit, QString(), print::ProposedPdfName()});
+             },
              [this](const QString& path) {
                  Opened << path;
                  return ViewerInstalled;
@@ -132,6 +138,36 @@ TEST_F(PrintCommands, EachCommandPrintsItsKind)
         ASSERT_EQ(Printed.size(), 1u) << c.Command;
         EXPECT_EQ(Printed[0].Kind, c.Kind) << c.Command;
         EXPECT_EQ(Printed[0].Building, c.Building) << c.Command;
+    }
+}
+
+// One report after the other: each proposes the project's name with its own, never the name of the
+// PDF before.
+TEST_F(PrintCommands, EachReportProposesAPdfOfTheProjectsAndItsOwnName)
+{
+    print::TPrintEngineSettings& settings = print::EngineSettings();
+    const QString document = settings.DocumentName, report = settings.ReportName;
+    testsupport::TRestoreOnExit restore([&] {
+        settings.DocumentName = document;
+        settings.ReportName = report;
+    });
+    Open({});
+    calc::TModelVirBuilding* variant = AddVariant();
+    Original->GebIdSan = variant->Number;
+    const QString project = calc::CurrentProject()->Name;
+    ASSERT_FALSE(project.isEmpty());
+    const struct {
+        const char* Command;
+        const char* Report;
+    } cases[] = {{"FileDruck1", "Heizlastberechnung"}, {"mbRaum", "Heizkörperübersicht"},
+                 {"FileDruck3", "Gebäudeergebnisse"}, {"FileDruck2", "Optimierte Hydraulik"},
+                 {"mbKfWPrint", "KfW-Ausdruck"},       {"FileDruck1", "Heizlastberechnung"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        Printed.clear();
+        Run(c.Command);
+        ASSERT_EQ(Printed.size(), 1u);
+        EXPECT_EQ(Printed[0].Pdf, project + QStringLiteral(" - ") + QString::fromUtf8(c.Report) + QStringLiteral(".pdf"));
     }
 }
 

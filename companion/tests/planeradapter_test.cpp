@@ -350,7 +350,8 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
 {
     const QString target = Temp.filePath(QStringLiteral("Ziel.xml"));
     {
-        // No planner file in the project yet: nothing is written, and the user is told so.
+        // No planner file in the project yet: nothing is written, and the user is told so before
+        // any file dialog.
         TAnswers answers;
         answers.Answers << target;
         TPlanerPlugger plugger(Db(), Work, Temp.path(), &answers, nullptr);
@@ -359,11 +360,11 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         EXPECT_FALSE(QFileInfo::exists(target));
         ASSERT_EQ(Dialogs.Requests.size(), 1);
         EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Es wurde nichts exportiert")));
-        ASSERT_EQ(answers.Requests.size(), 1);
-        EXPECT_EQ(answers.Requests[0].FileName, Temp.path() + QStringLiteral("/.xml"));
+        EXPECT_TRUE(answers.Requests.isEmpty());
     }
     {
-        // An empty stored file is no export either, and an existing file stays as it was.
+        // An empty stored file is no export either: told before any dialog, and an existing file
+        // stays as it was.
         TPlanerInvoker invoker(QStringLiteral("Haus.virelto"), false, QStringLiteral("DIN12831"), Work, Db());
         invoker.LoadBuildingMedia();
         ASSERT_TRUE(invoker.Prepare());
@@ -376,10 +377,10 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         plugger.LoadBuildingMedia();
         EXPECT_FALSE(plugger.ExportPlannerFile());
         EXPECT_EQ(Read(target), QByteArray("alt"));
-        ASSERT_EQ(Dialogs.Requests.size(), 2);
-        EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Die Datei gibt es schon. Soll sie ersetzt werden?"));
-        ASSERT_EQ(answers.Requests.size(), 1);
-        EXPECT_EQ(answers.Requests[0].FileName, Temp.path() + QStringLiteral("/Haus.xml"));
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Es wurde nichts exportiert")));
+        EXPECT_TRUE(answers.Requests.isEmpty());
+        Dialogs.Answers.clear();
         ASSERT_TRUE(invoker.Adapter());
         Write(Work + QStringLiteral("Haus.xml"), "<plan>5</plan>");
         ASSERT_TRUE(invoker.StoreMediaFile());
@@ -389,10 +390,11 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         bool Exists;
         environment::TModalResult Answer;
         bool Written;
+        const char* Proposed; // the record's name: the stored file's, then the last export's
     } cases[] = {
-        {"Ziel.xml", true, environment::TModalResult::No, false},
-        {"Ziel.xml", true, environment::TModalResult::Yes, true},
-        {"Anders.txt", false, environment::TModalResult::None, true}, // written as Anders.xml
+        {"Ziel.xml", true, environment::TModalResult::No, false, "Haus.xml"},
+        {"Ziel.xml", true, environment::TModalResult::Yes, true, "Haus.xml"},
+        {"Anders.txt", false, environment::TModalResult::None, true, "Ziel.xml"}, // written as Anders.xml
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chosen);
@@ -409,6 +411,12 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         TPlanerPlugger plugger(Db(), Work, Temp.path(), &answers, nullptr);
         plugger.LoadBuildingMedia();
         EXPECT_EQ(plugger.ExportPlannerFile(), c.Written);
+        ASSERT_EQ(answers.Requests.size(), 1);
+        EXPECT_EQ(answers.Requests[0].FileName, Temp.filePath(QString::fromLatin1(c.Proposed)));
+        if (c.Exists) {
+            ASSERT_FALSE(Dialogs.Requests.isEmpty());
+            EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Die Datei gibt es schon. Soll sie ersetzt werden?"));
+        }
         EXPECT_EQ(Read(written), c.Written ? QByteArray("<plan>5</plan>") : QByteArray("alt"));
         if (c.Written) {
             EXPECT_EQ(Dialogs.Requests.last().Msg, QStringLiteral("Die Raumplaner-Datei wurde exportiert."));

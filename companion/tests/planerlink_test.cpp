@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -199,52 +200,73 @@ TEST_F(PlanerLink, ManyIdleConnectionsNeitherPileUpNorBreakThePlannersLogin)
     EXPECT_EQ(Link->WaitingConnections(), 0);
 }
 
-TEST_F(PlanerLink, APlannerThatHasBegunItsLoginIsNeverPushedOutByIdleConnections)
+// The opening of a login is no secret: connections that send it and then wait never keep out the
+// planner, which shows its token.
+TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannerWithItsToken)
 {
-    TFakePlanner planner(Link->ListeningPort());
-    const QByteArray login = planner.Login(Link->Token());
-    planner.Send(login.left(20)); // then it waits, as a slow planner may
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == 1; }, 3000));
-
-    std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (int i = 0; i < 30; ++i) {
-        idle.push_back(std::make_unique<QTcpSocket>());
-        idle.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
-        ASSERT_TRUE(idle.back()->waitForConnected(3000));
-    }
-    const auto connected = [&] {
-        int n = 0;
-        for (const auto& s : idle)
-            n += s->state() == QAbstractSocket::ConnectedState;
-        return n;
+    const auto connectAndOpen = [this](std::vector<std::unique_ptr<QTcpSocket>>& sockets) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+        if (!sockets.back()->waitForConnected(3000))
+            return false;
+        sockets.back()->write(companion::LoginPrefix);
+        return sockets.back()->flush();
     };
-    // The idle ones push out each other, never the planner.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == companion::MaxWaitingConnections - 1; }, 3000));
-    EXPECT_EQ(Link->WaitingConnections(), companion::MaxWaitingConnections);
-    EXPECT_EQ(planner.ToProgram.state(), QAbstractSocket::ConnectedState);
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 3 * companion::MaxWaitingConnections; ++i)
+        ASSERT_TRUE(connectAndOpen(flood)) << "connection " << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == companion::MaxWaitingConnections; }, 3000));
 
-    planner.Send(login.mid(20));
+    TFakePlanner planner(Link->ListeningPort());
+    planner.Send(planner.Login(Link->Token()));
+    // The flood goes on while the planner's login is on its way.
+    for (int i = 0; i < companion::MaxWaitingConnections - 1; ++i)
+        ASSERT_TRUE(connectAndOpen(flood)) << "connection after the planner " << i;
     ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000));
     planner.Send(Ready);
     EXPECT_TRUE(planner.WaitForCommands(5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(flood.begin(), flood.end(),
+                           [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    }, 3000));
+    EXPECT_EQ(Link->WaitingConnections(), 0);
 }
 
-TEST_F(PlanerLink, WhenEveryWaitingConnectionIsInItsLoginANewcomerIsRefused)
+// Beyond the few connections held, a newcomer pushes out the oldest, whatever that one has sent.
+TEST_F(PlanerLink, ANewcomerPushesOutTheOldestWaitingConnectionWhateverItSent)
 {
-    std::vector<std::unique_ptr<TFakePlanner>> begun;
-    for (int i = 0; i < companion::MaxWaitingConnections; ++i) {
-        begun.push_back(std::make_unique<TFakePlanner>(Link->ListeningPort()));
-        begun.back()->Send("<KVR_CMD><login");
+    const struct {
+        const char* Name;
+        QByteArray Oldest; // what the oldest sent; every other one sent nothing
+        bool LoginBegun;
+    } cases[] = {
+        {"nothing", {}, false},
+        {"the opening of a login", companion::LoginPrefix, true},
+        {"a login up to its token", "<KVR_CMD><login replyport=\"4711\" token=\"", true},
+        {"half a command", "<KVR_CMD><rea", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        std::vector<std::unique_ptr<QTcpSocket>> waiting;
+        for (int i = 0; i <= companion::MaxWaitingConnections; ++i) {
+            waiting.push_back(std::make_unique<QTcpSocket>());
+            waiting.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+            ASSERT_TRUE(waiting.back()->waitForConnected(3000));
+            if (i == 0 && !c.Oldest.isEmpty()) {
+                waiting.back()->write(c.Oldest);
+                waiting.back()->flush();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == 1; }, 3000));
+                if (c.LoginBegun) {
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == 1; }, 3000));
+                }
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return waiting[0]->state() == QAbstractSocket::UnconnectedState; }, 3000));
+        EXPECT_EQ(Link->WaitingConnections(), companion::MaxWaitingConnections);
+        for (size_t i = 1; i < waiting.size(); ++i)
+            EXPECT_EQ(waiting[i]->state(), QAbstractSocket::ConnectedState) << "connection " << i;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == companion::MaxWaitingConnections; }, 3000));
-    QTcpSocket late;
-    late.connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
-    ASSERT_TRUE(late.waitForConnected(3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return late.state() == QAbstractSocket::UnconnectedState; }, 3000));
-    EXPECT_EQ(Link->LoginsBegun(), companion::MaxWaitingConnections);
-    for (const auto& planner : begun)
-        EXPECT_EQ(planner->ToProgram.state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(PlanerLink, AConnectionWithoutItsLoginIsDroppedAfterAShortTime)

@@ -36,8 +36,9 @@ public:
                           | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(range.MinPage, range.MaxPage);
         dialog.setFromTo(range.FromPage, range.ToPage);
-        // Qt proposes "print.pdf" in the home folder; a file chosen before in this run stays.
-        if (FPrinter.outputFileName().isEmpty() && !range.PdfFileName.isEmpty())
+        // Qt proposes "print.pdf" in the home folder, and then the file chosen before in this run,
+        // which a PDF of another report would overwrite: this printout's own name each time.
+        if (!range.PdfFileName.isEmpty())
             if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
                 file->setText(range.PdfFileName);
         if (dialog.exec() != QDialog::Accepted)

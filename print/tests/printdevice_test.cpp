@@ -8,6 +8,7 @@
 #include "Pictures.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -99,6 +100,55 @@ TEST(QtPrintDevice, APdfFileStartsAsTheProjectsNameInThePdfFolder)
         EXPECT_FALSE(device.ExecPrintDialog(range));
         EXPECT_EQ(shown, c.Expected) << "not print.pdf in the home folder";
     }
+}
+
+// Two printouts in one run, the first printed to a PDF file: the second proposes its own name, so
+// that it does not overwrite the first PDF.
+TEST(QtPrintDevice, ASecondPrintoutProposesItsOwnPdfNotTheOneBefore)
+{
+    TPrintEngineSettings& settings = EngineSettings();
+    const QString folder = settings.PdfFolder, document = settings.DocumentName, report = settings.ReportName;
+    testsupport::TRestoreOnExit restore([&] {
+        settings.PdfFolder = folder;
+        settings.DocumentName = document;
+        settings.ReportName = report;
+    });
+    QTemporaryDir pdfs;
+    ASSERT_TRUE(pdfs.isValid());
+    settings.PdfFolder = pdfs.path() + QLatin1Char('/');
+    settings.DocumentName = QStringLiteral("Haus Berger");
+
+    TQtPrintDevice device; // one printer for the whole run, as in the program
+    const auto print = [&](const QString& reportName, bool toFile) {
+        settings.ReportName = reportName;
+        QString shown = QStringLiteral("(no print dialog)");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            shown = file ? file->text() : QStringLiteral("(no file field)");
+            if (!toFile) {
+                dialog->reject();
+                return;
+            }
+            // The user picks printing to a file, keeps the proposed name and prints.
+            if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+                printers->setCurrentIndex(printers->count() - 1);
+            dialog->accept();
+        });
+        poll.start(20);
+        TPrintRange range;
+        EXPECT_EQ(device.ExecPrintDialog(range), toFile);
+        return shown;
+    };
+    EXPECT_EQ(print(QStringLiteral("Heizlastberechnung"), true), pdfs.filePath(QStringLiteral("Haus Berger - Heizlastberechnung.pdf")));
+    QPrinter* printer = PrinterOf(device);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_EQ(printer->outputFileName(), pdfs.filePath(QStringLiteral("Haus Berger - Heizlastberechnung.pdf")));
+    EXPECT_EQ(print(QStringLiteral("Gebäudeergebnisse"), false), pdfs.filePath(QStringLiteral("Haus Berger - Gebäudeergebnisse.pdf")));
 }
 
 TEST(QtPrintDevice, WithoutTheModuleThereIsNoPrinterAndTheLogSaysWhyOnce)

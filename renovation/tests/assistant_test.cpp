@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -51,8 +52,13 @@ public:
     void UpdateNavButtons() override {}
     void ShowRenovationTab() override { Steps << QStringLiteral("renovation tab"); }
     void CalcAll() override { Steps << QStringLiteral("calc"); }
-    bool Busy() const override { return CommandRuns; }
+    bool Busy() const override
+    {
+        ++BusyAsked;
+        return CommandRuns;
+    }
     bool CommandRuns = false;
+    mutable int BusyAsked = 0; // how often the assistant looked whether a command runs
     calc::TModelVirCore* TreeSelection() const override { return Current; }
     calc::TModelVirBuilding* CurrentBuilding() const override { return Current; }
     void DeleteBuilding(calc::TModelVirBuilding* building) override { Steps << QStringLiteral("delete ") + building->Name; }
@@ -869,7 +875,9 @@ TEST_F(Assistant, TheVariantsResultClassifiesItsRadiatorsFromTheEventLoop)
     Frame->Start(1, variant);
     EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
     EXPECT_TRUE(Frame->ChartPending());
-    QTest::qWait(50);
+    // Looked twice from the event loop, and still held.
+    Host.BusyAsked = 0;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Host.BusyAsked >= 2; }));
     EXPECT_TRUE(Frame->ChartPending());
     Host.CommandRuns = false;
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame->ChartPending(); }));
@@ -886,7 +894,10 @@ TEST_F(Assistant, TheVariantsResultClassifiesItsRadiatorsFromTheEventLoop)
     Frame->Start(1, variant);
     Frame->ShowChart(given, {});
     EXPECT_FALSE(Frame->ChartPending());
-    QTest::qWait(20);
+    // A step due at once would have run before a timer started after it.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&turned] { return turned; }));
     EXPECT_EQ(Frame->AllCount, given);
 
     // A project closed in between: nothing is left to do.
