@@ -384,7 +384,7 @@ void TFrmResult::StartRead(QTextBrowser* browser, const QString& html)
     try {
         read->thread = environment::StartHelperThread(
             [read, frame = this, here = QThread::currentThread(),
-             settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
+             settings = TPageSettings::Of(*shown)] {
                 try {
                     std::unique_ptr<QTextDocument> document = ReadPage(read->html, settings, PagePartsForThisMachine());
                     // No width until the browser gives it its own: the document's layout, made
