@@ -631,40 +631,73 @@ TEST_F(ResultFrame, APageIsLaidOutOnceAtTheWidthItIsShownWith)
         frame.LoadHtml(browser, &c.Page);
         WaitUntilSettled(frame);
         EXPECT_TRUE(given) << c.Name;
-        if (c.ScrollBar)
+        if (c.ScrollBar) {
             EXPECT_EQ(resizedWithThePage, 0) << c.Name << ": the page was laid out again at another width";
+        }
         EXPECT_EQ(browser->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << c.Name;
         EXPECT_EQ(browser->verticalScrollBar()->isVisible(), c.ScrollBar) << c.Name;
     }
 }
 
-// Pages held while the window runs a command go on as soon as the hold is released, not at the
-// next look the held work takes (every 10 ms): the next turns of the event loop carry them on.
-TEST_F(ResultFrame, HeldPagesGoOnWhenTheHoldIsReleased)
+// The active timers under the frame: what it has scheduled to do next.
+QStringList ActiveTimers(const QObject& frame)
 {
-    TFrmResult frame;
-    frame.Initialize();
-    frame.resize(1100, 650);
-    frame.show();
-    bool hold = true;
-    int looks = 0;
-    frame.SetHoldWhile([&] {
-        ++looks;
-        return hold;
-    });
+    QStringList active;
+    for (const QTimer* timer : frame.findChildren<QTimer*>())
+        if (timer->isActive())
+            active << timer->parent()->metaObject()->className() + QStringLiteral(" ") + QString::number(timer->interval());
+    return active;
+}
+
+// Pages held while the window runs a command wait for the hold's end without looking again (the
+// window tells it), and go on as soon as it is told, not at a later look: a page given to a
+// browser waits in its layout, a circuit's pages before they are made.
+TEST_F(ResultFrame, HeldPagesWaitForTheHoldsEndAndGoOnWhenToldSo)
+{
+    calc::TModelVirCircuit* circuit = AddCircuit();
+    calc::TModelVirRoom* room = AddRoom(circuit);
+    room->Name = QStringLiteral("Bad Gehalten");
+    AddRadiator(room);
     THtmlReport page;
     page.BeginPage(TResultTables::StyleSheetPath());
     page.AddContext(QStringLiteral("Gehalten"));
     page.EndPage();
-    frame.LoadHtml(frame.htmlHeizLast, &page);
-    // Read beside the window; its layout then waits for the hold.
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.htmlHeizLast->toPlainText().isEmpty() && looks > 0, 60000);
-    EXPECT_FALSE(frame.IsSettled());
-    hold = false;
-    frame.HoldReleased();
-    for (int turn = 0; turn < 20 && !frame.IsSettled(); ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(frame.IsSettled());
+    const struct {
+        const char* Name;
+        std::function<void(TFrmResult&)> Give;
+        bool ReadBeforeTheHold; // the page is read while held, only its layout waits
+        const char* Shown;
+    } cases[] = {
+        {"a page given", [&page](TFrmResult& frame) { frame.LoadHtml(frame.htmlHeizLast, &page); }, true, "Gehalten"},
+        {"a circuit's pages", [circuit](TFrmResult& frame) { frame.ShowCircuitResult(circuit); }, false, "Bad Gehalten"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(1100, 650);
+        frame.show();
+        bool hold = true;
+        int looks = 0;
+        frame.SetHoldWhile([&] {
+            ++looks;
+            return hold;
+        });
+        c.Give(frame);
+        QTRY_VERIFY_WITH_TIMEOUT(looks > 0 && (!c.ReadBeforeTheHold || !frame.htmlHeizLast->toPlainText().isEmpty()), 60000);
+        EXPECT_FALSE(frame.IsSettled());
+        const QStringList timers = ActiveTimers(frame);
+        EXPECT_TRUE(timers.isEmpty()) << "held work looks again by itself: " << timers.join(QStringLiteral(", ")).toStdString();
+        hold = false;
+        frame.HoldReleased();
+        if (c.ReadBeforeTheHold) {
+            for (int turn = 0; turn < 20 && !frame.IsSettled(); ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(frame.IsSettled());
+        }
+        WaitUntilSettled(frame);
+        EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QString::fromUtf8(c.Shown)));
+    }
 }
 
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)
