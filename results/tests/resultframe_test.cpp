@@ -539,25 +539,22 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     ExpectScrollRangeOfThePage(*browser);
 }
 
-// A jump to the end of a large page before it is laid out (key, scroll bar dragged to the bottom, the
-// mouse then over the page) does not lay out all the rest at once: here the longest stretch without
-// events was about 900 ms that way, about 130 ms with the page laid out in slices meanwhile (two
-// seconds against 0.2 on a page of 5,000 rooms). Once done, the scroll range is the page's.
+// A jump to the end of a large page before it is laid out (the End key, pages down, the scroll bar
+// dragged to the bottom with the mouse then over the page) does not lay out all the rest at once:
+// here the longest stretch without events was about 900 ms that way, about 130 ms with the page
+// laid out in slices meanwhile (two seconds against 0.2 on a page of 5,000 rooms). Once done, the
+// scroll range is the page's. (Ctrl+End moves nothing in the read-only browser.)
 TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 {
     const THtmlReport report = LargePage();
     const std::vector<std::pair<const char*, std::function<void(QTextBrowser&)>>> jumps = {
-        {"Strg+Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End, Qt::ControlModifier); }},
         {"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }},
         {"Bild ab", [](QTextBrowser& browser) {
              for (int i = 0; i < 50; ++i)
                  QTest::keyClick(&browser, Qt::Key_PageDown);
          }},
-        {"Bildlaufleiste ans Ende", [](QTextBrowser& browser) {
+        {"Bildlaufleiste ans Ende, die Maus darüber", [](QTextBrowser& browser) {
              browser.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-         }},
-        {"Ende, die Maus darüber", [](QTextBrowser& browser) {
-             QTest::keyClick(&browser, Qt::Key_End);
              QTest::mouseMove(browser.viewport(), browser.viewport()->rect().center());
          }},
     };
