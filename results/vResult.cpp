@@ -960,11 +960,11 @@ void TResultPage::TabActivated()
     };
     if (auto* project = object.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
         return;
-    mainwindow::RunResultTabRule(ResultObjectOfSelection(object, parent), trigger("acCalcCircuit"), trigger("acCalcAll"));
+    mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(object, parent), trigger("acCalcCircuit"), trigger("acCalcAll"));
     // Left uncalculated, the pages keep what they show, unless that is another object's result (a
     // calculation of another building came in between): then the stored results of the selection.
     if (!calculationAsked && FFrame)
-        if (TModelVirCore* selection = ResultObjectOfSelection(object, parent);
+        if (TModelVirCore* selection = mainwindow::ResultObjectOfSelection(object, parent);
             selection && selection->GetGuid().ToString() != FFrame->ShownGuid())
             ShowObject(mainwindow::TNodeObject{selection, nullptr}, nullptr);
 }
