@@ -274,8 +274,13 @@ QStringList WordsBrokenInTables(const QTextDocument& document)
             // is one after the slash of a quotient of quantities ("Q HK/Q R"); a number or type code
             // ("22/600/800") never breaks.
             const bool quotient = before == u'/' && start < text.size() && text.at(start).isLetter();
-            if (before == u' ' || before == QChar(QChar::LineSeparator) || before == QChar(QChar::SoftHyphen) ||
-                before == u'-' || before == u'\n' || quotient)
+            // A number and its unit ("246 mbar", "58  °C") stay on one line.
+            static const QRegularExpression numberEnds(QStringLiteral("\\d\\s*$"));
+            static const QRegularExpression unitStarts(QStringLiteral("^(mbar|m|°\\s*C|kW|W|l/h|m³/h|W/m²|K)(?![\\w])"));
+            const bool unitTorn = text.left(start).contains(numberEnds) && text.mid(start).contains(unitStarts);
+            if ((before == u' ' || before == QChar(QChar::LineSeparator) || before == QChar(QChar::SoftHyphen) ||
+                 before == u'-' || before == u'\n' || quotient) &&
+                !unitTorn)
                 continue;
             broken << text.mid(std::max(0, start - 12), 12) + u'|' + text.mid(start, 12);
         }
@@ -283,14 +288,19 @@ QStringList WordsBrokenInTables(const QTextDocument& document)
     return broken;
 }
 
-// Each result tab of the example house at the frame widths of a 1366 and a 1920 pixel wide
-// screen (less the project tree): no table breaks a word or a number inside.
+// Each result tab of the example house at the frame sizes of a 1024 by 768, a 1366, a 1440 and a 1920
+// pixel wide screen (less the project tree): no table breaks a word, or a number with its unit,
+// inside. Where the columns do not fit (1024), the table scrolls instead.
 TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
 {
     calc::TModelVirProject* project = OpenCalculatedExample();
     ASSERT_TRUE(project);
     auto* circuit = project->Circuits.Item<calc::TModelVirCircuit>(0);
-    for (const QSize size : {QSize(1066, 620), QSize(1620, 930)}) {
+    const struct {
+        QSize Size;
+        bool Fits; // the tables fit the page: nothing to scroll sideways
+    } sizes[] = {{QSize(724, 620), false}, {QSize(1066, 620), true}, {QSize(1140, 752), true}, {QSize(1620, 930), true}};
+    for (const auto& [size, fits] : sizes) {
         int tables = 0;
         TFrmResult frame;
         frame.Initialize();
@@ -314,9 +324,10 @@ TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
                 const QStringList broken = WordsBrokenInTables(*browser->document());
                 EXPECT_TRUE(broken.isEmpty()) << browser->objectName().toStdString() << " at " << size.width() << ": "
                                               << broken.join(QStringLiteral("; ")).toStdString();
-                // The tables fit the page: nothing to scroll sideways.
-                EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1)
-                    << browser->objectName().toStdString() << " at " << size.width();
+                if (fits) {
+                    EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1)
+                        << browser->objectName().toStdString() << " at " << size.width();
+                }
             }
         }
         EXPECT_GT(tables, 50) << "the check saw the tables' cells";
