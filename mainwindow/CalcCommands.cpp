@@ -13,6 +13,7 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirRoom.h"
 
 #include "ApplData.h"
 #include "frmMeldungI18N.h"
@@ -183,22 +184,33 @@ void TCalcCommands::CalcCircuit()
     QNWriteString(CalcSection, LastCircuitKey, circuit->GetGuid().ToString());
 }
 
+calc::TModelVirCore* ResultObjectOfSelection(const TNodeObject& selected, calc::TModelVirCore* parent)
+{
+    if (auto* project = selected.As<TModelVirProject>())
+        return project->Buildings.First();
+    if (auto* building = selected.As<TModelVirBuilding>())
+        return building;
+    if (auto* circuit = selected.As<TModelVirCircuit>())
+        return circuit;
+    if (auto* room = selected.As<calc::TModelVirRoom>())
+        return room->Circuit;
+    if (auto* elements = selected.As<TTreeItemBauteil>())
+        return elements->Room ? elements->Room->Circuit : nullptr;
+    if (selected.As<TTreeItemRadiator>())
+        if (auto* room = dynamic_cast<calc::TModelVirRoom*>(parent))
+            return room->Circuit;
+    return nullptr;
+}
+
 void TCalcCommands::ResultTabActivated()
 {
     TNodeObject object;
-    TModelVirCircuit* nodeCircuit = nullptr;
-    if (FCalculating || !FHost.CalcSelection(object, nodeCircuit))
+    calc::TModelVirCore* parent = nullptr;
+    if (FCalculating || !FHost.CalcSelection(object, parent))
         return; // a command shows its own result
-    calc::TModelVirCore* shown = nodeCircuit;
-    if (object.As<TModelVirProject>()) {
-        TModelVirProject* project = calc::CurrentProject();
-        if (!project || project->Buildings.Count() == 0)
-            return;
-        shown = project->Buildings.Item<TModelVirBuilding>(0);
-    } else if (auto* building = object.As<TModelVirBuilding>()) {
-        shown = building;
-    }
-    RunResultTabRule(shown, [this] { CalcCircuit(); }, [this] { CalcAll(); });
+    if (auto* project = object.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
+        return; // nothing to calculate or show
+    RunResultTabRule(ResultObjectOfSelection(object, parent), [this] { CalcCircuit(); }, [this] { CalcAll(); });
 }
 
 void RunResultTabRule(calc::TModelVirCore* object, const std::function<void()>& calcCircuit,

@@ -29,9 +29,8 @@ public:
     /// The selected circuit (a building's first circuit for a building); nullptr without one.
     virtual calc::TModelVirCircuit* CalcCircuit() const = 0;
     /// The tree selection as the result tab reads it; false while the window has no tree. Else the
-    /// selected node's object (empty for none) and the circuit the node belongs to (nullptr for
-    /// none and for a building).
-    virtual bool CalcSelection(TNodeObject& object, calc::TModelVirCircuit*& circuit) const = 0;
+    /// selected node's object (empty for none) and the object of its parent node (nullptr for none).
+    virtual bool CalcSelection(TNodeObject& object, calc::TModelVirCore*& parent) const = 0;
     /// The progress display: shown for a run (the commands stay disabled while it is) and hidden after.
     virtual calc::ICalcProgress* CalcProgress() const = 0;
     virtual void SetCalcProgress(double position) = 0;
@@ -46,6 +45,12 @@ public:
     /// False when the building's results are not to be shown after a complete run.
     virtual bool ShowsCalcResults() const = 0;
 };
+
+/// The object the result tab shows for a tree selection, the one place that chooses it: the
+/// building or circuit selected, the project's first building for the project, the circuit of a
+/// room, of its elements or (through the parent, its room) of a radiator group; nullptr for a
+/// selection of no fitting kind. Parent is the object of the selected node's parent.
+calc::TModelVirCore* ResultObjectOfSelection(const TNodeObject& selected, calc::TModelVirCore* parent);
 
 /// The result-tab rule, the one place that decides it: calculates `object` (the circuit or building
 /// whose results the tab shows) when it is not the one calculated last ([Calc] Lastcircuit or

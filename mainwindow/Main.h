@@ -289,7 +289,7 @@ private:
     void CommitCalcEdits() override;
     calc::TModelVirBuilding* CalcBuilding() const override;
     calc::TModelVirCircuit* CalcCircuit() const override;
-    bool CalcSelection(TNodeObject& object, calc::TModelVirCircuit*& circuit) const override;
+    bool CalcSelection(TNodeObject& object, calc::TModelVirCore*& parent) const override;
     calc::ICalcProgress* CalcProgress() const override;
     void SetCalcProgress(double position) override;
     void ShowCalcResult(calc::TModelVirCore* object) override;

@@ -35,13 +35,13 @@ calc::TModelVirCircuit* TVireltoMainForm::CalcCircuit() const
     return SelectedCircuit();
 }
 
-bool TVireltoMainForm::CalcSelection(TNodeObject& object, calc::TModelVirCircuit*& circuit) const
+bool TVireltoMainForm::CalcSelection(TNodeObject& object, calc::TModelVirCore*& parent) const
 {
     if (!FTree)
         return false;
     QTreeWidgetItem* node = FTree->Selected();
     object = TreeNodeObject(node);
-    circuit = CircuitOfNode(node, false);
+    parent = node ? TreeNodeObject(node->parent()).Model : nullptr;
     return true;
 }
 

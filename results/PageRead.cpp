@@ -119,6 +119,21 @@ void Append(QTextDocument& document, const TLaterPart& part)
 
 } // namespace
 
+TPageSettings TPageSettings::Of(const QTextDocument& document)
+{
+    return TPageSettings{document.defaultFont(), document.defaultTextOption(), document.documentMargin()}.Copy();
+}
+
+TPageSettings TPageSettings::Copy() const
+{
+    TPageSettings copy{Font, Option, Margin};
+    // A change detaches the font's data from the original's; changed back, it asks for the same font.
+    copy.Font.setKerning(!Font.kerning());
+    copy.Font.setKerning(Font.kerning());
+    copy.Font.setResolveMask(Font.resolveMask());
+    return copy;
+}
+
 QStringList PageParts(const QString& html, int count)
 {
     const qsizetype body = html.indexOf(BodyStart);
@@ -158,35 +173,51 @@ std::unique_ptr<QTextDocument> ReadPage(const QString& html, const TPageSettings
     const size_t n = size_t(texts.size());
     // The later parts are read, and copied out of their documents, in helper threads; each is joined
     // on as soon as it and those before it are there, while the ones after it are still being read.
+    // A helper keeps what it made until its part is joined (or no longer wanted) and frees it
+    // itself: Qt's objects are freed in the thread they belong to.
     std::vector<TLaterPart> later(n);
     std::vector<std::exception_ptr> failed(n);
-    std::vector<char> read(n, 0); // under `lock`
+    std::vector<char> read(n, 0);   // under `lock`
+    std::vector<char> joined(n, 0); // under `lock`; also set for every part when the page is left
     std::mutex lock;
     std::condition_variable partRead;
+    std::condition_variable partJoined;
     std::vector<std::thread> helpers;
-    // Every helper is joined before the parts it writes go, whichever way this function is left.
+    // Every helper is let go and joined before the parts it writes go, whichever way this function
+    // is left.
     struct TJoin {
         std::vector<std::thread>& Helpers;
+        std::mutex& Lock;
+        std::vector<char>& Joined;
+        std::condition_variable& PartJoined;
         ~TJoin()
         {
+            {
+                const std::lock_guard<std::mutex> guard(Lock);
+                std::fill(Joined.begin(), Joined.end(), 1);
+            }
+            PartJoined.notify_all();
             for (std::thread& helper : Helpers)
                 if (helper.joinable())
                     helper.join();
         }
-    } joinAll{helpers};
+    } joinAll{helpers, lock, joined, partJoined};
     try {
         for (size_t i = 1; i < n; ++i)
-            helpers.push_back(environment::StartHelperThread([&, i] {
+            helpers.push_back(environment::StartHelperThread([&, i, own = settings.Copy()] {
+                std::unique_ptr<QTextDocument> part;
                 try {
-                    later[i] = LaterPart(*ReadWhole(texts[qsizetype(i)], settings));
+                    part = ReadWhole(texts[qsizetype(i)], own);
+                    later[i] = LaterPart(*part);
                 } catch (...) {
                     failed[i] = std::current_exception();
                 }
-                {
-                    const std::lock_guard<std::mutex> guard(lock);
-                    read[i] = 1;
-                }
+                std::unique_lock<std::mutex> guard(lock);
+                read[i] = 1;
                 partRead.notify_one();
+                partJoined.wait(guard, [&] { return joined[i] != 0; });
+                guard.unlock();
+                later[i] = TLaterPart();
             }));
     } catch (const std::system_error&) { // no thread to be had: the page in one go
         return ReadWhole(html, settings);
@@ -202,7 +233,11 @@ std::unique_ptr<QTextDocument> ReadPage(const QString& html, const TPageSettings
         if (!later[i].Joinable)
             return ReadWhole(html, settings); // the page in one go
         Append(*document, later[i]);
-        later[i] = TLaterPart(); // its copy is freed here, where it is no longer read
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            joined[i] = 1;
+        }
+        partJoined.notify_all();
     }
     return document;
 }

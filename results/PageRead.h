@@ -19,6 +19,13 @@ struct TPageSettings {
     QFont Font;
     QTextOption Option;
     qreal Margin = 4;
+
+    /// The settings of that document, sharing no data with it: a copy of a QFont shares the
+    /// font's data, whose cache of font engines the window's layout fills while a reader thread
+    /// would read it.
+    static TPageSettings Of(const QTextDocument& document);
+    /// A copy that shares no data with these settings, for another thread.
+    TPageSettings Copy() const;
 };
 
 /// A part is at least this long; a shorter page is read in one go.

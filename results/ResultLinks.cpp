@@ -98,22 +98,4 @@ bool HandleResultLink(const QString& url, TModelVirProject* project, IResultNavi
     return true;
 }
 
-TModelVirCore* ResultObjectOfSelection(const mainwindow::TNodeObject& selected, TModelVirCore* parent)
-{
-    if (auto* project = selected.As<TModelVirProject>())
-        return project->Buildings.First();
-    if (auto* building = selected.As<TModelVirBuilding>())
-        return building;
-    if (auto* circuit = selected.As<TModelVirCircuit>())
-        return circuit;
-    if (auto* room = selected.As<TModelVirRoom>())
-        return room->Circuit;
-    if (auto* elements = selected.As<mainwindow::TTreeItemBauteil>())
-        return elements->Room ? elements->Room->Circuit : nullptr;
-    if (selected.As<mainwindow::TTreeItemRadiator>())
-        if (auto* room = dynamic_cast<TModelVirRoom*>(parent))
-            return room->Circuit;
-    return nullptr;
-}
-
 } // namespace results

@@ -1,10 +1,8 @@
 #pragma once
 
-// What a click on a result link does, and which object the result tab shows when it becomes the
-// active page. Both reach the main window only through the small interfaces below, so that they
-// run without a window in tests.
-
-#include "fraTreeView.h"
+// What a click on a result link does. It reaches the main window only through the small interface
+// below, so that it runs without a window in tests. (Which object the result tab shows for a tree
+// selection is mainwindow::ResultObjectOfSelection.)
 
 #include "Guid.h"
 
@@ -57,9 +55,5 @@ TResultLink ParseResultLink(const QString& url);
 /// Runs a clicked link against the open project. True when it was a "virelto:" link (the browser
 /// never follows a link itself).
 bool HandleResultLink(const QString& url, calc::TModelVirProject* project, IResultNavigation& navigation);
-
-/// The object the result tab shows for a tree selection: a circuit or a building; nullptr for a
-/// selection of no fitting kind. Parent is the object of the selected node's parent.
-calc::TModelVirCore* ResultObjectOfSelection(const mainwindow::TNodeObject& selected, calc::TModelVirCore* parent);
 
 } // namespace results

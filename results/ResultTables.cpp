@@ -35,6 +35,21 @@ const QString Bez = QStringLiteral("vr_mld_bezeichnung");
 const QString IdBez = QStringLiteral("vr_mld_id_bezeichnung");
 const QString Desc1 = QStringLiteral("vr_mld_desc1");
 const QString Desc = QStringLiteral("vr_mld_desc");
+// Cells of a number with its unit: "vr_zahl" keeps their lines unbroken (the browser would break
+// "0,111" after its comma and "246 mbar" at its blank); the column widens or the table scrolls.
+const QString IdNumber = QStringLiteral("vr_mld_id_bezeichnung vr_zahl");
+const QString RenovatedNumber = QStringLiteral("vr_mld_id_sanierung vr_zahl");
+const QString DescNumber = QStringLiteral("vr_mld_desc vr_zahl");
+
+// A unit in a table head, in brackets: never broken inside (no break after its slash, none at its
+// blank; U+2060 is the word joiner).
+QString UnitHead(const QString& unit)
+{
+    QString text = unit;
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    text.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    return QLatin1Char('[') + text + QLatin1Char(']');
+}
 const QString Tr = QStringLiteral("<tr class=\"vr\">");
 const QString TrEnd = QStringLiteral("</tr>");
 const QString TableStart = QStringLiteral("<table class=\"vr\" cellpadding=\"2\">");
@@ -321,7 +336,7 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
          {environment::GetText(6012), environment::GetText(328), environment::GetText(5815), environment::GetText(1565),
           environment::GetText(4720) + QStringLiteral(" <br /> [m²]"),
           environment::GetText(1459) + QStringLiteral(" <br /> [m³]"),
-          environment::GetText(714) + QStringLiteral(" <br /> [° C]"),
+          environment::GetText(714) + QStringLiteral(" <br /> ") + UnitHead(QStringLiteral("° C")),
           environment::GetText(5585) + QStringLiteral(" [W]"), environment::GetText(5576) + QStringLiteral(" [W]"),
           QStringLiteral("Überschlägige ") + environment::GetText(2) + QStringLiteral(" <br /> [W]")})
         report.AddCell(Bez, header, 1);
@@ -333,16 +348,16 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
         const bool manual = room->ManuelleEingabeHL;
         anyManual = anyManual || (manual && room->Beheizt);
         report.Add(Tr);
-        report.AddCell(IdBez, Int(++number), 1);
+        report.AddCell(IdNumber, Int(++number), 1);
         report.AddCell(IdBez, ObjectLink(*room), 1);
         report.AddCell(IdBez, RoomTypeText(room->Raumart), 1);
         report.AddCell(IdBez, HtmlEscape(room->Geschoss), 1);
-        report.AddCell(IdBez, AsNumber(double(Round(room->GrundFlaeche * 10.0)) / 10.0), 1);
-        report.AddCell(IdBez, Int(Round(room->Volumen)), 1);
-        report.AddCell(IdBez, Int(room->NormInnenTemperatur), 1);
-        report.AddCell(IdBez, manual ? QStringLiteral(" ") : Int(Round(room->NettoHeizlast - room->TransmissionsWaermeverlust)), 1);
-        report.AddCell(IdBez, manual ? QStringLiteral(" ") : Int(Round(room->TransmissionsWaermeverlust)), 1);
-        report.AddCell(IdBez,
+        report.AddCell(IdNumber, AsNumber(double(Round(room->GrundFlaeche * 10.0)) / 10.0), 1);
+        report.AddCell(IdNumber, Int(Round(room->Volumen)), 1);
+        report.AddCell(IdNumber, Int(room->NormInnenTemperatur), 1);
+        report.AddCell(IdNumber, manual ? QStringLiteral(" ") : Int(Round(room->NettoHeizlast - room->TransmissionsWaermeverlust)), 1);
+        report.AddCell(IdNumber, manual ? QStringLiteral(" ") : Int(Round(room->TransmissionsWaermeverlust)), 1);
+        report.AddCell(IdNumber,
                        room->Beheizt
                            ? Int(Round(room->NormHeizlast)) + (manual ? QStringLiteral("  <sup>*1</sup>") : QString())
                            : environment::GetText(4920),
@@ -380,7 +395,7 @@ void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircu
         const TModelVirRoom* originalRoom = RoomAt(originalCircuit, i);
         auto roomCells = [&] {
             report.Add(Tr);
-            report.AddCell(IdBez, Int(i + 1), 1);
+            report.AddCell(IdNumber, Int(i + 1), 1);
             report.AddCell(IdBez, ObjectLink(*room), 1);
             report.AddCell(IdBez, RoomTypeText(room->Raumart), 1);
             report.AddCell(IdBez, HtmlEscape(room->Geschoss), 1);
@@ -424,15 +439,15 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
         report.Add(TableStart);
         if (circuit->HasPump) {
             HeaderRow(report, Desc1, environment::GetText(5743) + QStringLiteral(":"), 2);
-            Row(report, Desc1, environment::GetText(5619), Desc, PumpText(*circuit));
-            Row(report, Desc1, environment::GetText(5620), Desc, StageText(*circuit));
-            Row(report, Desc1, environment::GetText(5621), Desc, HeadText(*circuit));
-            Row(report, Desc1, environment::GetText(2586), Desc, LitersPerHour(circuit->Volumenstrom));
+            Row(report, Desc1, environment::GetText(5619), DescNumber, PumpText(*circuit));
+            Row(report, Desc1, environment::GetText(5620), DescNumber, StageText(*circuit));
+            Row(report, Desc1, environment::GetText(5621), DescNumber, HeadText(*circuit));
+            Row(report, Desc1, environment::GetText(2586), DescNumber, LitersPerHour(circuit->Volumenstrom));
         } else {
             HeaderRow(report, Desc1, environment::GetText(5822) + QStringLiteral(":"), 2);
-            Row(report, Desc1, environment::GetText(5646), Desc,
+            Row(report, Desc1, environment::GetText(5646), DescNumber,
                 MbarAndMetres(circuit->AvailablePressure, QStringLiteral("m)")));
-            Row(report, Desc1, environment::GetText(5651), Desc, LitersPerHour(circuit->Volumenstrom));
+            Row(report, Desc1, environment::GetText(5651), DescNumber, LitersPerHour(circuit->Volumenstrom));
         }
         report.Add(TableEnd);
         report.Add(DivEnd);
@@ -442,8 +457,8 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
         report.Add(Heading(environment::GetText(5823)));
         report.Add(TableStart);
         HeaderRow(report, Bez, environment::GetText(5824), 2);
-        Row(report, Bez, environment::GetText(2234), IdBez, Degrees(circuit->VorlaufTemperatur, QStringLiteral("  ")));
-        Row(report, Bez, environment::GetText(2235), IdBez,
+        Row(report, Bez, environment::GetText(2234), IdNumber, Degrees(circuit->VorlaufTemperatur, QStringLiteral("  ")));
+        Row(report, Bez, environment::GetText(2235), IdNumber,
             Degrees(circuit->RuecklaufTemperatur, QStringLiteral("  ")));
         report.Add(TableEnd);
         report.Add(DivEnd);
@@ -457,7 +472,7 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             if (outcome == boReplacePump) {
                 Row(report, Desc1, environment::GetText(5821), Desc, HtmlEscape(measure));
                 if (circuit->HasPump)
-                    Row(report, Desc1, environment::GetText(5646), Desc,
+                    Row(report, Desc1, environment::GetText(5646), DescNumber,
                         Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
             }
             report.Add(TableEnd);
@@ -469,20 +484,20 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
         report.Add(Heading(environment::GetText(369)));
         report.Add(TableStart);
         HeaderRow(report, Bez, environment::GetText(5825), 2);
-        Row(report, Bez, QStringLiteral("&Delta;p ") + environment::GetText(5747), IdBez,
+        Row(report, Bez, QStringLiteral("&Delta;p ") + environment::GetText(5747), IdNumber,
             Int(Round(circuit->SonderEinb)) + QStringLiteral("  mbar"));
         if (circuit->IsSEBEinmalig && circuit->ZusDrVerl > 0.0)
-            Row(report, Bez, environment::GetText(5045), IdBez,
+            Row(report, Bez, environment::GetText(5045), IdNumber,
                 Int(Round(circuit->ZusDrVerl)) + QStringLiteral("  mbar"));
         if (circuit->HasOverflowValve)
-            Row(report, Bez, environment::GetText(5647), IdBez,
+            Row(report, Bez, environment::GetText(5647), IdNumber,
                 Int(Round(circuit->WorkingPointOverflowValve)) + QStringLiteral("  mbar"));
-        Row(report, Bez, environment::GetText(5644), IdBez, Int(circuit->MaxLaenge) + QStringLiteral("  m"));
+        Row(report, Bez, environment::GetText(5644), IdNumber, Int(circuit->MaxLaenge) + QStringLiteral("  m"));
         if (outcome != boReplacePump && circuit->HasPump)
-            Row(report, Bez, environment::GetText(5646), IdBez,
+            Row(report, Bez, environment::GetText(5646), IdNumber,
                 Int(Round(circuit->PumpHeadDesign)) + QStringLiteral(" mbar"));
         if (circuit->IsTempControlled)
-            Row(report, Bez, environment::GetText(5826), IdBez,
+            Row(report, Bez, environment::GetText(5826), IdNumber,
                 environment::GetText(6013) + QLatin1Char(' ') + Int(Round(circuit->VorlaufTemperatur)) +
                     QStringLiteral(" °C"));
         report.Add(TableEnd);
@@ -502,14 +517,15 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
     QStringList headers{environment::GetText(6012), environment::GetText(1632)};
     if (!simple)
         headers << environment::GetText(2225);
-    headers << QStringLiteral("t&nbsp;<sub>") + environment::GetText(6014) + QStringLiteral("</sub> <br /> [°C]")
+    headers << QStringLiteral("t&nbsp;<sub>") + environment::GetText(6014) + QStringLiteral("</sub> <br /> ") + UnitHead(QStringLiteral("°C"))
             << QStringLiteral("Q&nbsp;<sub>") + environment::GetText(1511) + QStringLiteral("</sub> <br /> 75/65/20")
             << QStringLiteral("Q&nbsp;<sub>") + environment::GetText(1847) +
                    QStringLiteral("</sub>/Q&nbsp;<sub>R</sub>")
             << environment::GetText(6015) + QStringLiteral(" <br />") + environment::GetText(6016) +
                    QStringLiteral("<br /> ") + environment::GetText(2344)
-            << environment::GetText(984) + QStringLiteral("  <br /> [m³/h]") << QStringLiteral("&Delta;p <br /> [mbar]")
-            << environment::GetText(6017) + QStringLiteral("  <br /> [l/h]")
+            << environment::GetText(984) + QStringLiteral("  <br /> ") + UnitHead(QStringLiteral("m³/h"))
+            << QStringLiteral("&Delta;p <br /> [mbar]")
+            << environment::GetText(6017) + QStringLiteral("  <br /> ") + UnitHead(QStringLiteral("l/h"))
             << QStringLiteral("Ventil <br /> ") + environment::GetText(813) + QStringLiteral(", ") +
                    environment::GetText(107) + QStringLiteral(", ") + environment::GetText(956)
             << environment::GetText(6047) << environment::GetText(3147);
@@ -524,20 +540,21 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
         for (TModelVirCore* o : room->Radiators()) {
             const auto* radiator = static_cast<const TModelVirRadiator*>(o);
             const QString cls = radiator->Saniert ? QStringLiteral("vr_mld_id_sanierung") : IdBez;
+            const QString& numberClass = radiator->Saniert ? RenovatedNumber : IdNumber;
             report.Add(Tr);
-            report.AddCell(cls, Int(++number), 1);
+            report.AddCell(numberClass, Int(++number), 1);
             report.AddCell(cls, ObjectLink(*room), 1);
             if (!simple)
                 report.AddCell(cls, ObjectLink(*radiator) + (radiator->Saniert ? QStringLiteral("  <sup>*1</sup>") : QString()), 1);
-            report.AddCell(cls, AsNumber(double(Round(radiator->RuecklaufTemperatur))), 1);
-            report.AddCell(cls, AsNumber(double(Round(radiator->NormLeistung75_65_20))), 1);
-            report.AddCell(cls, QLocale().toString(radiator->OutputQuotient, 'f', 1), 1);
+            report.AddCell(numberClass, AsNumber(double(Round(radiator->RuecklaufTemperatur))), 1);
+            report.AddCell(numberClass, AsNumber(double(Round(radiator->NormLeistung75_65_20))), 1);
+            report.AddCell(numberClass, QLocale().toString(radiator->OutputQuotient, 'f', 1), 1);
             report.AddCell(cls, radiator->GetPumpDistanceText(), 1);
-            report.AddCell(cls, AsNumber(double(Round(radiator->RequiredKv * 1000.0)) / 1000.0), 1);
-            report.AddCell(cls, AsNumber(double(Round(radiator->ValveDifferentialPressure))), 1);
-            report.AddCell(cls, Int(Round(radiator->VolumeFlow * 1000.0)), 1);
+            report.AddCell(numberClass, AsNumber(double(Round(radiator->RequiredKv * 1000.0)) / 1000.0), 1);
+            report.AddCell(numberClass, AsNumber(double(Round(radiator->ValveDifferentialPressure))), 1);
+            report.AddCell(numberClass, Int(Round(radiator->VolumeFlow * 1000.0)), 1);
             report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + HtmlEscape(radiator->ValveTypeUsed), 1);
-            report.AddCell(cls, HtmlEscape(radiator->PresettingText), 1);
+            report.AddCell(numberClass, HtmlEscape(radiator->PresettingText), 1);
             report.AddMessageCell(cls, radiator->ResultMessages(), 1);
             report.Add(TrEnd);
         }
@@ -559,9 +576,9 @@ void TResultTables::addBuildSum(THtmlReport& report, TModelVirBuilding* building
     report.Add(HeadingNamed(environment::GetText(5809), building->Name));
     report.Add(TableStart);
     HeaderRow(report, Desc1, environment::GetText(5810) + QStringLiteral(":"), 2);
-    Row(report, Desc1, environment::GetText(5651), Desc, LitersPerHour(building->TotalVolumeFlow));
-    Row(report, Desc1, environment::GetText(2234), Desc, Degrees(building->MaxFlowTemperature, QStringLiteral(" ")));
-    Row(report, Desc1, environment::GetText(2235), Desc,
+    Row(report, Desc1, environment::GetText(5651), DescNumber, LitersPerHour(building->TotalVolumeFlow));
+    Row(report, Desc1, environment::GetText(2234), DescNumber, Degrees(building->MaxFlowTemperature, QStringLiteral(" ")));
+    Row(report, Desc1, environment::GetText(2235), DescNumber,
         Degrees(building->MixedReturnTemperature, QStringLiteral(" ")));
     report.Add(TableEnd);
     report.Add(DivEnd);
@@ -600,12 +617,12 @@ int TResultTables::RecalculateOriginals(const std::function<TModelVirCircuit*()>
 
 void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const
 {
-    Row(report, Bez, environment::GetText(5619), IdBez, PumpText(circuit));
-    Row(report, Bez, environment::GetText(5620), IdBez, StageText(circuit));
-    Row(report, Bez, environment::GetText(5621), IdBez, HeadText(circuit));
-    Row(report, Bez, environment::GetText(2586), IdBez, LitersPerHour(circuit.Volumenstrom));
-    Row(report, Bez, environment::GetText(2234), IdBez, Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
-    Row(report, Bez, environment::GetText(2235), IdBez,
+    Row(report, Bez, environment::GetText(5619), IdNumber, PumpText(circuit));
+    Row(report, Bez, environment::GetText(5620), IdNumber, StageText(circuit));
+    Row(report, Bez, environment::GetText(5621), IdNumber, HeadText(circuit));
+    Row(report, Bez, environment::GetText(2586), IdNumber, LitersPerHour(circuit.Volumenstrom));
+    Row(report, Bez, environment::GetText(2234), IdNumber, Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
+    Row(report, Bez, environment::GetText(2235), IdNumber,
         circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ")
                                            : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
 }
@@ -633,7 +650,7 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->Name), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->VentilHersteller) + QLatin1Char(' ') + HtmlEscape(radiator->ValveTypeUsed), 1);
-        report.AddCell(IdBez, HtmlEscape(radiator->PresettingText), 1);
+        report.AddCell(IdNumber, HtmlEscape(radiator->PresettingText), 1);
         report.Add(TrEnd);
     }
     report.Add(TableEnd);
@@ -645,8 +662,8 @@ void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircu
     report.Add(Div);
     report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(circuit.Name)));
     RenovationTableStart(report);
-    Row(report, Bez, environment::GetText(2), IdBez, LoadText(circuit.TotalHeatLoad));
-    Row(report, Bez, environment::GetText(5806), IdBez,
+    Row(report, Bez, environment::GetText(2), IdNumber, LoadText(circuit.TotalHeatLoad));
+    Row(report, Bez, environment::GetText(5806), IdNumber,
         (circuit.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(circuit.SpecificHeatLoad))) : QString()) +
             QStringLiteral(" W/m²"));
     CircuitRows(report, circuit);
@@ -692,8 +709,8 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
     auto summaryStart = [&] {
         report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(original.Name)));
         RenovationTableStart(report);
-        Row(report, Bez, environment::GetText(2), IdBez, LoadText(building.HeatLoadSum));
-        Row(report, Bez, environment::GetText(5806), IdBez,
+        Row(report, Bez, environment::GetText(2), IdNumber, LoadText(building.HeatLoadSum));
+        Row(report, Bez, environment::GetText(5806), IdNumber,
             (building.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(building.SpecificHeatLoad))) : QString()) +
                 QStringLiteral(" W/m²"));
     };
@@ -714,9 +731,9 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         return;
     }
     summaryStart();
-    Row(report, Bez, environment::GetText(5651), IdBez, LitersPerHour(building.TotalVolumeFlow));
-    Row(report, Bez, environment::GetText(2234), IdBez, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
-    Row(report, Bez, environment::GetText(2235), IdBez, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
+    Row(report, Bez, environment::GetText(5651), IdNumber, LitersPerHour(building.TotalVolumeFlow));
+    Row(report, Bez, environment::GetText(2234), IdNumber, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
+    Row(report, Bez, environment::GetText(2235), IdNumber, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
     report.Add(TableEnd);
     bool recalculated = false;
     for (int i = 0; i < count && i < original.Circuits().Count(); ++i) {

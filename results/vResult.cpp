@@ -48,8 +48,6 @@ namespace results {
 
 namespace {
 
-// How often held work looks again whether it may go on, ms.
-constexpr int HeldSliceInterval = 10;
 // About how long a step of the fill makes a page further, ms.
 constexpr int PageStepMs = 40;
 
@@ -61,7 +59,7 @@ constexpr int PageStepMs = 40;
 // scroll bar dragged down) would have it lay out everything up to there at once when painting or
 // when the mouse points there. Such a paint or mouse event waits for the slices to catch up; the
 // area stays empty until then. While `hold` answers true (a command runs whose result replaces the
-// page) the slices wait; `done` is told when the page is laid out to its end.
+// page) the slices wait until Resume; `done` is told when the page is laid out to its end.
 class TSlicedLayout : public QObject {
 public:
     TSlicedLayout(QTextBrowser& browser, QTextDocument& document, std::function<bool()> hold, std::function<void()> done)
@@ -74,11 +72,13 @@ public:
     }
 
     bool Running() const { return FRunning; }
-    /// Goes on at once when it waits for the hold.
+    /// Goes on when it waits for the hold.
     void Resume()
     {
-        if (FRunning && FTimer.isActive())
+        if (FRunning && FHeld) {
+            FHeld = false;
             FTimer.start(0);
+        }
     }
 
 protected:
@@ -156,7 +156,7 @@ private:
     void Slice()
     {
         if (FHold && FHold()) {
-            FTimer.start(HeldSliceInterval);
+            FHeld = true; // Resume goes on
             return;
         }
         const bool done = Advance(std::numeric_limits<qreal>::infinity());
@@ -178,12 +178,13 @@ private:
     QTextDocument& FDocument;
     std::function<bool()> FHold;
     std::function<void()> FDone;
-    QTimer FTimer; // the next slice
+    QTimer FTimer{this}; // the next slice
     QSizeF FPageSize;
     int FPosition = 0;
     qreal FLaidOut = 0; // the page is laid out down to here, at least
     bool FRunning = false;
     bool FWaiting = false; // a paint waits for the slices
+    bool FHeld = false;    // the slices wait for the hold's end
 };
 
 } // namespace
@@ -246,7 +247,10 @@ TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
         if (FPrint)
             FPrint();
     });
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmResult::LoadShownPage);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        LoadShownPage();
+        CheckSettled(); // a fill that waited for the tab shown before goes on
+    });
     FFillTimer = new QTimer(this);
     FFillTimer->setSingleShot(true);
     connect(FFillTimer, &QTimer::timeout, this, &TFrmResult::FillStep);
@@ -384,7 +388,7 @@ void TFrmResult::StartRead(QTextBrowser* browser, const QString& html)
     try {
         read->thread = environment::StartHelperThread(
             [read, frame = this, here = QThread::currentThread(),
-             settings = TPageSettings{shown->defaultFont(), shown->defaultTextOption(), shown->documentMargin()}] {
+             settings = TPageSettings::Of(*shown)] {
                 try {
                     std::unique_ptr<QTextDocument> document = ReadPage(read->html, settings, PagePartsForThisMachine());
                     // No width until the browser gives it its own: the document's layout, made
@@ -504,7 +508,7 @@ void TFrmResult::HoldReleased()
 {
     if (Held())
         return;
-    if (FFillingPages && FFillTimer->isActive())
+    if (FFillingPages && !FInFillStep)
         FFillTimer->start(0);
     for (QTextBrowser* browser : Browsers())
         for (QObject* child : browser->document()->children())
@@ -640,12 +644,10 @@ void TFrmResult::FillStep()
 {
     if (FInFillStep || FFillPages.empty())
         return;
-    // The other tabs' pages wait until the shown one is read and laid out (told by CheckSettled; the
-    // timer looks again meanwhile, should the shown page be dropped without a word).
-    if (Held() || ShownPageBusy()) {
-        FFillTimer->start(HeldSliceInterval);
+    // Held, the fill goes on when the hold ends (HoldReleased); the other tabs' pages wait until the
+    // shown one is read and laid out or another tab is shown (CheckSettled).
+    if (Held() || ShownPageBusy())
         return;
-    }
     const QScopedValueRollback<bool> inStep(FInFillStep, true);
     // Between two pages the window took its events: the object may have gone with an edit or the
     // project. Each page reads it afresh.
@@ -958,11 +960,11 @@ void TResultPage::TabActivated()
     };
     if (auto* project = object.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
         return;
-    mainwindow::RunResultTabRule(ResultObjectOfSelection(object, parent), trigger("acCalcCircuit"), trigger("acCalcAll"));
+    mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(object, parent), trigger("acCalcCircuit"), trigger("acCalcAll"));
     // Left uncalculated, the pages keep what they show, unless that is another object's result (a
     // calculation of another building came in between): then the stored results of the selection.
     if (!calculationAsked && FFrame)
-        if (TModelVirCore* selection = ResultObjectOfSelection(object, parent);
+        if (TModelVirCore* selection = mainwindow::ResultObjectOfSelection(object, parent);
             selection && selection->GetGuid().ToString() != FFrame->ShownGuid())
             ShowObject(mainwindow::TNodeObject{selection, nullptr}, nullptr);
 }

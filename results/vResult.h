@@ -66,7 +66,7 @@ public:
     /// About how long a step of the fill calculates the comparison's original circuits (at least
     /// one a step; their commit comes after), ms.
     void SetOriginalStepMs(int ms) { FOriginalStepMs = ms; }
-    /// The hold answers false again: held pages go on at once (else they look again every 10 ms).
+    /// The hold answers false again: held pages go on (nothing looks again before it is told).
     void HoldReleased();
 
     /// Where the links of the pages go; not owned (nullptr: links do nothing).

@@ -26,10 +26,10 @@ public:
     void CommitCalcEdits() override { Calls << QStringLiteral("commit"); }
     TModelVirBuilding* CalcBuilding() const override { return Building; }
     TModelVirCircuit* CalcCircuit() const override { return Circuit; }
-    bool CalcSelection(TNodeObject& object, TModelVirCircuit*& circuit) const override
+    bool CalcSelection(TNodeObject& object, calc::TModelVirCore*& parent) const override
     {
         object = Selection;
-        circuit = SelectionCircuit;
+        parent = SelectionParent;
         return true;
     }
     calc::ICalcProgress* CalcProgress() const override { return const_cast<TFakeCalcHost*>(this); }
@@ -57,7 +57,7 @@ public:
     TModelVirBuilding* Building = nullptr;
     TModelVirCircuit* Circuit = nullptr;
     TNodeObject Selection;
-    TModelVirCircuit* SelectionCircuit = nullptr;
+    calc::TModelVirCore* SelectionParent = nullptr;
     bool ShowResults = true;
     std::function<void()> WhileProgress;
     QStringList Calls;
@@ -191,6 +191,53 @@ TEST_F(CalcCommandsWithoutWindow, ResultTabCalculatesTheSelectedBuildingOnceUnti
     Building()->SetRecalcNeeded(1); // changed since, Modis 0: calculated again
     Commands.ResultTabActivated();
     EXPECT_EQ(Host.Shown.size(), 2u);
+}
+
+// The result tab reads the selection as the result page does (ResultObjectOfSelection): each kind of
+// node stands for its building or circuit, which is calculated unless it was calculated last; a
+// node of no fitting kind is told as an error.
+TEST_F(CalcCommandsWithoutWindow, ResultTabReadsEveryKindOfSelection)
+{
+    LoadVariant();
+    QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 2); // only another object is calculated
+    QNWriteString(QStringLiteral("Calc"), QStringLiteral("Lastbuilding"), Building()->GetGuid().ToString());
+    QNWriteString(QStringLiteral("Calc"), QStringLiteral("Lastcircuit"), Circuit(1)->GetGuid().ToString());
+    auto* lastRoom = Circuit(1)->Rooms().Item<calc::TModelVirRoom>(0);
+    auto* otherRoom = Circuit(0)->Rooms().Item<calc::TModelVirRoom>(0);
+    TTreeItemBauteil elements(otherRoom);
+    TTreeItemRadiator radiators(0, &lastRoom->Radiators());
+    TTreeItemRadiatorTable table(Circuit(0));
+    const struct {
+        const char* Name;
+        TNodeObject Selection;
+        calc::TModelVirCore* Parent;
+        bool Calculated;
+        bool Error;
+    } cases[] = {
+        {"project", TNodeObject{calc::CurrentProject(), nullptr}, nullptr, false, false},
+        {"building", TNodeObject{Building(), nullptr}, calc::CurrentProject(), false, false},
+        {"circuit calculated last", TNodeObject{Circuit(1), nullptr}, Building(), false, false},
+        {"another circuit", TNodeObject{Circuit(0), nullptr}, Building(), true, false},
+        {"room of the circuit calculated last", TNodeObject{lastRoom, nullptr}, Circuit(1), false, false},
+        {"room of another circuit", TNodeObject{otherRoom, nullptr}, Circuit(0), true, false},
+        {"elements of a room of another circuit", TNodeObject{nullptr, &elements}, otherRoom, true, false},
+        {"radiators of a room of the circuit calculated last", TNodeObject{nullptr, &radiators}, lastRoom, false, false},
+        {"radiators without their room", TNodeObject{nullptr, &radiators}, nullptr, false, true},
+        {"circuit table", TNodeObject{nullptr, &table}, Circuit(0), false, true},
+        {"nothing", TNodeObject{}, nullptr, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        environment::TRecordingMessageDialogs dialogs;
+        Host.Calls.clear();
+        Host.Selection = c.Selection;
+        Host.SelectionParent = c.Parent;
+        Commands.ResultTabActivated();
+        EXPECT_EQ(Host.Calls.contains(QStringLiteral("commit")), c.Calculated) << Host.Calls.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(dialogs.Requests.size(), c.Error ? 1 : 0);
+        // What was calculated is not the one calculated last any more: back for the next case.
+        QNWriteString(QStringLiteral("Calc"), QStringLiteral("Lastcircuit"), Circuit(1)->GetGuid().ToString());
+    }
 }
 
 // --- file commands ----------------------------------------------------------------------------------------------

@@ -68,8 +68,9 @@ TEST_F(RenovationTables, CircuitEvaluation)
     TResultTables().addSanierungCircuit(report, Circuit);
     const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
     const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
+    const QString vn = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>"); // never broken
     auto row = [&](const QString& label, const QString& value) {
-        return QStringList{"<tr class=\"vr\">", b.arg(label), v.arg(value), "</tr>"};
+        return QStringList{"<tr class=\"vr\">", b.arg(label), vn.arg(value), "</tr>"};
     };
     QStringList expected{"<div>", "<p class=\"vr_beschreibung\">Sanierung HK &lt;neu&gt;</p>", "<table class=\"vr\" cellpadding=\"2\">",
                          "<tr class=\"vr\">", b.arg(""), b.arg(""), "</tr>"};
@@ -84,7 +85,7 @@ TEST_F(RenovationTables, CircuitEvaluation)
              << "<tr class=\"vr\">" << b.arg("Raum") << b.arg("Heizkörper") << b.arg("Ventil") << b.arg("Voreinstellung")
              << "</tr>"
              // Only the first radiator has a counterpart in the original circuit.
-             << "<tr class=\"vr\">" << v.arg("Wohnen") << v.arg("neu 1") << v.arg("Heimeier V-exakt") << v.arg("5")
+             << "<tr class=\"vr\">" << v.arg("Wohnen") << v.arg("neu 1") << v.arg("Heimeier V-exakt") << vn.arg("5")
              << "</tr>" << "</table>" << "</div>";
     EXPECT_EQ(report.Lines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 

@@ -274,8 +274,13 @@ QStringList WordsBrokenInTables(const QTextDocument& document)
             // is one after the slash of a quotient of quantities ("Q HK/Q R"); a number or type code
             // ("22/600/800") never breaks.
             const bool quotient = before == u'/' && start < text.size() && text.at(start).isLetter();
-            if (before == u' ' || before == QChar(QChar::LineSeparator) || before == QChar(QChar::SoftHyphen) ||
-                before == u'-' || before == u'\n' || quotient)
+            // A number and its unit ("246 mbar", "58  °C") stay on one line.
+            static const QRegularExpression numberEnds(QStringLiteral("\\d\\s*$"));
+            static const QRegularExpression unitStarts(QStringLiteral("^(mbar|m|°\\s*C|kW|W|l/h|m³/h|W/m²|K)(?![\\w])"));
+            const bool unitTorn = text.left(start).contains(numberEnds) && text.mid(start).contains(unitStarts);
+            if ((before == u' ' || before == QChar(QChar::LineSeparator) || before == QChar(QChar::SoftHyphen) ||
+                 before == u'-' || before == u'\n' || quotient) &&
+                !unitTorn)
                 continue;
             broken << text.mid(std::max(0, start - 12), 12) + u'|' + text.mid(start, 12);
         }
@@ -283,14 +288,19 @@ QStringList WordsBrokenInTables(const QTextDocument& document)
     return broken;
 }
 
-// Each result tab of the example house at the frame widths of a 1366 and a 1920 pixel wide
-// screen (less the project tree): no table breaks a word or a number inside.
+// Each result tab of the example house at the frame sizes of a 1024 by 768, a 1366, a 1440 and a 1920
+// pixel wide screen (less the project tree): no table breaks a word, or a number with its unit,
+// inside. Where the columns do not fit (1024), the table scrolls instead.
 TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
 {
     calc::TModelVirProject* project = OpenCalculatedExample();
     ASSERT_TRUE(project);
     auto* circuit = project->Circuits.Item<calc::TModelVirCircuit>(0);
-    for (const QSize size : {QSize(1066, 620), QSize(1620, 930)}) {
+    const struct {
+        QSize Size;
+        bool Fits; // the tables fit the page: nothing to scroll sideways
+    } sizes[] = {{QSize(724, 620), false}, {QSize(1066, 620), true}, {QSize(1140, 752), true}, {QSize(1620, 930), true}};
+    for (const auto& [size, fits] : sizes) {
         int tables = 0;
         TFrmResult frame;
         frame.Initialize();
@@ -314,9 +324,10 @@ TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
                 const QStringList broken = WordsBrokenInTables(*browser->document());
                 EXPECT_TRUE(broken.isEmpty()) << browser->objectName().toStdString() << " at " << size.width() << ": "
                                               << broken.join(QStringLiteral("; ")).toStdString();
-                // The tables fit the page: nothing to scroll sideways.
-                EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1)
-                    << browser->objectName().toStdString() << " at " << size.width();
+                if (fits) {
+                    EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1)
+                        << browser->objectName().toStdString() << " at " << size.width();
+                }
             }
         }
         EXPECT_GT(tables, 50) << "the check saw the tables' cells";
@@ -539,25 +550,22 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     ExpectScrollRangeOfThePage(*browser);
 }
 
-// A jump to the end of a large page before it is laid out (key, scroll bar dragged to the bottom, the
-// mouse then over the page) does not lay out all the rest at once: here the longest stretch without
-// events was about 900 ms that way, about 130 ms with the page laid out in slices meanwhile (two
-// seconds against 0.2 on a page of 5,000 rooms). Once done, the scroll range is the page's.
+// A jump to the end of a large page before it is laid out (the End key, pages down, the scroll bar
+// dragged to the bottom with the mouse then over the page) does not lay out all the rest at once:
+// here the longest stretch without events was about 900 ms that way, about 130 ms with the page
+// laid out in slices meanwhile (two seconds against 0.2 on a page of 5,000 rooms). Once done, the
+// scroll range is the page's. (Ctrl+End moves nothing in the read-only browser.)
 TEST_F(ResultFrame, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 {
     const THtmlReport report = LargePage();
     const std::vector<std::pair<const char*, std::function<void(QTextBrowser&)>>> jumps = {
-        {"Strg+Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End, Qt::ControlModifier); }},
         {"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }},
         {"Bild ab", [](QTextBrowser& browser) {
              for (int i = 0; i < 50; ++i)
                  QTest::keyClick(&browser, Qt::Key_PageDown);
          }},
-        {"Bildlaufleiste ans Ende", [](QTextBrowser& browser) {
+        {"Bildlaufleiste ans Ende, die Maus darüber", [](QTextBrowser& browser) {
              browser.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-         }},
-        {"Ende, die Maus darüber", [](QTextBrowser& browser) {
-             QTest::keyClick(&browser, Qt::Key_End);
              QTest::mouseMove(browser.viewport(), browser.viewport()->rect().center());
          }},
     };
@@ -631,40 +639,73 @@ TEST_F(ResultFrame, APageIsLaidOutOnceAtTheWidthItIsShownWith)
         frame.LoadHtml(browser, &c.Page);
         WaitUntilSettled(frame);
         EXPECT_TRUE(given) << c.Name;
-        if (c.ScrollBar)
+        if (c.ScrollBar) {
             EXPECT_EQ(resizedWithThePage, 0) << c.Name << ": the page was laid out again at another width";
+        }
         EXPECT_EQ(browser->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << c.Name;
         EXPECT_EQ(browser->verticalScrollBar()->isVisible(), c.ScrollBar) << c.Name;
     }
 }
 
-// Pages held while the window runs a command go on as soon as the hold is released, not at the
-// next look the held work takes (every 10 ms): the next turns of the event loop carry them on.
-TEST_F(ResultFrame, HeldPagesGoOnWhenTheHoldIsReleased)
+// The active timers under the frame: what it has scheduled to do next.
+QStringList ActiveTimers(const QObject& frame)
 {
-    TFrmResult frame;
-    frame.Initialize();
-    frame.resize(1100, 650);
-    frame.show();
-    bool hold = true;
-    int looks = 0;
-    frame.SetHoldWhile([&] {
-        ++looks;
-        return hold;
-    });
+    QStringList active;
+    for (const QTimer* timer : frame.findChildren<QTimer*>())
+        if (timer->isActive())
+            active << timer->parent()->metaObject()->className() + QStringLiteral(" ") + QString::number(timer->interval());
+    return active;
+}
+
+// Pages held while the window runs a command wait for the hold's end without looking again (the
+// window tells it), and go on as soon as it is told, not at a later look: a page given to a
+// browser waits in its layout, a circuit's pages before they are made.
+TEST_F(ResultFrame, HeldPagesWaitForTheHoldsEndAndGoOnWhenToldSo)
+{
+    calc::TModelVirCircuit* circuit = AddCircuit();
+    calc::TModelVirRoom* room = AddRoom(circuit);
+    room->Name = QStringLiteral("Bad Gehalten");
+    AddRadiator(room);
     THtmlReport page;
     page.BeginPage(TResultTables::StyleSheetPath());
     page.AddContext(QStringLiteral("Gehalten"));
     page.EndPage();
-    frame.LoadHtml(frame.htmlHeizLast, &page);
-    // Read beside the window; its layout then waits for the hold.
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.htmlHeizLast->toPlainText().isEmpty() && looks > 0, 60000);
-    EXPECT_FALSE(frame.IsSettled());
-    hold = false;
-    frame.HoldReleased();
-    for (int turn = 0; turn < 20 && !frame.IsSettled(); ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(frame.IsSettled());
+    const struct {
+        const char* Name;
+        std::function<void(TFrmResult&)> Give;
+        bool ReadBeforeTheHold; // the page is read while held, only its layout waits
+        const char* Shown;
+    } cases[] = {
+        {"a page given", [&page](TFrmResult& frame) { frame.LoadHtml(frame.htmlHeizLast, &page); }, true, "Gehalten"},
+        {"a circuit's pages", [circuit](TFrmResult& frame) { frame.ShowCircuitResult(circuit); }, false, "Bad Gehalten"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(1100, 650);
+        frame.show();
+        bool hold = true;
+        int looks = 0;
+        frame.SetHoldWhile([&] {
+            ++looks;
+            return hold;
+        });
+        c.Give(frame);
+        QTRY_VERIFY_WITH_TIMEOUT(looks > 0 && (!c.ReadBeforeTheHold || !frame.htmlHeizLast->toPlainText().isEmpty()), 60000);
+        EXPECT_FALSE(frame.IsSettled());
+        const QStringList timers = ActiveTimers(frame);
+        EXPECT_TRUE(timers.isEmpty()) << "held work looks again by itself: " << timers.join(QStringLiteral(", ")).toStdString();
+        hold = false;
+        frame.HoldReleased();
+        if (c.ReadBeforeTheHold) {
+            for (int turn = 0; turn < 20 && !frame.IsSettled(); ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(frame.IsSettled());
+        }
+        WaitUntilSettled(frame);
+        EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QString::fromUtf8(c.Shown)));
+    }
 }
 
 TEST_F(ResultFrame, APageGivenDuringALongLoadIsNotOverwrittenByIt)

@@ -110,14 +110,14 @@ TEST_F(ResultLinks, ResultObjectOfTheSelection)
     mainwindow::TTreeItemBauteil elements(Room);
     mainwindow::TTreeItemRadiator group(0, &Room->Radiators());
     mainwindow::TTreeItemRadiatorTable table(Circuit);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{Project, nullptr}, nullptr), Building);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{Building, nullptr}, nullptr), Building);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{Circuit, nullptr}, nullptr), Circuit);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{Room, nullptr}, nullptr), Circuit);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{nullptr, &elements}, nullptr), Circuit);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{nullptr, &group}, Room), Circuit);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{nullptr, &table}, Circuit), nullptr);
-    EXPECT_EQ(ResultObjectOfSelection(TNodeObject{}, nullptr), nullptr);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{Project, nullptr}, nullptr), Building);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{Building, nullptr}, nullptr), Building);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{Circuit, nullptr}, nullptr), Circuit);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{Room, nullptr}, nullptr), Circuit);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{nullptr, &elements}, nullptr), Circuit);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{nullptr, &group}, Room), Circuit);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{nullptr, &table}, Circuit), nullptr);
+    EXPECT_EQ(mainwindow::ResultObjectOfSelection(TNodeObject{}, nullptr), nullptr);
 }
 
 TEST_F(ResultLinks, ResultTabCalculatesWhatWasNotCalculatedYet)
@@ -126,7 +126,7 @@ TEST_F(ResultLinks, ResultTabCalculatesWhatWasNotCalculatedYet)
     int circuitRuns = 0, buildingRuns = 0;
     auto run = [&](const TNodeObject& selected, calc::TModelVirCore* parent = nullptr) {
         circuitRuns = buildingRuns = 0;
-        mainwindow::RunResultTabRule(ResultObjectOfSelection(selected, parent), [&] { ++circuitRuns; }, [&] { ++buildingRuns; });
+        mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(selected, parent), [&] { ++circuitRuns; }, [&] { ++buildingRuns; });
     };
     mainwindow::ResetLastCalculated();
     run(TNodeObject{Room, nullptr});
@@ -167,7 +167,7 @@ TEST_F(ResultLinks, ResultTabWithoutAFittingSelectionSaysSo)
 {
     mainwindow::TTreeItemRadiatorTable table(Circuit);
     int runs = 0;
-    mainwindow::RunResultTabRule(ResultObjectOfSelection(mainwindow::TNodeObject{nullptr, &table}, nullptr), [&] { ++runs; },
+    mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(mainwindow::TNodeObject{nullptr, &table}, nullptr), [&] { ++runs; },
                                  [&] { ++runs; });
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(Dialogs.Requests.size(), 1);

@@ -67,17 +67,18 @@ TEST_F(ResultTables, HeatLoadTableRows)
     EXPECT_EQ(lines.at(1).toStdString(), "<p class=\"vr_beschreibung\">Tabelle Überschlägige Raumheizlasten </p>");
     // 12.25 m² → 122.5 → 122 (half to even) → 12,2; 12.75 → 127.5 → 128 → 12,8.
     const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
+    const QString num = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>"); // never broken
     const QStringList first{
-        "<tr class=\"vr\">", cell.arg("1"), cell.arg(Link(*manual, "Wohnen &amp; &lt;Essen&gt;")), cell.arg("Wohn-/Schlafraum"),
-        cell.arg("EG"), cell.arg("12,2"), cell.arg("31"), cell.arg("20"), cell.arg(" "), cell.arg(" "),
-        cell.arg("1500  <sup>*1</sup>"), "</tr>"};
+        "<tr class=\"vr\">", num.arg("1"), cell.arg(Link(*manual, "Wohnen &amp; &lt;Essen&gt;")), cell.arg("Wohn-/Schlafraum"),
+        cell.arg("EG"), num.arg("12,2"), num.arg("31"), num.arg("20"), num.arg(" "), num.arg(" "),
+        num.arg("1500  <sup>*1</sup>"), "</tr>"};
     const QStringList second{
-        "<tr class=\"vr\">", cell.arg("2"), cell.arg(Link(*computed, "Bad")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
-        cell.arg("12,8"), cell.arg("32"), cell.arg("24"), cell.arg("300"), cell.arg("600"), cell.arg("900"), "</tr>"};
+        "<tr class=\"vr\">", num.arg("2"), cell.arg(Link(*computed, "Bad")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
+        num.arg("12,8"), num.arg("32"), num.arg("24"), num.arg("300"), num.arg("600"), num.arg("900"), "</tr>"};
     const QStringList third{
-        "<tr class=\"vr\">", cell.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
-        cell.arg("20"), cell.arg("50"), cell.arg("20"), cell.arg("0"), cell.arg("0"), cell.arg("unbeheizt"), "</tr>"};
-    const qsizetype at = lines.indexOf(cell.arg("1")) - 1;
+        "<tr class=\"vr\">", num.arg("3"), cell.arg(Link(*cold, "Keller")), cell.arg("Wohn-/Schlafraum"), cell.arg("EG"),
+        num.arg("20"), num.arg("50"), num.arg("20"), num.arg("0"), num.arg("0"), num.arg("unbeheizt"), "</tr>"};
+    const qsizetype at = lines.indexOf(num.arg("1")) - 1;
     ASSERT_GT(at, 0);
     EXPECT_EQ(lines.mid(at, 12).join(u'\n').toStdString(), first.join(u'\n').toStdString());
     EXPECT_EQ(lines.mid(at + 12, 12).join(u'\n').toStdString(), second.join(u'\n').toStdString());
@@ -158,14 +159,15 @@ TEST_F(ResultTables, ValveTableWithAndWithoutSimpleEntry)
                                             QStringLiteral("</tr>"));
         EXPECT_EQ(headers.size() - 1, simple ? 12 : 13);
         const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
-        QStringList row{cell.arg("1"), cell.arg(Link(*room, "Küche"))};
+        const QString num = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>"); // never broken
+        QStringList row{num.arg("1"), cell.arg(Link(*room, "Küche"))};
         if (!simple)
             row << cell.arg(Link(*radiator, "HK &quot;1&quot;"));
         // 52.5 → 52 (half to even); 1234.4 → 1234; 1.26 → 1,3; 0.12345 → 123 / 1000; 87.5 → 88; 42.4 l/h → 42.
-        row << cell.arg("52") << cell.arg("1234") << cell.arg("1,3") << cell.arg("mittel") << cell.arg("0,123")
-            << cell.arg("88") << cell.arg("42") << cell.arg("Heimeier<br />V-exakt") << cell.arg("4")
+        row << num.arg("52") << num.arg("1234") << num.arg("1,3") << cell.arg("mittel") << num.arg("0,123")
+            << num.arg("88") << num.arg("42") << cell.arg("Heimeier<br />V-exakt") << num.arg("4")
             << "<td class=\"vr_mld_id_bezeichnung\">" << "</td>" << "</tr>";
-        const qsizetype at = lines.indexOf(cell.arg("1"));
+        const qsizetype at = lines.indexOf(num.arg("1"));
         ASSERT_GT(at, 0);
         EXPECT_EQ(lines.mid(at, row.size()), row);
         EXPECT_EQ(lines.mid(at + row.size()), (QStringList{"</table>", "</div>"})); // the unheated room has no row
@@ -195,23 +197,24 @@ TEST_F(ResultTables, ValveSectionsWithoutErrors)
     const QStringList lines = report.Lines();
     const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\">%1</td>");
     const QString d = QStringLiteral("<td class=\"vr_mld_desc\">%1</td>");
+    const QString dn = QStringLiteral("<td class=\"vr_mld_desc vr_zahl\">%1</td>"); // never broken
     const QStringList pump{
         "<div>", "<p class=\"vr_beschreibung\">Einstellung der Pumpe im Heizkreis \"HK &lt;1&gt;\"</p>",
         "<table class=\"vr\" cellpadding=\"2\">", "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Einstellung der Pumpe:</td>",
-        "</tr>", "<tr class=\"vr\">", d1.arg("Pumpe"), d.arg("3-stufige Pumpe"), "</tr>", "<tr class=\"vr\">",
-        d1.arg("Pumpenstufe"), d.arg("3 (max)"), "</tr>", "<tr class=\"vr\">", d1.arg("Förderhöhe"),
-        d.arg("300 mbar  (entspricht 3,00 m)"), "</tr>", "<tr class=\"vr\">", d1.arg("Volumenstrom"), d.arg("457 l/h"),
+        "</tr>", "<tr class=\"vr\">", d1.arg("Pumpe"), dn.arg("3-stufige Pumpe"), "</tr>", "<tr class=\"vr\">",
+        d1.arg("Pumpenstufe"), dn.arg("3 (max)"), "</tr>", "<tr class=\"vr\">", d1.arg("Förderhöhe"),
+        dn.arg("300 mbar  (entspricht 3,00 m)"), "</tr>", "<tr class=\"vr\">", d1.arg("Volumenstrom"), dn.arg("457 l/h"),
         "</tr>", "</table>", "</div>"};
     EXPECT_EQ(lines.mid(0, pump.size()), pump);
 
     const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
-    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
+    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
     EXPECT_TRUE(lines.contains(v.arg("62  °C"))); // 62.5 → 62
     EXPECT_TRUE(lines.contains(v.arg("47  °C")));
     // The pump replacement: the measure without its bars, and the design head.
     const QStringList measure{"<div>", "<table class=\"vr\" cellpadding=\"2\">", "<tr class=\"vr\">", d1.arg("Maßnahme"),
                               d.arg("Die Förderhöhe ist zu hoch. Pumpe tauschen"), "</tr>", "<tr class=\"vr\">",
-                              d1.arg("Förderhöhe für den Abgleich"), d.arg("213 mbar"), "</tr>", "</table>", "</div>"};
+                              d1.arg("Förderhöhe für den Abgleich"), dn.arg("213 mbar"), "</tr>", "</table>", "</div>"};
     const qsizetype at = lines.indexOf(d1.arg("Maßnahme"));
     ASSERT_GT(at, 3);
     EXPECT_EQ(lines.mid(at - 3, measure.size()), measure);
@@ -292,7 +295,7 @@ TEST_F(ResultTables, BuildingSums)
     THtmlReport report;
     TResultTables().addBuildSum(report, Building);
     const QString d1 = QStringLiteral("<td class=\"vr_mld_desc1\">%1</td>");
-    const QString d = QStringLiteral("<td class=\"vr_mld_desc\">%1</td>");
+    const QString d = QStringLiteral("<td class=\"vr_mld_desc vr_zahl\">%1</td>");
     EXPECT_EQ(report.Lines(),
               (QStringList{"<div>", "<p class=\"vr_beschreibung\">Summen des Gebäudes \"Haus A\"</p>", "<table class=\"vr\" cellpadding=\"2\">",
                            "<tr class=\"vr\">", "<td class=\"vr_mld_desc1\" colspan=\"2\">Werte des Gebäudes:</td>", "</tr>",
@@ -332,8 +335,9 @@ TEST_F(ResultTables, OverviewOfAVariantAgainstItsOriginal)
     EXPECT_EQ(lines.at(7).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht</p>");
     EXPECT_EQ(lines.mid(10, 6), (QStringList{h.arg("Nr."), h.arg("Bezeichnung"), h.arg("Raumart"), h.arg("Geschoss"),
                                              h.arg("Heizkörper alt"), h.arg("Heizkörper neu")}));
-    const QStringList roomCells{c.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
-    const QStringList extraCells{c.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
+    const QString num = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
+    const QStringList roomCells{num.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
+    const QStringList extraCells{num.arg("2"), c.arg(Link(*extra, "Anbau")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
     QStringList rows;
     rows << "<tr class=\"vr\">" << roomCells << c.arg("alt 1") << c.arg("neu 1") << "</tr>"
          << "<tr class=\"vr\">" << roomCells << c.arg("") << c.arg("neu 2") << "</tr>"
