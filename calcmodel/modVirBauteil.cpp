@@ -43,21 +43,15 @@ inline constexpr int txtNothingToCopy = 6219;
 inline constexpr int txtNegativeValue = 9851;
 inline constexpr int txtOrientationRange = 9852;
 inline constexpr int txtNoCatalogueEntry = 9853;
-inline constexpr int txtNoNumber = 9858;
 const QString InfoCaption = QStringLiteral("Virelto");
 
 // A number typed or pasted into a cell. A group separator is told as such; any other text that is no
 // number is refused as well: read as 0 it would clear the value, and a U-value the catalogue mark.
 double CellNumber(const QString& text)
 {
-    const double value = environment::TypedNumberOrZero(text);
-    if (!environment::TypedNumber(text)) {
-        const QString message = environment::TText::GetTextFmt(txtNoNumber, text.trimmed());
-        throw environment::EConvertError(
-            message.isEmpty() ? QStringLiteral("\"%1\" ist keine Zahl und kann hier nicht eingefügt werden.").arg(text.trimmed())
-                              : message);
-    }
-    return value;
+    if (const std::optional<double> value = environment::TypedNumber(text))
+        return *value;
+    throw environment::EConvertError(environment::NoNumberMessage(text));
 }
 
 // The number in front of "=" of a proposal line; 0 when it is none.

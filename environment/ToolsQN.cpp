@@ -84,13 +84,6 @@ QString NoNumberMessage(const QString& text)
                       text.trimmed(), {}, {});
 }
 
-double TypedNumberOrZero(const QString& text)
-{
-    if (GroupSeparatorTyped(text))
-        throw EConvertError(GroupSeparatorMessage(text));
-    return TypedNumber(text).value_or(0.0);
-}
-
 bool IsValidNumber(const QString& text)
 {
     return !text.isEmpty() && text.trimmed() == text && TryStrToFloatEnUS(text).has_value();

@@ -41,9 +41,6 @@ QString GroupSeparatorMessage(const QString& text);
 /// What the user is told of Text that TypedNumber refuses: GroupSeparatorMessage for a group
 /// separator, else that the text is no number (text 9858).
 QString NoNumberMessage(const QString& text);
-/// TypedNumber for a cell or field that tells the user: raises EConvertError with text 9850 when
-/// Text holds a group separator; other text that is no number gives 0.
-double TypedNumberOrZero(const QString& text);
 
 /// True when Text is a complete number in US notation (decimal point).
 bool IsValidNumber(const QString& text);

@@ -5,6 +5,7 @@
 #include "RenovationRows.h"
 
 #include "CalcDriver.h"
+#include "frmMeldungI18N.h"
 #include "PrntCopy.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -164,8 +165,14 @@ bool PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
         TModelVirCircuit& originalCircuit = *original->Circuits().Item<TModelVirCircuit>(i);
         if (n > 1 && !NeedLines(12))
             NewLine(1);
-        if (!RecalculateOriginal(originalCircuit))
+        if (!RecalculateOriginal(originalCircuit)) {
+            environment::ShowWarningText(environment::FormatText(
+                environment::TextOrFallback(9720, "Der Sanierungsvergleich wird nicht gedruckt: Der Heizkreis %s des "
+                                                  "Originalgebäudes lässt sich nicht berechnen. Die Meldungen der "
+                                                  "Berechnung stehen auf seiner Ergebnisseite."),
+                originalCircuit.Name, {}, {}));
             return false;
+        }
         if (n > 1) {
             l.HeadingMode = true;
             DrawHeadingBar(environment::GetText(7542) + u' ' + variantCircuit.Name, QString(), 2, true);

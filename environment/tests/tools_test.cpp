@@ -54,10 +54,9 @@ TEST(ToolsQN, TypedNumbersRefuseTheGroupSeparator)
         }
         EXPECT_EQ(GroupSeparatorTyped(text), c.Group) << c.Text;
         if (c.Group) {
-            EXPECT_THROW(TypedNumberOrZero(text), EConvertError) << c.Text;
             EXPECT_TRUE(NoNumberMessage(text).contains(QStringLiteral("Tausenderpunkte"))) << c.Text;
-        } else {
-            EXPECT_DOUBLE_EQ(TypedNumberOrZero(text), c.Value) << c.Text;
+        } else if (!c.Number) {
+            EXPECT_TRUE(NoNumberMessage(text).contains(QStringLiteral("keine Zahl"))) << c.Text;
         }
     }
 }

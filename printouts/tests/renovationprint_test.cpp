@@ -1,6 +1,7 @@
 // The renovation comparison as the renovation assistant prints it: a variant building beside its
 // original, read from the pages the engine records and from a PDF of them.
 
+#include "frmMeldungI18N.h"
 #include "FundingTestSupport.h"
 
 #include "PrintFunc.h"
@@ -136,7 +137,14 @@ TEST_F(RenovationPrintTest, AnOriginalThatCannotBeCalculatedShowsNoComparison)
     plant->MinTemper = 80.0;
     ASSERT_TRUE(plant->Save(false));
     Building->SetRecalcNeeded(0);
-    PrintComparison();
+    {
+        environment::TRecordingMessageDialogs dialogs;
+        PrintComparison();
+        // The user is told why nothing comes, not only the log.
+        ASSERT_EQ(dialogs.Requests.size(), 1);
+        EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("Sanierungsvergleich wird nicht gedruckt")))
+            << dialogs.Requests[0].Msg.toStdString();
+    }
     EXPECT_EQ(PreviewRuns, 0);
     EXPECT_TRUE(Pages.empty());
     EXPECT_FALSE(print::JobState().Recording);

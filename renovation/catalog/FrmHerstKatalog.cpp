@@ -222,9 +222,7 @@ bool EditRowValues(QWidget* parent, int kind, const QStringList& columns, QList<
         }
         if (!refused)
             break;
-        const QString typed = refused->text().trimmed();
-        const QString message = environment::TText::GetTextFmt(9850, typed);
-        environment::ShowWarningText(message.isEmpty() ? typed : message);
+        environment::ShowWarningText(environment::GroupSeparatorMessage(refused->text()));
         refused->setFocus();
         refused->selectAll();
     }

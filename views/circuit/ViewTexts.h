@@ -31,9 +31,7 @@ inline bool GroupSeparatorRefused(const QString& text)
 {
     if (!environment::GroupSeparatorTyped(text))
         return false;
-    const QString typed = text.trimmed();
-    const QString message = environment::TText::GetTextFmt(9850, typed);
-    environment::ShowWarningText(message.isEmpty() ? typed : message);
+    environment::ShowWarningText(environment::GroupSeparatorMessage(text));
     return true;
 }
 
