@@ -154,10 +154,11 @@ bool ConvertFittings(TModelVirCircuit& circuit)
         if (!changed)
             continue;
         // The check a changed row gets before it is stored: its kind number from its name, and the
-        // catalogue's kv value for a catalogued kind (a kind of the user's own keeps the typed one).
+        // catalogue's kv value for a catalogued kind, whatever the circuit's flow (a kind of the user's
+        // own keeps the typed one).
         row.SprachId = KindNumber(kinds, row.Typ.trimmed());
         if (row.SprachId != UserFittingKind) {
-            const double kv = SpecialFittingKvValue(row.Typ.trimmed(), row.SprachId, true, circuit.Volumenstrom);
+            const double kv = SpecialFittingKvValue(row.Typ.trimmed(), row.SprachId, false, circuit.Volumenstrom);
             if (kv > 0.0)
                 row.KvWert = kv;
         }

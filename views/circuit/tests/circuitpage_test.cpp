@@ -431,6 +431,41 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
     Picture(Page.get(), QStringLiteral("circuit_fitting_groups"));
 }
 
+// A catalogued kind keeps the kv value of the base data whatever the circuit's flow when it is
+// chosen: the heat meter "Qn 1,5" is 3,00 before a calculation, after one and after the flow changed.
+TEST_F(CircuitPage, ACataloguedKindStoresTheKvOfTheBaseDataAtAnyFlow)
+{
+    for (const double flow : {0.0, 0.407, 1.2, 2.0}) {
+        SCOPED_TRACE(flow);
+        TModelVirCircuit* c = AddCircuit();
+        c->IsSEBEinmalig = false;
+        c->Save(false);
+        c->Volumenstrom = flow;
+        Page->ShowCircuit(c);
+        Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+        QTest::mouseClick(Find<QPushButton>(Page.get(), "xbtnNewSEB"), Qt::LeftButton);
+        auto* grid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
+        QComboBox* combo = KindEditor(grid);
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Wärmemengenzähler Qn 1,5")));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ <> 0")
+                                  .arg(Building->Number)
+                                  .arg(c->Number);
+        EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Wärmemengenzähler Qn 1,5"));
+        EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("3,00"));
+
+        // shown again at another flow (after a calculation), the row keeps its value
+        c->Volumenstrom = flow + 0.3;
+        Page->ShowCircuit(c);
+        EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("3,00"));
+    }
+}
+
 // A name and a kv value of the user's own are typed only into a row of the user's own kind.
 TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
 {
