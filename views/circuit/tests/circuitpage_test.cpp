@@ -148,6 +148,32 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
     Picture(Page.get(), QStringLiteral("circuit_pump"));
 }
 
+// A file whose pump name stands only in the curve header (as the example house shipped it) shows the
+// name on the pump page, and an edit of the circuit keeps it in the file.
+TEST_F(CircuitPage, APumpNamedOnlyInItsCurveHeaderIsShownAndKept)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* c = AddCircuit(variant);
+    const QString guid = c->GetGuid().ToString();
+    const QString pump = QStringLiteral("Umwälzpumpe 25-60");
+    QSqlQuery q(Project->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("update CircuitInstallation set PumpName = NULL where UUID = '%1'").arg(guid)));
+    ASSERT_TRUE(q.exec(QStringLiteral("update KennlinienNamen set KennName = '%1' where CircuitUUID = '%2'").arg(pump, guid)));
+    ASSERT_TRUE(c->LoadByGuid(c->GetGuid()));
+
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    EXPECT_EQ(Find<QLineEdit>(Page.get(), "vgPumpName")->text(), pump);
+
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet1);
+    Type(Find<QLineEdit>(Page.get(), "EditMaxLength"), QStringLiteral("30"));
+    EXPECT_EQ(Installation(c, "MaxLaenge").toInt(), 30);
+    EXPECT_EQ(Installation(c, "PumpName").toString(), pump);
+    EXPECT_EQ(Column(QStringLiteral("select KennName from KennlinienNamen where CircuitUUID = '%1'").arg(guid)).toString(), pump);
+}
+
 TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage)
 {
     TModelVirBuilding* variant = AddBuilding();
