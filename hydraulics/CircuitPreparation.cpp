@@ -23,6 +23,16 @@ namespace calc {
 
 namespace {
 
+// A kind of special fitting of the base data: its name in the current language, its German name
+// and its number (the text number of its name; 480 for the kind of the user's own).
+struct TFittingKind
+{
+    QString Shown;
+    QString BaseName;
+    int Number = 0;
+    bool HeatMeter = false; // a part of the heat meter
+};
+
 // The kinds of the base data, the heat meter's group first; the shown name is the kind's text.
 // The kind of the user's own has no text of its own: it shows "Benutzerdefiniert".
 std::vector<TFittingKind> LoadKinds()
@@ -181,11 +191,6 @@ bool ConvertFittings(TModelVirCircuit& circuit)
 }
 
 } // namespace
-
-std::vector<TFittingKind> FittingKinds()
-{
-    return LoadKinds();
-}
 
 int FittingKindNumber(const QString& name)
 {
