@@ -216,6 +216,49 @@ bool SaveNamedCurve(const TModelVirCircuit& circuit, const QString& name, int na
     return true;
 }
 
+QStringList NamedCurveNames(const QSqlDatabase& userData, bool controlled)
+{
+    QStringList names;
+    try {
+        QSqlQuery q = ExecSql(userData,
+                              QStringLiteral("SELECT KennName FROM KennlinienNamen WHERE (Fest <> 0) = :Fest ORDER BY NameID"),
+                              {{"Fest", controlled ? 1 : 0}});
+        while (q.next())
+            names << q.value(0).toString();
+    } catch (const environment::EDatabaseError& e) {
+        LogFailure(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + SqlFailureText(e));
+        names.clear();
+    }
+    return names;
+}
+
+int NamedCurveNumber(const QSqlDatabase& userData, const QString& name, bool controlled)
+{
+    try {
+        QSqlQuery q = ExecSql(userData,
+                              QStringLiteral("SELECT NameID FROM KennlinienNamen WHERE KennName = :Name AND (Fest <> 0) = :Fest "
+                                             "ORDER BY NameID"),
+                              {{"Name", name}, {"Fest", controlled ? 1 : 0}});
+        return q.next() ? q.value(0).toInt() : 0;
+    } catch (const environment::EDatabaseError& e) {
+        LogFailure(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + SqlFailureText(e));
+        return 0;
+    }
+}
+
+bool DeleteNamedCurve(const QSqlDatabase& userData, int nameId, bool withName)
+{
+    try {
+        ExecSql(userData, QStringLiteral("DELETE FROM Kennlinien WHERE NameID = :Id"), {{"Id", nameId}});
+        if (withName)
+            ExecSql(userData, QStringLiteral("DELETE FROM KennlinienNamen WHERE NameID = :Id"), {{"Id", nameId}});
+    } catch (const environment::EDatabaseError& e) {
+        LogFailure(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + SqlFailureText(e));
+        return false;
+    }
+    return true;
+}
+
 TNamedCurveCopy CopyNamedCurve(TModelVirCircuit& circuit, const QString& name)
 {
     TModelVirCircuit& c = circuit;

@@ -7,7 +7,9 @@
 // false.
 
 #include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -45,6 +47,15 @@ bool CurveNameUnmarked(const TModelVirCircuit& circuit);
 // Saves the circuit's points as a named curve of the user database: under a new name record, or
 // into the record nameId (a curve whose points were deleted to be overwritten).
 bool SaveNamedCurve(const TModelVirCircuit& circuit, const QString& name, int nameId);
+
+// The names of the named curves of a user database of controlled pumps (true) or of stage pumps, in
+// the order they were saved; empty (logged) when the database cannot be read.
+QStringList NamedCurveNames(const QSqlDatabase& userData, bool controlled);
+// The number (NameID) of the named curve of that name and kind; 0 when there is none.
+int NamedCurveNumber(const QSqlDatabase& userData, const QString& name, bool controlled);
+// Deletes the points of a named curve and, with withName, its name record too; false (logged) on a
+// failure.
+bool DeleteNamedCurve(const QSqlDatabase& userData, int nameId, bool withName);
 
 // The result of copying a named curve into the circuit.
 enum class TNamedCurveCopy { Copied, NotFound, Failed };
