@@ -7,6 +7,7 @@
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QSqlQuery>
@@ -326,6 +327,8 @@ TNamedCurveCopy CopyNamedCurve(TModelVirCircuit& circuit, const QString& name)
 
 bool ReplaceCurveByCataloguePoints(TModelVirCircuit& circuit, const std::vector<TCataloguePoint>& points)
 {
+    // One transaction: a failure leaves the circuit's previous curve in place.
+    environment::TWriteTransaction transaction(circuit.Project->Database());
     if (!DeleteCurvePoints(circuit))
         return false;
     const QVariant guid = Guid(circuit);
@@ -344,7 +347,10 @@ bool ReplaceCurveByCataloguePoints(TModelVirCircuit& circuit, const std::vector<
                    {{"UUID", guid}, {"Fest", SqlBool(circuit.IsPumpControlled)}, {"Flow", point.Flow}, {"Head", point.Head}}))
             return false;
     }
-    return true;
+    if (transaction.Finish())
+        return true;
+    LogFailure(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie.") + transaction.FailureText());
+    return false;
 }
 
 bool SortCurveStages(TModelVirCircuit& circuit)

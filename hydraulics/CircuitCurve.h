@@ -71,7 +71,8 @@ struct TCataloguePoint
     double Head = 0.0;
 };
 // Replaces the circuit's points by those of a catalogue pump: one row per point, its stage holding
-// the head and every other stage no point.
+// the head and every other stage no point (a point of no stage 1..8 gives no row); one transaction,
+// a failure leaves the previous points.
 bool ReplaceCurveByCataloguePoints(TModelVirCircuit& circuit, const std::vector<TCataloguePoint>& points);
 
 // Orders the stage columns of a stage pump by their largest head, largest first; one transaction.
