@@ -97,7 +97,7 @@ bool WritePumpCurves(const catalog::TModelCatalogPumpDimension& pump, calc::TMod
     if (!record)
         return true;
     std::vector<calc::TCataloguePoint> points;
-    const catalog::TModelCatalogPumpCharacteristicCurveList* curve = record->GetCharacteristicCurve();
+    catalog::TModelCatalogPumpCharacteristicCurveList* curve = record->GetCharacteristicCurve();
     for (int i = 0; i < curve->Count(); ++i)
         if (const catalog::TModelCatalogPumpCharacteristicCurve* point = curve->GetItem(i))
             points.push_back({point->Stage, point->Flow, point->Head});
