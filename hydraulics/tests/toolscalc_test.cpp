@@ -170,8 +170,9 @@ TEST_F(ToolsCalcFittings, ShippedFittingsHaveUsableValues)
         ASSERT_FALSE(names.isEmpty()) << heatMeter;
         for (const QString& name : names) {
             const int number = FittingKindNumber(name);
-            if (number != UserFittingKind)
+            if (number != UserFittingKind) {
                 EXPECT_GT(SpecialFittingKvValue(QString(), number, true, 0.3), 0.0) << name.toStdString();
+            }
         }
     }
 }
