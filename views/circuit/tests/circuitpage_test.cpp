@@ -458,7 +458,7 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
 }
 
 // A catalogued kind keeps the kv value of the base data whatever the circuit's flow when it is
-// chosen: the heat meter "Qn 1,5" is 3,00 before a calculation, after one and after the flow changed.
+// chosen: the heat meter "Qn 1,5" is 3.00 before a calculation, after one and after the flow changed.
 TEST_F(CircuitPage, ACataloguedKindStoresTheKvOfTheBaseDataAtAnyFlow)
 {
     for (const double flow : {0.0, 0.407, 1.2, 2.0}) {
@@ -482,13 +482,13 @@ TEST_F(CircuitPage, ACataloguedKindStoresTheKvOfTheBaseDataAtAnyFlow)
         EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Wärmemengenzähler Qn 1,5"));
         EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
         ASSERT_EQ(grid->rowCount(), 1);
-        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("3,00"));
+        EXPECT_EQ(grid->item(0, 1)->text(), QLocale().toString(3.0, 'f', 2));
 
         // shown again at another flow (after a calculation), the row keeps its value
         c->Volumenstrom = flow + 0.3;
         Page->ShowCircuit(c);
         EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
-        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("3,00"));
+        EXPECT_EQ(grid->item(0, 1)->text(), QLocale().toString(3.0, 'f', 2));
     }
 }
 
