@@ -62,12 +62,6 @@ const TElementInfo Elements[TypologyElementCount] = {
 };
 constexpr int InnerWall = 4;
 
-// The region folders that have a typology table; a folder names a table only when it is one of them.
-const QStringList& RegionFolders()
-{
-    return calc::TypologyRegionFolders();
-}
-
 QString RegionNameOf(std::uint8_t region)
 {
     QString name;
