@@ -5,6 +5,7 @@
 #include "BasicElement.h"
 #include "CodeMappings.h"
 #include "modBuilding.h"
+#include "modVirProject.h"
 #include "XmlReadTree.h"
 
 #include "ApplData.h"
@@ -13,6 +14,8 @@
 #include "logger.h"
 
 #include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using environment::lkError;
 using environment::SafeVarToBool;
@@ -385,6 +388,173 @@ void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString&
 {
     const environment::TDbConnection* typology = environment::TypologyConnection();
     GetDoorWindowTypes(names, uValues, kindCode, typology ? typology->Database() : QSqlDatabase());
+}
+
+// --- rows of the building typology ------------------------------------------------------------------
+
+namespace {
+
+QSqlDatabase BuildingDatabase(const TModelVirBuilding& building)
+{
+    return building.Project->Database();
+}
+
+bool HasImageColumn(const QSqlDatabase& db)
+{
+    return db.record(QStringLiteral("BauteilKatalog")).contains(QStringLiteral("Image"));
+}
+
+// A new row of the building's catalogue; answers its id.
+int NewBuildingRow(const QSqlDatabase& db, const QString& guid)
+{
+    ExecSql(db, QStringLiteral("insert into BauteilKatalog (GebUUID) values (:Geb)"), {{"Geb", guid}});
+    return ScalarSql(db, QStringLiteral("select max(Bauteil_ID) from BauteilKatalog where GebUUID = :Geb"), {{"Geb", guid}})
+        .toInt();
+}
+
+} // namespace
+
+void RemoveUnusedTypologyRows(const TModelVirBuilding& building)
+{
+    // An element whose catalogue reference is empty must not keep the rest alive (NOT IN over a NULL
+    // matches nothing).
+    ExecSql(BuildingDatabase(building),
+            QStringLiteral("delete from BauteilKatalog where GebUUID = :Geb and ImportAusXML = 0 and FensterTuer = 0 "
+                           "and Verwendet = 0 and EigenBauteil = 0 and Kennzeichen <> 'AF' and Kennzeichen <> 'AT' "
+                           "and Kennzeichen <> 'IF' and Kennzeichen <> 'IT' and Bauteil_ID not in "
+                           "(select Katalog_ID from Bauteil where GebaeudeNr = :Nr and Katalog_ID is not null)"),
+            {{"Geb", building.GetGuid().ToString()}, {"Nr", building.Number}});
+}
+
+bool HasWindowDoorRows(const TModelVirBuilding& building)
+{
+    return ScalarSql(BuildingDatabase(building),
+                     QStringLiteral("select Bauteil_ID from BauteilKatalog where GebUUID = :Geb and FensterTuer = -1"),
+                     {{"Geb", building.GetGuid().ToString()}})
+        .isValid();
+}
+
+void StoreTypologyElementRow(const TModelVirBuilding& building, const TTypologyCatalogueRow& row, bool isDefault)
+{
+    const QSqlDatabase db = BuildingDatabase(building);
+    const QString guid = building.GetGuid().ToString();
+    int id = 0;
+    QSqlQuery find = ExecSql(db, QStringLiteral("select Bauteil_ID, GebKatName, Kennzeichen, Angrenzbedingung, \"U-Wert\", "
+                                                "Beschreibung from BauteilKatalog where GebUUID = :Geb order by Bauteil_ID"),
+                             {{"Geb", guid}});
+    while (find.next())
+        if (find.value(1).toString() == row.GebKatName && find.value(2).toString() == row.Kennzeichen
+            && find.value(3).toString() == row.Angrenzbedingung
+            && static_cast<float>(find.value(4).toDouble()) == static_cast<float>(row.UWert)
+            && find.value(5).toString() == row.Beschreibung) {
+            id = find.value(0).toInt();
+            break;
+        }
+    find.finish();
+    const bool withImage = row.Image && HasImageColumn(db);
+    if (id == 0)
+        id = NewBuildingRow(db, guid);
+    ExecSql(db,
+            QStringLiteral("update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
+                           "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
+                           "GebKatName = :Cat, DefaultBauteil = :Def, GebUUID = :Geb")
+                + (withImage ? QStringLiteral(", Image = :Image") : QString()) + QStringLiteral(" where Bauteil_ID = :Id"),
+            {{"Kind", row.Kennzeichen},
+             {"Adj", row.Angrenzbedingung},
+             {"Kennung", row.Kennung},
+             {"Name", row.Bauteilbezeichnung},
+             {"Descr", row.Beschreibung},
+             {"U", row.UWert},
+             {"Org", row.OrgKatalog},
+             {"Cat", row.GebKatName},
+             {"Def", isDefault ? -1 : 0},
+             {"Geb", guid},
+             {"Image", row.Image.value_or(QString())},
+             {"Id", id}});
+}
+
+void StoreTypologyWindowDoorRow(const TModelVirBuilding& building, const TTypologyCatalogueRow& row)
+{
+    const QSqlDatabase db = BuildingDatabase(building);
+    const QString guid = building.GetGuid().ToString();
+    int id = 0;
+    QSqlQuery find = ExecSql(db, QStringLiteral("select Bauteil_ID, Beschreibung, Angrenzbedingung from BauteilKatalog "
+                                                "where GebUUID = :Geb order by Bauteil_ID"),
+                             {{"Geb", guid}});
+    while (find.next())
+        if (find.value(1).toString() == row.Beschreibung && find.value(2).toString() == row.Angrenzbedingung) {
+            id = find.value(0).toInt();
+            break;
+        }
+    find.finish();
+    if (id == 0)
+        id = NewBuildingRow(db, guid);
+    const bool withImage = row.Image && HasImageColumn(db);
+    ExecSql(db,
+            QStringLiteral("update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
+                           "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
+                           "GebKatName = :Cat, GebUUID = :Geb, FensterTuer = -1")
+                + (withImage ? QStringLiteral(", Image = :Image") : QString()) + QStringLiteral(" where Bauteil_ID = :Id"),
+            {{"Kind", row.Kennzeichen},
+             {"Adj", row.Angrenzbedingung},
+             {"Kennung", row.Kennung},
+             {"Name", row.Bauteilbezeichnung},
+             {"Descr", row.Beschreibung},
+             {"U", row.UWert},
+             {"Org", row.OrgKatalog},
+             {"Cat", row.GebKatName},
+             {"Geb", guid},
+             {"Image", row.Image.value_or(QString())},
+             {"Id", id}});
+}
+
+const QStringList& TypologyRegionFolders()
+{
+    static const QStringList folders = {QStringLiteral("DNA"), QStringLiteral("NRW"), QStringLiteral("BRE"),
+                                        QStringLiteral("HAM"), QStringLiteral("HES"), QStringLiteral("MNZ"),
+                                        QStringLiteral("NSA"), QStringLiteral("SXN"), QStringLiteral("SHO")};
+    return folders;
+}
+
+std::vector<TTypologyRow> ReadTypologyRows(const QSqlDatabase& db, const QString& folder, int type)
+{
+    std::vector<TTypologyRow> rows;
+    if (!TypologyRegionFolders().contains(folder))
+        return rows;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT KatNr, JahrVon, BauJahr, Bild, TITEL, GeschZahl, KAltDach, KAltOG, KAltAW, "
+                                  "KAltKeller, KAltIW, OrgDach, OrgOG, OrgAW, OrgKeller, OrgIW, ODaBaut, OOGBaut, OAWBaut, "
+                                  "OKeBaut, OIWBaut FROM \"GebTyp%1\" WHERE Typ = :Typ ORDER BY ID")
+                       .arg(folder)))
+        return rows;
+    q.bindValue(QStringLiteral(":Typ"), type);
+    if (!q.exec())
+        return rows;
+    while (q.next()) {
+        TTypologyRow row;
+        row.KatNr = q.value(0).toString();
+        row.JahrVon = q.value(1).toInt();
+        row.BauJahr = q.value(2).toString();
+        row.Bild = q.value(3).toString();
+        row.Titel = q.value(4).toString();
+        row.GeschZahl = q.value(5).toDouble();
+        for (int e = 0; e < TypologyElementCount; ++e) {
+            row.UValues[e] = q.value(6 + e).toString();
+            row.Descriptions[e] = q.value(11 + e).toString();
+            row.Pictures[e] = q.value(16 + e).toString();
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<TTypologyWindowDoor> TypologyWindowsAndDoors(const QSqlDatabase& typologyDb)
+{
+    std::vector<TTypologyWindowDoor> types;
+    QSqlQuery q = ExecSql(typologyDb, QStringLiteral("select Beschr, Uwert, BautNr from TuerenFenster order by LfNr"));
+    while (q.next())
+        types.push_back({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toInt()});
+    return types;
 }
 
 } // namespace calc

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace calc {
@@ -76,5 +78,69 @@ void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString&
                         const QSqlDatabase& typologyDb);
 // The same on the typology database the program opened at start.
 void GetDoorWindowTypes(QStringList& names, QStringList& uValues, const QString& kindCode);
+
+// A row the building typology writes into its building's catalogue. Without Image the row's picture
+// is left as it is (and so it is in a file whose table has no picture column).
+struct TTypologyCatalogueRow
+{
+    QString Kennzeichen;
+    QString Angrenzbedingung;
+    QString Kennung;
+    QString Bauteilbezeichnung;
+    QString Beschreibung;
+    double UWert = 0.0;
+    QString OrgKatalog;
+    QString GebKatName;
+    std::optional<QString> Image;
+};
+// Removes the building's typology rows that nothing uses any more: not imported, not a window or door,
+// not of the user's own, not marked used and not referenced by an element of the building.
+void RemoveUnusedTypologyRows(const TModelVirBuilding& building);
+// True when the building's catalogue holds window and door rows.
+bool HasWindowDoorRows(const TModelVirBuilding& building);
+// Stores an opaque element's row into the building's row of the same category, kind, adjacency,
+// U-value (as stored, in single precision) and description, or into a new one; isDefault marks the
+// variant chosen. A failing statement raises environment::EDatabaseError.
+void StoreTypologyElementRow(const TModelVirBuilding& building, const TTypologyCatalogueRow& row, bool isDefault);
+// Stores a window or door row into the building's row of the same description and adjacency, or
+// into a new one, marked as window or door. A failing statement raises environment::EDatabaseError.
+void StoreTypologyWindowDoorRow(const TModelVirBuilding& building, const TTypologyCatalogueRow& row);
+
+// The region folders of the typology, each the suffix of its table "GebTyp<folder>".
+const QStringList& TypologyRegionFolders();
+
+// The five elements of a typology row in their fixed order: roof, top-storey ceiling, outer wall,
+// cellar ceiling, inner wall.
+inline constexpr int TypologyElementCount = 5;
+
+// One row of a typology table.
+struct TTypologyRow
+{
+    QString KatNr;
+    int JahrVon = 0;
+    QString BauJahr;
+    QString Bild;
+    QString Titel;
+    double GeschZahl = 0.0;
+    std::array<QString, TypologyElementCount> UValues; // one line per variant
+    std::array<QString, TypologyElementCount> Descriptions;
+    std::array<QString, TypologyElementCount> Pictures; // picture names below "<folder>\Bauteile\"
+};
+
+// The rows of building type Type (1..5) of the region folder's table in stored order; none for a
+// folder that is not one of the typology tables or a table that cannot be read.
+std::vector<TTypologyRow> ReadTypologyRows(const QSqlDatabase& db, const QString& folder, int type);
+
+// A window or door type of the typology database: its description, U-value and element number
+// (1 outside door, 2 inside door, 3 outside window, 4 inside window; others as the database has them).
+struct TTypologyWindowDoor
+{
+    QString Beschreibung;
+    double UWert = 0.0;
+    int BautNr = 0;
+};
+// Every window and door type of the typology database in its order; a failing statement raises
+// environment::EDatabaseError.
+std::vector<TTypologyWindowDoor> TypologyWindowsAndDoors(const QSqlDatabase& typologyDb);
 
 } // namespace calc

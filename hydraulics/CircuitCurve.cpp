@@ -7,6 +7,7 @@
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
+#include "WriteTransaction.h"
 #include "logger.h"
 
 #include <QSqlQuery>
@@ -216,6 +217,49 @@ bool SaveNamedCurve(const TModelVirCircuit& circuit, const QString& name, int na
     return true;
 }
 
+QStringList NamedCurveNames(const QSqlDatabase& userData, bool controlled)
+{
+    QStringList names;
+    try {
+        QSqlQuery q = ExecSql(userData,
+                              QStringLiteral("SELECT KennName FROM KennlinienNamen WHERE (Fest <> 0) = :Fest ORDER BY NameID"),
+                              {{"Fest", controlled ? 1 : 0}});
+        while (q.next())
+            names << q.value(0).toString();
+    } catch (const environment::EDatabaseError& e) {
+        LogFailure(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + SqlFailureText(e));
+        names.clear();
+    }
+    return names;
+}
+
+int NamedCurveNumber(const QSqlDatabase& userData, const QString& name, bool controlled)
+{
+    try {
+        QSqlQuery q = ExecSql(userData,
+                              QStringLiteral("SELECT NameID FROM KennlinienNamen WHERE KennName = :Name AND (Fest <> 0) = :Fest "
+                                             "ORDER BY NameID"),
+                              {{"Name", name}, {"Fest", controlled ? 1 : 0}});
+        return q.next() ? q.value(0).toInt() : 0;
+    } catch (const environment::EDatabaseError& e) {
+        LogFailure(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + SqlFailureText(e));
+        return 0;
+    }
+}
+
+bool DeleteNamedCurve(const QSqlDatabase& userData, int nameId, bool withName)
+{
+    try {
+        ExecSql(userData, QStringLiteral("DELETE FROM Kennlinien WHERE NameID = :Id"), {{"Id", nameId}});
+        if (withName)
+            ExecSql(userData, QStringLiteral("DELETE FROM KennlinienNamen WHERE NameID = :Id"), {{"Id", nameId}});
+    } catch (const environment::EDatabaseError& e) {
+        LogFailure(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + SqlFailureText(e));
+        return false;
+    }
+    return true;
+}
+
 TNamedCurveCopy CopyNamedCurve(TModelVirCircuit& circuit, const QString& name)
 {
     TModelVirCircuit& c = circuit;
@@ -283,6 +327,8 @@ TNamedCurveCopy CopyNamedCurve(TModelVirCircuit& circuit, const QString& name)
 
 bool ReplaceCurveByCataloguePoints(TModelVirCircuit& circuit, const std::vector<TCataloguePoint>& points)
 {
+    // One transaction: a failure leaves the circuit's previous curve in place.
+    environment::TWriteTransaction transaction(circuit.Project->Database());
     if (!DeleteCurvePoints(circuit))
         return false;
     const QVariant guid = Guid(circuit);
@@ -301,7 +347,10 @@ bool ReplaceCurveByCataloguePoints(TModelVirCircuit& circuit, const std::vector<
                    {{"UUID", guid}, {"Fest", SqlBool(circuit.IsPumpControlled)}, {"Flow", point.Flow}, {"Head", point.Head}}))
             return false;
     }
-    return true;
+    if (transaction.Finish())
+        return true;
+    LogFailure(QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie.") + transaction.FailureText());
+    return false;
 }
 
 bool SortCurveStages(TModelVirCircuit& circuit)

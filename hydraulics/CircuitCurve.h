@@ -7,7 +7,9 @@
 // false.
 
 #include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -46,6 +48,15 @@ bool CurveNameUnmarked(const TModelVirCircuit& circuit);
 // into the record nameId (a curve whose points were deleted to be overwritten).
 bool SaveNamedCurve(const TModelVirCircuit& circuit, const QString& name, int nameId);
 
+// The names of the named curves of a user database of controlled pumps (true) or of stage pumps, in
+// the order they were saved; empty (logged) when the database cannot be read.
+QStringList NamedCurveNames(const QSqlDatabase& userData, bool controlled);
+// The number (NameID) of the named curve of that name and kind; 0 when there is none.
+int NamedCurveNumber(const QSqlDatabase& userData, const QString& name, bool controlled);
+// Deletes the points of a named curve and, with withName, its name record too; false (logged) on a
+// failure.
+bool DeleteNamedCurve(const QSqlDatabase& userData, int nameId, bool withName);
+
 // The result of copying a named curve into the circuit.
 enum class TNamedCurveCopy { Copied, NotFound, Failed };
 // Replaces the circuit's points by the named curve of the base data or, without one there, of the
@@ -60,7 +71,8 @@ struct TCataloguePoint
     double Head = 0.0;
 };
 // Replaces the circuit's points by those of a catalogue pump: one row per point, its stage holding
-// the head and every other stage no point.
+// the head and every other stage no point (a point of no stage 1..8 gives no row); one transaction,
+// a failure leaves the previous points.
 bool ReplaceCurveByCataloguePoints(TModelVirCircuit& circuit, const std::vector<TCataloguePoint>& points);
 
 // Orders the stage columns of a stage pump by their largest head, largest first; one transaction.

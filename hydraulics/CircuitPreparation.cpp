@@ -23,6 +23,16 @@ namespace calc {
 
 namespace {
 
+// A kind of special fitting of the base data: its name in the current language, its German name
+// and its number (the text number of its name; 480 for the kind of the user's own).
+struct TFittingKind
+{
+    QString Shown;
+    QString BaseName;
+    int Number = 0;
+    bool HeatMeter = false; // a part of the heat meter
+};
+
 // The kinds of the base data, the heat meter's group first; the shown name is the kind's text.
 // The kind of the user's own has no text of its own: it shows "Benutzerdefiniert".
 std::vector<TFittingKind> LoadKinds()
@@ -154,10 +164,11 @@ bool ConvertFittings(TModelVirCircuit& circuit)
         if (!changed)
             continue;
         // The check a changed row gets before it is stored: its kind number from its name, and the
-        // catalogue's kv value for a catalogued kind (a kind of the user's own keeps the typed one).
+        // catalogue's kv value for a catalogued kind, whatever the circuit's flow (a kind of the user's
+        // own keeps the typed one).
         row.SprachId = KindNumber(kinds, row.Typ.trimmed());
         if (row.SprachId != UserFittingKind) {
-            const double kv = SpecialFittingKvValue(row.Typ.trimmed(), row.SprachId, true, circuit.Volumenstrom);
+            const double kv = SpecialFittingKvValue(row.Typ.trimmed(), row.SprachId, false, circuit.Volumenstrom);
             if (kv > 0.0)
                 row.KvWert = kv;
         }
@@ -180,11 +191,6 @@ bool ConvertFittings(TModelVirCircuit& circuit)
 }
 
 } // namespace
-
-std::vector<TFittingKind> FittingKinds()
-{
-    return LoadKinds();
-}
 
 int FittingKindNumber(const QString& name)
 {

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace calc {
 
 class TModelVirCircuit;
@@ -23,20 +21,6 @@ bool PrepareProjectCircuits(TModelVirProject& project);
 inline constexpr int UserFittingKind = 480;
 // The text the kind of the user's own is shown with ("Benutzerdefiniert").
 inline constexpr int UserFittingKindText = 5468;
-
-// A kind of special fitting of the base data: its name in the current language, its German name
-// and its number (the text number of its name; 480 for the kind of the user's own).
-struct TFittingKind
-{
-    QString Shown;
-    QString BaseName;
-    int Number = 0;
-    bool HeatMeter = false; // a part of the heat meter
-};
-
-// The fitting kinds of the base data, the heat meter's group first, each group in its order;
-// empty without base data.
-std::vector<TFittingKind> FittingKinds();
 
 // The number the fitting kinds of the base data give a kind name (the displayed or the base-data
 // name of a kind); 480 for a kind of the user's own.

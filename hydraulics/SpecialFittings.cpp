@@ -62,7 +62,9 @@ bool StoreSpecialFitting(TModelVirCircuit& circuit, qint64 id, const QString& ki
     const int number = FittingKindNumber(name);
     double kv = kvWert;
     if (number != UserFittingKind) {
-        const double catalogue = SpecialFittingKvValue(name, number, true, circuit.Volumenstrom);
+        // The row holds the kind's kv value of the base data; only the calculation takes a device
+        // rated by its pressure drop at the circuit's flow.
+        const double catalogue = SpecialFittingKvValue(name, number, false, circuit.Volumenstrom);
         if (catalogue > 0.0)
             kv = catalogue;
     } else if (!kvTyped) {

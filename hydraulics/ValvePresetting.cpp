@@ -188,6 +188,24 @@ QString ValveTypeOf(const QString& maker, const QString& connection, int prio)
     return type;
 }
 
+QStringList ValveTypesOf(const QString& maker)
+{
+    QStringList types;
+    if (!BaseDataAvailable())
+        return types;
+    try {
+        const auto rows = environment::MemoisedRows(BaseDataDatabase(),
+                                                    QStringLiteral("SELECT Typ FROM VentilDaten WHERE Hersteller = :Hersteller"),
+                                                    {{QStringLiteral(":Hersteller"), maker}});
+        for (const environment::TRow& row : *rows)
+            if (const QString t = row[0].toString(); !t.isEmpty() && !types.contains(t))
+                types << t;
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
+    }
+    return types;
+}
+
 TPresettingChoice ChoosePresetting(const TValveSteps& steps, double kv, bool builtInNames, bool noLimitHint)
 {
     auto nameOf = [builtInNames](int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -41,6 +42,9 @@ bool LoadValveSteps(TValveSteps& steps, const QString& maker, const QString& con
 void EnsureValveLargeEnough(TValveSteps& steps, const QString& maker, const QString& connection, double kv);
 // The valve type of the maker's body of that priority and connection; empty without a row.
 QString ValveTypeOf(const QString& maker, const QString& connection, int prio);
+// The maker's valve types of the base data, each once, in the table's order; empty (logged) when the
+// base data cannot be read.
+QStringList ValveTypesOf(const QString& maker);
 
 struct TPresettingChoice
 {

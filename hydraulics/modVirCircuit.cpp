@@ -248,7 +248,8 @@ constexpr const char* InstallationLoadColumns[] = {
     "DDRRangeTo", "NewDDRIfNecessary", "SonderEinb", "IsProduced", "DBName", "PumpName", "IsVorlTemp", "VorlTemp",
     "ZusDrVerl", "Volumenstrom", "IsSEBEinmalig", "Foerderhoehe"};
 constexpr const char* PumpHeaderLoadColumns[] = {"HerstellerID", "HerstellerName", "EnergieLabel", "Nennweite",
-                                                 "MaxVolumenstrom", "MinFoerdehoehe", "MaxFoerdehoehe", "ImageName"};
+                                                 "MaxVolumenstrom", "MinFoerdehoehe", "MaxFoerdehoehe", "ImageName",
+                                                 "KennName"};
 
 // A GUID text as the UUID columns (COLLATE NOCASE) compare it: ASCII letters folded, nothing else.
 QString NoCaseKey(const QString& text)
@@ -319,6 +320,10 @@ void TModelVirCircuit::FillPumpHeader(const TValueAt& v)
     MinFoerdehoehe = SafeVarToFloat(v(5));
     MaxFoerdehoehe = SafeVarToFloat(v(6));
     ImageName = v(7).toString();
+    // Save writes the pump's name into both rows. A file whose installation row lacks it (one written
+    // elsewhere, or an example of earlier versions) takes the header's, so that a save keeps it.
+    if (PumpName.isEmpty())
+        PumpName = v(8).toString();
 }
 
 void TModelVirCircuit::FinishLoad()

@@ -1,15 +1,12 @@
 #include "PumpTransfer.h"
 
-#include "CalcSql.h"
+#include "CircuitCurve.h"
 #include "OfferedPumps.h"
-#include "logger.h"
-#include "modBuilding.h"
 #include "modCatalogFamilies.h"
 #include "modTIM.h"
 #include "modVirCircuit.h"
-#include "modVirProject.h"
 
-#include <QSqlDatabase>
+#include <vector>
 
 namespace renovation {
 
@@ -99,53 +96,12 @@ bool WritePumpCurves(const catalog::TModelCatalogPumpDimension& pump, calc::TMod
     catalog::TModelCatalogPumpTechData* record = CurveRecord(pump);
     if (!record)
         return true;
-    const QSqlDatabase db = circuit.Project->Database();
-    const QVariant uuid = calc::SqlGuid(circuit.GetGuid());
-    // One transaction: a failure leaves the circuit's previous curve in place.
-    QSqlDatabase transactional = db;
-    const bool own = transactional.transaction();
-    try {
-        calc::ExecSql(db, QStringLiteral("delete from Kennlinien where CircuitUUID = :CircuitUUID"),
-                      {{"CircuitUUID", uuid}});
-    } catch (const std::exception&) {
-        if (own)
-            transactional.rollback();
-        environment::Log().Write(2, environment::lkError, QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien"));
-        return false;
-    }
-    try {
-        catalog::TModelCatalogPumpCharacteristicCurveList* curve = record->GetCharacteristicCurve();
-        for (int i = 0; i < curve->Count(); ++i) {
-            const catalog::TModelCatalogPumpCharacteristicCurve* point = curve->GetItem(i);
-            QString columns = QStringLiteral("CircuitUUID, Volumenstrom, Fest");
-            QString values = QStringLiteral(":CircuitUUID, :Volumenstrom, :Fest");
-            // Stage columns are the constants Stufe1..Stufe8; other stages give a row without head.
-            const bool staged = point->Stage >= 1 && point->Stage <= 8;
-            if (staged) {
-                columns += QStringLiteral(", Stufe%1").arg(point->Stage);
-                values += QStringLiteral(", :Head");
-            }
-            const QString sql = QStringLiteral("insert into Kennlinien (%1) values (%2)").arg(columns, values);
-            if (staged)
-                calc::ExecSql(db, sql,
-                              {{"CircuitUUID", uuid}, {"Volumenstrom", point->Flow},
-                               {"Fest", calc::SqlBool(circuit.IsPumpControlled)}, {"Head", point->Head}});
-            else
-                calc::ExecSql(db, sql,
-                              {{"CircuitUUID", uuid}, {"Volumenstrom", point->Flow},
-                               {"Fest", calc::SqlBool(circuit.IsPumpControlled)}});
-        }
-    } catch (const std::exception&) {
-        if (own)
-            transactional.rollback();
-        environment::Log().Write(2, environment::lkError, QStringLiteral("Fehler beim Speichern in der Tabelle Kennlinie."));
-        return false;
-    }
-    if (own)
-        transactional.commit();
-    if (circuit.Building)
-        circuit.Building->SetRecalcNeeded(1);
-    return true;
+    std::vector<calc::TCataloguePoint> points;
+    catalog::TModelCatalogPumpCharacteristicCurveList* curve = record->GetCharacteristicCurve();
+    for (int i = 0; i < curve->Count(); ++i)
+        if (const catalog::TModelCatalogPumpCharacteristicCurve* point = curve->GetItem(i))
+            points.push_back({point->Stage, point->Flow, point->Head});
+    return calc::ReplaceCurveByCataloguePoints(circuit, points);
 }
 
 } // namespace renovation

@@ -29,8 +29,8 @@ QString IntegratedPumpName(const QString& heatPumpName);
 /// The pump's data into the circuit (name, catalogue and controlled flags, maker, label, nominal
 /// width, flow and head range, stages, picture); the circuit is saved with a recalculation mark.
 void WritePumpToCircuit(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit);
-/// Replaces the circuit's rows of Kennlinien by the pump's characteristic curve. False (logged)
-/// when the rows could not be read or written; a pump without a curve changes nothing.
+/// Replaces the circuit's curve points by the pump's characteristic curve, as the pump page does.
+/// False (logged) when the rows could not be written; a pump without a curve changes nothing.
 bool WritePumpCurves(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit);
 
 /// The picture file of a pump's energy label ("Label-" + class caption + ".jpg").

@@ -113,10 +113,12 @@ INSERT INTO Regelgruppe (lfdNr, GebaeudeNr, OrdnungsNummer, KurzBezeichnung, Reg
                          RuecklaufTemperatur, UUID)
 VALUES (1, 1, 1, (SELECT Text FROM ExText WHERE Key = 'circuit'), 1, 70, 55, '{E0000001-0000-4000-8000-000000000001}');
 
--- A controlled pump (0.5 to 6 m), the longest run 40 m, no special fittings.
+-- A controlled pump (0.5 to 6 m), the longest run 40 m, no special fittings. Its name stands here and
+-- in its curve header below, as the program writes both.
 INSERT INTO CircuitInstallation (UUID, MaxLaenge, HasPump, HasDDR, HasOverflowValve, IsTempControlled, HasHeatGenerator,
-                                 IsPumpReplaceable, CountSteps, IsPumpControlled, PumpControlledFrom, PumpControlledTo)
-VALUES ('{E0000001-0000-4000-8000-000000000001}', 40, -1, 0, 0, 0, 0, 0, 3, -1, 50, 600);
+                                 IsPumpReplaceable, CountSteps, IsPumpControlled, PumpControlledFrom, PumpControlledTo,
+                                 PumpName)
+VALUES ('{E0000001-0000-4000-8000-000000000001}', 40, -1, 0, 0, 0, 0, 0, 3, -1, 50, 600, 'Umwälzpumpe 25-60');
 
 -- The controlled pump's curves (synthetic, of the order of a small high-efficiency circulator): the
 -- least head it can be set to (stage 1) and the most (stage 2), m, over the volume flow, m3/h. The

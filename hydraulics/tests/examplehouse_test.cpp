@@ -205,6 +205,55 @@ TEST_F(ExampleHouse, ControlledPumpShipsItsCurvesSoTheRangeIsRead)
     }
 }
 
+// The pump's name stands in the circuit's installation row and in its curve header; a calculation
+// writes the circuit back and both keep it, also in a file whose installation row lacks it (the
+// example of earlier versions).
+TEST_F(ExampleHouse, ThePumpsNameOutlastsACalculation)
+{
+    struct TCase
+    {
+        const char* File;
+        const char* Change;
+    } cases[] = {{"Beispielhaus.virelto", nullptr},
+                 {"ExampleENG.virelto", nullptr},
+                 {"Beispielhaus.virelto", "update CircuitInstallation set PumpName = NULL"},
+                 {"Beispielhaus.virelto", "update CircuitInstallation set PumpName = ''"}};
+    const QString pump = QStringLiteral("Umwälzpumpe 25-60");
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + (c.Change ? c.Change : ""));
+        const QString file = Temp.filePath(QStringLiteral("pumpname%1.virelto").arg(++n));
+        ASSERT_TRUE(QFile::copy(calctest::ProgrammdatenDir() + u'/' + QString::fromLatin1(c.File), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (c.Change) {
+            auto rw = environment::OpenJetDatabase(file, false);
+            ASSERT_TRUE(rw);
+            QSqlQuery q(rw->Database());
+            ASSERT_TRUE(q.exec(QString::fromUtf8(c.Change)));
+        }
+        auto opened = std::make_unique<TModelVirProject>(file);
+        opened->OpenDatabase();
+        ASSERT_TRUE(opened->LoadObjectTree());
+        SetCurrentProject(std::move(opened));
+        TModelVirProject* project = CurrentProject();
+        auto* circuit = static_cast<TModelVirCircuit*>(project->Circuits.GetItem(0));
+        EXPECT_EQ(circuit->PumpName, pump);
+
+        TCalcContext context;
+        TCalcDriver driver(context);
+        ASSERT_EQ(driver.CalcBuilding(*static_cast<TModelVirBuilding*>(project->Buildings.GetItem(0))),
+                  TCalcOutcome::Done);
+        const QString guid = circuit->GetGuid().ToString();
+        EXPECT_EQ(ReadBack(file, QStringLiteral("select PumpName from CircuitInstallation where UUID = '%1'").arg(guid))
+                      .toString(),
+                  pump);
+        EXPECT_EQ(ReadBack(file, QStringLiteral("select KennName from KennlinienNamen where CircuitUUID = '%1'").arg(guid))
+                      .toString(),
+                  pump);
+        SetCurrentProject(nullptr);
+    }
+}
+
 TEST_F(ExampleHouse, OpenedObjectsEqualObjectsLoadedOneByOne)
 {
     // The example houses as shipped, one whose circuit has pump headers of both kinds in odd

@@ -243,6 +243,21 @@ TEST_F(PrepareCircuitTest, KindWithoutNumberGetsItsNumberAndCatalogueKv)
     EXPECT_EQ(Fitting(row, "KvWert").toDouble(), 7.5);
 }
 
+// The kv value a converted row takes is the catalogue's, not one worked out from the circuit's flow
+// at that moment (the heat meter "Qn 1,5" is 3.0 at any flow).
+TEST_F(PrepareCircuitTest, AConvertedRowTakesTheCatalogueKvAtAnyFlow)
+{
+    for (const double flow : {0.0, 0.407, 1.2}) {
+        SCOPED_TRACE(flow);
+        TModelVirCircuit* c = AddCircuit();
+        c->Volumenstrom = flow;
+        const qint64 row = AddFitting(c, QStringLiteral("Wärmemengenzähler Qn 1,5"), 0.0, 1.0, true, 0);
+        PrepareCircuit(*c);
+        EXPECT_EQ(Fitting(row, "SprachID").toInt(), 6231);
+        EXPECT_EQ(Fitting(row, "KvWert").toDouble(), 3.0);
+    }
+}
+
 TEST_F(PrepareCircuitTest, HeatMeterKindsAreMarked)
 {
     TModelVirCircuit* c = AddCircuit();

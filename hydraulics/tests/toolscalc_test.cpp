@@ -162,13 +162,19 @@ TEST_F(ToolsCalcFittings, MissingOrBrokenBaseDataGivesZero)
     EXPECT_EQ(SpecialFittingKvValue(QString(), 1, true, 0.5), 0.0);
 }
 
+// Every kind the fitting grids offer, taken by its number as a stored row is, has a kv value.
 TEST_F(ToolsCalcFittings, ShippedFittingsHaveUsableValues)
 {
-    const std::vector<TFittingKind> kinds = FittingKinds();
-    ASSERT_FALSE(kinds.empty());
-    for (const TFittingKind& kind : kinds)
-        if (kind.Number != UserFittingKind)
-            EXPECT_GT(SpecialFittingKvValue(QString(), kind.Number, true, 0.3), 0.0) << kind.Number;
+    for (const bool heatMeter : {true, false}) {
+        const QStringList names = FittingKindNames(heatMeter);
+        ASSERT_FALSE(names.isEmpty()) << heatMeter;
+        for (const QString& name : names) {
+            const int number = FittingKindNumber(name);
+            if (number != UserFittingKind) {
+                EXPECT_GT(SpecialFittingKvValue(QString(), number, true, 0.3), 0.0) << name.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "HerstellerInfo_form.h"
 
+#include "ProductRows.h"
+
 #include "ADOHelper.h"
 #include "ApplData.h"
 #include "CodeMappings.h"
@@ -13,8 +15,6 @@
 
 #include <QFrame>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace renovation {
 
@@ -81,31 +81,14 @@ void TFormHerstKatalog::WriteRow(bool append, const QVariant& idnr)
             return;
         }
     }
-    const QString table = environment::CheckedTable(FWritable->Database(), KindTable(FKind));
-    QSqlQuery q(FWritable->Database());
-    QStringList names;
-    for (const auto& v : values)
-        names << environment::CheckedColumn(FWritable->Database(), KindTable(FKind), v.first);
+    QString error;
     QVariant key = idnr;
-    if (append) {
-        QSqlQuery next(FWritable->Database());
-        key = next.exec(QStringLiteral("SELECT COALESCE(MAX(IDNR), 0) + 1 FROM ") + table) && next.next() ? next.value(0) : QVariant(1);
-        q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (IDNR, ") + names.join(QStringLiteral(", ")) +
-                  QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(names.size()) + QStringLiteral(")"));
-        q.addBindValue(key);
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE IDNR = ?"));
-    }
-    for (const auto& v : values)
-        q.addBindValue(v.second);
-    if (!append)
-        q.addBindValue(key);
-    if (!q.exec()) {
-        environment::ShowErrorBox(q.lastError().text());
+    if (append)
+        key = catalogdb::AppendProductRow(FWritable->Database(), KindTable(FKind), values, &error);
+    else if (!catalogdb::UpdateProductRow(FWritable->Database(), KindTable(FKind), idnr, values, &error))
+        key = QVariant();
+    if (!key.isValid()) {
+        environment::ShowErrorBox(error);
         return;
     }
     RefreshProductList();
@@ -124,11 +107,7 @@ void TFormHerstKatalog::InsertRow()
     const QVariant idnr = CurrentIdnr();
     if (!OpenWritable())
         return;
-    QSqlQuery q(FWritable->Database());
-    q.prepare(QStringLiteral("SELECT 1 FROM ") + environment::CheckedTable(FWritable->Database(), KindTable(FKind)) +
-              QStringLiteral(" WHERE IDNR = ?"));
-    q.addBindValue(idnr);
-    if (!q.exec() || !q.next()) {
+    if (!catalogdb::ProductRowExists(FWritable->Database(), KindTable(FKind), idnr)) {
         environment::ShowTextErrorBoxFmt(3364, idnr.toString());
         return;
     }
@@ -151,21 +130,14 @@ void TFormHerstKatalog::RemoveRow()
     if (!OpenWritable())
         return;
     const QVariant idnr = CurrentIdnr();
-    const QString table = environment::CheckedTable(FWritable->Database(), KindTable(FKind));
-    QSqlQuery find(FWritable->Database());
-    find.prepare(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE IDNR = ?"));
-    find.addBindValue(idnr);
-    if (!find.exec() || !find.next()) {
+    if (!catalogdb::ProductRowExists(FWritable->Database(), KindTable(FKind), idnr)) {
         environment::ShowTextErrorBoxFmt(3364, idnr.toString());
         return;
     }
     const int next = FCurrent + 1;
     const QVariant follower = next < FModel->Rows().size() ? FModel->Rows()[next].Record.value(QStringLiteral("IDNR")) : QVariant();
-    QSqlQuery del(FWritable->Database());
-    del.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE IDNR = ?"));
-    del.addBindValue(idnr);
-    if (!del.exec()) {
-        environment::ShowErrorBox(del.lastError().text());
+    if (QString error; !catalogdb::DeleteProductRow(FWritable->Database(), KindTable(FKind), idnr, &error)) {
+        environment::ShowErrorBox(error);
         return;
     }
     FCurrent = -1;
@@ -184,13 +156,9 @@ void TFormHerstKatalog::PictureNameEdited()
     if (row.Text(QStringLiteral("Image")) == dbeImage->text() || !OpenWritable())
         return;
     const QVariant idnr = CurrentIdnr();
-    QSqlQuery q(FWritable->Database());
-    q.prepare(QStringLiteral("UPDATE ") + environment::CheckedTable(FWritable->Database(), KindTable(FKind)) +
-              QStringLiteral(" SET Image = ? WHERE IDNR = ?"));
-    q.addBindValue(dbeImage->text().trimmed());
-    q.addBindValue(idnr);
-    if (!q.exec()) {
-        environment::ShowErrorBox(q.lastError().text());
+    if (QString error; !catalogdb::UpdateProductRow(FWritable->Database(), KindTable(FKind), idnr,
+                                                    {{QStringLiteral("Image"), dbeImage->text().trimmed()}}, &error)) {
+        environment::ShowErrorBox(error);
         return;
     }
     RefreshProductList();

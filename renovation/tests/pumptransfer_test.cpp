@@ -88,15 +88,32 @@ TEST_F(PumpTransfer, PumpDataAndCurveReplaceTheCircuitsOwn)
     QSqlQuery q(Project->Database());
     ASSERT_TRUE(q.exec(QStringLiteral("select Volumenstrom, Stufe1, Stufe2, Fest from Kennlinien where CircuitUUID = '%1' "
                                       "order by rowid").arg(uuid)));
-    const double expected[][3] = {{0.0, 4.0, -1}, {2.0, 2.5, -1}, {1.0, 0.0, -1}}; // stage 9: a flow without head
+    // As the pump page stores a catalogue pump: the other stages hold "no point", and a point of no
+    // stage 1..8 gives no row.
+    const double expected[][3] = {{0.0, 4.0, -1}, {2.0, 2.5, -1}};
     for (const auto& row : expected) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toDouble(), row[0]);
         EXPECT_EQ(q.value(1).toDouble(), row[1]);
-        EXPECT_EQ(q.value(2).toDouble(), 0.0);
+        EXPECT_LT(q.value(2).toDouble(), 0.0);
         EXPECT_EQ(q.value(3).toInt(), row[2]);
     }
     EXPECT_FALSE(q.next()); // the old row is gone
+}
+
+TEST_F(PumpTransfer, ACurveThatCannotBeWrittenLeavesTheOldOne)
+{
+    calc::TModelVirCircuit* circuit = AddCircuit();
+    const QString uuid = circuit->GetGuid().ToString();
+    Exec(Project->Database(),
+         QStringLiteral("insert into Kennlinien (CircuitUUID, Volumenstrom, Stufe1) values ('%1', 9.0, 9.0)").arg(uuid));
+    Exec(Project->Database(), QStringLiteral("create temp trigger refuse before insert on Kennlinien when NEW.Volumenstrom = 2.0 "
+                                             "begin select raise(abort, 'refused'); end"));
+    auto* pump = Pump("Wilo", "1", "Wilo Stratos ECO 25/1-5 BMS", {{1, 0.0, 4.0}, {1, 2.0, 2.5}});
+    EXPECT_FALSE(renovation::WritePumpCurves(*pump, *circuit));
+    EXPECT_EQ(Column(QStringLiteral("select group_concat(Volumenstrom) from Kennlinien where CircuitUUID = '%1'").arg(uuid))
+                  .toString(),
+              QStringLiteral("9.0"));
 }
 
 TEST_F(PumpTransfer, UserPumpWithoutCurveKeepsTheRows)

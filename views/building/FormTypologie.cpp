@@ -6,8 +6,8 @@
 #include "Main.h"
 
 #include "CalcEnvironment.h"
-#include "CalcSql.h"
 #include "modBuilding.h"
+#include "modVirBauteilKatType.h"
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDate>
-#include <QSqlError>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +32,6 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -64,15 +61,6 @@ const TElementInfo Elements[TypologyElementCount] = {
     {"I", 2, "KAltIW", "OrgIW", "OIWBaut", 253, "Innenwand", "IW", "ub", 0, "Innenwand"},
 };
 constexpr int InnerWall = 4;
-
-// The region folders that have a typology table; a folder names a table only when it is one of them.
-const QStringList& RegionFolders()
-{
-    static const QStringList folders = {QStringLiteral("DNA"), QStringLiteral("NRW"), QStringLiteral("BRE"),
-                                        QStringLiteral("HAM"), QStringLiteral("HES"), QStringLiteral("MNZ"),
-                                        QStringLiteral("NSA"), QStringLiteral("SXN"), QStringLiteral("SHO")};
-    return folders;
-}
 
 QString RegionNameOf(std::uint8_t region)
 {
@@ -155,38 +143,6 @@ QSqlDatabase TypologyDatabase()
         ownFile = file;
     }
     return own ? own->Database() : QSqlDatabase();
-}
-
-std::vector<TTypologyRow> ReadTypologyRows(const QSqlDatabase& db, const QString& folder, int type)
-{
-    std::vector<TTypologyRow> rows;
-    if (!RegionFolders().contains(folder))
-        return rows;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT KatNr, JahrVon, BauJahr, Bild, TITEL, GeschZahl, KAltDach, KAltOG, KAltAW, "
-                                  "KAltKeller, KAltIW, OrgDach, OrgOG, OrgAW, OrgKeller, OrgIW, ODaBaut, OOGBaut, OAWBaut, "
-                                  "OKeBaut, OIWBaut FROM \"GebTyp%1\" WHERE Typ = :Typ ORDER BY ID")
-                       .arg(folder)))
-        return rows;
-    q.bindValue(QStringLiteral(":Typ"), type);
-    if (!q.exec())
-        return rows;
-    while (q.next()) {
-        TTypologyRow row;
-        row.KatNr = q.value(0).toString();
-        row.JahrVon = q.value(1).toInt();
-        row.BauJahr = q.value(2).toString();
-        row.Bild = q.value(3).toString();
-        row.Titel = q.value(4).toString();
-        row.GeschZahl = q.value(5).toDouble();
-        for (int e = 0; e < TypologyElementCount; ++e) {
-            row.UValues[e] = q.value(6 + e).toString();
-            row.Descriptions[e] = q.value(11 + e).toString();
-            row.Pictures[e] = q.value(16 + e).toString();
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 int RowIndexByYear(const std::vector<TTypologyRow>& rows, int year)
@@ -741,29 +697,14 @@ void TFormTypologie::CopyTypologieToProject()
                                  QStringLiteral("CopyTypologieToProject applData.activeProject = nil orbuilding = nil"));
         return;
     }
-    const QSqlDatabase db = project->Database();
-    const QString guid = FBuilding->GetGuid().ToString();
-    // Rows of this building's typology that nothing uses any more go; an element whose catalogue
-    // reference is empty must not keep the rest alive (NOT IN over a NULL matches nothing).
-    calc::ExecSql(db,
-                  QStringLiteral("delete from BauteilKatalog where GebUUID = :Geb and ImportAusXML = 0 and FensterTuer = 0 "
-                                 "and Verwendet = 0 and EigenBauteil = 0 and Kennzeichen <> 'AF' and Kennzeichen <> 'AT' "
-                                 "and Kennzeichen <> 'IF' and Kennzeichen <> 'IT' and Bauteil_ID not in "
-                                 "(select Katalog_ID from Bauteil where GebaeudeNr = :Nr and Katalog_ID is not null)"),
-                  {{"Geb", guid}, {"Nr", FBuilding->Number}});
-
-    if (!calc::ScalarSql(db, QStringLiteral("select Bauteil_ID from BauteilKatalog where GebUUID = :Geb and FensterTuer = -1"),
-                         {{"Geb", guid}})
-             .isValid()) {
+    // Rows of this building's typology that nothing uses any more go.
+    calc::RemoveUnusedTypologyRows(*FBuilding);
+    if (!calc::HasWindowDoorRows(*FBuilding)) {
         try {
-            QSqlQuery q(TypologyDatabase());
-            if (!q.exec(QStringLiteral("select Beschr, Uwert, BautNr from TuerenFenster order by LfNr")))
-                throw environment::EDatabaseError(q.lastError().text());
             int numbers[5] = {0, 0, 0, 0, 0};
-            while (q.next()) {
-                int bautNr = q.value(2).toInt();
-                const int kind = bautNr >= 1 && bautNr <= 4 ? bautNr : 4;
-                AddWindowDoorRow(q.value(0).toString(), ++numbers[kind], q.value(1).toDouble(), bautNr);
+            for (const calc::TTypologyWindowDoor& type : calc::TypologyWindowsAndDoors(TypologyDatabase())) {
+                const int kind = type.BautNr >= 1 && type.BautNr <= 4 ? type.BautNr : 4;
+                AddWindowDoorRow(type.Beschreibung, ++numbers[kind], type.UWert, type.BautNr);
             }
         } catch (const std::exception& e) {
             environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
@@ -798,63 +739,27 @@ QString ElementImage(const QString& picturePath, const QString& name)
     return picturePath.left(slash + 1) + QStringLiteral("Bauteile\\") + name;
 }
 
-bool HasImageColumn(const QSqlDatabase& db)
-{
-    return db.record(QStringLiteral("BauteilKatalog")).contains(QStringLiteral("Image"));
-}
-
 } // namespace
 
 void TFormTypologie::AddOpaqueElementRow(const QString& description, int element, bool isDefault, double u, int n)
 {
     const TElementInfo& info = Elements[element];
-    const QSqlDatabase db = FBuilding->Project->Database();
-    const QString guid = FBuilding->GetGuid().ToString();
-    const QString catalogue = CatalogueName();
     const QString kind = QLatin1String(info.Kennzeichen);
     const QString adjacency = QLatin1String(info.Adjacency);
-    const double stored = static_cast<float>(u);
     const TTypologyRow* row = FActiveRow >= 0 && FActiveRow < static_cast<int>(FRows.size()) ? &FRows[FActiveRow] : nullptr;
-    const QString image = ElementImage(TypologyState().PicturePath, row ? row->Pictures[element] : QString());
+    calc::TTypologyCatalogueRow stored;
+    stored.Kennzeichen = kind;
+    stored.Angrenzbedingung = adjacency;
+    stored.Kennung = kind + QString::number(n) + QLatin1Char(' ') + adjacency + QStringLiteral(" U=") + UText(u);
+    stored.Bauteilbezeichnung = info.NameText ? environment::TextOrFallback(info.NameText, QString::fromUtf8(info.Name))
+                                              : QString::fromUtf8(info.Name);
+    stored.Beschreibung = description;
+    stored.UWert = static_cast<float>(u);
+    stored.OrgKatalog = QStringLiteral("GebTyp") + FFolder;
+    stored.GebKatName = CatalogueName();
+    stored.Image = ElementImage(TypologyState().PicturePath, row ? row->Pictures[element] : QString());
     try {
-        int id = 0;
-        QSqlQuery find = calc::ExecSql(db, QStringLiteral("select Bauteil_ID, GebKatName, Kennzeichen, Angrenzbedingung, \"U-Wert\", "
-                                                          "Beschreibung from BauteilKatalog where GebUUID = :Geb order by Bauteil_ID"),
-                                       {{"Geb", guid}});
-        while (find.next())
-            if (find.value(1).toString() == catalogue && find.value(2).toString() == kind && find.value(3).toString() == adjacency
-                && static_cast<float>(find.value(4).toDouble()) == static_cast<float>(stored)
-                && find.value(5).toString() == description) {
-                id = find.value(0).toInt();
-                break;
-            }
-        find.finish();
-        const QString name = info.NameText ? environment::TextOrFallback(info.NameText, QString::fromUtf8(info.Name))
-                                           : QString::fromUtf8(info.Name);
-        const QString kennung = kind + QString::number(n) + QLatin1Char(' ') + adjacency + QStringLiteral(" U=") + UText(u);
-        const bool withImage = HasImageColumn(db);
-        const QString set = QStringLiteral("Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
-                                           "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, "
-                                           "OrgKatalog = :Org, GebKatName = :Cat, DefaultBauteil = :Def, GebUUID = :Geb")
-                            + (withImage ? QStringLiteral(", Image = :Image") : QString());
-        if (id == 0) {
-            calc::ExecSql(db, QStringLiteral("insert into BauteilKatalog (GebUUID) values (:Geb)"), {{"Geb", guid}});
-            id = calc::ScalarSql(db, QStringLiteral("select max(Bauteil_ID) from BauteilKatalog where GebUUID = :Geb"), {{"Geb", guid}})
-                     .toInt();
-        }
-        calc::ExecSql(db, QStringLiteral("update BauteilKatalog set ") + set + QStringLiteral(" where Bauteil_ID = :Id"),
-                      {{"Kind", kind},
-                       {"Adj", adjacency},
-                       {"Kennung", kennung},
-                       {"Name", name},
-                       {"Descr", description},
-                       {"U", stored},
-                       {"Org", QStringLiteral("GebTyp") + FFolder},
-                       {"Cat", catalogue},
-                       {"Def", isDefault ? -1 : 0},
-                       {"Geb", guid},
-                       {"Image", image},
-                       {"Id", id}});
+        calc::StoreTypologyElementRow(*FBuilding, stored, isDefault);
     } catch (const environment::EDatabaseError& e) {
         environment::ShowErrorBox(QString::fromUtf8(e.what()));
     }
@@ -871,46 +776,20 @@ void TFormTypologie::AddWindowDoorRow(const QString& description, int number, do
     static const TKind kinds[] = {{"AT", "e", 245, "Außentür"}, {"IT", "u", 252, "Innentür"},
                                   {"AF", "e", 244, "Außenfenster"}, {"IF", "u", 251, "Innenfenster"}};
     const TKind& k = kinds[bautNr >= 1 && bautNr <= 4 ? bautNr - 1 : 3];
+    const TTypologyRow* row = FActiveRow >= 0 && FActiveRow < static_cast<int>(FRows.size()) ? &FRows[FActiveRow] : nullptr;
+    calc::TTypologyCatalogueRow stored;
+    stored.Kennzeichen = QLatin1String(k.Code);
+    stored.Angrenzbedingung = QLatin1String(k.Adjacency);
+    stored.Kennung = stored.Kennzeichen + QString::number(number) + QStringLiteral(" ub U=") + UText(u);
+    stored.Bauteilbezeichnung = environment::TextOrFallback(k.Text, QString::fromUtf8(k.Name));
+    stored.Beschreibung = description;
+    stored.UWert = static_cast<double>(static_cast<float>(u));
+    stored.OrgKatalog = QStringLiteral("GebTyp") + FFolder;
+    stored.GebKatName = CatalogueName();
+    if (bautNr != 9)
+        stored.Image = ElementImage(TypologyState().PicturePath, row ? row->Pictures[2] : QString());
     try {
-        const QSqlDatabase db = FBuilding->Project->Database();
-        const QString guid = FBuilding->GetGuid().ToString();
-        const QString adjacency = QLatin1String(k.Adjacency);
-        int id = 0;
-        QSqlQuery find = calc::ExecSql(db, QStringLiteral("select Bauteil_ID, Beschreibung, Angrenzbedingung from BauteilKatalog "
-                                                          "where GebUUID = :Geb order by Bauteil_ID"),
-                                       {{"Geb", guid}});
-        while (find.next())
-            if (find.value(1).toString() == description && find.value(2).toString() == adjacency) {
-                id = find.value(0).toInt();
-                break;
-            }
-        find.finish();
-        if (id == 0) {
-            calc::ExecSql(db, QStringLiteral("insert into BauteilKatalog (GebUUID) values (:Geb)"), {{"Geb", guid}});
-            id = calc::ScalarSql(db, QStringLiteral("select max(Bauteil_ID) from BauteilKatalog where GebUUID = :Geb"), {{"Geb", guid}})
-                     .toInt();
-        }
-        const TTypologyRow* row = FActiveRow >= 0 && FActiveRow < static_cast<int>(FRows.size()) ? &FRows[FActiveRow] : nullptr;
-        const bool withImage = HasImageColumn(db) && bautNr != 9;
-        const QString code = QLatin1String(k.Code);
-        calc::ExecSql(db,
-                      QStringLiteral(
-                          "update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
-                          "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
-                          "GebKatName = :Cat, GebUUID = :Geb, FensterTuer = -1") +
-                          (withImage ? QStringLiteral(", Image = :Image") : QString()) +
-                          QStringLiteral(" where Bauteil_ID = :Id"),
-                      {{"Kind", code},
-                       {"Adj", adjacency},
-                       {"Kennung", code + QString::number(number) + QStringLiteral(" ub U=") + UText(u)},
-                       {"Name", environment::TextOrFallback(k.Text, QString::fromUtf8(k.Name))},
-                       {"Descr", description},
-                       {"U", static_cast<double>(static_cast<float>(u))},
-                       {"Org", QStringLiteral("GebTyp") + FFolder},
-                       {"Cat", CatalogueName()},
-                       {"Geb", guid},
-                       {"Image", ElementImage(TypologyState().PicturePath, row ? row->Pictures[2] : QString())},
-                       {"Id", id}});
+        calc::StoreTypologyWindowDoorRow(*FBuilding, stored);
     } catch (const std::exception& e) {
         environment::Log().Write(1, environment::lkError, QString::fromUtf8(e.what()));
     }

@@ -5,6 +5,8 @@
 // the building, copies the chosen elements into the building's element catalogue and remembers the
 // choice in the settings file.
 
+#include "modVirBauteilKatType.h"
+
 #include <QDialog>
 #include <QSqlDatabase>
 
@@ -29,26 +31,10 @@ class TModelVirBuilding;
 
 namespace views {
 
-/// The five elements of a typology row in their fixed order: roof, top-storey ceiling, outer wall,
-/// cellar ceiling, inner wall.
-inline constexpr int TypologyElementCount = 5;
+using calc::ReadTypologyRows;
+using calc::TTypologyRow;
+using calc::TypologyElementCount;
 
-/// One row of a typology table.
-struct TTypologyRow {
-    QString KatNr;
-    int JahrVon = 0;
-    QString BauJahr;
-    QString Bild;
-    QString Titel;
-    double GeschZahl = 0.0;
-    std::array<QString, TypologyElementCount> UValues;      // one line per variant
-    std::array<QString, TypologyElementCount> Descriptions;
-    std::array<QString, TypologyElementCount> Pictures;     // picture names below "<folder>\Bauteile\"
-};
-
-/// The rows of building type Type (1..5) of the region folder's table in stored order; none for a
-/// folder that is not one of the typology tables.
-std::vector<TTypologyRow> ReadTypologyRows(const QSqlDatabase& db, const QString& folder, int type);
 /// The row a year falls into: the row whose first year equals it, else the one before the first
 /// row that starts later (the first row for a year before all), else the last row. -1 without rows.
 int RowIndexByYear(const std::vector<TTypologyRow>& rows, int year);

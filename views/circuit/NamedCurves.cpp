@@ -3,7 +3,7 @@
 
 #include "ViewTexts.h"
 
-#include "CalcSql.h"
+#include "CircuitCurve.h"
 
 #include "ADOHelper.h"
 #include "frmMeldungI18N.h"
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace views_circuit {
@@ -90,42 +89,7 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
 void TfrmPumpen::FillList()
 {
     LBoxPumpe->clear();
-    try {
-        QSqlQuery q = calc::ExecSql(FUserData,
-                                    QStringLiteral("SELECT KennName FROM KennlinienNamen WHERE (Fest <> 0) = :Fest ORDER BY NameID"),
-                                    {{"Fest", FKind ? 1 : 0}});
-        while (q.next())
-            LBoxPumpe->addItem(q.value(0).toString());
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + calc::SqlFailureText(e));
-    }
-}
-
-int TfrmPumpen::FindCurve(const QString& name) const
-{
-    try {
-        QSqlQuery q = calc::ExecSql(FUserData,
-                                    QStringLiteral("SELECT NameID FROM KennlinienNamen WHERE KennName = :Name AND (Fest <> 0) = :Fest "
-                                                   "ORDER BY NameID"),
-                                    {{"Name", name}, {"Fest", FKind ? 1 : 0}});
-        return q.next() ? q.value(0).toInt() : 0;
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Öffnen der Tabelle KennlinienNamen: ") + calc::SqlFailureText(e));
-        return 0;
-    }
-}
-
-bool TfrmPumpen::DeleteCurveRows(int nameId, bool withName)
-{
-    try {
-        calc::ExecSql(FUserData, QStringLiteral("DELETE FROM Kennlinien WHERE NameID = :Id"), {{"Id", nameId}});
-        if (withName)
-            calc::ExecSql(FUserData, QStringLiteral("DELETE FROM KennlinienNamen WHERE NameID = :Id"), {{"Id", nameId}});
-    } catch (const environment::EDatabaseError& e) {
-        LogError(QStringLiteral("Fehler beim Löschen in der Tabelle Kennlinien: ") + calc::SqlFailureText(e));
-        return false;
-    }
-    return true;
+    LBoxPumpe->addItems(calc::NamedCurveNames(FUserData, FKind));
 }
 
 void TfrmPumpen::btnOkClick()
@@ -146,12 +110,12 @@ void TfrmPumpen::btnOkClick()
                 environment::TextOrFallback(5595, "Bitte geben Sie einen Namen für die Kennlinie ein."));
             return;
         }
-        if (const int id = FindCurve(name)) {
+        if (const int id = calc::NamedCurveNumber(FUserData, name, FKind)) {
             if (!environment::ConfirmYesNo(environment::TextOrFallback(
                     5596, "Eine Kennlinie mit diesem Namen gibt es schon. Wollen Sie sie überschreiben?")))
                 return;
             // The old points go; the name record stays and takes the new ones.
-            if (!DeleteCurveRows(id, false))
+            if (!calc::DeleteNamedCurve(FUserData, id, false))
                 return;
             OverwrittenCurveNumber() = id;
         }
@@ -163,11 +127,11 @@ void TfrmPumpen::btnOkClick()
         if (LBoxPumpe->count() == 0 || !LBoxPumpe->currentItem())
             return;
         FResult = LBoxPumpe->currentItem()->text().trimmed();
-        if (const int id = FindCurve(FResult)) {
+        if (const int id = calc::NamedCurveNumber(FUserData, FResult, FKind)) {
             if (!environment::ConfirmYesNo(
                     environment::TextOrFallback(8016, "Wollen Sie die Kennlinie wirklich löschen?")))
                 return;
-            if (!DeleteCurveRows(id, true))
+            if (!calc::DeleteNamedCurve(FUserData, id, true))
                 return;
             OverwrittenCurveNumber() = id;
         }

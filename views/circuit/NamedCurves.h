@@ -38,9 +38,6 @@ public:
 private:
     void FillList();
     void btnOkClick();
-    /// The NameID of the curve of the name and this dialog's kind; 0 when there is none.
-    int FindCurve(const QString& name) const;
-    bool DeleteCurveRows(int nameId, bool withName);
 
     TCurveDialogMode FMode;
     bool FKind;

@@ -12,6 +12,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 #include "modVirRoomType.h"
+#include "ValvePresetting.h"
 
 #include "ADOHelper.h"
 #include "KeptStatements.h"
@@ -67,21 +68,7 @@ private:
 
 QStringList ValveTypes()
 {
-    QStringList types;
-    const QSqlDatabase db = calc::BaseDataDatabase();
-    if (db.isValid() && db.isOpen()) {
-        try {
-            const auto rows = environment::MemoisedRows(
-                db, QStringLiteral("select Typ FROM VentilDaten WHERE Hersteller = :Hersteller"),
-                {{QStringLiteral(":Hersteller"), DefaultValveMaker}});
-            for (const environment::TRow& row : *rows)
-                if (const QString t = row[0].toString(); !t.isEmpty() && !types.contains(t))
-                    types << t;
-        } catch (const environment::EDatabaseError& e) {
-            environment::Log().Write(2, environment::lkError, QStringLiteral("VentilDaten: ") + e.what());
-        }
-    }
-    return types << AutoValveType;
+    return calc::ValveTypesOf(DefaultValveMaker) << AutoValveType;
 }
 
 QStringList RoomTypeNames()

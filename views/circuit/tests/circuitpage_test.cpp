@@ -213,6 +213,32 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
     Picture(Page.get(), QStringLiteral("circuit_pump"));
 }
 
+// A file whose pump name stands only in the curve header (as the example house shipped it) shows the
+// name on the pump page, and an edit of the circuit keeps it in the file.
+TEST_F(CircuitPage, APumpNamedOnlyInItsCurveHeaderIsShownAndKept)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* c = AddCircuit(variant);
+    const QString guid = c->GetGuid().ToString();
+    const QString pump = QStringLiteral("Umwälzpumpe 25-60");
+    QSqlQuery q(Project->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("update CircuitInstallation set PumpName = NULL where UUID = '%1'").arg(guid)));
+    ASSERT_TRUE(q.exec(QStringLiteral("update KennlinienNamen set KennName = '%1' where CircuitUUID = '%2'").arg(pump, guid)));
+    ASSERT_TRUE(c->LoadByGuid(c->GetGuid()));
+
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    EXPECT_EQ(Find<QLineEdit>(Page.get(), "vgPumpName")->text(), pump);
+
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet1);
+    Type(Find<QLineEdit>(Page.get(), "EditMaxLength"), QStringLiteral("30"));
+    EXPECT_EQ(Installation(c, "MaxLaenge").toInt(), 30);
+    EXPECT_EQ(Installation(c, "PumpName").toString(), pump);
+    EXPECT_EQ(Column(QStringLiteral("select KennName from KennlinienNamen where CircuitUUID = '%1'").arg(guid)).toString(), pump);
+}
+
 TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage)
 {
     TModelVirBuilding* variant = AddBuilding();
@@ -494,6 +520,41 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
     EXPECT_EQ(Column(QStringLiteral("select SprachID") + where).toInt(), 6231);
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
     Picture(Page.get(), QStringLiteral("circuit_fitting_groups"));
+}
+
+// A catalogued kind keeps the kv value of the base data whatever the circuit's flow when it is
+// chosen: the heat meter "Qn 1,5" is 3.00 before a calculation, after one and after the flow changed.
+TEST_F(CircuitPage, ACataloguedKindStoresTheKvOfTheBaseDataAtAnyFlow)
+{
+    for (const double flow : {0.0, 0.407, 1.2, 2.0}) {
+        SCOPED_TRACE(flow);
+        TModelVirCircuit* c = AddCircuit();
+        c->IsSEBEinmalig = false;
+        c->Save(false);
+        c->Volumenstrom = flow;
+        Page->ShowCircuit(c);
+        Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+        QTest::mouseClick(Find<QPushButton>(Page.get(), "xbtnNewSEB"), Qt::LeftButton);
+        auto* grid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
+        QComboBox* combo = KindEditor(grid);
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Wärmemengenzähler Qn 1,5")));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ <> 0")
+                                  .arg(Building->Number)
+                                  .arg(c->Number);
+        EXPECT_EQ(Column(QStringLiteral("select Typ") + where).toString(), QStringLiteral("Wärmemengenzähler Qn 1,5"));
+        EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 1)->text(), QLocale().toString(3.0, 'f', 2));
+
+        // shown again at another flow (after a calculation), the row keeps its value
+        c->Volumenstrom = flow + 0.3;
+        Page->ShowCircuit(c);
+        EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.0);
+        EXPECT_EQ(grid->item(0, 1)->text(), QLocale().toString(3.0, 'f', 2));
+    }
 }
 
 // A name and a kv value of the user's own are typed only into a row of the user's own kind.
