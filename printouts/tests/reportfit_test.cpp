@@ -296,8 +296,9 @@ TEST_F(ReportFitTest, TheSystemDataCaptionAndTheNotesKeepClearOfTheirLines)
                 const TInk ink = InkBounds(RenderBand(state + QStringList{line}, 2970, top, bottom), 0, bottom - top);
                 ASSERT_TRUE(ink.Any) << c.Text.toStdString();
                 const double gap = Pixels(5);
-                if (c.LeftLine > 0)
+                if (c.LeftLine > 0) {
                     EXPECT_GE(ink.Left, Pixels(c.LeftLine) + gap) << c.Text.toStdString();
+                }
                 EXPECT_LE(ink.Right, Pixels(c.RightLine) - gap) << c.Text.toStdString();
             }
         }

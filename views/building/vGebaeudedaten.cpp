@@ -24,6 +24,7 @@
 #include "FarbPanel.h"
 #include "JustEdit.h"
 #include "NumEdit.h"
+#include "TabRow.h"
 
 #include "CatalogCache.h"
 #include "modApplicationBase.h"
@@ -711,9 +712,9 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         return true;
     }
     const bool variant = building->GetOriginalBuilding() != nullptr;
-    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabWP), variant);
-    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabAdresse), !variant);
-    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabTypol), !variant);
+    controls::SetTabShown(*PageContrGeb, PageContrGeb->indexOf(tabWP), variant);
+    controls::SetTabShown(*PageContrGeb, PageContrGeb->indexOf(tabAdresse), !variant);
+    controls::SetTabShown(*PageContrGeb, PageContrGeb->indexOf(tabTypol), !variant);
     if (variant)
         PageContrGeb->setCurrentWidget(tabWP);
     show();
