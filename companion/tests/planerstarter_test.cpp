@@ -103,10 +103,10 @@ TEST_F(PlanerStarter, TheWholeConversationRunsWhileThePlannerIsUpAndTheWindowIsH
         if (reply) {
             toProgram.write("<KVR_CMD><ready/></KVR_CMD>");
             toProgram.flush();
-            QTest::qWaitFor([&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
                 received += reply->readAll();
                 return received.count("</KVR_CMD>") >= 5;
-            }, 3000);
+            }, 3000));
         }
         stateAfterTalk = starter.State();
     });

@@ -5,7 +5,9 @@
 
 #include "FileUtils.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,10 +21,22 @@ namespace {
 
 class MainWindow : public TMainFixture {};
 
+// A placement as the window takes it on the test's screen: inside its available area (the
+// platform's window frame may move the client area by its margin).
+::testing::AssertionResult PlacedOnThisScreen(const QRect& shown, const QRect& stored)
+{
+    const QRect fitted = FitIntoAvailableArea(stored, QGuiApplication::primaryScreen()->availableGeometry());
+    if (shown.size() == fitted.size() && (shown.topLeft() - fitted.topLeft()).manhattanLength() <= 8)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shown " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                         << shown.height() << ", fitted " << fitted.x() << "," << fitted.y() << " "
+                                         << fitted.width() << "x" << fitted.height();
+}
+
 TEST_F(MainWindow, PlacementComesFromTheSettingsFileAndIsStoredOnClosing)
 {
     StartForm();
-    EXPECT_EQ(Form->geometry(), QRect(50, 50, 1024, 768)) << "defaults without QN.ini";
+    EXPECT_TRUE(PlacedOnThisScreen(Form->geometry(), QRect(50, 50, 1024, 768))) << "defaults without QN.ini";
     const QRect placed(120, 80, 900, 600);
     Form->setGeometry(placed);
     ASSERT_TRUE(Form->close());
@@ -34,7 +48,7 @@ TEST_F(MainWindow, PlacementComesFromTheSettingsFileAndIsStoredOnClosing)
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
 
     StartForm();
-    EXPECT_EQ(Form->geometry(), placed);
+    EXPECT_TRUE(PlacedOnThisScreen(Form->geometry(), placed));
 }
 
 TEST_F(MainWindow, ClosingWithAnOpenProjectClosesItAndAgainWithoutOneOnlyStoresThePlacement)

@@ -104,8 +104,9 @@ TEST_F(ControlImageTest, TheSamplePageLooksLikeItsControlImage)
                                 preview.UserFont, preview.TextColor);
     });
     ASSERT_EQ(image.size(), QSize(827, 1169));
-    if (qEnvironmentVariable("VR_UPDATE_CONTROL_IMAGES") == QLatin1String("1"))
+    if (qEnvironmentVariable("VR_UPDATE_CONTROL_IMAGES") == QLatin1String("1")) {
         ASSERT_TRUE(image.save(ControlImage));
+    }
     QImage control(ControlImage);
     ASSERT_FALSE(control.isNull()) << "missing control image " << ControlImage.toStdString();
     ASSERT_EQ(control.size(), image.size());

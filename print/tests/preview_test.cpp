@@ -273,7 +273,7 @@ TEST_F(PreviewTest, PrintingHonoursPageRangeCopiesAndCollation)
     for (const auto& c : cases) {
         Device.Documents.clear();
         Device.DialogCalls.clear();
-        Device.Answer = TPrintRange{1, 3, 2, 3, 2, c.Collate};
+        Device.Answer = TPrintRange{1, 3, 2, 3, 2, c.Collate, {}};
         int pageAfter = 0;
         RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {
             preview.CurrentPage = 1;
@@ -295,7 +295,7 @@ TEST_F(PreviewTest, PrintingHonoursPageRangeCopiesAndCollation)
 TEST_F(PreviewTest, APrintedPageUsesThePrinterMappingAndTheTextColour)
 {
     WriteDruckIni(QStringLiteral("[Formular Virelto]\nPrinterXOffset=-30\nPrinterYOffset=15\nColorText=255\n"));
-    Device.Answer = TPrintRange{1, 1, 1, 1, 1, false};
+    Device.Answer = TPrintRange{1, 1, 1, 1, 1, false, {}};
     RecordPreviewJob({Page(1)}, true, [&](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
     const auto pages = Device.AllPages();
     ASSERT_EQ(pages.size(), 1u);
@@ -308,7 +308,7 @@ TEST_F(PreviewTest, WidePaperPrintsInLandscape)
     for (int width : {2100, 2101}) {
         WriteDruckIni(QStringLiteral("[Formular Virelto]\nPapierBreite=%1\n").arg(width));
         Device.SetLandscape(false);
-        Device.Answer = TPrintRange{1, 1, 1, 1, 1, false};
+        Device.Answer = TPrintRange{1, 1, 1, 1, 1, false, {}};
         RecordPreviewJob({Page(1)}, true, [&](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
         EXPECT_EQ(Device.Landscape(), width > 2100) << width;
     }
@@ -592,7 +592,7 @@ TEST_F(PreviewTest, ALongPrintRunShowsProgressAndCanBeCancelled)
     const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 0);
     for (const bool cancel : {false, true}) {
         Device.Documents.clear();
-        Device.Answer = TPrintRange{1, 3, 1, 3, 1, false};
+        Device.Answer = TPrintRange{1, 3, 1, 3, 1, false, {}};
         bool shown = false;
         bool result = false;
         bool cancelled = !cancel;
@@ -629,7 +629,7 @@ TEST_F(PreviewTest, ALongPrintRunShowsProgressAndCanBeCancelled)
 TEST_F(PreviewTest, APrintRunLetsTheWindowsEventsRunBetweenItsPages)
 {
     const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 1 << 30); // no progress shown
-    Device.Answer = TPrintRange{1, 3, 1, 3, 1, false};
+    Device.Answer = TPrintRange{1, 3, 1, 3, 1, false, {}};
     qsizetype pagesWhenItRan = -1;
     bool second = true;
     RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {

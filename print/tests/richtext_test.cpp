@@ -63,7 +63,7 @@ protected:
     /// Prints a recorded one-page job from its preview.
     void PrintJob(const std::function<void()>& page, int copies = 1)
     {
-        Device.Answer = TPrintRange{1, 1, 1, 1, copies, false};
+        Device.Answer = TPrintRange{1, 1, 1, 1, copies, false, {}};
         RecordPreviewJob({page}, true, [](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
     }
 
@@ -175,7 +175,7 @@ TEST_F(RichTextTest, PrintingFromThePreviewAsksOnceAndAddsTheAppendixPageAfterIt
             preview->DruckerAusgabe();
         return int(QDialog::Accepted);
     };
-    Device.Answer = TPrintRange{1, 1, 1, 1, 2, false};
+    Device.Answer = TPrintRange{1, 1, 1, 1, 2, false, {}};
     EXPECT_TRUE(PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")));
     RichPage(TBox{100, -200, 1100, -200 - OneLine}, Paragraphs({"eins", "zwei"}))();
     PrntCopyEndJob();
@@ -215,8 +215,9 @@ TEST_F(RichTextTest, AnAppendixLongerThanASheetGoesOnOverMoreSheets)
         const QString range = lines[0].section(QLatin1Char(' '), 5, 5);
         EXPECT_EQ(range.section(QLatin1Char('-'), 0, 0), stop) << lines[0].toStdString();
         stop = range.section(QLatin1Char('-'), 1);
-        if (i + 1 == pages.size())
+        if (i + 1 == pages.size()) {
             EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Zeile 79\""))) << lines[0].toStdString();
+        }
     }
 }
 

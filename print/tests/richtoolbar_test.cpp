@@ -99,7 +99,7 @@ TEST_F(RichToolBarTest, TheBarFormatsTheSelectionAndTheFieldPrintsWithItsFormatt
         QString text;
         PrntCopyLoadPage(1, true, text);
         stored = SplitPageText(text);
-        Device.Answer = TPrintRange{1, 1, 1, 1, 1, false};
+        Device.Answer = TPrintRange{1, 1, 1, 1, 1, false, {}};
         preview.DruckerAusgabe();
     });
     EXPECT_TRUE(shownWhileEditing);

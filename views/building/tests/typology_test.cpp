@@ -225,8 +225,9 @@ TEST_F(TypologyTest, TheHiddenRegionListOpensTheTablesOfItsRegion)
         // Owner-drawn type tabs of 35 pixels, the glyphs of the buttons, the hidden edit controls.
         auto* tabs = qobject_cast<views::TDrawnTabBar*>(dialog.findChild<QTabBar*>(QStringLiteral("TabControlTyp")));
         EXPECT_NE(tabs, nullptr);
-        if (tabs)
+        if (tabs) {
             EXPECT_EQ(tabs->tabRect(0).height(), 35);
+        }
         EXPECT_FALSE(dialog.btnOk->icon().isNull());
         EXPECT_FALSE(dialog.btnCancel->icon().isNull());
         for (const char* name : {"lvBundesland", "SBtnEditTabelle", "PanelEdit", "DBEditImageD", "DBEditImageI"})
