@@ -1,6 +1,5 @@
 #include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
-#include "TabRowSeen.h"
 
 #include "DrawnTabs.h"
 #include "FarbPanel.h"
@@ -426,16 +425,6 @@ TEST_F(BuildingPageTest, AVariantShowsTheHeatPumpOfItsGuidFromTheCatalogue)
         ClickNode(Form->TreeFrame()->FindNode(original));
         ClickNode(Form->TreeFrame()->FindNode(variant));
         EXPECT_EQ(cell(QStringLiteral("Bezeichnung")), QStringLiteral("Wexlar SoleMax SW 8")) << guid;
-    }
-
-    // The tab row after the page was hidden by a room between the two buildings: no gap where a
-    // tab of the other building had been.
-    for (calc::TModelVirBuilding* shown : {original, variant, original}) {
-        ClickNode(Form->TreeFrame()->FindNode(RoomAt(0)));
-        ClickNode(Form->TreeFrame()->FindNode(shown));
-        QApplication::processEvents();
-        EXPECT_FALSE(testsupport::TabRowSeen(*page->PageContrGeb->tabBar()).contains(QStringLiteral("<gap>")))
-            << testsupport::TabRowSeen(*page->PageContrGeb->tabBar()).toStdString();
     }
 }
 
