@@ -268,6 +268,28 @@ int CountCatalogueEntries(const QSqlDatabase& db, const TModelVirBuilding& build
     return count;
 }
 
+std::vector<std::pair<QString, double>> CategoryUValues(const QSqlDatabase& db, const QString& category,
+                                                        const QStringList& kindCodes)
+{
+    std::vector<std::pair<QString, double>> values;
+    QSqlQuery q = ExecSql(db, QStringLiteral("select Kennzeichen, [U-Wert] from BauteilKatalog where GebKatName = :Name"),
+                          {{"Name", category}});
+    while (q.next())
+        if (const QString code = q.value(0).toString(); kindCodes.contains(code))
+            values.emplace_back(code, SafeVarToFloat(q.value(1)));
+    return values;
+}
+
+QVariant ElementTypeUValue(const QSqlDatabase& db, int buildingNumber, int elementType)
+{
+    const int id = ScalarSql(db, QStringLiteral("select Katalog_ID from Bauteil where GebaeudeNr = :Nr and BauteilTyp = :Typ"),
+                             {{"Nr", buildingNumber}, {"Typ", elementType}})
+                       .toInt();
+    if (id < 1)
+        return {};
+    return ScalarSql(db, QStringLiteral("select [U-Wert] from BauteilKatalog where Bauteil_ID = :Id"), {{"Id", id}});
+}
+
 int GetUsedDoorWindowId(const QSqlDatabase& db, const TModelVirBuilding& building, const QString& kindCode)
 {
     if (!IsDoorOrWindowByUse(kindCode))

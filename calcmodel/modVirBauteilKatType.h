@@ -4,10 +4,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace calc {
@@ -65,6 +67,14 @@ void GetCatalogueValue(const QSqlDatabase& db, const TModelVirBuilding& building
                        QString& text, const QString& column, int number);
 int CountCatalogueEntries(const QSqlDatabase& db, const TModelVirBuilding& building, const QString& kindCode);
 int GetUsedDoorWindowId(const QSqlDatabase& db, const TModelVirBuilding& building, const QString& kindCode);
+// Kind code and U-value of every row of a catalogue category whose kind is one of kindCodes, in the
+// table's order; a failing statement raises environment::EDatabaseError.
+std::vector<std::pair<QString, double>> CategoryUValues(const QSqlDatabase& db, const QString& category,
+                                                        const QStringList& kindCodes);
+// The U-value of the catalogue row that the building's element of that element type refers to (the
+// first such element); null when it refers to none. A failing statement raises
+// environment::EDatabaseError.
+QVariant ElementTypeUValue(const QSqlDatabase& db, int buildingNumber, int elementType);
 // The entry of the building's catalogue an element of entry katalogId should now use; true when the
 // element must take it.
 bool MatchCatalogueEntry(double& uValue, int& katalogId, QString& kennung, bool force,

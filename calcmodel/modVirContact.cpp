@@ -330,4 +330,37 @@ void GetKlimaCityByZIPorCity(int zip, const QString& city, const QString& countr
         take(QStringLiteral("SELECT ID, Ort, ATemp, MTemp FROM Orte12831 WHERE Ort = :Value AND Land = :Land"), city);
 }
 
+QSqlError ListClimateLocations(const QString& search, const QString& country, std::vector<TClimateLocation>& locations,
+                               const QSqlDatabase& baseDb)
+{
+    bool isNumber = false;
+    const int number = search.toInt(&isNumber);
+    const bool byZip = !search.isEmpty() && isNumber && number > 0;
+    QString escaped = search;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    QString sql = QStringLiteral("SELECT ID, Ort, PLZ, ATemp, MTemp FROM Orte12831 WHERE MTemp IS NOT NULL");
+    if (!country.isEmpty())
+        sql += QStringLiteral(" AND Land = :Land");
+    sql += byZip ? QStringLiteral(" AND PLZ LIKE :Search ESCAPE '\\'") : QStringLiteral(" AND Ort LIKE :Search ESCAPE '\\'");
+    sql += QStringLiteral(" ORDER BY Ort");
+    QSqlQuery q(baseDb);
+    if (q.prepare(sql)) {
+        if (!country.isEmpty())
+            q.bindValue(QStringLiteral(":Land"), country);
+        q.bindValue(QStringLiteral(":Search"), escaped + QLatin1Char('%'));
+        if (q.exec()) {
+            while (q.next()) {
+                TClimateLocation l;
+                l.Id = q.value(0).toInt();
+                l.Name = q.value(1).toString();
+                l.Zip = q.value(2).toString();
+                l.DesignTemperature = q.value(3).toDouble();
+                l.MeanTemperature = q.value(4).toDouble();
+                locations.push_back(l);
+            }
+        }
+    }
+    return q.lastError();
+}
+
 } // namespace calc

@@ -4,6 +4,7 @@
 #include "modVirCore.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 #include <memory>
 #include <vector>
@@ -87,5 +88,21 @@ void GetCityByZip(int zip, const QString& country, QString& city, const QSqlData
 void GetKlimaCityByZIPorCity(int zip, const QString& city, const QString& country, int& locationId,
                              QString& locationName, double& designTemperature, double& meanTemperature,
                              const QSqlDatabase& baseDb);
+
+// One climate location of table Orte12831 of the base data.
+struct TClimateLocation {
+    int Id = 0;
+    QString Name;
+    QString Zip;
+    double DesignTemperature = 0;
+    double MeanTemperature = 0;
+};
+
+// The climate locations that have a mean temperature, ordered by name: those whose postcode starts
+// with search when it is a positive number, else those whose name starts with it (a quote or a
+// wildcard in it is searched for as it stands); of the country when one is given. Answers the
+// error of a read that failed; the locations read until then stay.
+QSqlError ListClimateLocations(const QString& search, const QString& country, std::vector<TClimateLocation>& locations,
+                               const QSqlDatabase& baseDb);
 
 } // namespace calc

@@ -9,6 +9,7 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -202,6 +203,24 @@ QString CheckedColumn(const QSqlDatabase& db, const QString& table, const QStrin
         if (c.compare(column, Qt::CaseInsensitive) == 0)
             return QuoteIdentifier(c);
     throw EDatabaseError(QStringLiteral("Spalte nicht gefunden: ") + table + QLatin1Char('.') + column);
+}
+
+int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength)
+{
+    if (!db.isValid() || !db.isOpen())
+        return defaultLength;
+    QSqlQuery q(db);
+    // The table name is a constant of the caller; quoted all the same.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(table))))
+        return defaultLength;
+    static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
+    while (q.next()) {
+        if (q.value(1).toString().compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QRegularExpressionMatch m = length.match(q.value(2).toString());
+        return m.hasMatch() ? m.captured(1).toInt() : defaultLength;
+    }
+    return defaultLength;
 }
 
 // --- safe reads --------------------------------------------------------------------------------

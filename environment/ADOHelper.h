@@ -88,6 +88,10 @@ QString QuoteIdentifier(const QString& name);
 QString CheckedTable(const QSqlDatabase& db, const QString& table);
 /// The quoted schema spelling of a column of a table; raises EDatabaseError when it is unknown.
 QString CheckedColumn(const QSqlDatabase& db, const QString& table, const QString& column);
+/// The declared length of a text column (VARCHAR(n)) of the connection's table; defaultLength when the
+/// column has none, the table is unknown or the connection is closed. Table and column are constants
+/// of the calling code.
+int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength = 255);
 
 /// 0 for null values and values that are no integer; a float value is rounded half to even.
 int SafeVarToInt(const QVariant& value);

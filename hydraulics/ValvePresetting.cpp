@@ -206,6 +206,38 @@ QStringList ValveTypesOf(const QString& maker)
     return types;
 }
 
+namespace {
+
+// The first column of every row of a reading statement of the valve table; empty (logged) when the
+// base data cannot be read.
+QStringList ValveColumn(const QString& sql, const environment::TBoundValues& values)
+{
+    QStringList result;
+    if (!BaseDataAvailable())
+        return result;
+    try {
+        const auto rows = environment::MemoisedRows(BaseDataDatabase(), sql, values);
+        for (const environment::TRow& row : *rows)
+            result << row[0].toString();
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("VentilDaten: ") + SqlFailureText(e));
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList ValveMakers()
+{
+    return ValveColumn(QStringLiteral("SELECT DISTINCT Hersteller FROM VentilDaten ORDER BY Hersteller"), {});
+}
+
+QStringList SortedValveTypesOf(const QString& maker)
+{
+    return ValveColumn(QStringLiteral("SELECT DISTINCT Typ FROM VentilDaten WHERE Hersteller = :Hersteller ORDER BY Typ"),
+                       {{QStringLiteral(":Hersteller"), maker}});
+}
+
 TPresettingChoice ChoosePresetting(const TValveSteps& steps, double kv, bool builtInNames, bool noLimitHint)
 {
     auto nameOf = [builtInNames](int index) {

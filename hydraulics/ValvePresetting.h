@@ -45,6 +45,10 @@ QString ValveTypeOf(const QString& maker, const QString& connection, int prio);
 // The maker's valve types of the base data, each once, in the table's order; empty (logged) when the
 // base data cannot be read.
 QStringList ValveTypesOf(const QString& maker);
+// For the radiator frame's lists: the base data's valve makers, and a maker's valve types, each once
+// and sorted; empty (logged) when the base data cannot be read.
+QStringList ValveMakers();
+QStringList SortedValveTypesOf(const QString& maker);
 
 struct TPresettingChoice
 {

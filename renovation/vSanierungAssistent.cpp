@@ -13,6 +13,7 @@
 #include "HeatPumpCatalog.h"
 #include "logger.h"
 #include "modApplicationBase.h"
+#include "modVirBauteilKatType.h"
 #include "modVirProject.h"
 
 #include "NumEdit.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -110,15 +110,12 @@ void TFrSanierAssist::Initialize()
         r.Names->clear();
         r.Values->clear();
         if (environment::TDbConnection* typology = environment::TypologyConnection()) {
-            QSqlQuery q(typology->Database());
-            q.prepare(QStringLiteral("select Beschr, Uwert, LanguageID from TuerenFenster where BautNr = :Nr order by LfNr"));
-            q.bindValue(QStringLiteral(":Nr"), i == 2 ? 3 : 1);
-            if (q.exec())
-                while (q.next()) {
-                    const int language = q.value(2).toInt();
-                    r.Names->addItem(language >= 1 ? environment::GetText(language) : q.value(0).toString());
-                    r.Values->addItem(QString::number(q.value(1).toDouble()));
-                }
+            QStringList names;
+            QStringList values;
+            calc::GetDoorWindowTypes(names, values, i == 2 ? QStringLiteral("AF") : QStringLiteral("AT"),
+                                     typology->Database());
+            r.Names->addItems(names);
+            r.Values->addItems(values);
         }
         r.Names->setCurrentIndex(std::min(i == 2 ? 3 : 4, r.Names->count() - 1));
         r.Values->setCurrentIndex(r.Names->currentIndex());

@@ -7,12 +7,13 @@
 #include "PumpTransfer.h"
 #include "formSelectHeatPump.h"
 
-#include "CalcSql.h"
 #include "CatalogCache.h"
+#include "CircuitCurve.h"
 #include "HeatPumpCatalog.h"
 #include "modApplicationBase.h"
 #include "modCatalogFamilies.h"
 #include "modVirCircuit.h"
+#include "modVirBauteilKatType.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <vector>
@@ -140,16 +140,17 @@ void TFrSanierAssist::LoadPresentUValues()
     if (!current || !current->Project || !current->Project->IsOpen())
         return;
     const QSqlDatabase db = current->Project->Database();
-    const QString catalogueName = current->GebKatName.section(QLatin1Char('|'), 0, 0).trimmed();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select Kennzeichen, \"U-Wert\" from BauteilKatalog where GebKatName = :Name and "
-                             "Kennzeichen in ('DA', 'DE', 'AW', 'FB', 'IW')"));
-    q.bindValue(QStringLiteral(":Name"), catalogueName);
-    if (q.exec())
-        while (q.next())
+    try {
+        const auto values = calc::CategoryUValues(db, calc::CatalogueCategory(*current),
+                                                  {QStringLiteral("DA"), QStringLiteral("DE"), QStringLiteral("AW"),
+                                                   QStringLiteral("FB"), QStringLiteral("IW")});
+        for (const auto& [code, u] : values)
             for (const auto& r : FRows)
-                if (r->Code == q.value(0).toString())
-                    r->Ist->setText(UValueText(q.value(1).toDouble()));
+                if (r->Code == code)
+                    r->Ist->setText(UValueText(u));
+    } catch (const std::exception&) {
+        // An unreadable catalogue leaves the present values empty.
+    }
     calc::TModelVirBuilding* own = current->Sanierungsalternative && current->GetOriginalBuilding()
                                        ? current->GetOriginalBuilding()
                                        : current;
@@ -157,14 +158,7 @@ void TFrSanierAssist::LoadPresentUValues()
         TInsulationRow& r = *FRows[i];
         QVariant u;
         try {
-            const int id = calc::ScalarSql(db,
-                                           QStringLiteral("select Katalog_ID from Bauteil where GebaeudeNr = :Nr and "
-                                                          "BauteilTyp = :Typ"),
-                                           {{"Nr", own->Number}, {"Typ", i == 2 ? 5 : 3}})
-                               .toInt();
-            if (id >= 1)
-                u = calc::ScalarSql(db, QStringLiteral("select \"U-Wert\" from BauteilKatalog where Bauteil_ID = :Id"),
-                                    {{"Id", id}});
+            u = calc::ElementTypeUValue(db, own->Number, i == 2 ? 5 : 3);
         } catch (const std::exception&) {
             u = QVariant();
         }
@@ -379,14 +373,9 @@ QPixmap PictureFromTable(const QString& name)
     const QFileInfo info(name);
     if (name.isEmpty() || info.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) != 0)
         return {};
-    QSqlQuery q(calc::BaseDataDatabase());
-    if (!q.prepare(QStringLiteral("select Bild from Bilder where BildName = :Name and BildTyp = :Typ")))
-        return {};
-    q.bindValue(QStringLiteral(":Name"), info.completeBaseName());
-    q.bindValue(QStringLiteral(":Typ"), info.suffix());
     QPixmap picture;
-    if (q.exec() && q.next())
-        picture.loadFromData(q.value(0).toByteArray(), "JPG");
+    if (const QByteArray data = calc::StoredPicture(info.completeBaseName(), info.suffix()); !data.isEmpty())
+        picture.loadFromData(data, "JPG");
     return picture;
 }
 

@@ -230,6 +230,43 @@ TEST_F(CalcElementCatalogue, DoorAndWindowMarksAndColumnsFromAFixedSet)
     EXPECT_EQ(ReadBack(Project->GetFileName(), QStringLiteral("select count(*) from BauteilKatalog")).toInt(), 2);
 }
 
+TEST_F(CalcElementCatalogue, PresentUValuesOfACategoryAndOfTheEntryAnElementTypeRefersTo)
+{
+    AddRow(10, "AW", "AW1 e U=1.40", 1.40, Building);
+    AddRow(11, "FB", "FB1 e U=0.90", 0.90, Building);
+    AddRow(12, "DA", "DA1 e U=0.80", 0.80, Building);
+    AddRow(13, "AW", "AW1 e U=0.24", 0.24, Building, false, "TypNeu");
+    AddRow(14, "AF", "AF1 e U=2.80", 2.80, Building);
+    const QSqlDatabase db = Project->Database();
+    using TValues = std::vector<std::pair<QString, double>>;
+    EXPECT_EQ(CategoryUValues(db, QStringLiteral("TypA"), {QStringLiteral("AW"), QStringLiteral("DA")}),
+              (TValues{{QStringLiteral("AW"), 1.40}, {QStringLiteral("DA"), 0.80}}));
+    EXPECT_TRUE(CategoryUValues(db, QStringLiteral("TypB"), {QStringLiteral("AW")}).empty());
+
+    TModelVirRoom* room = AddRoom();
+    const int window = BauteilKindToTableType(bkAF);
+    EXPECT_TRUE(ElementTypeUValue(db, room->BuildingNumber(), window).isNull()); // no window at all
+    AddElement(room, {1, 1, bkAF, akAussenluft, -12, 1.0, 1.0, 2.0});
+    struct { QVariant KatalogId; QVariant Expected; } cases[] = {
+        {QVariant(), QVariant()},  // refers to no entry
+        {QVariant(0), QVariant()},
+        {QVariant(99), QVariant()}, // the entry is gone
+        {QVariant(14), QVariant(2.80)},
+    };
+    for (const auto& c : cases) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(QStringLiteral("update Bauteil set Katalog_ID = ?")));
+        q.addBindValue(c.KatalogId);
+        ASSERT_TRUE(q.exec());
+        const QVariant u = ElementTypeUValue(db, room->BuildingNumber(), window);
+        EXPECT_EQ(u.isNull(), c.Expected.isNull()) << c.KatalogId.toInt();
+        if (!c.Expected.isNull()) {
+            EXPECT_DOUBLE_EQ(u.toDouble(), c.Expected.toDouble());
+        }
+    }
+    EXPECT_TRUE(ElementTypeUValue(db, room->BuildingNumber() + 1, window).isNull()); // another building
+}
+
 TEST_F(CalcElementCatalogue, ImportedComponentBecomesAnEntryOfNoBuilding)
 {
     QDomDocument doc;

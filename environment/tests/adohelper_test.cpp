@@ -212,6 +212,33 @@ TEST_F(OpenJetDatabaseTest, TablesAndColumnsAreCheckedAndQuoted)
     EXPECT_EQ(JetConnectionString(path), QStringLiteral("Provider=QSQLITE;Data Source=") + path);
 }
 
+TEST_F(OpenJetDatabaseTest, ColumnMaxLengthReadsTheDeclaredLengthOrGivesTheDefault)
+{
+    const QString path = Path(QStringLiteral("lengths.mdb"));
+    testdb::CreateDatabase(path, {QStringLiteral("CREATE TABLE \"Con\"\"tacts\" (Zip VARCHAR(12), City TEXT, "
+                                                 "Name NVARCHAR (40), Amount NUMERIC(10, 2))")});
+    auto c = OpenJetDatabase(path, true);
+    ASSERT_TRUE(c);
+    const QSqlDatabase db = c->Database();
+    const struct {
+        const char* Table;
+        const char* Column;
+        int Expected;
+    } cases[] = {
+        {"Con\"tacts", "zip", 12},     // column compared without regard to case, quote in the table name
+        {"Con\"tacts", "Name", 40},    // a space before the length
+        {"Con\"tacts", "City", 77},    // no declared length
+        {"Con\"tacts", "Amount", 77},  // precision and scale are no length
+        {"Con\"tacts", "Street", 77},  // unknown column
+        {"Contacts", "Zip", 77},        // unknown table
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.Table) + "." + k.Column);
+        EXPECT_EQ(ColumnMaxLength(db, QString::fromUtf8(k.Table), QString::fromUtf8(k.Column), 77), k.Expected);
+    }
+    EXPECT_EQ(ColumnMaxLength(QSqlDatabase(), QStringLiteral("Con\"tacts"), QStringLiteral("Zip")), 255);
+}
+
 class UuidRepairTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
@@ -771,10 +770,7 @@ void TFormHerstKatalog::FillManufacturerFilter()
 {
     ComboBoxHersteller->clear();
     ComboBoxHersteller->addItem(GetText(2524));
-    QSqlQuery q(FConnections.Catalogue);
-    if (q.exec(QStringLiteral("SELECT DISTINCT HERSTELLER FROM ") + KindTable(FKind) + QStringLiteral(" ORDER BY HERSTELLER")))
-        while (q.next())
-            ComboBoxHersteller->addItem(q.value(0).toString());
+    ComboBoxHersteller->addItems(KindManufacturers(FConnections.Catalogue, FKind));
     ComboBoxHersteller->setCurrentIndex(0);
 }
 
@@ -817,21 +813,17 @@ void TFormHerstKatalog::RefreshProductList(const QString& orderColumn)
     const QVariant remembered = set == FListSet ? CurrentIdnr() : QVariant();
     const QStringList columns = TableColumns();
     FStatement = BuildProductStatement(Filter(orderColumn), columns);
-    QList<TProductRow> rows;
-    QSqlQuery q(FConnections.Catalogue);
-    bool ok = q.prepare(FStatement.Text());
-    for (const QVariant& v : FStatement.Binds)
-        q.addBindValue(v);
-    ok = ok && q.exec();
+    QList<QSqlRecord> records;
+    const bool ok = ReadProductRecords(FConnections.Catalogue, FStatement, records);
     FListSet = set;
-    while (ok && q.next()) {
+    QList<TProductRow> rows;
+    for (const QSqlRecord& record : records) {
         TProductRow row;
-        row.Record = q.record();
-        row.Calculated = CalculatedFields(set, row.Record);
+        row.Record = record;
+        row.Calculated = CalculatedFields(set, record);
         rows << row;
     }
     if (!ok) {
-        rows.clear();
         environment::ShowErrorBox(GetText(3363) + QStringLiteral(":\r\n") + FStatement.Lines.join(QStringLiteral("\r\n")));
     }
     // The fields the grid shows: the persistent list of the kind, or every column of the table.

@@ -644,6 +644,29 @@ QString CheckConstraint(const TFieldConstraint& constraint, const QVariant& valu
     return {};
 }
 
+QStringList KindManufacturers(const QSqlDatabase& db, int kind)
+{
+    QStringList makers;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT DISTINCT HERSTELLER FROM ") + KindTable(kind) + QStringLiteral(" ORDER BY HERSTELLER")))
+        while (q.next())
+            makers << q.value(0).toString();
+    return makers;
+}
+
+bool ReadProductRecords(const QSqlDatabase& db, const TStatement& statement, QList<QSqlRecord>& records)
+{
+    records.clear();
+    QSqlQuery q(db);
+    bool ok = q.prepare(statement.Text());
+    for (const QVariant& v : statement.Binds)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    while (ok && q.next())
+        records << q.record();
+    return ok;
+}
+
 QSqlRecord FindManufacturer(const QSqlDatabase& db, const QString& name)
 {
     QSqlQuery q(db);

@@ -140,6 +140,12 @@ QList<QPair<QString, QVariant>> NewRowDefaults(int kind, const QStringList& tabl
 /// Empty when the value passes the field's constraint, else the message that refuses it.
 QString CheckConstraint(const TFieldConstraint& constraint, const QVariant& value);
 
+/// The makers of a kind's table, each once and sorted; empty when the table cannot be read.
+QStringList KindManufacturers(const QSqlDatabase& db, int kind);
+/// The rows of a product statement (BuildProductStatement), in its order; false, with no rows,
+/// when it fails.
+bool ReadProductRecords(const QSqlDatabase& db, const TStatement& statement, QList<QSqlRecord>& records);
+
 /// A manufacturer row of the table "Hersteller" whose Hersteller equals the name (without regard
 /// to case); an empty record when there is none.
 QSqlRecord FindManufacturer(const QSqlDatabase& db, const QString& name);

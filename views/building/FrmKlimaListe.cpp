@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -149,40 +148,12 @@ void TFormKlimaListe::Refill(const QString& search)
     lstOrte->clear();
     FRows.clear();
     FCurrent = -1;
-    // The typed text is a bound value: a quote or a wildcard in it is searched for as it stands.
-    bool isNumber = false;
-    const int number = search.toInt(&isNumber);
-    const bool byZip = !search.isEmpty() && isNumber && number > 0;
-    QString escaped = search;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    QString sql = QStringLiteral("SELECT ID, Ort, PLZ, ATemp, MTemp FROM Orte12831 WHERE MTemp IS NOT NULL");
-    const QString code = CountryCode();
-    if (!code.isEmpty())
-        sql += QStringLiteral(" AND Land = :Land");
-    sql += byZip ? QStringLiteral(" AND PLZ LIKE :Search ESCAPE '\\'") : QStringLiteral(" AND Ort LIKE :Search ESCAPE '\\'");
-    sql += QStringLiteral(" ORDER BY Ort");
-    QSqlQuery q(calc::BaseDataDatabase());
-    if (q.prepare(sql)) {
-        if (!code.isEmpty())
-            q.bindValue(QStringLiteral(":Land"), code);
-        q.bindValue(QStringLiteral(":Search"), escaped + QLatin1Char('%'));
-        if (q.exec()) {
-            while (q.next()) {
-                TClimateLocation l;
-                l.Id = q.value(0).toInt();
-                l.Name = q.value(1).toString();
-                l.Zip = q.value(2).toString();
-                l.DesignTemperature = q.value(3).toDouble();
-                l.MeanTemperature = q.value(4).toDouble();
-                FRows.push_back(l);
-                lstOrte->addItem(l.Name);
-            }
-        }
-    }
-    if (q.lastError().isValid())
+    const QSqlError error = calc::ListClimateLocations(search, CountryCode(), FRows, calc::BaseDataDatabase());
+    for (const TClimateLocation& l : FRows)
+        lstOrte->addItem(l.Name);
+    if (error.isValid())
         environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName),
-                                 QStringLiteral("Error Number: %1\nDescription : %2")
-                                     .arg(q.lastError().nativeErrorCode(), q.lastError().text()));
+                                 QStringLiteral("Error Number: %1\nDescription : %2").arg(error.nativeErrorCode(), error.text()));
     lstOrte->blockSignals(false);
     FFilling = false;
     if (!FRows.empty())

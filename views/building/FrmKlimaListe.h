@@ -3,6 +3,8 @@
 // by town or postcode, with the data of the selected one; OK hands key, name and both temperatures
 // back.
 
+#include "modVirContact.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,13 +17,7 @@ class QPushButton;
 
 namespace views {
 
-struct TClimateLocation {
-    int Id = 0;
-    QString Name;
-    QString Zip;
-    double DesignTemperature = 0;
-    double MeanTemperature = 0;
-};
+using calc::TClimateLocation;
 
 class TFormKlimaListe : public QDialog {
     Q_OBJECT

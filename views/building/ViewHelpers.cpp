@@ -6,6 +6,7 @@
 #include "modVirContact.h"
 #include "fraTreeView.h"
 
+#include "ADOHelper.h"
 #include "ApplData.h"
 #include "ToolsQN.h"
 #include "frmMeldungI18N.h"
@@ -17,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLabel>
-#include <QRegularExpression>
-#include <QSqlQuery>
 #include <QStatusBar>
 
 namespace views {
@@ -28,28 +27,10 @@ QString SubtitleText(int nr, const QString& fallback, const QString& name)
     return environment::TextOrFallback(nr, fallback) + QStringLiteral(" \"%1\":").arg(name);
 }
 
-int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength)
-{
-    if (!db.isValid() || !db.isOpen())
-        return defaultLength;
-    QSqlQuery q(db);
-    // The table name is a constant of the caller; quoted all the same.
-    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")))))
-        return defaultLength;
-    static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        if (q.value(1).toString().compare(column, Qt::CaseInsensitive) != 0)
-            continue;
-        const QRegularExpressionMatch m = length.match(q.value(2).toString());
-        return m.hasMatch() ? m.captured(1).toInt() : defaultLength;
-    }
-    return defaultLength;
-}
-
 void LimitToContactColumns(const QSqlDatabase& db, std::initializer_list<std::pair<QLineEdit*, const char*>> edits)
 {
     for (const auto& [edit, column] : edits) {
-        int length = ColumnMaxLength(db, QStringLiteral("Contacts"), QLatin1String(column));
+        int length = environment::ColumnMaxLength(db, QStringLiteral("Contacts"), QLatin1String(column));
         if (qstrcmp(column, "Zip") == 0)
             length = std::min(10, length);
         edit->setMaxLength(length);

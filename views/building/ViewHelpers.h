@@ -30,10 +30,6 @@ namespace views {
 /// A page subtitle: the text followed by " \"<name>\":".
 QString SubtitleText(int nr, const QString& fallback, const QString& name);
 
-/// The declared length of a text column (VARCHAR(n)) of the connection's table; Default when the
-/// column has none or the table is unknown. Table and column are constants of the calling code.
-int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength = 255);
-
 /// Limits each edit to its column of the address table "Contacts" (a postcode to at most 10
 /// characters, as the postcode lookup reads it).
 void LimitToContactColumns(const QSqlDatabase& db, std::initializer_list<std::pair<QLineEdit*, const char*>> edits);

@@ -10,6 +10,7 @@
 #include "modVirRoom.h"
 #include "modVirRoomType.h"
 
+#include "ADOHelper.h"
 #include "ApplData.h"
 #include "ToolsQN.h"
 #include "ToolsQNUi.h"
@@ -339,8 +340,8 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
     FRoom = room;
     RefreshSubtitle();
     if (room->Project)
-        editRaumbezeichnung->setMaxLength(ColumnMaxLength(room->Project->Database(), QStringLiteral("Raum"),
-                                                          QStringLiteral("KurzBezeichnung")));
+        editRaumbezeichnung->setMaxLength(environment::ColumnMaxLength(room->Project->Database(), QStringLiteral("Raum"),
+                                                                       QStringLiteral("KurzBezeichnung")));
     editRaumbezeichnung->setText(room->Name);
 
     const calc::TVirRoomType* type = calc::FindRoomTypeByKey(room->Raumart);

@@ -8,6 +8,7 @@
 
 #include "CalcEnvironment.h"
 #include "RadiatorBaseData.h"
+#include "ValvePresetting.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
@@ -27,8 +28,6 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <array>
@@ -85,29 +84,6 @@ void Fill(QComboBox* combo, const QStringList& values)
     combo->clear();
     combo->addItems(values);
     combo->setCurrentText(text);
-}
-
-// Distinct values of one column of the valve table, for a maker when one is given.
-QStringList ValveValues(const QString& maker)
-{
-    QStringList values;
-    const QSqlDatabase db = calc::BaseDataDatabase();
-    if (!db.isOpen())
-        return values;
-    QSqlQuery q(db);
-    if (maker.isNull()) {
-        q.prepare(QStringLiteral("select distinct Hersteller from VentilDaten order by Hersteller"));
-    } else {
-        q.prepare(QStringLiteral("select distinct Typ from VentilDaten where Hersteller = :Hersteller order by Typ"));
-        q.bindValue(QStringLiteral(":Hersteller"), maker);
-    }
-    if (!q.exec()) {
-        environment::Log().Write(2, environment::lkError, QStringLiteral("VentilDaten: ") + q.lastError().text());
-        return values;
-    }
-    while (q.next())
-        values << q.value(0).toString();
-    return values;
 }
 
 // A whole number typed into the frame: the number edit's filter refuses a decimal comma or a
@@ -495,11 +471,11 @@ void TfrmSingleHK::FillValveLists()
     cmbOutletMaker->clear();
     cmbOutletmakerTyp->clear();
     if (FRadiator && FRadiator->RadiatorType != kvAuk) {
-        cmbOutletMaker->addItems(ValveValues(QString()));
+        cmbOutletMaker->addItems(calc::ValveMakers());
         cmbOutletMaker->addItem(environment::TextOrFallback(5609, "Anderer Hersteller"));
         cmbOutletMaker->setCurrentText(FRadiator->VentilHersteller);
         if (!FRadiator->VentilHersteller.isEmpty())
-            cmbOutletmakerTyp->addItems(ValveValues(FRadiator->VentilHersteller));
+            cmbOutletmakerTyp->addItems(calc::SortedValveTypesOf(FRadiator->VentilHersteller));
         cmbOutletmakerTyp->addItem(environment::TextOrFallback(1032, "automatisch"));
         cmbOutletmakerTyp->setCurrentText(FRadiator->VentilHerstellerTyp.isEmpty()
                                               ? environment::TextOrFallback(1032, "automatisch")
