@@ -62,30 +62,8 @@ public:
 
 int RemoveImportLeftovers(const QString& folder)
 {
-    const QDir dir(folder);
-    QStringList bases;
-    for (const QString& name : dir.entryList({WorkingPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        QString base = name;
-        for (const QString& suffix : {LockSuffix, QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            if (base.endsWith(suffix)) {
-                base.chop(suffix.size());
-                break;
-            }
-        if (!bases.contains(base))
-            bases << base;
-    }
-    int removed = 0;
-    for (const QString& base : bases) {
-        const QString working = dir.filePath(base);
-        QLockFile lock(LockNameOf(working));
-        lock.setStaleLockTime(0); // a running import may take long: only an ended process lets go
-        if (!lock.tryLock(0))
-            continue; // a running import's
-        for (const QString& file : QStringList{working} + environment::DatabaseCompanions(working))
-            if (QFile::remove(file))
-                ++removed;
-    }
-    return removed;
+    // A running import holds its working file's lock, as a copy of Save As does.
+    return environment::RemoveWorkingLeftovers(folder, WorkingPrefix);
 }
 
 bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result)

@@ -456,6 +456,35 @@ bool HasWindowDoorRows(const TModelVirBuilding& building)
         .isValid();
 }
 
+namespace {
+
+// Writes a typology row into the building's catalogue row Id; Flag (a column of the code) is the
+// one column the element rows and the window and door rows set differently.
+void WriteTypologyRow(const QSqlDatabase& db, int id, const QString& guid, const TTypologyCatalogueRow& row,
+                      bool withImage, const char* flag, int flagValue)
+{
+    ExecSql(db,
+            QStringLiteral("update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
+                           "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
+                           "GebKatName = :Cat, GebUUID = :Geb, ")
+                + QLatin1String(flag) + QStringLiteral(" = :Flag")
+                + (withImage ? QStringLiteral(", Image = :Image") : QString()) + QStringLiteral(" where Bauteil_ID = :Id"),
+            {{"Kind", row.Kennzeichen},
+             {"Adj", row.Angrenzbedingung},
+             {"Kennung", row.Kennung},
+             {"Name", row.Bauteilbezeichnung},
+             {"Descr", row.Beschreibung},
+             {"U", row.UWert},
+             {"Org", row.OrgKatalog},
+             {"Cat", row.GebKatName},
+             {"Geb", guid},
+             {"Flag", flagValue},
+             {"Image", row.Image.value_or(QString())},
+             {"Id", id}});
+}
+
+} // namespace
+
 void StoreTypologyElementRow(const TModelVirBuilding& building, const TTypologyCatalogueRow& row, bool isDefault)
 {
     const QSqlDatabase db = BuildingDatabase(building);
@@ -476,23 +505,7 @@ void StoreTypologyElementRow(const TModelVirBuilding& building, const TTypologyC
     const bool withImage = row.Image && HasImageColumn(db);
     if (id == 0)
         id = NewBuildingRow(db, guid);
-    ExecSql(db,
-            QStringLiteral("update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
-                           "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
-                           "GebKatName = :Cat, DefaultBauteil = :Def, GebUUID = :Geb")
-                + (withImage ? QStringLiteral(", Image = :Image") : QString()) + QStringLiteral(" where Bauteil_ID = :Id"),
-            {{"Kind", row.Kennzeichen},
-             {"Adj", row.Angrenzbedingung},
-             {"Kennung", row.Kennung},
-             {"Name", row.Bauteilbezeichnung},
-             {"Descr", row.Beschreibung},
-             {"U", row.UWert},
-             {"Org", row.OrgKatalog},
-             {"Cat", row.GebKatName},
-             {"Def", isDefault ? -1 : 0},
-             {"Geb", guid},
-             {"Image", row.Image.value_or(QString())},
-             {"Id", id}});
+    WriteTypologyRow(db, id, guid, row, withImage, "DefaultBauteil", isDefault ? -1 : 0);
 }
 
 void StoreTypologyWindowDoorRow(const TModelVirBuilding& building, const TTypologyCatalogueRow& row)
@@ -512,22 +525,7 @@ void StoreTypologyWindowDoorRow(const TModelVirBuilding& building, const TTypolo
     if (id == 0)
         id = NewBuildingRow(db, guid);
     const bool withImage = row.Image && HasImageColumn(db);
-    ExecSql(db,
-            QStringLiteral("update BauteilKatalog set Kennzeichen = :Kind, Angrenzbedingung = :Adj, Kennung = :Kennung, "
-                           "Bauteilbezeichnung = :Name, Beschreibung = :Descr, \"U-Wert\" = :U, OrgKatalog = :Org, "
-                           "GebKatName = :Cat, GebUUID = :Geb, FensterTuer = -1")
-                + (withImage ? QStringLiteral(", Image = :Image") : QString()) + QStringLiteral(" where Bauteil_ID = :Id"),
-            {{"Kind", row.Kennzeichen},
-             {"Adj", row.Angrenzbedingung},
-             {"Kennung", row.Kennung},
-             {"Name", row.Bauteilbezeichnung},
-             {"Descr", row.Beschreibung},
-             {"U", row.UWert},
-             {"Org", row.OrgKatalog},
-             {"Cat", row.GebKatName},
-             {"Geb", guid},
-             {"Image", row.Image.value_or(QString())},
-             {"Id", id}});
+    WriteTypologyRow(db, id, guid, row, withImage, "FensterTuer", -1);
 }
 
 const QStringList& TypologyRegionFolders()
