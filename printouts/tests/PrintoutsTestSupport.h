@@ -236,26 +236,32 @@ protected:
     /// as pdftotext reads it.
     QString PdfText(bool landscape, const QString& name = QStringLiteral("printout.pdf")) const
     {
-        const QString file = Temp.filePath(name);
-        {
-            QPdfWriter writer(file);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(300);
-            QPainter painter(&writer);
-            for (size_t i = 0; i < Pages.size(); ++i) {
-                if (i > 0)
-                    writer.newPage();
-                print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
-                print::PlayPageLines(canvas, Pages[i]);
-            }
-        }
+        const QString file = WritePdf(landscape, name);
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
         if (!pdftotext.waitForFinished(30000))
             return QString();
         return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    /// Plays the captured pages into a PDF file (A4, landscape or portrait) in the test's folder, as
+    /// the preview's PDF button writes it; answers its path.
+    QString WritePdf(bool landscape, const QString& name) const
+    {
+        const QString file = Temp.filePath(name);
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        for (size_t i = 0; i < Pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
+            print::PlayPageLines(canvas, Pages[i]);
+        }
+        return file;
     }
 
     /// Renders a captured page to a PNG for a look (VR_PRINTOUT_PNG_DIR names the folder).

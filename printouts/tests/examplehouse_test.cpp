@@ -96,21 +96,7 @@ protected:
     /// The captured pages played into a PDF as the preview's PDF button writes it; its words.
     std::vector<TPdfWord> Printed(bool landscape, const QString& name)
     {
-        const QString file = Temp.filePath(name + QStringLiteral(".pdf"));
-        {
-            QPdfWriter writer(file);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(300);
-            QPainter painter(&writer);
-            for (size_t i = 0; i < Pages.size(); ++i) {
-                if (i > 0)
-                    writer.newPage();
-                print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
-                print::PlayPageLines(canvas, Pages[i]);
-            }
-        }
+        const QString file = WritePdf(landscape, name + QStringLiteral(".pdf"));
         for (size_t i = 0; i < Pages.size(); ++i)
             SavePng(i, landscape, QStringLiteral("%1_page%2").arg(name).arg(i + 1));
         if (const QByteArray dir = qgetenv("VR_PRINTOUT_PNG_DIR"); !dir.isEmpty())
