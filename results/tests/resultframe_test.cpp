@@ -530,7 +530,7 @@ TEST_F(ResultFrame, ALargePageIsLaidOutWhileTheWindowGoesOn)
     frame.resize(1100, 650);
     frame.show();
     const THtmlReport report = LargePage();
-    const qint64 bound = StallBound(report, *frame.htmlHeizLast);
+    [[maybe_unused]] const qint64 bound = StallBound(report, *frame.htmlHeizLast);
     frame.LoadHtml(frame.htmlHeizLast, &report);
     QElapsedTimer sinceTick;
     qint64 longest = 0;
