@@ -39,6 +39,19 @@ protected:
         return nullptr;
     }
 
+    // Chooses Kind in the open kind editor of Grid as a user does, with Return; false when no
+    // editor is open.
+    static bool ChooseKind(QTableWidget* grid, const QString& kind)
+    {
+        QComboBox* combo = KindEditor(grid);
+        if (!combo)
+            return false;
+        combo->setCurrentIndex(combo->findText(kind));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+        return true;
+    }
+
     void SetUp() override
     {
         TViewFixture::SetUp();
@@ -508,11 +521,7 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
     auto* meterGrid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
     meterGrid->setCurrentCell(0, 0);
     meterGrid->editItem(meterGrid->item(0, 0));
-    QComboBox* combo = KindEditor(meterGrid);
-    ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(QStringLiteral("Wärmemengenzähler Qn 1,5")));
-    QTest::keyClick(combo, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseKind(meterGrid, QStringLiteral("Wärmemengenzähler Qn 1,5")));
     const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ <> 0")
                               .arg(Building->Number)
                               .arg(c->Number);
@@ -536,11 +545,7 @@ TEST_F(CircuitPage, ACataloguedKindStoresTheKvOfTheBaseDataAtAnyFlow)
         Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
         QTest::mouseClick(Find<QPushButton>(Page.get(), "xbtnNewSEB"), Qt::LeftButton);
         auto* grid = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
-        QComboBox* combo = KindEditor(grid);
-        ASSERT_NE(combo, nullptr);
-        combo->setCurrentIndex(combo->findText(QStringLiteral("Wärmemengenzähler Qn 1,5")));
-        QTest::keyClick(combo, Qt::Key_Return);
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseKind(grid, QStringLiteral("Wärmemengenzähler Qn 1,5")));
         const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ <> 0")
                                   .arg(Building->Number)
                                   .arg(c->Number);
@@ -566,11 +571,7 @@ TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
     QTest::mouseClick(Find<QPushButton>(Page.get(), "btnOhneWMZNeu"), Qt::LeftButton);
     auto* grid = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
     EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable) << "a filter's kv comes from the base data";
-    QComboBox* combo = KindEditor(grid);
-    ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(environment::GetText(5468)));
-    QTest::keyClick(combo, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseKind(grid, environment::GetText(5468)));
     const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2")
                               .arg(Building->Number)
                               .arg(c->Number);
@@ -582,7 +583,7 @@ TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
 
     grid->setCurrentCell(0, 0);
     grid->editItem(grid->item(0, 0));
-    combo = KindEditor(grid);
+    QComboBox* combo = KindEditor(grid);
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(combo->isEditable());
     combo->lineEdit()->selectAll();
@@ -612,11 +613,7 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
     QTest::mouseClick(Find<QPushButton>(Page.get(), "btnOhneWMZNeu"), Qt::LeftButton);
     auto* fittings = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
-    QComboBox* combo = KindEditor(fittings);
-    ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText(environment::GetText(5468)));
-    QTest::keyClick(combo, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseKind(fittings, environment::GetText(5468)));
     TypeCell(fittings, 0, 1, QStringLiteral("1234,5"));
     const QString kv = QStringLiteral("select KvWert from Sondereinbauten where GebID = %1 and CircuitID = %2")
                            .arg(Building->Number)
@@ -624,7 +621,7 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
     ASSERT_EQ(Column(kv).toDouble(), 1234.5);
     fittings->setCurrentCell(0, 0);
     fittings->editItem(fittings->item(0, 0));
-    combo = KindEditor(fittings);
+    QComboBox* combo = KindEditor(fittings);
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("Mein Ventil"));
