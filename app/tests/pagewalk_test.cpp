@@ -4,16 +4,7 @@
 // into every number field and tabbing out again), closes the project, and compares every table of
 // the file row by row with the file before it was opened.
 
-#include "../../mainwindow/tests/MainTestSupport.h"
-
-#include "RegisterBuildingViews.h"
-#include "RegisterCircuitViews.h"
-#include "RegisterElementCommands.h"
-#include "RegisterGeneric.h"
-#include "RegisterMainWindowParts.h"
-#include "RegisterRenovation.h"
-#include "RegisterResults.h"
-#include "RestoreOnExit.h"
+#include "ProgramTestSupport.h"
 
 #include "DBGridQD.h"
 #include "JustEdit.h"
@@ -23,97 +14,11 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlRecord>
-#include <QTabBar>
 #include <QTimer>
 
-using maintest::TMainFixture;
+using namespace programtest;
 
 namespace {
-
-// Every table of a file: its columns, and its rows in rowid order with each value under its column.
-struct TTable {
-    QStringList Columns;
-    QList<QMap<QString, QString>> Rows;
-};
-using TTables = QMap<QString, TTable>;
-
-TTables ReadTables(const QString& file)
-{
-    TTables tables;
-    auto conn = environment::OpenJetDatabase(file, true);
-    EXPECT_TRUE(conn) << file.toStdString();
-    if (!conn)
-        return tables;
-    QSqlQuery names(conn->Database());
-    EXPECT_TRUE(names.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'")));
-    QStringList tableNames;
-    while (names.next())
-        tableNames << names.value(0).toString();
-    for (const QString& name : tableNames) {
-        TTable& table = tables[name];
-        // The columns come from the table itself, so that a table without rows shows them too.
-        const QSqlRecord columns = conn->Database().record(name);
-        for (int i = 0; i < columns.count(); ++i)
-            table.Columns << columns.fieldName(i);
-        QSqlQuery q(conn->Database());
-        EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(name))) << name.toStdString();
-        while (q.next()) {
-            QMap<QString, QString> row;
-            const QSqlRecord record = q.record();
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i), q.value(i).toString());
-            table.Rows << row;
-        }
-    }
-    return tables;
-}
-
-// What opening a project writes by design: the open saves the project, which stamps its row with
-// the program's version and the time of the change; nothing else.
-bool WrittenOnOpen(const QString& table, const QString& column)
-{
-    return table == QLatin1String("Projekt")
-           && (column == QLatin1String("Programmversion") || column == QLatin1String("LastChange"));
-}
-
-// The differences of two snapshots: a table or column that came or went, a changed row count per
-// table, one line per changed value of a row in the columns both have.
-QStringList Differences(const TTables& before, const TTables& after)
-{
-    QStringList lines;
-    for (auto t = before.cbegin(); t != before.cend(); ++t) {
-        if (!after.contains(t.key())) {
-            lines << QStringLiteral("table %1 dropped").arg(t.key());
-            continue;
-        }
-        const TTable& was = t.value();
-        const TTable& now = after[t.key()];
-        for (const QString& column : now.Columns)
-            if (!was.Columns.contains(column))
-                lines << QStringLiteral("%1: new column %2").arg(t.key(), column);
-        for (const QString& column : was.Columns)
-            if (!now.Columns.contains(column))
-                lines << QStringLiteral("%1: column %2 dropped").arg(t.key(), column);
-        if (now.Rows.size() != was.Rows.size()) {
-            lines << QStringLiteral("%1: %2 rows, now %3").arg(t.key()).arg(was.Rows.size()).arg(now.Rows.size());
-            continue;
-        }
-        for (int r = 0; r < now.Rows.size(); ++r)
-            for (const QString& column : was.Columns) {
-                if (!now.Columns.contains(column) || WrittenOnOpen(t.key(), column))
-                    continue;
-                const QString value = was.Rows[r].value(column);
-                const QString nowValue = now.Rows[r].value(column);
-                if (value != nowValue)
-                    lines << QStringLiteral("%1 row %2: %3=%4 -> %5").arg(t.key()).arg(r + 1).arg(column, value, nowValue);
-            }
-    }
-    for (auto t = after.cbegin(); t != after.cend(); ++t)
-        if (!before.contains(t.key()))
-            lines << QStringLiteral("new table %1").arg(t.key());
-    return lines;
-}
 
 TEST(PageWalkCompare, AColumnOrTableThatCameOrWentIsReported)
 {
@@ -143,22 +48,11 @@ TEST(PageWalkCompare, AColumnOrTableThatCameOrWentIsReported)
     EXPECT_EQ(Differences(before, after), QStringList{QStringLiteral("Raum row 1: Name=Bad -> Küche")});
 }
 
-class PageWalk : public TMainFixture {
+class PageWalk : public TProgramFixture {
 protected:
     void SetUp() override
     {
-        TMainFixture::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        app::RegisterResults();
-        app::RegisterGenericProject();
-        app::RegisterCircuitViews();
-        app::RegisterMainWindowPages();
-        app::RegisterBuildingViews();
-        app::RegisterRenovation();
-        app::RegisterElementCommands();
-        StartForm();
-        app::BindMainWindowCommands(*Form);
-        app::BindRenovationCommands(*Form);
+        TProgramFixture::SetUp();
         // A page that opened a dialog of its own would stop the walk: it is closed and named.
         QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -172,28 +66,7 @@ protected:
     void TearDown() override
     {
         FDialogCloser.stop();
-        TMainFixture::TearDown();
-    }
-
-    QTreeWidget* Tree() const { return Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1")); }
-
-    QList<QTreeWidgetItem*> Nodes() const
-    {
-        QList<QTreeWidgetItem*> nodes;
-        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-            nodes << item;
-            for (int i = 0; i < item->childCount(); ++i)
-                walk(item->child(i));
-        };
-        for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
-            walk(Tree()->topLevelItem(i));
-        return nodes;
-    }
-
-    static void ClickTab(QTabBar* bar, int index)
-    {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        QApplication::processEvents();
+        TProgramFixture::TearDown();
     }
 
     // Clicks every tab of every tab bar that the page shows, and back to the first.
@@ -281,15 +154,6 @@ protected:
         }
     }
 
-    // Copies a shipped project into the project folder, as the example command does.
-    QString CopyOfShipped(const QString& name)
-    {
-        const QString target = Temp.filePath(QStringLiteral("Projekte/") + name);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name, target));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        return target;
-    }
-
     void LookAt(const QString& file)
     {
         const TTables before = ReadTables(file);
@@ -313,7 +177,6 @@ protected:
     int SubPagesSeen = 0;
     int GridsClicked = 0;
     QStringList FocusedNumberFields;
-    testsupport::TDefaultLocaleGuard Locale;
 };
 
 TEST_F(PageWalk, LookingAtEveryPageOfTheGermanExampleHouseChangesNothing)

@@ -2,17 +2,10 @@
 // renovation assistant fits the width of its area with every U-value shown whole, and the circuit
 // page's tab row has no gap where a hidden tab is. Pictures of both when VR_PICTURES names a folder.
 
-#include "../../mainwindow/tests/MainTestSupport.h"
+#include "ProgramTestSupport.h"
 
-#include "RegisterBuildingViews.h"
-#include "RegisterCircuitViews.h"
-#include "RegisterGeneric.h"
-#include "RegisterMainWindowParts.h"
-#include "RegisterRenovation.h"
-#include "RegisterResults.h"
-#include "RenovationPages.h"
 #include "QtPrinters.h"
-#include "RestoreOnExit.h"
+#include "RenovationPages.h"
 #include "vSanierungAssistent.h"
 
 #include "Pictures.h"
@@ -29,7 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-using maintest::TMainFixture;
+using programtest::TProgramFixture;
 
 namespace {
 
@@ -40,48 +33,18 @@ QString SizeName(const QSize& s)
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
-class SmallScreen : public TMainFixture {
+class SmallScreen : public TProgramFixture {
 protected:
     void SetUp() override
     {
-        TMainFixture::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        app::RegisterResults();
-        app::RegisterGenericProject();
-        app::RegisterCircuitViews();
-        app::RegisterMainWindowPages();
-        app::RegisterBuildingViews();
-        app::RegisterRenovation();
-        StartForm();
-        app::BindMainWindowCommands(*Form);
-        app::BindRenovationCommands(*Form);
-        const QString file = Temp.filePath(QStringLiteral("Projekte/Beispielhaus.virelto"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/Beispielhaus.virelto"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        Form->OpenProject(file);
-        ASSERT_NE(calc::CurrentProject(), nullptr);
+        TProgramFixture::SetUp();
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     }
 
     void Resize(const QSize& screen)
     {
         Form->setGeometry(QRect(QPoint(0, 0), screen));
         QApplication::processEvents();
-    }
-
-    // The tree nodes whose text starts with Prefix, top down.
-    QList<QTreeWidgetItem*> Nodes(const QString& prefix) const
-    {
-        QList<QTreeWidgetItem*> found;
-        auto* tree = Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0).startsWith(prefix))
-                found << *it;
-        return found;
-    }
-    QTreeWidgetItem* Node(const QString& prefix) const
-    {
-        const QList<QTreeWidgetItem*> found = Nodes(prefix);
-        return found.isEmpty() ? nullptr : found.first();
     }
 
     // Makes a variant of the example house with the building renovation's defaults.
@@ -145,8 +108,6 @@ protected:
             testsupport::SavePicture(*Form, picture + QLatin1Char('_') + SizeName(screen));
         }
     }
-
-    testsupport::TDefaultLocaleGuard Locale;
 };
 
 TEST_F(SmallScreen, TheRenovationAssistantFitsItsAreaAndShowsEveryUValueWhole)
