@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+namespace environment {
+class TProjectFileTarget;
+}
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -213,6 +217,10 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const QDomDocument& do
 // Builds a new project file at the path from the template and reads the document into it. False
 // (the user has been told, the file removed) when the file cannot be made or the document's
 // project cannot be read.
+// The file takes its name by the target's rule (environment::TProjectFileTarget): never over a file in use
+// or one that took the name since the target was looked at. A path is looked at when the call starts.
+bool BuildProjectFileFromXml(const environment::TProjectFileTarget& target, const TXmlReadDocument& doc,
+                             TXmlImportResult& result);
 bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result);
 bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result);
 // Removes the working files (and their journals) that killed imports left in the folder; the

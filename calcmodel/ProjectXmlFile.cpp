@@ -12,13 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include <memory>
 
@@ -31,14 +26,6 @@ constexpr int txtFileNotCreated = 6436;
 constexpr int txtNoProjectElement = 7531;
 
 const QString WorkingPrefix = QStringLiteral(".import-");
-const QString LockSuffix = QStringLiteral(".lock");
-
-// The working file of a running import is held by a lock file beside it, taken before the file is
-// made; a lock whose process has ended is stale.
-QString LockNameOf(const QString& workingFile)
-{
-    return workingFile + LockSuffix;
-}
 
 // Binds the element data to a project for a scope and gives them back to the open one after.
 class TElementDataOn
@@ -66,37 +53,32 @@ int RemoveImportLeftovers(const QString& folder)
     return environment::RemoveWorkingLeftovers(folder, WorkingPrefix);
 }
 
-bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result)
+bool BuildProjectFileFromXml(const environment::TProjectFileTarget& target, const TXmlReadDocument& doc,
+                             TXmlImportResult& result)
 {
     // Built under a name of its own beside the target and renamed at the end: an import that is
     // killed midway leaves no file at the target's name that would open as a project with part
     // of the buildings. What killed imports left in the folder goes first.
-    const QFileInfo target(path);
-    RemoveImportLeftovers(target.absolutePath());
-    QString building;
-    std::unique_ptr<QLockFile> held; // kept until the working file has its name or is gone
-    for (int attempt = 0; attempt < 8 && building.isEmpty(); ++attempt) {
-        const QString candidate =
-            target.dir().filePath(WorkingPrefix + QString::number(QRandomGenerator::global()->generate64(), 16));
-        auto lock = std::make_unique<QLockFile>(LockNameOf(candidate));
-        if (lock->tryLock(0) && !QFileInfo::exists(candidate)) {
-            building = candidate;
-            held = std::move(lock);
-        }
+    const QString& path = target.Path();
+    // What speaks against the name is told before the long import starts.
+    if (QString message; !target.MayReplace(&message)) {
+        environment::Log().Write(2, environment::lkError, QStringLiteral("XML-Import: ") + message);
+        environment::ShowErrorBox(message);
+        return false;
     }
-    if (building.isEmpty() || !CopyTemplateToProjectFile(building)) {
+    environment::TWorkingFile building(QFileInfo(path).absolutePath(), WorkingPrefix);
+    if (!building.IsValid() || !CopyTemplateToProjectFile(building.Name())) {
         environment::Log().Write(1, environment::lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + path);
-        environment::ShowErrorBox(environment::GetText(txtFileNotCreated));
-        QFile::remove(building);
+        // A folder that takes no file says why.
+        environment::ShowErrorBox(building.IsValid() ? environment::GetText(txtFileNotCreated)
+                                                     : environment::GetText(txtFileNotCreated) + QStringLiteral("\n\n") + building.Error());
         return false;
     }
     QString failure;
     {
-        auto project = std::make_unique<TModelVirProject>(building);
+        auto project = std::make_unique<TModelVirProject>(building.Name());
         project->OpenDatabase();
         if (!project->IsOpen()) {
-            project.reset();
-            QFile::remove(building);
             environment::ShowErrorBox(environment::GetText(txtNewNotOpened));
             return false;
         }
@@ -107,7 +89,7 @@ bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, T
         QSqlQuery(project->Database()).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         try {
             project->NewIdentity();
-            project->Name = target.completeBaseName(); // the name the file will have, not the working name
+            project->Name = QFileInfo(path).completeBaseName(); // the name the file will have, not the working name
             if (!project->Insert())
                 throw environment::EDatabaseError(QStringLiteral("Projekt.Insert"));
             LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
@@ -120,20 +102,21 @@ bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, T
             failure = QString::fromUtf8(e.what());
         }
     }
-    // A journal or log left at the name by an earlier file that is gone would be played into the
-    // new file when it is first opened and destroy it. It is removed before the new file takes the
-    // name: it belongs to no database that will ever be opened under that name again.
-    if (QString message; failure.isEmpty() && !environment::RemoveStaleCompanions(path, nullptr, &message))
+    // The new file takes the name by the rule every new project file follows: not over a file in
+    // use or one that took the name since the user chose it, and not beside a journal of an earlier
+    // file, which would be played into it at its first open.
+    if (QString message; failure.isEmpty() && !target.Finish(building, &message))
         failure = message;
-    if (failure.isEmpty() && ::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
-        failure = QStringLiteral("Die Projektdatei %1 konnte nicht angelegt werden: %2")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (failure.isEmpty())
         return true;
-    QFile::remove(building);
     environment::Log().Write(2, environment::lkError, QStringLiteral("XML-Import abgebrochen: ") + failure);
     environment::ShowErrorBox(QStringLiteral("Fehler: ") + failure);
     return false;
+}
+
+bool BuildProjectFileFromXml(const QString& path, const TXmlReadDocument& doc, TXmlImportResult& result)
+{
+    return BuildProjectFileFromXml(environment::TProjectFileTarget(path), doc, result);
 }
 
 bool BuildProjectFileFromXml(const QString& path, const QDomDocument& doc, TXmlImportResult& result)

@@ -117,6 +117,7 @@ TModelVirProject::~TModelVirProject()
     Circuits.Clear();
     Buildings.Clear();
     FConnection.reset();
+    FInUse.reset();
 }
 
 QSqlDatabase TModelVirProject::Database() const
@@ -128,6 +129,7 @@ void TModelVirProject::RefuseFile(const QString& logLine, const QString& message
 {
     CalcLog(1, lkError, logLine);
     FConnection.reset();
+    FInUse.reset();
     environment::ShowErrorBox(message);
 }
 
@@ -176,6 +178,7 @@ void TModelVirProject::OpenDatabase()
         CalcLog(1, lkError, QStringLiteral("Projektdatenbank kann nicht oeffnen"));
         return;
     }
+    FInUse = std::make_unique<environment::TInUseMark>(FFileName);
     const QString templateFile = TemplateFile();
     try {
         // Nothing is written to a file before it has passed these checks: a refused file stays as it was.
@@ -904,6 +907,7 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
 void TModelVirProject::CloseDatabase()
 {
     FConnection.reset();
+    FInUse.reset();
     if (environment::SharedIniReadInteger(QStringLiteral("Made_Backup"), QStringLiteral("Periode"), -1,
                                           environment::QNIniPath()) == 1)
         BackupFile(FFileName);

@@ -7,6 +7,7 @@
 #include "modVirCore.h"
 
 #include "ADOHelper.h"
+#include "FileCompanions.h"
 #include "modTIM.h"
 
 #include <QDateTime>
@@ -135,6 +136,9 @@ private:
     void LoadJoinedObjects(TProgressScope& progress);
 
     QString FFileName;
+    // Held while the file is open, so that every other window's look sees it in use; it goes after
+    // the connection has closed.
+    std::unique_ptr<environment::TInUseMark> FInUse;
     std::unique_ptr<environment::TDbConnection> FConnection;
     std::unique_ptr<TModelVirContact> FOwner;
     double FDesignOutdoorTemperature = 0.0;

@@ -453,35 +453,18 @@ bool TFormMobilSync::convertToVirelto(const QString& transferFile, const QString
         environment::Log().Write(2, environment::lkError, QStringLiteral("Project not found"));
         return false;
     }
-    const QString projectFile = DesktopProjectFolder() + name + DesktopProjectExtension;
-    // Built beside the desktop project, which is replaced only by a complete new one.
-    const QString building = projectFile + QStringLiteral(".sync");
+    // The user has agreed to replace what has the desktop project's name now. The new file is built
+    // under a working name beside it and takes the name by the rule of every new project file: the
+    // old project stays whole until the new one has its name, and a file that took the name since is
+    // not replaced.
+    const environment::TProjectFileTarget target(DesktopProjectFolder() + name + DesktopProjectExtension);
     TReopenNoted reopen(FForm);
     TWaitCursor wait;
     SetProgressVisible(true, SyncText + name);
     SetProgress(5);
     calc::TXmlImportResult result;
-    const bool built = calc::BuildProjectFileFromXml(building, doc, result);
+    const bool replaced = calc::BuildProjectFileFromXml(target, doc, result);
     SetProgress(90);
-    bool replaced = false;
-    if (built) {
-        // A journal left at the project's name (by a killed write of the file replaced now, or of
-        // an earlier one) would be played into the new file at its first open: it is removed
-        // first, or the desktop project stays as it was.
-        QString message;
-        if (!environment::RemoveStaleCompanions(projectFile, nullptr, &message)) {
-            QFile::remove(building);
-            environment::Log().Write(1, environment::lkError, QStringLiteral("Synchronisieren: ") + message);
-            environment::ShowErrorBox(message);
-        } else {
-            // One step: the old project stays whole until the new one has its name.
-            replaced = std::rename(QFile::encodeName(building).constData(), QFile::encodeName(projectFile).constData()) == 0;
-            if (!replaced) {
-                QFile::remove(building);
-                environment::ShowErrorBox(environment::GetText(6436));
-            }
-        }
-    }
     SetProgress(100);
     SetProgressVisible(false, {});
     return replaced;

@@ -154,9 +154,6 @@ QString GetComObjectVersion(const QString& progId);
 int CountRunningInstances(const QString& unused = {});
 /// Names of the running processes, in the order of their process ids.
 QStringList GetProcessNames();
-/// True when the file cannot be opened for reading and writing (also when it does not exist) or
-/// another process holds a lock on it.
-bool IsFileLocked(const QString& fileName);
 /// Bits per pixel of the screen (0 without provider).
 int GetColorDepth();
 

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -25,37 +29,71 @@ namespace {
 constexpr int txtLeftoverInUse = 9700;
 constexpr int txtNoRegularFile = 9710;
 constexpr int txtNameTaken = 9711;
+constexpr int txtTargetOpen = 9715;
+constexpr int txtNoWritePermission = 9741;
+constexpr int txtNoReadPermission = 9742;
+constexpr int txtReadOnlyMedium = 9743;
+constexpr int txtDiskFull = 9744;
+constexpr int txtUnreachable = 9745;
+constexpr int txtNotCreated = 9747;
+constexpr int txtLeftoverNotRemoved = 9748;
 
 const QString LockSuffix = QStringLiteral(".lock");
 
-enum class TEntry { None, Regular, Other };
+// The byte an open project's mark locks: beyond the bytes SQLite locks (from 0x40000000 on, 512
+// bytes), so that the mark never meets a lock of SQLite's.
+constexpr off_t InUseMarkByte = 0x40000000 + 4096;
 
-// What is at a name, without following a link: a link, a folder, a pipe or a device is Other.
-TEntry EntryAt(const QString& fileName)
+TMoveSimulation& Simulation()
+{
+    static TMoveSimulation simulation;
+    return simulation;
+}
+
+enum class TEntry { None, Regular, Other, Unreachable };
+
+// What is at a name, without following a link: a link, a folder, a pipe or a device is Other; a name
+// that cannot be looked at (a folder on the path may not be searched) is Unreachable, with the errno
+// in Error.
+TEntry EntryAt(const QString& fileName, int* error = nullptr)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(fileName).constData(), &st) != 0)
-        return errno == ENOENT ? TEntry::None : TEntry::Other;
+    if (::lstat(QFile::encodeName(fileName).constData(), &st) != 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return TEntry::None;
+        if (error)
+            *error = e;
+        return TEntry::Unreachable;
+    }
     return S_ISREG(st.st_mode) ? TEntry::Regular : TEntry::Other;
 }
 
-// True when another process holds a lock on the file. A regular file that cannot be opened to look
-// is taken as held; one that does not exist as free. The open never waits (a pipe put at the name
-// after the look) and only a regular file is probed.
-bool LockedByOther(const QString& fileName)
+// True when the file is locked by anyone but this probe (an open file description's lock, as SQLite's
+// and TInUseMark's, or another process's). A regular file that cannot be opened to look is taken as
+// held, with the errno in Error; one that does not exist as free. The open never waits (a pipe put
+// at the name after the look) and only a regular file is probed.
+bool LockedByAny(const QString& fileName, int* error)
 {
-    if (EntryAt(fileName) != TEntry::Regular)
+    if (EntryAt(fileName, error) != TEntry::Regular)
         return false;
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return errno != ENOENT;
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return false;
+        if (error)
+            *error = e;
+        return true;
+    }
     struct stat st {};
     bool locked = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
     if (!locked) {
+        // An open file description's probe sees every lock but its own: SQLite's of this process too.
         struct flock probe {};
         probe.l_type = F_WRLCK;
         probe.l_whence = SEEK_SET;
-        locked = ::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+        locked = ::fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
     }
     ::close(fd);
     return locked;
@@ -76,19 +114,45 @@ bool SettleWithSqlite(const QString& path)
     return rc == SQLITE_OK || rc == SQLITE_NOTADB;
 }
 
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 QString LeftoverText(const QString& path, const QString& leftover)
 {
     return FormatText(TextOrFallback(txtLeftoverInUse,
                                      "Die Datei %s wird nicht angelegt: Neben ihr liegt noch %s von einer früheren "
-                                     "Datei dieses Namens, die noch benutzt wird oder sich nicht entfernen lässt."),
-                      QDir::toNativeSeparators(path), QDir::toNativeSeparators(leftover), {});
+                                     "Datei dieses Namens, die noch benutzt wird."),
+                      Native(path), Native(leftover), {});
+}
+
+QString NotRemovedText(const QString& path, const QString& leftover, int error)
+{
+    return FormatText(TextOrFallback(txtLeftoverNotRemoved,
+                                     "Die Datei %s wird nicht angelegt: %s von einer früheren Datei dieses Namens "
+                                     "lässt sich nicht entfernen. %s"),
+                      Native(path), Native(leftover),
+                      FileErrorCause(error, QFileInfo(leftover).absolutePath(), TFileAccess::Write));
+}
+
+QString NotCreatedText(const QString& path, const QString& cause)
+{
+    return FormatText(TextOrFallback(txtNotCreated, "Die Datei %s wird nicht angelegt: %s"), Native(path), cause, {});
 }
 
 QString NoRegularFileText(const QString& path, const QString& entry)
 {
     return FormatText(TextOrFallback(txtNoRegularFile,
                                      "Die Datei %s wird nicht angelegt: %s ist keine gewöhnliche Datei."),
-                      QDir::toNativeSeparators(path), QDir::toNativeSeparators(entry), {});
+                      Native(path), Native(entry), {});
+}
+
+// A name that is no regular file, or one that cannot be reached, in words.
+QString EntryRefusal(const QString& path, const QString& entry, TEntry kind, int error)
+{
+    return kind == TEntry::Unreachable ? NotCreatedText(path, FileErrorCause(error, entry, TFileAccess::Read))
+                                       : NoRegularFileText(path, entry);
 }
 
 bool Refuse(const QString& name, const QString& text, QString* blocking, QString* message)
@@ -100,7 +164,98 @@ bool Refuse(const QString& name, const QString& text, QString* blocking, QString
     return false;
 }
 
+// The working files' names as TWorkingFile makes them, and their lock and companions.
+QRegularExpression WorkingNamePattern(const QString& prefix)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix) +
+                              QStringLiteral("([0-9a-f]{1,16})(\\.lock|-journal|-wal|-shm)?$"));
+}
+
+// The renames MoveTo uses, as the file system (or a test's simulation of one) has them.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (Simulation().NoNoReplaceRename) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+}
+
+int RenameExchange(const QByteArray& a, const QByteArray& b)
+{
+    if (Simulation().NoExchangeRename) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+}
+
+int HardLink(const QByteArray& from, const QByteArray& to)
+{
+    if (Simulation().NoHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from.constData(), to.constData());
+}
+
+// A rename flag or hard links the file system does not have.
+bool Unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
 } // namespace
+
+QString FileErrorCause(int error, const QString& path, TFileAccess access)
+{
+    const QString native = Native(path);
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+        return FormatText(TextOrFallback(txtUnreachable, "%s ist nicht erreichbar: Ein Ordner auf dem Pfad fehlt "
+                                                         "oder darf nicht durchsucht werden."),
+                          native, {}, {});
+    case EACCES:
+    case EPERM: {
+        // A folder above that may not be searched hides the file, whatever its own permissions.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            return FileErrorCause(ENOENT, path, access);
+        return access == TFileAccess::Write
+                   ? FormatText(TextOrFallback(txtNoWritePermission, "Sie haben keine Schreibberechtigung für %s."),
+                                native, {}, {})
+                   : FormatText(TextOrFallback(txtNoReadPermission, "Sie haben keine Leseberechtigung für %s."),
+                                native, {}, {});
+    }
+    case EROFS:
+        return FormatText(TextOrFallback(txtReadOnlyMedium, "%s liegt auf einem schreibgeschützten Datenträger."),
+                          native, {}, {});
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FormatText(TextOrFallback(txtDiskFull, "Auf dem Datenträger von %s ist kein Platz mehr frei."), native,
+                          {}, {});
+    default:
+        return QStringLiteral("%1: %2").arg(native, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+int SystemErrorOf(const QSqlDatabase& db, const QSqlError& error)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    if (numeric && (code & 0xff) == SQLITE_FULL)
+        return ENOSPC;
+    if (numeric && (code & 0xff) == SQLITE_READONLY)
+        return EROFS;
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (sqlite3* h = *static_cast<sqlite3* const*>(handle.data()))
+            return sqlite3_system_errno(h);
+    return 0;
+}
 
 QStringList DatabaseCompanions(const QString& path)
 {
@@ -109,40 +264,68 @@ QStringList DatabaseCompanions(const QString& path)
 
 bool RemoveStaleCompanions(const QString& path, QString* blocking, QString* message)
 {
-    const TEntry file = EntryAt(path);
-    if (file == TEntry::Other)
-        return Refuse(path, NoRegularFileText(path, path), blocking, message);
+    int error = 0;
+    const TEntry file = EntryAt(path, &error);
+    if (file == TEntry::Other || file == TEntry::Unreachable)
+        return Refuse(path, EntryRefusal(path, path, file, error), blocking, message);
     const QStringList companions = DatabaseCompanions(path);
     QStringList present;
     for (const QString& c : companions) {
-        const TEntry entry = EntryAt(c);
-        if (entry == TEntry::Other)
-            return Refuse(c, NoRegularFileText(path, c), blocking, message);
+        const TEntry entry = EntryAt(c, &error);
+        if (entry == TEntry::Other || entry == TEntry::Unreachable)
+            return Refuse(c, EntryRefusal(path, c, entry, error), blocking, message);
         if (entry == TEntry::Regular)
             present << c;
     }
     if (present.isEmpty())
         return true;
     // A journal of a database that is being written, or a log that is being read, stays.
-    if (DatabaseHeldByOther(path))
-        return Refuse(present.first(), LeftoverText(path, present.first()), blocking, message);
+    if (DatabaseInUse(path, &error))
+        return Refuse(present.first(),
+                      error ? NotCreatedText(path, FileErrorCause(error, path, TFileAccess::Read))
+                            : LeftoverText(path, present.first()),
+                      blocking, message);
     // A journal beside a file that is still there is that file's until SQLite has looked at it: a
     // hot one holds the pages a crashed transaction changed, and deleting it would leave them.
     if (file == TEntry::Regular && !SettleWithSqlite(path))
         return Refuse(present.first(), LeftoverText(path, present.first()), blocking, message);
     for (const QString& c : present) {
-        const TEntry entry = EntryAt(c);
-        if (entry == TEntry::Other)
-            return Refuse(c, NoRegularFileText(path, c), blocking, message);
-        if (entry == TEntry::Regular && !QFile::remove(c))
-            return Refuse(c, LeftoverText(path, c), blocking, message);
+        const TEntry entry = EntryAt(c, &error);
+        if (entry == TEntry::Other || entry == TEntry::Unreachable)
+            return Refuse(c, EntryRefusal(path, c, entry, error), blocking, message);
+        if (entry == TEntry::Regular && ::unlink(QFile::encodeName(c).constData()) != 0 && errno != ENOENT)
+            return Refuse(c, NotRemovedText(path, c, errno), blocking, message);
     }
     return true;
 }
 
-bool DatabaseHeldByOther(const QString& path)
+bool DatabaseInUse(const QString& path, int* error)
 {
-    return LockedByOther(path) || LockedByOther(DatabaseCompanions(path)[2]);
+    int e = 0;
+    const bool inUse = LockedByAny(path, &e) || LockedByAny(DatabaseCompanions(path)[2], &e);
+    if (error)
+        *error = e;
+    return inUse;
+}
+
+TInUseMark::TInUseMark(const QString& path)
+{
+    // The file SQLite opened, also through a link.
+    FFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (FFd < 0)
+        return;
+    struct flock mark {};
+    mark.l_type = F_RDLCK; // windows that open the file read only, and never keep each other out
+    mark.l_whence = SEEK_SET;
+    mark.l_start = InUseMarkByte;
+    mark.l_len = 1;
+    ::fcntl(FFd, F_OFD_SETLK, &mark);
+}
+
+TInUseMark::~TInUseMark()
+{
+    if (FFd >= 0)
+        ::close(FFd);
 }
 
 TNameIdentity IdentityAt(const QString& path)
@@ -153,18 +336,55 @@ TNameIdentity IdentityAt(const QString& path)
     return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
+void SimulateMoves(const TMoveSimulation& simulation)
+{
+    Simulation() = simulation;
+}
+
 // --- working files ------------------------------------------------------------------------------
+
+namespace {
+
+// Why no file can be made in Folder: a file is made there and written as a working file's lock is,
+// to see what the system says. Zero when it could.
+int CreateError(const QString& folder)
+{
+    const QByteArray probe =
+        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".probe-%1").arg(QRandomGenerator::global()->generate64(), 0, 16)));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const char text[64] = {};
+    int error = 0;
+    if (::write(fd, text, sizeof text) != static_cast<ssize_t>(sizeof text) || ::fsync(fd) != 0)
+        error = errno ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error;
+}
+
+} // namespace
 
 TWorkingFile::TWorkingFile(const QString& folder, const QString& prefix)
 {
+    RemoveWorkingLeftovers(folder, prefix);
     const QDir dir(folder);
     for (int attempt = 0; attempt < 8 && FName.isEmpty(); ++attempt) {
         const QString candidate = dir.filePath(prefix + QString::number(QRandomGenerator::global()->generate64(), 16));
         auto lock = std::make_unique<QLockFile>(candidate + LockSuffix);
-        if (lock->tryLock(0) && EntryAt(candidate) == TEntry::None) {
-            FName = candidate;
-            FLock = std::move(lock);
+        if (lock->tryLock(0)) {
+            if (EntryAt(candidate) == TEntry::None) {
+                FName = candidate;
+                FLock = std::move(lock);
+            }
+        } else if (lock->error() != QLockFile::LockFailedError) {
+            break; // the folder cannot take a file
         }
+    }
+    if (FName.isEmpty()) {
+        const int error = CreateError(folder);
+        FError = error ? FileErrorCause(error, folder, TFileAccess::Write)
+                       : QStringLiteral("%1: %2").arg(Native(folder), QString::fromLocal8Bit(std::strerror(EIO)));
     }
 }
 
@@ -173,7 +393,8 @@ TWorkingFile::~TWorkingFile()
     if (FName.isEmpty())
         return;
     for (const QString& file : QStringList{FName} + DatabaseCompanions(FName))
-        QFile::remove(file);
+        if (EntryAt(file) == TEntry::Regular)
+            QFile::remove(file);
 }
 
 bool TWorkingFile::MoveTo(const QString& target, const TNameIdentity& expected, QString* message)
@@ -185,56 +406,101 @@ bool TWorkingFile::MoveTo(const QString& target, const TNameIdentity& expected, 
             *message = FormatText(TextOrFallback(txtNameTaken,
                                                  "Die Datei %s ist angelegt oder ersetzt worden, während die Kopie "
                                                  "entstand; sie wird nicht ersetzt."),
-                                  QDir::toNativeSeparators(target), {}, {});
+                                  Native(target), {}, {});
         return false;
     };
-    int rc = 0;
+    auto failed = [&](int error) {
+        if (message)
+            *message = NotCreatedText(target, FileErrorCause(error, QFileInfo(target).absolutePath(), TFileAccess::Write));
+        return false;
+    };
+    if (IdentityAt(target) != expected)
+        return taken();
+    if (Simulation().BeforeRename)
+        Simulation().BeforeRename();
     if (expected.Present) {
-        // The name still holds the file the user agreed to replace; rename replaces it in one step.
+        // The file the user agreed to replace is exchanged with the new one in one step; what the
+        // exchange displaced is looked at after, and a file another process put at the name
+        // meanwhile goes back to it.
+        if (RenameExchange(from, to) == 0) {
+            if (IdentityAt(FName) != expected) {
+                RenameExchange(from, to);
+                return taken();
+            }
+            ::unlink(from.constData()); // the replaced file, now at the working name
+            FName.clear();
+            return true;
+        }
+        if (!Unsupported(errno))
+            return failed(errno);
+        // A file system without the exchange: the name is looked at once more and replaced.
         if (IdentityAt(target) != expected)
             return taken();
-        rc = std::rename(from.constData(), to.constData());
-    } else {
-        // A new name: never replace what another process put there since.
-        rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-        if (rc != 0 && errno == EEXIST)
-            return taken();
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the flag: a hard link takes a free name only.
-            rc = ::link(from.constData(), to.constData());
-            if (rc != 0 && errno == EEXIST)
-                return taken();
-            if (rc == 0)
-                ::unlink(from.constData());
-        }
+        if (std::rename(from.constData(), to.constData()) != 0)
+            return failed(errno);
+        FName.clear();
+        return true;
     }
-    if (rc != 0) {
-        if (message)
-            *message = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target),
-                                                    QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
+    // A new name: never replace what another process put there since.
+    if (const int error = RenameToFreeName(FName, target); error != 0)
+        return error == EEXIST ? taken() : failed(error);
     FName.clear();
     return true;
+}
+
+int RenameToFreeName(const QString& fromName, const QString& toName)
+{
+    const QByteArray from = QFile::encodeName(fromName);
+    const QByteArray to = QFile::encodeName(toName);
+    if (RenameNoReplace(from, to) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without the flag: a hard link takes a free name only.
+    if (HardLink(from, to) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (!Unsupported(errno))
+        return errno;
+    // Nor hard links (a network share): the name is claimed by a file made only where there is none,
+    // and the file renamed over that claim while it is still there.
+    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0)
+        return errno;
+    ::close(claim);
+    const TNameIdentity claimed = IdentityAt(toName);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        if (IdentityAt(toName) == claimed)
+            ::unlink(to.constData());
+        return error;
+    }
+    return 0;
 }
 
 int RemoveWorkingLeftovers(const QString& folder, const QString& prefix)
 {
     const QDir dir(folder);
+    const QRegularExpression pattern = WorkingNamePattern(prefix);
     QStringList bases;
-    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        QString base = name;
-        for (const QString& suffix : {LockSuffix, QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            if (base.endsWith(suffix)) {
-                base.chop(suffix.size());
-                break;
-            }
+    for (const QString& name :
+         dir.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch())
+            continue; // the user's own file
+        const QString base = prefix + match.captured(1);
         if (!bases.contains(base))
             bases << base;
     }
     int removed = 0;
     for (const QString& base : bases) {
         const QString working = dir.filePath(base);
+        // Only a regular file is a lock: anything else at its name (a pipe, a link, a device) is never
+        // opened, and what it would hold stays.
+        const TEntry lockEntry = EntryAt(working + LockSuffix);
+        if (lockEntry != TEntry::Regular && lockEntry != TEntry::None)
+            continue;
         QLockFile lock(working + LockSuffix);
         lock.setStaleLockTime(0); // a long copy is no dead one: only an ended process lets go
         if (!lock.tryLock(0))
@@ -244,6 +510,36 @@ int RemoveWorkingLeftovers(const QString& folder, const QString& prefix)
                 ++removed;
     }
     return removed;
+}
+
+// --- the rule for a new project file ------------------------------------------------------------
+
+TProjectFileTarget::TProjectFileTarget(const QString& target) : TProjectFileTarget(target, IdentityAt(target)) {}
+
+TProjectFileTarget::TProjectFileTarget(const QString& target, const TNameIdentity& agreed)
+    : FPath(QFileInfo(target).absoluteFilePath()), FAgreed(agreed)
+{
+}
+
+bool TProjectFileTarget::MayReplace(QString* message) const
+{
+    // An open file would go on under its connection at a name that no longer has it.
+    int error = 0;
+    if (EntryAt(FPath) == TEntry::Regular && DatabaseInUse(FPath, &error)) {
+        if (message)
+            *message = error ? NotCreatedText(FPath, FileErrorCause(error, FPath, TFileAccess::Read))
+                             : FormatText(TextOrFallback(txtTargetOpen, "Die Datei %s ist geöffnet, in diesem Fenster "
+                                                                        "oder in einem anderen Programm, und wird "
+                                                                        "nicht ersetzt."),
+                                          Native(FPath), {}, {});
+        return false;
+    }
+    return RemoveStaleCompanions(FPath, nullptr, message);
+}
+
+bool TProjectFileTarget::Finish(TWorkingFile& working, QString* message) const
+{
+    return MayReplace(message) && working.MoveTo(FPath, FAgreed, message);
 }
 
 } // namespace environment

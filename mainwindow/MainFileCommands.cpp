@@ -38,7 +38,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using calc::TModelVirBuilding;
 using calc::TModelVirCircuit;
@@ -63,6 +69,7 @@ constexpr int txtFileMissing = 9402;
 constexpr int txtOpenHere = 9712;
 constexpr int txtHeldByOther = 9713;
 constexpr int txtMoveFailed = 9714;
+constexpr int txtNotReadable = 9749;
 
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
@@ -88,21 +95,56 @@ bool HasDatabaseHeader(const QString& fileName)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-// Moves an old file to its new name in its folder; empty when it moved, else the cause in words. A
-// folder whose write bit is set for nobody is read-only, also for an account that could write it
-// anyway, as for an opened project.
+// The user is told that a file (or its journal) was not moved, and why.
+QString MoveFailedText(const QString& from, const QString& to, const QString& cause)
+{
+    return environment::FormatText(
+        environment::TextOrFallback(txtMoveFailed, "Die Datei %s konnte nicht nach %s verschoben werden: %s"),
+        QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), cause);
+}
+
+// Moves an old file with its journal to its new name in its folder; empty when it moved, else what
+// the user is told. A folder whose write bit is set for nobody is read-only, also for an account that
+// could write it anyway, as for an opened project. The journal goes first: a file whose journal
+// cannot follow it is not moved, or an interrupted write of it could no longer be taken back; a
+// file that cannot follow its journal takes it back.
 QString MoveFailure(const QString& from, const QString& to)
 {
+    using environment::FileErrorCause;
+    using environment::TFileAccess;
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const QFileInfo folder(QFileInfo(from).absolutePath());
     if (!(folder.permissions() & anyWrite) || !folder.isWritable())
-        return QStringLiteral("In den Ordner %1 darf nicht geschrieben werden.")
-            .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
-    if (!QFileInfo(from).isFile())
-        return QStringLiteral("%1 ist keine gewöhnliche Datei.").arg(QDir::toNativeSeparators(from));
-    // Never replaces a file that took the new name meanwhile.
-    QFile file(from);
-    return file.rename(to) ? QString() : file.errorString();
+        return MoveFailedText(from, to, FileErrorCause(EACCES, folder.absoluteFilePath(), TFileAccess::Write));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(from).constData(), &st) != 0)
+        return MoveFailedText(from, to, FileErrorCause(errno, from, TFileAccess::Read));
+    if (!S_ISREG(st.st_mode))
+        return MoveFailedText(from, to, QStringLiteral("%1 ist keine gewöhnliche Datei.").arg(QDir::toNativeSeparators(from)));
+    const QStringList fromCompanions = environment::DatabaseCompanions(from);
+    const QStringList toCompanions = environment::DatabaseCompanions(to);
+    int moved = 0;
+    auto undo = [&] {
+        for (int i = 0; i < moved; ++i)
+            environment::RenameToFreeName(toCompanions[i], fromCompanions[i]);
+    };
+    for (; moved < fromCompanions.size(); ++moved) {
+        if (::lstat(QFile::encodeName(fromCompanions[moved]).constData(), &st) != 0 && errno == ENOENT)
+            continue;
+        // Never replaces a file that took the new name meanwhile.
+        if (const int error = environment::RenameToFreeName(fromCompanions[moved], toCompanions[moved]); error != 0) {
+            undo();
+            return MoveFailedText(fromCompanions[moved], toCompanions[moved],
+                                  FileErrorCause(error, fromCompanions[moved], TFileAccess::Write));
+        }
+    }
+    if (const int error = environment::RenameToFreeName(from, to); error != 0) {
+        undo();
+        return MoveFailedText(from, to,
+                              error == EEXIST ? QString::fromLocal8Bit(std::strerror(error))
+                                              : FileErrorCause(error, from, TFileAccess::Write));
+    }
+    return {};
 }
 
 // Counts the message dialogs shown while it lives, so that a refusal the model did not explain
@@ -160,8 +202,12 @@ void TFileCommands::OpenDroppedFile(const QString& fileName)
 
 bool FileIsInUse(const QString& fileName)
 {
-    // A missing file is not in use; opening it says that it is missing.
-    return QFileInfo::exists(fileName) && environment::IsFileLocked(fileName);
+    // A missing file is not in use, nor one that cannot be read: opening it says why. The window's
+    // own file is not looked at: this window holds it, and opening it again reloads it.
+    if (const TModelVirProject* open = calc::CurrentProject(); open && SameFile(open->GetFileName(), fileName))
+        return false;
+    int error = 0;
+    return QFileInfo::exists(fileName) && environment::DatabaseInUse(fileName, &error) && error == 0;
 }
 
 // --- file commands --------------------------------------------------------------------------------------------------
@@ -271,10 +317,30 @@ void TFileCommands::OpenProject(const QString& fileName)
     TModelVirProject* old = calc::CurrentProject();
     if (old)
         FHost.CommitFileEdits();
-    if (!QFileInfo(fileName).isFile()) {
+    // A file that cannot be reached or read is told with its cause, not as missing or foreign.
+    struct stat st {};
+    const QByteArray encoded = QFile::encodeName(fileName);
+    int unreadable = ::stat(encoded.constData(), &st) != 0 ? errno : 0;
+    if (unreadable == ENOENT || (unreadable == 0 && !S_ISREG(st.st_mode))) {
         environment::ShowErrorBox(environment::FormatText(
             environment::TextOrFallback(txtFileMissing, QStringLiteral("Die Datei %s gibt es nicht.")), fileName, {},
             {}));
+        if (!old)
+            FHost.ShowStartFrame();
+        return;
+    }
+    if (unreadable == 0) {
+        const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        unreadable = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (unreadable != 0) {
+        LogLine(1, environment::lkError, QStringLiteral("Projekt nicht lesbar: ") + fileName);
+        environment::ShowErrorBox(environment::FormatText(
+            environment::TextOrFallback(txtNotReadable, "Die Datei %s kann nicht geöffnet werden: %s"),
+            QDir::toNativeSeparators(fileName),
+            environment::FileErrorCause(unreadable, fileName, environment::TFileAccess::Read), {}));
         if (!old)
             FHost.ShowStartFrame();
         return;
@@ -441,7 +507,7 @@ void TFileCommands::FileOpen()
     const QString fileName = FHost.ChooseProjectFile(request);
     if (!fileName.isEmpty()) {
         TModelVirProject* open = calc::CurrentProject();
-        if (FileIsInUse(fileName) && !(open && SameFile(open->GetFileName(), fileName))) {
+        if (FileIsInUse(fileName)) {
             ShowFileInUse();
         } else {
             OpenProject(fileName);
@@ -468,15 +534,16 @@ void TFileCommands::FileSaveAs()
     if (fileName.isEmpty() || SameFile(fileName, project->GetFileName()) || !calc::CheckProjectPathLength(fileName))
         return;
     // What has the name now is what the user agreed to replace (or nothing): a file another
-    // process puts there while the copy is made is not replaced.
-    const environment::TNameIdentity chosen = environment::IdentityAt(fileName);
-    // A journal left at the name by an earlier file would be played into the copy at its first
-    // open: it is removed first, or the command refused with the open project as it was.
-    if (QString message; !environment::RemoveStaleCompanions(fileName, nullptr, &message)) {
+    // process puts there while the copy is made is not replaced. A file at the name that is open or
+    // being written, or a journal left at it that cannot go, refuses the command before the copy, with
+    // the open project as it was.
+    const environment::TProjectFileTarget target(fileName);
+    if (QString message; !target.MayReplace(&message)) {
         LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + message);
         environment::ShowErrorBox(message);
         return;
     }
+    const environment::TNameIdentity chosen = target.Agreed();
     // The copy holds what is still being typed.
     FHost.CommitFileEdits();
     QString error;
@@ -606,12 +673,16 @@ void TFileCommands::ConvertDatabase()
                 environment::TextOrFallback(txtOpenHere, "Die Datei %s ist in diesem Fenster geöffnet und wird nicht "
                                                          "verschoben."),
                 fileName, {}, {}));
-        } else if (environment::DatabaseHeldByOther(fileName)) {
-            // A process writing it would lose its transaction with the journal that stays behind.
-            environment::ShowErrorBox(environment::FormatText(
-                environment::TextOrFallback(txtHeldByOther, "Die Datei %s wird gerade von einem anderen Programm "
-                                                            "benutzt und wird nicht verschoben."),
-                fileName, {}, {}));
+        } else if (int error = 0; environment::DatabaseInUse(fileName, &error)) {
+            // A process writing it would lose its transaction with the journal that stays behind, and
+            // a window that has it open would go on at a name that no longer has it.
+            environment::ShowErrorBox(
+                error ? MoveFailedText(fileName, target,
+                                       environment::FileErrorCause(error, fileName, environment::TFileAccess::Read))
+                      : environment::FormatText(
+                            environment::TextOrFallback(txtHeldByOther, "Die Datei %s ist in einem anderen Fenster oder "
+                                                                        "Programm geöffnet und wird nicht verschoben."),
+                            fileName, {}, {}));
         } else if (QString message; !environment::RemoveStaleCompanions(target, nullptr, &message)) {
             // A journal left at the new name by an earlier file would be played into the moved file at
             // its first open: it is removed first, or nothing is moved.
@@ -619,17 +690,7 @@ void TFileCommands::ConvertDatabase()
             environment::ShowErrorBox(message);
         } else if (const QString cause = MoveFailure(fileName, target); !cause.isEmpty()) {
             LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + fileName + QStringLiteral(": ") + cause);
-            environment::ShowErrorBox(environment::FormatText(
-                environment::TextOrFallback(txtMoveFailed, "Die Datei %s konnte nicht nach %s verschoben werden: %s"),
-                fileName, target, cause));
-        } else {
-            // The file's own journal belongs to it under its new name, or an interrupted write of it
-            // could no longer be taken back.
-            const QStringList from = environment::DatabaseCompanions(fileName);
-            const QStringList to = environment::DatabaseCompanions(target);
-            for (int i = 0; i < from.size(); ++i)
-                if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i]))
-                    LogLine(1, environment::lkError, QStringLiteral("Konvertieren: nicht verschoben: ") + from[i]);
+            environment::ShowErrorBox(cause);
         }
     }
     LogLine(3, environment::lkInfo, QStringLiteral("Datenbank in *.virelto konvertieren"));
@@ -663,34 +724,36 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
         return false;
     }
     const QFileInfo targetInfo(target);
-    const environment::TNameIdentity expected = chosen ? *chosen : environment::IdentityAt(target);
+    const environment::TProjectFileTarget rule(target, chosen ? *chosen : environment::IdentityAt(target));
+    errno = 0;
     if (!QDir().mkpath(targetInfo.absolutePath())) {
         if (errorText)
-            *errorText = QStringLiteral("Der Ordner kann nicht angelegt werden.");
+            *errorText = environment::FileErrorCause(errno ? errno : EACCES, targetInfo.absolutePath(), environment::TFileAccess::Write);
         return false;
     }
     // The copy is made beside the target under a working name of its own and then takes the
     // target's name, so a failed copy leaves an existing target as it was and two copies to one
     // name at once never meet. What killed copies left in the folder goes first.
-    environment::RemoveWorkingLeftovers(targetInfo.absolutePath(), CopyPrefix);
     environment::TWorkingFile part(targetInfo.absolutePath(), CopyPrefix);
     if (!part.IsValid()) {
         if (errorText)
-            *errorText = QStringLiteral("Im Ordner kann keine Arbeitsdatei angelegt werden.");
+            *errorText = part.Error();
         return false;
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("VACUUM INTO :target"));
     q.bindValue(QStringLiteral(":target"), part.Name());
     if (!q.exec()) {
-        if (errorText)
-            *errorText = q.lastError().text();
+        if (errorText) {
+            const int error = environment::SystemErrorOf(db, q.lastError());
+            *errorText = error ? environment::FileErrorCause(error, targetInfo.absolutePath(), environment::TFileAccess::Write)
+                               : q.lastError().text();
+        }
         return false;
     }
     q.finish();
     QString message;
-    if (!environment::RemoveStaleCompanions(targetInfo.absoluteFilePath(), nullptr, &message) ||
-        !part.MoveTo(targetInfo.absoluteFilePath(), expected, &message)) {
+    if (!rule.Finish(part, &message)) {
         if (errorText)
             *errorText = message;
         return false;

@@ -121,7 +121,8 @@ private:
     IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
 };
 
-/// True when another program holds the file (a missing file is not in use).
+/// True when another window or program has the file open or writes it (a missing file, one that
+/// cannot be read and the file of this window's project are not in use).
 bool FileIsInUse(const QString& fileName);
 
 /// Moves a file; with RenameOnCollision an existing target makes a free name " (2)", " (3)", ...

@@ -35,7 +35,6 @@ constexpr int txtNewProjectTitle = 5587;
 constexpr int txtDefaultProjectName = 3623;
 constexpr int txtExporting = 5864;
 constexpr int txtImporting = 6157;
-constexpr int txtTargetOpen = 9715;
 constexpr int txtNoProject = 7531;
 constexpr int txtEntriesLeftOut = 7532;
 constexpr int txtFileMissing = 7533;
@@ -180,33 +179,15 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     const QString path = form.FileDialogs() ? form.FileDialogs()->Execute(&form, save) : QString();
     if (path.isEmpty() || !calc::CheckProjectPathLength(path))
         return;
-    // The file dialog has asked whether an existing file is to be replaced. One that is open, in
-    // this window or held by another program, is not: its connection would go on at a file no
-    // longer at its name.
-    const calc::TModelVirProject* openProject = calc::CurrentProject();
-    if (QFileInfo::exists(path) &&
-        ((openProject && QFileInfo(openProject->GetFileName()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) ||
-         environment::DatabaseHeldByOther(path))) {
-        environment::ShowErrorBox(environment::FormatText(
-            environment::TextOrFallback(txtTargetOpen, "Die Datei %s ist geöffnet, in diesem Fenster oder in einem "
-                                                       "anderen Programm, und wird nicht ersetzt."),
-            path, {}, {}));
-        return;
-    }
-    // A journal left at the name by an earlier file would be played into the new project: it goes
-    // before the long import starts (a file still at the name takes back first what a crash left
-    // in it), or the import is refused. The new file replaces an existing one in one step.
-    if (QString message; !environment::RemoveStaleCompanions(path, nullptr, &message)) {
-        Log(2, environment::lkError, QStringLiteral("XML-Import: ") + message);
-        environment::ShowErrorBox(message);
-        return;
-    }
+    // The file dialog has asked whether an existing file is to be replaced: what has the name now is
+    // what the user agreed to replace (the rule of every new project file, in the build).
+    const environment::TProjectFileTarget target(path);
     calc::TXmlImportResult result;
     {
         mainwindow::TBusyScope busy(form);
         form.CommitPendingEdits();
         TProgressShown progress(form, environment::GetText(txtImporting));
-        if (!calc::BuildProjectFileFromXml(path, doc, result))
+        if (!calc::BuildProjectFileFromXml(target, doc, result))
             return;
     }
     form.OpenProject(path);

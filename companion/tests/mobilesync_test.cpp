@@ -351,6 +351,29 @@ TEST_F(MobileSyncTest, AFetchedProjectNeverTakesOverAJournalLeftAtItsName)
     EXPECT_EQ(BuildingNamesOf(villa), QStringList{QStringLiteral("Villa PC")});
 }
 
+// The desktop project is open in another window (or another instance), idle: the fetch does not
+// replace it under that window's connection, and says so.
+TEST_F(MobileSyncTest, AFetchedProjectNeverReplacesOneAnotherWindowHasOpen)
+{
+    PutDeviceProject(QStringLiteral("Villa"), QStringLiteral("Villa Mobil"));
+    MakeProjectFile(QStringLiteral("Villa"), {{1}}, QStringLiteral("Villa PC"));
+    const QString villa = DesktopProject(QStringLiteral("Villa"));
+    calc::TModelVirProject otherWindow(villa);
+    otherWindow.OpenDatabase();
+    ASSERT_TRUE(otherWindow.IsOpen());
+    OpenWindowAndDialog();
+
+    Dialogs.Answers = {{environment::TModalResult::Ok, false}};
+    Dialog->copyProject(QStringLiteral("Villa"), TFormMobilSync::MobilToDesk);
+    ASSERT_EQ(Dialogs.Requests.size(), 2); // the question, then the refusal
+    EXPECT_EQ(Dialogs.Requests[1].Msg, environment::FormatText(environment::GetText(9715), villa, {}, {}));
+    otherWindow.CloseDatabase();
+    EXPECT_EQ(BuildingNamesOf(villa), QStringList{QStringLiteral("Villa PC")});
+    EXPECT_EQ(QDir(QFileInfo(villa).absolutePath()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+    ExpectOpenProjectShown();
+}
+
 TEST_F(MobileSyncTest, NoTransferCopyStaysBehindInEitherDirection)
 {
     PutDeviceProject(QStringLiteral("Werkstatt"), QStringLiteral("Halle"));

@@ -439,7 +439,6 @@ TEST(ApplDataProbes, ColourDepthTextsAndVersion)
     QSqlDatabase::removeDatabase(QStringLiteral("probe_version"));
     EXPECT_FALSE(driverVersion.isEmpty());
     EXPECT_EQ(GetComObjectVersion(QStringLiteral("ADODB.Connection")), driverVersion);
-    EXPECT_TRUE(IsFileLocked(QStringLiteral("/nonexistent/file")));
 }
 
 // The reader's version comes from the first of its keys 4.0 .. 9.0 that holds a value; one that

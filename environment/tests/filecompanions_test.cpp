@@ -2,6 +2,8 @@
 // process still uses it.
 
 #include "FileCompanions.h"
+#include "FileSizeLimit.h"
+#include "OrdinaryAccount.h"
 #include "StaleJournal.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,14 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace environment;
@@ -219,14 +224,14 @@ TEST(FileCompanions, AWorkingFileTakesOnlyTheNameAsItWas)
 TEST(FileCompanions, LeftoversOfDeadWorkingFilesGoAndLiveOnesStay)
 {
     QTemporaryDir dir;
-    // A process killed while it built its copy: the file and its journal, the lock file's process gone.
-    const QString dead = dir.filePath(QStringLiteral(".copy-dead"));
-    Touch(dead);
-    Touch(dead + QStringLiteral("-journal"));
     TWorkingFile live(dir.path(), QStringLiteral(".copy-"));
     ASSERT_TRUE(live.IsValid());
     Touch(live.Name());
     Touch(live.Name() + QStringLiteral("-journal"));
+    // A process killed while it built its copy: the file and its journal, the lock file's process gone.
+    const QString dead = dir.filePath(QStringLiteral(".copy-dead"));
+    Touch(dead);
+    Touch(dead + QStringLiteral("-journal"));
     const QString otherKind = dir.filePath(QStringLiteral(".import-dead"));
     Touch(otherKind);
 
@@ -236,4 +241,272 @@ TEST(FileCompanions, LeftoversOfDeadWorkingFilesGoAndLiveOnesStay)
     EXPECT_TRUE(QFileInfo::exists(live.Name()));
     EXPECT_TRUE(QFileInfo::exists(live.Name() + QStringLiteral("-journal")));
     EXPECT_TRUE(QFileInfo::exists(otherKind)) << "another prefix is another's";
+}
+
+namespace {
+
+// Runs Work in a child process and answers its exit code, or -1 when it has not ended within a few
+// seconds (it is killed then): a call that would wait for ever fails the test instead of hanging it.
+int RunBounded(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    for (int waited = 0; waited < 300; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+QByteArray Content(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A folder only root may enter or write, for TOrdinaryAccount's tests (the test folder opened to all).
+struct TSharedFolder {
+    QTemporaryDir Dir;
+    TSharedFolder() { ::chmod(QFile::encodeName(Dir.path()).constData(), 0777); }
+    QString Sub(const char* name, mode_t mode) const
+    {
+        const QString path = Dir.filePath(QString::fromLatin1(name));
+        QDir().mkpath(path);
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    }
+};
+
+} // namespace
+
+// What a pipe, a link to a pipe or a link to a device at a lock's name would make a sweep wait on
+// for ever (or read without end) is no lock: the sweep leaves it and what it would hold.
+TEST(FileCompanions, ALockThatIsNoRegularFileIsNeverOpenedBySweepOrWorkingFile)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<bool(const QString& lock, const QString& folder)> Make;
+    } cases[] = {
+        {"pipe", [](const QString& lock, const QString&) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+        {"link to a pipe",
+         [](const QString& lock, const QString& folder) {
+             const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/rohr"));
+             return ::mkfifo(pipe.constData(), 0600) == 0 && ::symlink(pipe.constData(), QFile::encodeName(lock).constData()) == 0;
+         }},
+        {"link to an endless device",
+         [](const QString& lock, const QString&) { return ::symlink("/dev/zero", QFile::encodeName(lock).constData()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& prefix : {QStringLiteral(".copy-"), QStringLiteral(".import-")}) {
+            QTemporaryDir dir;
+            const QString working = dir.filePath(prefix + QStringLiteral("1a2b"));
+            Touch(working);
+            ASSERT_TRUE(c.Make(working + QStringLiteral(".lock"), dir.path()));
+            const QString folder = dir.path();
+            EXPECT_EQ(RunBounded([folder, prefix] {
+                          TWorkingFile file(folder, prefix); // sweeps the folder first
+                          return file.IsValid() ? 0 : 1;
+                      }),
+                      0);
+            EXPECT_TRUE(QFileInfo::exists(working)) << "what a lock that is none would hold stays";
+            EXPECT_TRUE(QFileInfo(working + QStringLiteral(".lock")).isSymLink() ||
+                        QFileInfo(working + QStringLiteral(".lock")).exists());
+        }
+    }
+}
+
+// Only the names working files get, with their journal and lock, are leftovers: the user's own
+// files that begin the same way stay.
+TEST(FileCompanions, OnlyNamesOfWorkingFilesAreLeftovers)
+{
+    QTemporaryDir dir;
+    const QStringList own{QStringLiteral(".copy-notes.txt"), QStringLiteral(".copy-"), QStringLiteral(".copy-ABC"),
+                          QStringLiteral(".copy-1a2b.txt"), QStringLiteral(".copy-1a2b-journal.bak"),
+                          QStringLiteral(".copy-12345678901234567"), QStringLiteral(".import-list.csv")};
+    const QStringList leftovers{QStringLiteral(".copy-1a2b"), QStringLiteral(".copy-1a2b-journal"),
+                                QStringLiteral(".copy-ffffffffffffffff-wal"), QStringLiteral(".copy-3c-shm")};
+    for (const QString& name : own + leftovers)
+        Touch(dir.filePath(name));
+    EXPECT_EQ(RemoveWorkingLeftovers(dir.path(), QStringLiteral(".copy-")), leftovers.size());
+    EXPECT_EQ(RemoveWorkingLeftovers(dir.path(), QStringLiteral(".import-")), 0);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = own;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+// Another process puts a file at the name between the look at it and the replacement: the exchange
+// shows it and gives it its name back; the new file does not take the name.
+TEST(FileCompanions, AFileThatTakesTheNameWhileItIsReplacedGetsItBack)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchange" : "a file system without exchange");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Ziel.virelto"));
+        WriteFile(target, "alt");
+        const TNameIdentity agreed = IdentityAt(target);
+        TMoveSimulation simulation;
+        simulation.NoExchangeRename = !exchange;
+        simulation.BeforeRename = [&] {
+            const QString other = dir.filePath(QStringLiteral("anderes"));
+            WriteFile(other, "anderes");
+            ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
+        };
+        SimulateMoves(simulation);
+        QString message;
+        bool moved = false;
+        {
+            TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
+            ASSERT_TRUE(file.IsValid());
+            WriteFile(file.Name(), "neu");
+            moved = file.MoveTo(target, agreed, &message);
+        }
+        SimulateMoves({});
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(Content(target), QByteArray("anderes"));
+        EXPECT_TRUE(message.contains(target)) << message.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ziel.virelto")});
+    }
+}
+
+// On a file system without a rename that never replaces, and without hard links (a network share),
+// a new name is still taken only where there is none; a name taken meanwhile is never replaced.
+TEST(FileCompanions, WithoutNoReplaceRenameOrHardLinksANewNameIsTakenOnlyWhenFree)
+{
+    const struct
+    {
+        const char* Name;
+        bool HardLinks;
+        bool TakenMeanwhile;
+    } cases[] = {
+        {"hard links, free", true, false},
+        {"hard links, taken", true, true},
+        {"no hard links, free", false, false},
+        {"no hard links, taken", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Neu.virelto"));
+        TMoveSimulation simulation;
+        simulation.NoNoReplaceRename = true;
+        simulation.NoExchangeRename = true;
+        simulation.NoHardLinks = !c.HardLinks;
+        if (c.TakenMeanwhile)
+            simulation.BeforeRename = [&] { WriteFile(target, "anderes"); };
+        SimulateMoves(simulation);
+        QString message;
+        bool moved = false;
+        {
+            TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
+            ASSERT_TRUE(file.IsValid());
+            WriteFile(file.Name(), "neu");
+            moved = file.MoveTo(target, TNameIdentity{}, &message);
+        }
+        SimulateMoves({});
+        EXPECT_EQ(moved, !c.TakenMeanwhile) << message.toStdString();
+        EXPECT_EQ(Content(target), c.TakenMeanwhile ? QByteArray("anderes") : QByteArray("neu"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Neu.virelto")});
+    }
+}
+
+// A window that has a file open marks it, also while no transaction runs: every other look sees it
+// in use until the window lets it go. A plain idle connection holds nothing to see.
+TEST(FileCompanions, AnOpenWindowsMarkIsSeenWhileTheFileIsIdle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Haus.virelto"));
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "create table t(a)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(DatabaseInUse(path));
+    {
+        TInUseMark mark(path);
+        int error = -1;
+        EXPECT_TRUE(DatabaseInUse(path, &error));
+        EXPECT_EQ(error, 0);
+        // The mark never stands in SQLite's way.
+        EXPECT_EQ(sqlite3_exec(h, "begin exclusive; insert into t values (1); commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    EXPECT_FALSE(DatabaseInUse(path));
+    ASSERT_EQ(sqlite3_exec(h, "begin; insert into t values (2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(DatabaseInUse(path)) << "a writer of this process is seen as well";
+    sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// The user is told the real cause of a file that cannot be made: no permission to write the folder,
+// a folder on the path that may not be searched, a full disk.
+TEST(FileCompanions, AWorkingFileThatCannotBeMadeSaysWhy)
+{
+    TSharedFolder shared;
+    const QString readOnly = shared.Sub("lesen", 0755);
+    const QString closed = shared.Sub("zu", 0700);
+    const QString inClosed = closed + QStringLiteral("/innen");
+    QDir().mkpath(inClosed);
+    const QString open = shared.Sub("offen", 0777);
+    const struct
+    {
+        const char* Name;
+        QString Folder;
+        bool FullDisk;
+        const char* Cause;
+    } cases[] = {
+        {"read-only folder", readOnly, false, "keine Schreibberechtigung"},
+        {"folder that may not be searched", inClosed, false, "nicht erreichbar"},
+        {"full disk", open, true, "kein Platz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString error;
+        bool valid = true;
+        {
+            testsupport::TOrdinaryAccount account;
+            std::optional<testsupport::TFileSizeLimit> disk;
+            if (c.FullDisk)
+                disk.emplace(0);
+            TWorkingFile file(c.Folder, QStringLiteral(".copy-"));
+            valid = file.IsValid();
+            error = file.Error();
+        }
+        EXPECT_FALSE(valid);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.Cause))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("Arbeitsdatei"))) << error.toStdString();
+    }
+}
+
+TEST(FileCompanions, CausesOfFileErrorsAreNamed)
+{
+    const struct
+    {
+        int Error;
+        TFileAccess Access;
+        const char* Cause;
+    } cases[] = {
+        {EACCES, TFileAccess::Write, "keine Schreibberechtigung"}, {EACCES, TFileAccess::Read, "keine Leseberechtigung"},
+        {EROFS, TFileAccess::Write, "schreibgeschützten Datenträger"}, {ENOSPC, TFileAccess::Write, "kein Platz"},
+        {EDQUOT, TFileAccess::Write, "kein Platz"},         {ENOENT, TFileAccess::Read, "nicht erreichbar"},
+        {ENOTDIR, TFileAccess::Write, "nicht erreichbar"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString text = FileErrorCause(c.Error, dir.filePath(QStringLiteral("Haus.virelto")), c.Access);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Cause))) << c.Error << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("Haus.virelto")))) << text.toStdString();
+    }
 }

@@ -413,16 +413,81 @@ TEST_F(ProjectXmlFile, TheNextImportRemovesWhatKilledImportsLeftButNotARunningOn
     touch(QStringLiteral(".import-dead"));
     touch(QStringLiteral(".import-dead-journal"));
     // One killed before it took a lock.
-    touch(QStringLiteral(".import-early"));
+    touch(QStringLiteral(".import-ea417"));
     // One that runs (this process holds its lock).
-    QLockFile running(dir.filePath(QStringLiteral(".import-live.lock")));
+    QLockFile running(dir.filePath(QStringLiteral(".import-11fe.lock")));
     running.setStaleLockTime(0);
     ASSERT_TRUE(running.tryLock(0));
-    touch(QStringLiteral(".import-live"));
-    touch(QStringLiteral(".import-live-journal"));
+    touch(QStringLiteral(".import-11fe"));
+    touch(QStringLiteral(".import-11fe-journal"));
 
     TXmlImportResult result;
     ASSERT_TRUE(BuildProjectFileFromXml(dir.filePath(QStringLiteral("Neu.virelto")), Document(1), result));
     EXPECT_EQ(FilesIn(folder).join(QLatin1Char(' ')).toStdString(),
-              ".import-live .import-live-journal .import-live.lock Neu.virelto");
+              ".import-11fe .import-11fe-journal .import-11fe.lock Neu.virelto");
+}
+
+namespace {
+
+// Another program at work while the import runs: at its first step it puts a file of its own at
+// the target's name.
+class TOtherProgramAtTheName : public ICalcProgress
+{
+public:
+    explicit TOtherProgramAtTheName(QString path) : FPath(std::move(path)) {}
+    void ShowProgress(const QString&) override {}
+    void SetProgress(int position) override
+    {
+        FPosition = position;
+        if (Done)
+            return;
+        Done = true;
+        const QString other = FPath + QStringLiteral(".anderes");
+        QFile f(other);
+        if (f.open(QIODevice::WriteOnly) && f.write("des anderen Programms") > 0) {
+            f.close();
+            QFile::remove(FPath);
+            QFile::rename(other, FPath);
+        }
+    }
+    int Progress() const override { return FPosition; }
+    void HideProgress() override {}
+    bool Done = false;
+
+private:
+    QString FPath;
+    int FPosition = 0;
+};
+
+} // namespace
+
+// What the user chose is a free name or the file to replace: a file another program puts at the
+// name while the import runs is never replaced, and the user is told.
+TEST_F(ProjectXmlFile, AFileAnotherProgramPutsAtTheNameDuringTheImportIsNeverReplaced)
+{
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "replacing a file" : "a new name");
+        const QString folder = Temp.filePath(existed ? QStringLiteral("ersetzen") : QStringLiteral("neu"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Haus.virelto");
+        if (existed) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("alt");
+        }
+        TOtherProgramAtTheName other(path);
+        SetCalcProgress(&other);
+        Dialogs.Requests.clear();
+        TXmlImportResult result;
+        const bool built = BuildProjectFileFromXml(path, Document(1), result);
+        SetCalcProgress(nullptr);
+        ASSERT_TRUE(other.Done);
+        EXPECT_FALSE(built);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("des anderen Programms"));
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(path)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("Haus.virelto")});
+    }
 }

@@ -1,4 +1,6 @@
 #include "MainTestSupport.h"
+#include "FileSizeLimit.h"
+#include "OrdinaryAccount.h"
 #include "RestoreOnExit.h"
 #include "StaleJournal.h"
 
@@ -17,6 +19,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -585,8 +588,8 @@ TEST_F(MainFiles, ConvertRefusesAFileInUseOrInAReadOnlyFolderWithAMessage)
         QString Cause;
     };
     for (const TCase& c : {TCase{open, QStringLiteral("in diesem Fenster geöffnet")},
-                           TCase{held, QStringLiteral("von einem anderen Programm benutzt")},
-                           TCase{archived, QStringLiteral("darf nicht geschrieben werden")}}) {
+                           TCase{held, QStringLiteral("in einem anderen Fenster oder Programm geöffnet")},
+                           TCase{archived, QStringLiteral("keine Schreibberechtigung")}}) {
         SCOPED_TRACE(c.File.toStdString());
         const QByteArray before = ReadAll(c.File);
         Dialogs.Requests.clear();
@@ -970,3 +973,146 @@ TEST(MainFileHelpers, MoveNeverReplacesWithoutAskingForANewName)
 }
 
 } // namespace
+
+namespace {
+
+// The test folder and a folder in it opened to the ordinary account of TOrdinaryAccount.
+QString SharedFolder(const QTemporaryDir& temp, const QString& name, mode_t mode)
+{
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+    const QString folder = temp.filePath(name);
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), mode);
+    return folder;
+}
+
+} // namespace
+
+// A file another window of the program (or another instance) has open, even while it writes
+// nothing, is neither moved, nor replaced, nor opened a second time.
+TEST_F(MainFiles, AFileAnotherWindowHasOpenIsNeitherMovedNorReplacedNorOpenedAgain)
+{
+    const QString own = MakeProjectFile(QStringLiteral("Eigenes"), {{1}});
+    const QString elsewhere = MakeProjectFile(QStringLiteral("Anderswo"), {{1}});
+    const QString old = ProjectPath(QStringLiteral("Alt.mdb"));
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Alt"), {{1}}), old));
+    StartForm();
+    Form->OpenProject(own);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    ASSERT_NE(open, nullptr);
+    // The other window: its projects are open and idle.
+    calc::TModelVirProject otherWindow(elsewhere);
+    otherWindow.OpenDatabase();
+    ASSERT_TRUE(otherWindow.IsOpen());
+    calc::TModelVirProject otherWindowOld(old);
+    otherWindowOld.OpenDatabase();
+    ASSERT_TRUE(otherWindowOld.IsOpen());
+    const QByteArray elsewhereBytes = ReadAll(elsewhere);
+
+    struct TCase {
+        const char* Command;
+        QString Chosen;
+        QString Told;
+    };
+    for (const TCase& c : {TCase{"ConvertDB", old, QStringLiteral("in einem anderen Fenster oder Programm geöffnet")},
+                           TCase{"FileSaveAs1", elsewhere, environment::FormatText(environment::GetText(9715), elsewhere, {}, {})},
+                           TCase{"FileOpen1", elsewhere, environment::GetText(6223)}}) {
+        SCOPED_TRACE(c.Command);
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << c.Chosen;
+        ClickMenu(QStringLiteral("File1"), QString::fromLatin1(c.Command));
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(c.Told)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_EQ(calc::CurrentProject(), open);
+        EXPECT_EQ(open->GetFileName(), own);
+    }
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_FALSE(QFileInfo::exists(ProjectPath(QStringLiteral("Alt.virelto"))));
+    EXPECT_EQ(ReadAll(elsewhere), elsewhereBytes);
+    EXPECT_TRUE(HiddenFiles().isEmpty()) << HiddenFiles().join(u' ').toStdString();
+}
+
+// What keeps a command from its work is told as it is: a project the account may not write or read,
+// a folder it may not write, a folder on the path it may not search, a full disk.
+TEST_F(MainFiles, FileCommandsNameTheRealCauseOfAFileTheyCannotUse)
+{
+    const QString own = MakeProjectFile(QStringLiteral("Eigenes"), {{1}});
+    const QString shared = SharedFolder(Temp, QStringLiteral("Gemeinsam"), 0777);
+    const QString notWritable = shared + QStringLiteral("/Fremd.virelto");
+    ASSERT_TRUE(QFile::copy(own, notWritable));
+    ::chmod(QFile::encodeName(notWritable).constData(), 0644);
+    const QString notReadable = shared + QStringLiteral("/Geheim.virelto");
+    ASSERT_TRUE(QFile::copy(own, notReadable));
+    ::chmod(QFile::encodeName(notReadable).constData(), 0600);
+    const QString readOnlyFolder = SharedFolder(Temp, QStringLiteral("Nur lesen"), 0755);
+    const QString closedFolder = SharedFolder(Temp, QStringLiteral("Verschlossen"), 0700);
+    QDir().mkpath(closedFolder + QStringLiteral("/innen"));
+    ::chmod(QFile::encodeName(Temp.filePath(QStringLiteral("Projekte"))).constData(), 0777);
+    ::chmod(QFile::encodeName(own).constData(), 0666);
+    StartForm();
+    Form->OpenProject(own);
+    calc::TModelVirProject* open = calc::CurrentProject();
+    ASSERT_NE(open, nullptr);
+
+    struct TCase {
+        const char* Command;
+        QString Chosen;
+        bool FullDisk;
+        QString Cause;
+        QString Wrong;
+    };
+    for (const TCase& c :
+         {TCase{"FileOpen1", notWritable, false, QStringLiteral("schreibgeschützt"), environment::GetText(6223)},
+          TCase{"FileOpen1", notReadable, false, QStringLiteral("keine Leseberechtigung"), environment::GetText(6223)},
+          TCase{"FileSaveAs1", readOnlyFolder + QStringLiteral("/Kopie.virelto"), false,
+                QStringLiteral("keine Schreibberechtigung"), QStringLiteral("Arbeitsdatei")},
+          TCase{"FileSaveAs1", closedFolder + QStringLiteral("/innen/Kopie.virelto"), false,
+                QStringLiteral("nicht erreichbar"), QStringLiteral("keine gewöhnliche Datei")},
+          TCase{"FileSaveAs1", shared + QStringLiteral("/Voll.virelto"), true, QStringLiteral("kein Platz"),
+                QStringLiteral("Arbeitsdatei")}}) {
+        SCOPED_TRACE(c.Chosen.toStdString());
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << c.Chosen;
+        {
+            testsupport::TOrdinaryAccount account;
+            std::optional<testsupport::TFileSizeLimit> disk;
+            if (c.FullDisk)
+                disk.emplace(0);
+            ClickMenu(QStringLiteral("File1"), QString::fromLatin1(c.Command));
+        }
+        ASSERT_FALSE(Dialogs.Requests.isEmpty());
+        EXPECT_TRUE(DialogShown(c.Cause)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_FALSE(DialogShown(c.Wrong)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_EQ(calc::CurrentProject(), open);
+        EXPECT_EQ(open->GetFileName(), own);
+    }
+    EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/Voll.virelto")));
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no working file is left";
+}
+
+// An old file whose journal cannot follow it to the new name is not moved: the user is told which
+// file stays and why, and the journal still belongs to the file beside it.
+TEST_F(MainFiles, ConvertMovesAFileOnlyWithItsJournalAndSaysWhyNot)
+{
+    // A shared folder where each may move only its own files: the journal is another account's.
+    const QString shared = SharedFolder(Temp, QStringLiteral("Geteilt"), 01777);
+    const QString old = shared + QStringLiteral("/Alt.mdb");
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Alt"), {{1}}), old));
+    ASSERT_EQ(::chown(QFile::encodeName(old).constData(), testsupport::TOrdinaryAccount::Id,
+                      testsupport::TOrdinaryAccount::Id), 0);
+    const QString journal = old + QStringLiteral("-journal");
+    Write(journal, QByteArray("Seiten einer unterbrochenen Transaktion"));
+    StartForm();
+    FileDialogs.Answers << old;
+    {
+        testsupport::TOrdinaryAccount account;
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+    }
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(DialogShown(journal)) << Dialogs.Requests[0].Msg.toStdString();
+    EXPECT_TRUE(DialogShown(QStringLiteral("Schreibberechtigung"))) << Dialogs.Requests[0].Msg.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_EQ(ReadAll(journal), QByteArray("Seiten einer unterbrochenen Transaktion"));
+    EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/Alt.virelto")));
+    EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/Alt.virelto-journal")));
+}
