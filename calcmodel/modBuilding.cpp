@@ -427,6 +427,8 @@ void TModelVirBuilding::RefreshBauteilUValues(bool force)
             Progress.Set(100);
         }
     } finish{Project, elements, progress};
+    // One pass for all rooms: the element page's room is put back once, at the end.
+    TRoomPassScope pass(elements);
 
     const int step = FCircuits.Count() > 0 ? static_cast<int>(environment::Round(90.0 / FCircuits.Count())) : 0;
     for (TModelVirCore* o : FCircuits) {
