@@ -241,6 +241,10 @@ void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
 {
     const bool changed = (FRecalcNeeded != 0) != (value != 0);
     FRecalcNeeded = value;
+    // An edit makes the last calculation's outcome a thing of the past: the checks tell the state.
+    if (value != 0)
+        for (TModelVirCore* circuit : FCircuits)
+            static_cast<TModelVirCircuit*>(circuit)->ForgetCalculationOutcome();
     // The mark is kept in the building's row, so that a project opened again still shows what
     // waits for a calculation.
     if (changed && Project && Project->Database().isOpen()) {
