@@ -71,6 +71,31 @@ public:
     // Passes every element row of the building's rooms through the row handling after the rows were
     // changed by statements (renovation presets).
     virtual void RefreshBuildingBauteile(TModelVirBuilding& building) { (void)building; }
+    // A pass over many rooms: between Begin and the matching End the element rows may follow other
+    // rooms; the outermost End puts back the room and the row the element page stood on.
+    virtual void BeginRoomPass() {}
+    virtual void EndRoomPass() {}
+};
+
+// Brackets a pass over many rooms (see IElementDataBinding::BeginRoomPass); nothing without a binding.
+class TRoomPassScope
+{
+public:
+    explicit TRoomPassScope(IElementDataBinding* binding) : FBinding(binding)
+    {
+        if (FBinding)
+            FBinding->BeginRoomPass();
+    }
+    ~TRoomPassScope()
+    {
+        if (FBinding)
+            FBinding->EndRoomPass();
+    }
+    TRoomPassScope(const TRoomPassScope&) = delete;
+    TRoomPassScope& operator=(const TRoomPassScope&) = delete;
+
+private:
+    IElementDataBinding* FBinding;
 };
 
 void SetCalcTreeSync(ICalcTreeSync* sync);

@@ -33,13 +33,19 @@ class TElementDataOn
 public:
     explicit TElementDataOn(TModelVirProject& project)
     {
-        if (IElementDataBinding* binding = ElementDataBinding())
+        // The passes over the new file's rooms are one pass: the page's room is put back at the end.
+        if (IElementDataBinding* binding = ElementDataBinding()) {
+            binding->BeginRoomPass();
             binding->SetConnection(project);
+        }
     }
     ~TElementDataOn()
     {
-        if (IElementDataBinding* binding = ElementDataBinding(); binding && CurrentProject())
+        IElementDataBinding* binding = ElementDataBinding();
+        if (binding && CurrentProject())
             binding->SetConnection(*CurrentProject());
+        if (binding)
+            binding->EndRoomPass();
     }
     TElementDataOn(const TElementDataOn&) = delete;
     TElementDataOn& operator=(const TElementDataOn&) = delete;

@@ -241,6 +241,10 @@ void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
 {
     const bool changed = (FRecalcNeeded != 0) != (value != 0);
     FRecalcNeeded = value;
+    // An edit makes the last calculation's outcome a thing of the past: the checks tell the state.
+    if (value != 0)
+        for (TModelVirCore* circuit : FCircuits)
+            static_cast<TModelVirCircuit*>(circuit)->ForgetCalculationOutcome();
     // The mark is kept in the building's row, so that a project opened again still shows what
     // waits for a calculation.
     if (changed && Project && Project->Database().isOpen()) {
@@ -427,6 +431,8 @@ void TModelVirBuilding::RefreshBauteilUValues(bool force)
             Progress.Set(100);
         }
     } finish{Project, elements, progress};
+    // One pass for all rooms: the element page's room is put back once, at the end.
+    TRoomPassScope pass(elements);
 
     const int step = FCircuits.Count() > 0 ? static_cast<int>(environment::Round(90.0 / FCircuits.Count())) : 0;
     for (TModelVirCore* o : FCircuits) {

@@ -20,6 +20,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <utility>
 
 using environment::SafeVarToBool;
 using environment::SafeVarToFloat;
@@ -440,9 +441,41 @@ void TdmTabellen::SetConnection(const QSqlDatabase& db)
     tabBauteil.SetConnection(db);
 }
 
+int TdmTabellen::CurrentLfdNr() const
+{
+    return tabBauteil.Active() && tabBauteil.RecNo() >= 0 ? SafeVarToInt(tabBauteil.Value(QStringLiteral("LfdNr"))) : 0;
+}
+
+void TdmTabellen::ShowRoomRow(TModelVirRoom* room, int lfdNr)
+{
+    setFilterBauteil(room);
+    if (room && lfdNr > 0) {
+        TEventsOff eventsOff(*this);
+        if (tabBauteil.Locate(QStringLiteral("LfdNr"), lfdNr))
+            FBauteil->ReadRow();
+    }
+}
+
 void TdmTabellen::SetConnection(TModelVirProject& project)
 {
+    // The rows follow the project bound now. A room shown of another project waits until its
+    // project is bound again (an import binds its new file for a while, a refused file is given back),
+    // so that the element page shows its room again and never another file's rows under its name.
+    TModelVirRoom* shown = FBauteil->Room();
+    const int shownLfdNr = CurrentLfdNr();
+    if (shown && shown->Project != &project) {
+        FParkedRoom = shown;
+        FParkedLfdNr = shownLfdNr;
+    }
     SetConnection(project.Database());
+    if (shown && shown->Project == &project) {
+        ShowRoomRow(shown, shownLfdNr);
+    } else if (FParkedRoom && FParkedRoom->Project == &project) {
+        TModelVirRoom* room = std::exchange(FParkedRoom, nullptr);
+        ShowRoomRow(room, std::exchange(FParkedLfdNr, 0));
+    } else {
+        setFilterBauteil(nullptr);
+    }
 }
 
 void TdmTabellen::setFilterBauteil(TModelVirRoom* room)
@@ -462,6 +495,48 @@ void TdmTabellen::setFilterBauteil(TModelVirRoom* room)
         tabBauteil.Close();
         environment::ShowTextErrorBoxFmt(txtElementDbError, {},
                                          QString::fromUtf8(e.what()) + QStringLiteral(" TdmTabellen.setFilterBauteil\r\n"));
+    }
+}
+
+void TdmTabellen::BeginRoomPass()
+{
+    if (FPassDepth++ > 0)
+        return;
+    FPassRoom = FBauteil->Room();
+    FPassLfdNr = CurrentLfdNr();
+}
+
+void TdmTabellen::EndRoomPass()
+{
+    if (FPassDepth == 0 || --FPassDepth > 0)
+        return;
+    TModelVirRoom* room = std::exchange(FPassRoom, nullptr);
+    const int lfdNr = std::exchange(FPassLfdNr, 0);
+    // The element page shows the room it was bound to, on the row it stood on, with what the pass
+    // stored; a room of a project not bound now waits for its project (SetConnection).
+    if (room && room->Project && room->Project->Database().connectionName() != Connection().connectionName()) {
+        if (!FParkedRoom) {
+            FParkedRoom = room;
+            FParkedLfdNr = lfdNr;
+        }
+        room = nullptr;
+    }
+    try {
+        ShowRoomRow(room, lfdNr);
+    } catch (const std::exception& e) {
+        CalcLog(2, environment::lkError, QStringLiteral("Bauteile: Raum nach Durchlauf nicht wieder gezeigt: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TdmTabellen::ForgetRoom(const TModelVirRoom* room)
+{
+    if (room && FPassRoom == room) {
+        FPassRoom = nullptr;
+        FPassLfdNr = 0;
+    }
+    if (room && FParkedRoom == room) {
+        FParkedRoom = nullptr;
+        FParkedLfdNr = 0;
     }
 }
 
@@ -562,6 +637,7 @@ void TdmTabellen::WalkRows()
 
 void TdmTabellen::RefreshBuildingBauteile(TModelVirBuilding& building)
 {
+    TRoomPassScope pass(this);
     TElementTransaction transaction(*this);
     for (TModelVirCore* circuit : building.Circuits())
         for (TModelVirCore* room : static_cast<TModelVirCircuit*>(circuit)->Rooms()) {
@@ -579,6 +655,7 @@ void TdmTabellen::LoadBauteilKatalog(TModelVirProject& project)
 void TdmTabellen::SetAngrenzTemperaturen(TModelVirProject& project, double designOutdoorTemperature,
                                          double annualMeanTemperature)
 {
+    TRoomPassScope pass(this);
     TElementTransaction transaction(*this);
     ExecSql(Connection(), QStringLiteral("update Bauteil set AngrenzTemperatur = :T where AngrenzArt = 1"),
             {{"T", designOutdoorTemperature}});
@@ -604,6 +681,7 @@ void TdmTabellen::RefreshRoomUValues(TModelVirRoom& room, bool force)
     TModelVirBuilding* building = room.Building();
     if (!building)
         return;
+    TRoomPassScope pass(this);
     setFilterBauteil(&room);
     TElementTransaction transaction(*this);
     tabBauteil.First();

@@ -63,6 +63,10 @@ public:
     void SetAngrenzTemperaturen(TModelVirProject& project, double designOutdoorTemperature,
                                 double annualMeanTemperature) override;
     void RefreshRoomUValues(TModelVirRoom& room, bool force) override;
+    void BeginRoomPass() override;
+    void EndRoomPass() override;
+    // A room about to go: a pass does not put the rows back on it.
+    void ForgetRoom(const TModelVirRoom* room);
 
     // Numbers every element row of the file for the XML export (running element ids), then
     // re-reads the rows. Raises environment::EDatabaseError; the numbering is then not stored.
@@ -134,6 +138,15 @@ private:
     bool FEventsEnabled = false;
     bool FUpdatesSuspended = false;
     QHash<int, QString> FKennungen;
+    // The outermost pass's start: the room the rows followed and the element the cursor stood on.
+    int FPassDepth = 0;
+    TModelVirRoom* FPassRoom = nullptr;
+    int FPassLfdNr = 0;
+    // The room shown while another project's file is bound (an import's), shown again with its project.
+    TModelVirRoom* FParkedRoom = nullptr;
+    int FParkedLfdNr = 0;
+    int CurrentLfdNr() const;
+    void ShowRoomRow(TModelVirRoom* room, int lfdNr);
 };
 
 // Switches the module's events off for a scope and restores the state it found.

@@ -32,8 +32,11 @@ TModelVirRoom::TModelVirRoom(TModelVirProject* project) : TModelVirCore(project)
 
 TModelVirRoom::~TModelVirRoom()
 {
-    if (TdmTabellen* module = dmTabellen(); module && module->Bauteil().Room() == this)
-        module->setFilterBauteil(nullptr);
+    if (TdmTabellen* module = dmTabellen()) {
+        module->ForgetRoom(this);
+        if (module->Bauteil().Room() == this)
+            module->setFilterBauteil(nullptr);
+    }
 }
 
 TModelVirBuilding* TModelVirRoom::Building() const

@@ -5,6 +5,7 @@
 #include "CircuitPreparation.h"
 #include "FlowTemperature.h"
 #include "HydraulicBalancing.h"
+#include "PumpStages.h"
 #include "ValvePresetting.h"
 #include "modBuilding.h"
 #include "modPlant.h"
@@ -184,6 +185,20 @@ void ExecInTransaction(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
+void TCalcDriver::SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written)
+{
+    // What the file now holds is the outcome every page and the tree tell; a write-back that failed
+    // left the results of before, of which the run knows nothing.
+    for (TModelVirCircuit* c : circuits) {
+        if (written)
+            c->KeepCalculationOutcome();
+        else
+            c->ForgetCalculationOutcome();
+        if (ICalcTreeSync* sync = CalcTreeSync())
+            sync->RecheckState(c);
+    }
+}
+
 int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
 {
     TModelVirCircuit* circuit = next();
@@ -218,11 +233,15 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
             ExecInTransaction(db, QStringLiteral("savepoint calc_circuit"));
             inSavepoint = true;
             TDeferredRowWrites writes(db);
+            circuit->ForgetCalculationOutcome();
             static_cast<void>(RunCircuit(*circuit));
             shares.Part(ProgressEnd, 0.0); // the write-back
             writes.Flush();
             inSavepoint = false;
             ExecInTransaction(db, QStringLiteral("release calc_circuit"));
+            circuit->KeepCalculationOutcome();
+            if (ICalcTreeSync* sync = CalcTreeSync())
+                sync->RecheckState(circuit);
         } catch (const std::exception& e) {
             CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
             if (transaction.Failed()) {
@@ -279,6 +298,9 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
         ReportWriteFailure();
         return TCalcOutcome::Failed;
     }
+    const std::vector<TModelVirCircuit*> targets = building ? CircuitsOf(*building) : std::vector<TModelVirCircuit*>{circuit};
+    for (TModelVirCircuit* c : targets)
+        c->ForgetCalculationOutcome();
     bool result = false;
     TProgressShares shares(FContext.Observer);
     const TProgressRoute route(FContext, shares);
@@ -297,6 +319,7 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
     const bool written = transaction.Finish();
     shares.Part(ProgressEnd, 0.0);
     FProgress = nullptr;
+    SettleOutcome(targets, written);
     if (!written) {
         CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
         ReportWriteFailure();
@@ -322,10 +345,13 @@ bool TCalcDriver::BuildingReady(TModelVirBuilding* building)
 void TCalcDriver::PumpHeadAndStages(TModelVirCircuit& circuit)
 {
     CalcPumpHead(circuit);
-    if (circuit.HasPump && FContext.PumpStages) {
+    // Every calculation evaluates the pump, whoever started it: its outcome is the same from every page.
+    static TPumpStageEvaluator fromFile;
+    IPumpStageEvaluator* stages = FContext.PumpStages ? FContext.PumpStages : &fromFile;
+    if (circuit.HasPump) {
         FContext.PumpStageHeads.fill(0.0);
         const unsigned char before = circuit.State;
-        FContext.PumpStages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
+        stages->EvaluatePumpStages(circuit, FContext.PumpStageHeads);
         // A pump that cannot serve the circuit shows in the tree at once.
         if (circuit.State != before)
             FContext.ShowState(&circuit);
@@ -340,6 +366,9 @@ void TCalcDriver::BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass)
             break;
         }
         PumpHeadAndStages(circuit);
+        // A pump that cannot serve the circuit ends its calculation: there is nothing to balance.
+        if (circuit.State == stError)
+            return;
         if (BalanceHydraulics(circuit, FContext, secondPass))
             break;
     }
@@ -359,7 +388,7 @@ bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
     if (circuit.VorlaufTemperatur > 90.0)
         AddHighFlowTemperatureWarning(circuit);
     circuit.CalcSpecificHeatLoad();
-    return true;
+    return circuit.State != stError;
 }
 
 void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
@@ -469,6 +498,7 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
         }
     }
 
+    bool failed = false;
     std::vector<TModelVirCircuit*> calculated;
     for (std::size_t i = 0; i < circuits.size(); ++i) {
         TModelVirCircuit* circuit = circuits[i];
@@ -488,6 +518,12 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
         }
         circuit->CalcSpecificHeatLoad();
     }
+    // A circuit left in error fails the run, after the others got their results.
+    for (TModelVirCircuit* circuit : circuits)
+        if (circuit->State == stError) {
+            Trace(TraceLevel, QStringLiteral("Berechnung ende --> State true: ") + circuit->Name);
+            failed = true;
+        }
 
     if (calculated.size() > 1) {
         std::vector<TModelVirCircuit*> common;
@@ -505,10 +541,14 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
             OptimizeFlowTemperature(*circuit, FContext, ftmCommon);
             if (circuit->State != stError)
                 BalanceAndPreset(*circuit, true);
+            else
+                failed = true;
             circuit->CalcSpecificHeatLoad();
+            if (circuit->State == stError)
+                failed = true;
         }
     }
-    return true;
+    return !failed;
 }
 
 } // namespace calc

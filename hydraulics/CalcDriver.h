@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace calc {
 
@@ -53,6 +54,8 @@ public:
     static constexpr int MaxBalancingPasses = 200;
 
 private:
+    // After a run: each circuit keeps the run's outcome when its results were stored, and its node shows it.
+    void SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written);
     struct TRequest
     {
         TModelVirProject* Project = nullptr;

@@ -697,7 +697,42 @@ unsigned char TModelVirCircuit::Check()
                     QStringLiteral(" (%1 &lt; %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
                 mkFehler, pageGeneral));
     }
+    if (FOutcomeKept) {
+        State = std::max(State, FOutcomeState);
+        if (LastMessageText.isEmpty())
+            LastMessageText = FOutcomeShortText;
+        for (const TKeptMessage& kept : FOutcomeMessages) {
+            bool present = false;
+            for (int i = 0; i < Messages().Count() && !present; ++i)
+                present = Messages().GetItem(i)->GetText() == kept.Text;
+            if (!present)
+                Messages().Add(TMeldung::CreateWithPage(kept.Text, kept.Kind, kept.Page));
+        }
+    }
     return State;
+}
+
+void TModelVirCircuit::KeepCalculationOutcome()
+{
+    FOutcomeMessages.clear();
+    // Messages that lead to another object (a radiator) are that object's to tell; its link could
+    // outlive it.
+    for (int i = 0; i < Messages().Count(); ++i) {
+        const TMeldung* m = Messages().GetItem(i);
+        if (!m->GetTarget() || m->GetTarget() == this)
+            FOutcomeMessages.push_back({m->GetText(), m->GetKind(), m->GetPage()});
+    }
+    FOutcomeState = State == stNotChecked ? stOk : State;
+    FOutcomeShortText = LastMessageText;
+    FOutcomeKept = true;
+}
+
+void TModelVirCircuit::ForgetCalculationOutcome()
+{
+    FOutcomeKept = false;
+    FOutcomeState = stOk;
+    FOutcomeShortText.clear();
+    FOutcomeMessages.clear();
 }
 
 unsigned char TModelVirCircuit::CheckAll()

@@ -77,6 +77,15 @@ public:
     // circuit's own state.
     unsigned char CheckAll();
 
+    // The outcome of the last calculation: its state and the messages about the circuit itself. A
+    // check adds it back to what the inputs give, so that the tree, the result pages and the
+    // printouts tell the same whichever of them ran the check last. It stands until the circuit is
+    // calculated again or its building is marked for a new calculation (an edit).
+    void KeepCalculationOutcome();
+    void ForgetCalculationOutcome();
+    bool HasCalculationOutcome() const { return FOutcomeKept; }
+    unsigned char CalculationState() const { return FOutcomeKept ? FOutcomeState : static_cast<unsigned char>(stNotChecked); }
+
     // Makes a fresh circuit a member of the building: identity, unique name, number, pump kind.
     void AddToBuilding(TModelVirBuilding* building);
     // A copy over the source's project with the next circuit number; no building, not inserted.
@@ -206,6 +215,16 @@ private:
     TModelVirRadiator* LastRadiatorBefore(int roomPosition) const;
 
     TModelVirCoreList FRooms{false, false};
+    struct TKeptMessage
+    {
+        QString Text;
+        unsigned char Kind = 0;
+        int Page = 0;
+    };
+    bool FOutcomeKept = false;
+    unsigned char FOutcomeState = stOk;
+    QString FOutcomeShortText;
+    std::vector<TKeptMessage> FOutcomeMessages;
 };
 
 } // namespace calc

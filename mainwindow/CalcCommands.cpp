@@ -11,6 +11,7 @@
 #include "PumpStages.h"
 #include "RadiatorResizing.h"
 #include "modBuilding.h"
+#include "modPlant.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRoom.h"
@@ -172,9 +173,19 @@ void TCalcCommands::CalcCircuit()
         RunDriver(FHost.CalcObserver(), false, run, [circuit](calc::TCalcDriver& d) { return d.CalcCircuit(*circuit); }) ==
         calc::TCalcOutcome::Done;
     if (!complete) {
-        FHost.ShowCalcResult(circuit->Building);
+        // A building or plant that failed its check shows the building's messages; a circuit that
+        // failed its calculation its own result pages with the messages that say why.
+        TModelVirBuilding* building = circuit->Building;
+        const calc::TModelVirPlant* plant = building ? building->FirstPlant() : nullptr;
+        const bool buildingFailed =
+            !building || building->State == calc::stError || (plant && plant->State == calc::stError);
+        if (buildingFailed)
+            FHost.ShowCalcResult(building);
+        else
+            FHost.ShowCalcResult(circuit);
         FHost.ActivateResultTab();
-        LogInfo(5, QStringLiteral("Berechnung ende --> Statebuilding true"));
+        LogInfo(5, buildingFailed ? QStringLiteral("Berechnung ende --> Statebuilding true")
+                                  : QStringLiteral("Berechnung ende --> State true"));
         return;
     }
     FHost.SetCalcProgress(98);

@@ -621,10 +621,13 @@ void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& cir
     Row(report, Bez, environment::GetText(5620), IdNumber, StageText(circuit));
     Row(report, Bez, environment::GetText(5621), IdNumber, HeadText(circuit));
     Row(report, Bez, environment::GetText(2586), IdNumber, LitersPerHour(circuit.Volumenstrom));
-    Row(report, Bez, environment::GetText(2234), IdNumber, Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
+    // A circuit whose calculation failed reached no temperatures: its messages say why.
+    const bool failed = circuit.State == calc::stError;
+    Row(report, Bez, environment::GetText(2234), IdNumber,
+        failed ? QStringLiteral("  ") : Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
     Row(report, Bez, environment::GetText(2235), IdNumber,
-        circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ")
-                                           : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
+        failed || circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ")
+                                                     : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
 }
 
 void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVirCircuit& circuit,

@@ -194,10 +194,12 @@ TEST_F(CalcElementCatalogue, ARefreshThatFailsOnOneElementChangesNoneOfTheRoom)
     Exec(Project->Database(), QStringLiteral("update Bauteil set Katalog_ID = 10"));
     Exec(Project->Database(), QStringLiteral("create trigger NoSecond before update of U_Wert on Bauteil when new.BauteilNr = 2 "
                                              "begin select raise(abort, 'blocked'); end"));
+    dmTabellen()->setFilterBauteil(room); // the room's element page is shown
     EXPECT_THROW(dmTabellen()->RefreshRoomUValues(*room, false), environment::EDatabaseError);
     EXPECT_EQ(ElementValue(room, 1, "Katalog_ID").toInt(), 10);
     EXPECT_EQ(ElementValue(room, 1, "U_Wert").toDouble(), 1.40);
     EXPECT_EQ(dmTabellen()->tabBauteil.State(), TSqlDataSet::dsBrowse);
+    EXPECT_EQ(dmTabellen()->Bauteil().Room(), room);
 }
 
 TEST_F(CalcElementCatalogue, DoorAndWindowMarksAndColumnsFromAFixedSet)

@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QLocale>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -44,6 +45,7 @@ protected:
     QVariant Calc(int row, const char* field) { return Module->tabBauteil.RowValue(row, QLatin1String(field)); }
 
     TModelVirRoom* Room = nullptr;
+    TModelVirRoom* Other = nullptr;
     TdmTabellen* Module = nullptr;
 };
 
@@ -293,6 +295,54 @@ TEST_F(CalcElementModule, AFailingTemperaturePassLeavesFileAndProjectAsBefore)
     EXPECT_THROW(Project->SetDesignOutdoorTemperature(-16.0), environment::EDatabaseError);
     EXPECT_EQ(Project->DesignOutdoorTemperature(), -12.0);
     EXPECT_EQ(ElementValue(Room, 1, "AngrenzTemperatur").toDouble(), -12.0);
+}
+
+TEST_F(CalcElementModule, APassOverManyRoomsLeavesTheShownRoomItsRowsAndItsNewElements)
+{
+    // The element page shows Room on its second row; each pass walks other rooms' rows.
+    const struct {
+        const char* Name;
+        std::function<void()> Pass;
+    } passes[] = {
+        {"U-values of another room", [this] { Module->RefreshRoomUValues(*Other, true); }},
+        {"U-values of the building", [this] { Building->RefreshBauteilUValues(true); }},
+        {"site temperature", [this] { Project->SetDesignOutdoorTemperature(-14.0); }},
+        {"renovation rows", [this] { Module->RefreshBuildingBauteile(*Building); }},
+    };
+    for (const auto& pass : passes) {
+        Room = AddRoom();
+        Room->Raumart = 1;
+        AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+        AddElement(Room, {2, 2, bkIW, akBeheizt, 20, 2.5, 3, 1.5});
+        Other = AddRoom();
+        AddElement(Other, {1, 1, bkDE, akBeheizt, 20, 4, 5, 0.9});
+        Module->setFilterBauteil(Room);
+        Module->tabBauteil.SetRecNo(1);
+        const int lfdNr = Module->tabBauteil.Value(QStringLiteral("LfdNr")).toInt();
+        const int rows = Module->tabBauteil.RecordCount();
+        pass.Pass();
+        EXPECT_EQ(Module->Bauteil().Room(), Room) << pass.Name;
+        EXPECT_EQ(Module->tabBauteil.RecordCount(), rows) << pass.Name;
+        EXPECT_EQ(Module->tabBauteil.Value(QStringLiteral("LfdNr")).toInt(), lfdNr) << pass.Name;
+        EXPECT_EQ(Module->Bauteil().LfdNr, lfdNr) << pass.Name;
+        // An element added on the page now belongs to the shown room.
+        Module->tabBauteil.Last();
+        ASSERT_TRUE(Module->AddBauteil(bkAW, true)) << pass.Name;
+        Module->PostPending();
+        EXPECT_EQ(Module->tabBauteil.RecordCount(), rows + 1) << pass.Name;
+        QSqlQuery q(Project->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from Bauteil where RaumNr = %1").arg(Other->Number)) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1) << pass.Name;
+    }
+}
+
+TEST_F(CalcElementModule, APassStartedWithNoRoomShownEndsWithNone)
+{
+    AddElement(Room, {1, 1, bkAW, akAussenluft, -12, 2.5, 4, 0.8});
+    Module->setFilterBauteil(nullptr);
+    Building->RefreshBauteilUValues(true);
+    EXPECT_EQ(Module->Bauteil().Room(), nullptr);
+    EXPECT_FALSE(Module->tabBauteil.Active());
 }
 
 TEST_F(CalcElementModule, XmlRefIdsNumberEveryRowAndComponentsAreFoundById)

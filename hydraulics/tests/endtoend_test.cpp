@@ -273,7 +273,12 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
     };
     EXPECT_NEAR(radiators[2]->OutputAtRoomTemperature, 589.93652, 1e-4);
 
+    // The pump's range is the one typed above; the house has no curve to evaluate it from.
+    struct TTypedRange : IPumpStageEvaluator {
+        void EvaluatePumpStages(TModelVirCircuit&, TPumpStageHeads& heads) override { heads.fill(0.0); }
+    } typedRange;
     TCalcContext context;
+    context.PumpStages = &typedRange;
     TCalcDriver driver(context);
     ASSERT_EQ(driver.CalcBuilding(*house), TCalcOutcome::Done);
     ExpectCalculated(*circuit, radiators);

@@ -278,11 +278,11 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     connect(acInsertBauteil, &QAction::triggered, this, [this] { NewElement(false); });
     connect(acDeleteBauteil, &QAction::triggered, this, &TfraTabellen::DeleteElement);
     connect(acMoveUp, &QAction::triggered, this, [this] {
-        if (OnElementTab() && dmTabellen())
+        if (OnElementTab() && BindShownRoom())
             dmTabellen()->MoveBauteil(dmTabellen()->DetailLevel, true);
     });
     connect(acMoveDown, &QAction::triggered, this, [this] {
-        if (OnElementTab() && dmTabellen())
+        if (OnElementTab() && BindShownRoom())
             dmTabellen()->MoveBauteil(dmTabellen()->DetailLevel, false);
     });
     connect(acBauteilCopy, &QAction::triggered, this, [this] { CopyElement(false); });
@@ -602,10 +602,23 @@ bool TfraTabellen::OnElementTab() const
     return form->MainPageControl()->ActivePage() == form->tabBegrFlaechen;
 }
 
+bool TfraTabellen::BindShownRoom(bool rowFree)
+{
+    TdmTabellen* module = dmTabellen();
+    if (!module || !FRoom)
+        return false;
+    if (module->Bauteil().Room() == FRoom)
+        return true;
+    environment::Log().Add(QStringLiteral("Bauteile: Zeilen wieder auf den gezeigten Raum gestellt"));
+    module->setFilterBauteil(FRoom);
+    dbgBauteil->Model()->Reload();
+    return rowFree;
+}
+
 void TfraTabellen::NewElement(bool append)
 {
     TdmTabellen* module = dmTabellen();
-    if (!OnElementTab() || !module || !FRoom)
+    if (!OnElementTab() || !module || !BindShownRoom(append))
         return;
     const int kind = ElementTypePrompt() ? ElementTypePrompt()(0) : ShowElementTypePicker(0);
     if (kind <= 0)
@@ -620,7 +633,7 @@ void TfraTabellen::NewElement(bool append)
 void TfraTabellen::DeleteElement()
 {
     TdmTabellen* module = dmTabellen();
-    if (!OnElementTab() || !module || module->tabBauteil.RecNo() < 0)
+    if (!OnElementTab() || !module || !BindShownRoom() || module->tabBauteil.RecNo() < 0)
         return;
     const QString ini = environment::QNIniPath();
     if (environment::SharedIniReadInteger(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), 0, ini) == 0) {
@@ -643,7 +656,7 @@ void TfraTabellen::DeleteElement()
 void TfraTabellen::CopyElement(bool cut)
 {
     TdmTabellen* module = dmTabellen();
-    if (!OnElementTab() || !module)
+    if (!OnElementTab() || !module || !BindShownRoom())
         return;
     if (cut ? module->CutBauteil() : module->CopyBauteil()) {
         environment::Log().Add(QStringLiteral("Action: Bauteil Kopieren"));
@@ -655,7 +668,7 @@ void TfraTabellen::CopyElement(bool cut)
 void TfraTabellen::PasteElement(bool append)
 {
     TdmTabellen* module = dmTabellen();
-    if (!module || module->CopySourceLfdNr == 0 || !FRoom)
+    if (!module || module->CopySourceLfdNr == 0 || !BindShownRoom(append))
         return;
     QString reason;
     if (!module->CanPasteBauteil(append, reason)) {

@@ -85,6 +85,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Before a command: the element rows follow the room the page shows (a pass over other rooms
+    // may have moved them). False when the page shows no room, and when the rows had to be bound
+    // again and the command works on the chosen row (that choice belonged to other rows) unless
+    // rowFree.
+    bool BindShownRoom(bool rowFree = false);
     bool OnElementTab() const;
     void NewElement(bool append);
     void DeleteElement();

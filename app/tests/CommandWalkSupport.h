@@ -1,0 +1,247 @@
+// The command walk: after a command that changes many objects has run through the window, every
+// node of the tree is visited as a user clicks it, and each visit checks that the window shows what
+// the file holds: the element page lists the shown room's rows, an element or radiator added through
+// the shown page is stored with the shown room, and every circuit's icon is its state. What was run
+// and reached is printed.
+#pragma once
+
+#include "ProgramTestSupport.h"
+
+#include "DBGridQD.h"
+#include "PageControl.h"
+#include "modSanierung.h"
+#include "modVirBauteil.h"
+#include "modVirCircuit.h"
+#include "modVirRoom.h"
+#include "vBauteil.h"
+
+#include <QTimer>
+
+#include <iostream>
+
+namespace programtest {
+
+class TCommandWalk : public TProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TProgramFixture::SetUp();
+        views::SetElementTypePrompt([](int) { return int(calc::bkAW); });
+        // A command that opens a dialog of its own would stop the walk: it is closed and named.
+        QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        FDialogCloser.start(100);
+    }
+
+    void TearDown() override
+    {
+        FDialogCloser.stop();
+        views::SetElementTypePrompt({});
+        for (const QString& line : Reach)
+            std::cout << "[command walk] " << line.toStdString() << std::endl;
+        TProgramFixture::TearDown();
+    }
+
+    // A renovation variant of the project's first building, as the assistant's copy makes it, shown
+    // in the tree: the window calculates variants only.
+    calc::TModelVirBuilding* MakeVariant()
+    {
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+        auto* presets = new calc::TModelVirSanierung(project);
+        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+        EXPECT_NE(variant, nullptr);
+        presets->AddToBuilding();
+        EXPECT_TRUE(presets->Insert());
+        Form->TreeFrame()->BuildTree(project);
+        return variant;
+    }
+
+    QString FileName() const { return calc::CurrentProject() ? calc::CurrentProject()->GetFileName() : QString(); }
+
+    // One value of the open file, read through a connection of its own as another reader would.
+    QVariant Stored(const QString& sql, const QVariantList& values = {}) const
+    {
+        auto conn = environment::OpenJetDatabase(FileName(), true);
+        if (!conn)
+            return QStringLiteral("<no connection>");
+        QSqlQuery q(conn->Database());
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+
+    // The element rows the file holds for the room, in the page's order.
+    QStringList StoredElements(const calc::TModelVirRoom& room) const
+    {
+        auto conn = environment::OpenJetDatabase(FileName(), true);
+        QStringList rows;
+        if (!conn)
+            return {QStringLiteral("<no connection>")};
+        QSqlQuery q(conn->Database());
+        q.prepare(QStringLiteral("select LfdNr from Bauteil where GebaeudeNr = ? and RaumNr = ? order by OrdnungsNummer"));
+        q.addBindValue(room.BuildingNumber());
+        q.addBindValue(room.Number);
+        EXPECT_TRUE(q.exec());
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows;
+    }
+
+    // The rows the element page's grid lists.
+    static QStringList ShownElements()
+    {
+        QStringList rows;
+        calc::TSqlDataSet& ds = calc::dmTabellen()->tabBauteil;
+        if (!ds.Active())
+            return rows;
+        for (int r = 0; r < ds.RecordCount(); ++r)
+            rows << ds.RowValue(r, QStringLiteral("LfdNr")).toString();
+        return rows;
+    }
+
+    mainwindow::TTabSheet* ElementTab() const { return Form->tabBegrFlaechen; }
+
+    // Opens the element tab as a user clicks it; nullptr when the window does not offer it.
+    views::TfraTabellen* OpenElementTab()
+    {
+        QTabBar* tabs = Form->MainPageControl()->TabBar();
+        const int index = Form->MainPageControl()->TabIndexOf(ElementTab());
+        if (index < 0 || index >= tabs->count() || !tabs->isTabEnabled(index))
+            return nullptr;
+        ClickTab(tabs, index);
+        return ElementTab()->findChild<views::TfraTabellen*>();
+    }
+
+    // What the element page shows for the room is what the file holds for it.
+    void ExpectElementPageShows(calc::TModelVirRoom& room, const QString& where)
+    {
+        views::TfraTabellen* page = OpenElementTab();
+        if (!page)
+            return;
+        ++ElementPages;
+        QTreeWidgetItem* selected = Tree()->currentItem();
+        EXPECT_EQ(page->Room(), &room) << where.toStdString() << " (selected \""
+                                       << (selected ? selected->text(0).toStdString() : std::string()) << "\" under \""
+                                       << (selected && selected->parent() ? selected->parent()->text(0).toStdString() : std::string())
+                                       << "\", shown room \"" << (page->Room() ? page->Room()->Name.toStdString() : std::string())
+                                       << "\")";
+        EXPECT_EQ(calc::dmTabellen()->Bauteil().Room(), &room) << where.toStdString();
+        const QStringList stored = StoredElements(room);
+        EXPECT_EQ(ShownElements(), stored) << where.toStdString();
+        auto* grid = page->findChild<controls::TDBGridQD*>(QStringLiteral("dbgBauteil"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->model()->rowCount(), stored.size()) << where.toStdString();
+    }
+
+    // An element appended on the shown room's page, and a radiator added with its node selected,
+    // are stored with that room and no other.
+    void AddThroughThePages(calc::TModelVirRoom& room, const QString& where)
+    {
+        QTreeWidgetItem* node = Form->TreeFrame()->FindNode(&room);
+        ASSERT_NE(node, nullptr);
+        ClickNode(node);
+        const int before = Stored(QStringLiteral("select count(*) from Bauteil"), {}).toInt();
+        const int own = StoredElements(room).size();
+        views::TfraTabellen* page = OpenElementTab();
+        if (page) {
+            QAction* append = page->findChild<QAction*>(QStringLiteral("acAppendBauteil"));
+            ASSERT_NE(append, nullptr);
+            append->trigger();
+            calc::dmTabellen()->PostPending();
+            QApplication::processEvents();
+            EXPECT_EQ(StoredElements(room).size(), own + 1) << where.toStdString() << ": the wall belongs to the shown room";
+            EXPECT_EQ(Stored(QStringLiteral("select count(*) from Bauteil"), {}).toInt(), before + 1) << where.toStdString();
+            ++Added;
+        }
+        ClickNode(Form->TreeFrame()->FindNode(&room));
+        const int radiators = Stored(QStringLiteral("select count(*) from Heizkoerper where GebaeudeNr = ? and RaumNr = ?"),
+                                     {room.BuildingNumber(), room.Number})
+                                  .toInt();
+        const int allRadiators = Stored(QStringLiteral("select count(*) from Heizkoerper"), {}).toInt();
+        Run("acNeuerRadiator");
+        QApplication::processEvents();
+        EXPECT_EQ(Stored(QStringLiteral("select count(*) from Heizkoerper where GebaeudeNr = ? and RaumNr = ?"),
+                         {room.BuildingNumber(), room.Number})
+                      .toInt(),
+                  radiators + 1)
+            << where.toStdString() << ": the radiator belongs to the shown room";
+        EXPECT_EQ(Stored(QStringLiteral("select count(*) from Heizkoerper"), {}).toInt(), allRadiators + 1) << where.toStdString();
+        ++Added;
+    }
+
+    // Visits every node; each circuit's icon is its state before and after the click, each room's
+    // element page lists its stored rows. The reach is recorded under the command's name.
+    void WalkAfter(const QString& command)
+    {
+        ASSERT_NE(calc::CurrentProject(), nullptr) << command.toStdString();
+        ElementPages = 0;
+        Added = 0;
+        int icons = 0;
+        const int count = static_cast<int>(Nodes().size());
+        for (int n = 0; n < count; ++n) {
+            const QList<QTreeWidgetItem*> nodes = Nodes();
+            ASSERT_EQ(nodes.size(), count) << command.toStdString() << ": the tree changed while it was looked at";
+            auto* node = dynamic_cast<mainwindow::TTreeNode*>(nodes[n]);
+            if (!node)
+                continue;
+            const QString where = command + QStringLiteral(", node \"") + node->text(0) + QLatin1Char('"');
+            auto* circuit = dynamic_cast<calc::TModelVirCircuit*>(node->Model);
+            if (circuit && node->Object().Item == nullptr) {
+                EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(circuit->State)) << where.toStdString();
+                ++icons;
+            }
+            ClickNode(node);
+            QApplication::processEvents();
+            if (circuit && node->Object().Item == nullptr) {
+                EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(circuit->State)) << where.toStdString() << ", clicked";
+                if (circuit->HasCalculationOutcome())
+                    EXPECT_GE(circuit->State, circuit->CalculationState()) << where.toStdString() << ": the run's outcome was lost";
+                ++icons;
+            }
+            auto* room = dynamic_cast<calc::TModelVirRoom*>(node->Model);
+            if (room && node->Object().Item == nullptr && !mainwindow::RoomHasManualHeatLoad(*room))
+                ExpectElementPageShows(*room, where);
+            Form->TreeFrame()->TreeView1()->setFocus();
+        }
+        Reach << QStringLiteral("%1: %2 nodes visited, %3 element pages compared with the file, %4 circuit icons checked")
+                     .arg(command)
+                     .arg(count)
+                     .arg(ElementPages)
+                     .arg(icons);
+        EXPECT_TRUE(ModalDialogs.isEmpty()) << command.toStdString() << ": " << ModalDialogs.join(QLatin1Char('\n')).toStdString();
+        ModalDialogs.clear();
+    }
+
+    // The walk, then a wall and a radiator added through the pages of the first and the last room.
+    void WalkAndAddAfter(const QString& command)
+    {
+        WalkAfter(command);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        ASSERT_NE(project, nullptr);
+        ASSERT_GT(project->Rooms.Count(), 0);
+        std::vector<calc::TModelVirRoom*> rooms;
+        for (QTreeWidgetItem* item : Nodes())
+            if (auto* node = dynamic_cast<mainwindow::TTreeNode*>(item))
+                if (auto* room = dynamic_cast<calc::TModelVirRoom*>(node->Model); room && !node->Object().Item)
+                    rooms.push_back(room);
+        ASSERT_FALSE(rooms.empty());
+        AddThroughThePages(*rooms.front(), command + QStringLiteral(", first room"));
+        if (rooms.back() != rooms.front())
+            AddThroughThePages(*rooms.back(), command + QStringLiteral(", last room"));
+        Reach.last() += QStringLiteral(", %1 objects added through the shown pages").arg(Added);
+    }
+
+    QTimer FDialogCloser;
+    QStringList ModalDialogs;
+    QStringList Reach;
+    int ElementPages = 0;
+    int Added = 0;
+};
+
+} // namespace programtest

@@ -1,0 +1,73 @@
+// A calculation that fails shows its messages and no numbers of a state never reached: the result
+// pages of the circuit list why, the valve page shows no flow and return temperature, and the
+// circuit's node keeps its error icon when it is clicked and the result tab is opened again.
+
+#include "ProgramTestSupport.h"
+
+#include "PageControl.h"
+#include "Pictures.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+
+using namespace programtest;
+
+namespace {
+
+class FailedCalculation : public TProgramFixture {
+protected:
+    QString ValvePage() const
+    {
+        auto* browser = Form->findChild<QTextBrowser*>(QStringLiteral("htmlVentile"));
+        EXPECT_NE(browser, nullptr);
+        // Its sub-page is opened as a user clicks it.
+        for (QTabWidget* tabs : Form->findChildren<QTabWidget*>())
+            for (int i = 0; browser && i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(browser) && tabs->isVisible())
+                    ClickTab(tabs->tabBar(), i);
+        for (int i = 0; browser && i < 200 && browser->toPlainText().trimmed().isEmpty(); ++i)
+            QTest::qWait(10);
+        return browser ? browser->toPlainText() : QString();
+    }
+};
+
+TEST_F(FailedCalculation, TheValvePageListsTheMessagesAndNoTemperaturesAndTheIconStaysAnError)
+{
+    // One circuit whose radiators need about 67 degC from a plant that gives 50 degC at most.
+    const QString file = Temp.filePath(QStringLiteral("Projekte/Zu kalt.virelto"));
+    ASSERT_TRUE(calc::CreateProjectFile(file));
+    ASSERT_TRUE(maintest::WriteCalculableVariant(1, 50.0));
+    calc::SetCurrentProject(nullptr);
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    auto* circuit = calc::CurrentProject()->Circuits.Item<calc::TModelVirCircuit>(0);
+    auto* node = Form->TreeFrame()->FindNode(circuit);
+    ASSERT_NE(node, nullptr);
+    ClickNode(node);
+    Run("acCalcCircuit");
+    ASSERT_EQ(circuit->State, calc::stError);
+    // What the run found is told by the radiator that needs more than the plant gives.
+    calc::TModelVirRadiator* radiator = circuit->FirstRadiator();
+    ASSERT_NE(radiator, nullptr);
+    ASSERT_GT(radiator->Messages().Count(), 0);
+    const QString message = radiator->Messages().GetItem(0)->GetText();
+    const QString temperatures = environment::GetText(5823);
+    ASSERT_FALSE(temperatures.isEmpty());
+
+    for (const char* visit : {"after the command", "after a click on the node and the result tab"}) {
+        SCOPED_TRACE(visit);
+        EXPECT_EQ(node->StateIndex(), 3);
+        const QString valves = ValvePage();
+        EXPECT_TRUE(valves.contains(QTextDocumentFragment::fromHtml(message).toPlainText().left(30))) << valves.toStdString();
+        EXPECT_FALSE(valves.contains(temperatures)) << valves.toStdString();
+        ClickNode(node);
+        QApplication::processEvents();
+        ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabResults));
+    }
+    testsupport::SavePicture(*Form, QStringLiteral("failed_calculation"));
+}
+
+} // namespace

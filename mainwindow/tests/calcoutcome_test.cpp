@@ -1,0 +1,164 @@
+// A calculation's outcome is one state per circuit: the tree's icon after the run, after a click on
+// the node, the command's outcome and the result it shows tell the same, whichever command ran it,
+// until an edit makes it a thing of the past.
+
+#include "MainTestSupport.h"
+
+#include "modPlant.h"
+
+using namespace mainwindow;
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+
+namespace {
+
+class TShownResults : public IMainPage {
+public:
+    TShownResults() : FWidget(std::make_unique<QWidget>()) {}
+    QWidget* Widget() override { return FWidget.release(); }
+    void ShowObject(const TNodeObject& object, calc::TModelVirCore*) override { Shown.push_back(object.Model); }
+    std::vector<calc::TModelVirCore*> Shown;
+
+private:
+    std::unique_ptr<QWidget> FWidget;
+};
+
+class CalcOutcome : public maintest::TMainFixture {
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        SetPageFactory(TPageSlot::Results, [this](TVireltoMainForm&) {
+            auto page = std::make_unique<TShownResults>();
+            Results = page.get();
+            return page;
+        });
+    }
+
+    // A project of a first building and a variant of two circuits; configure changes the variant's
+    // circuits before the file is opened in the window.
+    void Open(double plantMax, const std::function<void(TModelVirCircuit&)>& configure)
+    {
+        const QString file = Temp.filePath(QStringLiteral("Projekte/Ergebnis.virelto"));
+        ASSERT_TRUE(calc::CreateProjectFile(file));
+        ASSERT_TRUE(maintest::WriteCalculableVariant(1));
+        ASSERT_TRUE(maintest::WriteCalculableVariant(2, plantMax));
+        for (TModelVirCircuit* circuit : Circuits()) {
+            configure(*circuit);
+            ASSERT_TRUE(circuit->Save(false));
+        }
+        calc::SetCurrentProject(nullptr);
+        StartForm();
+        Form->SetCommandHandler(QStringLiteral("acCalcAll"), [this] { Form->acCalcAllExecute(); });
+        Form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [this] { Form->acCalcCircuitExecute(); });
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        ResetLastCalculated();
+    }
+
+    static TModelVirBuilding* Variant() { return calc::CurrentProject()->Buildings.Item<TModelVirBuilding>(1); }
+    static std::vector<TModelVirCircuit*> Circuits()
+    {
+        std::vector<TModelVirCircuit*> circuits;
+        auto* building = calc::CurrentProject()->Buildings.Item<TModelVirBuilding>(1);
+        for (calc::TModelVirCore* o : building->Circuits())
+            circuits.push_back(static_cast<TModelVirCircuit*>(o));
+        return circuits;
+    }
+    int Icon(TModelVirCircuit* circuit) const
+    {
+        TTreeNode* node = Form->TreeFrame()->FindNode(circuit);
+        return node ? node->StateIndex() : -2;
+    }
+    static bool Tells(const TModelVirCircuit& circuit, const QString& text)
+    {
+        for (int i = 0; i < circuit.Messages().Count(); ++i)
+            if (circuit.Messages().GetItem(i)->GetText().contains(text))
+                return true;
+        return false;
+    }
+    // After the command, and after a click on each circuit's node: error icon, error state, the message.
+    void ExpectFailedEverywhere(const QString& message, const char* after)
+    {
+        SCOPED_TRACE(after);
+        for (TModelVirCircuit* circuit : Circuits()) {
+            EXPECT_EQ(circuit->State, calc::stError) << circuit->Name.toStdString();
+            EXPECT_EQ(Icon(circuit), 3) << circuit->Name.toStdString();
+            EXPECT_TRUE(Tells(*circuit, message)) << circuit->Name.toStdString();
+        }
+        for (TModelVirCircuit* circuit : Circuits()) {
+            Form->TreeFrame()->SelectObject(circuit);
+            QApplication::processEvents();
+            EXPECT_EQ(Icon(circuit), 3) << "clicked " << circuit->Name.toStdString();
+            EXPECT_EQ(circuit->State, calc::stError) << "clicked " << circuit->Name.toStdString();
+            EXPECT_TRUE(Tells(*circuit, message)) << "clicked " << circuit->Name.toStdString();
+        }
+    }
+
+    TShownResults* Results = nullptr;
+};
+
+TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowFailsTheRunAndEveryPageTellsTheSame)
+{
+    // A controlled pump without a curve gives no head at the circuits' flow.
+    Open(90.0, [](TModelVirCircuit& c) {
+        c.HasPump = true;
+        c.IsPumpControlled = true;
+    });
+    const QString message = environment::GetText(5927);
+    ASSERT_FALSE(message.isEmpty());
+    Form->TreeFrame()->SelectObject(Circuits()[0]);
+    Form->CalcError = false;
+
+    Form->acCalcAllExecute();
+    EXPECT_TRUE(Form->CalcError) << "the run ended as complete";
+    ExpectFailedEverywhere(message, "calculate all");
+
+    Form->TreeFrame()->SelectObject(Circuits()[1]);
+    Form->acCalcCircuitExecute();
+    ASSERT_FALSE(Results->Shown.empty());
+    EXPECT_EQ(Results->Shown.back(), Circuits()[1]) << "the failed circuit's own result";
+    ExpectFailedEverywhere(message, "calculate one");
+
+    // An edit makes the outcome a thing of the past: the icon shows the checks again.
+    TModelVirCircuit* edited = Circuits()[0];
+    edited->MaxLaenge = 31;
+    ASSERT_TRUE(edited->Save(true));
+    EXPECT_FALSE(edited->HasCalculationOutcome());
+    Form->TreeFrame()->SelectObject(Circuits()[1]);
+    Form->TreeFrame()->SelectObject(edited);
+    QApplication::processEvents();
+    EXPECT_EQ(Icon(edited), StateImageIndex(edited->Check()));
+    EXPECT_NE(edited->State, calc::stError);
+}
+
+TEST_F(CalcOutcome, AFlowTemperatureThePlantCannotGiveShowsTheSameErrorFromEitherCommand)
+{
+    // The radiators need about 67 degC; the plant gives 50 degC at most.
+    Open(50.0, [](TModelVirCircuit&) {});
+    const struct {
+        const char* Name;
+        void (TVireltoMainForm::*Run)();
+    } commands[] = {
+        {"calculate one", &TVireltoMainForm::acCalcCircuitExecute},
+        {"calculate all", &TVireltoMainForm::acCalcAllExecute},
+        {"calculate one again", &TVireltoMainForm::acCalcCircuitExecute},
+    };
+    for (const auto& c : commands) {
+        Form->TreeFrame()->SelectObject(Circuits()[0]);
+        (Form.get()->*c.Run)();
+        TModelVirCircuit* circuit = Circuits()[0];
+        EXPECT_EQ(circuit->State, calc::stError) << c.Name;
+        EXPECT_EQ(Icon(circuit), 3) << c.Name;
+        const QString told = circuit->LastMessageText;
+        EXPECT_FALSE(told.isEmpty()) << c.Name;
+        Form->TreeFrame()->SelectObject(Variant());
+        Form->TreeFrame()->SelectObject(circuit);
+        QApplication::processEvents();
+        EXPECT_EQ(Icon(circuit), 3) << c.Name << ", clicked";
+        EXPECT_EQ(circuit->State, calc::stError) << c.Name << ", clicked";
+        EXPECT_EQ(circuit->LastMessageText, told) << c.Name << ", clicked";
+    }
+}
+
+} // namespace
