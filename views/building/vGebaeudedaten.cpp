@@ -1,4 +1,5 @@
 #include "vGebaeudedaten.h"
+#include "ComboBoxEx.h"
 
 #include "DrawnTabs.h"
 #include "ViewHelpers.h"
@@ -730,7 +731,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         EditBuildingHausno->setText(a->HouseNo);
         EditBuildingZip->setText(a->Zip);
         EditBuildingCity->setText(a->City);
-        cmbeBuildingCountry->setCurrentText(a->Country);
+        controls::ShowComboText(cmbeBuildingCountry, a->Country);
     }
     ShowOwnPicture();
     NumEditBaujahr->SetValue(0);

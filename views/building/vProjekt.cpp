@@ -1,4 +1,5 @@
 #include "vProjekt.h"
+#include "ComboBoxEx.h"
 
 #include "FrmKlimaListe.h"
 #include "ViewHelpers.h"
@@ -223,7 +224,7 @@ void TfrProjekt::TranslateCaptions()
     const QStringList titles = TitleItems();
     for (int i = 0; i < titles.size(); ++i)
         cmbTitel->setItemText(i, titles[i]);
-    cmbTitel->setCurrentText(current);
+    controls::ShowComboText(cmbTitel, current);
     FLoaded = loaded;
     btnKlima->setText(environment::TextOrFallback(6044, QStringLiteral("Klimareferenzort wählen")));
     btnAddressDatenbank->setText(environment::TextOrFallback(6210, QStringLiteral("Adressbuch")));
@@ -265,9 +266,9 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     eMail->setText(owner.EMail);
     eNote->setText(owner.Note);
     cmbTitel->setCurrentIndex(cmbTitel->findText(owner.Title));
-    cmbTitel->setCurrentText(owner.Title);
+    controls::ShowComboText(cmbTitel, owner.Title);
     cmbCountry->setCurrentIndex(cmbCountry->findText(owner.Country));
-    cmbCountry->setCurrentText(owner.Country);
+    controls::ShowComboText(cmbCountry, owner.Country);
     ShowTemperatures();
     EdKlima->setText(project->ClimateLocation);
     RefreshSubtitle();

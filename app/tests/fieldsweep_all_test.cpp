@@ -1,0 +1,45 @@
+// Every number field and number column of every page of the German example house, and of the
+// dialogs that take numbers, swept as a hurried user types (see FieldSweep.h).
+
+#include "FieldSweep.h"
+
+#include "FrmHerstKatalog.h"
+#include "modVirProject.h"
+
+using namespace programtest;
+
+namespace {
+
+class FieldSweep : public TFieldSweep {};
+
+TEST_F(FieldSweep, EveryPageOfTheExampleHouse)
+{
+    Sweep(QStringLiteral("Beispielhaus.virelto"), [](const QString&) { return true; });
+    EXPECT_FALSE(Reach.isEmpty());
+}
+
+// The generator catalogue's search fields (the assistant's product choice opens it).
+TEST_F(FieldSweep, TheProductCatalogue)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    File = calc::CurrentProject()->GetFileName();
+    FWhich = [](const QString&) { return true; };
+    calc::CurrentProject()->ConnectProductCatalogue();
+    renovation::TCatalogueConnections connections;
+    connections.Catalogue = calc::CurrentProject()->CatalogueConnection->Database();
+    connections.Catalogue2 = calc::CurrentProject()->CatalogueConnection2->Database();
+    bool shown = false;
+    renovation::SetCatalogueModalRunner([&](QDialog& dialog) {
+        shown = true;
+        SweepDialog(dialog, QStringLiteral("TFormHerstKatalog"));
+        return 0;
+    });
+    renovation::ShowProductCatalogue(0, 0, QLatin1Char('A'), connections);
+    renovation::SetCatalogueModalRunner(nullptr);
+    EXPECT_TRUE(shown);
+    std::cout << "Reached:\n" << Reach.join(QLatin1Char('\n')).toStdString() << std::endl;
+    EXPECT_FALSE(Reach.isEmpty());
+    EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
