@@ -10,6 +10,7 @@
 
 #include "ProgramTestSupport.h"
 
+#include "FieldHint.h"
 #include "JustEdit.h"
 #include "NumEdit.h"
 #include "ToolsQN.h"
@@ -54,8 +55,14 @@ protected:
     // the pages ("class/tab/sub-page") that Which picks, each kind of page once.
     void Sweep(const QString& shipped, const std::function<bool(const QString&)>& which)
     {
+        SweepFile(CopyOfShipped(shipped), which);
+    }
+
+    // The same for a project file of the project folder.
+    void SweepFile(const QString& file, const std::function<bool(const QString&)>& which)
+    {
         FWhich = which;
-        File = CopyOfShipped(shipped);
+        File = file;
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         Form->OpenProject(File);
@@ -138,10 +145,18 @@ protected:
         QApplication::processEvents();
     }
 
-    bool HintShown(QLineEdit* field) const
+    static bool HintShown(QLineEdit* field)
     {
         auto* edit = qobject_cast<controls::TNumEdit*>(field);
-        return edit && edit->Hint() && edit->Hint()->isVisible();
+        return (edit && edit->Hint() && edit->Hint()->isVisible()) || controls::ShownFieldHint(field);
+    }
+
+    // The value a field shows: a number edit's value, else its text read as a typed number.
+    static double Shown(QLineEdit* field)
+    {
+        if (auto* edit = qobject_cast<controls::TNumEdit*>(field))
+            return edit->Value();
+        return environment::TypedNumber(field->text()).value_or(std::nan(""));
     }
 
     enum class TLeave { Tab, Enter, Click };
@@ -194,11 +209,13 @@ protected:
             told = told || (field && HintShown(field)) || !Dialogs.Requests.isEmpty();
             const QStringList changed = Differences(before, ReadTables(File));
             QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
-            if (!told)
+            // A value the field took whole, as typed, is no refusal: nothing to tell.
+            const bool takenWhole = step.MayChange && field && std::fabs(Shown(field) - nines.toDouble()) < 0.5;
+            if (!told && !takenWhole)
                 Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": nothing told");
             if (!changed.isEmpty()) {
                 // Only to what the field shows now, as its rule makes of the text.
-                const double shown = field && edit ? edit->Value() : std::nan("");
+                const double shown = field ? Shown(field) : std::nan("");
                 bool found = false;
                 for (const QString& line : changed)
                     if (const std::optional<double> v = environment::TypedNumber(
@@ -218,7 +235,7 @@ protected:
                 }
             }
             Reach << name + QStringLiteral(": ") + step.Name + QStringLiteral(" -> ") + outcome +
-                         (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+                         (told ? QStringLiteral(", told") : takenWhole ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
         }
     }
 

@@ -6,6 +6,8 @@
 #include "FrmHerstKatalog.h"
 #include "modVirProject.h"
 
+#include <QListWidget>
+
 using namespace programtest;
 
 namespace {
@@ -31,7 +33,22 @@ TEST_F(FieldSweep, TheProductCatalogue)
     bool shown = false;
     renovation::SetCatalogueModalRunner([&](QDialog& dialog) {
         shown = true;
-        SweepDialog(dialog, QStringLiteral("TFormHerstKatalog"));
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // Each product kind of the list on the left, clicked as a user does: the power fields show
+        // with the kinds that have a power.
+        auto* kinds = dialog.findChild<QListWidget*>();
+        EXPECT_NE(kinds, nullptr);
+        for (int i = 0; kinds && i < kinds->count(); ++i) {
+            QListWidgetItem* item = kinds->item(i);
+            if (!item || item->isHidden())
+                continue;
+            QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(item).center());
+            QApplication::processEvents();
+            SweepPage(&dialog, QStringLiteral("TFormHerstKatalog/") + item->text());
+        }
+        dialog.reject();
         return 0;
     });
     renovation::ShowProductCatalogue(0, 0, QLatin1Char('A'), connections);

@@ -1,5 +1,6 @@
 #include "vProjekt.h"
 #include "ComboBoxEx.h"
+#include "FieldHint.h"
 
 #include "FrmKlimaListe.h"
 #include "ViewHelpers.h"
@@ -403,8 +404,16 @@ bool TfrProjekt::eventFilter(QObject* watched, QEvent* event)
         if (!text.isEmpty() && text.at(0).isPrint()) {
             const QChar c = text.at(0);
             // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
-            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            // Any other key is refused, and told below the field.
+            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))) {
+                QApplication::beep();
+                controls::ShowFieldHint(static_cast<QWidget*>(watched),
+                                        environment::FormatText(environment::TextOrFallback(
+                                                                    9880, "\"%s\" wurde nicht übernommen: dieses Feld "
+                                                                          "nimmt nur Ziffern auf."),
+                                                                QString(c), {}, {}));
                 return true;
+            }
         }
     }
     if ((watched == JEdKlima || watched == edMittelJahresTemp) && event->type() == QEvent::MouseButtonRelease)
