@@ -23,9 +23,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cmath>
+#include <typeinfo>
 #include <iostream>
 
 namespace programtest {
@@ -72,6 +74,16 @@ protected:
             const QList<QTreeWidgetItem*> nodes = Nodes();
             if (n >= nodes.size())
                 break;
+            // One node of each kind (project, building, room, circuit, radiator group, element
+            // list, ...): the pages of the others are the same pages.
+            const mainwindow::TNodeObject object = mainwindow::TreeNodeObject(nodes[n]);
+            const QString kind = QString::fromLatin1(object.Model ? typeid(*object.Model).name()
+                                                     : object.Item ? typeid(*object.Item).name()
+                                                                   : "none") +
+                                 (IsVariantNode(object) ? QStringLiteral(" variant") : QString());
+            if (Kinds.contains(kind))
+                continue;
+            Kinds << kind;
             ClickNode(nodes[n]);
             QApplication::processEvents();
             QTabBar* tabs = Form->MainPageControl()->TabBar();
@@ -79,22 +91,45 @@ protected:
                 if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
                     continue;
                 ClickTab(tabs, t);
-                QWidget* page = Form->MainPageControl()->ActivePage();
-                if (!page)
-                    continue;
-                const QString where = QString::fromLatin1(page->metaObject()->className()) + QLatin1Char('/') + tabs->tabText(t);
-                SweepPage(page, where);
-                for (QTabBar* bar : page->findChildren<QTabBar*>()) {
-                    if (!bar->isVisible() || bar == tabs)
-                        continue;
-                    for (int i = 0; i < bar->count(); ++i)
-                        if (bar->isTabVisible(i) && bar->isTabEnabled(i)) {
-                            ClickTab(bar, i);
-                            SweepPage(page, where + QLatin1Char('/') + bar->tabText(i));
-                        }
-                }
+                SweepActivePage(tabs->tabText(t));
             }
         }
+        Finish();
+    }
+
+    // The window's page now, and every sub-page its tab bars show.
+    void SweepActivePage(const QString& tab)
+    {
+        QTabBar* tabs = Form->MainPageControl()->TabBar();
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        if (!page)
+            return;
+        const QString where = QString::fromLatin1(page->metaObject()->className()) + QLatin1Char('/') + tab;
+        SweepPage(page, where);
+        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
+            if (!bar->isVisible() || bar == tabs)
+                continue;
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->isTabEnabled(i)) {
+                    ClickTab(bar, i);
+                    SweepPage(page, where + QLatin1Char('/') + bar->tabText(i));
+                }
+        }
+        // Pages without a visible tab bar (the assistant's, which its buttons step through).
+        for (QTabWidget* pages : page->findChildren<QTabWidget*>()) {
+            if (!pages->isVisible() || pages->tabBar()->isVisible())
+                continue;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                SweepPage(page, where + QLatin1Char('/') + pages->widget(i)->objectName());
+            }
+        }
+    }
+
+    // Closes the project, prints the reach and reports what the sweep found.
+    void Finish()
+    {
         Run("acStartPage");
         std::cout << "Reached:\n" << Reach.join(QLatin1Char('\n')).toStdString() << std::endl;
         EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
@@ -106,6 +141,8 @@ protected:
         if (Pages.contains(where) || !FWhich(where))
             return;
         Pages << where;
+        if (Prepare)
+            Prepare(page);
         QList<QPointer<QLineEdit>> fields;
         for (QLineEdit* field : page->findChildren<QLineEdit*>())
             if (qobject_cast<controls::TNumEdit*>(field) ||
@@ -129,6 +166,13 @@ protected:
             Faults << where + QStringLiteral(": the dialog did not become active");
         SweepPage(&dialog, where);
         dialog.reject();
+    }
+
+    // A node of a renovation variant building (its own pages: the renovation tab).
+    static bool IsVariantNode(const mainwindow::TNodeObject& object)
+    {
+        auto* building = dynamic_cast<calc::TModelVirBuilding*>(object.Model);
+        return building && building->Sanierungsalternative;
     }
 
     static QString NameOf(const QWidget* w)
@@ -319,6 +363,9 @@ protected:
     QStringList Reach;
     QStringList Faults;
     QSet<QString> Pages;
+    QSet<QString> Kinds;
+    // What a user does on a page before its fields take numbers (ticks the boxes that open them).
+    std::function<void(QWidget*)> Prepare;
     QTimer FDialogCloser;
     std::function<bool(const QString&)> FWhich;
 };

@@ -1,10 +1,12 @@
-// The number fields of a renovation variant's pages and of the renovation assistant's pages, swept
-// as a hurried user types (see FieldSweep.h).
+// The number fields of the renovation assistant's pages on a variant of the example house, swept as
+// a hurried user types (see FieldSweep.h).
 
 #include "FieldSweep.h"
 
-#include "modVirProject.h"
 #include "modSanierung.h"
+#include "modVirProject.h"
+
+#include <QCheckBox>
 
 using namespace programtest;
 
@@ -12,21 +14,35 @@ namespace {
 
 class FieldSweepRenovation : public TFieldSweep {};
 
-TEST_F(FieldSweepRenovation, EveryPageOfAVariantAndTheAssistant)
+TEST_F(FieldSweepRenovation, EveryPageOfTheAssistantOnAVariant)
 {
-    // A variant of the example house's first building with its presets, as the assistant makes it.
-    const QString file = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-    Form->OpenProject(file);
+    File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
+    FWhich = [](const QString&) { return true; };
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->OpenProject(File);
     calc::TModelVirProject* project = calc::CurrentProject();
     ASSERT_NE(project, nullptr);
+    // A variant of the first building with its presets, as the assistant makes it.
     auto* presets = new calc::TModelVirSanierung(project);
-    ASSERT_NE(presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0)), nullptr);
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    ASSERT_NE(variant, nullptr);
     presets->AddToBuilding();
     presets->Insert();
-    Run("acStartPage");
-    ASSERT_EQ(calc::CurrentProject(), nullptr);
-    // Only the pages the variant adds: the others are swept by the house's own sweep.
-    SweepFile(file, [](const QString& where) { return !where.contains(QStringLiteral("Bauteile")); });
+    Form->TreeFrame()->BuildTree(project);
+    Form->TreeFrame()->SelectObject(variant);
+    Run("acSanierung"); // the variant's presets on the renovation tab
+    QApplication::processEvents();
+    ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->TabSan);
+    // The assistant's fields take numbers once the boxes beside them are ticked.
+    Prepare = [](QWidget* page) {
+        for (QCheckBox* box : page->findChildren<QCheckBox*>())
+            if (box->isVisible() && box->isEnabled() && !box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QApplication::processEvents();
+    };
+    SweepActivePage(QStringLiteral("Sanierung"));
+    Finish();
     EXPECT_FALSE(Reach.isEmpty());
 }
 
