@@ -1,5 +1,5 @@
-// Every number field and number column of every page of the German example house, and of the
-// dialogs that take numbers, swept as a hurried user types (see FieldSweep.h).
+// The number fields of the generator catalogue, the dialog the assistant's product choice opens,
+// swept as a hurried user types (see FieldSweep.h).
 
 #include "FieldSweep.h"
 
@@ -12,16 +12,9 @@ using namespace programtest;
 
 namespace {
 
-class FieldSweep : public TFieldSweep {};
+class FieldSweepCatalogue : public TFieldSweep {};
 
-TEST_F(FieldSweep, EveryPageOfTheExampleHouse)
-{
-    Sweep(QStringLiteral("Beispielhaus.virelto"), [](const QString&) { return true; });
-    EXPECT_FALSE(Reach.isEmpty());
-}
-
-// The generator catalogue's search fields (the assistant's product choice opens it).
-TEST_F(FieldSweep, TheProductCatalogue)
+TEST_F(FieldSweepCatalogue, TheProductCatalogue)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     File = calc::CurrentProject()->GetFileName();
@@ -54,9 +47,8 @@ TEST_F(FieldSweep, TheProductCatalogue)
     renovation::ShowProductCatalogue(0, 0, QLatin1Char('A'), connections);
     renovation::SetCatalogueModalRunner(nullptr);
     EXPECT_TRUE(shown);
-    std::cout << "Reached:\n" << Reach.join(QLatin1Char('\n')).toStdString() << std::endl;
-    EXPECT_FALSE(Reach.isEmpty());
-    EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+    Finish();
+    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QStringLiteral("numedQca")));
 }
 
 } // namespace
