@@ -11,6 +11,14 @@
 
 namespace controls {
 
+void ShowComboText(QComboBox* combo, const QString& text)
+{
+    const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchFixedString);
+    combo->setCurrentIndex(index);
+    if (index < 0 && combo->isEditable())
+        combo->setEditText(text);
+}
+
 TPickListItems LoadPickList(const QStringList& pickList, int currentValue)
 {
     TPickListItems result;

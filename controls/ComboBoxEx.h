@@ -30,6 +30,12 @@ TPickListItems LoadPickList(const QStringList& pickList, int currentValue);
 QString KeyPart(const QString& text);
 QString ValuePart(const QString& text);
 
+/// Shows Text in a list that may be typed into: the entry of that text (matched as the list
+/// matches typed text) becomes the current one, so that the open list stands on it and Enter there
+/// changes nothing; a text of no entry is shown with no entry current. (An editable list's
+/// setCurrentText moves only its text, and the list opens on its first entry.)
+void ShowComboText(QComboBox* combo, const QString& text);
+
 class TQDComboBoxEx : public QComboBox {
     Q_OBJECT
 public:

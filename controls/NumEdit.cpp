@@ -44,7 +44,45 @@ QString TooManyPlacesMessage(const QString& text, int integers, int decimals)
         text, QString::number(integers), QString::number(decimals));
 }
 
+// What the user is told of a pasted text that is no number: it cannot be put in here.
+QString PastedNoNumberMessage(const QString& text)
+{
+    if (environment::GroupSeparatorTyped(text))
+        return environment::GroupSeparatorMessage(text);
+    return environment::FormatText(
+        environment::TextOrFallback(9858, "\"%s\" ist keine Zahl und kann hier nicht eingefügt werden."),
+        text.trimmed(), {}, {});
+}
+
+QString NotADigitMessage(QChar c)
+{
+    return environment::FormatText(
+        environment::TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."),
+        QString(c), {}, {});
+}
+
+QString NegativeMessage(const QString& text)
+{
+    return environment::FormatText(
+        environment::TextOrFallback(9857, "\"%s\" passt nicht in dieses Feld: es nimmt keine negativen Zahlen auf."),
+        text, {}, {});
+}
+
+QString ShownNumber(double x)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(x, 'g', 15);
+}
+
 } // namespace
+
+QString TooLargeMessage(const QString& text, double highest)
+{
+    return environment::FormatText(
+        environment::TextOrFallback(9882, "\"%s\" ist zu groß: dieses Feld nimmt höchstens %s auf."), text,
+        ShownNumber(highest), {});
+}
 
 void Beep()
 {
@@ -241,7 +279,7 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         return r; // swallowed silently
     }
     const int code = c.unicode();
-    const double oldValue = FValue;
+    const TEditState before = s;
     auto valueOf = [this](const QString& text) {
         try {
             return ParseText(text);
@@ -259,25 +297,37 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         current = valueOf(s.Text);
     }
     const QChar sep = DecimalSeparator();
-    auto reject = [&] {
+    const QString typed = QString(s.Text).insert(std::clamp(s.Caret, 0, int(s.Text.size())), c);
+    // A refused character leaves the text as it was, its selection too: typed over a selected
+    // value, a letter would otherwise empty the field and store 0. Each refusal says why.
+    auto reject = [&](const QString& why) {
+        s = before;
         r.Char = QChar();
         r.Beep = true;
+        r.Refusal = why;
     };
     if (c.isDigit() && code < 128) {
         const bool intPart = CaretInIntegerPart(s.Text, s.Caret);
+        const double next = valueOf(typed);
         if (s.Text.startsWith(u'-') && s.Caret == 0)
-            reject();
+            reject(environment::FormatText(environment::TextOrFallback(9881, "\"%s\" wurde nicht übernommen: vor dem "
+                                                                             "Minuszeichen steht keine Ziffer."),
+                                           typed, {}, {}));
         else if (intPart && IntegerDigitCountOf(s.Text, current) >= FIntegers)
-            reject();
+            reject(TooManyPlacesMessage(typed, FIntegers, FDecimals));
         else if (!intPart && DecimalDigitCount(s.Text) >= FDecimals)
-            reject();
-        else if (std::fabs(valueOf(QString(s.Text).insert(std::clamp(s.Caret, 0, int(s.Text.size())), c))) > MaxMagnitude)
-            reject(); // a value no reader could write back
+            reject(TooManyPlacesMessage(typed, FIntegers, FDecimals));
+        else if (std::fabs(next) > MaxMagnitude)
+            reject(TooManyPlacesMessage(typed, FIntegers, FDecimals)); // a value no reader could write back
+        else if (TypedMax > 0 && next > TypedMax) {
+            reject(TooLargeMessage(typed, TypedMax));
+            r.TooLarge = true;
+        }
         else
             r.Char = c;
     } else if (c == u'-') {
         if (current >= 0 && !FAllowNegative) {
-            reject();
+            reject(NegativeMessage(QStringLiteral("-") + s.Text));
         } else if (s.Text.isEmpty()) {
             r.Char = c;
         } else if (s.Text.startsWith(u'-')) {
@@ -292,15 +342,19 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
             s.Text.remove(0, 1);
             s.Caret = std::max(0, s.Caret - 1);
         } else {
-            r.Beep = true;
+            r.Beep = true; // a number without a sign is positive already: nothing to refuse
         }
     } else if (c == sep && FDecimals > 0) {
         const int p = s.Text.indexOf(sep);
         if (p >= 0) {
-            if (s.Caret <= p)
+            if (s.Caret <= p) {
                 s.Caret = p + 1;
-            else
-                r.Beep = true;
+            } else {
+                reject(environment::FormatText(environment::TextOrFallback(9883, "\"%s\": die Zahl hat schon ein "
+                                                                                 "Komma, ein zweites wurde nicht "
+                                                                                 "übernommen."),
+                                               typed, {}, {}));
+            }
         } else {
             r.Char = c;
         }
@@ -315,22 +369,17 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
             r.Char = c;
     } else if (code == 27) {
         r.Char = c;
-    } else {
-        double now = 0;
-        try {
-            now = ParseText(s.Text);
-        } catch (const ENumEditError&) {
-            now = 0;
-        }
-        r.Modified = now != oldValue;
-        reject();
+    } else if (c == sep) {
         // A separator the field cannot take is told: dropped silently, the digits typed after it
         // would join on ("12,5" would become 125).
-        const QString typed = QString(s.Text).insert(std::clamp(s.Caret, 0, int(s.Text.size())), c);
-        if (c == sep)
-            r.Refusal = TooManyPlacesMessage(typed, FIntegers, FDecimals);
-        else if (c == ThousandSeparator())
-            r.Refusal = environment::GroupSeparatorMessage(typed);
+        reject(TooManyPlacesMessage(typed, FIntegers, FDecimals));
+        r.SeparatorRefused = true;
+    } else if (c == ThousandSeparator()) {
+        reject(environment::GroupSeparatorMessage(typed));
+        r.SeparatorRefused = true;
+    } else {
+        // Control characters (those of the clipboard keys) only beep; what the user typed is told.
+        reject(c.isPrint() ? NotADigitMessage(c) : QString());
     }
     return r;
 }
@@ -343,7 +392,7 @@ QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
     if (typed.isEmpty())
         return {};
     if (!environment::TypedNumber(typed))
-        return environment::NoNumberMessage(typed);
+        return PastedNoNumberMessage(typed);
     // The characters are typed one by one on a copy, each with the value its text has so far.
     TNumEditModel typing = *this;
     typing.OnTextChanged = nullptr;
@@ -352,10 +401,9 @@ QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
         const TNumKeyResult r = typing.FilterChar(c, s, false);
         if (r.Char != c) {
             if (c == u'-' && !FAllowNegative)
-                return environment::FormatText(
-                    environment::TextOrFallback(9857, "\"%s\" passt nicht in dieses Feld: es nimmt keine negativen "
-                                                      "Zahlen auf."),
-                    typed, {}, {});
+                return NegativeMessage(typed);
+            if (r.TooLarge)
+                return TooLargeMessage(typed, TypedMax);
             return TooManyPlacesMessage(typed, FIntegers, FDecimals);
         }
         s.Caret = std::clamp(s.Caret, 0, int(s.Text.size()));
@@ -420,7 +468,15 @@ void TNumEdit::TextChangedHandler()
             return;
         }
     }
+    const double parsed = FModel.Value();
+    const QString typed = text();
+    const bool typing = FFocused && !FModel.InSetValue && !FReformatting;
     FModel.ApplyLimits();
+    // A typed value the range sets to another is told, while the field shows what it became.
+    if (typing && FModel.Value() != parsed)
+        ShowHint(environment::FormatText(environment::TextOrFallback(9884, "\"%s\" liegt außerhalb des Bereichs "
+                                                                           "dieses Feldes und wurde auf %s gesetzt."),
+                                         typed, ShownNumber(FModel.Value()), {}));
     // Entering or leaving the field only shows the value anew: that changes nothing a page stores.
     if (FReformatting && FModel.Value() == FValueBeforeReformat)
         return;
@@ -463,13 +519,28 @@ void TNumEdit::ShowHint(const QString& text)
 void TNumEdit::EndRefusal()
 {
     FRefusedTail = false;
+}
+
+void TNumEdit::HideHint()
+{
+    FRefusedTail = false;
     if (FHint)
         FHint->hide();
 }
 
+void TNumEdit::ShowRefusal(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (hasFocus())
+        ShowHint(text); // stays until the field is left
+    else
+        environment::ShowWarningText(text);
+}
+
 void TNumEdit::hideEvent(QHideEvent* event)
 {
-    EndRefusal();
+    HideHint();
     QLineEdit::hideEvent(event);
 }
 
@@ -542,7 +613,7 @@ TEditState TNumEdit::EditState() const
 
 void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
 {
-    // The digits after a refused separator are refused with it, while its hint stays.
+    // The digits after a refused separator are refused with it.
     if (FRefusedTail && c.isDigit()) {
         Beep();
         return;
@@ -552,15 +623,18 @@ void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
     const TNumKeyResult r = FModel.FilterChar(c, state, isReadOnly());
     if (state.Text != text())
         setText(state.Text);
-    setCursorPosition(state.Caret);
+    if (state.SelLength > 0)
+        setSelection(state.SelStart, state.SelLength); // a refused key leaves the selection, too
+    else
+        setCursorPosition(state.Caret);
     if (r.Modified)
         setModified(true);
     if (r.Beep)
         Beep();
-    if (!r.Refusal.isEmpty()) {
-        FRefusedTail = true;
+    if (!r.Refusal.isEmpty())
         ShowHint(r.Refusal);
-    }
+    if (r.SeparatorRefused)
+        FRefusedTail = true;
     if (!r.FireKeyPress)
         return;
     emit KeyPressed(r.Char);
@@ -691,7 +765,7 @@ void TNumEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void TNumEdit::focusOutEvent(QFocusEvent* event)
 {
-    EndRefusal();
+    HideHint();
     FFocused = false;
     update();
     emit Exited();

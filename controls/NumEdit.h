@@ -37,8 +37,13 @@ struct TNumKeyResult {
     bool Beep = false;
     bool Modified = false; // the dropped character left text that stands for another value
     bool FireKeyPress = true;
-    QString Refusal;       // what the user is told of a separator the field cannot take
+    QString Refusal;       // what the user is told of a refused character (empty: a control character)
+    bool SeparatorRefused = false; // a decimal comma the field has no places for, or a thousands point
+    bool TooLarge = false;         // a digit that would make the value exceed TypedMax
 };
+
+/// What the user is told of Text above Highest, the most a field takes.
+QString TooLargeMessage(const QString& text, double highest);
 
 /// The number model of the field, without a window.
 class TNumEditModel {
@@ -67,6 +72,8 @@ public:
     double MinValue = 0;
     double MaxValue = 0;
     bool AutoAdvanceReturn = false;
+    /// Above 0: a typed digit that would make the value exceed it is refused (the text stays).
+    double TypedMax = 0;
 
     /// The text of the value for the focused or unfocused field.
     QString FormatText(bool focused) const;
@@ -150,9 +157,12 @@ public:
     void SetAutoAdvanceReturn(bool on) { FModel.AutoAdvanceReturn = on; }
     bool AutoSelect = true;
     bool Focused() const { return FFocused; }
-    /// The hint below the field that tells why a typed separator was refused; shown until the next
-    /// key other than the digits refused with it, or until the focus leaves (nullptr before the first).
+    /// The hint below the field that tells why a typed character was refused or a typed value set
+    /// to another; shown until the focus leaves (nullptr before the first).
     QLabel* Hint() const { return FHint; }
+    /// Tells the user what became of their input: the hint below the field while it has the focus,
+    /// else a message box. For the rules of a page (a count cut to its highest).
+    void ShowRefusal(const QString& text);
 
 signals:
     void Changed();
@@ -178,8 +188,10 @@ private:
     /// UpdateText for the other focus state: the value shown anew is no change of it.
     void Reformat();
     void ShowHint(const QString& text);
-    /// Ends a refusal: its hint goes, and digits are typed again.
+    /// Ends a refused separator: digits are typed again (its hint stays).
     void EndRefusal();
+    /// The focus left: the hint goes, and the refusal ends.
+    void HideHint();
     /// One typed character through the key filter; Event is the key press that typed it (none for
     /// an input method's text).
     void TypeChar(QChar c, QKeyEvent* event);

@@ -76,13 +76,17 @@ QString GroupSeparatorMessage(const QString& text)
                       text.trimmed(), {}, {});
 }
 
+// Typed text is told what became of it (text 9885); a paste is told by the number field itself
+// that it cannot be put in (text 9858).
 QString NoNumberMessage(const QString& text)
 {
     if (GroupSeparatorTyped(text))
         return GroupSeparatorMessage(text);
-    return FormatText(TextOrFallback(9858, "\"%s\" ist keine Zahl und kann hier nicht eingefügt werden."),
+    return FormatText(TextOrFallback(9885, "\"%s\" ist keine Zahl und wurde nicht übernommen; der bisherige Wert bleibt."),
                       text.trimmed(), {}, {});
 }
+
+
 
 bool IsValidNumber(const QString& text)
 {

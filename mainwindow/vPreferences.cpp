@@ -1,4 +1,5 @@
 #include "vPreferences.h"
+#include "ComboBoxEx.h"
 
 #include "Main.h"
 #include "MainShared.h"
@@ -596,12 +597,12 @@ void TvPreferenves::FormShow()
     a->eStreet->setText(contact.Address);
     a->eCity->setText(contact.City);
     a->eZip->setText(contact.Zip);
-    a->cmbCountry->setCurrentText(contact.Country.isEmpty() ? QStringLiteral("DE") : contact.Country);
+    controls::ShowComboText(a->cmbCountry, contact.Country.isEmpty() ? QStringLiteral("DE") : contact.Country);
     a->eTel->setText(contact.Phone1);
     a->eFax->setText(contact.Phone2);
     a->eMail->setText(contact.EMail);
     a->eHausNo->setText(contact.HouseNo);
-    a->cmbTitel->setCurrentText(contact.Title);
+    controls::ShowComboText(a->cmbTitel, contact.Title);
     a->eFirstName->setText(contact.FirstName);
     LogInfo(QStringLiteral("Firmenadresse laden"));
 

@@ -153,26 +153,19 @@ void TFrSanierAssist::BuildPages()
 
 namespace {
 
-// Size boxes: only digits, and only while the number stays a small integer.
-class TSizeKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return ||
-            key->key() == Qt::Key_Enter || key->key() == Qt::Key_Delete)
-            return false;
-        const QChar c = key->key() == Qt::Key_Backspace ? QChar(8) : key->text().at(0);
-        if (SizeKeyAccepted(edit->text(), edit->hasSelectedText(), c))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-};
+// A size box's field: whole millimetres (or members, panel types) as the radiator table holds them;
+// a letter, a comma or a digit that would make the number larger than the table holds is refused
+// with a hint below the field, typed or pasted.
+controls::TNumEdit* SizeEdit(QWidget* parent)
+{
+    auto* e = new controls::TNumEdit(parent);
+    e->SetDecimals(0);
+    e->SetIntegers(5);
+    e->SetAllowNegative(false);
+    e->SetThousandSeparate(false);
+    e->Model().TypedMax = 32767;
+    return e;
+}
 
 // A page of a product: its descriptions in rows of read-only texts, a picture on the right and the
 // button that loads another product from the catalogue.
@@ -626,7 +619,6 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
          "cbTiefeTyp", 7474, "Tiefe ändern", &S::HKTiefeMax, &S::HKTiefeMin},
         {"pnlLaenge", 7463, "Länge", "cmbLaenge", "cmbLaengeMin", 7466, "Maximale Länge", 7467, "Minimale Länge",
          "cbGliedLaenge", 7472, "Gliederzahl ändern", &S::HKLaengeMax, &S::HKLaengeMin}};
-    auto* filter = new TSizeKeyFilter(this);
     for (const TPanelDef& d : defs) {
         auto* box = new QGroupBox(environment::TextOrFallback(d.Title, d.TitleDesign), page);
         box->setObjectName(QString::fromLatin1(d.Name));
@@ -644,7 +636,8 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
             sizeBox->setEditable(true);
             sizeBox->setInsertPolicy(QComboBox::NoInsert);
             sizeBox->setMinimumWidth(76);
-            sizeBox->lineEdit()->installEventFilter(filter);
+            sizeBox->setLineEdit(SizeEdit(sizeBox));
+            sizeBox->setCompleter(nullptr); // what is typed stays as typed
             grid->addWidget(sizeBox, i, 1);
             QLabel* unit = Label(QStringLiteral("mm"), nullptr, box);
             unit->setObjectName(QString::fromLatin1(boxNames[i]) + QStringLiteral("Unit"));

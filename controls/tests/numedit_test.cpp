@@ -165,7 +165,9 @@ TEST(NumEdit, CharacterFilter)
         {"separator without decimals", 12, 3, 0, true, QStringLiteral("12"), 2, 2, 0, u',', QStringLiteral("12"), 2, false, true},
         {"backspace behind the separator", 12.5, 3, 2, true, QStringLiteral("12,5"), 3, 3, 0, QChar(8), QStringLiteral("12,5"), 2, false, false},
         {"backspace elsewhere", 12.5, 3, 2, true, QStringLiteral("12,5"), 2, 2, 0, QChar(8), QStringLiteral("12,5"), 2, true, false},
-        {"letter over a selection", 12, 3, 2, true, QStringLiteral("12,00"), 5, 0, 5, u'a', QString(), 0, false, true},
+        // A refused character leaves the selected value as it was: it never empties the field.
+        {"letter over a selection", 12, 3, 2, true, QStringLiteral("12,00"), 5, 0, 5, u'a', QStringLiteral("12,00"), 5, false, true},
+        {"digit over a selection beyond the places", 1, 1, 0, true, QStringLiteral("1"), 1, 0, 1, u'a', QStringLiteral("1"), 1, false, true},
     };
     for (const auto& c : cases) {
         TNumEditModel m;
@@ -179,19 +181,22 @@ TEST(NumEdit, CharacterFilter)
         EXPECT_EQ(s.Caret, c.NewCaret) << c.Name;
         EXPECT_EQ(!r.Char.isNull(), c.Typed) << c.Name;
         EXPECT_EQ(r.Beep, c.Beep) << c.Name;
+        // Every refused character is told, but "+" on a number without a sign, which changes nothing.
+        EXPECT_EQ(!r.Refusal.isEmpty(), c.Beep && c.Char != u'+') << c.Name << ": " << r.Refusal.toStdString();
     }
 }
 
-TEST(NumEdit, FilterMarksAModifiedValueAndReadOnlySwallowsSilently)
+TEST(NumEdit, AFilteredLetterKeepsTheValueAndReadOnlySwallowsSilently)
 {
     TLocaleGuard guard(German());
     TNumEditModel m;
     m.SetValue(12);
     TEditState all{QStringLiteral("12,00"), 5, 0, 5};
-    EXPECT_TRUE(m.FilterChar(u'x', all, false).Modified);
-    m.SetValue(0);
-    TEditState zero{QStringLiteral("0,00"), 4, 0, 4};
-    EXPECT_FALSE(m.FilterChar(u'x', zero, false).Modified);
+    const TNumKeyResult letter = m.FilterChar(u'x', all, false);
+    EXPECT_FALSE(letter.Modified);
+    EXPECT_EQ(all.Text, QStringLiteral("12,00"));
+    EXPECT_EQ(all.SelLength, 5); // still selected, for the next try
+    EXPECT_EQ(letter.Refusal, QStringLiteral("\"x\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."));
     TEditState ro{QStringLiteral("1"), 1, 1, 0};
     const TNumKeyResult r = m.FilterChar(u'5', ro, true);
     EXPECT_TRUE(r.Char.isNull());
@@ -551,11 +556,14 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
         EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Hint))) << hint->text().toStdString();
         EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Typed; // typing goes on without a dialog
 
-        // The next key other than a digit ends the refusal: the hint goes and digits are typed again.
+        // The next key other than a digit ends the refusal: digits are typed again, and the hint
+        // stays until the field is left, so that a user typing at speed still reads it.
         QTest::keyClick(f.First, Qt::Key_End);
-        EXPECT_FALSE(hint->isVisible()) << c.Typed;
         QTest::keyClicks(f.First, QStringLiteral("1"));
         EXPECT_DOUBLE_EQ(f.First->Value(), c.Value * 10 + 1) << c.Typed;
+        EXPECT_TRUE(hint->isVisible()) << c.Typed;
+        QTest::keyClick(f.First, Qt::Key_Tab);
+        EXPECT_FALSE(hint->isVisible()) << c.Typed;
     }
 }
 
@@ -576,4 +584,58 @@ TEST(NumEdit, TheRefusalHintGoesWhenTheFocusLeaves)
     QTest::keyClick(f.First, Qt::Key_End);
     QTest::keyClicks(f.First, QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(f.First->Value(), 45); // a new typing: the refused part is over
+}
+
+// Every key the field refuses, and every value its range sets to another, is told below the field
+// while the focus stays there; the value is what the field's rule makes of the typing.
+TEST(NumEdit, EveryRefusalAndClampOfTypingIsShownUntilTheFieldIsLeft)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Name;
+        int Integers, Decimals;
+        double Max;       // the range's highest (0: none)
+        double TypedMax;  // the highest typed value (0: none)
+        const char* Typed;
+        const char* Text; // the field's text afterwards
+        const char* Hint; // part of the hint
+    } cases[] = {
+        {"letters over the value", 3, 0, 0, 0, "abc", "12", "\"c\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern"},
+        {"a second comma", 3, 2, 0, 0, "1,5,", "1,5", "die Zahl hat schon ein Komma"},
+        {"digits beyond the places", 2, 2, 0, 0, "999999999999,99", "99,99", "höchstens 2 Stellen vor"},
+        {"a minus the field does not take", 3, 0, 0, 0, "-5", "5", "keine negativen Zahlen"},
+        {"a digit beyond the highest typed", 5, 0, 0, 32767, "99999", "9999", "\"99999\" ist zu groß: dieses Feld nimmt höchstens 32767"},
+        {"a value beyond the range", 5, 0, 1000, 0, "10000", "1000", "\"10000\" liegt außerhalb des Bereichs dieses Feldes und wurde auf 1000 gesetzt"},
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetIntegers(c.Integers);
+        f.First->SetDecimals(c.Decimals);
+        f.First->SetAllowNegative(false);
+        f.First->SetThousandSeparate(false);
+        f.First->Model().TypedMax = c.TypedMax;
+        if (c.Max > 0) {
+            f.First->Model().Limits = vtMinMax;
+            f.First->Model().MaxValue = c.Max;
+        }
+        f.First->SetValue(12);
+        f.Second->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.Second, Qt::Key_Backtab); // the whole value is selected, as after a click
+        ASSERT_TRUE(f.First->hasFocus()) << c.Name;
+        QTest::keyClicks(f.First, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(f.First->text(), QString::fromUtf8(c.Text)) << c.Name;
+        const QLabel* hint = f.First->Hint();
+        ASSERT_NE(hint, nullptr) << c.Name;
+        EXPECT_TRUE(hint->isVisible()) << c.Name;
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Hint))) << c.Name << ": " << hint->text().toStdString();
+        // Enter and the cursor keys leave it standing; leaving the field ends it.
+        QTest::keyClick(f.First, Qt::Key_Return);
+        QTest::keyClick(f.First, Qt::Key_Left);
+        EXPECT_TRUE(hint->isVisible()) << c.Name;
+        QTest::keyClick(f.First, Qt::Key_Tab);
+        EXPECT_FALSE(hint->isVisible()) << c.Name;
+        EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Name; // typing goes on without a dialog
+    }
 }

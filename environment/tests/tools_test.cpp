@@ -75,7 +75,9 @@ TEST(ToolsQN, NumberConversionsNeverFail)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(TypedNumber(QStringLiteral("1,5")), 1.5);
     EXPECT_EQ(TypedNumber(QStringLiteral("abc")), std::nullopt);
-    EXPECT_EQ(NoNumberMessage(QStringLiteral(" abc ")), QStringLiteral("\"abc\" ist keine Zahl und kann hier nicht eingefügt werden."));
+    // Typed text is told what became of it; only a paste "cannot be inserted".
+    EXPECT_EQ(NoNumberMessage(QStringLiteral(" abc ")),
+              QStringLiteral("\"abc\" ist keine Zahl und wurde nicht übernommen; der bisherige Wert bleibt."));
     EXPECT_EQ(TypedNumber(QString()), 0.0);
     EXPECT_EQ(FloatToStrBlankZero(0.0), QString());
     EXPECT_EQ(FloatToStrBlankZero(1.25), QStringLiteral("1,25"));

@@ -1,4 +1,5 @@
 #include "vContact.h"
+#include "ComboBoxEx.h"
 
 #include "BuildingPages.h"
 #include "ViewHelpers.h"
@@ -224,7 +225,7 @@ void TfrContacts::ShowFields()
     elastName->setText(c.LastName);
     eStreet->setText(c.Address);
     eHouseNo->setText(c.HouseNo);
-    cmbCountry->setCurrentText(c.Country);
+    controls::ShowComboText(cmbCountry, c.Country);
     eZip->setText(c.Zip);
     eCity->setText(c.City);
     eTel->setText(c.Phone1);

@@ -1,4 +1,5 @@
 #include "vGebaeudedaten.h"
+#include "ComboBoxEx.h"
 
 #include "DrawnTabs.h"
 #include "ViewHelpers.h"
@@ -730,7 +731,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
         EditBuildingHausno->setText(a->HouseNo);
         EditBuildingZip->setText(a->Zip);
         EditBuildingCity->setText(a->City);
-        cmbeBuildingCountry->setCurrentText(a->Country);
+        controls::ShowComboText(cmbeBuildingCountry, a->Country);
     }
     ShowOwnPicture();
     NumEditBaujahr->SetValue(0);
@@ -846,6 +847,8 @@ void TfrGebDaten::EditBuildingAdressChange(QObject* sender)
 
 bool TfrGebDaten::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == NumEditBaujahr && event->type() == QEvent::FocusIn)
+        FYearAtEntry = NumEditBaujahr->GetAsInteger();
     if (watched == NumEditBaujahr && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).isDigit()) {
@@ -872,6 +875,10 @@ void TfrGebDaten::NumEditBaujahrExit()
         return;
     FYearModified = false;
     NumEditBaujahr->setModified(false);
+    // Keys that the field refused (a comma and the digits after it) leave the year as it was: the
+    // typology is not applied anew.
+    if (NumEditBaujahr->GetAsInteger() == FYearAtEntry)
+        return;
     const int year = NormalizeConstructionYear(NumEditBaujahr->GetAsInteger(), QDate::currentDate().year());
     FLoaded = false;
     NumEditBaujahr->SetValue(year);
@@ -917,6 +924,7 @@ void TfrGebDaten::YearStep(bool up)
     NumEditBaujahr->SetValue(year);
     FLoaded = true;
     FYearModified = true;
+    FYearAtEntry = -1; // a step is a change
     NumEditBaujahrExit();
     FPendingTypology = true;
 }

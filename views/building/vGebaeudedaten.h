@@ -172,6 +172,7 @@ private:
     bool FLoaded = false;
     bool FPlantTypeLoading = false;
     bool FYearModified = false;
+    int FYearAtEntry = -1; // the year the field showed when the focus came (-1: a step button's)
     bool FNoNumberShown = false; // the status bar tells that a temperature typed is no number
     bool FPendingTypology = false;
     bool FPendingStandard = false;

@@ -1,4 +1,6 @@
 #include "vProjekt.h"
+#include "ComboBoxEx.h"
+#include "FieldHint.h"
 
 #include "FrmKlimaListe.h"
 #include "ViewHelpers.h"
@@ -223,7 +225,7 @@ void TfrProjekt::TranslateCaptions()
     const QStringList titles = TitleItems();
     for (int i = 0; i < titles.size(); ++i)
         cmbTitel->setItemText(i, titles[i]);
-    cmbTitel->setCurrentText(current);
+    controls::ShowComboText(cmbTitel, current);
     FLoaded = loaded;
     btnKlima->setText(environment::TextOrFallback(6044, QStringLiteral("Klimareferenzort wählen")));
     btnAddressDatenbank->setText(environment::TextOrFallback(6210, QStringLiteral("Adressbuch")));
@@ -265,9 +267,9 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     eMail->setText(owner.EMail);
     eNote->setText(owner.Note);
     cmbTitel->setCurrentIndex(cmbTitel->findText(owner.Title));
-    cmbTitel->setCurrentText(owner.Title);
+    controls::ShowComboText(cmbTitel, owner.Title);
     cmbCountry->setCurrentIndex(cmbCountry->findText(owner.Country));
-    cmbCountry->setCurrentText(owner.Country);
+    controls::ShowComboText(cmbCountry, owner.Country);
     ShowTemperatures();
     EdKlima->setText(project->ClimateLocation);
     RefreshSubtitle();
@@ -402,8 +404,16 @@ bool TfrProjekt::eventFilter(QObject* watched, QEvent* event)
         if (!text.isEmpty() && text.at(0).isPrint()) {
             const QChar c = text.at(0);
             // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
-            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            // Any other key is refused, and told below the field.
+            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))) {
+                QApplication::beep();
+                controls::ShowFieldHint(static_cast<QWidget*>(watched),
+                                        environment::FormatText(environment::TextOrFallback(
+                                                                    9880, "\"%s\" wurde nicht übernommen: dieses Feld "
+                                                                          "nimmt nur Ziffern auf."),
+                                                                QString(c), {}, {}));
                 return true;
+            }
         }
     }
     if ((watched == JEdKlima || watched == edMittelJahresTemp) && event->type() == QEvent::MouseButtonRelease)

@@ -14,6 +14,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include "ComboBoxEx.h"
 #include "NumEdit.h"
 
 #include "ApplData.h"
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -40,6 +42,7 @@ namespace views_circuit {
 namespace {
 
 constexpr int MaxMembers = 90;
+constexpr int MaxTypedSize = 32767;
 constexpr double NormFactors[] = {1.0, 1.25, 1.96};
 const char* const ConnectionSizes[] = {"3/8", "1/2", "3/4"};
 
@@ -75,6 +78,12 @@ void SetLocked(QWidget* w, bool locked)
     w->setPalette(pal);
 }
 
+// The list stands on the entry of its text (controls::ShowComboText).
+void SelectText(QComboBox* combo, const QString& text)
+{
+    controls::ShowComboText(combo, text);
+}
+
 // Replaces a list's entries by the values found; no values leave the list as it is.
 void Fill(QComboBox* combo, const QStringList& values)
 {
@@ -83,7 +92,7 @@ void Fill(QComboBox* combo, const QStringList& values)
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(values);
-    combo->setCurrentText(text);
+    SelectText(combo, text);
 }
 
 // A whole number typed into the frame: the number edit's filter refuses a decimal comma or a
@@ -91,6 +100,9 @@ void Fill(QComboBox* combo, const QStringList& values)
 controls::TNumEdit* WholeNumberEdit(int integers, QWidget* parent)
 {
     auto* edit = new controls::TNumEdit(parent);
+    // The frame's sizes and counts are small numbers of the radiator table: a digit that would make
+    // one larger than it holds is refused where it is typed.
+    edit->Model().TypedMax = MaxTypedSize;
     edit->SetDecimals(0);
     edit->SetIntegers(integers);
     edit->SetAllowNegative(false);
@@ -107,6 +119,15 @@ QComboBox* SizeCombo(const char* name, QWidget* parent)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFixedWidth(90);
     return combo;
+}
+
+// The list's entries, for the message of a value it does not offer.
+QString Entries(const QComboBox* combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -133,9 +154,13 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     CmBHoehe = SizeCombo("CmBHoehe", this);
     CmBLaenge = SizeCombo("CmBLaenge", this);
     CmBTiefe = SizeCombo("CmBTiefe", this);
-    // Sizes are whole millimetres, typed or chosen from the list.
-    for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe})
+    // Sizes are whole millimetres, typed or chosen from the list. What is typed stays as typed:
+    // no completion puts a size of the list in its place.
+    for (QComboBox* combo : {CmBHoehe, CmBLaenge, CmBTiefe}) {
         combo->setLineEdit(WholeNumberEdit(5, combo));
+        combo->setCompleter(nullptr);
+    }
+    CmBHKTyp->setCompleter(nullptr);
     EdGliederzahl = WholeNumberEdit(3, this);
     EdGliederzahl->setObjectName(QStringLiteral("EdGliederzahl"));
     EdGliederzahl->setFixedWidth(90);
@@ -219,58 +244,26 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         w->setFixedHeight(RowHeight);
 
     connect(HKImageComboBox, &QComboBox::activated, this, [this] { KindChanged(); });
-    connect(CmBHKTyp, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
-            return;
-        FRadiator->PlattenArt = text;
-        if (FRadiator->RadiatorType == calc::rtAUK) {
-            // The AUK type fixes length and output; the height is always 600 mm.
-            for (const TAukSize& size : AukSizes)
-                if (text == QString::fromLatin1(size.Name)) {
-                    {
-                        const QScopedValueRollback quiet(FLoaded, false);
-                        CmBLaenge->setCurrentText(QString::number(size.Length));
-                    }
-                    FRadiator->Breite = size.Length;
-                    FRadiator->Hoehe = calc::AukHoehe;
-                    FRadiator->NormLeistung75_65_20 = size.Output;
-                }
-        } else {
-            FillLists();
-        }
-        CalcEdLeistung();
-        Save();
-    });
-    connect(CmBHoehe, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
-            return;
-        FRadiator->Hoehe = SizeValue(text);
-        FillLists();
-        CalcEdLeistung();
-        Save();
-    });
-    connect(CmBLaenge, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
-            return;
-        FRadiator->Breite = SizeValue(text);
-        CalcEdLeistung();
-        Save();
-    });
-    connect(CmBTiefe, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
-            return;
-        FRadiator->Tiefe = SizeValue(text);
-        CalcEdLeistung();
-        Save();
-    });
+    // A list takes a value when one is chosen from it, or when the typing ends (Enter, Tab, a click
+    // elsewhere): a half-typed size is no size, and one the radiator's kind does not know is refused.
+    for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe}) {
+        connect(combo, &QComboBox::activated, this, [this, combo] { SizeChosen(combo); });
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] { SizeChosen(combo); });
+    }
     connect(EdGliederzahl, &controls::TNumEdit::Changed, this, [this] {
         if (!FLoaded || !FRadiator)
             return;
         int members = EdGliederzahl->GetAsInteger();
         if (members > MaxMembers) {
+            {
+                const QScopedValueRollback quiet(FLoaded, false);
+                EdGliederzahl->SetAsInteger(MaxMembers);
+            }
+            EdGliederzahl->ShowRefusal(environment::FormatText(
+                environment::TextOrFallback(9887, "%s Glieder wurden auf %s gekürzt: mehr Glieder hat ein Heizkörper "
+                                                  "hier nicht."),
+                QString::number(members), QString::number(MaxMembers), {}));
             members = MaxMembers;
-            const QScopedValueRollback quiet(FLoaded, false);
-            EdGliederzahl->SetAsInteger(MaxMembers);
         }
         FRadiator->Gliedanzahl = members;
         CalcEdLeistung();
@@ -325,6 +318,87 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         FRadiator->Bezeichnung = text;
         Save();
     });
+}
+
+QString TfrmSingleHK::StoredText(const QComboBox* combo) const
+{
+    auto size = [](int value) { return value ? QString::number(value) : QString(); };
+    if (combo == CmBHKTyp)
+        return FRadiator->PlattenArt;
+    if (combo == CmBHoehe)
+        return size(FRadiator->Hoehe);
+    if (combo == CmBLaenge)
+        return size(FRadiator->Breite);
+    return size(FRadiator->Tiefe);
+}
+
+void TfrmSingleHK::SizeChosen(QComboBox* combo)
+{
+    if (!FLoaded || !FRadiator || !combo->isEnabled())
+        return;
+    QString text = combo->currentText().trimmed();
+    const QString stored = StoredText(combo);
+    if (combo != CmBHKTyp && SizeValue(text) == 0)
+        text.clear(); // the focused field shows an empty size as 0
+    if (text == stored) {
+        SelectText(combo, stored); // the list stands on the value again
+        return;
+    }
+    // A value the kind's list does not offer has no rated output: refused, and said so at once.
+    if (!text.isEmpty() && combo->count() > 0 && combo->findText(text, Qt::MatchFixedString) < 0) {
+        {
+            const QScopedValueRollback quiet(FLoaded, false);
+            SelectText(combo, stored);
+        }
+        const QString inMm = QLatin1Char(' ') + environment::TextOrFallback(5249, "in") + QStringLiteral(" mm");
+        const QString name = combo == CmBHKTyp   ? environment::TextOrFallback(6074, "Typ")
+                             : combo == CmBHoehe  ? environment::TextOrFallback(940, "Höhe") + inMm
+                             : combo == CmBLaenge ? environment::TextOrFallback(943, "Länge") + inMm
+                                                  : environment::TextOrFallback(941, "Tiefe") + inMm;
+        const QString why = environment::FormatText(
+            environment::TextOrFallback(9886, "%s \"%s\" gibt es für diese Heizkörperart nicht; der bisherige Wert "
+                                              "bleibt. Die Liste bietet: %s."),
+            name, text, Entries(combo));
+        // Told once the focus has settled: a box inside the change of focus would take it away.
+        QTimer::singleShot(0, this, [combo, why] {
+            if (auto* edit = qobject_cast<controls::TNumEdit*>(combo->lineEdit()))
+                edit->ShowRefusal(why);
+            else
+                environment::ShowWarningText(why);
+        });
+        return;
+    }
+    if (combo == CmBHKTyp) {
+        FRadiator->PlattenArt = text;
+        if (FRadiator->RadiatorType == calc::rtAUK) {
+            // The AUK type fixes length and output; the height is always 600 mm.
+            for (const TAukSize& size : AukSizes)
+                if (text == QString::fromLatin1(size.Name)) {
+                    {
+                        const QScopedValueRollback quiet(FLoaded, false);
+                        SelectText(CmBLaenge, QString::number(size.Length));
+                    }
+                    FRadiator->Breite = size.Length;
+                    FRadiator->Hoehe = calc::AukHoehe;
+                    FRadiator->NormLeistung75_65_20 = size.Output;
+                }
+        } else {
+            FillLists();
+        }
+    } else if (combo == CmBHoehe) {
+        FRadiator->Hoehe = SizeValue(text);
+        FillLists();
+    } else if (combo == CmBLaenge) {
+        FRadiator->Breite = SizeValue(text);
+    } else {
+        FRadiator->Tiefe = SizeValue(text);
+    }
+    {
+        const QScopedValueRollback quiet(FLoaded, false);
+        SelectText(combo, text);
+    }
+    CalcEdLeistung();
+    Save();
 }
 
 int TfrmSingleHK::SizeValue(const QString& text)
@@ -454,7 +528,7 @@ void TfrmSingleHK::FillLists()
             CmBHKTyp->clear();
             for (const TAukSize& size : AukSizes)
                 CmBHKTyp->addItem(QString::fromLatin1(size.Name));
-            CmBHKTyp->setCurrentText(text);
+            SelectText(CmBHKTyp, text);
         }
         CmBHoehe->clear();
         CmBHoehe->addItem(QString::number(calc::AukHoehe));
@@ -473,11 +547,11 @@ void TfrmSingleHK::FillValveLists()
     if (FRadiator && FRadiator->RadiatorType != kvAuk) {
         cmbOutletMaker->addItems(calc::ValveMakers());
         cmbOutletMaker->addItem(environment::TextOrFallback(5609, "Anderer Hersteller"));
-        cmbOutletMaker->setCurrentText(FRadiator->VentilHersteller);
+        SelectText(cmbOutletMaker, FRadiator->VentilHersteller);
         if (!FRadiator->VentilHersteller.isEmpty())
             cmbOutletmakerTyp->addItems(calc::SortedValveTypesOf(FRadiator->VentilHersteller));
         cmbOutletmakerTyp->addItem(environment::TextOrFallback(1032, "automatisch"));
-        cmbOutletmakerTyp->setCurrentText(FRadiator->VentilHerstellerTyp.isEmpty()
+        SelectText(cmbOutletmakerTyp, FRadiator->VentilHerstellerTyp.isEmpty()
                                               ? environment::TextOrFallback(1032, "automatisch")
                                               : FRadiator->VentilHerstellerTyp);
     }
@@ -532,13 +606,11 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
     CmBHoehe->clear();
     CmBLaenge->clear();
     CmBTiefe->clear();
-    CmBHKTyp->setCurrentText(radiator->PlattenArt);
-    CmBHoehe->setCurrentText(radiator->Hoehe ? QString::number(radiator->Hoehe) : QString());
+    SelectText(CmBHKTyp, radiator->PlattenArt);
+    SelectText(CmBHoehe, StoredText(CmBHoehe));
     FillLists();
-    CmBHKTyp->setCurrentText(radiator->PlattenArt);
-    CmBHoehe->setCurrentText(radiator->Hoehe ? QString::number(radiator->Hoehe) : QString());
-    CmBLaenge->setCurrentText(radiator->Breite ? QString::number(radiator->Breite) : QString());
-    CmBTiefe->setCurrentText(radiator->Tiefe ? QString::number(radiator->Tiefe) : QString());
+    for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe})
+        SelectText(combo, StoredText(combo));
     FillValveLists();
     EdGliederzahl->setText(radiator->Gliedanzahl ? QString::number(radiator->Gliedanzahl) : QString());
     const double factor = radiator->RadiatorType == kvOther && radiator->Korrekturfaktor > 0.0 ? radiator->Korrekturfaktor : 1.0;
@@ -554,7 +626,7 @@ void TfrmSingleHK::ClearFields()
     eSonderName->setText(environment::TextOrFallback(5801, "Sonderbauform"));
     for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe}) {
         combo->clear();
-        combo->setCurrentText(QString());
+        SelectText(combo, QString());
     }
     EdGliederzahl->setText(QString());
     EdLeistung->setText(QString());

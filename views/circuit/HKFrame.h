@@ -79,6 +79,10 @@ private:
     void KindChanged();
     void DeleteRadiator();
     static int SizeValue(const QString& text);
+    /// A value chosen from a size list (or the panel-type list), or typed there and the typing ended.
+    void SizeChosen(QComboBox* combo);
+    /// The radiator's value that Combo shows, as text (empty for 0).
+    QString StoredText(const QComboBox* combo) const;
 
     calc::TModelVirRadiator* FRadiator = nullptr;
     mainwindow::TTreeItemRadiator* FGroup = nullptr;

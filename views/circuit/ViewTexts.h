@@ -35,4 +35,14 @@ inline bool GroupSeparatorRefused(const QString& text)
     return true;
 }
 
+/// The number a grid cell was given, typed or pasted; text that is no number ("abc", "0.350") is
+/// told in a message box and gives nullopt, so that the cell keeps its stored value.
+inline std::optional<double> TypedCellNumber(const QString& text)
+{
+    const std::optional<double> value = environment::TypedNumber(text);
+    if (!value)
+        environment::ShowWarningText(environment::NoNumberMessage(text));
+    return value;
+}
+
 } // namespace views_circuit

@@ -1,4 +1,5 @@
 #include "vHeizkreis.h"
+#include "ComboBoxEx.h"
 #include "CircuitPageParts.h"
 #include "ControlTypes.h"
 
@@ -419,7 +420,7 @@ void TfrHeizKreis::ShowPumpData()
                               ? c->HerstellerName
                               : (c->HerstellerID >= 0 && c->HerstellerID < 8 ? QString::fromUtf8(MakerNames[c->HerstellerID])
                                                                              : QString());
-    vgPumpHersteller->setCurrentText(maker);
+    controls::ShowComboText(vgPumpHersteller, maker);
     vgPumpTyp->setCurrentIndex(c->IsPumpControlled ? 0 : 1);
     vgPumpStufen->setCurrentIndex(std::clamp(c->CountSteps, 1, 8) - 1);
     vgPumpStufen->setEnabled(!c->IsPumpControlled && !c->IsProduced);

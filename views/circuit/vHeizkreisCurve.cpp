@@ -239,14 +239,19 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
     if (!FReactToEdits || !FCircuit || row < 0 || row >= int(FCurveRows.size()))
         return;
     QTableWidgetItem* item = dbGrKenn->item(row, column);
-    if (item && GroupSeparatorRefused(item->text())) {
-        LoadCurve();
-        return;
-    }
+    const QString text = item ? item->text().trimmed() : QString();
     bool ok = false;
-    const double value = CellValue(item ? item->text() : QString(), &ok);
+    const double value = CellValue(text, &ok);
     if (!ok || (column == 0 && value < 0.0)) {
-        LoadCurve(); // a text that is no number is not taken
+        // Text that is no number, or a negative flow, is not taken, and the user is told; an
+        // emptied flow cell only shows its value again.
+        LoadCurve();
+        if (!ok)
+            environment::ShowWarningText(environment::NoNumberMessage(text));
+        else if (!text.isEmpty())
+            environment::ShowWarningText(
+                environment::FormatText(environment::TextOrFallback(9851, "Der Wert darf nicht negativ sein (%s)."),
+                                        text, {}, {}));
         return;
     }
     bool changed = false;

@@ -402,15 +402,16 @@ void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
     QTableWidgetItem* kvItem = grid->item(row, 1);
     if (!kindItem || !kvItem)
         return;
-    if (GroupSeparatorRefused(kvItem->text())) {
-        LoadFittings(); // the row shows its stored values again
+    // A kv value that is no number is refused and told; the row shows its stored values again.
+    const std::optional<double> kv = TypedCellNumber(kvItem->text());
+    if (!kv) {
+        LoadFittings();
         return;
     }
-    const double kv = environment::TypedNumber(kvItem->text()).value_or(0.0);
     // A typed kv value, and a kind of the user's own renamed, keep the kv value; a kind chosen
     // from the list takes its own.
     const bool kvTyped = column == 1 || kindItem->data(KindNumberRole).toInt() == calc::UserFittingKind;
-    calc::StoreSpecialFitting(*FCircuit, kindItem->data(RowIdRole).toLongLong(), kindItem->text(), kv, kvTyped);
+    calc::StoreSpecialFitting(*FCircuit, kindItem->data(RowIdRole).toLongLong(), kindItem->text(), *kv, kvTyped);
     LoadFittings();
 }
 

@@ -249,7 +249,8 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
     if (!FCircuit || record < 0)
         return;
     // Refused before a new row is made for it; the cell shows the stored value again.
-    if (column == colOutput && GroupSeparatorRefused(value)) {
+    std::optional<double> output;
+    if (column == colOutput && !(output = TypedCellNumber(value))) {
         Refresh();
         return;
     }
@@ -274,7 +275,7 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
         }
         break;
     case colOutput:
-        r->NormLeistung75_65_20 = environment::TypedNumber(value).value_or(0.0);
+        r->NormLeistung75_65_20 = *output;
         FCircuit->DeriveLoadsFromRadiators();
         break;
     case colDistance: r->PumpDistance = TModelVirRadiator::PumpDistanceFromName(value); break;

@@ -595,8 +595,9 @@ TEST_F(CircuitPage, OnlyAKindOfTheUsersOwnTakesTypedNameAndKv)
     EXPECT_EQ(Column(QStringLiteral("select KvWert") + where).toDouble(), 3.5) << "renaming keeps the typed kv";
 }
 
-// A point typed in a German number ("0.350") is a slip or meant as the decimal point: the kv cell and
-// the curve grid refuse it with a message and keep the stored value, never a thousandfold one.
+// A point typed in a German number ("0.350") is a slip or meant as the decimal point, and letters are
+// no number: the kv cell and the curve grid refuse them with a message and keep the stored value,
+// never a thousandfold one or 0.
 TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValueKept)
 {
     testsupport::TDefaultLocaleGuard restoreLocale;
@@ -651,6 +652,11 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
         {"kv with decimals", fittings, 1, "1.234,5", kv, 1234.5, "1234,50"},
         {"flow", curve, 0, "0.500", point.arg(QStringLiteral("Volumenstrom"), c->GetGuid().ToString()), 0.5, "0,50"},
         {"head", curve, 1, "2.500", point.arg(QStringLiteral("Stufe2"), c->GetGuid().ToString()), 2.0, "2,00"},
+        // Letters are no number either: told, and the value kept (the kv cell stored 0, the curve
+        // grid dropped them without a word).
+        {"kv letters", fittings, 1, "abc", kv, 1234.5, "1234,50"},
+        {"flow letters", curve, 0, "abc", point.arg(QStringLiteral("Volumenstrom"), c->GetGuid().ToString()), 0.5, "0,50"},
+        {"head letters", curve, 1, "x1", point.arg(QStringLiteral("Stufe2"), c->GetGuid().ToString()), 2.0, "2,00"},
     };
     for (const TCase& t : cases) {
         if (t.Grid == fittings)
@@ -661,6 +667,7 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
         TypeCell(t.Grid, 0, t.Column, QString::fromLatin1(t.Typed));
         ASSERT_EQ(Dialogs.Requests.size(), 1) << t.Name;
         EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromLatin1(t.Typed))) << t.Name;
+        EXPECT_FALSE(Dialogs.Requests[0].Msg.contains(QStringLiteral("eingefügt"))) << t.Name << ": typed, not pasted";
         EXPECT_EQ(Column(t.Stored).toDouble(), t.Kept) << t.Name;
         EXPECT_EQ(t.Grid->item(0, t.Column)->text(), QString::fromLatin1(t.Shown)) << t.Name;
     }

@@ -88,9 +88,9 @@ TEST_F(CircuitTable, RatedOutputDerivesTheRoomLoadAndOtherMakersShowAsHeimeier)
     EXPECT_EQ(room->NormHeizlast, 1500.0);
 }
 
-// "1.500" typed for a rated output is refused with a message: the radiator keeps its output, and
-// the append row makes no room for it.
-TEST_F(CircuitTable, AGroupSeparatorTypedAsOutputIsRefusedAndTheOutputKept)
+// "1.500" or letters typed for a rated output are refused with a message: the radiator keeps its
+// output, and the append row makes no room for them.
+TEST_F(CircuitTable, AGroupSeparatorOrLettersTypedAsOutputAreRefusedAndTheOutputKept)
 {
     testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -101,7 +101,8 @@ TEST_F(CircuitTable, AGroupSeparatorTypedAsOutputIsRefusedAndTheOutputKept)
     Table->ShowCircuit(Circuit);
     const QString output = QStringLiteral("select NormLeistung75_65_20 from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString());
     ASSERT_EQ(Column(output).toDouble(), 1500.0);
-    for (const auto& [row, typed] : {std::pair{0, "0.750"}, std::pair{1, "2.500"}}) {
+    // Letters too: the output became 0 (and the append row a new room).
+    for (const auto& [row, typed] : {std::pair{0, "0.750"}, std::pair{1, "2.500"}, std::pair{0, "abc"}, std::pair{1, "x"}}) {
         Dialogs.Requests.clear();
         TypeCell(row, TCircuitTable::colOutput, QString::fromLatin1(typed));
         ASSERT_EQ(Dialogs.Requests.size(), 1) << typed;

@@ -55,10 +55,17 @@ TEST_F(RadiatorPage, TypingMoreThanNinetyMembersStoresNinety)
 {
     TModelVirRadiator* r = AddRadiator(Room, rtCast, 0, 0, "", 10, 0);
     ShowGroup(0);
+    Page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
     auto* members = Find<QLineEdit>(Page->Frame(0), "EdGliederzahl");
     ASSERT_TRUE(members->isEnabled()); // open for cast radiators
     Type(members, QStringLiteral("95"));
     EXPECT_EQ(members->text(), QStringLiteral("90"));
+    // The cut is told below the field.
+    const QLabel* hint = static_cast<controls::TNumEdit*>(members)->Hint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("95 Glieder wurden auf 90 gekürzt"))) << hint->text().toStdString();
     EXPECT_EQ(r->Gliedanzahl, 90);
     EXPECT_EQ(RadiatorColumn(r, "Gliedanzahl").toInt(), 90);
     Picture(Page.get(), QStringLiteral("radiators_cast"));
@@ -94,11 +101,12 @@ TEST_F(RadiatorPage, ADecimalCommaInAWholeNumberFieldIsShownRefusedAndNeverJoins
         const char* Column;
         int Before;
         bool Paste;
+        int After;
     } cases[] = {
-        {"EdGliederzahl", "Gliedanzahl", 10, false},
-        {"EdGliederzahl", "Gliedanzahl", 10, true},
-        {"CmBHoehe", "Hoehe", 600, false},
-        {"CmBTiefe", "Tiefe", 160, true},
+        {"EdGliederzahl", "Gliedanzahl", 10, false, 12},
+        {"EdGliederzahl", "Gliedanzahl", 10, true, 10},
+        {"CmBHoehe", "Hoehe", 600, false, 600}, // a cast radiator 12 mm high is no size of its kind
+        {"CmBTiefe", "Tiefe", 160, true, 160},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.Field) + (c.Paste ? " pasted" : " typed");
@@ -126,8 +134,10 @@ TEST_F(RadiatorPage, ADecimalCommaInAWholeNumberFieldIsShownRefusedAndNeverJoins
             EXPECT_TRUE(edit->Hint()->isVisible()) << name;
             EXPECT_TRUE(edit->Hint()->text().contains(QStringLiteral("0 Stellen nach dem Komma"))) << name;
         }
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
         const int stored = RadiatorColumn(r, c.Column).toInt();
-        EXPECT_EQ(stored, c.Paste ? c.Before : 12) << name;
+        EXPECT_EQ(stored, c.After) << name;
         EXPECT_NE(stored, 125) << name;
         Page.reset();
     }
@@ -160,6 +170,116 @@ TEST_F(RadiatorPage, DoubleClickingFarSetsTheDistanceOfEveryShownRadiator)
     EXPECT_EQ(b->PumpDistance, pdFar);
     EXPECT_EQ(RadiatorColumn(a, "EntfernungZurPumpe").toInt(), a->GetDbPumpDistance());
     EXPECT_EQ(Page->Frame(0)->CmBPumpe->palette().color(QPalette::Button), QColor(0xFF, 0x65, 0x00));
+}
+
+// A panel radiator 600 mm high and 800 mm long, shown in an active window for typing.
+class RadiatorSizes : public RadiatorPage {
+protected:
+    void SetUp() override
+    {
+        RadiatorPage::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Page = std::make_unique<TfrmHKEingabe>(nullptr); // made under the program's locale
+        R = AddRadiator(Room, rtPanel, 600, 800, "22");
+        ShowGroup(0);
+        Page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
+        Frame = Page->Frame(0);
+        Output = RadiatorColumn(R, "NormLeistung75_65_20").toDouble();
+        ASSERT_GT(Output, 0.0);
+    }
+    testsupport::TDefaultLocaleGuard RestoreLocale;
+    TModelVirRadiator* R = nullptr;
+    TfrmSingleHK* Frame = nullptr;
+    double Output = 0;
+};
+
+// The size lists open on the radiator's sizes: Enter in the open list, without a move, changes
+// nothing (a list that opened on its first entry took 300 mm for 600).
+TEST_F(RadiatorSizes, TheListsOpenOnTheStoredSizesAndEnterThereChangesNothing)
+{
+    const struct {
+        QComboBox* Combo;
+        const char* Text;
+    } lists[] = {{Frame->CmBHKTyp, "22"}, {Frame->CmBHoehe, "600"}, {Frame->CmBLaenge, "800"}};
+    for (const auto& l : lists) {
+        ASSERT_GT(l.Combo->count(), 1) << l.Text;
+        EXPECT_EQ(l.Combo->currentIndex(), l.Combo->findText(QString::fromLatin1(l.Text))) << l.Text;
+        l.Combo->setFocus();
+        QTest::keyClick(l.Combo, Qt::Key_F4); // opens the list
+        ASSERT_TRUE(l.Combo->view()->isVisible()) << l.Text;
+        EXPECT_EQ(l.Combo->view()->currentIndex().data().toString(), QString::fromLatin1(l.Text));
+        QTest::keyClick(l.Combo->view(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(l.Combo->currentText(), QString::fromLatin1(l.Text));
+    }
+    EXPECT_EQ(RadiatorColumn(R, "Hoehe").toInt(), 600);
+    EXPECT_EQ(RadiatorColumn(R, "Breite").toInt(), 800);
+    EXPECT_EQ(RadiatorColumn(R, "PlattenArt").toString(), QStringLiteral("22"));
+    EXPECT_DOUBLE_EQ(RadiatorColumn(R, "NormLeistung75_65_20").toDouble(), Output);
+}
+
+// A size is typed as a whole number that the radiator table can hold, and it is taken when the
+// typing ends only if the radiator's kind has it; every refusal is told, and the radiator keeps its
+// size and its output.
+TEST_F(RadiatorSizes, WhatTheSizeListsDoNotTakeIsToldAndTheRadiatorKeepsItsSizes)
+{
+    const struct {
+        const char* Name;
+        const char* Typed;
+        bool Paste;
+        Qt::Key Leave;     // Tab, or Return to stay in the field
+        const char* Told;  // part of the hint or message
+        bool Hint;         // told below the field (else in a message box)
+        int Stored;        // the length afterwards
+    } cases[] = {
+        {"letters", "abc", false, Qt::Key_Tab, "nur Ziffern", true, 800},
+        {"a pasted text", "abc", true, Qt::Key_Tab, "\"abc\" ist keine Zahl und kann hier nicht eingefügt werden", false, 800},
+        {"a decimal comma", "12,5", false, Qt::Key_Tab, "Länge in mm \"12\" gibt es für diese Heizkörperart nicht", false, 800},
+        {"more than the table holds", "99999", false, Qt::Key_Tab, "Länge in mm \"9999\" gibt es", false, 800},
+        {"a length the kind lacks, Enter", "9999", false, Qt::Key_Return, "Die Liste bietet: ", true, 800},
+        {"a length of the list", "1000", false, Qt::Key_Tab, nullptr, false, 1000},
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        QComboBox* combo = Frame->CmBLaenge;
+        auto* edit = qobject_cast<controls::TNumEdit*>(combo->lineEdit());
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2)); // selects the value
+        ASSERT_TRUE(combo->hasFocus()) << c.Name;
+        if (c.Paste) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.Typed));
+            QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(combo, QString::fromUtf8(c.Typed));
+        }
+        // The hint of a refused key stands until the field is left; that of a refused size comes
+        // with Enter.
+        auto hintShown = [&] { return edit->Hint() && edit->Hint()->isVisible() ? edit->Hint()->text() : QString(); };
+        QString hint = hintShown();
+        QTest::keyClick(combo, c.Leave);
+        QApplication::processEvents();
+        if (hint.isEmpty())
+            hint = hintShown();
+        EXPECT_EQ(RadiatorColumn(R, "Breite").toInt(), c.Stored) << c.Name;
+        EXPECT_EQ(R->Breite, c.Stored) << c.Name;
+        if (c.Stored == 800)
+            EXPECT_DOUBLE_EQ(RadiatorColumn(R, "NormLeistung75_65_20").toDouble(), Output) << c.Name;
+        else
+            EXPECT_GT(RadiatorColumn(R, "NormLeistung75_65_20").toDouble(), Output) << c.Name;
+        EXPECT_EQ(combo->currentText(), QString::number(c.Stored)) << c.Name;
+        if (!c.Told) {
+            EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Name;
+        } else if (c.Hint) {
+            EXPECT_TRUE(hint.contains(QString::fromUtf8(c.Told))) << c.Name << ": " << hint.toStdString();
+            EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Name;
+        } else {
+            ASSERT_EQ(dialogs.Requests.size(), 1) << c.Name;
+            EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QString::fromUtf8(c.Told))) << c.Name << ": " << dialogs.Requests[0].Msg.toStdString();
+        }
+        Frame->setFocus(); // leaves the list for the next case
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(RadiatorPage, ChoosingPanelForACastRadiatorClearsItsSizes)
@@ -195,7 +315,10 @@ TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
     frame->HKImageComboBox->setCurrentIndex(auk);
     emit frame->HKImageComboBox->activated(auk);
     environment::TRecordingMessageDialogs dialogs;
-    frame->CmBHKTyp->setCurrentText(QStringLiteral("AUK 21"));
+    const int aukType = frame->CmBHKTyp->findText(QStringLiteral("AUK 21"));
+    ASSERT_GE(aukType, 0);
+    frame->CmBHKTyp->setCurrentIndex(aukType);
+    emit frame->CmBHKTyp->activated(aukType); // chosen from the list
     EXPECT_EQ(frame->CmBHKTyp->currentText(), QStringLiteral("AUK 21")); // a type name, no number
     EXPECT_TRUE(dialogs.Requests.isEmpty());
     EXPECT_EQ(r->RadiatorType, rtAUK);

@@ -1,0 +1,373 @@
+// The sweep of every number field and number column of the window, typing as a hurried user does:
+// each kind of page (by its page, tab and sub-page) is visited once, at the first tree node that
+// shows it; in every number field letters are typed and pasted, a decimal comma is typed into a
+// whole-number field and a value beyond the field's places or range, and the field is left by Tab,
+// by Enter or by a click elsewhere; in every grid column that shows numbers letters are typed into a
+// cell. After each step the project file holds its old values, or, for a value beyond the range,
+// what the field then shows; and the user was told (a message box, or the hint below the field).
+// The sweep prints every page, field and column it reached.
+#pragma once
+
+#include "ProgramTestSupport.h"
+
+#include "FieldHint.h"
+#include "JustEdit.h"
+#include "NumEdit.h"
+#include "ToolsQN.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cmath>
+#include <typeinfo>
+#include <iostream>
+
+namespace programtest {
+
+class TFieldSweep : public TProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TProgramFixture::SetUp();
+        // A dialog a page opens of its own would stop the sweep: it is closed and named.
+        QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                Faults << QStringLiteral("a dialog opened: ") + modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        FDialogCloser.start(100);
+    }
+
+    void TearDown() override
+    {
+        FDialogCloser.stop();
+        TProgramFixture::TearDown();
+    }
+
+    // Opens a copy of a shipped project, visits every node with every tab and sub-page, and sweeps
+    // the pages ("class/tab/sub-page") that Which picks, each kind of page once.
+    void Sweep(const QString& shipped, const std::function<bool(const QString&)>& which)
+    {
+        SweepFile(CopyOfShipped(shipped), which);
+    }
+
+    // The same for a project file of the project folder.
+    void SweepFile(const QString& file, const std::function<bool(const QString&)>& which)
+    {
+        FWhich = which;
+        File = file;
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->OpenProject(File);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        const int count = static_cast<int>(Nodes().size());
+        for (int n = 0; n < count; ++n) {
+            const QList<QTreeWidgetItem*> nodes = Nodes();
+            if (n >= nodes.size())
+                break;
+            // One node of each kind (project, building, room, circuit, radiator group, element
+            // list, ...): the pages of the others are the same pages.
+            const mainwindow::TNodeObject object = mainwindow::TreeNodeObject(nodes[n]);
+            const QString kind = QString::fromLatin1(object.Model ? typeid(*object.Model).name()
+                                                     : object.Item ? typeid(*object.Item).name()
+                                                                   : "none") +
+                                 (IsVariantNode(object) ? QStringLiteral(" variant") : QString());
+            if (Kinds.contains(kind))
+                continue;
+            Kinds << kind;
+            ClickNode(nodes[n]);
+            QApplication::processEvents();
+            QTabBar* tabs = Form->MainPageControl()->TabBar();
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
+                    continue;
+                ClickTab(tabs, t);
+                SweepActivePage(tabs->tabText(t));
+            }
+        }
+        Finish();
+    }
+
+    // The window's page now, and every sub-page its tab bars show.
+    void SweepActivePage(const QString& tab)
+    {
+        QTabBar* tabs = Form->MainPageControl()->TabBar();
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        if (!page)
+            return;
+        const QString where = QString::fromLatin1(page->metaObject()->className()) + QLatin1Char('/') + tab;
+        SweepPage(page, where);
+        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
+            if (!bar->isVisible() || bar == tabs)
+                continue;
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->isTabEnabled(i)) {
+                    ClickTab(bar, i);
+                    SweepPage(page, where + QLatin1Char('/') + bar->tabText(i));
+                }
+        }
+        // Pages without a visible tab bar (the assistant's, which its buttons step through).
+        for (QTabWidget* pages : page->findChildren<QTabWidget*>()) {
+            if (!pages->isVisible() || pages->tabBar()->isVisible())
+                continue;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                SweepPage(page, where + QLatin1Char('/') + pages->widget(i)->objectName());
+            }
+        }
+    }
+
+    // Closes the project, prints the reach and reports what the sweep found.
+    void Finish()
+    {
+        Run("acStartPage");
+        std::cout << "Reached:\n" << Reach.join(QLatin1Char('\n')).toStdString() << std::endl;
+        EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The number fields and number columns a page shows now, once per kind of page.
+    void SweepPage(QWidget* page, const QString& where)
+    {
+        if (Pages.contains(where) || !FWhich(where))
+            return;
+        Pages << where;
+        if (Prepare)
+            Prepare(page);
+        QList<QPointer<QLineEdit>> fields;
+        for (QLineEdit* field : page->findChildren<QLineEdit*>())
+            if (qobject_cast<controls::TNumEdit*>(field) ||
+                (qobject_cast<controls::TJustEdit*>(field) && environment::TypedNumber(field->text()) && !field->text().isEmpty()))
+                fields << field;
+        for (const QPointer<QLineEdit>& field : fields)
+            if (field && field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                SweepField(field, where, fields);
+        for (QAbstractItemView* grid : page->findChildren<QAbstractItemView*>())
+            if (grid->isVisible() && grid->isEnabled() && !qobject_cast<QAbstractItemView*>(grid->parentWidget()) &&
+                grid->model() && grid->model()->columnCount() > 1)
+                SweepGrid(grid, where);
+    }
+
+    // The number fields of a dialog the window opens, swept as a page's.
+    void SweepDialog(QDialog& dialog, const QString& where)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            Faults << where + QStringLiteral(": the dialog did not become active");
+        SweepPage(&dialog, where);
+        dialog.reject();
+    }
+
+    // A node of a renovation variant building (its own pages: the renovation tab).
+    static bool IsVariantNode(const mainwindow::TNodeObject& object)
+    {
+        auto* building = dynamic_cast<calc::TModelVirBuilding*>(object.Model);
+        return building && building->Sanierungsalternative;
+    }
+
+    static QString NameOf(const QWidget* w)
+    {
+        if (auto* combo = qobject_cast<const QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
+            return combo->objectName();
+        return w->objectName();
+    }
+
+    // A click into the field: its value is selected, for typing over it.
+    static void ClickInto(QLineEdit* field)
+    {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QApplication::processEvents();
+    }
+
+    static bool HintShown(QLineEdit* field)
+    {
+        auto* edit = qobject_cast<controls::TNumEdit*>(field);
+        return (edit && edit->Hint() && edit->Hint()->isVisible()) || controls::ShownFieldHint(field);
+    }
+
+    // The value a field shows: a number edit's value, else its text read as a typed number.
+    static double Shown(QLineEdit* field)
+    {
+        if (auto* edit = qobject_cast<controls::TNumEdit*>(field))
+            return edit->Value();
+        return environment::TypedNumber(field->text()).value_or(std::nan(""));
+    }
+
+    enum class TLeave { Tab, Enter, Click };
+
+    void SweepField(QPointer<QLineEdit> field, const QString& where, const QList<QPointer<QLineEdit>>& fields)
+    {
+        auto* edit = qobject_cast<controls::TNumEdit*>(field.data());
+        const int integers = edit ? edit->Model().Integers() : 12;
+        const bool whole = edit && edit->Model().Decimals() == 0;
+        struct TStep {
+            QString Name;
+            std::function<void()> Input;
+            TLeave Leave;
+            bool MayChange; // the value may change to what the field then shows
+        };
+        const QString nines(integers + 1, u'9');
+        QList<TStep> steps = {
+            {QStringLiteral("letters typed, Tab"), [&] { QTest::keyClicks(field, QStringLiteral("abc")); }, TLeave::Tab, false},
+            {QStringLiteral("letters pasted, Enter"),
+             [&] {
+                 QApplication::clipboard()->setText(QStringLiteral("abc"));
+                 QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+             },
+             TLeave::Enter, false},
+            {QStringLiteral("beyond its places, click elsewhere"), [&] { QTest::keyClicks(field, nines); }, TLeave::Click, true},
+        };
+        if (whole)
+            steps.insert(2, {QStringLiteral("decimal comma after the value, Tab"),
+                             [&] {
+                                 QTest::keyClick(field, Qt::Key_End);
+                                 QTest::keyClicks(field, QStringLiteral(",5"));
+                             },
+                             TLeave::Tab, false});
+        const QString name = where + QStringLiteral(" / ") + NameOf(field);
+        for (const TStep& step : steps) {
+            if (!field || !field->isVisible() || !field->isEnabled())
+                break;
+            const TTables before = ReadTables(File);
+            Dialogs.Requests.clear();
+            ClickInto(field);
+            if (!field->hasFocus()) {
+                Faults << name + QStringLiteral(": takes no focus by a click");
+                return;
+            }
+            const QString oldText = field->text();
+            step.Input();
+            bool told = HintShown(field) || !Dialogs.Requests.isEmpty();
+            Leave(field, step.Leave, fields);
+            QApplication::processEvents();
+            told = told || (field && HintShown(field)) || !Dialogs.Requests.isEmpty();
+            const QStringList changed = Differences(before, ReadTables(File));
+            QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
+            // A value the field took whole, as typed, is no refusal: nothing to tell.
+            const bool takenWhole = step.MayChange && field && std::fabs(Shown(field) - nines.toDouble()) < 0.5;
+            if (!told && !takenWhole)
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": nothing told");
+            if (!changed.isEmpty()) {
+                // Only to what the field shows now, as its rule makes of the text.
+                const double shown = field ? Shown(field) : std::nan("");
+                bool found = false;
+                for (const QString& line : changed)
+                    if (const std::optional<double> v = environment::TypedNumber(
+                            QString(line.section(QStringLiteral(" -> "), -1)).replace(u'.', u',')))
+                        found = found || std::fabs(*v - shown) < 1e-6 * std::max(1.0, std::fabs(shown));
+                if (!step.MayChange || !found)
+                    Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": the file changed to other than the field shows:\n  ") +
+                                  changed.join(QStringLiteral("\n  "));
+                // Back to the old value for the next step.
+                if (field) {
+                    ClickInto(field);
+                    field->selectAll();
+                    QTest::keyClicks(field, oldText);
+                    QTest::keyClick(field, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    Dialogs.Requests.clear();
+                }
+            }
+            Reach << name + QStringLiteral(": ") + step.Name + QStringLiteral(" -> ") + outcome +
+                         (told ? QStringLiteral(", told") : takenWhole ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
+        }
+    }
+
+    void Leave(QLineEdit* field, TLeave how, const QList<QPointer<QLineEdit>>& fields)
+    {
+        if (!field)
+            return;
+        QWidget* focused = QApplication::focusWidget();
+        switch (how) {
+        case TLeave::Tab: QTest::keyClick(focused ? focused : field, Qt::Key_Tab); break;
+        case TLeave::Enter:
+            QTest::keyClick(focused ? focused : field, Qt::Key_Return);
+            QApplication::processEvents();
+            if (field && field->hasFocus()) // then away, so that the next step starts afresh
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        case TLeave::Click: {
+            // A click into another field of the page, else Tab.
+            QLineEdit* other = nullptr;
+            for (const QPointer<QLineEdit>& f : fields)
+                if (f && f != field && f->isVisible() && f->isEnabled() && !f->isReadOnly())
+                    other = f;
+            if (other)
+                QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, other->height() / 2));
+            else
+                QTest::keyClick(focused ? focused : field, Qt::Key_Tab);
+            break;
+        }
+        }
+    }
+
+    // Every column whose first editable cell shows a number: letters typed into the cell.
+    void SweepGrid(QAbstractItemView* grid, const QString& where)
+    {
+        QAbstractItemModel* model = grid->model();
+        if (model->rowCount() == 0)
+            return;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(0, column);
+            const QString text = index.data().toString();
+            if (text.isEmpty() || !environment::TypedNumber(text) || !(model->flags(index) & Qt::ItemIsEditable))
+                continue;
+            if (auto* table = qobject_cast<QTableView*>(grid); table && table->isColumnHidden(column))
+                continue;
+            const QString header = model->headerData(column, Qt::Horizontal).toString().simplified();
+            const QString name = where + QStringLiteral(" / ") + grid->objectName() + QStringLiteral(" column ") +
+                                 QString::number(column) + QStringLiteral(" \"") + header + QLatin1Char('"');
+            const TTables before = ReadTables(File);
+            Dialogs.Requests.clear();
+            grid->setFocus();
+            grid->setCurrentIndex(index);
+            grid->edit(index);
+            QApplication::processEvents();
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            if (!editor) {
+                Reach << name + QStringLiteral(": no text editor (a list)");
+                continue;
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("abc"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            const bool told = !Dialogs.Requests.isEmpty() ||
+                              (qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor));
+            const QStringList changed = Differences(before, ReadTables(File));
+            if (!told)
+                Faults << name + QStringLiteral(": letters typed: nothing told");
+            if (!changed.isEmpty())
+                Faults << name + QStringLiteral(": letters typed: the file changed:\n  ") + changed.join(QStringLiteral("\n  "));
+            Reach << name + QStringLiteral(": letters typed, Enter -> ") +
+                         (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
+                         (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+            Dialogs.Requests.clear();
+        }
+    }
+
+    QString File;
+    QStringList Reach;
+    QStringList Faults;
+    QSet<QString> Pages;
+    QSet<QString> Kinds;
+    // What a user does on a page before its fields take numbers (ticks the boxes that open them).
+    std::function<void(QWidget*)> Prepare;
+    QTimer FDialogCloser;
+    std::function<bool(const QString&)> FWhich;
+};
+
+} // namespace programtest
