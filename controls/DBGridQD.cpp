@@ -1,5 +1,7 @@
 #include "DBGridQD.h"
 
+#include "GridKeys.h"
+
 #include "FormatCheckBoxQD.h"
 #include "StringGridEx.h"
 #include "frmMeldungI18N.h"
@@ -355,6 +357,9 @@ private:
 
 TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetModel(this))
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid, also from an open editor (the delegate would take
+    // them as Tab).
+    InstallItemViewLeaveKeys();
     setFont(DefaultControlFont());
     setHorizontalHeader(new TTitleHeader(this));
     setVerticalHeader(new TIndicatorHeader(this));
@@ -598,35 +603,7 @@ bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 
 bool TDBGridQD::OpenEditor(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (!QTableView::edit(index, trigger, event))
-        return false;
-    // Installed after the delegate's filter, so it sees the keys first: the delegate would take
-    // Ctrl+Tab as Tab.
-    if (QWidget* editor = indexWidget(index))
-        editor->installEventFilter(this);
-    return true;
-}
-
-bool TDBGridQD::LeaveByKey(const QKeyEvent* event)
-{
-    const int key = event->key();
-    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || !(event->modifiers() & Qt::ControlModifier))
-        return false;
-    const bool next = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
-    // An open editor hands in its text as it does when the user clicks elsewhere; the grid's own
-    // place in the focus chain is where the next control is looked for.
-    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    QAbstractScrollArea::focusNextPrevChild(next);
-    return true;
-}
-
-bool TDBGridQD::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && widget && viewport()->isAncestorOf(widget)
-        && LeaveByKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    return QTableView::eventFilter(watched, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -651,13 +628,18 @@ void TDBGridQD::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 void TDBGridQD::keyPressEvent(QKeyEvent* event)
 {
-    if (LeaveByKey(event))
+    if (LeaveItemViewByKey(this, *event))
         return;
     const QScopedValueRollback<bool> userMove(FUserMove, true);
     const int key = event->key();
     if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {
         const int col = currentIndex().column();
-        if (col >= 0 && FModel->Columns()[col].EllipsisButton && CanEditColumn(col))
+        // The button's own permission: its picker writes another field than the column shows (an
+        // element's kind behind its calculated text), so the column's field need not be editable.
+        bool can = col >= 0 && col < FModel->Columns().size() && FModel->Columns()[col].EllipsisButton;
+        if (can && OnCanEdit)
+            OnCanEdit(col, FModel->Columns()[col], can);
+        if (can)
             OnEditButtonClick(col, FModel->Columns()[col]);
         return;
     }

@@ -169,13 +169,9 @@ protected:
     // editor with the reset; the delegate's commit and close that follow for it are not this view's.
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool OpenEditor(const QModelIndex& index, EditTrigger trigger, QEvent* event);
-    /// Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous control, as in the
-    /// toolkit's own views: Tab moves between the cells. True when the key was one of them.
-    bool LeaveByKey(const QKeyEvent* event);
     bool OwnsEditor(QWidget* editor) const;
     bool CanEditColumn(int column) const;
     bool RunDataSetAction(const std::function<bool()>& action);

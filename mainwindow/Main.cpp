@@ -29,6 +29,7 @@
 #include "modApplicationBase.h"
 #include "FileUtils.h"
 #include "GlobalQN.h"
+#include "GridKeys.h"
 #include "InkingControls.h"
 #include "ToolsQNUi.h"
 #include "frmMeldungI18N.h"
@@ -145,6 +146,8 @@ TVireltoMainForm::TVireltoMainForm(QWidget* parent)
     setWindowTitle(QString::fromLatin1(environment::ProductWord));
     setMinimumSize(770, 400);
     setMaximumSize(2012, 1200);
+    // Ctrl+Tab and Ctrl+Shift+Tab leave every grid, list and tree of the window and its dialogs.
+    controls::InstallItemViewLeaveKeys();
     BuildLayout();
     BuildMenusAndToolBar();
     // The status bar is the first part of the window that measures text: it waits for the fonts
@@ -451,7 +454,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
                              "acVarianteExport", "acRaumplaner", "acRaumplanerImport", "acRaumplanerExport",
                              "subRaumplaner", "FileDruck4", "FileDruck5"})
         addAction(cmd(name, name));
-    QMenu* programs = menu("dxBarSubItem3", "Programme");
+    QMenu* programs = menu("dxBarSubItem3", "&Programme");
     // The handheld exchange: item dxBarButton4 runs the command MobilSync, whose handler the
     // exchange binds; the menu shows once one of its items is visible.
     QAction* mobilSync = cmd("MobilSync", "Virelto Mobil synchronisieren");

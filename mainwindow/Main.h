@@ -26,6 +26,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -427,6 +428,10 @@ QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect&
 /// The window rectangle made to fit the screen's available area: no larger than it, and moved in
 /// where it would reach past an edge (the default 1024 x 768 at 50,50 on a screen of that size).
 QRect FitIntoAvailableArea(const QRect& rect, const QRect& available);
+
+/// Gives every menu of the bar an Alt letter of its own: a caption that marks none takes its
+/// preferred letter (by the menu's object name) when free and in the caption, else its first free one.
+void GiveMenusMnemonics(QMenuBar& bar, const QHash<QString, QChar>& preferred);
 
 /// Disables the commands for its lifetime.
 class TBusyScope {

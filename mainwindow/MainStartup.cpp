@@ -38,6 +38,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +60,68 @@ using calc::TModelVirRoom;
 namespace mainwindow {
 
 using namespace mainform;
+
+namespace {
+
+// The letter a caption marks with "&" ("E&xtras": x), lower case; a null character without one.
+QChar MnemonicLetter(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i; // "&&" is a plain ampersand
+    }
+    return {};
+}
+
+} // namespace
+
+void GiveMenusMnemonics(QMenuBar& bar, const QHash<QString, QChar>& preferred)
+{
+    // Every menu of the bar opens with Alt and a letter of its own: a caption that marks none (the
+    // translated texts mostly do not) takes the letter the window gave the menu when the caption
+    // has it, else its first letter no other menu uses.
+    QList<QAction*> menus;
+    for (QAction* a : bar.actions())
+        if (a->menu())
+            menus << a;
+    QSet<QChar> taken;
+    QList<QAction*> unmarked;
+    for (QAction* a : menus) {
+        const QChar m = MnemonicLetter(a->text());
+        if (!m.isNull() && !taken.contains(m))
+            taken.insert(m);
+        else
+            unmarked << a;
+    }
+    for (QAction* a : unmarked) {
+        // The marks go; a plain ampersand ("&&") stays.
+        const QString marked = a->text();
+        QString text;
+        for (qsizetype i = 0; i < marked.size(); ++i) {
+            if (marked[i] != QLatin1Char('&')) {
+                text += marked[i];
+            } else if (i + 1 < marked.size() && marked[i + 1] == QLatin1Char('&')) {
+                text += QStringLiteral("&&");
+                ++i;
+            }
+        }
+        qsizetype at = -1;
+        const QChar wish = preferred.value(a->menu()->objectName());
+        if (!wish.isNull() && !taken.contains(wish))
+            at = text.indexOf(wish, 0, Qt::CaseInsensitive);
+        for (qsizetype i = 0; at < 0 && i < text.size(); ++i)
+            if (text[i].isLetterOrNumber() && !taken.contains(text[i].toLower()))
+                at = i;
+        if (at < 0)
+            continue;
+        taken.insert(text[at].toLower());
+        text.insert(at, QLatin1Char('&'));
+        a->setText(text);
+    }
+}
 
 // --- start-up ------------------------------------------------------------------------------------------
 
@@ -245,6 +309,11 @@ void TVireltoMainForm::TranslateCaptions()
         int Caption;
         int Hint;
     };
+    // The letters the window gave its menus, kept where a translated caption marks none.
+    QHash<QString, QChar> mnemonics;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            mnemonics.insert(a->menu()->objectName(), MnemonicLetter(a->text()));
     static const TCaption captions[] = {
         {"tabAntragsteller", 297, 0}, {"tabGebDaten", 1631, 0}, {"tabHeizKreis", 5660, 0}, {"tabRaum", 1632, 0},
         {"tabBegrFlaechen", 364, 0}, {"tabHeizkoerper", 3, 0}, {"tabResults", 357, 0}, {"TabSan", 7512, 0},
@@ -299,6 +368,7 @@ void TVireltoMainForm::TranslateCaptions()
                 button->setToolTip(hint);
         }
     }
+    GiveMenusMnemonics(*menuBar(), mnemonics);
     FVersionLabel->setText(QStringLiteral("Version ") + environment::ProgramVersion());
 }
 

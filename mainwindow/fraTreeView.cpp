@@ -735,6 +735,8 @@ bool TTFraTreeView1::DragEvent(QDropEvent* event)
 
 bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FTree && event->type() == QEvent::KeyPress && PopupTreeByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == FTree->viewport()
         && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
         return DragEvent(static_cast<QDropEvent*>(event));

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QDropEvent;
+class QKeyEvent;
 class QMenu;
 
 namespace calc {
@@ -289,6 +290,10 @@ private:
     void ExpandAsBuilt(int level);
     void DeleteNode(QTreeWidgetItem* node);
     void BuildPopupTree();
+    // Shows the popup menu for the node at the point (of the tree's viewport) and runs its choice.
+    void ShowPopupTree(const QPoint& viewportPoint);
+    // The menu key or Shift+F10: the popup menu of the selected node; false for other keys.
+    bool PopupTreeByKey(const QKeyEvent& event);
     void FillPopupTree();
     void RunPopupItem(QAction* item);
     bool DragFits(const QPoint& viewportPoint) const;

@@ -440,6 +440,8 @@ TFormRTFTextDV::TFormRTFTextDV(QWidget* owner)
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtnDruck, &QPushButton::clicked, this, [this] { BitBtnDruckClick(); });
+    // Enter closes the window; the print button, first in the row, would otherwise answer it.
+    BitBtn1->setDefault(true);
     resize(520, 380);
 }
 

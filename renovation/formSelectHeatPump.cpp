@@ -100,6 +100,9 @@ TformSelectHeatPump::TformSelectHeatPump(core::ICatalogCache* cache, QWidget* pa
     cxButton_OK->setObjectName(QStringLiteral("cxButton_OK"));
     bottom->addWidget(cxButton_CANCEL);
     bottom->addWidget(cxButton_OK);
+    // Enter takes the highlighted heat pump; without this the first button, "Abbrechen", would
+    // answer it.
+    cxButton_OK->setDefault(true);
     layout->addWidget(panel2);
 
     cxComboBox_Bauart->addItem(QStringLiteral("<alle>"), 0);

@@ -216,6 +216,9 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
         StartNewRun(mode, project);
     else
         StartOnStoredPresets(mode, building);
+    // The target box shows the stored target from the start, of a new run as of stored presets.
+    if (FPresets)
+        ShowTarget(static_cast<int>(std::lround(FPresets->Vorlauftemperatur)));
     if (mode >= 1 && mode <= 3 && FPresets)
         LoadPresetsIntoPages(project, building);
     ShowBuildingHeatLoad();
@@ -276,7 +279,6 @@ void TFrSanierAssist::StartOnStoredPresets(int mode, calc::TModelVirBuilding* bu
             FPresets->Number = current->Number;
         }
         FPresets->Save(false);
-        cbNedAuswahl->setCurrentText(QString::number(std::lround(FPresets->Vorlauftemperatur)));
         SelectHeatPumpByGuid(FPresets->KesselGUID);
     }
     // The pump page shows the pump the variant has: the assistant's pump while its circuits hold

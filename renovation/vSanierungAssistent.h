@@ -170,6 +170,7 @@ public:
     QPushButton* btnExit = nullptr;
     QCheckBox* cbDaemmungKopie = nullptr;
     QComboBox* cbNedAuswahl = nullptr;
+    QLabel* lblAuswahlHinweis = nullptr; // why a typed target was not taken
     QWidget* cxGrid1 = nullptr; // a chart view of the charts module
     QLabel* lblLegend = nullptr;
     QWidget* PanelDetails = nullptr;
@@ -249,6 +250,8 @@ private:
     void StopChartSteps();
     void cbNedAuswahlChange();
     int TargetFromBox() const;
+    /// The target box shows the presets' stored target, with its entry current in the list.
+    void ShowTarget(int target);
 
     // heat-pump and pump pages
     void ShowHeatPumpSize(core::TModelCore* size);
@@ -276,6 +279,7 @@ private:
     std::vector<std::unique_ptr<TInsulationRow>> FRows;
     std::vector<std::unique_ptr<TSizeBox>> FSizeBoxes;
     bool FLoading = false;
+    QString FTargetShown; // the target text the box was last given, typed or by the program
     // The classification of mode 1 in steps: the building by its GUID (it may go between two
     // steps) and the next circuit.
     QTimer* FChartTimer = nullptr;

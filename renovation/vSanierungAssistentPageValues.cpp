@@ -351,13 +351,37 @@ int TFrSanierAssist::TargetFromBox() const
     return EntryValue(cbNedAuswahl->currentText());
 }
 
+void TFrSanierAssist::ShowTarget(int target)
+{
+    const QString text = QString::number(target);
+    // The list's entry of the target becomes current too, so that the open list marks it.
+    if (const int index = cbNedAuswahl->findText(text); index >= 0)
+        cbNedAuswahl->setCurrentIndex(index);
+    cbNedAuswahl->setEditText(text);
+    FTargetShown = text;
+    lblAuswahlHinweis->hide();
+}
+
 void TFrSanierAssist::cbNedAuswahlChange()
 {
-    int t = EntryValue(cbNedAuswahl->currentText());
-    if (t != 45 && t != 50 && t != 55 && t != 60)
-        t = FPresets ? static_cast<int>(std::lround(FPresets->Vorlauftemperatur)) : 55;
+    const QString typed = cbNedAuswahl->currentText().trimmed();
+    int t = EntryValue(typed);
+    const bool offered = (t == 45 || t == 50 || t == 55 || t == 60) && typed == QString::number(t);
+    const int stored = FPresets ? static_cast<int>(std::lround(FPresets->Vorlauftemperatur)) : 55;
+    if (!offered)
+        t = stored;
     t = std::clamp(t, 45, 60);
-    cbNedAuswahl->setCurrentText(QString::number(t));
+    // A text the box did not offer is refused where it was typed, and says so; the box shown by the
+    // program and left unchanged is no entry.
+    const bool refused = !offered && typed != FTargetShown;
+    ShowTarget(t);
+    if (refused) {
+        lblAuswahlHinweis->setText(environment::FormatText(
+            environment::TextOrFallback(9940, "\"%s\" ist keine der angebotenen Vorlauftemperaturen (45, 50, 55 oder "
+                                              "60 °C); es gilt weiter %s °C."),
+            typed, QString::number(t), {}));
+        lblAuswahlHinweis->show();
+    }
     if (FPresets)
         FPresets->Vorlauftemperatur = t;
 }

@@ -479,6 +479,12 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     cbNedAuswahl->setFixedWidth(80);
     row->addWidget(cbNedAuswahl);
     row->addWidget(Label(QStringLiteral("°C"), "lblAuswahlEinh", page));
+    lblAuswahlHinweis = Label(QString(), "lblAuswahlHinweis", page);
+    lblAuswahlHinweis->setWordWrap(true);
+    lblAuswahlHinweis->setStyleSheet(QStringLiteral("color: #B00000;"));
+    lblAuswahlHinweis->hide();
+    row->addSpacing(12);
+    row->addWidget(lblAuswahlHinweis, 1);
     row->addStretch(1);
     layout->addLayout(row);
     connect(cbNedAuswahl, &QComboBox::activated, this, [this] { cbNedAuswahlChange(); });
@@ -515,7 +521,7 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
         FPresets->KesselNr = kind;
         FPresets->KesselTabID = id;
         if (kind >= 1 && kind <= 12) {
-            cbNedAuswahl->setCurrentText(QStringLiteral("65"));
+            ShowTarget(65);
             FPresets->Vorlauftemperatur = 65;
         }
         SavePresetsIfStored();

@@ -82,7 +82,7 @@ TEST_F(PlannerCommands, TheProgramsMenuCarriesThePlannerCommands)
     QMenu* programs = Form->Menu(QStringLiteral("dxBarSubItem3"));
     ASSERT_TRUE(programs);
     EXPECT_TRUE(programs->menuAction()->isVisible());
-    EXPECT_EQ(programs->title(), QStringLiteral("Programme"));
+    EXPECT_EQ(programs->title(), QStringLiteral("&Programme")); // Alt+P opens it
     QMenu* planner = programs->findChild<QMenu*>(QStringLiteral("dxBarSubItem5"));
     ASSERT_TRUE(planner);
     EXPECT_EQ(planner->title(), QStringLiteral("Raumplaner"));

@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 using namespace renovation;
@@ -719,6 +721,42 @@ TEST_F(Assistant, FreedWhileTheSpreadEditHasTheFocus)
     ASSERT_TRUE(edit->hasFocus());
     Frame.reset();
     EXPECT_EQ(Column(QStringLiteral("select Spreizung from SanierungVorgaben")).toDouble(), 20.0);
+}
+
+// The target box shows the stored target on arrival; a typed entry it does not offer brings the
+// stored target back and the page says why; an offered one is taken and the hint goes.
+TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
+{
+    Frame->Start(2, Building);
+    ASSERT_EQ(Frame->Presets()->Vorlauftemperatur, 55.0);
+    EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("55"));
+    EXPECT_EQ(Frame->cbNedAuswahl->itemText(Frame->cbNedAuswahl->currentIndex()), QStringLiteral("55"));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabKessel);
+    auto* hint = Find<QLabel>("lblAuswahlHinweis");
+    EXPECT_FALSE(hint->isVisible());
+    QApplication::setActiveWindow(Frame.get());
+    QLineEdit* edit = Frame->cbNedAuswahl->lineEdit();
+    struct TCase {
+        const char* Typed;
+        const char* Shown;
+        bool Refused;
+    };
+    const TCase cases[] = {{"abc", "55", true}, {"5x5", "55", true}, {"6x", "55", true}, {"95", "55", true},
+                           {"50", "50", false}, {"", "50", true}, {"45", "45", false}};
+    for (const TCase& c : cases) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::fromLatin1(c.Shown)) << c.Typed;
+        EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, QString::fromLatin1(c.Shown).toDouble()) << c.Typed;
+        EXPECT_EQ(hint->isVisible(), c.Refused) << c.Typed;
+        if (c.Refused)
+            EXPECT_TRUE(hint->text().contains(QLatin1Char('"') + QString::fromLatin1(c.Typed) + QLatin1Char('"'))) << c.Typed;
+        if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Typed == std::string_view("95"))
+            Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_refused.png")));
+    }
 }
 
 TEST_F(Assistant, TypedKeysPickNoWindowOrDoorAndAddNoTarget)

@@ -102,6 +102,34 @@ TEST_F(HeatPumpChoice, OkAnswersTheRowCancelAnswersNothing)
     EXPECT_EQ(form.exec(), QDialog::Rejected);
 }
 
+// As a user works it by the keyboard: Tab from the type box into the list, Down to a row, then Enter
+// takes that row and Esc closes with none.
+TEST_F(HeatPumpChoice, EnterTakesTheHighlightedRowEscClosesWithNone)
+{
+    Size(hptAirToWater, "LW 6", 6000, 58, 0);
+    auto* second = Size(hptAirToWater, "LW 9", 9000, 60, 0);
+    Cache.TakeFromRoot();
+    renovation::TformSelectHeatPump form(&Cache);
+    for (const auto& [key, result] : {std::pair{Qt::Key_Return, int(QDialog::Accepted)}, std::pair{Qt::Key_Enter, int(QDialog::Accepted)},
+                                      std::pair{Qt::Key_Escape, int(QDialog::Rejected)}}) {
+        form.StringGrid1->setCurrentCell(0, 0);
+        QWidget* inList = nullptr;
+        QTimer::singleShot(0, &form, [&form, &inList, key = key] {
+            QApplication::setActiveWindow(&form);
+            form.cxComboBox_Bauart->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            inList = QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            if (form.isVisible()) // a key that closed nothing must not hold the test
+                form.done(-1);
+        });
+        EXPECT_EQ(form.exec(), result) << key;
+        EXPECT_EQ(inList, form.StringGrid1);
+        EXPECT_EQ(form.Selection(), second) << "the row Down went to";
+    }
+}
+
 TEST_F(HeatPumpChoice, EmptyCatalogueOffersNothing)
 {
     Cache.TakeFromRoot();

@@ -53,6 +53,17 @@ TfoAusrichtung::TfoAusrichtung(calc::TSqlDataSet& dataSet, const QString& field)
     connect(cpCompass, &TCompass::MouseReleased, this, &QWidget::close);
 }
 
+void TfoAusrichtung::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the compass and writes nothing; a click elsewhere keeps the angle shown.
+    if (event->key() == Qt::Key_Escape) {
+        FWritten = true;
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TfoAusrichtung::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

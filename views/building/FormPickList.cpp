@@ -142,6 +142,17 @@ void TfoPickList::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+void TfoPickList::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the list and writes nothing.
+    if (event->key() == Qt::Key_Escape) {
+        FWritten = true;
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TfoPickList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lbAuswahl->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -149,6 +160,11 @@ bool TfoPickList::eventFilter(QObject* watched, QEvent* event)
         if (QListWidgetItem* item = lbAuswahl->itemAt(mouse->position().toPoint()))
             lbAuswahl->setCurrentItem(item);
         Choose();
+        return true;
+    }
+    if (watched == lbAuswahl && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
     if (watched == lbAuswahl && event->type() == QEvent::KeyRelease) {

@@ -137,6 +137,18 @@ void TFormKennzeichen::RBtnClick(int kind)
     }
 }
 
+void TFormKennzeichen::keyPressEvent(QKeyEvent* event)
+{
+    // The picker has no buttons of its own: Enter takes the checked kind (the arrow keys move the
+    // check), Esc closes without one.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool TFormKennzeichen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {

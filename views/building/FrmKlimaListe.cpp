@@ -114,6 +114,7 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
+    btnOK->setDefault(true); // Enter takes the highlighted location
     outer->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

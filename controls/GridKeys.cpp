@@ -1,0 +1,98 @@
+#include "GridKeys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace controls {
+
+namespace {
+
+bool IsLeaveKey(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return (key == Qt::Key_Tab || key == Qt::Key_Backtab) && (event.modifiers() & Qt::ControlModifier)
+           && !(event.modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+}
+
+// The control that Tab would reach from the view, skipping the view's own parts; nullptr when the
+// window has none.
+QWidget* NextOutside(QAbstractItemView* view, bool next)
+{
+    QWidget* window = view->window();
+    QWidget* w = view;
+    for (;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == view)
+            return nullptr;
+        if (view->isAncestorOf(w) || w->window() != window || w->focusProxy())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window))
+            return w;
+    }
+}
+
+class TItemViewLeaveKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            auto* widget = static_cast<QWidget*>(watched);
+            if (IsLeaveKey(*key) && ItemViewOf(widget)) {
+                // A shortcut of the window must not take the key from the view.
+                if (type == QEvent::ShortcutOverride) {
+                    event->accept();
+                    return true;
+                }
+                return LeaveItemViewByKey(widget, *key);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QAbstractItemView* ItemViewOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return view->window()->windowType() == Qt::Popup ? nullptr : view;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool LeaveItemViewByKey(QWidget* widget, const QKeyEvent& event)
+{
+    if (!IsLeaveKey(event))
+        return false;
+    QAbstractItemView* view = ItemViewOf(widget);
+    if (!view)
+        return false;
+    const bool next = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
+    // The view takes the focus first, so an open editor hands in its text as it does when the user
+    // clicks elsewhere; then the focus goes on from the view's own place in the window.
+    view->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (QWidget* target = NextOutside(view, next))
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void InstallItemViewLeaveKeys()
+{
+    static QPointer<TItemViewLeaveKeys> installed;
+    if (installed || !qApp)
+        return;
+    installed = new TItemViewLeaveKeys(qApp);
+    qApp->installEventFilter(installed);
+}
+
+} // namespace controls

@@ -1,0 +1,25 @@
+#pragma once
+
+// Ctrl+Tab and Ctrl+Shift+Tab take the focus out of every grid, list and tree of the program, also out
+// of a cell editor open in one, to the next or previous control of its window. Tab and the arrow keys
+// keep moving inside the view as before; drop-down lists (combo boxes, pick lists) are left alone.
+
+class QAbstractItemView;
+class QKeyEvent;
+class QWidget;
+
+namespace controls {
+
+/// The item view that Widget is, or that holds it (a cell editor); nullptr for any other widget and
+/// for the lists of drop-downs.
+QAbstractItemView* ItemViewOf(QWidget* widget);
+
+/// Carries out Ctrl+Tab (next) or Ctrl+Shift+Tab (previous) for a key that Widget received inside an
+/// item view: an open editor hands in its text, then the focus goes to the next or previous control
+/// outside the view. False for every other key and outside item views.
+bool LeaveItemViewByKey(QWidget* widget, const QKeyEvent& event);
+
+/// Makes the rule hold for the whole application, once: the main window and every dialog it opens.
+void InstallItemViewLeaveKeys();
+
+} // namespace controls
