@@ -130,6 +130,12 @@ void FreeDataModTabellen()
     gModule.reset();
 }
 
+int StoredElementCount(const QSqlDatabase& db, int buildingNumber, int roomNumber)
+{
+    return SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                  {{"Geb", buildingNumber}, {"Raum", roomNumber}}));
+}
+
 double LambdaFromText(const QString& text)
 {
     if (text.left(3).trimmed() == QLatin1String("WLG")) {
@@ -475,6 +481,17 @@ void TdmTabellen::RefreshBauteile()
     tabBauteil.Requery();
     if (lfdNr > 0 && tabBauteil.Locate(QStringLiteral("LfdNr"), lfdNr))
         FBauteil->ReadRow();
+}
+
+void TdmTabellen::RefreshAfterCommand(const QString& label)
+{
+    // The command's rows are in the file already: a grid that cannot be read again is told, and
+    // the command answers as it went.
+    try {
+        RefreshBauteile();
+    } catch (const std::exception& e) {
+        ShowElementError(label, e);
+    }
 }
 
 void TdmTabellen::SetLevel(unsigned char level)
@@ -829,7 +846,7 @@ bool TdmTabellen::AddBauteil(unsigned char kind, bool append)
         CopySourceLfdNr = LfdNrBefore(append);
         CopyIsCut = false;
         PasteBauteil(append);
-        RefreshBauteile();
+        RefreshAfterCommand(QStringLiteral(" TdmTabellen.AddBauteil"));
         return false;
     }
     if (!FEventsEnabled)
@@ -893,7 +910,7 @@ bool TdmTabellen::AddBauteil(unsigned char kind, bool append)
         }
     }
     result = transaction.Commit() && result;
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.AddBauteil"));
     if (result && newLfdNr > 0)
         tabBauteil.Locate(QStringLiteral("LfdNr"), newLfdNr);
     return result;
@@ -917,7 +934,7 @@ void TdmTabellen::DeleteBauteil(unsigned char)
     }
     transaction.Commit();
     // The rows behind the deleted one show their new numbers.
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.DeleteBauteil"));
 }
 
 void TdmTabellen::DeleteBauteilByLfdNr(int lfdNr)
@@ -967,7 +984,7 @@ void TdmTabellen::MoveBauteil(unsigned char, bool up)
         FBauteil->Move(up);
     }
     transaction.Commit();
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.MoveBauteil"));
 }
 
 bool TdmTabellen::CopyBauteil()
@@ -1021,8 +1038,7 @@ bool TdmTabellen::PasteCopy(bool append)
     const double loss = CalcCopyLoss(CopySourceLfdNr);
     int position = 0;
     if (append || AtEnd()) {
-        position = SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
-                                          {{"Geb", geb}, {"Raum", raum}})) + 1;
+        position = StoredElementCount(db, geb, raum) + 1;
     } else {
         position = FBauteil->OrdnungsNummer;
         ShiftElementRows(db, geb, FBauteil->GeschossNr, raum, position, 1);
@@ -1047,7 +1063,7 @@ bool TdmTabellen::PasteCopy(bool append)
     FBauteil->UpdateParentAbzugsflaeche();
     FBauteil->UpdateDerivedFields();
     // The copy takes its place among the deductions, and every parent of the room its new areas.
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.PasteCopy"));
     CorrectAbzugForBT(position);
     RefreshRoomAreas(db, room, geb, FBauteil->GeschossNr, raum);
     return true;
@@ -1075,7 +1091,7 @@ bool TdmTabellen::PasteBauteil(bool append)
         }
     }
     ok = transaction.Commit() && ok;
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.PasteBauteil"));
     return ok;
 }
 
