@@ -182,10 +182,7 @@ struct TXmlImportResult
 bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
                  const std::function<void()>& discard);
 
-// ImportEntry for a room the import has just made and numbered ("Raumimport erzeugte Fehler!"):
-// without a savepoint, a failed entry's rows are taken back by deleting the rows added to the room,
-// element and radiator tables since it began, which are all it wrote. A file that already holds
-// element rows of the room's number (which the entry could change) takes the savepoint as before.
+// ImportEntry for a room the import has just made and numbered ("Raumimport erzeugte Fehler!").
 bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry);
 
 // The first element of the tag whose "id" attribute is the id, in document order; a null element

@@ -293,25 +293,6 @@ TRoomElementRows& RoomElementRows(const QSqlDatabase& db, int gebaeudeNr, int ra
     return *it;
 }
 
-// Takes back what an element entry wrote from its row on, while the file's transaction is sound:
-// its row and, after a planner's wall, the openings written as its deductions. The room's numbers
-// are drawn one above the highest, so every row from that number on is the entry's. A failure here
-// ends the transaction, and the entry's failure then takes back its building.
-void TakeBackElementRows(const QSqlDatabase& db, int gebaeudeNr, int raumNr, int bauteilNr)
-{
-    const environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
-    if (!environment::TransactionActive(db) || (transaction && transaction->Failed()))
-        return;
-    try {
-        ForEachRow(db,
-                   QStringLiteral("delete from Bauteil where GebaeudeNr = :Geb and GeschossNr = 0 and RaumNr = :Raum and "
-                                  "BauteilNr >= :Nr"),
-                   {{"Geb", gebaeudeNr}, {"Raum", raumNr}, {"Nr", bauteilNr}}, [](const environment::TRowValues&) {});
-    } catch (const std::exception&) {
-        // the entry's own failure is the one raised on
-    }
-}
-
 // The planner room's references that name the parent, in document order.
 const std::vector<TXmlReadElement>& PlannerOpeningsOf(const TXmlReadElement& roomElement, const QString& parent,
                                                       TPlannerOpenings& single)
@@ -487,16 +468,13 @@ const QString EntryRollback = QStringLiteral("ROLLBACK TO xml_entry");
 
 namespace {
 
-// How a failed entry's rows leave the file: back to a savepoint taken before it, or by the entry
-// itself, which takes back what it wrote before it raises on (while the transaction is sound).
-// A savepoint per entry made SQLite copy every page an entry touched into its statement journal.
-enum class TEntryUndo { Savepoint, ByEntry };
-
+// A failed entry's rows leave the file by one way only: back to the savepoint taken before it, which
+// takes back every table it wrote to, rows it added and rows it changed alike.
 bool RunImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
-                    const std::function<void()>& discard, TEntryUndo undo)
+                    const std::function<void()>& discard)
 {
     const bool sound = environment::TransactionActive(db);
-    const bool saved = sound && undo == TEntryUndo::Savepoint && RunSavepointStatement(db, EntrySavepoint);
+    const bool saved = sound && RunSavepointStatement(db, EntrySavepoint);
     try {
         entry();
         if (saved)
@@ -505,12 +483,9 @@ bool RunImportEntry(const QSqlDatabase& db, const QString& failureLine, const st
     } catch (const std::exception& e) {
         environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
         // Only when the file's transaction is still sound can the entry alone be taken back.
-        if (!sound || (transaction && transaction->Failed()))
+        if (!saved || (transaction && transaction->Failed()) || !RunSavepointStatement(db, EntryRollback))
             throw;
-        if (undo == TEntryUndo::Savepoint && (!saved || !RunSavepointStatement(db, EntryRollback)))
-            throw;
-        if (saved)
-            RunSavepointStatement(db, EntryRelease);
+        RunSavepointStatement(db, EntryRelease);
         TRadiatorNumberScope::Forget(); // its radiator rows are gone again
         ForgetRunningRows();
         LogIgnored(failureLine, e);
@@ -521,36 +496,10 @@ bool RunImportEntry(const QSqlDatabase& db, const QString& failureLine, const st
     }
 }
 
-// An element row's entry (TdmTabellen::ImportComponent): its row is its last write but the update
-// of a deduction's parent, and a failure after the row takes the row back (TakeBackElementRows).
+// An element row's entry (TdmTabellen::ImportComponent).
 bool ImportElementEntry(const QSqlDatabase& db, const std::function<void()>& entry)
 {
-    return RunImportEntry(db, QStringLiteral("Bauteilimport erzeugte Fehler!"), entry, {}, TEntryUndo::ByEntry);
-}
-
-// The last row id of each table a new room's entry writes to.
-struct TRoomTablesEnd
-{
-    qint64 Raum = 0, Bauteil = 0, Heizkoerper = 0;
-};
-
-// Deletes the rows added since the ends, while the file's transaction is sound. A failure here ends
-// the transaction, and the entry's failure then takes back its building.
-void TakeBackRoomRows(const QSqlDatabase& db, const TRoomTablesEnd& end)
-{
-    const environment::TWriteTransaction* transaction = environment::TWriteTransaction::Of(db);
-    if (!environment::TransactionActive(db) || (transaction && transaction->Failed()))
-        return;
-    try {
-        ForEachRow(db, QStringLiteral("delete from Heizkoerper where rowid > :Row"), {{"Row", end.Heizkoerper}},
-                   [](const environment::TRowValues&) {});
-        ForEachRow(db, QStringLiteral("delete from Bauteil where rowid > :Row"), {{"Row", end.Bauteil}},
-                   [](const environment::TRowValues&) {});
-        ForEachRow(db, QStringLiteral("delete from Raum where rowid > :Row"), {{"Row", end.Raum}},
-                   [](const environment::TRowValues&) {});
-    } catch (const std::exception&) {
-        // the entry's own failure is the one raised on
-    }
+    return RunImportEntry(db, QStringLiteral("Bauteilimport erzeugte Fehler!"), entry, {});
 }
 
 } // namespace
@@ -558,46 +507,26 @@ void TakeBackRoomRows(const QSqlDatabase& db, const TRoomTablesEnd& end)
 bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::function<void()>& entry,
                  const std::function<void()>& discard)
 {
-    return RunImportEntry(db, failureLine, entry, discard, TEntryUndo::Savepoint);
+    return RunImportEntry(db, failureLine, entry, discard);
 }
 
 bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry)
 {
     const QSqlDatabase db = room.Project->Database();
-    const QString failureLine = QStringLiteral("Raumimport erzeugte Fehler!");
     const QPair<int, int> key(room.BuildingNumber(), room.Number);
-    TRoomTablesEnd end;
-    bool elementRows = true; // also when the file cannot be asked: the savepoint then decides
-    if (environment::TransactionActive(db)) {
+    // Without element rows of its number the room's running values are known without reading the file.
+    if (gRoomRows && environment::TransactionActive(db)) {
+        bool elementRows = true; // also when the file cannot be asked
         try {
-            ForEachRow(db,
-                       QStringLiteral("select (select max(rowid) from Raum), (select max(rowid) from Bauteil), "
-                                      "(select max(rowid) from Heizkoerper), exists (select 1 from Bauteil where "
-                                      "GebaeudeNr = :Geb and RaumNr = :Raum)"),
-                       {{"Geb", key.first}, {"Raum", key.second}}, [&](const environment::TRowValues& row) {
-                           end = {row.Value(0).toLongLong(), row.Value(1).toLongLong(), row.Value(2).toLongLong()};
-                           elementRows = SafeVarToInt(row.Value(3)) != 0;
-                       });
+            elementRows = SafeVarToInt(ScalarSql(db, QStringLiteral("select exists (select 1 from Bauteil where "
+                                                                    "GebaeudeNr = :Geb and RaumNr = :Raum)"),
+                                                 {{"Geb", key.first}, {"Raum", key.second}})) != 0;
         } catch (const environment::EDatabaseError&) {
-            elementRows = true;
         }
+        if (!elementRows)
+            gRoomRows->insert(key, TRoomElementRows{});
     }
-    if (elementRows)
-        return ImportEntry(db, failureLine, entry, {});
-    // Without element rows the room's running values are known without reading the file.
-    if (gRoomRows)
-        gRoomRows->insert(key, TRoomElementRows{});
-    return RunImportEntry(
-        db, failureLine,
-        [&] {
-            try {
-                entry();
-            } catch (...) {
-                TakeBackRoomRows(db, end);
-                throw;
-            }
-        },
-        {}, TEntryUndo::ByEntry);
+    return ImportEntry(db, QStringLiteral("Raumimport erzeugte Fehler!"), entry, {});
 }
 
 TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& tag, const QString& id)
@@ -1313,48 +1242,42 @@ int TdmTabellen::ImportComponent(const TXmlReadDocument& doc, const TXmlReadElem
                {"Lambda", v.Lambda},
                {"Dicke", v.Thickness}},
               {"UUID", SqlGuid(v.Guid)});
-    // The entry has no savepoint (ImportElementEntry): a failure after the row takes it back.
-    try {
-        rows.NextBauteilNr = bauteilNr + 1;
-        rows.NextOrdnungsNummer = ordnungsNummer + 1;
-        if (!deduction)
-            rows.LastOrdinary = bauteilNr;
-        rows.Written.insert(bauteilNr, {ordnungsNummer, v.Gross, v.Lambda, v.Thickness, v.UValue, v.AdjacencyTemperature,
-                                        ownDeductions});
-        // A deduction changes its parent's net area and loss.
-        if (deduction) {
-            const auto parent = rows.Written.find(parentBauteilNr);
-            if (parent == rows.Written.end() || rows.ParentsInFile.contains(parentBauteilNr)) {
-                if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
-                    throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
-            } else {
-                // The sum grows in the order the rows were written, as the file sums them.
-                parent->Deductions += v.Gross;
-                const double parentNet = parent->Gross - parent->Deductions;
-                const double parentLoss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur,
-                                                                  parent->AdjacencyTemperature, parent->UValue, parent->Lambda,
-                                                                  parent->Thickness, parentNet);
-                ForEachRow(db,
-                           QStringLiteral("update Bauteil set AbzugsFlaeche = :Abzug, NettoFlaeche = :Netto, "
-                                          "TransmissionsWaermeVerlust = :Loss where GebaeudeNr = :Geb and RaumNr = :Raum and "
-                                          "OrdnungsNummer = :Ord and GeschossNr = 0 and BauteilNr = :Nr"),
-                           {{"Abzug", parent->Deductions},
-                            {"Netto", parentNet},
-                            {"Loss", parentLoss},
-                            {"Geb", gebaeudeNr},
-                            {"Raum", raumNr},
-                            {"Ord", parent->OrdnungsNummer},
-                            {"Nr", parentBauteilNr}},
-                           [](const environment::TRowValues&) {});
-            }
+    rows.NextBauteilNr = bauteilNr + 1;
+    rows.NextOrdnungsNummer = ordnungsNummer + 1;
+    if (!deduction)
+        rows.LastOrdinary = bauteilNr;
+    rows.Written.insert(bauteilNr, {ordnungsNummer, v.Gross, v.Lambda, v.Thickness, v.UValue, v.AdjacencyTemperature,
+                                    ownDeductions});
+    // A deduction changes its parent's net area and loss.
+    if (deduction) {
+        const auto parent = rows.Written.find(parentBauteilNr);
+        if (parent == rows.Written.end() || rows.ParentsInFile.contains(parentBauteilNr)) {
+            if (!AbzugsflaecheAktualisieren(db, &room, gebaeudeNr, 0, raumNr, parentBauteilNr))
+                throw environment::EDatabaseError(QStringLiteral("Bauteil.AbzugsflaecheAktualisieren"));
+        } else {
+            // The sum grows in the order the rows were written, as the file sums them.
+            parent->Deductions += v.Gross;
+            const double parentNet = parent->Gross - parent->Deductions;
+            const double parentLoss = ElementTransmissionLoss(room.Beheizt, room.NormInnenTemperatur,
+                                                              parent->AdjacencyTemperature, parent->UValue, parent->Lambda,
+                                                              parent->Thickness, parentNet);
+            ForEachRow(db,
+                       QStringLiteral("update Bauteil set AbzugsFlaeche = :Abzug, NettoFlaeche = :Netto, "
+                                      "TransmissionsWaermeVerlust = :Loss where GebaeudeNr = :Geb and RaumNr = :Raum and "
+                                      "OrdnungsNummer = :Ord and GeschossNr = 0 and BauteilNr = :Nr"),
+                       {{"Abzug", parent->Deductions},
+                        {"Netto", parentNet},
+                        {"Loss", parentLoss},
+                        {"Geb", gebaeudeNr},
+                        {"Raum", raumNr},
+                        {"Ord", parent->OrdnungsNummer},
+                        {"Nr", parentBauteilNr}},
+                       [](const environment::TRowValues&) {});
         }
-
-        if (exporter == ExporterPlanner && parentId == 0)
-            ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
-    } catch (...) {
-        TakeBackElementRows(db, gebaeudeNr, raumNr, bauteilNr);
-        throw;
     }
+
+    if (exporter == ExporterPlanner && parentId == 0)
+        ImportPlannerOpenings(doc, roomElement, room, refId, bauteilNr, exporter);
     return bauteilNr;
 }
 

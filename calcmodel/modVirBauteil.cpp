@@ -131,6 +131,12 @@ void FreeDataModTabellen()
     gModule.reset();
 }
 
+int StoredElementCount(const QSqlDatabase& db, int buildingNumber, int roomNumber)
+{
+    return SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
+                                  {{"Geb", buildingNumber}, {"Raum", roomNumber}}));
+}
+
 double LambdaFromText(const QString& text)
 {
     if (text.left(3).trimmed() == QLatin1String("WLG")) {
@@ -552,6 +558,17 @@ void TdmTabellen::RefreshBauteile()
         FBauteil->ReadRow();
 }
 
+void TdmTabellen::RefreshAfterCommand(const QString& label)
+{
+    // The command's rows are in the file already: a grid that cannot be read again is told, and
+    // the command answers as it went.
+    try {
+        RefreshBauteile();
+    } catch (const std::exception& e) {
+        ShowElementError(label, e);
+    }
+}
+
 void TdmTabellen::SetLevel(unsigned char level)
 {
     PostPending();
@@ -907,7 +924,7 @@ bool TdmTabellen::AddBauteil(unsigned char kind, bool append)
         CopySourceLfdNr = LfdNrBefore(append);
         CopyIsCut = false;
         PasteBauteil(append);
-        RefreshBauteile();
+        RefreshAfterCommand(QStringLiteral(" TdmTabellen.AddBauteil"));
         return false;
     }
     if (!FEventsEnabled)
@@ -971,7 +988,7 @@ bool TdmTabellen::AddBauteil(unsigned char kind, bool append)
         }
     }
     result = transaction.Commit() && result;
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.AddBauteil"));
     if (result && newLfdNr > 0)
         tabBauteil.Locate(QStringLiteral("LfdNr"), newLfdNr);
     return result;
@@ -995,7 +1012,7 @@ void TdmTabellen::DeleteBauteil(unsigned char)
     }
     transaction.Commit();
     // The rows behind the deleted one show their new numbers.
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.DeleteBauteil"));
 }
 
 void TdmTabellen::DeleteBauteilByLfdNr(int lfdNr)
@@ -1045,7 +1062,7 @@ void TdmTabellen::MoveBauteil(unsigned char, bool up)
         FBauteil->Move(up);
     }
     transaction.Commit();
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.MoveBauteil"));
 }
 
 bool TdmTabellen::CopyBauteil()
@@ -1099,8 +1116,7 @@ bool TdmTabellen::PasteCopy(bool append)
     const double loss = CalcCopyLoss(CopySourceLfdNr);
     int position = 0;
     if (append || AtEnd()) {
-        position = SafeVarToInt(ScalarSql(db, QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :Geb and RaumNr = :Raum"),
-                                          {{"Geb", geb}, {"Raum", raum}})) + 1;
+        position = StoredElementCount(db, geb, raum) + 1;
     } else {
         position = FBauteil->OrdnungsNummer;
         ShiftElementRows(db, geb, FBauteil->GeschossNr, raum, position, 1);
@@ -1125,7 +1141,7 @@ bool TdmTabellen::PasteCopy(bool append)
     FBauteil->UpdateParentAbzugsflaeche();
     FBauteil->UpdateDerivedFields();
     // The copy takes its place among the deductions, and every parent of the room its new areas.
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.PasteCopy"));
     CorrectAbzugForBT(position);
     RefreshRoomAreas(db, room, geb, FBauteil->GeschossNr, raum);
     return true;
@@ -1153,7 +1169,7 @@ bool TdmTabellen::PasteBauteil(bool append)
         }
     }
     ok = transaction.Commit() && ok;
-    RefreshBauteile();
+    RefreshAfterCommand(QStringLiteral(" TdmTabellen.PasteBauteil"));
     return ok;
 }
 

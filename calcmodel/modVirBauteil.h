@@ -37,6 +37,11 @@ public:
     void setFilterBauteil(TModelVirRoom* room);
     // Re-reads the rows and stands the cursor on its element again.
     void RefreshBauteile();
+    // The catalogue marks a row of the project may show (their column's widest values).
+    QStringList CatalogueMarks() const { return FKennungen.values(); }
+    // RefreshBauteile after an element command wrote its rows: a failure is told (with the
+    // command's Label), not raised, since the command itself has gone through.
+    void RefreshAfterCommand(const QString& label);
     void SetLevel(unsigned char level);
     void RefreshLevel(unsigned char level);
     void PostPending();
@@ -211,5 +216,9 @@ void FreeDataModTabellen();
 // other text a number in the user's notation (0 when it is none). "WLG" without a number raises
 // environment::EConvertError.
 double LambdaFromText(const QString& text);
+
+// How many element rows the project file holds for a room of a building. Raises
+// environment::EDatabaseError when the element table cannot be read.
+int StoredElementCount(const QSqlDatabase& db, int buildingNumber, int roomNumber);
 
 } // namespace calc

@@ -14,6 +14,7 @@
 #include "logger.h"
 
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -534,6 +535,23 @@ const QStringList& TypologyRegionFolders()
                                         QStringLiteral("HAM"), QStringLiteral("HES"), QStringLiteral("MNZ"),
                                         QStringLiteral("NSA"), QStringLiteral("SXN"), QStringLiteral("SHO")};
     return folders;
+}
+
+std::optional<TTypologyPicture> TypologyPictureAt(const QSqlDatabase& typologyDb, int offset)
+{
+    if (!typologyDb.isValid() || offset < 0)
+        return std::nullopt;
+    QSqlQuery q(typologyDb);
+    q.prepare(QStringLiteral("SELECT Bild, KatNr FROM GebTypDNA ORDER BY ID LIMIT 1 OFFSET :Offset"));
+    q.bindValue(QStringLiteral(":Offset"), offset);
+    if (!q.exec()) {
+        environment::Log().Write(2, environment::lkError,
+                                 QStringLiteral("Typologie: Bild nicht lesbar: ") + q.lastError().text());
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return TTypologyPicture{q.value(0).toString(), q.value(1).toString()};
 }
 
 std::vector<TTypologyRow> ReadTypologyRows(const QSqlDatabase& db, const QString& folder, int type)

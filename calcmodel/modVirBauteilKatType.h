@@ -119,6 +119,16 @@ void StoreTypologyWindowDoorRow(const TModelVirBuilding& building, const TTypolo
 // The region folders of the typology, each the suffix of its table "GebTyp<folder>".
 const QStringList& TypologyRegionFolders();
 
+// The start page's picture of an old house: the picture's name in the typology's picture table
+// and its catalogue number, of the row at Offset of "GebTypDNA" in the order of its IDs.
+struct TTypologyPicture
+{
+    QString Picture;
+    QString CatalogueNumber;
+};
+// Nullopt when there is no such row or the database cannot be read (that is logged).
+std::optional<TTypologyPicture> TypologyPictureAt(const QSqlDatabase& typologyDb, int offset);
+
 // The five elements of a typology row in their fixed order: roof, top-storey ceiling, outer wall,
 // cellar ceiling, inner wall.
 inline constexpr int TypologyElementCount = 5;

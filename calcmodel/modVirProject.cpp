@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <map>
 #include <memory>
@@ -88,6 +89,12 @@ double NowWholeSeconds()
     return environment::DateTimeToDayNumber(now);
 }
 
+quint64 NextProjectSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 } // namespace
 
 TModelVirProject* CurrentProject()
@@ -103,7 +110,8 @@ void SetCurrentProject(std::unique_ptr<TModelVirProject> project)
 }
 
 TModelVirProject::TModelVirProject(const QString& fileName)
-    : TModelVirCore(nullptr), FFileName(fileName), FOwner(std::make_unique<TModelVirContact>(this))
+    : TModelVirCore(nullptr), FFileName(fileName), FSerial(NextProjectSerial()),
+      FOwner(std::make_unique<TModelVirContact>(this))
 {
 }
 

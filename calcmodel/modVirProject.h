@@ -58,6 +58,9 @@ public:
     static QString BackupFileName(const QDateTime& time, const QString& path);
 
     const QString& GetFileName() const { return FFileName; }
+    // Tells this project object from every other of the process, also from one made later at the
+    // same address: a page that shows a project's data keeps it only for the same serial.
+    quint64 Serial() const { return FSerial; }
     bool IsOpen() const { return FConnection != nullptr; }
     environment::TDbConnection* Connection() const { return FConnection.get(); }
     // The project file's connection; an invalid handle when the file is not open.
@@ -139,6 +142,7 @@ private:
     // Held while the file is open, so that every other window's look sees it in use; it goes after
     // the connection has closed.
     std::unique_ptr<environment::TInUseMark> FInUse;
+    quint64 FSerial;
     std::unique_ptr<environment::TDbConnection> FConnection;
     std::unique_ptr<TModelVirContact> FOwner;
     double FDesignOutdoorTemperature = 0.0;

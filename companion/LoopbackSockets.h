@@ -32,6 +32,7 @@ public:
     virtual TSocketState State() const = 0;
     // True when the peer's address is a loopback address.
     virtual bool IsLoopbackPeer() const = 0;
+    // What has arrived, also what the system holds and no readyRead has told yet.
     virtual QByteArray ReadAll() = 0;
     // The bytes taken for sending, or -1.
     virtual qint64 Write(const QByteArray& bytes) = 0;

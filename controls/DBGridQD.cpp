@@ -519,7 +519,7 @@ TGridKeyState TDBGridQD::KeyState() const
     return s;
 }
 
-int TDBGridQD::ContentWidth(int column) const
+int TDBGridQD::ContentWidth(int column, const QStringList& alsoFits) const
 {
     if (column < 0 || column >= FModel->columnCount())
         return 0;
@@ -538,6 +538,8 @@ int TDBGridQD::ContentWidth(int column) const
         const qreal text = metrics.horizontalAdvance(FModel->index(row, column).data().toString());
         width = std::max(width, static_cast<int>(std::ceil(text)) + 1 + margins);
     }
+    for (const QString& value : alsoFits)
+        width = std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(value))) + 1 + margins);
     return width;
 }
 

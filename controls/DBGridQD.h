@@ -148,8 +148,9 @@ public:
     /// Toggles the current Boolean cell (from the mouse only inside its box).
     void ToggleBoolCell(bool fromMouse);
     TGridKeyState KeyState() const;
-    /// The width a text column needs to show its title and the value of every row uncut.
-    int ContentWidth(int column) const;
+    /// The width a text column needs to show its title, the value of every row and each of AlsoFits
+    /// (values a row may come to show) uncut.
+    int ContentWidth(int column, const QStringList& alsoFits = {}) const;
 
 signals:
     void ColResized();

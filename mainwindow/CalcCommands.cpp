@@ -219,9 +219,15 @@ void TCalcCommands::ResultTabActivated()
     calc::TModelVirCore* parent = nullptr;
     if (FCalculating || !FHost.CalcSelection(object, parent))
         return; // a command shows its own result
-    if (auto* project = object.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
+    RunResultTabRule(object, parent, [this] { CalcCircuit(); }, [this] { CalcAll(); });
+}
+
+void RunResultTabRule(const TNodeObject& selected, calc::TModelVirCore* parent, const std::function<void()>& calcCircuit,
+                      const std::function<void()>& calcBuilding)
+{
+    if (auto* project = selected.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
         return; // nothing to calculate or show
-    RunResultTabRule(ResultObjectOfSelection(object, parent), [this] { CalcCircuit(); }, [this] { CalcAll(); });
+    RunResultTabRule(ResultObjectOfSelection(selected, parent), calcCircuit, calcBuilding);
 }
 
 void RunResultTabRule(calc::TModelVirCore* object, const std::function<void()>& calcCircuit,

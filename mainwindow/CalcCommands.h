@@ -58,6 +58,11 @@ calc::TModelVirCore* ResultObjectOfSelection(const TNodeObject& selected, calc::
 /// 1: ask, with "do not ask again", 2: leave the pages). Without an object it shows an error box.
 void RunResultTabRule(calc::TModelVirCore* object, const std::function<void()>& calcCircuit,
                       const std::function<void()>& calcBuilding);
+/// The result tab's rule for a tree selection, the one way into it from the tab: a project without
+/// buildings shows nothing (no calculation, no message); otherwise RunResultTabRule on
+/// ResultObjectOfSelection.
+void RunResultTabRule(const TNodeObject& selected, calc::TModelVirCore* parent, const std::function<void()>& calcCircuit,
+                      const std::function<void()>& calcBuilding);
 
 /// The calculation commands with their one state: a run is going on.
 class TCalcCommands {

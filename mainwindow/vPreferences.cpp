@@ -1,6 +1,8 @@
 #include "vPreferences.h"
 #include "ComboBoxEx.h"
 
+#include "PumpCatalogueFiles.h"
+
 #include "Main.h"
 #include "MainShared.h"
 #include "QNSettings.h"
@@ -32,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -413,20 +414,9 @@ void TfraPumpenHersteler::LoadCatalogues()
         tick->setCheckState(Qt::Unchecked);
         SGrPumpHerst->setItem(row, 0, tick);
         SGrPumpHerst->setItem(row, 2, new QTableWidgetItem(files[i]));
-        // Catalogues are only read: they are opened read-only and never made writable.
-        std::unique_ptr<environment::TDbConnection> connection = environment::OpenJetDatabase(folder + files[i], true);
-        if (!connection) {
-            environment::Log().Write(2, environment::lkError, QStringLiteral("VDI-Connection ist nil"));
-            continue;
-        }
-        QSqlQuery q(connection->Database());
-        if (!q.exec(QStringLiteral("SELECT * FROM T010 ORDER BY SA010"))) {
-            environment::Log().Write(2, environment::lkError, QStringLiteral("VDI-Datenbank ist nil"));
-            continue;
-        }
-        if (q.next()) {
-            SGrPumpHerst->setItem(row, 1, new QTableWidgetItem(q.value(QStringLiteral("Herstellername")).toString()));
-            SGrPumpHerst->setItem(row, 3, new QTableWidgetItem(q.value(QStringLiteral("RevDatum")).toString()));
+        if (const auto header = catalogdb::ReadPumpCatalogueHeader(folder + files[i])) {
+            SGrPumpHerst->setItem(row, 1, new QTableWidgetItem(header->Maker));
+            SGrPumpHerst->setItem(row, 3, new QTableWidgetItem(header->RevisionDate));
         }
     }
 }

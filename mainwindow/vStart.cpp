@@ -9,6 +9,7 @@
 
 #include "StandardDwelling.h"
 #include "modBuilding.h"
+#include "modVirBauteilKatType.h"
 #include "modVirProject.h"
 
 #include "ADOHelper.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace mainwindow {
@@ -509,14 +509,9 @@ void TfrStart::ShowTypologyPicture()
         if (environment::TDbConnection* connection = environment::TypologyConnection())
             typology = connection->Database();
     if (year < 1996) {
-        if (typology.isValid()) {
-            QSqlQuery q(typology);
-            q.prepare(QStringLiteral("SELECT Bild, KatNr FROM GebTypDNA ORDER BY ID LIMIT 1 OFFSET :Offset"));
-            q.bindValue(QStringLiteral(":Offset"), TypologyRowOffset(FKind, 0, year));
-            if (q.exec() && q.next()) {
-                picture = QStringLiteral("DNA\\") + q.value(0).toString();
-                FCatalogueNumber = q.value(1).toString();
-            }
+        if (const auto row = calc::TypologyPictureAt(typology, TypologyRowOffset(FKind, 0, year))) {
+            picture = QStringLiteral("DNA\\") + row->Picture;
+            FCatalogueNumber = row->CatalogueNumber;
         }
     } else {
         static const char* const pictures[] = {"Neubau\\EFH_neu.jpg", "Neubau\\ZFH_neu.jpg", "Neubau\\MFH_neu.jpg"};

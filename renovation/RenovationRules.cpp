@@ -7,7 +7,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 #include "modVirProject.h"
-#include "CalcSql.h"
+#include "modVirBauteil.h"
 
 #include <QLocale>
 #include <cmath>
@@ -230,11 +230,7 @@ QStringList RoomsWithoutElements(const calc::TModelVirBuilding& building)
             if (!room->Beheizt)
                 continue;
             try {
-                const QVariant count = calc::ScalarSql(
-                    building.Project->Database(),
-                    QStringLiteral("select count(*) from Bauteil where GebaeudeNr = :GebaeudeNr and RaumNr = :RaumNr"),
-                    {{"GebaeudeNr", building.Number}, {"RaumNr", room->Number}});
-                if (count.toInt() == 0)
+                if (calc::StoredElementCount(building.Project->Database(), building.Number, room->Number) == 0)
                     rooms << room->Name;
             } catch (const environment::EDatabaseError&) {
                 // Without the element table nothing can be said about the rooms.

@@ -436,8 +436,6 @@ void TFrmResult::ReadDone(const TParse* done)
                 browser->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 CheckSettled();
             });
-            if (FHtmlLoaded)
-                FHtmlLoaded(*browser);
         }
     } catch (const std::exception& e) {
         environment::Log().Write(1, environment::lkInfo,
@@ -541,17 +539,10 @@ void TFrmResult::LinkClicked(const QUrl& url)
 void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
 {
     if (!circuit) {
-        DropPages({});
-        FShownGuid.clear();
-        hide();
-        CheckSettled();
+        ShowNothing();
         return;
     }
-    // Of an ordinary building's circuit the overview keeps what it showed before.
-    std::vector<TPage> pages{TPage::HeatLoad, TPage::Valves, TPage::Renovation};
-    if (circuit->Building && circuit->Building->Sanierungsalternative)
-        pages.insert(pages.begin(), TPage::Overview);
-    DropPages(pages);
+    std::vector<TPage> pages = PagesOf(*circuit, circuit->Building && circuit->Building->Sanierungsalternative);
     FShownGuid = circuit->GetGuid().ToString();
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : circuit->Building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
@@ -569,17 +560,10 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
 void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
 {
     if (!building) {
-        DropPages({});
-        FShownGuid.clear();
-        hide();
-        CheckSettled();
+        ShowNothing();
         return;
     }
-    // Of an ordinary building the overview keeps what it showed before.
-    std::vector<TPage> pages{TPage::HeatLoad, TPage::Valves, TPage::Renovation};
-    if (building->Sanierungsalternative)
-        pages.insert(pages.begin(), TPage::Overview);
-    DropPages(pages);
+    std::vector<TPage> pages = PagesOf(*building, building->Sanierungsalternative);
     FShownGuid = building->GetGuid().ToString();
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
@@ -592,6 +576,31 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
         PageControl1->setCurrentWidget(tabEinstellVentile);
     building->CalcTotals();
     StartFill(building, true, std::move(pages));
+}
+
+void TFrmResult::ShowNothing()
+{
+    // No page of what was shown stays, the overview's neither: its project may be let go.
+    DropPages({TPage::Overview, TPage::HeatLoad, TPage::Valves, TPage::Renovation});
+    FShownProjectSerial = 0;
+    FShownGuid.clear();
+    hide();
+    CheckSettled();
+}
+
+std::vector<TFrmResult::TPage> TFrmResult::PagesOf(const TModelVirCore& object, bool variant)
+{
+    // Of an ordinary building the overview keeps what it showed before, but only of the same
+    // project: another project's overview goes, and the page stays empty.
+    std::vector<TPage> pages{TPage::HeatLoad, TPage::Valves, TPage::Renovation};
+    const quint64 serial = object.Project ? object.Project->Serial() : 0;
+    if (variant || serial != FShownProjectSerial)
+        pages.insert(pages.begin(), TPage::Overview);
+    DropPages(pages);
+    FShownProjectSerial = serial;
+    if (!variant && !pages.empty() && pages.front() == TPage::Overview)
+        pages.erase(pages.begin());
+    return pages;
 }
 
 QTextBrowser* TFrmResult::BrowserOf(TPage page) const
@@ -607,7 +616,9 @@ QTextBrowser* TFrmResult::BrowserOf(TPage page) const
 
 void TFrmResult::DropPages(const std::vector<TPage>& pages)
 {
-    // A fill still running was for an object shown before: its pages are no longer wanted.
+    // A fill still running was for an object shown before: its pages are no longer wanted, also
+    // where a step of it still runs (a message box of it let this show run inside it).
+    ++FFillGeneration;
     FFillPages.clear();
     FMaking.reset();
     FFillTimer->stop();
@@ -626,7 +637,7 @@ void TFrmResult::DropPages(const std::vector<TPage>& pages)
 
 void TFrmResult::StartFill(TModelVirCore* object, bool building, std::vector<TPage> pages)
 {
-    FFillProject = object->Project;
+    FFillProjectSerial = object->Project ? object->Project->Serial() : 0;
     FFillGuid = object->GetGuid();
     FFillBuilding = building;
     FOriginalsCalculated = 0;
@@ -653,7 +664,7 @@ void TFrmResult::FillStep()
     // project. Each page reads it afresh.
     TModelVirProject* project = CurrentProject();
     TModelVirCore* object = nullptr;
-    if (project && project == FFillProject)
+    if (project && project->Serial() == FFillProjectSerial)
         object = FFillBuilding ? static_cast<TModelVirCore*>(project->FindBuilding(FFillGuid))
                                : static_cast<TModelVirCore*>(project->FindCircuit(FFillGuid));
     if (!object) {
@@ -662,16 +673,24 @@ void TFrmResult::FillStep()
     } else {
         const TPage page = FFillPages.front();
         FFillPages.erase(FFillPages.begin());
+        // A message box of the step runs the window's events: a newer show may start its own fill
+        // meanwhile, which this step's page then must not enter.
+        const unsigned generation = FFillGeneration;
+        const auto again = [this, generation, page] {
+            if (generation == FFillGeneration)
+                FFillPages.insert(FFillPages.begin(), page);
+        };
         try {
             if (FFillBuilding && page == TPage::Renovation &&
                 CalculateNextOriginal(*static_cast<TModelVirBuilding*>(object)))
-                FFillPages.insert(FFillPages.begin(), page); // the page after the original's next circuit
+                again(); // the page after the original's next circuit
             else if (FFillBuilding && !FillBuildingPage(page, *static_cast<TModelVirBuilding*>(object)))
-                FFillPages.insert(FFillPages.begin(), page); // its next circuits in the next step
+                again(); // its next circuits in the next step
             else if (!FFillBuilding)
                 FillCircuitPage(page, *static_cast<TModelVirCircuit*>(object));
         } catch (const std::exception& e) {
-            FMaking.reset();
+            if (generation == FFillGeneration)
+                FMaking.reset();
             environment::Log().Write(1, environment::lkInfo,
                                      QString::fromLocal8Bit(e.what()) + QStringLiteral("  ") +
                                          QString::fromLatin1(typeid(e).name()));
@@ -958,9 +977,7 @@ void TResultPage::TabActivated()
                 action->trigger();
         };
     };
-    if (auto* project = object.As<TModelVirProject>(); project && project->Buildings.Count() == 0)
-        return;
-    mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(object, parent), trigger("acCalcCircuit"), trigger("acCalcAll"));
+    mainwindow::RunResultTabRule(object, parent, trigger("acCalcCircuit"), trigger("acCalcAll"));
     // Left uncalculated, the pages keep what they show, unless that is another object's result (a
     // calculation of another building came in between): then the stored results of the selection.
     if (!calculationAsked && FFrame)

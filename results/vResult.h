@@ -75,8 +75,6 @@ public:
     void SetPrintHandler(std::function<void()> handler) { FPrint = std::move(handler); }
     /// The building of the tree selection, for the renovation page's visibility.
     void SetCurrentBuilding(std::function<calc::TModelVirBuilding*()> provider) { FCurrentBuilding = std::move(provider); }
-    /// Told after each page a browser was given (a page costs its full layout).
-    void SetHtmlLoadObserver(std::function<void(const QTextBrowser&)> observer) { FHtmlLoaded = std::move(observer); }
     /// The GUID of the circuit or building whose results the pages show; empty while hidden.
     const QString& ShownGuid() const { return FShownGuid; }
 
@@ -111,6 +109,10 @@ private:
     std::array<QTextBrowser*, 4> Browsers() const { return {htmlHeizLast, HTMLRaum, htmlVentile, htmlSanierung}; }
     /// Stops the fill of an object shown before and empties the browsers of these pages.
     void DropPages(const std::vector<TPage>& pages);
+    /// Empties every page and hides the frame.
+    void ShowNothing();
+    /// Drops the pages an object of that project replaces and answers those to make for it.
+    std::vector<TPage> PagesOf(const calc::TModelVirCore& object, bool variant);
     /// Starts making these pages of the object (the shown tab's first).
     void StartFill(calc::TModelVirCore* object, bool building, std::vector<TPage> pages);
     /// Makes the next page of the running fill, when the object is still in the open project.
@@ -140,14 +142,15 @@ private:
     IResultNavigation* FNavigation = nullptr;
     std::function<void()> FPrint;
     std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
-    std::function<void(const QTextBrowser&)> FHtmlLoaded;
     QString FShownGuid;
     std::function<bool()> FHold;
     QHash<QTextBrowser*, QString> FPendingPages; // pages of browsers whose tab was not open
     QHash<QTextBrowser*, unsigned> FPageNumbers; // counts each browser's pages, so a late one is dropped
     std::vector<std::unique_ptr<TParse>> FReads; // pages being read
     // The fill: the object whose pages are being made, and the pages still to make.
-    calc::TModelVirProject* FFillProject = nullptr;
+    quint64 FFillProjectSerial = 0;
+    unsigned FFillGeneration = 0; // counts the fills begun and dropped, so a late step stays out
+    quint64 FShownProjectSerial = 0; // the project of the pages shown (the overview's)
     environment::TGuid FFillGuid;
     bool FFillBuilding = false;
     std::vector<TPage> FFillPages;

@@ -386,7 +386,7 @@ bool InstallQtTranslations()
     return QCoreApplication::installTranslator(&translations);
 }
 
-int ProgramMain(int argc, char** argv, const QString& lockFolder)
+int RunInProgramApplication(int argc, char** argv, const std::function<int()>& body)
 {
     TGermanSystemLocale germanSystemLocale;
     // The fonts are set up beside the start's first steps.
@@ -400,19 +400,26 @@ int ProgramMain(int argc, char** argv, const QString& lockFolder)
     environment::SetOpenUrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     environment::SetScreenInfoProvider(ScreenInfo);
     environment::TMessageDialogPresenter dialogs;
-
-    TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments(), lockFolder);
+    const int exitCode = body ? body() : 0;
     fonts.Await();
-    int exitCode = start.LockFailed ? 1 : 0;
-    if (start.Window.StartedOk) {
-        SetUpPrintEngine();
-        exitCode = mainwindow::RunMainWindow(start.Window);
-        ReleasePrintEngine();
-    }
-
-    environment::CloseAppData();
-    environment::Log().CloseFile();
     return exitCode;
+}
+
+int ProgramMain(int argc, char** argv, const QString& lockFolder)
+{
+    return RunInProgramApplication(argc, argv, [&] {
+        TStartResult start = RunStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments(), lockFolder);
+        environment::AwaitFontWarmUp();
+        int exitCode = start.LockFailed ? 1 : 0;
+        if (start.Window.StartedOk) {
+            SetUpPrintEngine();
+            exitCode = mainwindow::RunMainWindow(start.Window);
+            ReleasePrintEngine();
+        }
+        environment::CloseAppData();
+        environment::Log().CloseFile();
+        return exitCode;
+    });
 }
 
 } // namespace app

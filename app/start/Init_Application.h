@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace app {
 
 /// GUIDs of the program's own folders and files.
@@ -85,6 +87,10 @@ private:
 /// The program's entry point: runs the start sequence, then the main window until it closes.
 /// Loads Qt's German translations for Qt's own dialogs; false when they are not installed.
 bool InstallQtTranslations();
+/// Makes the program's application object (the one whose notify guards every event) with what the
+/// program sets up around it (German locale, fonts, style, Qt's translations, message dialogs) and
+/// runs Body inside it; answers Body's exit code. ProgramMain runs the start and the window in it.
+int RunInProgramApplication(int argc, char** argv, const std::function<int()>& body);
 /// LockFolder empty: the single-instance lock at its usual place.
 int ProgramMain(int argc, char** argv, const QString& lockFolder = {});
 

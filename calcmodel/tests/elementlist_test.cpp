@@ -7,6 +7,13 @@
 #include "RestoreOnExit.h"
 #include "WriteTransaction.h"
 
+#include <QSqlDriver>
+
+#include <cstring>
+#include <functional>
+
+#include <sqlite3.h>
+
 using namespace calc;
 using calctest::TElementRow;
 
@@ -364,6 +371,49 @@ TEST_F(CalcElementList, PlacementRulesOfKinds)
     EXPECT_FALSE(Module->AddBauteil(bkAF, true));
     EXPECT_EQ(Dialogs.Requests.back().Caption, QStringLiteral("Virelto"));
     EXPECT_EQ(Layout(room), QStringList{"1:1:DA"});
+}
+
+// After an element command has written its rows, the grid reads them again. Where that read fails,
+// the user is told and the command answers as it went: no error leaves it.
+TEST_F(CalcElementList, AGridThatCannotBeReadAgainAfterACommandIsTold)
+{
+    Show(Room);
+    ASSERT_TRUE(Module->AddBauteil(bkAW, true));
+    sqlite3* handle = *static_cast<sqlite3* const*>(Project->Database().driver()->handle().constData());
+    // Once a command's transaction is committed, the element table can no longer be read.
+    static bool committed = false;
+    const struct {
+        const char* Name;
+        int Row; // the current row before the command
+        std::function<bool()> Command;
+        QStringList Layout;
+    } cases[] = {
+        {"add", 1, [this] { return Module->AddBauteil(bkDA, true); }, {"1:1:AW", "2:2:DA"}},
+        {"move", 2, [this] { Module->MoveBauteil(0, true); return true; }, {"1:2:DA", "2:1:AW"}},
+        {"delete", 1, [this] { Module->DeleteBauteil(0); return true; }, {"1:2:DA"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Show(Room, c.Row);
+        const auto told = Dialogs.Requests.size();
+        committed = false;
+        sqlite3_commit_hook(handle, [](void*) { committed = true; return 0; }, nullptr);
+        sqlite3_set_authorizer(
+            handle,
+            [](void*, int action, const char* table, const char*, const char*, const char*) {
+                return committed && action == SQLITE_READ && table && std::strcmp(table, "Bauteil") == 0 ? SQLITE_DENY
+                                                                                                        : SQLITE_OK;
+            },
+            nullptr);
+        bool done = false;
+        EXPECT_NO_THROW(done = c.Command());
+        sqlite3_set_authorizer(handle, nullptr, nullptr);
+        sqlite3_commit_hook(handle, nullptr, nullptr);
+        EXPECT_TRUE(committed) << "the command wrote nothing";
+        EXPECT_TRUE(done);
+        EXPECT_EQ(Dialogs.Requests.size(), told + 1);
+        EXPECT_EQ(Layout(Room), c.Layout);
+    }
 }
 
 TEST_F(CalcElementList, AddedWindowBecomesADeductionAndASecondWallCopiesTheFirst)

@@ -281,6 +281,24 @@ bool OnOutsideFile(const QString& statement)
     return outside.match(statement).hasMatch();
 }
 
+// The pages hold no SQL text: the statements of the page folders' files live with the tables' owners
+// in the model, the catalogue's data layer, or, for the generator catalogue browser, its query layer.
+TEST(PageSources, HoldNoStatements)
+{
+    static const QStringList pages{QStringLiteral("views"), QStringLiteral("renovation"), QStringLiteral("mainwindow"),
+                                   QStringLiteral("results")};
+    static const QStringList queryLayers{QStringLiteral("renovation/catalog/HerstKatalogQuery.cpp")};
+    int looked = 0;
+    for (const QString& file : ProgramSources()) {
+        const QString relative = QDir(SourceRoot()).relativeFilePath(file);
+        if (!pages.contains(relative.section(u'/', 0, 0)) || queryLayers.contains(relative))
+            continue;
+        ++looked;
+        EXPECT_EQ(Statements(Scan(ReadText(file)).Literals), QStringList()) << relative.toStdString();
+    }
+    EXPECT_GT(looked, 0) << "the page sources were found";
+}
+
 TEST_F(ShippedDatabases, EveryStatementOfTheCodeFindsItsTablesAndColumns)
 {
     ASSERT_FALSE(Dbs.Names.isEmpty());

@@ -4,6 +4,7 @@
 #include "LoopbackSockets.h"
 
 #include <QHostAddress>
+#include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -51,7 +52,17 @@ public:
     void ConnectToLoopback(quint16 port) override { FSocket->connectToHost(QHostAddress::LocalHost, port); }
     companion::TSocketState State() const override { return static_cast<companion::TSocketState>(FSocket->state()); }
     bool IsLoopbackPeer() const override { return FSocket->peerAddress().isLoopback(); }
-    QByteArray ReadAll() override { return FSocket->readAll(); }
+    QByteArray ReadAll() override
+    {
+        // Also what the system holds and the socket has not taken yet: a connection read right
+        // after it was accepted, or before a newcomer pushes the oldest out, shows what its peer
+        // sent already. Quietly, as its reader is here already: no readyRead comes back into it.
+        if (FSocket->state() == QAbstractSocket::ConnectedState) {
+            const QSignalBlocker quiet(FSocket);
+            FSocket->waitForReadyRead(0);
+        }
+        return FSocket->readAll();
+    }
     qint64 Write(const QByteArray& bytes) override { return FSocket->write(bytes); }
     qint64 BytesToWrite() const override { return FSocket->bytesToWrite(); }
     void Abort() override { FSocket->abort(); }

@@ -201,35 +201,59 @@ TEST_F(PlanerLink, ManyIdleConnectionsNeitherPileUpNorBreakThePlannersLogin)
 }
 
 // The opening of a login is no secret: connections that send it and then wait never keep out the
-// planner, which shows its token.
-TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannerWithItsToken)
+// planner, which shows its token. Whatever the flood before and after it, the planner's next
+// connection gets in: at once when it sends its login as it connects, and also after a connection
+// of it that waited without its login was pushed out.
+TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannersNextConnection)
 {
-    const auto connectAndOpen = [this](std::vector<std::unique_ptr<QTcpSocket>>& sockets) {
-        sockets.push_back(std::make_unique<QTcpSocket>());
-        sockets.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
-        if (!sockets.back()->waitForConnected(3000))
-            return false;
-        sockets.back()->write(companion::LoginPrefix);
-        return sockets.back()->flush();
+    const int most = companion::MaxWaitingConnections;
+    const struct {
+        const char* Name;
+        bool SilentFirst; // the planner's first connection sends nothing and is pushed out
+        int After;        // connections of the flood after the planner's
+    } cases[] = {
+        {"nothing after", false, 0},
+        {"as many after as are held", false, most},
+        {"many times as many after", false, 4 * most},
+        {"a silent connection pushed out first", true, 4 * most},
     };
-    std::vector<std::unique_ptr<QTcpSocket>> flood;
-    for (int i = 0; i < 3 * companion::MaxWaitingConnections; ++i)
-        ASSERT_TRUE(connectAndOpen(flood)) << "connection " << i;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == companion::MaxWaitingConnections; }, 3000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        const auto connectAndOpen = [&] {
+            flood.push_back(std::make_unique<QTcpSocket>());
+            flood.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+            if (!flood.back()->waitForConnected(3000))
+                return false;
+            flood.back()->write(companion::LoginPrefix);
+            return flood.back()->flush();
+        };
+        for (int i = 0; i < 3 * most; ++i)
+            ASSERT_TRUE(connectAndOpen()) << "connection " << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == most; }, 3000));
+        if (c.SilentFirst) {
+            TFakePlanner silent(Link->ListeningPort());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == most && Link->LoginsBegun() == most - 1; }, 3000));
+            for (int i = 0; i < most; ++i)
+                ASSERT_TRUE(connectAndOpen()) << "connection after the silent one " << i;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return silent.ToProgram.state() == QAbstractSocket::UnconnectedState; }, 3000));
+        }
 
-    TFakePlanner planner(Link->ListeningPort());
-    planner.Send(planner.Login(Link->Token()));
-    // The flood goes on while the planner's login is on its way.
-    for (int i = 0; i < companion::MaxWaitingConnections - 1; ++i)
-        ASSERT_TRUE(connectAndOpen(flood)) << "connection after the planner " << i;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000));
-    planner.Send(Ready);
-    EXPECT_TRUE(planner.WaitForCommands(5));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return std::all_of(flood.begin(), flood.end(),
-                           [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
-    }, 3000));
-    EXPECT_EQ(Link->WaitingConnections(), 0);
+        TFakePlanner planner(Link->ListeningPort());
+        planner.Send(planner.Login(Link->Token()));
+        // The flood goes on while the planner's login is on its way.
+        for (int i = 0; i < c.After; ++i)
+            ASSERT_TRUE(connectAndOpen()) << "connection after the planner " << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000));
+        planner.Send(Ready);
+        EXPECT_TRUE(planner.WaitForCommands(5));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::all_of(flood.begin(), flood.end(),
+                               [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        }, 3000));
+        EXPECT_EQ(Link->WaitingConnections(), 0);
+    }
 }
 
 // Beyond the few connections held, a newcomer pushes out the oldest, whatever that one has sent.

@@ -18,16 +18,21 @@
 #include "modVirRoomType.h"
 
 #include "KVRXmlUtils.h"
+#include "WriteTransaction.h"
 
 #include <cstring>
 #include <QCoreApplication>
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlError>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <map>
+#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -990,6 +995,81 @@ TEST_F(ProjectXml, AnElementThatFailsAfterItsRowLeavesNothingOfIt)
         ASSERT_TRUE(wall.next());
         EXPECT_DOUBLE_EQ(wall.value(0).toDouble(), c.WallDeductions);
         EXPECT_DOUBLE_EQ(wall.value(1).toDouble(), 12.5 - c.WallDeductions);
+    }
+}
+
+// Every row of every table of the file, as text.
+QStringList EveryRow(const QSqlDatabase& db)
+{
+    QStringList tables;
+    QSqlQuery names(db);
+    EXPECT_TRUE(names.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                                          "'sqlite_%' order by name")));
+    while (names.next())
+        tables << names.value(0).toString();
+    QStringList rows;
+    for (const QString& table : tables) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\"").arg(table))) << table.toStdString();
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            rows << table + QStringLiteral(": ") + values.join(u'|');
+        }
+    }
+    return rows;
+}
+
+// An entry that fails after it wrote leaves every table's rows as they were: the rows it added,
+// the rows it changed (also of tables other than its own) and the rows it deleted, whichever kind
+// of entry it is. The import goes on after it.
+TEST_F(ProjectXml, AFailedEntryLeavesEveryTableAsItWas)
+{
+    TModelVirProject* project = NewProject(QStringLiteral("Eintrag"));
+    ASSERT_TRUE(project);
+    const TXmlImportResult result = ImportiereXML(
+        project, Parse(OwnDocument(QStringLiteral("<storey id=\"0\">%1</storey>").arg(RoomWithWall(QStringLiteral("10"))) +
+                                   Circuit(QStringLiteral("<roomRef refId=\"10\"/>")))));
+    ASSERT_TRUE(result.ProjectRead);
+    ASSERT_EQ(project->Rooms.Count(), 1);
+    TModelVirRoom* room = project->Rooms.Item<TModelVirRoom>(0);
+    // A room just made, of a number the file holds no rows of yet.
+    auto* fresh = project->NewOwned<TModelVirRoom>();
+    fresh->Circuit = room->Circuit;
+    fresh->Number = 99;
+    const QSqlDatabase db = project->Database();
+    const QStringList before = EveryRow(db);
+    ASSERT_FALSE(before.isEmpty());
+    // What a failing entry wrote before it failed: a new room with an element and a radiator, an
+    // element of the room there is changed, the building's name changed, the circuit's row deleted.
+    const auto writeAndFail = [&] {
+        for (const char* sql : {"insert into Raum (GebaeudeNr, RaumNr, KurzBezeichnung) values (1, 99, 'Neu')",
+                                "insert into Bauteil (GebaeudeNr, GeschossNr, RaumNr, BauteilNr) values (1, 0, 99, 1)",
+                                "insert into Heizkoerper (GebaeudeNr, RaumNr) values (1, 99)",
+                                "update Bauteil set NettoFlaeche = NettoFlaeche + 1",
+                                "update Gebaeude set KurzBezeichnung = 'Anders'",
+                                "delete from Regelgruppe"}) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << " " << q.lastError().text().toStdString();
+        }
+        throw std::runtime_error("Eintrag kaputt");
+    };
+    const struct {
+        const char* Name;
+        std::function<bool()> Entry;
+    } cases[] = {
+        {"entry", [&] { return ImportEntry(db, QStringLiteral("Import erzeugte Fehler!"), writeAndFail, {}); }},
+        {"new room", [&] { return ImportNewRoomEntry(*fresh, writeAndFail); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        environment::TWriteTransaction transaction(db);
+        EXPECT_FALSE(c.Entry());
+        EXPECT_TRUE(environment::TransactionActive(db)) << "the import goes on in its transaction";
+        EXPECT_EQ(EveryRow(db), before);
+        EXPECT_TRUE(transaction.Finish());
+        EXPECT_EQ(EveryRow(db), before);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ const char *CWert(KVR_PAIRS_DECL, int z, int *length, int *)
 }
 int Index(const char *key, int *) { return int(std::strlen(key)); }
 bool Aktuell(const char *, int z, int *) { return z > 0; }
-int Folge(KVR_PAIRS_DECL, int *) { return num1 + 1; }
+// The record after num1; the last number has none (0), as a number beyond it cannot be held.
+int Folge(KVR_PAIRS_DECL, int *) { return num1 < std::numeric_limits<int>::max() ? num1 + 1 : 0; }
 int Erster(KVR_PAIRS_DECL, const char *, int *) { return 1; }
 int Find(KVR_PAIRS_DECL, int z, const char *, int *) { return z; }
 int Writeln(const char *) { return 0; }

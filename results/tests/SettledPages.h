@@ -5,8 +5,15 @@
 
 #include "vResult.h"
 
+#include <QChildEvent>
 #include <QEventLoop>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <functional>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -28,5 +35,36 @@ inline void WaitUntilSettled(results::TFrmResult& frame)
     never.start(300000);
     loop.exec();
 }
+
+// The pages the frame gives its browsers, as the browsers see them: each page is a document a
+// browser takes as its own. Seen, when set, is told each one as it comes.
+class TGivenPages : public QObject
+{
+public:
+    explicit TGivenPages(const results::TFrmResult& frame, std::function<void(const QTextBrowser&)> seen = {})
+        : FSeen(std::move(seen))
+    {
+        for (QTextBrowser* browser : {frame.HTMLRaum, frame.htmlHeizLast, frame.htmlVentile, frame.htmlSanierung})
+            browser->installEventFilter(this);
+    }
+    /// How many pages each browser (by its object name) was given.
+    std::map<QString, int> Counts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded
+            && qobject_cast<QTextDocument*>(static_cast<QChildEvent*>(event)->child()))
+            if (auto* browser = qobject_cast<QTextBrowser*>(watched)) {
+                ++Counts[browser->objectName()];
+                if (FSeen)
+                    FSeen(*browser);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(const QTextBrowser&)> FSeen;
+};
 
 } // namespace restest

@@ -126,7 +126,7 @@ TEST_F(ResultLinks, ResultTabCalculatesWhatWasNotCalculatedYet)
     int circuitRuns = 0, buildingRuns = 0;
     auto run = [&](const TNodeObject& selected, calc::TModelVirCore* parent = nullptr) {
         circuitRuns = buildingRuns = 0;
-        mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(selected, parent), [&] { ++circuitRuns; }, [&] { ++buildingRuns; });
+        mainwindow::RunResultTabRule(selected, parent, [&] { ++circuitRuns; }, [&] { ++buildingRuns; });
     };
     mainwindow::ResetLastCalculated();
     run(TNodeObject{Room, nullptr});
@@ -163,16 +163,33 @@ TEST_F(ResultLinks, ResultTabCalculatesWhatWasNotCalculatedYet)
     EXPECT_EQ(mainwindow::QNReadInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), -1), 0);
 }
 
-TEST_F(ResultLinks, ResultTabWithoutAFittingSelectionSaysSo)
+// A project without buildings has nothing to calculate or show: the tab stays quiet. A selection of
+// no fitting kind is an error the user is told.
+TEST_F(ResultLinks, ResultTabWithoutAResultObject)
 {
+    calc::TModelVirProject empty{QString()};
     mainwindow::TTreeItemRadiatorTable table(Circuit);
-    int runs = 0;
-    mainwindow::RunResultTabRule(mainwindow::ResultObjectOfSelection(mainwindow::TNodeObject{nullptr, &table}, nullptr), [&] { ++runs; },
-                                 [&] { ++runs; });
-    EXPECT_EQ(runs, 0);
-    ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests.at(0).Caption, QStringLiteral("Fehler"));
-    EXPECT_EQ(Dialogs.Requests.at(0).Msg, QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"));
+    const struct {
+        const char* Name;
+        mainwindow::TNodeObject Selection;
+        bool Told;
+    } cases[] = {
+        {"project without buildings", mainwindow::TNodeObject{&empty, nullptr}, false},
+        {"circuit table", mainwindow::TNodeObject{nullptr, &table}, true},
+        {"nothing", mainwindow::TNodeObject{}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialogs.Requests.clear();
+        int runs = 0;
+        mainwindow::RunResultTabRule(c.Selection, nullptr, [&] { ++runs; }, [&] { ++runs; });
+        EXPECT_EQ(runs, 0);
+        ASSERT_EQ(Dialogs.Requests.size(), c.Told ? 1 : 0);
+        if (c.Told) {
+            EXPECT_EQ(Dialogs.Requests.at(0).Caption, QStringLiteral("Fehler"));
+            EXPECT_EQ(Dialogs.Requests.at(0).Msg, QStringLiteral("bei der Berechnung ist ein Fehler eingetreten"));
+        }
+    }
 }
 
 } // namespace

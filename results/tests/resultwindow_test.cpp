@@ -235,8 +235,8 @@ TEST_F(ResultWindow, CalculatingAVariantBuildsEachPageOnce)
     ASSERT_NE(calc::CurrentProject(), nullptr);
     auto* page = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results));
     ASSERT_NE(page, nullptr);
-    std::map<QString, int> loads;
-    page->Frame()->SetHtmlLoadObserver([&loads](const QTextBrowser& browser) { ++loads[browser.objectName()]; });
+    restest::TGivenPages given(*page->Frame());
+    std::map<QString, int>& loads = given.Counts;
 
     form->acCalcAllExecute();
 

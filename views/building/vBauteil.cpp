@@ -73,6 +73,42 @@ bool IsEllipsisColumn(int column)
            || column == TfraTabellen::colCalcU_WertKennung;
 }
 
+// The columns of texts a row chooses from a list: their width is set when the page is filled.
+bool IsTextColumn(int column)
+{
+    return column == TfraTabellen::colCalcBauteilTyp || column == TfraTabellen::colCalcAngrenzArt
+           || column == TfraTabellen::colCalcHimmelsrichtung || column == TfraTabellen::colCalcU_WertKennung;
+}
+
+// Every text a row can come to show in a text column.
+QStringList TextsOfColumn(int column)
+{
+    QStringList texts;
+    switch (column) {
+    case TfraTabellen::colCalcBauteilTyp:
+        for (int kind = calc::bkAF; kind <= calc::bkIW; ++kind)
+            texts << calc::GetBauteilKindName(kind);
+        break;
+    case TfraTabellen::colCalcAngrenzArt:
+        // Only the adjacencies of its rows: the widest ("beheizter Nachbarraum") would not leave
+        // the page room beside the tree at 1024 x 768. A longer one chosen in an edit is shown
+        // whole once the page is filled again.
+        break;
+    case TfraTabellen::colCalcHimmelsrichtung:
+        for (int degrees = 0; degrees < 360; degrees += 5)
+            texts << calc::GetOrientationText(degrees);
+        texts.removeDuplicates();
+        break;
+    case TfraTabellen::colCalcU_WertKennung:
+        if (calc::TdmTabellen* module = calc::dmTabellen())
+            texts = module->CatalogueMarks();
+        break;
+    default:
+        break;
+    }
+    return texts;
+}
+
 // Paints non-editable cells in the read-only colour, invalid areas in red, element types as their
 // pictures and states as the window's state icons; the grid's own delegate draws the rest.
 class TElementDelegate : public QStyledItemDelegate {
@@ -254,8 +290,11 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     };
     dbgBauteil->OnEditButtonClick = [this](int column, const controls::TGridColumn&) { dbgBauteilEditButtonClick(column); };
     dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // The columns take the width their values need, so that all of them fit beside the tree.
-    connect(dbgBauteil->Model(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(); });
+    // The columns take the width their values need, so that all of them fit beside the tree. The
+    // text columns get theirs when the page is filled, wide enough for every text a row can come to
+    // show: changed during an edit, a column would move the ones after it under the user's mouse. A
+    // number column may still grow to show a longer value.
+    connect(dbgBauteil->Model(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
     connect(dbgBauteil->Model(), &QAbstractItemModel::dataChanged, this, [this] { FitColumns(true); });
     outer->addWidget(dbgBauteil, 1);
 
@@ -422,6 +461,7 @@ void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
     dmTabellen()->setFilterBauteil(room);
     dmTabellen()->RefreshBauteile();
     dbgBauteil->Model()->Reload();
+    FitColumns();
     if (dmTabellen()->tabBauteil.RecordCount() > 0)
         dbgBauteil->setCurrentIndex(dbgBauteil->Model()->index(std::max(0, dmTabellen()->tabBauteil.RecNo()), colCalcBauteilTyp));
     UpdatePasteButtons();
@@ -438,7 +478,10 @@ void TfraTabellen::FitColumns(bool growOnly)
         case colBauteilTyp: width = 26; break;        // the element picture
         case colIstAbzugsflaeche: width = 20; break;  // the check box
         default:
-            width = dbgBauteil->ContentWidth(c) + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
+            if (growOnly && IsTextColumn(c))
+                continue;
+            width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c) : QStringList())
+                    + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
             break;
         }
         if (!growOnly || width > dbgBauteil->columnWidth(c))

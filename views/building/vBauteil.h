@@ -65,8 +65,9 @@ public:
     /// The entries of the kind and adjacency lists of the current element.
     int InitBauteilTypList(QStringList& list) const;
     int InitAngrenzList(QStringList& list) const;
-    /// Sizes the text columns to their titles and values, so that the grid stays as narrow as its
-    /// content; GrowOnly keeps a wider column as it is (a width the user dragged).
+    /// Sizes the columns to their titles and values, so that the grid stays as narrow as its
+    /// content; GrowOnly (during edits) grows only the number columns and keeps a wider column as it
+    /// is (a width the user dragged).
     void FitColumns(bool growOnly = false);
 
     controls::TDBGridQD* dbgBauteil = nullptr;

@@ -1,8 +1,10 @@
 // An error an event handler leaves unhandled is reported and the program goes on: the program's
-// application object delivers every event through one guard. This test has a program of its own,
-// whose application object is the program's, so that the events reach the guard the way the
+// application object delivers every event through one guard. This test has a program of its own
+// that runs inside the application the program's own start makes (RunInProgramApplication, which
+// ProgramMain runs the start and the window in), so that the events reach the guard the way the
 // program's do.
 
+#include "Init_Application.h"
 #include "ProgramApplication.h"
 
 #include "frmMeldungI18N.h"
@@ -77,6 +79,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    app::TProgramApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return app::RunInProgramApplication(argc, argv, [] { return RUN_ALL_TESTS(); });
 }

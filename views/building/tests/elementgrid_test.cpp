@@ -234,6 +234,29 @@ TEST_F(ElementGridTest, LookingAtTheElementsAndClickingAroundChangesNoRow)
     EXPECT_EQ(ElementColumn(2, QStringLiteral("IstAbzugsflaeche")).toInt(), -1);
 }
 
+// A column stays where it is while the user edits the rows: the text columns got their width when
+// the page was filled, and the longer text of an edit does not push the columns after it aside.
+TEST_F(ElementGridTest, TheColumnsStayWhereTheyAreWhileTheUserEdits)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    ShowElements(1);
+    ShowElements(0); // the page filled with its row
+    const auto positions = [this] {
+        QList<int> left;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column)
+            left << Grid->columnViewportPosition(column);
+        return left;
+    };
+    const QList<int> filled = positions();
+    for (const char* code : {"iw", "de", "fb", "da", "aw"}) {
+        TypeCell(0, TfraTabellen::colCalcBauteilTyp, QString::fromLatin1(code));
+        EXPECT_EQ(positions(), filled) << "after the kind " << code << ": "
+                                       << Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp).data().toString().toStdString()
+                                       << ", " << Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString().toStdString();
+    }
+}
+
 TEST_F(ElementGridTest, TheKindCellTakesATypedCodeOrNumberAndIgnoresOtherText)
 {
     ShowElements();

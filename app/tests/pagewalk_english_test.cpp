@@ -1,0 +1,18 @@
+// Looking at every page of the English example house changes nothing in its file.
+
+#include "PageWalkSupport.h"
+
+using namespace programtest;
+
+namespace {
+
+class PageWalkEnglish : public TPageWalk {};
+
+TEST_F(PageWalkEnglish, LookingAtEveryPageOfTheEnglishExampleHouseChangesNothing)
+{
+    LookAt(CopyOfShipped(QStringLiteral("ExampleENG.virelto")));
+    EXPECT_GT(GridsClicked, 0);
+    EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// The result frame with a large page: a jump to its end while it is laid out keeps the window going,
+// by the keyboard.
+
+#include "ResultFrameTestSupport.h"
+
+using namespace restest;
+
+namespace {
+
+class ResultFrameLargePageJump : public TResultFrameFixture {};
+
+// A jump to the end of a large page before it is laid out (the End key, pages down, the scroll bar
+// dragged to the bottom with the mouse then over the page) does not lay out all the rest at once:
+// here the longest stretch without events was about 900 ms that way, about 130 ms with the page
+// laid out in slices meanwhile (two seconds against 0.2 on a page of 5,000 rooms). Once done, the
+// scroll range is the page's. (Ctrl+End moves nothing in the read-only browser.)
+TEST_F(ResultFrameLargePageJump, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
+{
+    ExpectJumpsKeepTheWindowGoing({
+        {"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }},
+        {"Bild ab", [](QTextBrowser& browser) {
+             for (int i = 0; i < 50; ++i)
+                 QTest::keyClick(&browser, Qt::Key_PageDown);
+         }},
+    });
+}
+
+} // namespace
