@@ -17,7 +17,8 @@ vr_add_test_run(interpreter_host_test)
 
 # The same library with the portable dispatch of the decoded run (a switch instead of label addresses,
 # for compilers without them), driven by the same host test: both dispatches give the same results.
-add_library(KVRInterpreterPortable SHARED ${KVR_SOURCES})
+# Only the dispatch's source looks at KVR_PORTABLE_DISPATCH; the other objects are the library's.
+add_library(KVRInterpreterPortable SHARED ${KVR_DISPATCH_SOURCE} $<TARGET_OBJECTS:kvr_interpreter_core>)
 target_include_directories(KVRInterpreterPortable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(KVRInterpreterPortable PRIVATE KVR_PORTABLE_DISPATCH)
 set_target_properties(KVRInterpreterPortable PROPERTIES
