@@ -6,6 +6,8 @@
 add_library(interpreter_host_objects OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/kvrhost.cpp)
 target_link_libraries(interpreter_host_objects PRIVATE GTest::gtest)
 target_include_directories(interpreter_host_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# Test code without optimisation: the library it loads is built as shipped.
+target_compile_options(interpreter_host_objects PRIVATE -O0)
 target_compile_definitions(interpreter_host_objects PRIVATE KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreter>"
   KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(interpreter_host_objects PROPERTIES AUTOMOC OFF)
