@@ -4,9 +4,60 @@
 # standard headers once for all of them, which takes a library build from scratch to about 40 % of its
 # processor time; batches of 16 saved nothing more, and a changed file recompiles only its batch.
 # Names in a file's unnamed namespace must therefore differ from those of the other files of its
-# library. -DVR_UNITY_BUILD=OFF compiles file by file (to check that each file includes what it uses).
+# library. -DVR_UNITY_BUILD=OFF compiles file by file (with -DVR_LIBRARY_PCH=OFF: to check that each
+# file includes what it uses).
 option(VR_UNITY_BUILD "Compile library sources in unity batches" ON)
 set(VR_UNITY_BATCH 8)
+
+# The library sources share two precompiled headers (the standard and Qt headers most of them include):
+# one for the libraries without widgets and one with QtGui and QtWidgets for those that link
+# Qt6::Widgets, so that a library never sees headers of a module it does not link. Parsing those
+# headers was over half of a unity batch's and of each moc compile's processor time. GCC uses a
+# precompiled header only where the options and the macros its headers look at match those it was
+# made with; the two hosts are compiled as the library objects are (position-independent, the same
+# flags) and define only what every library defines (Qt6::Core's QT_CORE_LIB and QT_NO_DEBUG), and
+# -Winvalid-pch reports a compile it does not serve. -DVR_LIBRARY_PCH=OFF compiles without them
+# (with -DVR_UNITY_BUILD=OFF: to check that each file includes what it uses).
+option(VR_LIBRARY_PCH "Compile library sources with a precompiled header of the Qt headers" ON)
+set(VR_LIBRARY_PCH_CORE
+  <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <stdexcept> <utility>
+  <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QLocale>
+  <QPointer> <QString> <QStringList> <QVariant>
+  <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord>)
+set(VR_LIBRARY_PCH_WIDGETS
+  <QAction> <QImage> <QKeyEvent> <QMouseEvent> <QPainter> <QPixmap>
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout>
+  <QHeaderView> <QLabel> <QLineEdit> <QPushButton> <QTabWidget> <QTableWidget> <QToolButton>
+  <QVBoxLayout> <QWidget>)
+
+# vr_library_pch_host(<target> <Qt module>... HEADERS <header>...): the object library that makes a
+# precompiled header for library objects, with the include folders of the given modules.
+function(vr_library_pch_host target)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  set(host ${CMAKE_BINARY_DIR}/generated/${target}.cpp)
+  if(NOT EXISTS ${host})
+    file(WRITE ${host} "// The compile that makes the libraries' precompiled header.\n")
+  endif()
+  add_library(${target} OBJECT ${host})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+  target_link_libraries(${target} PRIVATE Qt6::Core)
+  foreach(module ${ARG_UNPARSED_ARGUMENTS})
+    target_include_directories(${target} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_compile_options(${target} PRIVATE -fpch-preprocess)
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+  if(VR_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+if(VR_LIBRARY_PCH)
+  vr_library_pch_host(vr_library_pch Qt6::Sql HEADERS ${VR_LIBRARY_PCH_CORE})
+  vr_library_pch_host(vr_library_pch_widgets Qt6::Sql Qt6::Gui Qt6::Widgets
+    HEADERS ${VR_LIBRARY_PCH_CORE} ${VR_LIBRARY_PCH_WIDGETS})
+endif()
 
 # vr_add_library(<target> DIRS <dir>... LIBS <lib>...)
 # Globs the sources of the given folders (relative to the calling folder, "." for itself). They are
@@ -33,6 +84,28 @@ function(vr_add_library target)
     UNITY_BUILD ${VR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${VR_UNITY_BATCH})
   # Usage requirements (include folders, definitions) of what the library uses.
   target_link_libraries(${target}_objects PUBLIC ${ARG_LIBS})
+  # A library links widgets when it or a library of ours it links does.
+  get_property(widget_libraries GLOBAL PROPERTY VR_WIDGET_LIBRARIES)
+  set(widgets OFF)
+  foreach(lib ${ARG_LIBS})
+    if(lib STREQUAL "Qt6::Widgets" OR lib IN_LIST widget_libraries)
+      set(widgets ON)
+    endif()
+  endforeach()
+  if(widgets)
+    set_property(GLOBAL APPEND PROPERTY VR_WIDGET_LIBRARIES ${target})
+  endif()
+  if(VR_LIBRARY_PCH)
+    if(widgets)
+      set_target_properties(${target}_objects PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch_widgets)
+    else()
+      set_target_properties(${target}_objects PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch)
+    endif()
+    target_compile_options(${target}_objects PRIVATE -fpch-preprocess)
+    if(VR_PCH_COMPILER_LAUNCHER)
+      set_target_properties(${target}_objects PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
+    endif()
+  endif()
 
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})

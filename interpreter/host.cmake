@@ -6,6 +6,8 @@
 add_library(interpreter_host_objects OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/kvrhost.cpp)
 target_link_libraries(interpreter_host_objects PRIVATE GTest::gtest)
 target_include_directories(interpreter_host_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# Test code without optimisation: the library it loads is built as shipped.
+target_compile_options(interpreter_host_objects PRIVATE -O0)
 target_compile_definitions(interpreter_host_objects PRIVATE KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreter>"
   KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(interpreter_host_objects PROPERTIES AUTOMOC OFF)
@@ -17,7 +19,8 @@ vr_add_test_run(interpreter_host_test)
 
 # The same library with the portable dispatch of the decoded run (a switch instead of label addresses,
 # for compilers without them), driven by the same host test: both dispatches give the same results.
-add_library(KVRInterpreterPortable SHARED ${KVR_SOURCES})
+# Only the dispatch's source looks at KVR_PORTABLE_DISPATCH; the other objects are the library's.
+add_library(KVRInterpreterPortable SHARED ${KVR_DISPATCH_SOURCE} $<TARGET_OBJECTS:kvr_interpreter_core>)
 target_include_directories(KVRInterpreterPortable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(KVRInterpreterPortable PRIVATE KVR_PORTABLE_DISPATCH)
 set_target_properties(KVRInterpreterPortable PROPERTIES
