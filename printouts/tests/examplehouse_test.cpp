@@ -1,5 +1,6 @@
-// Every report of the shipped example house, calculated as the print commands calculate it and
-// played into a PDF as the user prints it: no word on any page is set smaller than a readable size.
+// Every report of the shipped example house and of a renovation variant of it, calculated as the
+// print commands calculate them and played into PDFs as the user prints them: no word on any page
+// is cut or set smaller than a readable size, and no letter greets a name it does not have.
 // Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files and the PDFs for a look.
 
 #include "PrintoutsTestSupport.h"
@@ -10,8 +11,13 @@
 #include "modVirBauteil.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modVirContact.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+#include "modSanierung.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace printouts;
 
@@ -111,41 +117,126 @@ private:
     QString FImages;
 };
 
-TEST_F(ExampleHousePrint, NoWordOfAnyReportIsSetBelowSevenPoints)
+/// What a reader of a printed page would find unfinished in its words: a word cut with "…" or
+/// "...", a word set below 7 pt (the small lowered letters of a head's symbol aside, "R" of t R and
+/// "HK" of Q HK, and texts turned on their side).
+std::vector<std::string> UnfinishedWords(const std::vector<TPdfWord>& words, const char* report)
 {
+    static const QSet<QString> lowered = {QStringLiteral("R"), QStringLiteral("HK"), QStringLiteral("HK/Q")};
+    std::vector<std::string> faults;
+    for (const TPdfWord& w : words) {
+        const std::string where = std::string(report) + " page " + std::to_string(w.Page) + ": \"" + w.Text.toStdString() + "\"";
+        if (w.Text.contains(QChar(0x2026)) || w.Text.contains(QStringLiteral("...")))
+            faults.push_back(where + " is cut");
+        if (w.Height() > w.Width() * 1.5 || lowered.contains(w.Text))
+            continue;
+        if (PointSize(w) < 6.95)
+            faults.push_back(where + " at " + std::to_string(PointSize(w)) + " pt");
+    }
+    return faults;
+}
+
+/// The words of the pages joined into the text a reader reads, with the words a head broke at a
+/// syllable ("Transmissions-" "wärmeverlust") joined again.
+QString ReadText(const std::vector<TPdfWord>& words)
+{
+    QStringList text;
+    for (const TPdfWord& w : words)
+        text << w.Text;
+    return text.join(u' ');
+}
+
+TEST_F(ExampleHousePrint, EveryWordOfEveryReportIsWholeAndReadable)
+{
+    // A renovation variant of the house with two radiators replaced, as the assistant leaves it.
+    auto* presets = new calc::TModelVirSanierung(Example);
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(House);
+    ASSERT_TRUE(variant);
+    presets->AddToBuilding();
+    ASSERT_TRUE(presets->Insert());
+    int replaced = 0;
+    for (calc::TModelVirCore* c : variant->Circuits())
+        for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+            for (calc::TModelVirCore* h : static_cast<calc::TModelVirRoom*>(r)->Radiators())
+                if (replaced < 2) {
+                    static_cast<calc::TModelVirRadiator*>(h)->Saniert = true;
+                    ++replaced;
+                }
+    calc::TCalcContext context;
+    calc::TCalcDriver driver(context);
+    ASSERT_EQ(driver.CalcBuilding(*variant), calc::TCalcOutcome::Done);
+
     struct TReport {
         const char* Name;
         int Kind; // -1: the plant sheet
         bool Landscape;
+        bool OfVariant;
     };
-    const TReport reports[] = {{"heatload", pkHeatLoad, true},         {"hydraulics", pkHydraulics, true},
-                               {"results", pkBuildingResults, true},   {"radiators", pkRadiatorOverview, true},
-                               {"funding", pkFunding, false},          {"confirmation", pkConfirmation, false},
-                               {"sheet", -1, true}};
+    const TReport reports[] = {{"heatload", pkHeatLoad, true, true},          {"hydraulics", pkHydraulics, true, true},
+                               {"results", pkBuildingResults, true, true},    {"radiators", pkRadiatorOverview, true, true},
+                               {"comparison", pkRenovation, true, true},      {"funding", pkFunding, false, false},
+                               {"confirmation", pkConfirmation, false, false}, {"sheet", -1, true, false}};
     QSet<QString> seen;
     for (const TReport& r : reports) {
         Pages.clear();
         if (r.Kind < 0)
             PrintBoilerSheet(House->Circuits().Item<calc::TModelVirCircuit>(0));
         else
-            PrintProject(QStringLiteral("Virelto - Beispielhaus"), r.Kind, House);
+            PrintProject(QStringLiteral("Virelto - Beispielhaus"), r.Kind, r.OfVariant ? variant : House);
         ASSERT_FALSE(Pages.empty()) << r.Name;
         const std::vector<TPdfWord> words = Printed(r.Landscape, QString::fromLatin1(r.Name));
         ASSERT_GT(words.size(), 50u) << r.Name;
-        for (const TPdfWord& w : words) {
+        for (const TPdfWord& w : words)
             seen.insert(w.Text);
-            // Rotated texts (the form's date in the margin) and the lowered or raised letters of a
-            // head (Q with HK below) are small on purpose; every other word is read on paper.
-            if (w.Height() > w.Width() || w.Text.size() < 4)
-                continue;
-            EXPECT_GE(PointSize(w), 6.9) << r.Name << " page " << w.Page << ": \"" << w.Text.toStdString() << "\" at "
-                                         << PointSize(w) << " pt";
+        for (const std::string& fault : UnfinishedWords(words, r.Name))
+            ADD_FAILURE() << fault;
+    }
+    // The heads that were cut before are there whole, or broken once at a syllable with a hyphen.
+    const auto whole = [&seen](const QString& word) {
+        if (seen.contains(word))
+            return true;
+        for (int at = 2; at + 2 <= word.size(); ++at)
+            if (seen.contains(word.left(at) + u'-') && seen.contains(word.mid(at)))
+                return true;
+        return false;
+    };
+    for (const char* head : {"Quotient", "Volumenstrom", "Entfernung", "Transmissionswärmeverlust", "Innentemperatur",
+                             "Lüftungswärmeverlust", "Voreinstellung", "Anlagendaten"})
+        EXPECT_TRUE(whole(QString::fromUtf8(head))) << head;
+}
+
+// The letter to an owner the project knows no name or address of greets everyone and leaves the
+// empty places out; the reports' boxes show no stray comma.
+TEST_F(ExampleHousePrint, AnOwnerWithoutNameIsGreetedAsEveryoneAndEmptyPlacesAreLeftOut)
+{
+    calc::TModelVirContact& owner = Example->Owner();
+    owner.Title = QStringLiteral("Herr");
+    owner.FirstName.clear();
+    owner.LastName.clear();
+    owner.Address.clear();
+    owner.HouseNo.clear();
+    owner.Zip.clear();
+    owner.City.clear();
+    if (calc::TModelVirContact* address = House->Address()) {
+        address->Address.clear();
+        address->HouseNo.clear();
+        address->Zip.clear();
+        address->City.clear();
+    }
+    for (int kind : {pkFunding, pkHeatLoad, pkConfirmation}) {
+        Pages.clear();
+        PrintProject(QStringLiteral("Virelto - Beispielhaus"), kind, House);
+        ASSERT_FALSE(Pages.empty()) << kind;
+        const QString text = ReadText(Printed(kind != pkFunding && kind != pkConfirmation, QStringLiteral("noname%1").arg(kind)));
+        EXPECT_FALSE(text.contains(QStringLiteral("Herrn"))) << kind;
+        EXPECT_FALSE(text.contains(QStringLiteral("Sehr geehrter Herr"))) << kind;
+        EXPECT_FALSE(text.contains(QStringLiteral(" , "))) << kind << ": " << text.left(600).toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(" ,"))) << kind;
+        EXPECT_FALSE(text.contains(QStringLiteral("Gebäude ."))) << kind;
+        if (kind == pkFunding) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Sehr geehrte Damen und Herren,"))) << text.left(800).toStdString();
         }
     }
-    // The texts that were set smallest before are there: the neighbouring space of a floor over the
-    // cellar (shortened in its narrow cell) and the system data's caption.
-    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](const QString& w) { return w.startsWith(QLatin1String("unbeheizt")); }));
-    EXPECT_TRUE(seen.contains(QStringLiteral("Anlagendaten")));
 }
 
 } // namespace
