@@ -245,8 +245,9 @@ QString Salutation(const QString& title, const QString& lastName)
 
 QString SenderLine(const calc::TModelVirContact& company)
 {
-    return JoinedParts({company.Company, company.LastName, JoinedParts({company.Address, company.HouseNo}),
-                        JoinedParts({company.Zip, company.City})},
+    // A house number without its street says nothing.
+    const QString street = company.Address.trimmed().isEmpty() ? QString() : JoinedParts({company.Address, company.HouseNo});
+    return JoinedParts({company.Company, company.LastName, street, JoinedParts({company.Zip, company.City})},
                        QStringLiteral(" · "));
 }
 
