@@ -9,6 +9,9 @@
 #include "vResult.h"
 
 #include "CalcDriver.h"
+#include "modSanierung.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
 #include "ToolsCalc.h"
 #include "modPlant.h"
 #include "modVirBauteil.h"
@@ -288,9 +291,10 @@ QStringList WordsBrokenInTables(const QTextDocument& document)
     return broken;
 }
 
-// Each result tab of the example house at the frame sizes of a 1024 by 768, a 1366, a 1440 and a 1920
-// pixel wide screen (less the project tree): no table breaks a word, or a number with its unit,
-// inside. Where the columns do not fit (1024), the table scrolls instead.
+// Each result tab of the example house at the frame sizes of a 1024 by 768 screen (beside a tree of
+// 300 or 254 pixels), widths between it and a 1366 pixel wide screen, a 1366, a 1440 and a 1920 pixel
+// wide screen (less the project tree): no table breaks a word, or a number with its unit, inside.
+// Where the columns do not fit, the table scrolls instead.
 TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
 {
     calc::TModelVirProject* project = OpenCalculatedExample();
@@ -299,14 +303,30 @@ TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
     const struct {
         QSize Size;
         bool Fits; // the tables fit the page: nothing to scroll sideways
-    } sizes[] = {{QSize(724, 620), false}, {QSize(1066, 620), true}, {QSize(1140, 752), true}, {QSize(1620, 930), true}};
+    } sizes[] = {{QSize(724, 620), false}, {QSize(746, 620), false}, {QSize(800, 620), false}, {QSize(880, 620), false},
+                 {QSize(960, 620), false}, {QSize(1066, 620), true}, {QSize(1140, 752), true}, {QSize(1620, 930), true}};
+    // A renovation variant of the house with two radiators replaced: their cells are set bold.
+    auto* presets = new calc::TModelVirSanierung(project);
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    ASSERT_TRUE(variant);
+    presets->AddToBuilding();
+    ASSERT_TRUE(presets->Insert());
+    int replaced = 0;
+    for (calc::TModelVirCore* r : variant->Circuits().Item<calc::TModelVirCircuit>(0)->Rooms())
+        for (calc::TModelVirCore* h : static_cast<calc::TModelVirRoom*>(r)->Radiators())
+            if (replaced++ < 2)
+                static_cast<calc::TModelVirRadiator*>(h)->Saniert = true;
+    calc::TCalcContext context;
+    calc::TCalcDriver driver(context);
+    ASSERT_EQ(driver.CalcBuilding(*variant), calc::TCalcOutcome::Done);
+    for (calc::TModelVirCircuit* shown : {circuit, variant->Circuits().Item<calc::TModelVirCircuit>(0)})
     for (const auto& [size, fits] : sizes) {
         int tables = 0;
         TFrmResult frame;
         frame.Initialize();
         frame.resize(size);
         frame.show();
-        frame.ShowCircuitResult(circuit);
+        frame.ShowCircuitResult(shown);
         for (int index = 0; index < frame.PageControl1->count(); ++index) {
             if (!frame.PageControl1->isTabVisible(index))
                 continue;
