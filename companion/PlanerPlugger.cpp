@@ -24,6 +24,7 @@ namespace {
 constexpr int txtReplaceFile = 4753;
 constexpr int txtExported = 4154;
 constexpr int txtNothingToExport = 7561;
+constexpr int txtExportNotWritten = 9880;
 constexpr int txtImportFailed = 8288;
 constexpr int txtImported1 = 8289;
 constexpr int txtImported2 = 8290;
@@ -137,8 +138,9 @@ bool TPlanerPlugger::ExportPlannerFile()
         return true;
     }
     adapter.Cleanup();
-    // Nothing written: no empty file that would pass for an export.
-    environment::ShowTextErrorBox(txtNothingToExport);
+    // Nothing written: no empty file that would pass for an export. The message names what was
+    // tried; the missing planner file was ruled out before the dialog.
+    environment::ShowTextErrorBoxFmt(txtExportNotWritten, QDir::toNativeSeparators(chosen));
     return false;
 }
 

@@ -32,12 +32,9 @@ namespace {
 // Notes longer than this do not fit their cell and are left out.
 constexpr int MaxNotesLength = 35;
 
-// Fixed x positions of the report page: the title groups of the main table head and the start of
-// the rows of the system-data band.
+// Fixed x positions of the report page: where the room group of the main table head ends before its
+// columns are fitted, and the start of the rows of the system-data band.
 constexpr int RoomGroupEnd = 900;
-constexpr int CalculatedStart = 901;
-constexpr int GroupSeparator = 1615;
-constexpr int NewGroupStart = 1616;
 constexpr int DataRowStart = 420;
 // The radiator overview's columns: the old radiator from 700, the new one from 1700; the title row's
 // groups stand over these columns.
@@ -48,16 +45,6 @@ template <typename T>
 T* At(const calc::TModelVirCoreList* list, int index)
 {
     return list && index < list->Count() ? static_cast<T*>(list->GetItem(index)) : nullptr;
-}
-
-// The cell of a head text that may or may not hold "||": two lines, or three when it is split.
-void SplitCell(TProjectPrintState& s, int x1, int x2, const QString& text, const QString& last)
-{
-    const QStringList parts = HeadLines(text);
-    if (parts.size() >= 2)
-        DrawHeadCell(s, x1, x2, 3, parts[0], parts[1], last);
-    else
-        DrawHeadCell(s, x1, x2, 2, text, last);
 }
 
 void RowEnd(TProjectPrintState& s, int extraAfterBreak)
@@ -71,24 +58,33 @@ void RowEnd(TProjectPrintState& s, int extraAfterBreak)
     }
 }
 
+// The cells of a room row (kind 1), left to right.
+QStringList RoomCells(const TModelVirRoom& room, int row)
+{
+    const bool manual = room.ManuelleEingabeHL;
+    // Net heat load less transmission is the ventilation loss; a load entered by hand has neither.
+    return {QString::number(row),
+            room.Name,
+            room.Geschoss,
+            GeneralText(double(environment::Round(room.GrundFlaeche * 10.0)) / 10.0),
+            RoundText(room.Volumen),
+            QString::number(room.NormInnenTemperatur),
+            manual ? QString() : RoundText(room.NettoHeizlast - room.TransmissionsWaermeverlust),
+            manual ? QString() : RoundText(room.TransmissionsWaermeverlust),
+            room.Beheizt ? RoundText(room.NormHeizlast) + (manual ? QStringLiteral(" *1") : QString())
+                         : environment::GetText(4920)};
+}
+
 void RoomRow(TProjectPrintState& s, int row)
 {
     const TPrintLayout& l = PrintLayout();
-    const TModelVirRoom& room = *s.Room;
     const auto& c = s.C;
-    const bool manual = room.ManuelleEingabeHL;
-    DrawCell(l.Left, c[1], QString::number(row));
-    DrawCell(c[1], c[2], room.Name);
-    DrawCell(c[2], c[3], room.Geschoss);
-    DrawCell(c[3], c[4], GeneralText(double(environment::Round(room.GrundFlaeche * 10.0)) / 10.0));
-    DrawCell(c[4], c[5], RoundText(room.Volumen));
-    DrawCell(c[5], c[6], QString::number(room.NormInnenTemperatur));
-    // Net heat load less transmission is the ventilation loss; a load entered by hand has neither.
-    DrawCell(c[6], c[7], manual ? QString() : RoundText(room.NettoHeizlast - room.TransmissionsWaermeverlust));
-    DrawCell(c[7], c[8], manual ? QString() : RoundText(room.TransmissionsWaermeverlust));
-    DrawCell(c[8], c[9],
-             room.Beheizt ? RoundText(room.NormHeizlast) + (manual ? QStringLiteral(" *1") : QString())
-                          : environment::GetText(4920));
+    const QStringList cells = RoomCells(*s.Room, row);
+    int x1 = l.Left;
+    for (int i = 0; i < cells.size(); ++i) {
+        DrawCell(x1, c[size_t(i) + 1], cells[i]);
+        x1 = c[size_t(i) + 1];
+    }
     VerticalLine(l.Right);
     RowEnd(s, 18);
 }
@@ -105,6 +101,27 @@ QString NotesOf(const TModelVirRadiator& radiator)
     return notes.size() <= MaxNotesLength ? notes : QString();
 }
 
+// The cells of a radiator row of the hydraulics table (kind 2), left to right up to the valve's
+// presetting; the notes follow apart.
+QStringList RadiatorCells(const TModelVirRoom& room, const TModelVirRadiator& radiator, int row)
+{
+    return {QString::number(row),
+            room.Name,
+            room.Geschoss,
+            FixedText(room.GrundFlaeche, 1),
+            RoundText(radiator.Leistung),
+            radiator.Name,
+            RoundText(radiator.RuecklaufTemperatur),
+            RoundText(radiator.NormLeistung75_65_20),
+            FixedText(radiator.OutputQuotient, 1),
+            radiator.GetPumpDistanceText(),
+            FixedText(radiator.RequiredKv, 3),
+            RoundText(radiator.ValveDifferentialPressure),
+            RoundText(radiator.VolumeFlow * 1000.0),
+            radiator.VentilHersteller + QLatin1Char(' ') + radiator.ValveTypeUsed,
+            radiator.PresettingText};
+}
+
 void RadiatorRow(TProjectPrintState& s, int row)
 {
     const TPrintLayout& l = PrintLayout();
@@ -112,31 +129,23 @@ void RadiatorRow(TProjectPrintState& s, int row)
     const TModelVirRadiator& radiator = *s.Radiator;
     const auto& c = s.C;
     const bool hydraulics = s.Kind == pkHydraulics;
-    DrawCell(l.Left, c[1], QString::number(row));
-    DrawCell(c[1], c[2], room.Name);
-    DrawCell(c[2], c[3], room.Geschoss);
-    if (hydraulics) {
-        DrawCell(c[3], c[4], FixedText(room.GrundFlaeche, 1));
-        DrawCell(c[4], c[5], RoundText(radiator.Leistung));
-    }
     auto& v = s.RowValues;
     v.fill(QString());
     if (hydraulics) {
-        v[1] = radiator.Name;
-        v[2] = RoundText(radiator.RuecklaufTemperatur);
-        v[3] = RoundText(radiator.NormLeistung75_65_20);
-        v[4] = FixedText(radiator.OutputQuotient, 1);
-        v[5] = radiator.GetPumpDistanceText();
-        v[6] = FixedText(radiator.RequiredKv, 3);
-        v[7] = RoundText(radiator.ValveDifferentialPressure);
-        v[8] = RoundText(radiator.VolumeFlow * 1000.0);
-        v[9] = radiator.VentilHersteller + QLatin1Char(' ') + radiator.ValveTypeUsed;
-        v[10] = radiator.PresettingText;
-        v[11] = NotesOf(radiator);
+        const QStringList cells = RadiatorCells(room, radiator, row);
+        int x1 = l.Left;
+        for (int i = 0; i < cells.size(); ++i) {
+            DrawCell(x1, c[size_t(i) + 1], cells[i]);
+            x1 = c[size_t(i) + 1];
+        }
         for (int i = 1; i <= 10; ++i)
-            DrawCell(c[4 + i], c[5 + i], v[i]);
+            v[size_t(i)] = cells[4 + i];
+        v[11] = NotesOf(radiator);
         VerticalLine(c[15]);
     } else {
+        DrawCell(l.Left, c[1], QString::number(row));
+        DrawCell(c[1], c[2], room.Name);
+        DrawCell(c[2], c[3], room.Geschoss);
         // The original building may lack a radiator at this place: its column stays empty.
         v[1] = s.OriginalRadiator ? s.OriginalRadiator->Name : QString();
         v[2] = radiator.Name;
@@ -144,9 +153,9 @@ void RadiatorRow(TProjectPrintState& s, int row)
         DrawCell(OverviewNewStart, l.Right, v[2]);
     }
     VerticalLine(l.Right);
-    // The notes keep clear of the table's right line as of the line before them.
+    // The notes keep 1.5 mm from the table's right line and the line before them.
     if (hydraulics)
-        print::PrntCopyTextCC(c[15] + 5, l.Y, l.Right - 5, l.Y - l.LineHeight, v[11]);
+        print::PrntCopyTextCC(c[15] + 15, l.Y, l.Right - 15, l.Y - l.LineHeight, v[11]);
     RowEnd(s, 35);
 }
 
@@ -251,9 +260,11 @@ void MainTitleRow(const TProjectPrintState& s)
     const TPrintLayout& l = PrintLayout();
     const int y1 = l.Y;
     const int y2 = l.Y - l.LineHeight;
+    const int roomGroupEnd = s.C[5];
+    const int calculatedEnd = s.C[10];
     auto separators = [&] {
-        print::PrntCopyDrawLine(RoomGroupEnd, y1, RoomGroupEnd, y2);
-        print::PrntCopyDrawLine(GroupSeparator, y1, GroupSeparator, y2);
+        print::PrntCopyDrawLine(roomGroupEnd, y1, roomGroupEnd, y2);
+        print::PrntCopyDrawLine(calculatedEnd, y1, calculatedEnd, y2);
     };
     if (s.Kind == pkRadiatorOverview) {
         print::PrntCopyTextCC(l.Left, y1, OverviewOldStart, y2, QStringLiteral("Raum"));
@@ -262,9 +273,9 @@ void MainTitleRow(const TProjectPrintState& s)
         print::PrntCopyDrawLine(OverviewOldStart, y1, OverviewOldStart, y2);
         print::PrntCopyDrawLine(OverviewNewStart, y1, OverviewNewStart, y2);
     } else if (s.Kind == pkHydraulics) {
-        print::PrntCopyTextCC(l.Left, y1, RoomGroupEnd, y2, environment::GetText(2582));
-        print::PrntCopyTextCC(CalculatedStart, y1, GroupSeparator, y2, environment::GetText(5573));
-        print::PrntCopyTextCC(NewGroupStart, y1, l.Right, y2, environment::GetText(5574));
+        print::PrntCopyTextCC(l.Left, y1, roomGroupEnd, y2, environment::GetText(2582));
+        print::PrntCopyTextCC(roomGroupEnd + 1, y1, calculatedEnd, y2, environment::GetText(5573));
+        print::PrntCopyTextCC(calculatedEnd + 1, y1, l.Right, y2, environment::GetText(5574));
         separators();
     } else {
         print::PrntCopyTextCC(l.Left, y1, l.Right, y2, environment::GetText(2582));
@@ -289,7 +300,63 @@ void HeadBand(TProjectPrintState& s)
     s.BandTop = l.Y;
 }
 
-void MainHeadCells(TProjectPrintState& s)
+// The cells of every row of the main table of the building, column by column, as the rows will
+// draw them: what the columns are fitted to.
+std::vector<QStringList> MainTableCells(const TProjectPrintState& s, size_t columns)
+{
+    std::vector<QStringList> cells(columns);
+    const bool heatLoad = s.Kind != pkHydraulics;
+    int row = 0;
+    for (int i = 0; s.Building && i < s.Building->Circuits().Count(); ++i) {
+        const auto* circuit = static_cast<const TModelVirCircuit*>(s.Building->Circuits().GetItem(i));
+        for (int j = 0; j < circuit->Rooms().Count(); ++j) {
+            const auto* room = static_cast<const TModelVirRoom*>(circuit->Rooms().GetItem(j));
+            if (heatLoad) {
+                const QStringList values = RoomCells(*room, ++row);
+                for (size_t k = 0; k < columns && k < size_t(values.size()); ++k)
+                    cells[k] << values[qsizetype(k)];
+                continue;
+            }
+            if (!room->Beheizt)
+                continue;
+            for (int k = 0; k < room->Radiators().Count(); ++k) {
+                const auto* radiator = static_cast<const TModelVirRadiator*>(room->Radiators().GetItem(k));
+                const QStringList values = RadiatorCells(*room, *radiator, ++row) << NotesOf(*radiator);
+                for (size_t n = 0; n < columns && n < size_t(values.size()); ++n)
+                    cells[n] << values[qsizetype(n)];
+            }
+        }
+    }
+    return cells;
+}
+
+// The main table's columns from c1 on (the right edge last) fitted to their heads and cells once
+// per printout and table kind.
+void FitMainColumns(TProjectPrintState& s, const std::vector<THeadColumn>& heads, size_t last,
+                    const std::vector<int>& fixed)
+{
+    const TPrintLayout& l = PrintLayout();
+    auto& c = s.C;
+    const int key = s.Kind == pkHydraulics ? pkHydraulics : pkHeatLoad;
+    auto found = s.FittedEdges.find(key);
+    if (found == s.FittedEdges.end()) {
+        std::vector<int> edges{l.Left};
+        for (size_t i = 1; i <= last; ++i)
+            edges.push_back(c[i]);
+        edges.push_back(l.Right);
+        std::vector<THeadColumn> columns = heads;
+        columns.resize(edges.size() - 1);
+        const std::vector<QStringList> cells = MainTableCells(s, columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+            columns[i].Cells = cells[i];
+        found = s.FittedEdges.emplace(key, FitHeadColumns(edges, columns, fixed)).first;
+    }
+    for (size_t i = 1; i <= last && i < found->second.size(); ++i)
+        c[i] = found->second[i];
+}
+
+// The main table's columns fitted to their heads and cells (in c1 ..); answers the heads.
+std::vector<THeadColumn> MainColumns(TProjectPrintState& s)
 {
     const TPrintLayout& l = PrintLayout();
     auto& c = s.C;
@@ -298,7 +365,7 @@ void MainHeadCells(TProjectPrintState& s)
         c[1] = l.Left + 90;
         c[3] = OverviewOldStart;
         c[2] = c[3] - 130;
-        return;
+        return {};
     }
     c[1] = l.Left + 90;
     c[2] = c[1] + 320;
@@ -306,11 +373,8 @@ void MainHeadCells(TProjectPrintState& s)
     c[4] = c[3] + 80;
     c[5] = 900;
     const QStringList number = HeadLines(environment::GetText(1978));
-    DrawHeadCell(s, l.Left, c[1], 2, number.value(0), number.value(1));
-    DrawHeadCell(s, c[1], c[2], 1, environment::GetText(1833));
-    HeadSeparator(s, c[3]); // the storey
-    const QStringList area = HeadLines(environment::GetText(5584));
-    DrawHeadCell(s, c[3], c[4], 3, area.value(0), area.value(1), QStringLiteral("[m²]|"));
+    const QStringList area = HeadLines(environment::GetText(5584), {QStringLiteral("[m²]|")});
+    std::vector<THeadColumn> heads{{number, {}}, {{environment::GetText(1833)}, {}}, {{}, {}}, {area, {}}};
     if (s.Kind == pkHydraulics) {
         c[6] = c[5] + 330;
         c[7] = c[6] + 70;
@@ -322,35 +386,53 @@ void MainHeadCells(TProjectPrintState& s)
         c[13] = c[12] + 100;
         c[14] = c[13] + 290;
         c[15] = c[14] + 100;
-        HeadSeparator(s, c[5]); // the heat load
-        DrawHeadCell(s, c[5], c[6], 1, environment::GetText(2225));
-        DrawHeadCell(s, c[6], c[7], 2, QStringLiteral("t|<R|"), QStringLiteral("[°C]"));
-        const QStringList output = HeadLines(environment::GetText(5581));
-        DrawHeadCell(s, c[7], c[8], 3, output.value(0), output.value(1), QStringLiteral("75/65 °C"));
-        SplitCell(s, c[8], c[9], environment::GetText(5582), QStringLiteral("Q|<HK|/Q|<R|"));
-        const QStringList distance = HeadLines(environment::GetText(5741));
-        DrawHeadCell(s, c[9], c[10], 3, distance.value(0), distance.value(1), distance.value(2));
-        const QStringList kv = HeadLines(environment::GetText(5742));
-        DrawHeadCell(s, c[10], c[11], 3, kv.value(0), kv.value(1), QStringLiteral("[m³/h]"));
-        DrawHeadCell(s, c[11], c[12], 2, QStringLiteral("|#D|p"),
-                     QStringLiteral("[") + environment::GetText(3488) + QStringLiteral("]"));
-        SplitCell(s, c[12], c[13], environment::GetText(5577), QStringLiteral("[l/h]"));
-        DrawHeadCell(s, c[13], c[14], 2, environment::GetText(5578), environment::GetText(5579));
-        const QStringList presetting = HeadLines(environment::GetText(5580));
-        DrawHeadCell(s, c[14], c[15], 2, presetting.value(0), presetting.value(1));
-        DrawHeadCell(s, c[15], l.Right, 1, environment::GetText(3147));
-        return;
+        const QString mbar = QStringLiteral("[") + environment::GetText(3488) + QStringLiteral("]");
+        heads.push_back({}); // the heat load to deliver
+        heads.push_back({{environment::GetText(2225)}, {}});
+        heads.push_back({{QStringLiteral("t|<R|"), QStringLiteral("[°C]")}, {}});
+        heads.push_back({HeadLines(environment::GetText(5581), {QStringLiteral("75/65 °C")}), {}});
+        heads.push_back({HeadLines(environment::GetText(5582), {QStringLiteral("Q|<HK|/Q|<R|")}), {}});
+        heads.push_back({HeadLines(environment::GetText(5741)), {}});
+        heads.push_back({HeadLines(environment::GetText(5742), {QStringLiteral("[m³/h]")}), {}});
+        heads.push_back({{QStringLiteral("|#D|p"), mbar}, {}});
+        heads.push_back({HeadLines(environment::GetText(5577), {QStringLiteral("[l/h]")}), {}});
+        heads.push_back({{environment::GetText(5578), environment::GetText(5579)}, {}});
+        heads.push_back({HeadLines(environment::GetText(5580)), {}});
+        heads.push_back({{environment::GetText(3147)}, {}});
+        // The title row's groups follow the columns: the room's group ends at c5, the calculated
+        // values at c10.
+        FitMainColumns(s, heads, 15, {});
+    } else {
+        c[5] = c[4] + 250;
+        c[6] = c[4] + 500;
+        c[7] = c[6] + 300;
+        c[8] = c[6] + 600;
+        heads.push_back({{environment::GetText(1459), QStringLiteral("[m³]")}, {}});
+        heads.push_back({{environment::GetText(714), QStringLiteral("[°C]")}, {}});
+        heads.push_back({{environment::GetText(5585), QStringLiteral("[W]")}, {}});
+        heads.push_back({{environment::GetText(5576), QStringLiteral("[W]")}, {}});
+        heads.push_back({{environment::GetText(2), QStringLiteral("[W]")}, {}});
+        FitMainColumns(s, heads, 8, {});
+        c[9] = l.Right;
     }
-    c[5] = c[4] + 250;
-    c[6] = c[4] + 500;
-    c[7] = c[6] + 300;
-    c[8] = c[6] + 600;
-    c[9] = l.Right;
-    DrawHeadCell(s, c[4], c[5], 2, environment::GetText(1459), QStringLiteral("[m³]"));
-    DrawHeadCell(s, c[5], c[6], 2, environment::GetText(714), QStringLiteral("[°C]"));
-    DrawHeadCell(s, c[6], c[7], 2, environment::GetText(5585), QStringLiteral("[W]"));
-    DrawHeadCell(s, c[7], c[8], 2, environment::GetText(5576), QStringLiteral("[W]"));
-    DrawHeadCell(s, c[8], l.Right, 2, environment::GetText(2), QStringLiteral("[W]"));
+    return heads;
+}
+
+// The heads over the fitted columns; a column without a head gets its line only.
+void MainHeadCells(TProjectPrintState& s, const std::vector<THeadColumn>& heads)
+{
+    const TPrintLayout& l = PrintLayout();
+    const auto& c = s.C;
+    const size_t columns = heads.size();
+    for (size_t i = 0; i < columns; ++i) {
+        const int x1 = i == 0 ? l.Left : c[i];
+        const int x2 = i + 1 < columns ? c[i + 1] : l.Right;
+        const QStringList& head = heads[i].Head;
+        if (head.isEmpty())
+            HeadSeparator(s, x2);
+        else
+            DrawHeadCell(s, x1, x2, int(head.size()), head.value(0), head.value(1), head.value(2));
+    }
 }
 
 QString StageCell(const TModelVirCircuit& circuit)
@@ -398,6 +480,8 @@ void FillPumpSettingRows(TProjectPrintState& s, const TModelVirCircuit& circuit)
 
 void PrintTableHead(TProjectPrintState& s, int table)
 {
+    // The columns first: the title row's groups stand over them.
+    const std::vector<THeadColumn> heads = table == 0 ? MainColumns(s) : std::vector<THeadColumn>();
     TitleBar();
     if (table == 0)
         MainTitleRow(s);
@@ -405,7 +489,7 @@ void PrintTableHead(TProjectPrintState& s, int table)
         PrintElementTableTitle(s, table);
     HeadBand(s);
     if (table == 0)
-        MainHeadCells(s);
+        MainHeadCells(s, heads);
     else
         PrintElementTableCells(s, table);
 }

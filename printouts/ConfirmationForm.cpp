@@ -68,18 +68,13 @@ void RotatedDate()
 // "place, street", the place alone without a street.
 QString PlaceStreetLine(const TModelVirContact& contact)
 {
-    const QString place = (contact.Zip + QLatin1Char(' ') + contact.City).trimmed();
-    const QString street = (contact.Address + QLatin1Char(' ') + contact.HouseNo).trimmed();
-    return street.isEmpty() ? place : place + QStringLiteral(", ") + street;
+    return JoinedParts({JoinedParts({contact.Zip, contact.City}), JoinedParts({contact.Address, contact.HouseNo})},
+                       QStringLiteral(", "));
 }
 
 QString ApplicantName(const TModelVirContact& owner)
 {
-    const QString last = owner.LastName.trimmed();
-    const QString first = owner.FirstName.trimmed();
-    if (!last.isEmpty() && !first.isEmpty())
-        return owner.LastName + QStringLiteral(", ") + owner.FirstName;
-    return last.isEmpty() ? owner.FirstName : owner.LastName;
+    return ContactNameLine(owner);
 }
 
 // One input row of the head: its label, the value and the lines below it.

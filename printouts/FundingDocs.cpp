@@ -75,13 +75,12 @@ void PrintCoverLetter(TProjectPrintState& s)
 
     // The tags mark the address fields for the engine; the page shows the texts without them.
     const TModelVirContact& owner = Owner(s);
-    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#BRIEFANREDE#") + FormOfAddress(owner.Title));
-    NewLine(1);
-    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#NAME_E#") + owner.FirstName + u' ' + owner.LastName);
-    NewLine(1);
-    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#STRASSE_L#") + owner.Address + u' ' + owner.HouseNo);
-    NewLine(1);
-    print::PrntCopyTextOut(l.Left, l.Y, QStringLiteral("#PLZORT_L#") + owner.Zip + u' ' + owner.City);
+    const QStringList block = AddressBlock(owner);
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        if (i > 0)
+            NewLine(1);
+        print::PrntCopyTextOut(l.Left, l.Y, block[i]);
+    }
 
     l.Y = l.Top - 800;
     SetReportFont(52);
@@ -98,11 +97,18 @@ void PrintCoverLetter(TProjectPrintState& s)
     l.Y = l.Top - 1200;
     FramedLineJustified(l.Left, l.Right, QStringLiteral("beiliegend erhalten Sie eine Beschreibung und die Berechnungsergebnisse für den"));
     NewLine(1);
-    FramedLineJustified(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem im Gebäude"));
-    NewLine(1);
+    // Without a building address the sentence ends with the plant, not with "im Gebäude , .".
     const TModelVirContact* address = s.Building->Address();
-    FramedLineLeft(l.Left, l.Right, (address ? AddressLine(*address) : QString()) + u'.');
-    NewLine(2);
+    const QString where = address ? AddressLine(*address) : QString();
+    if (where.isEmpty()) {
+        FramedLineLeft(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem."));
+        NewLine(3);
+    } else {
+        FramedLineJustified(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem im Gebäude"));
+        NewLine(1);
+        FramedLineLeft(l.Left, l.Right, where + u'.');
+        NewLine(2);
+    }
 
     for (int n = 1; n <= 15; ++n) {
         const QString line = LetterText1(n).trimmed();
@@ -233,6 +239,9 @@ const std::vector<TColumnEdge> ColumnEdges[4] = {
     {{1, 280}, {2, 310}, {3, 90}, {2, 490}, {5, 100}, {6, 280}, {2, 985}},
 };
 
+// The keys of the documentation tables' fitted edges in the state, apart from the reports' kinds.
+constexpr int FundingTableKey = 100;
+
 // Sets c1 .. cN of the table in the state; answers N (the index of the right edge).
 int SetTableColumns(TProjectPrintState& s, int table)
 {
@@ -244,6 +253,11 @@ int SetTableColumns(TProjectPrintState& s, int table)
     for (const TColumnEdge& edge : ColumnEdges[std::clamp(table, 1, 4) - 1])
         c[i++] = c[size_t(edge.From)] + edge.Offset;
     c[i] = l.Right;
+    // The edges fitted to the table's heads and cells, once its head was drawn.
+    const auto fitted = s.FittedEdges.find(FundingTableKey + table);
+    if (fitted != s.FittedEdges.end())
+        for (size_t k = 1; k < i && k < fitted->second.size(); ++k)
+            c[k] = fitted->second[k];
     return int(i);
 }
 
@@ -261,11 +275,11 @@ QString OwnerValue(const TModelVirContact& owner, int row)
 {
     switch (row) {
     case 1:
-        return owner.LastName + QStringLiteral(", ") + owner.FirstName;
+        return ContactNameLine(owner);
     case 2:
-        return owner.Address + u' ' + owner.HouseNo;
+        return JoinedParts({owner.Address, owner.HouseNo});
     case 3:
-        return owner.Zip + u' ' + owner.City;
+        return JoinedParts({owner.Zip, owner.City});
     case 4:
         return owner.Phone1;
     case 5:
@@ -313,9 +327,9 @@ void PrintDataCollection(TProjectPrintState& s)
     l.Y -= 20;
     const TModelVirContact* address = building.Address();
     const QString buildingRows[7][2] = {
-        {environment::GetText(57), address ? address->Address + u' ' + address->HouseNo : QString()},
+        {environment::GetText(57), address ? JoinedParts({address->Address, address->HouseNo}) : QString()},
         {environment::GetText(289) + QStringLiteral(", ") + environment::GetText(55),
-         address ? address->Zip + u' ' + address->City : QString()},
+         address ? JoinedParts({address->Zip, address->City}) : QString()},
         {environment::GetText(1885), GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C")},
         {environment::GetText(1105), GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C")},
         {environment::GetText(5642), s.Scratch[rmAgeClass].trimmed()},
@@ -632,60 +646,128 @@ QString ThicknessHead()
 
 } // namespace
 
+// The cells of every row of a documentation table of the building, column by column.
+std::vector<QStringList> FundingTableCells(const TProjectPrintState& s, int table, size_t columns)
+{
+    std::vector<QStringList> cells(columns);
+    const auto add = [&cells, columns](const QStringList& row) {
+        for (size_t k = 0; k < columns && k < size_t(row.size()); ++k)
+            cells[k] << row[qsizetype(k)];
+    };
+    const TModelVirBuilding* building = s.Building;
+    if (!building)
+        return cells;
+    std::unordered_map<int, std::vector<TElementRow>> elements;
+    QHash<int, QString> codes;
+    if (table == 2 && building->Project)
+        elements = ReadBuildingElementRows(building->Project->Database(), building->Number);
+    int row = 0;
+    for (calc::TModelVirCore* c : building->Circuits()) {
+        const auto* circuit = static_cast<const TModelVirCircuit*>(c);
+        if (table == 3 || table == 4) {
+            for (const TModelVirRadiator* radiator : HeatedRadiators(*circuit))
+                add(table == 3 ? RadiatorTableCells(*radiator, ++row) : ValveTableCells(*radiator, ++row));
+            continue;
+        }
+        for (calc::TModelVirCore* r : circuit->Rooms()) {
+            const auto* room = static_cast<const TModelVirRoom*>(r);
+            if (table == 1) {
+                add(RoomTableCells(*room, ++row));
+                continue;
+            }
+            const auto found = elements.find(room->Number);
+            if (!room->Beheizt || found == elements.end())
+                continue;
+            for (const TElementRow& element : found->second) {
+                QString code;
+                if (element.KatalogId > 0) {
+                    const auto known = codes.constFind(element.KatalogId);
+                    code = known != codes.cend()
+                               ? *known
+                               : *codes.insert(element.KatalogId,
+                                               ReadCatalogueCode(building->Project->Database(), element.KatalogId));
+                }
+                add(ElementTableCells(element, room->Name, ++row, code));
+            }
+        }
+    }
+    return cells;
+}
+
 void PrintElementTableCells(TProjectPrintState& s, int table)
 {
     const TPrintLayout& l = PrintLayout();
-    SetTableColumns(s, table);
-    const auto& c = s.C;
+    const int last = SetTableColumns(s, table);
+    auto& c = s.C;
     const QStringList number = HeadLines(environment::GetText(1978));
     const QStringList room{environment::GetText(1833)};
+    std::vector<QStringList> heads;
     switch (table) {
     case 1:
-        HeadCell(s, l.Left, c[1], number);
-        HeadCell(s, c[1], c[2], room);
-        HeadSeparator(s, c[3]); // the storey
-        HeadCell(s, c[3], c[4], HeadLines(environment::GetText(5584), {QStringLiteral("[m²]|")}));
-        HeadSeparator(s, c[5]); // the heat load
-        HeadCell(s, c[5], c[6], {environment::GetText(1459), QStringLiteral("[m³]")});
-        HeadCell(s, c[6], c[7], {environment::GetText(714), QStringLiteral("[°C]")});
-        HeadCell(s, c[7], c[8], {environment::GetText(5585), QStringLiteral("[W]")});
-        HeadCell(s, c[8], c[9], {environment::GetText(5576), QStringLiteral("[W]")});
+        heads = {number,
+                 room,
+                 {}, // the storey
+                 HeadLines(environment::GetText(5584), {QStringLiteral("[m²]|")}),
+                 {}, // the heat load
+                 {environment::GetText(1459), QStringLiteral("[m³]")},
+                 {environment::GetText(714), QStringLiteral("[°C]")},
+                 {environment::GetText(5585), QStringLiteral("[W]")},
+                 {environment::GetText(5576), QStringLiteral("[W]")}};
         break;
     case 2:
-        HeadCell(s, l.Left, c[1], number);
-        HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[2], c[3], {environment::GetText(1890)});
-        HeadCell(s, c[3], c[4], {environment::GetText(241), environment::GetText(1598)});
-        HeadCell(s, c[4], c[5], {environment::GetText(946), QStringLiteral("[m²]")});
-        HeadCell(s, c[5], c[6], HeadLines(environment::GetText(2027)));
-        HeadCell(s, c[6], c[7], {environment::GetText(1), QStringLiteral("[W/m²K]")});
-        HeadCell(s, c[7], c[8], {QStringLiteral("#l|"), QStringLiteral("[W/mK]")});
-        HeadCell(s, c[8], c[9], {ThicknessHead(), QStringLiteral("[cm]")});
-        HeadCell(s, c[9], c[10], {environment::GetText(5576), QStringLiteral("[W]")});
+        heads = {number,
+                 room,
+                 {environment::GetText(1890)},
+                 {environment::GetText(241), environment::GetText(1598)},
+                 {environment::GetText(946), QStringLiteral("[m²]")},
+                 HeadLines(environment::GetText(2027)),
+                 {environment::GetText(1), QStringLiteral("[W/m²K]")},
+                 {QStringLiteral("#l|"), QStringLiteral("[W/mK]")},
+                 {ThicknessHead(), QStringLiteral("[cm]")},
+                 {environment::GetText(5576), QStringLiteral("[W]")}};
         break;
     case 3:
-        HeadCell(s, l.Left, c[1], number);
-        HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[2], c[3], {environment::GetText(1632), environment::GetText(2), QStringLiteral("[W]")});
-        HeadCell(s, c[3], c[4], {environment::GetText(2225)});
-        HeadCell(s, c[4], c[5], {QStringLiteral("t|<R|"), QStringLiteral("[°C]")});
-        HeadCell(s, c[5], c[6], HeadLines(environment::GetText(5581), {QStringLiteral("75/65 °C")}));
-        HeadCell(s, c[6], c[7], HeadLines(environment::GetText(5582), {QStringLiteral("Q|<HK|/Q|<R|")}));
-        HeadCell(s, c[7], c[8], HeadLines(environment::GetText(5741)));
+        heads = {number,
+                 room,
+                 {environment::GetText(1632), environment::GetText(2), QStringLiteral("[W]")},
+                 {environment::GetText(2225)},
+                 {QStringLiteral("t|<R|"), QStringLiteral("[°C]")},
+                 HeadLines(environment::GetText(5581), {QStringLiteral("75/65 °C")}),
+                 HeadLines(environment::GetText(5582), {QStringLiteral("Q|<HK|/Q|<R|")}),
+                 HeadLines(environment::GetText(5741))};
         break;
     case 4:
-        HeadCell(s, l.Left, c[1], number);
-        HeadCell(s, c[1], c[2], room);
-        HeadCell(s, c[2], c[3], {environment::GetText(2225)});
-        HeadCell(s, c[3], c[4], {environment::GetText(4089), environment::GetText(1025), QStringLiteral("[m³/h]")});
-        HeadCell(s, c[4], c[5], {QStringLiteral("|#D|p"), QStringLiteral("[") + environment::GetText(3488) + u']'});
-        HeadCell(s, c[5], c[6], HeadLines(environment::GetText(5577), {QStringLiteral("[l/h]")}));
-        HeadCell(s, c[6], c[7], {environment::GetText(5578), environment::GetText(5579)});
-        HeadCell(s, c[7], c[8], HeadLines(environment::GetText(5580)));
-        HeadCell(s, c[8], c[9], {environment::GetText(3147)});
+        heads = {number,
+                 room,
+                 {environment::GetText(2225)},
+                 {environment::GetText(4089), environment::GetText(1025), QStringLiteral("[m³/h]")},
+                 {QStringLiteral("|#D|p"), QStringLiteral("[") + environment::GetText(3488) + u']'},
+                 HeadLines(environment::GetText(5577), {QStringLiteral("[l/h]")}),
+                 {environment::GetText(5578), environment::GetText(5579)},
+                 HeadLines(environment::GetText(5580)),
+                 {environment::GetText(3147)}};
         break;
     default:
-        break;
+        return;
+    }
+    if (!s.FittedEdges.count(FundingTableKey + table)) {
+        std::vector<int> edges{l.Left};
+        for (int i = 1; i <= last; ++i)
+            edges.push_back(c[size_t(i)]);
+        std::vector<THeadColumn> columns(edges.size() - 1);
+        const std::vector<QStringList> cells = FundingTableCells(s, table, columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+            columns[i] = {i < heads.size() ? heads[i] : QStringList(), cells[i]};
+        s.FittedEdges.emplace(FundingTableKey + table, FitHeadColumns(edges, columns));
+        SetTableColumns(s, table);
+    }
+    for (size_t i = 0; i < heads.size() && int(i) < last; ++i) {
+        const int x1 = i == 0 ? l.Left : c[i];
+        const int x2 = c[i + 1];
+        if (heads[i].isEmpty())
+            HeadSeparator(s, x2);
+        else
+            HeadCell(s, x1, x2, heads[i]);
     }
 }
 

@@ -174,8 +174,8 @@ QString ProcedureLabel(int n)
 
 QString AddressLine(const calc::TModelVirContact& address)
 {
-    return address.Address + QLatin1Char(' ') + address.HouseNo + QStringLiteral(", ") + address.Zip +
-           QLatin1Char(' ') + address.City;
+    return JoinedParts({JoinedParts({address.Address, address.HouseNo}), JoinedParts({address.Zip, address.City})},
+                       QStringLiteral(", "));
 }
 
 QString ProcedureAgeClass(const QString& pictureEntry)
@@ -232,25 +232,43 @@ QString FormOfAddress(const QString& title)
 
 QString Salutation(const QString& title, const QString& lastName)
 {
+    // "Sehr geehrter Herr ," greets nobody: without a name the letter greets everyone.
+    if (lastName.trimmed().isEmpty())
+        return QStringLiteral("Sehr geehrte Damen und Herren, ");
     const QString t = title.trimmed();
     if (t == QLatin1String("Herr") || t == QLatin1String("Herrn"))
-        return QStringLiteral("Sehr geehrter Herr ") + lastName + QLatin1Char(',');
+        return QStringLiteral("Sehr geehrter Herr ") + lastName.trimmed() + QLatin1Char(',');
     if (t == QLatin1String("Frau"))
-        return QStringLiteral("Sehr geehrte Frau ") + lastName + QLatin1Char(',');
+        return QStringLiteral("Sehr geehrte Frau ") + lastName.trimmed() + QLatin1Char(',');
     return QStringLiteral("Sehr geehrte Damen und Herren, ");
 }
 
 QString SenderLine(const calc::TModelVirContact& company)
 {
-    static const QString Dot = QStringLiteral(" · ");
-    QString line;
-    if (!company.Company.isEmpty())
-        line += company.Company + Dot;
-    if (!company.LastName.isEmpty())
-        line += company.LastName + Dot;
-    if (!company.Address.isEmpty())
-        line += company.Address + QLatin1Char(' ') + company.HouseNo + Dot;
-    return line + company.Zip + QLatin1Char(' ') + company.City;
+    // A house number without its street says nothing.
+    const QString street = company.Address.trimmed().isEmpty() ? QString() : JoinedParts({company.Address, company.HouseNo});
+    return JoinedParts({company.Company, company.LastName, street, JoinedParts({company.Zip, company.City})},
+                       QStringLiteral(" · "));
+}
+
+QStringList AddressBlock(const calc::TModelVirContact& owner)
+{
+    QStringList block;
+    const QString name = JoinedParts({owner.FirstName, owner.LastName});
+    if (!name.isEmpty()) {
+        // "Herrn" alone above nobody's name addresses no one.
+        const QString form = FormOfAddress(owner.Title).trimmed();
+        if (!form.isEmpty())
+            block << QStringLiteral("#BRIEFANREDE#") + form;
+        block << QStringLiteral("#NAME_E#") + name;
+    }
+    const QString street = JoinedParts({owner.Address, owner.HouseNo});
+    if (!street.isEmpty())
+        block << QStringLiteral("#STRASSE_L#") + street;
+    const QString place = JoinedParts({owner.Zip, owner.City});
+    if (!place.isEmpty())
+        block << QStringLiteral("#PLZORT_L#") + place;
+    return block;
 }
 
 QString DateLine(const QString& city, const QString& date)

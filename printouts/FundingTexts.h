@@ -5,6 +5,7 @@
 // salutation and footer lines. Kept apart from the drawing so that each line can be checked alone.
 
 #include <QString>
+#include <QStringList>
 
 namespace calc {
 class TModelVirBuilding;
@@ -29,10 +30,15 @@ QString ProcedureValue(int n, const calc::TModelVirBuilding& building);
 
 /// The form of address in the address block: "Herrn" for the title "Herr", else the title itself.
 QString FormOfAddress(const QString& title);
-/// The letter's salutation for the owner's title and last name.
+/// The letter's salutation for the owner's title and last name; "Sehr geehrte Damen und Herren, "
+/// without a last name or for another title.
 QString Salutation(const QString& title, const QString& lastName);
-/// The sender line above the address block: company, last name, street and town joined by " · ".
+/// The sender line above the address block: company, last name, street and town joined by " · ",
+/// each only when filled in.
 QString SenderLine(const calc::TModelVirContact& company);
+/// The letter's address block, each line with the tag that marks its field: form of address and
+/// name (only when the owner has a name), street, town; a line the owner has no data for is left out.
+QStringList AddressBlock(const calc::TModelVirContact& owner);
 /// The date line: the sender's town, ", den " and the date; the date alone without a town.
 QString DateLine(const QString& city, const QString& date);
 /// The footer text of every page of the documentation.
@@ -42,7 +48,7 @@ QString SignatureName(const QString& firstName, const QString& lastName);
 /// The construction-age class of the procedure page: the picture entry after its first "|||", cut
 /// before a second one; "1969-1978" when nothing is left.
 QString ProcedureAgeClass(const QString& pictureEntry);
-/// "street house-number, ZIP town" of an address.
+/// "street house-number, ZIP town" of an address, each part only when filled in.
 QString AddressLine(const calc::TModelVirContact& address);
 
 } // namespace printouts

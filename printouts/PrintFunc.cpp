@@ -1,6 +1,7 @@
 #include "PrintFunc.h"
 
 #include "CircuitTables.h"
+#include "HeadLayout.h"
 #include "ConfirmationForm.h"
 #include "FundingDocs.h"
 #include "RenovationComparison.h"
@@ -9,6 +10,7 @@
 #include "ApplData.h"
 #include "FileUtils.h"
 #include "FktDruck.h"
+#include "FramedText.h"
 #include "FlowTemperature.h"
 #include "ForAll.h"
 #include "Numbers.h"
@@ -33,6 +35,7 @@
 #include <QPainter>
 #include <QImage>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -84,7 +87,7 @@ void Log(const QString& text)
 
 QString Joined(const QString& a, const QString& b)
 {
-    return a + QLatin1Char(' ') + b;
+    return JoinedParts({a, b});
 }
 
 // The construction-age class of a building: the text between the first and the second "|||" of
@@ -149,7 +152,7 @@ void PrintProjectBox(TProjectPrintState& s, const TModelVirProject& project, boo
     DrawBox(s, tall ? 15 : 12, true, false);
     l.Y -= 20;
     const TModelVirContact& owner = project.Owner();
-    s.Values[1] = owner.LastName + QStringLiteral(", ") + owner.FirstName;
+    s.Values[1] = ContactNameLine(owner);
     s.Values[2] = Joined(owner.Address, owner.HouseNo);
     s.Values[3] = Joined(owner.Zip, owner.City);
     s.Values[4] = owner.Phone1;
@@ -323,6 +326,20 @@ TPrintLayout& PrintLayout()
 QString ImageFile(const QString& name)
 {
     return environment::Path().ImagesDir + name;
+}
+
+QString JoinedParts(std::initializer_list<QString> parts, const QString& separator)
+{
+    QStringList kept;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    return kept.join(separator);
+}
+
+QString ContactNameLine(const TModelVirContact& contact)
+{
+    return JoinedParts({contact.LastName, contact.FirstName}, QStringLiteral(", "));
 }
 
 QString RoundText(double value)
@@ -849,8 +866,9 @@ void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines)
     SetBrush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, 400, l.Y - height);
     print::PrntCopyFontStyle(print::fsBold);
-    // Clear of the band's lines on both sides.
-    print::PrntCopyTextLC(l.Left + 10, l.Y, 400 - 10, l.Y - height, state.SectionCaption);
+    // Clear of the band's lines on both sides by more than a hair: the caption is drawn smaller
+    // rather than touch them.
+    print::PrntCopyTextLC(l.Left + 25, l.Y, 400 - 25, l.Y - height, state.SectionCaption);
     print::PrntCopyFontStyle(0);
     SetBrush(clWhite, bsSolid);
     print::PrntCopyRectangle(400, l.Y, l.Right, l.Y - height);
@@ -865,33 +883,116 @@ void HeadSeparator(const TProjectPrintState& state, int x)
     print::PrntCopyDrawLine(x, state.BandTop, x, state.BandTop - 3 * l.LineHeight - 5);
 }
 
+namespace {
+
+// The head texts keep this distance (0.5 mm) from the cell's lines.
+constexpr int HeadInset = 5;
+// The font height of the head cells and the lines of their band.
+constexpr int HeadFontHeight = 32;
+constexpr int HeadBandLines = 3;
+
+// Measures texts as the page player draws them: a painter canvas in page units, the report font.
+struct THeadMeasurer {
+    QImage Surface{1, 1, QImage::Format_RGB32};
+    QPainter Painter{&Surface};
+    print::TPainterCanvas Canvas{&Painter, 1.0, QPointF(0, 0), print::TCanvasKind::Other};
+};
+
+print::TPainterCanvas& MeasureCanvas(int height, int style)
+{
+    static THeadMeasurer measurer;
+    measurer.Canvas.Font.Name = QStringLiteral("Arial");
+    measurer.Canvas.Font.Height = height;
+    measurer.Canvas.Font.Style = style;
+    return measurer.Canvas;
+}
+
+THeadMeasure HeadMeasure()
+{
+    return [](const QString& text) { return print::MeasureMarkupText(MeasureCanvas(HeadFontHeight, 0), 0, text); };
+}
+
+int ReadableHeight(int height, int style)
+{
+    print::TCanvasFont font;
+    font.Name = QStringLiteral("Arial");
+    font.Height = height;
+    font.Style = style;
+    return std::min(height, int(std::ceil(height * print::ReadableScale(font))));
+}
+
+} // namespace
+
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
                   const QString& line3)
 {
-    // The head texts keep this distance (0.5 mm) from the cell's lines: a head wider than its narrow
-    // column is drawn smaller, and would otherwise touch or cross the line beside it.
-    constexpr int inset = 5;
     TPrintLayout& l = PrintLayout();
     l.Y = state.BandTop;
     HeadSeparator(state, x2);
-    auto headLine = [&l, x1 = x1 + inset, x2 = x2 - inset](const QString& text) {
-        print::PrntCopyTextFrmCC(x1, l.Y, x2, l.Y - l.LineHeight, text);
-    };
-    if (count <= 1) {
+    QStringList given{line1};
+    if (count >= 2)
+        given << line2;
+    if (count >= 3)
+        given << line3;
+    const THeadFit fit = FitHead(HeadParagraphs(given), x2 - x1 - 2 * HeadInset, HeadBandLines, HeadFontHeight,
+                                 ReadableHeight(HeadFontHeight, 0), HeadMeasure());
+    if (fit.Lines.isEmpty())
+        return;
+    // Fewer lines stand in the middle of the band, as the given lines did.
+    const int lines = int(std::min<qsizetype>(fit.Lines.size(), HeadBandLines));
+    if (lines == 1)
         l.Y -= 40;
-        headLine(line1);
-    } else if (count == 2) {
+    else if (lines == 2)
         l.Y -= 20;
-        headLine(line1);
-        NewLine(1);
-        headLine(line2);
-    } else {
-        headLine(line1);
-        NewLine(1);
-        headLine(line2);
-        NewLine(1);
-        headLine(line3);
+    if (fit.Height != l.FontHeight)
+        print::PrntCopyFontHeight(fit.Height);
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0)
+            NewLine(1);
+        print::PrntCopyTextFrmCC(x1 + HeadInset, l.Y, x2 - HeadInset, l.Y - l.LineHeight, fit.Lines[i]);
     }
+    if (fit.Height != l.FontHeight)
+        print::PrntCopyFontHeight(l.FontHeight);
+}
+
+std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector<THeadColumn>& columns,
+                                const std::vector<int>& fixed)
+{
+    const THeadMeasure measure = HeadMeasure();
+    const int readable = ReadableHeight(HeadFontHeight, 0);
+    // The cells' font (the rows' 32) at the readable size, and the room a cell keeps on its left.
+    const int cellReadable = ReadableHeight(HeadFontHeight, 0);
+    std::vector<int> whole;
+    std::vector<int> preferred;
+    std::vector<int> floors;
+    // A cell's text keeps 1.5 mm from the lines on both sides.
+    constexpr int cellMargins = 30;
+    for (const THeadColumn& column : columns) {
+        int cells = 0;
+        int cellsFull = 0;
+        for (const QString& cell : column.Cells) {
+            if (cell.trimmed().isEmpty())
+                continue;
+            cells = std::max(cells, MeasureCanvas(cellReadable, 0).TextWidth(cell) + cellMargins);
+            cellsFull = std::max(cellsFull, MeasureCanvas(HeadFontHeight, 0).TextWidth(cell) + cellMargins);
+        }
+        int headWhole = 0;
+        int headFull = 0;
+        int headMin = 0;
+        const QStringList paragraphs = HeadParagraphs(column.Head);
+        if (!paragraphs.isEmpty()) {
+            // A millimetre between the head and the lines beside it.
+            constexpr int margins = 2 * 10 + 2;
+            headWhole = HeadNeed(paragraphs, HeadBandLines, HeadFontHeight, HeadFontHeight, measure, false) + margins;
+            headFull = HeadNeed(paragraphs, HeadBandLines, HeadFontHeight, HeadFontHeight, measure) + margins;
+            headMin = HeadNeed(paragraphs, HeadBandLines, HeadFontHeight, readable, measure) + margins;
+        }
+        whole.push_back(std::max(headWhole, cellsFull));
+        preferred.push_back(std::max(headFull, cellsFull));
+        floors.push_back(std::max(headMin, cells));
+    }
+    // Whole words at full size where the room allows, else broken at syllables, else smaller.
+    return FitColumnEdges(edges, {whole, preferred, floors}, fixed);
 }
 
 void VerticalLine(int x)

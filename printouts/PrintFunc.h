@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace calc {
 class TModelVirBuilding;
@@ -84,6 +87,9 @@ struct TProjectPrintState {
     std::array<int, 17> C{};
     /// Top of the current table head's band.
     int BandTop = 0;
+    /// The column edges of each table of the printout once fitted to its heads and cells (left edge
+    /// first), by table; a table's head after a page break takes them again.
+    std::map<int, std::vector<int>> FittedEdges;
     calc::TModelVirBuilding* Building = nullptr;
     calc::TModelVirCircuit* Circuit = nullptr;
     calc::TModelVirCircuit* OriginalCircuit = nullptr;
@@ -144,10 +150,25 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
 void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2);
 /// Grey title cell with the section caption and a white text cell, three or four lines high.
 void DrawTableTitleBand(const TProjectPrintState& state, bool fourLines);
-/// One cell of a table head whose band top is in the state: its right line through the band and up
-/// to three head lines, kept off the lines on both sides.
+/// One cell of a table head whose band top is in the state: its right line through the band and the
+/// head, kept off the lines on both sides, over the band's three lines. The given lines are the
+/// head's own breaks; a head too wide for its cell breaks between words or at syllables (with a
+/// hyphen) and only then is drawn smaller, never below the readable size: no word is cut.
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1,
                   const QString& line2 = QString(), const QString& line3 = QString());
+/// The head of one column as DrawHeadCell takes it: its given lines (none for a column without a
+/// head) and the texts of its cells.
+struct THeadColumn {
+    QStringList Head;
+    QStringList Cells;
+};
+/// Column edges (left edge, the columns' right edges) widened where a column's head or cells need
+/// more room than it has, at the cost of columns with room to spare in the same group (edges
+/// listed in fixed stay): a head first gets what it needs at full size broken over the band's
+/// lines, else what it needs at the readable size; a cell what its widest text needs at the
+/// readable size.
+std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector<THeadColumn>& columns,
+                                const std::vector<int>& fixed = {});
 /// The line at x through the head band whose top is in the state: the right line of a column
 /// without a head text, so that the heads beside it stand over their own columns rather than over two.
 void HeadSeparator(const TProjectPrintState& state, int x);
@@ -173,6 +194,11 @@ void SetOwnCompanyConnection(const QString& connectionName);
 
 /// Resource folder + "Images/" + the name ("/" as separator).
 QString ImageFile(const QString& name);
+/// The parts that are not blank, trimmed and joined by the separator: an address or a name of which
+/// the user filled in only some fields reads without stray commas or blanks.
+QString JoinedParts(std::initializer_list<QString> parts, const QString& separator = QStringLiteral(" "));
+/// "last name, first name" of a contact, either alone when the other is empty.
+QString ContactNameLine(const calc::TModelVirContact& contact);
 /// A rounded number (half to even) as text.
 QString RoundText(double value);
 /// General text of a real number with the locale's decimal separator.

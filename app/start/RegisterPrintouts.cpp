@@ -142,12 +142,19 @@ void OpenRecordingForm(int tag)
 
 // A PDF of the printout proposes the project's name with the report's, the item the user chose, so
 // that the PDF of another report never takes the name of the one before.
+// A command whose caption says what to do ("Sanierung drucken") or names another report gives the
+// name of what it prints instead.
 void NameReport(TVireltoMainForm& form, const QString& command)
 {
+    static const std::pair<const char*, int> ReportTexts[] = {{"FileDruckSanierung", 9881}, {"FileDruck5", 9882}};
     const calc::TModelVirProject* project = calc::CurrentProject();
     const QAction* action = form.Command(command);
+    QString name = action ? QString(action->text()).remove(QLatin1Char('&')) : QString();
+    for (const auto& [known, text] : ReportTexts)
+        if (command == QLatin1String(known))
+            name = environment::GetText(text);
     print::EngineSettings().DocumentName = project ? project->Name : QString();
-    print::EngineSettings().ReportName = action ? QString(action->text()).remove(QLatin1Char('&')) : QString();
+    print::EngineSettings().ReportName = name;
 }
 
 // The heat-load report and the funding documentation need the full entry, not the simple one.

@@ -161,7 +161,11 @@ TEST_F(PrintCommands, EachReportProposesAPdfOfTheProjectsAndItsOwnName)
         const char* Report;
     } cases[] = {{"FileDruck1", "Heizlastberechnung"}, {"mbRaum", "Heizkörperübersicht"},
                  {"FileDruck3", "Gebäudeergebnisse"}, {"FileDruck2", "Optimierte Hydraulik"},
-                 {"mbKfWPrint", "KfW-Ausdruck"},       {"FileDruck1", "Heizlastberechnung"}};
+                 {"mbKfWPrint", "KfW-Ausdruck"},       {"FileDruck1", "Heizlastberechnung"},
+                 // Commands captioned with what they do, or with another report's name, propose the
+                 // name of what they print.
+                 {"FileDruckSanierung", "Sanierungsvergleich"},
+                 {"FileDruck5", "Bestätigung des hydraulischen Abgleichs"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Command);
         Printed.clear();

@@ -215,6 +215,15 @@ TEST_F(PumpLoaderTest, TheShippedBaseDataHoldsThreeCirculatingPumps)
     auto* size = dynamic_cast<TModelCatalogPumpDimension*>(root.GetBases()->GetItem(0)->GetDimensions()->GetItem(0));
     ASSERT_TRUE(size);
     EXPECT_EQ(size->GetStageCount(), 3);
+    // Every shipped pump comes with a maker the program names: the pump choice's catalogue column
+    // and the pump page's maker are never empty.
+    ASSERT_GT(root.GetCatalogs()->Count(), 0);
+    for (int i = 0; i < root.GetCatalogs()->Count(); ++i)
+        EXPECT_FALSE(root.GetCatalogs()->GetItem(i)->GetLongDescription().trimmed().isEmpty()) << i;
+    for (int i = 0; i < root.GetManufacturers()->Count(); ++i) {
+        const int number = root.GetManufacturers()->GetItem(i)->GetShortDescription().toInt();
+        EXPECT_TRUE(number >= 1 && number <= 3) << "maker " << number << " has no name on the pump page";
+    }
 }
 
 } // namespace

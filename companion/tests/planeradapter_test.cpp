@@ -360,6 +360,8 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         EXPECT_FALSE(QFileInfo::exists(target));
         ASSERT_EQ(Dialogs.Requests.size(), 1);
         EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Es wurde nichts exportiert")));
+        // Nothing was written, so the message blames no writing.
+        EXPECT_FALSE(Dialogs.Requests[0].Msg.contains(QStringLiteral("geschrieben"))) << Dialogs.Requests[0].Msg.toStdString();
         EXPECT_TRUE(answers.Requests.isEmpty());
     }
     {
@@ -428,6 +430,22 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
             EXPECT_EQ(media->GetMediaLink(), Temp.path() + QLatin1Char('/'));
             EXPECT_EQ(media->GetMediaName(), companion::PlannerBaseName(QString::fromLatin1(c.Chosen)));
         }
+    }
+    {
+        // A target that cannot be written: the message says so and names it, and does not claim
+        // that the project lacks its planner file.
+        const QString unwritable = Temp.filePath(QStringLiteral("fehlt/Ziel.xml"));
+        TAnswers answers;
+        answers.Answers << unwritable;
+        Dialogs.Requests.clear();
+        TPlanerPlugger plugger(Db(), Work, Temp.path(), &answers, nullptr);
+        plugger.LoadBuildingMedia();
+        EXPECT_FALSE(plugger.ExportPlannerFile());
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        const QString msg = Dialogs.Requests[0].Msg;
+        EXPECT_TRUE(msg.contains(QStringLiteral("konnte nicht als \"") + QDir::toNativeSeparators(unwritable) + QStringLiteral("\" geschrieben werden")))
+            << msg.toStdString();
+        EXPECT_FALSE(msg.contains(QStringLiteral("keine Raumplaner-Datei"))) << msg.toStdString();
     }
 }
 

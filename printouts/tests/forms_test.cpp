@@ -187,7 +187,8 @@ TEST_F(FormsTest, ApplicantNameAndAddressLineRules)
     struct TCase {
         const char *Last, *First, *Zip, *City, *Street, *Name, *Address;
     };
-    const TCase cases[] = {{"Berger", "Anna", "", "", "Weg", "Berger, Anna", ", Weg"},
+    // A part the owner has not got is left out with its comma.
+    const TCase cases[] = {{"Berger", "Anna", "", "", "Weg", "Berger, Anna", "Weg"},
                            {"", "Anna", "34117", "Kassel", "", "Anna", "34117 Kassel"},
                            {"Berger", " ", "", "", "", "Berger", ""}};
     for (const TCase& c : cases) {

@@ -41,6 +41,9 @@ TEST(FundingTexts, FormOfAddressAndSalutationFollowTheOwnersTitle)
         EXPECT_EQ(FormOfAddress(QString::fromUtf8(c.Title)), QString::fromUtf8(c.Address)) << c.Title;
         EXPECT_EQ(Salutation(QString::fromUtf8(c.Title), QStringLiteral("Kraus")), QString::fromUtf8(c.Salutation))
             << c.Title;
+        // Without a name nobody is greeted by title.
+        EXPECT_EQ(Salutation(QString::fromUtf8(c.Title), QStringLiteral("  ")), QStringLiteral("Sehr geehrte Damen und Herren, "))
+            << c.Title;
     }
 }
 

@@ -139,9 +139,27 @@ TEST_F(FundingPrintTest, OtherTitlesGetTheirOwnSalutation)
         ASSERT_FALSE(Pages.empty());
         const QStringList letter = Texts(Pages[0]);
         EXPECT_TRUE(Contains(letter, QString::fromUtf8(salutation))) << title;
-        EXPECT_TRUE(Contains(letter, QStringLiteral("#BRIEFANREDE#") + QString::fromUtf8(title)))
-            << title << ": the block keeps any title other than Herr";
+        // The block keeps any title other than Herr; without a title it has no such line.
+        if (*title) {
+            EXPECT_TRUE(Contains(letter, QStringLiteral("#BRIEFANREDE#") + QString::fromUtf8(title))) << title;
+        } else {
+            EXPECT_FALSE(std::any_of(letter.cbegin(), letter.cend(),
+                                     [](const QString& t) { return t.contains(QStringLiteral("#BRIEFANREDE#")); }));
+        }
     }
+    // An owner without a name is greeted as everyone, whatever the title, and the block starts
+    // with the street: no "Herrn" above nobody.
+    Project->Owner().Title = QStringLiteral("Herr");
+    Project->Owner().FirstName.clear();
+    Project->Owner().LastName.clear();
+    PrintFunding();
+    ASSERT_FALSE(Pages.empty());
+    const QStringList letter = Texts(Pages[0]);
+    EXPECT_TRUE(Contains(letter, QStringLiteral("Sehr geehrte Damen und Herren, ")));
+    EXPECT_FALSE(std::any_of(letter.cbegin(), letter.cend(), [](const QString& t) {
+        return t.contains(QStringLiteral("#BRIEFANREDE#")) || t.contains(QStringLiteral("#NAME_E#"));
+    }));
+    EXPECT_TRUE(Contains(letter, QStringLiteral("#STRASSE_L#Lindenweg 7")));
 }
 
 TEST_F(FundingPrintTest, PagesCarryTheFooterAndCountOnFromOne)
@@ -278,8 +296,10 @@ TEST_F(FundingPrintTest, EveryHeadOfTheRoomTableStandsOverItsOwnColumnInsideItsL
         const std::vector<prttest::TTableHead> heads = RoomTableHeads(Pages);
         ASSERT_EQ(heads.size(), extraRooms == 0 ? 1u : 2u);
         for (const prttest::TTableHead& head : heads) {
-            // The row's columns: left, c1 .. c8, right; the data columns stay where they are.
-            ASSERT_EQ(head.RowEdges, std::vector<int>({200, 290, 610, 740, 860, 960, 1110, 1290, 1525, 1800}));
+            // The row's columns: left, c1 .. c8, right, fitted to the heads and the cells.
+            // (The room names of the second case, "Raum 40", are a little wider.)
+            ASSERT_EQ(head.RowEdges, extraRooms == 0 ? std::vector<int>({200, 273, 494, 554, 648, 746, 889, 1121, 1423, 1800})
+                                                     : std::vector<int>({200, 272, 496, 554, 648, 746, 889, 1121, 1423, 1800}));
             // Every column edge runs through the head band, the storey's and the heat load's too.
             for (size_t e = 1; e < head.RowEdges.size(); ++e)
                 EXPECT_TRUE(head.BandLines.count(head.RowEdges[e])) << "no line at " << head.RowEdges[e] << " in the head";

@@ -215,14 +215,15 @@ TEST_F(PrintProjectTest, HeatLoadReportListsEveryRoomWithRowNumbersRunningOn)
     Print(pkHeatLoad);
     ASSERT_EQ(PreviewRuns, 1);
     const QStringList lines = AllLines();
-    // Columns of the room table: number, name, ventilation, transmission and heat load.
+    // Columns of the room table (fitted to their heads and cells): number, name, ventilation,
+    // transmission and heat load.
     EXPECT_EQ(ColumnTexts(lines, 135), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(ColumnTexts(lines, 225), QStringList({"Wohnzimmer", "Bad", "Abstellraum", "Kinderzimmer"}));
+    EXPECT_EQ(ColumnTexts(lines, 220), QStringList({"Wohnzimmer", "Bad", "Abstellraum", "Kinderzimmer"}));
     // 1234 - 925.5 = 308.5 -> 308 (half to even); 925.5 -> 926.
-    EXPECT_EQ(ColumnTexts(lines, 1255), QStringList({"308", "", "0", "247"}));
-    EXPECT_EQ(ColumnTexts(lines, 1555), QStringList({"926", "", "0", "740"}));
-    EXPECT_EQ(ColumnTexts(lines, 1855), QStringList({"1234", "876 *1", "unbeheizt", "987"}));
-    EXPECT_EQ(ColumnTexts(lines, 675), QStringList({"20", "20", "20", "20"})); // 20.04 to one decimal
+    EXPECT_EQ(ColumnTexts(lines, 1230), QStringList({"308", "", "0", "247"}));
+    EXPECT_EQ(ColumnTexts(lines, 1532), QStringList({"926", "", "0", "740"}));
+    EXPECT_EQ(ColumnTexts(lines, 1909), QStringList({"1234", "876 *1", "unbeheizt", "987"}));
+    EXPECT_EQ(ColumnTexts(lines, 659), QStringList({"20", "20", "20", "20"})); // 20.04 to one decimal
     EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("*1)    Heizlast manuell")));
     // First page: letterhead line, project box and building box.
     EXPECT_TRUE(HasLineContaining(Pages[0], QStringLiteral("Musterhaus Lindenweg (Virelto - Lindenweg)")));
@@ -239,25 +240,26 @@ TEST_F(PrintProjectTest, BuildingResultsPrintTheRoomsThenTheRadiatorsRestartingT
     const QStringList lines = AllLines();
     // Four room rows, then the heated rooms' radiators of each circuit numbered from 1.
     EXPECT_EQ(ColumnTexts(lines, 135), QStringList({"1", "2", "3", "4", "1", "2", "1"}));
-    EXPECT_EQ(ColumnTexts(lines, 905), QStringList({"HK Fenster", "Handtuchheizkörper", "HK Kinder"}));
+    EXPECT_EQ(ColumnTexts(lines, 765), QStringList({"HK Fenster", "Handtuchheizkörper", "HK Kinder"}));
     EXPECT_FALSE(HasLineContaining(lines, QStringLiteral("Abstell-HK")));
     EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("Heizkreis HK Obergeschoss")));
 }
 
 TEST_F(PrintProjectTest, EveryHeadOfTheReportTablesStandsOverItsOwnColumnInsideItsLines)
 {
-    // The first row's columns: left, c1 .. and right; the data columns stay where they are.
-    const std::vector<int> roomEdges = {130, 220, 540, 670, 750, 1000, 1250, 1550, 1850, 2770};
-    const std::vector<int> radiatorEdges = {130, 220, 540, 670, 750, 900, 1230, 1300, 1420,
-                                            1520, 1615, 1705, 1795, 1895, 2185, 2285, 2770};
-    // The head texts as before; the storey column has none, nor has the radiators' heat load.
+    // The first row's columns: left, c1 .. and right, fitted to the heads and the cells.
+    const std::vector<int> roomEdges = {130, 215, 528, 654, 734, 976, 1225, 1527, 1904, 2770};
+    const std::vector<int> radiatorEdges = {130, 200, 454,  553,  639,  760,  1069, 1139, 1330,
+                                            1460, 1622, 1743, 1846, 2053, 2270, 2474, 2770};
+    // The head texts, each word whole; the storey column has none, nor has the radiators' heat load.
     const QStringList roomTexts = {"Lfd.", "Nr.", "Raum", "Fl.", "A", "[m²]|", "Volumen", "[m³]", "Innentemperatur",
                                    "[°C]", "Lüftungswärmeverlust", "[W]", "Transmissionswärmeverlust", "[W]",
                                    "Heizlast", "[W]"};
+    // The heads' own breaks inside a word ("Norm-||leistung") are joined where the columns have room.
     const QStringList radiatorTexts = {"Lfd.", "Nr.", "Raum", "Fl.", "A", "[m²]|", "Heizkörper", "t|<R|", "[°C]",
-                                       "Norm-", "leistung", "75/65 °C", "Quotient", "Q|<HK|/Q|<R|", "Entfer-",
-                                       "nung zur", "Pumpe", "kv-", "Wert", "[m³/h]", "|#D|p", "[mbar]", "Volumen-",
-                                       "strom", "[l/h]", "Ventil", "Hersteller, Typ", "Vorein-", "stellung", "Hinweise"};
+                                       "Normleistung", "75/65 °C", "Quotient", "Q|<HK|/Q|<R|", "Entfernung", "zur",
+                                       "Pumpe", "kv-Wert", "[m³/h]", "|#D|p", "[mbar]", "Volumenstrom", "[l/h]",
+                                       "Ventil", "Hersteller, Typ", "Voreinstellung", "Hinweise"};
     struct TCase {
         int Kind;
         int ExtraRooms;

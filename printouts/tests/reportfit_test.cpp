@@ -1,5 +1,5 @@
 // The heat-load and hydraulics reports drawn through the engine: every text stays inside its cell
-// and is drawn whole (only a head too narrow for 7 pt is shortened, marked with "…"), and their
+// and is drawn whole (a head breaks over its lines rather than being shortened), and their
 // PDFs carry the print fonts embedded.
 // Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files for a look.
 
@@ -181,29 +181,15 @@ protected:
         return checked;
     }
 
-    /// Every word of the page's plain texts is in the PDF's text: nothing is cut. The only texts
-    /// shortened are narrow heads that would need less than 7 pt, and they say so with "…": what
-    /// stands before it is a part of a head of the page that goes on after it.
+    /// Every word of the page's plain texts is in the PDF's text: nothing is cut, and no word is
+    /// shortened with "…" or "...".
     void ExpectEveryWordWhole(const QString& pdfText, const std::string& what)
     {
         QSet<QString> words;
         for (const QString& w : pdfText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             words.insert(w);
         EXPECT_FALSE(pdfText.contains(QStringLiteral("..."))) << what;
-        QStringList heads;
-        for (const QStringList& page : Pages)
-            for (const QString& line : page)
-                if (line.startsWith(QLatin1String("TextOutFrm")))
-                    heads << line.mid(30);
-        for (const QString& w : words) {
-            if (!w.contains(QChar(0x2026)))
-                continue;
-            const QString start = w.left(w.indexOf(QChar(0x2026)));
-            EXPECT_FALSE(start.isEmpty()) << what;
-            EXPECT_TRUE(std::any_of(heads.cbegin(), heads.cend(), [&start](const QString& h) {
-                return h.contains(start) && h.size() > h.indexOf(start) + start.size();
-            })) << what << ": \"" << w.toStdString() << "\" is no shortened head";
-        }
+        EXPECT_FALSE(pdfText.contains(QChar(0x2026))) << what << ": " << pdfText.toStdString();
         for (const QStringList& page : Pages)
             for (const prttest::TBoxText& t : prttest::BoxTexts(page)) {
                 if (t.Text.contains(u'|') || t.Text.contains(u'#') || t.Text.startsWith(QChar(0xB0)))
@@ -259,8 +245,8 @@ TEST_F(ReportFitTest, TheMeasuresAreBrokenIntoLinesThatFitTheirBoxInItsOwnFont)
     EXPECT_EQ(drawn.join(u' ').simplified(), measure.remove(u'|').simplified());
 }
 
-// The system data's caption and a radiator's note fill their boxes to the width: on paper they keep
-// clear of the lines beside them (at least 0.5 mm), as the texts of the other cells do.
+// The system data's caption and a radiator's note would fill their boxes to the width: on paper they
+// keep clear of the lines beside them, so that they read as inside their box.
 TEST_F(ReportFitTest, TheSystemDataCaptionAndTheNotesKeepClearOfTheirLines)
 {
     calc::TModelVirCircuit* circuit = Building->Circuits().Item<calc::TModelVirCircuit>(0);
@@ -275,10 +261,11 @@ TEST_F(ReportFitTest, TheSystemDataCaptionAndTheNotesKeepClearOfTheirLines)
     PrintProject(QStringLiteral("Virelto - Lindenweg"), pkHydraulics, Building);
     ASSERT_FALSE(Pages.empty());
     const TPrintLayout& l = PrintLayout();
+    // The caption keeps 2 mm from its band's lines, the note 1 mm from the table's right line.
     const struct {
         QString Text;
-        int LeftLine, RightLine;
-    } cases[] = {{environment::GetText(369), l.Left, 400}, {note, 0, l.Right}};
+        int LeftLine, RightLine, Gap;
+    } cases[] = {{environment::GetText(369), l.Left, 400, 20}, {note, 0, l.Right, 10}};
     for (const auto& c : cases) {
         int found = 0;
         for (size_t i = 0; i < Pages.size(); ++i) {
@@ -295,7 +282,7 @@ TEST_F(ReportFitTest, TheSystemDataCaptionAndTheNotesKeepClearOfTheirLines)
                 const int bottom = int(Pixels(-Field(line, 4)));
                 const TInk ink = InkBounds(RenderBand(state + QStringList{line}, 2970, top, bottom), 0, bottom - top);
                 ASSERT_TRUE(ink.Any) << c.Text.toStdString();
-                const double gap = Pixels(5);
+                const double gap = Pixels(c.Gap);
                 if (c.LeftLine > 0) {
                     EXPECT_GE(ink.Left, Pixels(c.LeftLine) + gap) << c.Text.toStdString();
                 }

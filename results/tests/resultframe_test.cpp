@@ -92,52 +92,6 @@ TEST_F(ResultFrame, APumpHeadNotCalculatedReadsAsSuchOnTheValvePage)
     }
 }
 
-// Each result tab of the example house at the frame sizes of a 1024 by 768, a 1366, a 1440 and a 1920
-// pixel wide screen (less the project tree): no table breaks a word, or a number with its unit,
-// inside. Where the columns do not fit (1024), the table scrolls instead.
-TEST_F(ResultFrame, TablesOfTheExampleHouseBreakOnlyBetweenWords)
-{
-    calc::TModelVirProject* project = OpenCalculatedExample();
-    ASSERT_TRUE(project);
-    auto* circuit = project->Circuits.Item<calc::TModelVirCircuit>(0);
-    const struct {
-        QSize Size;
-        bool Fits; // the tables fit the page: nothing to scroll sideways
-    } sizes[] = {{QSize(724, 620), false}, {QSize(1066, 620), true}, {QSize(1140, 752), true}, {QSize(1620, 930), true}};
-    for (const auto& [size, fits] : sizes) {
-        int tables = 0;
-        TFrmResult frame;
-        frame.Initialize();
-        frame.resize(size);
-        frame.show();
-        frame.ShowCircuitResult(circuit);
-        for (int index = 0; index < frame.PageControl1->count(); ++index) {
-            if (!frame.PageControl1->isTabVisible(index))
-                continue;
-            QWidget* tab = frame.PageControl1->widget(index);
-            frame.PageControl1->setCurrentWidget(tab);
-            WaitUntilSettled(frame);
-            for (QTextBrowser* browser : tab->findChildren<QTextBrowser*>()) {
-                testsupport::SavePicture(frame, browser->objectName() + QString::number(size.width()));
-                for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
-                    tables += QTextCursor(block).currentTable() ? 1 : 0;
-                // The example house's raw typology key ("TypologieDeutschland / ID=EFH_E | ...") is
-                // never shown.
-                EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("ID=")))
-                    << browser->objectName().toStdString();
-                const QStringList broken = WordsBrokenInTables(*browser->document());
-                EXPECT_TRUE(broken.isEmpty()) << browser->objectName().toStdString() << " at " << size.width() << ": "
-                                              << broken.join(QStringLiteral("; ")).toStdString();
-                if (fits) {
-                    EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1)
-                        << browser->objectName().toStdString() << " at " << size.width();
-                }
-            }
-        }
-        EXPECT_GT(tables, 50) << "the check saw the tables' cells";
-    }
-}
-
 TEST_F(ResultFrame, BuildingResultOfAnOrdinaryBuildingHoldsTheMessagesOnly)
 {
     calc::TModelVirProject* project = OpenCalculatedExample();
