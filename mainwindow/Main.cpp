@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -947,7 +948,15 @@ bool TVireltoMainForm::event(QEvent* event)
     // text a second time over it.
     if (event->type() == QEvent::StatusTip)
         return true;
-    return QMainWindow::event(event);
+    const bool result = QMainWindow::event(event);
+    // The first move or resize after the window manager framed the window: the frame's title bar
+    // must lie on the screen, not only the inner area the placement was fitted with.
+    if (!FFrameFitted && isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && windowHandle()
+        && !windowHandle()->frameMargins().isNull()) {
+        FFrameFitted = true;
+        FitFrameIntoScreen();
+    }
+    return result;
 }
 
 void TVireltoMainForm::closeEvent(QCloseEvent* event)
