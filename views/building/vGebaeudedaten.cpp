@@ -1,5 +1,7 @@
 #include "vGebaeudedaten.h"
 
+#include "StoredEdit.h"
+
 #include "DrawnTabs.h"
 #include "ViewHelpers.h"
 
@@ -840,7 +842,7 @@ void TfrGebDaten::EditBuildingAdressChange(QObject* sender)
         if (!city.isEmpty())
             EditBuildingCity->setText(city);
     }
-    a.Save(true);
+    SaveEdit(a, true);
     RecheckState(FBuilding);
 }
 
@@ -904,7 +906,7 @@ void TfrGebDaten::ApplyYearToTypology(int year)
         lblTypologie->setText(FBuilding->GebKatName);
     }
     FBuilding->Baujahr = year;
-    FBuilding->Save(true);
+    SaveEdit(*FBuilding, true);
     RecheckState(FBuilding);
 }
 
@@ -1005,7 +1007,7 @@ void TfrGebDaten::PlantTypeClick(int type)
     if (!FPlant)
         return;
     FPlant->AnlageTyp = static_cast<unsigned char>(type);
-    FPlant->Save(true);
+    SaveEdit(*FPlant, true);
     if (FPlantTypeLoading || !FBuilding)
         return;
     // The circuits change in memory; every calculation saves its circuits.
@@ -1018,8 +1020,26 @@ void TfrGebDaten::PlantTypeClick(int type)
 
 void TfrGebDaten::SavePlant()
 {
-    FPlant->Save(true);
+    SaveEdit(*FPlant, true);
     RecheckState(FBuilding);
+}
+
+void TfrGebDaten::SaveEdit(calc::TModelVirCore& object, bool markBuilding)
+{
+    if (calc::SaveOrRestore(object, markBuilding))
+        return;
+    // The file refused the edit (the user was told): once the edit's handlers are done the page
+    // shows what the file holds, on the sub-page the user was on.
+    QMetaObject::invokeMethod(
+        this, [this, building = FBuilding] {
+            if (!building || FBuilding != building)
+                return;
+            const int page = PageContrGeb->currentIndex();
+            ShowBuilding(building);
+            if (PageContrGeb->isTabVisible(page))
+                PageContrGeb->setCurrentIndex(page);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrGebDaten::ShowNoNumber(const QString& text)
@@ -1247,7 +1267,7 @@ void TfrGebDaten::btnGebBildLoadClick()
     FBuilding->EigenesBildPfad = file;
     ImageFoto->setPixmap(QPixmap(file));
     ShowOwnPicture();
-    FBuilding->Save(false);
+    SaveEdit(*FBuilding, false);
 }
 
 void TfrGebDaten::btnGebBildDeleteClick()
@@ -1261,7 +1281,7 @@ void TfrGebDaten::btnGebBildDeleteClick()
     if (had)
         ShowTypologyPicture(TypologyState().PagePicture.isEmpty() ? FBuilding->BildPfad.section(QStringLiteral("|||"), 0, 0)
                                                                   : TypologyState().PagePicture);
-    FBuilding->Save(false);
+    SaveEdit(*FBuilding, false);
 }
 
 } // namespace views
