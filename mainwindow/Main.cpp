@@ -949,10 +949,13 @@ bool TVireltoMainForm::event(QEvent* event)
     if (event->type() == QEvent::StatusTip)
         return true;
     const bool result = QMainWindow::event(event);
-    // The first move or resize after the window manager framed the window: the frame's title bar
-    // must lie on the screen, not only the inner area the placement was fitted with.
-    if (!FFrameFitted && isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && windowHandle()
-        && !windowHandle()->frameMargins().isNull()) {
+    // Once the window manager has framed the window (seen at the first move, resize, paint or
+    // activation after it): the frame's title bar must lie on the screen, not only the inner area
+    // the placement was fitted with.
+    const QEvent::Type type = event->type();
+    if (!FFrameFitted && isVisible()
+        && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint || type == QEvent::WindowActivate)
+        && windowHandle() && !windowHandle()->frameMargins().isNull()) {
         FFrameFitted = true;
         FitFrameIntoScreen();
     }
