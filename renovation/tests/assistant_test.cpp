@@ -952,6 +952,7 @@ TEST_F(Assistant, PagesRenderAsPictures)
     for (int i = 0; i < Frame->PageContrSan->count(); ++i) {
         Frame->PageContrSan->setTabVisible(i, true);
         Frame->PageContrSan->setCurrentIndex(i);
+        QApplication::processEvents(); // the layouts follow a caption changed with the page, as on screen
         const QPixmap picture = Frame->grab();
         EXPECT_FALSE(picture.isNull());
         if (!folder.isEmpty())
