@@ -451,6 +451,7 @@ bool TFormMobilSync::convertToVirelto(const QString& transferFile, const QString
     }
     if (doc.documentElement().tagName() != QLatin1String("project")) {
         environment::Log().Write(2, environment::lkError, QStringLiteral("Project not found"));
+        environment::ShowErrorBox(environment::TextOrFallback(7531, "Die Datei enthält kein Projekt."));
         return false;
     }
     // The user has agreed to replace what has the desktop project's name now. The new file is built

@@ -9,6 +9,7 @@
 #include "FileUtils.h"
 #include "FileWriting.h"
 #include "GlobalQN.h"
+#include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QDir>
@@ -235,11 +236,14 @@ void TModelPlanerAdapter::RunPlanner(const QStringList& moduleIds, const QString
     if (!QFileInfo(file).isFile())
         throw EADOError("Datei nicht vorhanden!");
     FHandedOver = true;
-    if (QFileInfo(FProgramPath).isFile())
+    if (QFileInfo(FProgramPath).isFile()) {
         FStarter->Run(FProgramPath, file, switches, moduleIds, userId, parentForm);
-    else // no run and no box; the log says where the planner was looked for
+    } else {
+        // No run: the user is told where the planner was looked for, as the log is.
         environment::Log().Write(2, environment::lkWarning,
                                  QStringLiteral("Raumplaner nicht gefunden: \"") + FProgramPath + QLatin1Char('"'));
+        environment::ShowErrorBox(QStringLiteral("Programm konnte nicht gefunden werden: %1").arg(FProgramPath));
+    }
 }
 
 void TModelPlanerAdapter::Cleanup()

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <functional>
 
 using calc::TModelVirBuilding;
@@ -109,6 +110,7 @@ void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target)
 {
     if (FCalculating) {
         LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
+        FHost.SetCalcError(); // this request has no result of its own
         return;
     }
     TModelVirProject* project = calc::CurrentProject();
@@ -133,7 +135,12 @@ void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target)
     const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, run, [building](calc::TCalcDriver& d) {
                               return d.CalcBuilding(*building);
                           }) == calc::TCalcOutcome::Done;
-    if (!complete) {
+    // A run for a printout needs every circuit's result: one that ended in its error state (the
+    // common flow temperature's pass goes on past it) fails the printout's calculation too.
+    const bool circuitInError = std::any_of(building->Circuits().begin(), building->Circuits().end(), [](calc::TModelVirCore* c) {
+        return c->State == calc::stError;
+    });
+    if (!complete || (circuitInError && !FHost.ShowsCalcResults())) {
         // The building, its plant or one of its circuits is in error: its messages say why.
         FHost.ShowCalcResult(building);
         FHost.ActivateResultTab();

@@ -45,6 +45,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -950,7 +951,18 @@ bool TVireltoMainForm::event(QEvent* event)
     // text a second time over it.
     if (event->type() == QEvent::StatusTip)
         return true;
-    return QMainWindow::event(event);
+    const bool result = QMainWindow::event(event);
+    // Once the window manager has framed the window (seen at the first move, resize, paint or
+    // activation after it): the frame's title bar must lie on the screen, not only the inner area
+    // the placement was fitted with.
+    const QEvent::Type type = event->type();
+    if (!FFrameFitted && isVisible()
+        && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint || type == QEvent::WindowActivate)
+        && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        FFrameFitted = true;
+        FitFrameIntoScreen();
+    }
+    return result;
 }
 
 void TVireltoMainForm::closeEvent(QCloseEvent* event)

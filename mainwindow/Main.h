@@ -131,6 +131,9 @@ public:
     // --- operations of the window --------------------------------------------------------------------
     void TranslateCaptions();
     void RestoreWindowPlacement();
+    /// Moves the window so that its whole frame (title bar included) lies in the screen's
+    /// available area; the window manager gives the frame only once the window is shown.
+    void FitFrameIntoScreen();
     void EnableToolBar(bool enabled);
     void EnableFileCommands(bool enabled);
     void ShowWorkArea();
@@ -405,6 +408,7 @@ private:
     bool FTreeDue = false;        // the tree and the flow are left for after the first paint
     std::vector<std::function<void(TTFraTreeView1&)>> FTreeMadeActions; // run when the tree is made
     bool FAfterPaintDue = false;  // pages and the heat-pump catalogue wait for the first paint
+    bool FFrameFitted = false;    // the frame, once the window manager gave it, was fitted to the screen
     bool FPagesScheduled = false; // that work is queued behind the first paint
     bool FFileCommandsEnabled = true;
     std::unique_ptr<TCalcBridge> FCalcBridge;
@@ -427,7 +431,9 @@ QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect&
 
 /// The window rectangle made to fit the screen's available area: no larger than it, and moved in
 /// where it would reach past an edge (the default 1024 x 768 at 50,50 on a screen of that size).
-QRect FitIntoAvailableArea(const QRect& rect, const QRect& available);
+/// Rect is the window's inner area; Frame the margins its frame and title bar add around it: the
+/// whole frame goes inside the area, so the title bar can always be grabbed.
+QRect FitIntoAvailableArea(const QRect& rect, const QRect& available, const QMargins& frame = QMargins());
 
 /// Gives every menu of the bar an Alt letter of its own: a caption that marks none takes its
 /// preferred letter (by the menu's object name) when free and in the caption, else its first free one.

@@ -379,16 +379,30 @@ void TVireltoMainForm::RestoreWindowPlacement()
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         for (int i = 0; i < others; ++i)
             rect = ShiftForOtherInstance(rect, screen->geometry(), screen->availableGeometry());
-        rect = FitIntoAvailableArea(rect, screen->availableGeometry());
+        rect = FitIntoAvailableArea(rect, screen->availableGeometry(), windowHandle() ? windowHandle()->frameMargins() : QMargins());
     }
     setGeometry(rect);
 }
 
-QRect FitIntoAvailableArea(const QRect& rect, const QRect& available)
+void TVireltoMainForm::FitFrameIntoScreen()
+{
+    if (isMaximized() || isFullScreen() || isMinimized())
+        return;
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted = FitIntoAvailableArea(geometry(), shown->availableGeometry(), frame);
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
+QRect FitIntoAvailableArea(const QRect& rect, const QRect& available, const QMargins& frame)
 {
     if (available.isEmpty())
         return rect;
-    QRect fitted(rect.topLeft(), rect.size().boundedTo(available.size()));
+    const QRect outer = rect.marginsAdded(frame);
+    QRect fitted(outer.topLeft(), outer.size().boundedTo(available.size()));
     if (fitted.right() > available.right())
         fitted.moveRight(available.right());
     if (fitted.bottom() > available.bottom())
@@ -397,7 +411,7 @@ QRect FitIntoAvailableArea(const QRect& rect, const QRect& available)
         fitted.moveLeft(available.left());
     if (fitted.top() < available.top())
         fitted.moveTop(available.top());
-    return fitted;
+    return fitted.marginsRemoved(frame);
 }
 
 QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available)

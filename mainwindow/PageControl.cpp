@@ -39,8 +39,32 @@ public:
     /// is laid out again before it is shown or measured, so the tabs are not measured meanwhile.
     bool Unmeasured = false;
 
+    /// The width a tab takes where the bar has room for all tabs at it (0: as wide as its caption).
+    int TabWidth = 0;
+
 protected:
-    QSize tabSizeHint(int index) const override { return Unmeasured ? QSize(0, 0) : QTabBar::tabSizeHint(index); }
+    QSize tabSizeHint(int index) const override
+    {
+        if (Unmeasured)
+            return QSize(0, 0);
+        QSize size = QTabBar::tabSizeHint(index);
+        if (TabWidth <= 0 || count() == 0)
+            return size;
+        const int room = width();
+        if (TabWidth * count() <= room) {
+            size.setWidth(std::max(size.width(), TabWidth));
+            return size;
+        }
+        // On a narrow window each tab takes its caption's width and an equal share of what is left,
+        // rather than the tabs hiding behind the bar's arrows; where even the captions do not fit,
+        // they are shortened.
+        int captions = 0;
+        for (int i = 0; i < count(); ++i)
+            captions += QTabBar::tabSizeHint(i).width();
+        if (captions < room)
+            size.setWidth(size.width() + (room - captions) / count());
+        return size;
+    }
     QSize minimumTabSizeHint(int index) const override
     {
         return Unmeasured ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
@@ -129,11 +153,16 @@ void TPageControl::SetActivePage(TTabSheet* sheet)
     SyncTabs();
 }
 
+bool TPageControl::HasTab(const TTabSheet* page) const
+{
+    return page->FTabVisible || page == FActive;
+}
+
 int TPageControl::TabIndexOf(const TTabSheet* sheet) const
 {
     int tab = 0;
     for (const TTabSheet* page : FPages) {
-        if (!page->FTabVisible)
+        if (!HasTab(page))
             continue;
         if (page == sheet)
             return tab;
@@ -144,7 +173,10 @@ int TPageControl::TabIndexOf(const TTabSheet* sheet) const
 
 void TPageControl::SetTabSize(int width, int height)
 {
-    FTabBar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; height: %2px; }").arg(width - 16).arg(height));
+    static_cast<TPageTabBar*>(FTabBar)->TabWidth = width;
+    // A caption that does not fit a narrow window's share is shortened before the bar needs arrows.
+    FTabBar->setElideMode(Qt::ElideRight);
+    FTabBar->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(height));
 }
 
 void TPageControl::SetTabPainter(TTabPainter painter)
@@ -157,7 +189,7 @@ TTabSheet* TPageControl::PageAtTab(int tabIndex) const
 {
     int tab = 0;
     for (TTabSheet* page : FPages)
-        if (page->FTabVisible && tab++ == tabIndex)
+        if (HasTab(page) && tab++ == tabIndex)
             return page;
     return nullptr;
 }
@@ -180,13 +212,15 @@ qsizetype RemovedOne(const QList<TTabSheet*>& before, const QList<TTabSheet*>& a
 
 void TPageControl::SyncTabs()
 {
-    // The bar holds the visible tabs only; the stack keeps every page. The bar follows the change
+    // The bar holds the visible tabs and the active page's (a page whose tab is hidden shows its tab
+    // while it is the page shown, so the bar always marks the page the user sees); the stack keeps
+    // every page. The bar follows the change
     // (tabs appended, one tab hidden, a caption, the active page) in place, as every rebuild lays
     // each tab out anew; any other change builds it again.
     FSyncing = true;
     QList<TTabSheet*> shown;
     for (TTabSheet* page : FPages)
-        if (page->FTabVisible)
+        if (HasTab(page))
             shown.append(page);
     if (FTabBar->count() != FShownTabs.size()) {
         // The bar was changed behind the control's back: build it anew.
@@ -227,12 +261,9 @@ void TPageControl::SyncTabs()
     for (int i = 0; i < shown.size(); ++i)
         if (FTabBar->tabText(i) != shown[i]->FCaption)
             FTabBar->setTabText(i, shown[i]->FCaption);
-    // An active page whose tab is hidden leaves the bar on its first tab, as a rebuilt bar is.
     const int current = TabIndexOf(FActive);
     if (current >= 0)
         FTabBar->setCurrentIndex(current);
-    else if (FTabBar->count() > 0)
-        FTabBar->setCurrentIndex(0);
     if (FActive)
         FStack->setCurrentWidget(FActive);
     FSyncing = false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The work area's own page control: a tab bar over a stack of pages. Unlike QTabWidget a page can
-// stay the active page while its tab is hidden, every page has its own tab visibility, and the
+// be made the active page while its tab is hidden (its tab then shows while it is active), every
+// page has its own tab visibility, and the
 // change event is raised only when the user picks a tab, never when the program activates a page.
 
 #include <QIcon>
@@ -58,7 +59,8 @@ public:
     void SetActivePage(TTabSheet* sheet);
 
     QTabBar* TabBar() const { return FTabBar; }
-    /// The tab bar's index of a page whose tab is shown; -1 for a hidden tab.
+    /// The tab bar's index of a page whose tab is shown (a visible tab, or the active page's); -1
+    /// for a hidden tab.
     int TabIndexOf(const TTabSheet* sheet) const;
     void SetTabSize(int width, int height);
     void SetTabPainter(TTabPainter painter);
@@ -74,6 +76,7 @@ private:
     friend class TTabSheet;
     void SyncTabs();
     void UserPicked(int tabIndex);
+    bool HasTab(const TTabSheet* page) const;
 
     QList<TTabSheet*> FPages;
     QList<TTabSheet*> FShownTabs; // the pages the bar holds a tab for, in its order

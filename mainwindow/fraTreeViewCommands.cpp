@@ -50,6 +50,8 @@ constexpr int txtCopyNOf = 1249;
 constexpr int txtVariantCopy = 6355;
 constexpr int txtVariantOf = 6094;
 constexpr int MaxBuildingNameLength = 40;
+constexpr int txtPasteWrongPlace = 9789;
+constexpr int txtMoveIntoItself = 9790;
 
 QString ClassName(const TModelVirCore* object)
 {
@@ -535,6 +537,9 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
     }
     if (!copy && !copied) {
         LogInfo(QStringLiteral("Destination falsch ---> exit"));
+        environment::ShowProgramInfoBox(environment::TextOrFallback(
+            txtPasteWrongPlace, "Hier kann nicht eingefügt werden: Ein Gebäude gehört in das Projekt, ein Heizkreis in ein "
+                                "Gebäude, ein Raum in einen Heizkreis, ein Heizkörper oder eine Bauteilliste in einen Raum."));
         return nullptr;
     }
     if (TModelVirProject* project = target->Project)
@@ -611,6 +616,9 @@ void TTFraTreeView1::PasteCut(QObject* sender)
     for (TModelVirCore* up = target; source && up; ) {
         if (up == source) {
             LogInfo(QStringLiteral("Destination falsch ---> exit"));
+            environment::ShowProgramInfoBox(environment::TextOrFallback(
+                txtMoveIntoItself, "Hier kann nicht eingefügt werden: Ein Objekt kann nicht in sich selbst oder in eines "
+                                   "seiner Teile verschoben werden."));
             return;
         }
         if (auto* room = dynamic_cast<TModelVirRoom*>(up))

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -269,8 +270,8 @@ bool CopyFileWithEndMarker(const QString& source, const QString& destination, bo
         if (replace)
             text = ReplacePlaceholders(text);
         text = text.left(text.indexOf(QLatin1String("#E#N#D#E#")));
-        QFile out(destination);
-        ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toLatin1()) >= 0;
+        QSaveFile out(destination); // the copy takes the name only when written whole
+        ok = out.open(QIODevice::WriteOnly) && out.write(text.toLatin1()) >= 0 && out.commit();
     }
     QApplication::restoreOverrideCursor();
     return ok;

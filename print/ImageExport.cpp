@@ -6,6 +6,7 @@
 #include "PrintEngine.h"
 #include "StdDruck.h"
 
+#include <QSaveFile>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
@@ -150,12 +151,16 @@ bool TImageExport::Execute(TFormStdDruck& preview)
         }
         return false;
     }
-    bool written = false;
-    if (Type == QLatin1Char('J'))
+    // Written under a working name that takes the file's name once complete: a failed write
+    // leaves what stood there.
+    QSaveFile file(FileName);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && Type == QLatin1Char('J'))
         written = picture.convertToFormat(picture.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB888)
-                      .save(FileName, "JPG", std::clamp(Quality, 1, 100));
-    else
-        written = picture.save(FileName, "BMP");
+                      .save(&file, "JPG", std::clamp(Quality, 1, 100));
+    else if (written)
+        written = picture.save(&file, "BMP");
+    written = written && file.commit();
     if (!written)
         ShowWarningText(QStringLiteral("Das Bild konnte nicht nach ") + FileName + QStringLiteral(" geschrieben werden."));
     return written;

@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace print {
 
@@ -72,7 +73,7 @@ bool CanSet(const char* name)
 TPdfPrintDevice::TPdfPrintDevice() = default;
 TPdfPrintDevice::~TPdfPrintDevice()
 {
-    EndDoc();
+    AbortDoc();
 }
 
 QString TPdfPrintDevice::TargetPath() const
@@ -91,12 +92,22 @@ bool TPdfPrintDevice::ExecPrintDialog(TPrintRange& range)
 
 bool TPdfPrintDevice::BeginDoc(const QString& title)
 {
-    EndDoc();
+    AbortDoc();
+    FWritten = false;
     if (FileName.isEmpty()) {
         LastError = QStringLiteral("Kein Dateiname für die PDF-Datei");
         return false;
     }
-    FWriter = std::make_unique<QPdfWriter>(TargetPath());
+    // The pages go to a working name beside the target; the PDF takes its name only when the
+    // document is complete, so a cancelled or failed print leaves what stood there.
+    FFile = std::make_unique<QSaveFile>(TargetPath());
+    if (!FFile->open(QIODevice::WriteOnly)) {
+        LastError = QStringLiteral("Die PDF-Datei ") + TargetPath() + QStringLiteral(" kann nicht geschrieben werden: ") +
+                    FFile->errorString();
+        FFile.reset();
+        return false;
+    }
+    FWriter = std::make_unique<QPdfWriter>(FFile.get());
     FWriter->setTitle(title);
     FWriter->setCreator(QCoreApplication::applicationName());
     FWriter->setResolution(600);
@@ -110,6 +121,7 @@ bool TPdfPrintDevice::BeginDoc(const QString& title)
         LastError = QStringLiteral("Die PDF-Datei ") + TargetPath() + QStringLiteral(" kann nicht geschrieben werden");
         FPainter.reset();
         FWriter.reset();
+        FFile.reset();
         return false;
     }
     FCanvas = std::make_unique<TPainterCanvas>(FPainter.get(), FWriter->resolution() / 254.0, QPointF(0, 0),
@@ -123,13 +135,34 @@ void TPdfPrintDevice::NewPage()
         FWriter->newPage();
 }
 
-void TPdfPrintDevice::EndDoc()
+void TPdfPrintDevice::Finish(bool keep)
 {
     FCanvas.reset();
     if (FPainter && FPainter->isActive())
         FPainter->end();
     FPainter.reset();
     FWriter.reset();
+    if (!FFile)
+        return;
+    if (keep) {
+        FWritten = FFile->commit();
+        if (!FWritten)
+            LastError = QStringLiteral("Die PDF-Datei ") + TargetPath() + QStringLiteral(" kann nicht geschrieben werden: ") +
+                        FFile->errorString();
+    } else {
+        FFile->cancelWriting();
+    }
+    FFile.reset(); // an uncommitted working file goes with it
+}
+
+void TPdfPrintDevice::EndDoc()
+{
+    Finish(true);
+}
+
+void TPdfPrintDevice::AbortDoc()
+{
+    Finish(false);
 }
 
 bool TPdfPrintDevice::Printing() const
@@ -291,12 +324,12 @@ bool MakePdfFromPreview(TFormStdDruck& preview, const QString& fileName, bool sh
         }
         PdfRestoreDefaultPrinter();
         if (preview.PrintCancelled()) {
-            // The user stopped it: the pages written so far are no document of the report.
-            QFile::remove(fileName);
+            // The user stopped it: the pages written so far were no document of the report and
+            // never took its name.
             LogLine(4, environment::lkInfo, QStringLiteral("MakePDFFileFromDV->PDF abgebrochen ") + fileName);
             return false;
         }
-        made = QFileInfo::exists(fileName);
+        made = State().Device && State().Device->Written() && QFileInfo::exists(fileName);
         if (made) {
             if (showMessages)
                 ShowDVInfoFmt(203, fileName);
@@ -355,10 +388,8 @@ bool PdfCommand(TFormStdDruck& preview)
         ShowWarningText(DVString(229) + QLatin1Char('\n') + DVString(230));
         return false;
     }
-    QFile::remove(chosen);
+    // A file at the name stays until the new PDF is complete and replaces it.
     const QString fileName = CleanPdfFileName(chosen);
-    // An old file of the cleaned name would pass for the new one.
-    QFile::remove(fileName);
     const bool made = MakePdfFromPreview(preview, fileName, true);
     PdfEndDriver();
     return made;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QPdfWriter;
+class QSaveFile;
 
 namespace print {
 
@@ -43,13 +44,20 @@ public:
     bool BeginDoc(const QString& title) override;
     void NewPage() override;
     void EndDoc() override;
+    void AbortDoc() override;
     bool Printing() const override;
     TPrintCanvas* Canvas() override { return FCanvas.get(); }
     QStringList Fonts() override;
+    /// True once the last document got its name complete (EndDoc after every page).
+    bool Written() const { return FWritten; }
 
 private:
+    void Finish(bool keep);
+
     TPaperSettings FPaper;
     bool FLandscape = false;
+    bool FWritten = false;
+    std::unique_ptr<QSaveFile> FFile; // the pages go to a working name until the document is complete
     std::unique_ptr<QPdfWriter> FWriter;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;

@@ -7,8 +7,14 @@
 #include "logger.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace print {
 
@@ -46,8 +52,7 @@ TQtPrintDevice::TQtPrintDevice(const char* module)
 
 TQtPrintDevice::~TQtPrintDevice()
 {
-    if (FPainter && FPainter->isActive())
-        FPainter->end();
+    AbortDoc();
 }
 
 IPrinterBackend* TQtPrintDevice::Backend() const
@@ -121,10 +126,29 @@ bool TQtPrintDevice::BeginDoc(const QString& title)
 {
     if (!Backend())
         return false;
+    AbortDoc();
+    // A print to a file (the dialog's PDF) goes to a working name beside the chosen one and takes
+    // that name when the document is complete.
+    FTarget = FBackend->OutputFileName();
+    if (!FTarget.isEmpty()) {
+        const QFileInfo target(FTarget);
+        QTemporaryFile working(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX.pdf")));
+        working.setAutoRemove(false);
+        if (!working.open()) {
+            environment::Log().Write(1, environment::lkError,
+                                     QStringLiteral("Druck in Datei: ") + FTarget + QStringLiteral(": ") + working.errorString());
+            FTarget.clear();
+            return false;
+        }
+        FWorking = working.fileName();
+        working.close();
+        FBackend->SetOutputFileName(FWorking);
+    }
     QPaintDevice* document = FBackend->Document(title);
     FPainter = std::make_unique<QPainter>();
     if (!FPainter->begin(document)) {
         FPainter.reset();
+        AbortDoc();
         return false;
     }
     FCanvas = std::make_unique<TPainterCanvas>(FPainter.get(), FBackend->Resolution() / 254.0, QPointF(0, 0),
@@ -138,12 +162,45 @@ void TQtPrintDevice::NewPage()
         FBackend->NewPage();
 }
 
+namespace {
+
+// Ends the painter; a print to a file then gets its name (Keep) or its working file goes.
+void FinishDocument(std::unique_ptr<TPainterCanvas>& canvas, std::unique_ptr<QPainter>& painter, IPrinterBackend* backend,
+                    QString& target, QString& working, bool keep)
+{
+    canvas.reset();
+    if (painter && painter->isActive())
+        painter->end();
+    painter.reset();
+    if (target.isEmpty())
+        return;
+    if (backend)
+        backend->SetOutputFileName(target);
+    std::error_code error;
+    if (keep && QFileInfo(working).size() > 0)
+        std::filesystem::rename(QFile::encodeName(working).toStdString(), QFile::encodeName(target).toStdString(), error);
+    else
+        error = std::make_error_code(std::errc::operation_canceled);
+    if (error) {
+        if (keep)
+            environment::Log().Write(1, environment::lkError,
+                                     QStringLiteral("Druck in Datei: ") + target + QStringLiteral(": ") + QString::fromStdString(error.message()));
+        QFile::remove(working);
+    }
+    target.clear();
+    working.clear();
+}
+
+} // namespace
+
 void TQtPrintDevice::EndDoc()
 {
-    FCanvas.reset();
-    if (FPainter && FPainter->isActive())
-        FPainter->end();
-    FPainter.reset();
+    FinishDocument(FCanvas, FPainter, FBackend.get(), FTarget, FWorking, true);
+}
+
+void TQtPrintDevice::AbortDoc()
+{
+    FinishDocument(FCanvas, FPainter, FBackend.get(), FTarget, FWorking, false);
 }
 
 bool TQtPrintDevice::Printing() const

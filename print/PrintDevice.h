@@ -39,7 +39,12 @@ public:
     /// Starts a document; false when the device cannot print.
     virtual bool BeginDoc(const QString& title) = 0;
     virtual void NewPage() = 0;
+    /// Ends the document: a device that writes a file gives it its name now (it was built under a
+    /// working name beside it), replacing what stood there.
     virtual void EndDoc() = 0;
+    /// Ends a document that was cancelled or failed: a device that writes a file drops what it
+    /// wrote, and a file that stood at the chosen name stays as it was.
+    virtual void AbortDoc() { EndDoc(); }
     virtual bool Printing() const = 0;
     /// The canvas of the page being printed (nullptr while not printing). Logical units of 0.1 mm,
     /// y upward, the paper's top-left corner at (0, 0) until SetWindowOrigin moves it.
@@ -79,6 +84,7 @@ public:
     bool BeginDoc(const QString& title) override;
     void NewPage() override;
     void EndDoc() override;
+    void AbortDoc() override;
     bool Printing() const override;
     TPrintCanvas* Canvas() override { return FCanvas.get(); }
     QStringList Fonts() override;
@@ -94,6 +100,9 @@ private:
     const char* FModule;
     mutable bool FLooked = false;
     mutable std::unique_ptr<IPrinterBackend> FBackend;
+    /// A print to a file: the name chosen and the working name the pages go to until the end.
+    QString FTarget;
+    QString FWorking;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;
     TDialogHook FDialogHook;

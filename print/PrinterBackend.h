@@ -57,6 +57,9 @@ public:
     virtual void NewPage() = 0;
     /// The system's set-up dialog of the printer.
     virtual void ExecPrinterSetup() = 0;
+    /// The file a print to a file goes to (empty for a printer).
+    virtual QString OutputFileName() const = 0;
+    virtual void SetOutputFileName(const QString& fileName) = 0;
     virtual QPrinter* Printer() = 0;
 };
 

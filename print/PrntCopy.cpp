@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QVarLengthArray>
 #include <QXmlStreamWriter>
@@ -199,8 +200,9 @@ void TDataModulePrntCopy::StorePage()
 
 bool TDataModulePrntCopy::WriteArchiveFile(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The archive takes its name only when written whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QXmlStreamWriter xml(&file);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
@@ -243,7 +245,7 @@ bool TDataModulePrntCopy::WriteArchiveFile(const QString& fileName) const
     xml.writeEndElement(); // ROWDATA
     xml.writeEndElement(); // DATAPACKET
     xml.writeEndDocument();
-    return file.error() == QFile::NoError;
+    return !xml.hasError() && file.commit();
 }
 
 void PrntCopyLoadPage(int page, bool asText, QString& text)

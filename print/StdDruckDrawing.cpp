@@ -285,7 +285,11 @@ bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, in
     }
     progress.reset();
     running = false;
-    device.EndDoc();
+    // A cancelled or failed run is no document: a file it was printing to keeps what stood there.
+    if (FPrintCancelled || failure)
+        device.AbortDoc();
+    else
+        device.EndDoc();
     CurrentPage = remembered;
     if (failure)
         std::rethrow_exception(failure);

@@ -77,6 +77,8 @@ TFrSanierAssist::TFrSanierAssist(IAssistHost& host, QWidget* parent) : QWidget(p
     connect(PageContrSan, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == pgKessel)
             FinishChart();
+        if (index == pgWE)
+            ShowBuildingHeatLoad(); // the insulation chosen meanwhile decides which load it is
     });
 }
 

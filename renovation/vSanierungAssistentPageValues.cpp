@@ -25,10 +25,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -481,6 +483,15 @@ void TFrSanierAssist::ClearHeatPumpPages()
     TabWE->findChild<QLabel*>(QStringLiteral("cxImage_HP"))->setEnabled(false);
 }
 
+namespace {
+
+constexpr int txtBuildingLoad = 9785;
+constexpr int txtVariantLoad = 9786;
+constexpr int txtLoadBeforeInsulation = 9787;
+constexpr int txtLoadBeforeInsulationHint = 9788;
+
+} // namespace
+
 void TFrSanierAssist::ShowBuildingHeatLoad()
 {
     // Beside the heat pump's output, so that the user sees whether it covers the building.
@@ -490,8 +501,29 @@ void TFrSanierAssist::ShowBuildingHeatLoad()
         for (calc::TModelVirCore* circuit : building->Circuits())
             for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(circuit)->Rooms())
                 load += static_cast<calc::TModelVirRoom*>(room)->NormHeizlast;
-    if (auto* row = TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast")))
-        row->setText(building ? QLocale(QLocale::German, QLocale::Germany).toString(load / 1000.0, 'f', 1) : QString());
+    auto* row = TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast"));
+    if (!row)
+        return;
+    row->setText(building ? QLocale(QLocale::German, QLocale::Germany).toString(load / 1000.0, 'f', 1) : QString());
+    // The row says which load it is: a calculated variant's own, or the building's as it was last
+    // calculated, which does not yet know the insulation chosen on the first page (the variant's
+    // load is known once Apply has calculated it).
+    const bool variantLoad = FMode == 1 && building && building->Sanierungsalternative && !building->RecalcNeeded();
+    const bool insulationPending =
+        !variantLoad && std::any_of(FRows.begin(), FRows.end(), [](const auto& r) { return r->Add && r->Add->isChecked(); });
+    const QString caption = variantLoad         ? environment::TextOrFallback(txtVariantLoad, "Heizlast der Variante [kW]")
+                            : insulationPending ? environment::TextOrFallback(txtLoadBeforeInsulation, "Heizlast vor der Dämmung [kW]")
+                                                : environment::TextOrFallback(txtBuildingLoad, "Heizlast des Gebäudes [kW]");
+    const QString hint = insulationPending ? environment::TextOrFallback(txtLoadBeforeInsulationHint,
+                                                                         "Die gewählte Dämmung senkt die Heizlast; die Heizlast der "
+                                                                         "Variante steht fest, sobald „Übernehmen“ sie berechnet hat.")
+                                           : QString();
+    row->setToolTip(hint);
+    if (auto* form = qobject_cast<QFormLayout*>(row->parentWidget()->layout()))
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(row))) {
+            label->setText(caption);
+            label->setToolTip(hint);
+        }
 }
 
 void TFrSanierAssist::ChooseHeatPump()

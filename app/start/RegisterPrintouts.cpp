@@ -11,11 +11,16 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
+#include "modPlant.h"
+#include "modVirRoom.h"
+#include "ProgrammMeldungen.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace app {
 
@@ -56,8 +61,58 @@ bool Open(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+constexpr int txtNotPrintedCalc = 9781;
+constexpr int txtSeeResultPage = 9782;
+constexpr int txtPlantSheetNeedsCircuit = 9783;
+constexpr int txtNoOriginal = 9784;
+constexpr int MaxReasonsShown = 5;
+
+// The error messages of a calculation, the building's first, then its circuits', rooms' and
+// radiators', without repeats.
+QStringList CalcErrors(const TModelVirBuilding& building)
+{
+    QStringList errors;
+    auto take = [&errors](const calc::TModelVirCore& object) {
+        const calc::TMeldungsListe& messages = object.Messages();
+        for (int i = 0; i < messages.Count(); ++i) {
+            const calc::TMeldung* m = messages.GetItem(i);
+            if (m->GetKind() == calc::mkFehler && !errors.contains(m->GetText().trimmed()))
+                errors << m->GetText().trimmed();
+        }
+    };
+    take(building);
+    if (const calc::TModelVirCore* plant = building.FirstPlant())
+        take(*plant);
+    for (const calc::TModelVirCore* c : building.Circuits()) {
+        take(*c);
+        for (const calc::TModelVirCore* room : static_cast<const TModelVirCircuit*>(c)->Rooms()) {
+            take(*room);
+            for (const calc::TModelVirCore* radiator : static_cast<const calc::TModelVirRoom*>(room)->Radiators())
+                take(*radiator);
+        }
+    }
+    return errors;
+}
+
+// Nothing is printed because the building's calculation reached no complete result: the user hears
+// why, with the calculation's first errors (the result page, brought to the front by the
+// calculation where it has results, lists them all).
+void TellNotPrinted(const TModelVirBuilding& building)
+{
+    QString text = environment::TextOrFallback(txtNotPrintedCalc, "Es wird nichts gedruckt: Die Berechnung des Gebäudes "
+                                                                  "%s kam zu keinem vollständigen Ergebnis.")
+                       .replace(QStringLiteral("%s"), QStringLiteral("\u201E") + building.Name + QStringLiteral("\u201C"));
+    const QStringList errors = CalcErrors(building);
+    for (int i = 0; i < std::min<int>(errors.size(), MaxReasonsShown); ++i)
+        text += QStringLiteral("\n- ") + errors[i];
+    if (errors.size() > MaxReasonsShown)
+        text += QStringLiteral("\n- ...");
+    text += QLatin1Char('\n') + environment::TextOrFallback(txtSeeResultPage, "Die Meldungen der Berechnung stehen auf der Ergebnisseite.");
+    environment::ShowWarningText(text);
+}
+
 // Calculates every circuit of the building that is printed (never another one) and prints it when
-// the calculation succeeded.
+// the calculation succeeded; else tells the user why nothing is printed.
 void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std::function<void()>& print)
 {
     form.ShowResults = false;
@@ -71,6 +126,8 @@ void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std
     form.ShowResults = true;
     if (!form.CalcError)
         print();
+    else
+        TellNotPrinted(*building);
 }
 
 // The reports print a renovation variant: the selected one, or the one an ordinary building names.
@@ -103,7 +160,15 @@ void PrintRenovation(TVireltoMainForm& form)
 {
     if (!calc::CurrentProject())
         return;
-    Print(form.windowTitle(), printouts::pkRenovation, mainwindow::CurrentBuilding());
+    TModelVirBuilding* building = mainwindow::CurrentBuilding();
+    // The comparison needs the building it compares with: without one nothing would be drawn.
+    if (!building || !building->GetOriginalBuilding()) {
+        environment::ShowProgramInfoBox(environment::TextOrFallback(
+            txtNoOriginal, "Der Sanierungsvergleich wird nicht gedruckt: Das gewählte Gebäude ist keine Sanierungsvariante "
+                           "eines anderen Gebäudes."));
+        return;
+    }
+    Print(form.windowTitle(), printouts::pkRenovation, building);
 }
 
 void PrintPlantSheet(TVireltoMainForm& form)
@@ -114,8 +179,11 @@ void PrintPlantSheet(TVireltoMainForm& form)
     TModelVirCircuit* circuit = form.SelectedCircuit();
     if (!circuit) {
         auto* first = static_cast<TModelVirBuilding*>(project->Buildings.First());
-        if (!first || first->Circuits().Count() == 0)
+        if (!first || first->Circuits().Count() == 0) {
+            environment::ShowProgramInfoBox(environment::TextOrFallback(
+                txtPlantSheetNeedsCircuit, "Das Anlagenblatt wird nicht gedruckt: Das Projekt hat noch keinen Heizkreis."));
             return;
+        }
         circuit = static_cast<TModelVirCircuit*>(first->Circuits().First());
     }
     CalcAndPrint(form, circuit->Building, [circuit] { PrintSheet(circuit); });

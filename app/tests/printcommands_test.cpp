@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabBar>
 
 using maintest::TMainFixture;
 
@@ -131,7 +132,7 @@ TEST_F(PrintCommands, EachCommandPrintsItsKind)
                            {"FileDruck4", printouts::pkFunding, Original},
                            {"mbKfWPrint", printouts::pkFunding, Original},
                            {"FileDruck5", printouts::pkConfirmation, Original},
-                           {"FileDruckSanierung", printouts::pkRenovation, Original}};
+                           {"FileDruckSanierung", printouts::pkRenovation, Original}}; // compared with the building it names
     for (const TCase& c : cases) {
         Printed.clear();
         Run(c.Command);
@@ -175,23 +176,51 @@ TEST_F(PrintCommands, EachReportProposesAPdfOfTheProjectsAndItsOwnName)
     }
 }
 
-TEST_F(PrintCommands, FailedCalculationPrintsNothing)
+// Every print command that calculates first: a calculation without a complete result prints
+// nothing, and the user is told why, with the result page in front.
+TEST_F(PrintCommands, FailedCalculationPrintsNothingAndTellsWhy)
 {
     Open({{1, 2}, {1}});
-    // The radiators of this project have no sizes: the calculation ends in error.
-    Run("FileKesselDruck");
-    Run("FileDruck5");
-    EXPECT_TRUE(Printed.empty());
-    EXPECT_TRUE(Form->CalcError);
-    EXPECT_TRUE(Form->ShowResults);
+    // The radiators of this project have no sizes: the calculation ends in error. As a variant the
+    // building is printed by the reports too.
+    Original->Sanierungsalternative = true;
+    for (const char* command : {"FileDruck1", "FileDruck2", "FileDruck3", "mbRaum", "FileDruck4", "mbKfWPrint", "FileDruck5",
+                                "FileKesselDruck"}) {
+        SCOPED_TRACE(command);
+        Dialogs.Requests.clear();
+        ClickNode(Form->TreeFrame()->RootNode());
+        Run(command);
+        EXPECT_TRUE(Printed.empty());
+        EXPECT_TRUE(Form->CalcError);
+        EXPECT_TRUE(Form->ShowResults);
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        const QString told = Dialogs.Requests[0].Msg;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(Original->Name)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\n- "))) << "the calculation's errors: " << told.toStdString();
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults);
+        QTabBar* bar = Form->MainPageControl()->TabBar();
+        EXPECT_EQ(Form->MainPageControl()->PageAtTab(bar->currentIndex()), Form->tabResults);
+    }
 }
 
-TEST_F(PrintCommands, PlantSheetWithoutCircuitDoesNothing)
+TEST_F(PrintCommands, RenovationComparisonOfABuildingWithoutOriginalTellsWhy)
+{
+    Open({});
+    Run("FileDruckSanierung");
+    EXPECT_TRUE(Printed.empty());
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Der Sanierungsvergleich wird nicht gedruckt")));
+}
+
+TEST_F(PrintCommands, PlantSheetWithoutCircuitTellsWhyNothingIsPrinted)
 {
     Open({});
     Run("FileKesselDruck");
     EXPECT_TRUE(Printed.empty());
     EXPECT_EQ(LastCalculated(), QStringLiteral("NONE"));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("keinen Heizkreis"))) << Dialogs.Requests[0].Msg.toStdString();
 }
 
 TEST_F(PrintCommands, SimpleEntryDisablesHeatLoadAndFundingWhenTheMenuOpens)

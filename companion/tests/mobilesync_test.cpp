@@ -459,10 +459,16 @@ TEST_F(MobileSyncTest, DamagedDeviceFileLeavesTheDesktopProjectAsItWas)
         file.write(content);
         file.close();
         Dialogs.Answers = {{environment::TModalResult::Ok, false}};
+        Dialogs.Requests.clear();
         Dialog->copyProject(QStringLiteral("Villa"), TFormMobilSync::MobilToDesk);
         EXPECT_EQ(BuildingNamesOf(DesktopProject(QStringLiteral("Villa"))), QStringList{QStringLiteral("Villa PC")})
             << content.constData();
         ExpectOpenProjectShown(QStringLiteral("Villa"));
+        // The user is told why nothing was fetched, for a damaged file and for one without project.
+        ASSERT_FALSE(Dialogs.Requests.isEmpty()) << content.constData();
+        EXPECT_TRUE(Dialogs.Requests.last().Msg.startsWith(QStringLiteral("Fehler")) ||
+                    Dialogs.Requests.last().Msg == QStringLiteral("Die Datei enthält kein Projekt."))
+            << Dialogs.Requests.last().Msg.toStdString();
     }
 }
 

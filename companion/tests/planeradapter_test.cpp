@@ -231,7 +231,7 @@ TEST_F(PlannerFiles, AStoredPlanThatCannotBeWrittenOutIsNeitherHandedOverEmptyNo
     EXPECT_EQ(Blob(invoker.PlannerMedia()), QByteArray("<plan>2</plan>"));
 }
 
-TEST_F(PlannerFiles, WithoutTheProgramNothingRunsAndNoResultIsThere)
+TEST_F(PlannerFiles, WithoutTheProgramNothingRunsAndTheUserIsToldWhereItWasLookedFor)
 {
     TPlanerInvoker invoker(QStringLiteral("Haus.virelto"), false, QStringLiteral("DIN12831"), Work, Db());
     invoker.LoadBuildingMedia();
@@ -241,8 +241,11 @@ TEST_F(PlannerFiles, WithoutTheProgramNothingRunsAndNoResultIsThere)
     EXPECT_TRUE(QFileInfo(Work + QStringLiteral("Haus.xml")).isFile());
     EXPECT_FALSE(QFileInfo::exists(invoker.Adapter()->GetResultFileName()));
     EXPECT_EQ(invoker.GetMdbFileName(), QString());
-    EXPECT_TRUE(Dialogs.Requests.isEmpty());
-    // No box, but the log names where the planner was looked for: the default folder, then the setting.
+    // The user is told, and the log names where the planner was looked for: the default folder,
+    // then the setting.
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg,
+              QStringLiteral("Programm konnte nicht gefunden werden: ") + Temp.filePath(QStringLiteral("nirgends/Pelvaro")));
     EXPECT_TRUE(LogContains(QStringLiteral("Raumplaner nicht gefunden: \"") + Temp.filePath(QStringLiteral("nirgends/Pelvaro\""))))
         << LogLines.join(u'\n').toStdString();
     const QString configured = Temp.filePath(QStringLiteral("Programme/pelvaro.exe"));
@@ -252,7 +255,8 @@ TEST_F(PlannerFiles, WithoutTheProgramNothingRunsAndNoResultIsThere)
     ASSERT_TRUE(invoker.Prepare());
     invoker.Run(nullptr);
     EXPECT_TRUE(LogContains(QStringLiteral("Raumplaner nicht gefunden: \"") + configured + QLatin1Char('"')));
-    EXPECT_TRUE(Dialogs.Requests.isEmpty());
+    ASSERT_EQ(Dialogs.Requests.size(), 2);
+    EXPECT_EQ(Dialogs.Requests[1].Msg, QStringLiteral("Programm konnte nicht gefunden werden: ") + configured);
 }
 
 TEST_F(PlannerFiles, ARecordOfAnotherKindIsNeitherTakenNorOverwritten)

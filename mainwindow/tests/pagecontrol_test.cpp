@@ -52,10 +52,18 @@ TEST(PageControl, CaptionsVisibilityAndTheActivePageReachTheBarWithoutAChangeEve
     p.B->SetCaption(QStringLiteral("Gebäude"));
     EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Raum")}));
 
-    // The active page may be one whose tab is hidden: the bar then stands on its first tab.
+    // The active page may be one whose tab is hidden: its tab shows while it is active, and the bar
+    // marks it, never another page's tab.
     p.Control.SetActivePage(p.B);
     EXPECT_EQ(p.Control.ActivePage(), p.B);
-    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 0);
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude"), QStringLiteral("Raum")}));
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 1);
+    EXPECT_EQ(p.Control.PageAtTab(p.Control.TabBar()->currentIndex()), p.B);
+    // Another page made active: the hidden tab goes again.
+    p.Control.SetActivePage(p.C);
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Raum")}));
+    EXPECT_EQ(p.Control.PageAtTab(p.Control.TabBar()->currentIndex()), p.C);
+    p.Control.SetActivePage(p.B);
 
     p.B->SetTabVisible(true);
     EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude"), QStringLiteral("Raum")}));
@@ -68,6 +76,10 @@ TEST(PageControl, CaptionsVisibilityAndTheActivePageReachTheBarWithoutAChangeEve
 TEST(PageControl, ShownTabsFollowEveryVisibilityChange)
 {
     TPages p;
+    // The page shown is another one: the active page's tab is never hidden.
+    auto* shown = new TTabSheet(QStringLiteral("tabD"), QStringLiteral("Ergebnis"), QIcon());
+    p.Control.AddPage(shown);
+    p.Control.SetActivePage(shown);
     struct TStep {
         const char* Sheet;
         bool Visible;
@@ -82,13 +94,13 @@ TEST(PageControl, ShownTabsFollowEveryVisibilityChange)
     for (const TStep& step : steps) {
         TTabSheet* sheet = std::string(step.Sheet) == "A" ? p.A : std::string(step.Sheet) == "B" ? p.B : p.C;
         sheet->SetTabVisible(step.Visible);
-        EXPECT_EQ(TabTexts(p.Control), step.Tabs) << step.Sheet << " " << step.Visible;
-        EXPECT_EQ(p.Control.ActivePage(), p.A);
+        EXPECT_EQ(TabTexts(p.Control), step.Tabs + QStringList{QStringLiteral("Ergebnis")}) << step.Sheet << " " << step.Visible;
+        EXPECT_EQ(p.Control.ActivePage(), shown);
     }
     // A tab added to the bar behind the control's back does not survive the next change.
     p.Control.TabBar()->addTab(QStringLiteral("fremd"));
     p.B->SetCaption(QStringLiteral("Haus"));
-    EXPECT_EQ(TabTexts(p.Control), (QStringList{a, QStringLiteral("Haus"), c}));
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{a, QStringLiteral("Haus"), c, QStringLiteral("Ergebnis")}));
 }
 
 TEST(PageControl, APickOnTheBarActivatesItsPageAndRaisesTheChangeEvent)
@@ -98,12 +110,15 @@ TEST(PageControl, APickOnTheBarActivatesItsPageAndRaisesTheChangeEvent)
     p.Control.TabBar()->setCurrentIndex(2);
     EXPECT_EQ(p.Control.ActivePage(), p.C);
     EXPECT_EQ(changed.count(), 1);
-    // With C's tab hidden, a pick of the first tab activates A.
+    // With C's tab hidden, C keeps its tab while it is shown; a pick of the first tab activates A,
+    // and C's tab goes.
     p.C->SetTabVisible(false);
     EXPECT_EQ(p.Control.ActivePage(), p.C);
-    emit p.Control.TabBar()->tabBarClicked(0);
+    EXPECT_EQ(p.Control.TabBar()->currentIndex(), 2);
+    p.Control.TabBar()->setCurrentIndex(0);
     EXPECT_EQ(p.Control.ActivePage(), p.A);
     EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(TabTexts(p.Control), (QStringList{QStringLiteral("Projekt"), QStringLiteral("Gebäude")}));
 }
 
 // Tabs added while the bar is hidden are measured once it is asked for sizes, as tabs added to a

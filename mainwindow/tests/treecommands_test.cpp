@@ -379,6 +379,32 @@ TEST_F(TreeCommands, TheClipboardForgetsWhatADeleteOrAnotherProjectFreed)
     EXPECT_EQ(Circuit(0)->childCount(), 1);
 }
 
+// The window's paste command where the copied object cannot go, and a cut circuit moved into one of
+// its own rooms: nothing changes, and the user is told why.
+TEST_F(TreeCommands, APasteThatCannotBeDoneSaysWhy)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Falsch"), {{1, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    const int rooms = Count(Db(), QStringLiteral("select count(*) from Raum"));
+    const int circuits = Count(Db(), QStringLiteral("select count(*) from Regelgruppe"));
+
+    RunPopupItem(Room(0, 0), QStringLiteral("mbCopy"));
+    Tree()->SelectNode(Building());
+    Form->Command(QStringLiteral("acPaste"))->trigger();
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QStringLiteral("ein Raum in einen Heizkreis"))) << Dialogs.Requests[0].Msg.toStdString();
+    EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Raum")), rooms);
+
+    RunPopupItem(Circuit(0), QStringLiteral("mbCut"));
+    Tree()->SelectNode(Room(0, 1));
+    Form->Command(QStringLiteral("acCutPaste"))->trigger();
+    ASSERT_EQ(Dialogs.Requests.size(), 2);
+    EXPECT_TRUE(Dialogs.Requests[1].Msg.contains(QStringLiteral("in sich selbst"))) << Dialogs.Requests[1].Msg.toStdString();
+    EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Regelgruppe")), circuits);
+    EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Raum")), rooms);
+}
+
 TEST_F(TreeCommands, ThePopupOffersWhatFitsTheNode)
 {
     const QString file = MakeProjectFile(QStringLiteral("Popup"), {{1}});

@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -23,9 +25,14 @@ class MainWindow : public TMainFixture {};
 
 // A placement as the window takes it on the test's screen: inside its available area (the
 // platform's window frame may move the client area by its margin).
-::testing::AssertionResult PlacedOnThisScreen(const QRect& shown, const QRect& stored)
+::testing::AssertionResult PlacedOnThisScreen(const QWidget& window, const QRect& stored)
 {
-    const QRect fitted = FitIntoAvailableArea(stored, QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect shown = window.geometry();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    if (!available.contains(window.frameGeometry()))
+        return ::testing::AssertionFailure() << "the frame reaches past the available area";
+    const QRect fitted = FitIntoAvailableArea(stored, available, frame);
     if (shown.size() == fitted.size() && (shown.topLeft() - fitted.topLeft()).manhattanLength() <= 8)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "shown " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
@@ -36,7 +43,7 @@ class MainWindow : public TMainFixture {};
 TEST_F(MainWindow, PlacementComesFromTheSettingsFileAndIsStoredOnClosing)
 {
     StartForm();
-    EXPECT_TRUE(PlacedOnThisScreen(Form->geometry(), QRect(50, 50, 1024, 768))) << "defaults without QN.ini";
+    EXPECT_TRUE(PlacedOnThisScreen(*Form, QRect(50, 50, 1024, 768))) << "defaults without QN.ini";
     const QRect placed(120, 80, 900, 600);
     Form->setGeometry(placed);
     ASSERT_TRUE(Form->close());
@@ -48,7 +55,7 @@ TEST_F(MainWindow, PlacementComesFromTheSettingsFileAndIsStoredOnClosing)
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
 
     StartForm();
-    EXPECT_TRUE(PlacedOnThisScreen(Form->geometry(), placed));
+    EXPECT_TRUE(PlacedOnThisScreen(*Form, placed));
 }
 
 TEST_F(MainWindow, ClosingWithAnOpenProjectClosesItAndAgainWithoutOneOnlyStoresThePlacement)
@@ -195,7 +202,7 @@ TEST_F(MainWindow, TheTreeFollowsTheFirstPaintOrComesWithAProjectOpenedBefore)
     ASSERT_EQ(bound.size(), 1u);
     EXPECT_EQ(bound.front(), tree);
     // The work area's tabs and wizard buttons have their look with the tree.
-    EXPECT_TRUE(Form->MainPageControl()->TabBar()->styleSheet().contains(QStringLiteral("min-width: 154px")));
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->styleSheet().contains(QStringLiteral("height: 38px")));
     EXPECT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("btnNext"))->styleSheet().contains(QStringLiteral("border")));
     Form->OnTreeMade([&bound](TTFraTreeView1& made) { bound.push_back(&made); }); // made: runs at once
     ASSERT_EQ(bound.size(), 2u);
@@ -296,6 +303,32 @@ TEST(MainWindowPlacement, TheWindowFitsTheScreensAvailableArea)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(FitIntoAvailableArea(c.Stored, c.Available), c.Expected) << c.Stored.x() << "," << c.Stored.y();
+}
+
+TEST(MainWindowPlacement, TheWholeFrameWithItsTitleBarLiesInTheAvailableArea)
+{
+    // A title bar of 20 px and borders of 2 px, as a window manager adds them around the inner area.
+    const QMargins frame(2, 20, 2, 2);
+    struct TCase {
+        QRect Stored;
+        QRect Available;
+    };
+    const TCase cases[] = {
+        {QRect(50, 50, 1024, 768), QRect(0, 0, 1024, 768)},   // the defaults on a screen of their size
+        {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 728)},     // a panel at the bottom
+        {QRect(10, 5, 800, 600), QRect(0, 24, 1440, 876)},    // a panel at the top, the title bar under it
+        {QRect(-300, -40, 800, 600), QRect(48, 0, 976, 768)}, // off the left and top, a panel on the left
+        {QRect(50, 50, 1024, 768), QRect(0, 0, 1920, 1040)},  // fits as it is
+    };
+    for (const TCase& c : cases) {
+        const QRect inner = FitIntoAvailableArea(c.Stored, c.Available, frame);
+        const QRect outer = inner.marginsAdded(frame);
+        EXPECT_TRUE(c.Available.contains(outer)) << "frame " << outer.x() << "," << outer.y() << " " << outer.width()
+                                                 << "x" << outer.height() << " for " << c.Stored.x() << "," << c.Stored.y();
+        // Never smaller than it has to be.
+        EXPECT_EQ(outer.size(), c.Stored.marginsAdded(frame).size().boundedTo(c.Available.size()));
+    }
+    EXPECT_EQ(FitIntoAvailableArea(QRect(50, 50, 1024, 768), QRect(0, 0, 1920, 1040), frame), QRect(50, 50, 1024, 768));
 }
 
 TEST_F(MainWindow, StartsOnTheStartPageWithTranslatedTabsAndNoFrames)
@@ -528,9 +561,10 @@ TEST_F(MainWizard, RenovationVariantsOfferResultsInsteadOfTheBuildingTab)
     EXPECT_TRUE(Form->TabSan->TabVisible());
     EXPECT_FALSE(Form->tabGebDaten->TabVisible());
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabGebDaten")) << "the page stays active while its tab is hidden";
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    EXPECT_EQ(bar->tabText(bar->currentIndex()), Form->tabGebDaten->Caption()) << "the bar marks the page shown";
     EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isVisible());
 
-    QTabBar* bar = Form->MainPageControl()->TabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(Form->tabResults)).center());
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
     EXPECT_EQ(Form->TreeFrame()->Selected(), buildingNode->child(0)) << "the building's first circuit fits the results";
@@ -541,6 +575,68 @@ TEST_F(MainWizard, RenovationVariantsOfferResultsInsteadOfTheBuildingTab)
     EXPECT_FALSE(Form->tabResults->TabVisible());
     EXPECT_TRUE(Form->tabGebDaten->TabVisible());
     EXPECT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isVisible());
+}
+
+// At 1024 x 768 and at 1440 px the main tabs of a renovation variant share the row: every tab, with
+// its whole caption, is reached without the row's arrows.
+TEST_F(MainWizard, TheMainTabsFitTheRowOfTheSmallestScreen)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Schmal"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    building->Sanierungsalternative = true;
+    ClickNode(Form->TreeFrame()->FindNode(building)->child(0));
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    for (const int width : {1024, 1440}) {
+        SCOPED_TRACE(width);
+        Form->resize(width - 4, 734);
+        QApplication::processEvents();
+        ASSERT_GE(bar->count(), 7);
+        EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width()) << "the last tab lies inside the row";
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << "no arrows";
+        // Each tab shows its whole caption beside its icon.
+        for (int i = 0; i < bar->count(); ++i) {
+            const int caption = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + bar->iconSize().width();
+            EXPECT_GE(bar->tabRect(i).width(), caption) << bar->tabText(i).toStdString();
+        }
+    }
+    if (!qEnvironmentVariable("VR_WINDOW_SHOTS").isEmpty()) {
+        Form->resize(1020, 734);
+        QApplication::processEvents();
+        Form->grab().save(qEnvironmentVariable("VR_WINDOW_SHOTS") + QStringLiteral("/tabs1024.png"));
+    }
+}
+
+// Every node of the tree, of an ordinary building and of a renovation variant: the tab the bar marks
+// is the tab of the page shown, also where that page's tab is hidden for the building's kind.
+TEST_F(MainWizard, TheTabBarMarksThePageShownForEveryNode)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Marken"), {{1, 4}});
+    StartForm();
+    Form->OpenProject(file);
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    TPageControl* pages = Form->MainPageControl();
+    QTabBar* bar = pages->TabBar();
+    for (const bool variant : {false, true}) {
+        building->Sanierungsalternative = variant;
+        std::vector<QTreeWidgetItem*> nodes;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* node) {
+            nodes.push_back(node);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(Form->TreeFrame()->RootNode());
+        ASSERT_GE(nodes.size(), 7u);
+        for (QTreeWidgetItem* node : nodes) {
+            ClickNode(node);
+            ASSERT_NE(pages->ActivePage(), nullptr);
+            EXPECT_EQ(pages->PageAtTab(bar->currentIndex()), pages->ActivePage())
+                << (variant ? "variant, " : "") << node->text(0).toStdString() << ": page "
+                << ActiveTabName().toStdString() << ", marked " << bar->tabText(bar->currentIndex()).toStdString();
+        }
+    }
 }
 
 // After a variant's results, a circuit of a building that is no variant shows its circuit page, not

@@ -102,6 +102,9 @@ public:
 
     QPrinter* Printer() override { return &FPrinter; }
 
+    QString OutputFileName() const override { return FPrinter.outputFileName(); }
+    void SetOutputFileName(const QString& fileName) override { FPrinter.setOutputFileName(fileName); }
+
 private:
     QPrinter FPrinter;
 };

@@ -7,9 +7,12 @@
 #include "FumDlgs.h"
 #include "IniFile.h"
 #include "PagePlayer.h"
+#include "PdfOutput.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -621,6 +624,73 @@ TEST_F(PreviewTest, ALongPrintRunShowsProgressAndCanBeCancelled)
         EXPECT_EQ(pageAfter, 1);
         EXPECT_FALSE(Device.Printing());
     }
+    TFormStdDruck::PrintProgressDelay = delay;
+}
+
+// A print to a file that the user cancels leaves no new file at the chosen name and keeps the file
+// that stood there; a complete one replaces it. Both ways to a file: the print dialog's file option
+// and the PDF printer.
+TEST_F(PreviewTest, ACancelledPrintToAFileKeepsTheFileThatStoodThere)
+{
+    const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 0);
+    const QString folder = Folder() + QStringLiteral("Ziel/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pdf = folder + QStringLiteral("Bericht.pdf");
+    TQtPrintDevice qtDevice;
+    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange& range) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        range.FromPage = 1;
+        range.ToPage = 3;
+        range.Copies = 1;
+        return true;
+    });
+    for (const bool viaPdfPrinter : {false, true})
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(viaPdfPrinter ? "PDF printer" : "print dialog") + (cancel ? ", cancelled" : ", complete"));
+            {
+                QFile before(pdf);
+                ASSERT_TRUE(before.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                before.write("der Bericht von gestern");
+            }
+            SetPrintDevice(&qtDevice);
+            RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {
+                // The user clicks "Abbrechen" as soon as the progress shows.
+                QTimer poll;
+                poll.setInterval(0);
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* progress = qobject_cast<QProgressDialog*>(w);
+                            progress && progress->objectName() == QStringLiteral("PrintProgress") && progress->isVisible())
+                            if (auto* button = progress->findChild<QPushButton*>()) {
+                                poll.stop();
+                                QTest::mouseClick(button, Qt::LeftButton);
+                                return;
+                            }
+                });
+                if (cancel)
+                    poll.start();
+                if (viaPdfPrinter) {
+                    PdfLoad();
+                    ASSERT_TRUE(PdfInitDriver());
+                    EXPECT_EQ(MakePdfFromPreview(preview, pdf, false), !cancel);
+                    PdfEndDriver();
+                } else {
+                    preview.PreviewRun(QStringLiteral("D"));
+                }
+                EXPECT_EQ(preview.PrintCancelled(), cancel);
+            });
+            QFile after(pdf);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            const QByteArray data = after.readAll();
+            if (cancel)
+                EXPECT_EQ(data, QByteArray("der Bericht von gestern"));
+            else
+                EXPECT_TRUE(data.startsWith("%PDF"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("Bericht.pdf")})
+                << "no working file is left";
+        }
+    SetPrintDevice(&Device);
     TFormStdDruck::PrintProgressDelay = delay;
 }
 

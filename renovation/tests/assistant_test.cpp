@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +338,35 @@ TEST_F(Assistant, TheHeatPumpPageShowsTheBuildingsHeatLoad)
     Building->HeatLoadSum = 14500.0; // the building's total once calculated
     Frame->Start(2, Building);
     EXPECT_EQ(load->text(), QStringLiteral("14,5"));
+}
+
+// Insulation chosen on the first page is not in the building's load until Apply calculates the
+// variant: the heat-pump page says which load it shows.
+TEST_F(Assistant, TheHeatPumpPageSaysWhichLoadItShows)
+{
+    Frame->Start(2, Building);
+    auto* load = Frame->TabWE->findChild<QLineEdit*>(QStringLiteral("vgHeizlast"));
+    ASSERT_NE(load, nullptr);
+    auto* form = qobject_cast<QFormLayout*>(load->parentWidget()->layout());
+    ASSERT_NE(form, nullptr);
+    auto caption = [&] { return qobject_cast<QLabel*>(form->labelForField(load))->text(); };
+    EXPECT_EQ(caption(), QStringLiteral("Heizlast des Gebäudes [kW]"));
+
+    auto* wall = Frame->tabDaem->findChild<QCheckBox*>(QStringLiteral("cbAW"));
+    ASSERT_NE(wall, nullptr);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabDaem);
+    QTest::mouseClick(wall, Qt::LeftButton, {}, QPoint(6, wall->height() / 2));
+    ASSERT_TRUE(wall->isChecked());
+    Frame->PageContrSan->setCurrentWidget(Frame->TabWE);
+    EXPECT_EQ(load->text(), QStringLiteral("1,2")) << "the load as last calculated";
+    EXPECT_EQ(caption(), QStringLiteral("Heizlast vor der Dämmung [kW]"));
+    EXPECT_FALSE(load->toolTip().isEmpty());
+
+    Frame->PageContrSan->setCurrentWidget(Frame->tabDaem);
+    QTest::mouseClick(wall, Qt::LeftButton, {}, QPoint(6, wall->height() / 2));
+    Frame->PageContrSan->setCurrentWidget(Frame->TabWE);
+    EXPECT_EQ(caption(), QStringLiteral("Heizlast des Gebäudes [kW]"));
+    EXPECT_TRUE(load->toolTip().isEmpty());
 }
 
 TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
@@ -960,6 +990,7 @@ TEST_F(Assistant, PagesRenderAsPictures)
     for (int i = 0; i < Frame->PageContrSan->count(); ++i) {
         Frame->PageContrSan->setTabVisible(i, true);
         Frame->PageContrSan->setCurrentIndex(i);
+        QApplication::processEvents(); // the layouts follow a caption changed with the page, as on screen
         const QPixmap picture = Frame->grab();
         EXPECT_FALSE(picture.isNull());
         if (!folder.isEmpty())

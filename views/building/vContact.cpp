@@ -272,7 +272,20 @@ void TfrContacts::OnChangeEdit(QObject* sender)
 void TfrContacts::SaveCurrentContact()
 {
     Info(QStringLiteral("SaveCurrentContact"));
-    FCurrent->UpdatePerson(calc::UserDataDatabase(), FCurrent->Number);
+    if (FCurrent->UpdatePerson(calc::UserDataDatabase(), FCurrent->Number))
+        return;
+    // The address book refused the edit (the user was told): the entry and, once the edit's
+    // handlers are done, its fields show what is stored.
+    try {
+        FCurrent->LoadFromConnection(calc::UserDataDatabase(), FCurrent->Number);
+    } catch (const std::exception&) {
+    }
+    QMetaObject::invokeMethod(
+        this, [this, contact = FCurrent] {
+            if (contact && FCurrent == contact)
+                ShowFields();
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrContacts::btnNewClick()

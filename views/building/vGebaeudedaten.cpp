@@ -1,6 +1,8 @@
 #include "vGebaeudedaten.h"
 #include "ComboBoxEx.h"
 
+#include "StoredEdit.h"
+
 #include "DrawnTabs.h"
 #include "ViewHelpers.h"
 
@@ -841,7 +843,7 @@ void TfrGebDaten::EditBuildingAdressChange(QObject* sender)
         if (!city.isEmpty())
             EditBuildingCity->setText(city);
     }
-    a.Save(true);
+    SaveEdit(a, true);
     RecheckState(FBuilding);
 }
 
@@ -911,7 +913,7 @@ void TfrGebDaten::ApplyYearToTypology(int year)
         lblTypologie->setText(FBuilding->GebKatName);
     }
     FBuilding->Baujahr = year;
-    FBuilding->Save(true);
+    SaveEdit(*FBuilding, true);
     RecheckState(FBuilding);
 }
 
@@ -1013,7 +1015,7 @@ void TfrGebDaten::PlantTypeClick(int type)
     if (!FPlant)
         return;
     FPlant->AnlageTyp = static_cast<unsigned char>(type);
-    FPlant->Save(true);
+    SaveEdit(*FPlant, true);
     if (FPlantTypeLoading || !FBuilding)
         return;
     // The circuits change in memory; every calculation saves its circuits.
@@ -1026,8 +1028,26 @@ void TfrGebDaten::PlantTypeClick(int type)
 
 void TfrGebDaten::SavePlant()
 {
-    FPlant->Save(true);
+    SaveEdit(*FPlant, true);
     RecheckState(FBuilding);
+}
+
+void TfrGebDaten::SaveEdit(calc::TModelVirCore& object, bool markBuilding)
+{
+    if (calc::SaveOrRestore(object, markBuilding))
+        return;
+    // The file refused the edit (the user was told): once the edit's handlers are done the page
+    // shows what the file holds, on the sub-page the user was on.
+    QMetaObject::invokeMethod(
+        this, [this, building = FBuilding] {
+            if (!building || FBuilding != building)
+                return;
+            const int page = PageContrGeb->currentIndex();
+            ShowBuilding(building);
+            if (PageContrGeb->isTabVisible(page))
+                PageContrGeb->setCurrentIndex(page);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrGebDaten::ShowNoNumber(const QString& text)
@@ -1255,7 +1275,7 @@ void TfrGebDaten::btnGebBildLoadClick()
     FBuilding->EigenesBildPfad = file;
     ImageFoto->setPixmap(QPixmap(file));
     ShowOwnPicture();
-    FBuilding->Save(false);
+    SaveEdit(*FBuilding, false);
 }
 
 void TfrGebDaten::btnGebBildDeleteClick()
@@ -1269,7 +1289,7 @@ void TfrGebDaten::btnGebBildDeleteClick()
     if (had)
         ShowTypologyPicture(TypologyState().PagePicture.isEmpty() ? FBuilding->BildPfad.section(QStringLiteral("|||"), 0, 0)
                                                                   : TypologyState().PagePicture);
-    FBuilding->Save(false);
+    SaveEdit(*FBuilding, false);
 }
 
 } // namespace views

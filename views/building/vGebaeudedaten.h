@@ -25,6 +25,7 @@ class QTabWidget;
 
 namespace calc {
 class TModelVirBuilding;
+class TModelVirCore;
 class TModelVirPlant;
 }
 namespace catalog {
@@ -155,6 +156,8 @@ private:
     /// Tells in the status bar that Text is no number, until a temperature typed is one again.
     void ShowNoNumber(const QString& text);
     void SavePlant();
+    /// Writes an object of the page after an edit; after a refused write the page shows what is stored.
+    void SaveEdit(calc::TModelVirCore& object, bool markBuilding);
     struct TCatalogRow {
         QString Kind;
         int Number = 0;

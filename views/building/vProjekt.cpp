@@ -6,6 +6,7 @@
 #include "ViewHelpers.h"
 
 #include "CalcEnvironment.h"
+#include "StoredEdit.h"
 #include "modVirContact.h"
 #include "modVirProject.h"
 
@@ -285,8 +286,21 @@ void TfrProjekt::RefreshSubtitle()
 
 void TfrProjekt::SaveOwner()
 {
-    FProject->Owner().Save(true);
+    if (!calc::SaveOrRestore(FProject->Owner(), true))
+        ShowStored();
     RecheckState(FProject);
+}
+
+void TfrProjekt::ShowStored()
+{
+    // The file refused the edit (the user was told): once the edit's handlers are done the page
+    // shows what the file holds, never what was typed.
+    QMetaObject::invokeMethod(
+        this, [this, project = FProject] {
+            if (project && FProject == project)
+                ShowProject(project);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrProjekt::EditChange(QObject* sender)
@@ -347,11 +361,20 @@ void TfrProjekt::SetClimateLocation(int id, const QString& name, double mean, do
         return;
     {
         const TWritingClimateData writing;
-        FProject->SetAnnualMeanTemperature(mean);
-        FProject->ClimateLocationId = id;
-        FProject->ClimateLocation = name;
-        FProject->SetDesignOutdoorTemperature(design);
-        FProject->Save(true);
+        try {
+            FProject->SetAnnualMeanTemperature(mean);
+            FProject->ClimateLocationId = id;
+            FProject->ClimateLocation = name;
+            FProject->SetDesignOutdoorTemperature(design);
+            if (!calc::SaveOrRestore(*FProject, true))
+                ShowStored();
+        } catch (const std::exception& e) {
+            // The elements' temperatures could not be rewritten: the project keeps what is stored.
+            environment::Log().Write(2, environment::lkError, QStringLiteral("Klimaort nicht gespeichert: ") + QString::fromUtf8(e.what()));
+            calc::ReportWriteFailure();
+            calc::RestoreStored(*FProject);
+            ShowStored();
+        }
     }
     RecheckState(FProject);
 }
@@ -385,7 +408,8 @@ void TfrProjekt::JEdKlimaExit()
             FProject->SetAnnualMeanTemperature(*mean);
         } catch (const std::exception&) {
         }
-        FProject->Save(true);
+        if (!calc::SaveOrRestore(*FProject, true))
+            ShowStored();
     }
     RecheckState(FProject);
 }

@@ -71,6 +71,8 @@ private:
     void EditChange(QObject* sender);
     void ZipChanged();
     void SaveOwner();
+    /// After a refused write: shows what the file holds.
+    void ShowStored();
     /// The two temperature edits show the stored temperatures.
     void ShowTemperatures();
     void AddToContacts();

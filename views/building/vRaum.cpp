@@ -1,5 +1,7 @@
 #include "vRaum.h"
 
+#include "StoredEdit.h"
+
 #include "ViewHelpers.h"
 
 #include "Main.h"
@@ -312,7 +314,21 @@ void TFrRaum::CommonTail()
         ShowHeatLoad();
     }
     RecheckState(FRoom);
-    FRoom->Save(true);
+    SaveEdit();
+}
+
+void TFrRaum::SaveEdit()
+{
+    if (calc::SaveOrRestore(*FRoom, true))
+        return;
+    // The file refused the edit (the user was told): once the edit's handlers are done the page
+    // shows what the file holds, never what was typed.
+    QMetaObject::invokeMethod(
+        this, [this, room = FRoom] {
+            if (room && FRoom == room)
+                ShowRoom(room);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TFrRaum::MissingHeatLoad() const
@@ -436,7 +452,7 @@ void TFrRaum::ComboBoxRoomTypeChange()
     }
     RecheckState(FRoom);
     SyncElementListNode(FRoom);
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 void TFrRaum::EditTempChange()
@@ -466,10 +482,10 @@ void TFrRaum::editRaumbezeichnungChange()
     if (!Active())
         return;
     FRoom->Name = editRaumbezeichnung->text();
+    SaveEdit(); // a refused name goes back to the stored one, in the tree too
     RefreshSubtitle();
     RenameTreeNode(FRoom, FRoom->Name);
     RecheckState(FRoom);
-    FRoom->Save(true);
 }
 
 void TFrRaum::EditHeigthChange()
@@ -525,7 +541,7 @@ void TFrRaum::CheckBoxIsCubicClick()
     environment::SetNumEditReadOnly(EditVolume, FRoom->IstUeberallGleichHoch);
     environment::EnableEditControl(EditHeigth, FRoom->IstUeberallGleichHoch);
     RecheckState(FRoom);
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 void TFrRaum::CheckBoxIsHeatedClick()
@@ -534,7 +550,7 @@ void TFrRaum::CheckBoxIsHeatedClick()
         return;
     FRoom->Beheizt = CheckBoxIsHeated->isChecked();
     SyncElementListNode(FRoom);
-    FRoom->Save(true);
+    SaveEdit();
     RecheckState(FRoom);
     RebuildRadiatorNodes(FRoom);
 }
@@ -566,7 +582,7 @@ void TFrRaum::CheckBoxManualInputClick()
         FRoom->NettoHeizlast = FRoom->NormHeizlast;
         ShowHeatLoad();
     }
-    FRoom->Save(true);
+    SaveEdit();
     RecheckState(FRoom);
     SyncElementListNode(FRoom);
     ShowRoom(FRoom);
@@ -578,7 +594,7 @@ void TFrRaum::EditHeatLoadChange()
         return;
     FRoom->NormHeizlast = static_cast<double>(std::lround(EditHeatLoad->Value()));
     RecheckState(FRoom);
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 void TFrRaum::NumCountStoreyChange()
@@ -598,7 +614,7 @@ void TFrRaum::NumCountStoreyChange()
         name = QStringLiteral("DG");
     }
     StoreyEdit->setText(name);
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 void TFrRaum::SBtnPlusClick()
@@ -607,7 +623,7 @@ void TFrRaum::SBtnPlusClick()
         return;
     ++FRoom->GeschossNr;
     NumCountStorey->SetValue(FRoom->GeschossNr);
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 void TFrRaum::SBtnMinusClick()
@@ -616,7 +632,7 @@ void TFrRaum::SBtnMinusClick()
         return;
     --FRoom->GeschossNr;
     NumCountStorey->SetValue(FRoom->GeschossNr);
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 void TFrRaum::StoreyEditChange()
@@ -624,7 +640,7 @@ void TFrRaum::StoreyEditChange()
     if (!Active())
         return;
     FRoom->Geschoss = StoreyEdit->text();
-    FRoom->Save(true);
+    SaveEdit();
 }
 
 } // namespace views

@@ -80,6 +80,8 @@ private:
     bool Active() const { return FRoom && FLoaded; }
     /// Heat load (unless entered by hand), tree icon, save with the building marked.
     void CommonTail();
+    /// Writes the room after an edit; after a refused write the page shows what is stored.
+    void SaveEdit();
     void ShowHeatLoad();
     /// Writes a number into an edit without running its change rule.
     void WriteQuietly(controls::TNumEdit* edit, double value);

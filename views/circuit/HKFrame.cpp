@@ -1,4 +1,6 @@
 #include "HKFrame.h"
+
+#include "StoredEdit.h"
 #include "ControlTypes.h"
 
 #include "ViewTexts.h"
@@ -283,13 +285,13 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         FRadiator->Korrekturfaktor = NormFactors[id];
         if (!EdLeistung->text().trimmed().isEmpty())
             FRadiator->NormLeistung75_65_20 = std::round(EdLeistung->Value()) * NormFactors[id];
-        FRadiator->Save(true);
+        Save();
     });
     connect(FAnschluss, &QButtonGroup::idClicked, this, [this](int id) {
         if (!FLoaded || !FRadiator)
             return;
         FRadiator->Anschlussgroesse = QString::fromLatin1(ConnectionSizes[id >= 0 && id <= 2 ? id : 1]);
-        FRadiator->Save(true);
+        Save();
     });
     connect(cmbOutletMaker, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!FLoaded || !FRadiator)
@@ -410,7 +412,16 @@ int TfrmSingleHK::SizeValue(const QString& text)
 
 void TfrmSingleHK::Save()
 {
-    FRadiator->Save(true);
+    if (!calc::SaveOrRestore(*FRadiator, true)) {
+        // The file refused the edit (the user was told): once the edit's handlers are done the
+        // frame shows what the file holds.
+        QMetaObject::invokeMethod(
+            this, [this, group = FGroup, radiator = FRadiator] {
+                if (radiator && FRadiator == radiator && FGroup == group)
+                    ShowRadiator(group, radiator, 0);
+            },
+            Qt::QueuedConnection);
+    }
     if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame() && FGroup)
         form->TreeFrame()->RecheckState(FGroup);
 }

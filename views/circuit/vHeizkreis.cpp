@@ -1,5 +1,6 @@
 #include "vHeizkreis.h"
 #include "ComboBoxEx.h"
+#include "StoredEdit.h"
 #include "CircuitPageParts.h"
 #include "ControlTypes.h"
 
@@ -224,7 +225,19 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 {
     if (!FCircuit)
         return;
-    FCircuit->Save(markBuilding && FReactToEdits);
+    if (!calc::SaveOrRestore(*FCircuit, markBuilding && FReactToEdits) && FReactToEdits) {
+        // The file refused the user's edit (the user was told): once the edit's handlers are done
+        // the page shows what the file holds, on the sub-page the user was on.
+        QMetaObject::invokeMethod(
+            this, [this, circuit = FCircuit] {
+                if (!circuit || FCircuit != circuit)
+                    return;
+                const int page = pcHeizkreis->currentIndex();
+                ShowCircuit(circuit);
+                pcHeizkreis->setCurrentIndex(page);
+            },
+            Qt::QueuedConnection);
+    }
     RecheckState(FCircuit);
 }
 

@@ -1,5 +1,7 @@
 #include "vTable.h"
 
+#include "StoredEdit.h"
+
 #include "ViewTexts.h"
 
 #include "Main.h"
@@ -283,9 +285,14 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
     case colValveType: r->VentilHerstellerTyp = value == AutoValveType ? QString() : value; break;
     default: break;
     }
-    r->Save(true);
-    if (room)
-        room->Save(true);
+    // A refused write (the user is told) takes the row back to what the file holds; the refresh
+    // below shows it.
+    if (!calc::SaveOrRestore(*r, true)) {
+        if (room)
+            calc::RestoreStored(*room);
+    } else if (room) {
+        calc::SaveOrRestore(*room, true);
+    }
     if (calc::ICalcTreeSync* tree = calc::CalcTreeSync())
         tree->RecheckState(room);
     Refresh();

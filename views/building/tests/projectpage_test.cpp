@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
+
+#include <tuple>
 
 using namespace buildingtest;
 
@@ -90,6 +93,34 @@ TEST_F(ProjectPageTest, OwnerFieldsAreWrittenAtOnceWithinTheirColumnWidths)
     QComboBox* title = Find<QComboBox>(ProjectPage(), "cmbTitel");
     title->setCurrentIndex(1);
     EXPECT_EQ(OwnerColumn(QStringLiteral("Title")).toString(), QStringLiteral("Frau"));
+}
+
+// A project file that refuses writes (a folder made read-only while the project is open): every
+// refused key is told, and once its handling is done the field shows what the file holds, never
+// what was typed.
+TEST_F(ProjectPageTest, ARefusedWriteLeavesTheFieldShowingWhatIsStored)
+{
+    ShowProject();
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eName"), QStringLiteral("Müller"));
+    QSqlQuery refuse(calc::CurrentProject()->Database());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    const std::tuple<const char*, const char*, const char*> fields[] = {
+        {"eTel", "Phone1", "0561 4711"}, {"eName", "LastName", "Schmidt"}, {"eZip", "Zip", "34117"}};
+    for (const auto& [name, column, typed] : fields) {
+        SCOPED_TRACE(name);
+        Dialogs.Requests.clear();
+        const QString stored = OwnerColumn(QLatin1String(column)).toString();
+        QLineEdit* edit = Find<QLineEdit>(ProjectPage(), name);
+        TypeInto(edit, QString::fromUtf8(typed));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+        EXPECT_EQ(edit->text(), stored);
+        EXPECT_EQ(OwnerColumn(QLatin1String(column)).toString(), stored);
+        EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "eCity")->text(), OwnerColumn(QStringLiteral("City")).toString());
+    }
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eTel"), QStringLiteral("0561 4711"));
+    EXPECT_EQ(OwnerColumn(QStringLiteral("Phone1")).toString(), QStringLiteral("0561 4711")) << "writes again once allowed";
 }
 
 TEST_F(ProjectPageTest, LeavingATemperatureStoresBothAndKeysOtherThanNumbersAreDropped)

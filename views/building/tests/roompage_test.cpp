@@ -2,10 +2,15 @@
 #include "BuildingViewsTestSupport.h"
 
 #include "NumEdit.h"
+#include "ToolsQN.h"
 #include "DbEditQD.h"
 #include "FarbPanel.h"
 #include "modBuilding.h"
 #include "modVirRoomType.h"
+
+#include <QSqlQuery>
+
+#include <tuple>
 
 using namespace buildingtest;
 using calc::TModelVirRoom;
@@ -34,6 +39,33 @@ TEST_F(RoomPageTest, TypedNameIsStoredAtOnceAndRenamesTheTreeNodeWithinTheColumn
     TypeInto(name, QStringLiteral("Küche"));
     EXPECT_EQ(RoomColumn(room, QStringLiteral("KurzBezeichnung")).toString(), QStringLiteral("Küche"));
     EXPECT_EQ(Form->TreeFrame()->FindNode(room)->text(0), QStringLiteral("Küche"));
+}
+
+// A project file that refuses writes: the name and the numbers typed go back to what the file
+// holds once each refused key is handled, and the user is told.
+TEST_F(RoomPageTest, ARefusedWriteLeavesTheFieldShowingWhatIsStored)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    QSqlQuery refuse(calc::CurrentProject()->Database());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    const std::tuple<const char*, const char*, const char*> fields[] = {
+        {"editRaumbezeichnung", "KurzBezeichnung", "Küche"}, {"EditBaseArea", "GrundFlaeche", "25"}, {"EditHeigth", "RaumHoehe", "3"}};
+    for (const auto& [name, column, typed] : fields) {
+        SCOPED_TRACE(name);
+        Dialogs.Requests.clear();
+        QLineEdit* edit = Find<QLineEdit>(RoomPage(), name);
+        const QVariant stored = RoomColumn(room, QLatin1String(column));
+        TypeInto(edit, QString::fromUtf8(typed));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+        EXPECT_EQ(RoomColumn(room, QLatin1String(column)), stored);
+        if (qobject_cast<TNumEdit*>(edit))
+            EXPECT_DOUBLE_EQ(environment::TypedNumber(edit->text()).value_or(0.0), stored.toDouble()) << edit->text().toStdString();
+        else
+            EXPECT_EQ(edit->text(), stored.toString());
+    }
+    EXPECT_EQ(Form->TreeFrame()->FindNode(room)->text(0), RoomColumn(room, QStringLiteral("KurzBezeichnung")).toString());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
 }
 
 TEST_F(RoomPageTest, HeadersFollowANameChangedOnThePageOrInTheTree)
