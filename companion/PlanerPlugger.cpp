@@ -24,7 +24,7 @@ namespace {
 constexpr int txtReplaceFile = 4753;
 constexpr int txtExported = 4154;
 constexpr int txtNothingToExport = 7561;
-constexpr int txtExportNotWritten = 9880;
+constexpr int txtExportNotWritten = 9960;
 constexpr int txtImportFailed = 8288;
 constexpr int txtImported1 = 8289;
 constexpr int txtImported2 = 8290;

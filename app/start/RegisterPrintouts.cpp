@@ -214,7 +214,7 @@ void OpenRecordingForm(int tag)
 // name of what it prints instead.
 void NameReport(TVireltoMainForm& form, const QString& command)
 {
-    static const std::pair<const char*, int> ReportTexts[] = {{"FileDruckSanierung", 9881}, {"FileDruck5", 9882}};
+    static const std::pair<const char*, int> ReportTexts[] = {{"FileDruckSanierung", 9961}, {"FileDruck5", 9962}};
     const calc::TModelVirProject* project = calc::CurrentProject();
     const QAction* action = form.Command(command);
     QString name = action ? QString(action->text()).remove(QLatin1Char('&')) : QString();

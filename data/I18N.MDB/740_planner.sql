@@ -1,5 +1,5 @@
 -- Texts of the 2D/3D planner commands: the export's confirmation (4154), its refusal when the project
--- holds no planner file (7561) and its failure when the file could not be written (9880), the import of the planner's database file (8253), and
+-- holds no planner file (7561) and its failure when the file could not be written (9960), the import of the planner's database file (8253), and
 -- the import of a planner project file: failure (8288), its reason for a file that is no planner
 -- file (8292), and the three lines of success (8289-8291).
 
@@ -7,7 +7,7 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (4154, 'Die Raumplaner-Datei wurde exportiert.', 'The room planner file has been exported.'),
   (7561, 'Es wurde nichts exportiert: Das Projekt enthält noch keine Raumplaner-Datei.',
          'Nothing has been exported: the project holds no room planner file yet.'),
-  (9880, 'Es wurde nichts exportiert: Die Raumplaner-Datei konnte nicht als "%s" geschrieben werden.',
+  (9960, 'Es wurde nichts exportiert: Die Raumplaner-Datei konnte nicht als "%s" geschrieben werden.',
          'Nothing has been exported: the room planner file could not be written as "%s".'),
   (8253, 'Daten des Raumplaners werden übernommen ...', 'Taking over the room planner''s data ...'),
   (8288, 'Die Raumplaner-Datei konnte nicht in das Projekt übernommen werden.',
