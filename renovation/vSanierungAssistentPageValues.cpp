@@ -512,7 +512,7 @@ void TFrSanierAssist::ShowBuildingHeatLoad()
     const bool insulationPending =
         !variantLoad && std::any_of(FRows.begin(), FRows.end(), [](const auto& r) { return r->Add && r->Add->isChecked(); });
     const QString caption = variantLoad         ? environment::TextOrFallback(txtVariantLoad, "Heizlast der Variante [kW]")
-                            : insulationPending ? environment::TextOrFallback(txtLoadBeforeInsulation, "Heizlast vor der Dämmung [kW]")
+                            : insulationPending ? environment::TextOrFallback(txtLoadBeforeInsulation, "Heizlast vor Dämmung [kW]")
                                                 : environment::TextOrFallback(txtBuildingLoad, "Heizlast des Gebäudes [kW]");
     const QString hint = insulationPending ? environment::TextOrFallback(txtLoadBeforeInsulationHint,
                                                                          "Die gewählte Dämmung senkt die Heizlast; die Heizlast der "

@@ -13,7 +13,7 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
 INSERT INTO Texte (nr, GER, ENG) VALUES
   (9785, 'Heizlast des Gebäudes [kW]', 'Heat load of the building [kW]'),
   (9786, 'Heizlast der Variante [kW]', 'Heat load of the variant [kW]'),
-  (9787, 'Heizlast vor der Dämmung [kW]', 'Heat load before the insulation [kW]'),
+  (9787, 'Heizlast vor Dämmung [kW]', 'Heat load before the insulation [kW]'),
   (9788, 'Die gewählte Dämmung senkt die Heizlast; die Heizlast der Variante steht fest, sobald „Übernehmen“ sie berechnet hat.', 'The insulation chosen lowers the heat load; the variant''s heat load is known once Apply has calculated it.');
 
 -- Pasting in the project tree where the copied object cannot go (9789), or moving an object into

@@ -359,7 +359,7 @@ TEST_F(Assistant, TheHeatPumpPageSaysWhichLoadItShows)
     ASSERT_TRUE(wall->isChecked());
     Frame->PageContrSan->setCurrentWidget(Frame->TabWE);
     EXPECT_EQ(load->text(), QStringLiteral("1,2")) << "the load as last calculated";
-    EXPECT_EQ(caption(), QStringLiteral("Heizlast vor der Dämmung [kW]"));
+    EXPECT_EQ(caption(), QStringLiteral("Heizlast vor Dämmung [kW]"));
     EXPECT_FALSE(load->toolTip().isEmpty());
 
     Frame->PageContrSan->setCurrentWidget(Frame->tabDaem);
