@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace controls {
 
 namespace {
@@ -43,6 +45,8 @@ void ShowFieldHint(QWidget* field, const QString& text)
         field->installEventFilter(new THintCloser(hint));
     }
     hint->setText(text);
+    // As wide as the text needs, up to its widest, so that a short message stands on one line.
+    hint->setFixedWidth(std::min(360, hint->fontMetrics().horizontalAdvance(text) + 2 * hint->margin() + 8));
     hint->adjustSize();
     hint->move(field->mapToGlobal(QPoint(0, field->height())));
     hint->show();

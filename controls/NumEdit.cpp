@@ -511,6 +511,8 @@ void TNumEdit::ShowHint(const QString& text)
         FHint->setMaximumWidth(360);
     }
     FHint->setText(text);
+    // As wide as the text needs, up to its widest, so that a short message stands on one line.
+    FHint->setFixedWidth(std::min(360, FHint->fontMetrics().horizontalAdvance(text) + 2 * FHint->margin() + 8));
     FHint->adjustSize();
     FHint->move(mapToGlobal(QPoint(0, height())));
     FHint->show();

@@ -148,9 +148,12 @@ protected:
             if (qobject_cast<controls::TNumEdit*>(field) ||
                 (qobject_cast<controls::TJustEdit*>(field) && environment::TypedNumber(field->text()) && !field->text().isEmpty()))
                 fields << field;
+        // A field a page showed before under another tab is swept once.
         for (const QPointer<QLineEdit>& field : fields)
-            if (field && field->isVisible() && field->isEnabled() && !field->isReadOnly())
+            if (field && field->isVisible() && field->isEnabled() && !field->isReadOnly() && !Swept.contains(field.data())) {
+                Swept << field.data();
                 SweepField(field, where, fields);
+            }
         for (QAbstractItemView* grid : page->findChildren<QAbstractItemView*>())
             if (grid->isVisible() && grid->isEnabled() && !qobject_cast<QAbstractItemView*>(grid->parentWidget()) &&
                 grid->model() && grid->model()->columnCount() > 1)
@@ -364,6 +367,7 @@ protected:
     QStringList Faults;
     QSet<QString> Pages;
     QSet<QString> Kinds;
+    QSet<const QLineEdit*> Swept;
     // What a user does on a page before its fields take numbers (ticks the boxes that open them).
     std::function<void(QWidget*)> Prepare;
     QTimer FDialogCloser;
