@@ -483,10 +483,9 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     lblAuswahlHinweis->setWordWrap(true);
     lblAuswahlHinweis->setStyleSheet(QStringLiteral("color: #B00000;"));
     lblAuswahlHinweis->hide();
-    row->addSpacing(12);
-    row->addWidget(lblAuswahlHinweis, 1);
     row->addStretch(1);
     layout->addLayout(row);
+    layout->addWidget(lblAuswahlHinweis); // below the box, on the page's whole width
     connect(cbNedAuswahl, &QComboBox::activated, this, [this] { cbNedAuswahlChange(); });
     connect(cbNedAuswahl->lineEdit(), &QLineEdit::editingFinished, this, [this] { cbNedAuswahlChange(); });
 
