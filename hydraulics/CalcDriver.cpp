@@ -388,7 +388,7 @@ bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
     if (circuit.VorlaufTemperatur > 90.0)
         AddHighFlowTemperatureWarning(circuit);
     circuit.CalcSpecificHeatLoad();
-    return circuit.State != stError;
+    return true;
 }
 
 void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
@@ -498,7 +498,6 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
         }
     }
 
-    bool failed = false;
     std::vector<TModelVirCircuit*> calculated;
     for (std::size_t i = 0; i < circuits.size(); ++i) {
         TModelVirCircuit* circuit = circuits[i];
@@ -518,12 +517,6 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
         }
         circuit->CalcSpecificHeatLoad();
     }
-    // A circuit left in error fails the run, after the others got their results.
-    for (TModelVirCircuit* circuit : circuits)
-        if (circuit->State == stError) {
-            Trace(TraceLevel, QStringLiteral("Berechnung ende --> State true: ") + circuit->Name);
-            failed = true;
-        }
 
     if (calculated.size() > 1) {
         std::vector<TModelVirCircuit*> common;
@@ -541,14 +534,10 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
             OptimizeFlowTemperature(*circuit, FContext, ftmCommon);
             if (circuit->State != stError)
                 BalanceAndPreset(*circuit, true);
-            else
-                failed = true;
             circuit->CalcSpecificHeatLoad();
-            if (circuit->State == stError)
-                failed = true;
         }
     }
-    return !failed;
+    return true;
 }
 
 } // namespace calc

@@ -122,12 +122,15 @@ void TPumpStageEvaluator::EvaluatePumpStages(TModelVirCircuit& circuit, TPumpSta
                                                             mkFehler, PumpPage));
             circuit.State = stError;
         }
+        // A pump that does not reach the circuit's flow is told as a warning: the circuit is still
+        // balanced and preset, and the user checks the pump. A range whose minimum lies above its
+        // maximum is an error of the curve itself.
         if (std::fabs(circuit.PumpControlledTo) < NoHeadTolerance && !IsFirstBuilding(circuit)) {
             circuit.Messages().Add(TMeldung::CreateWithPage(
                 CircuitPrefix(circuit) + environment::GetText(txtNoHeadAtFlow) +
                     QStringLiteral(" %1 l/h. ").arg(qRound64(q * 1000.0)) + environment::GetText(txtCheckPump),
-                mkFehler, PumpPage));
-            circuit.State = stError;
+                mkWarnung, PumpPage));
+            circuit.State = std::max(circuit.State, static_cast<unsigned char>(stWarning));
         }
         return;
     }

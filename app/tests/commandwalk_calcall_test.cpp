@@ -28,7 +28,7 @@ TEST_F(CommandWalkCalcAll, AfterCalculatingAllCircuitsEveryPageShowsWhatTheFileH
     WalkAndAddAfter(QStringLiteral("calculate all circuits"));
 }
 
-TEST_F(CommandWalkCalcAll, AfterARunThatFailsAtThePumpsEveryIconStaysAnError)
+TEST_F(CommandWalkCalcAll, AfterARunWhosePumpsFallShortEveryIconStaysAWarning)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     calc::TModelVirBuilding* variant = MakeVariant();
@@ -49,9 +49,9 @@ TEST_F(CommandWalkCalcAll, AfterARunThatFailsAtThePumpsEveryIconStaysAnError)
     Form->CalcError = false;
     Run("acCalcAll");
     QApplication::processEvents();
-    EXPECT_TRUE(Form->CalcError) << "the failed run ended as complete";
+    EXPECT_FALSE(Form->CalcError) << "a warning does not stop the run";
     for (calc::TModelVirCore* o : variant->Circuits())
-        EXPECT_EQ(static_cast<calc::TModelVirCircuit*>(o)->CalculationState(), calc::stError) << o->Name.toStdString();
+        EXPECT_EQ(static_cast<calc::TModelVirCircuit*>(o)->CalculationState(), calc::stWarning) << o->Name.toStdString();
     WalkAfter(QStringLiteral("calculate all circuits, pumps without a curve"));
 }
 

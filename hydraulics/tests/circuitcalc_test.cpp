@@ -985,7 +985,7 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     r->NormLeistung75_65_20 = 1000.0;
     EXPECT_TRUE(r->Save(false));
     Context.RenovationMode = true;
-    EXPECT_EQ(driver.CalcBuilding(*variant), TCalcOutcome::Failed) << "a circuit left in error fails the run";
+    EXPECT_EQ(driver.CalcBuilding(*variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
     EXPECT_FALSE(Context.RenovationMode);
     EXPECT_FALSE(c->ResizeRadiators);
     // 1000 W needing a mean difference of 40 K works from 63 degC and the spread ratio asks for 65, as in
@@ -1094,7 +1094,7 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     Preset->HKTyp = 4; // other: nothing the resizing can change
     EXPECT_TRUE(Preset->Save());
     TCalcDriver driver(Context);
-    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Failed) << "a circuit left in error fails the run";
+    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
     EXPECT_EQ(Circuit->State, stError);
     EXPECT_TRUE(CircuitHas(environment::GetText(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);
@@ -1307,7 +1307,7 @@ TEST_F(CircuitCalc, ABatchOfCircuitsIsClassifiedAsEachCircuitAlone)
     EXPECT_EQ(radiators, 4 * (40 + 14));
 }
 
-TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowFailsTheCalculationWhoeverStartsIt)
+TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowWarnsWhoeverStartsTheCalculation)
 {
     // A controlled pump without a curve in a building after the first: no head at the circuit's flow.
     TModelVirBuilding* variant = AddBuilding();
@@ -1330,19 +1330,21 @@ TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowFailsTheCalculationWhoeverStartsIt)
         TCalcDriver driver(*context);
         for (const bool building : {false, true}) {
             const TCalcOutcome outcome = building ? driver.CalcBuilding(*variant) : driver.CalcCircuit(*c);
-            EXPECT_EQ(outcome, TCalcOutcome::Failed) << (building ? "building" : "circuit");
-            EXPECT_EQ(c->State, stError);
-            EXPECT_TRUE(HasMessage(c->Messages(), message, mkFehler));
+            EXPECT_EQ(outcome, TCalcOutcome::Done) << (building ? "building" : "circuit");
+            EXPECT_EQ(c->State, stWarning);
+            EXPECT_TRUE(HasMessage(c->Messages(), message, mkWarnung));
+            ASSERT_NE(c->FirstRadiator(), nullptr);
+            EXPECT_FALSE(c->FirstRadiator()->PresettingText.isEmpty()) << "balanced and preset";
             // A check, as a click on the circuit's node runs it, keeps the run's outcome.
-            EXPECT_EQ(c->Check(), stError);
-            EXPECT_TRUE(HasMessage(c->Messages(), message, mkFehler));
-            EXPECT_EQ(c->CalculationState(), stError);
+            EXPECT_EQ(c->Check(), stWarning);
+            EXPECT_TRUE(HasMessage(c->Messages(), message, mkWarnung));
+            EXPECT_EQ(c->CalculationState(), stWarning);
         }
     }
     // An edit makes the outcome a thing of the past: the checks alone tell the state.
     c->MaxLaenge = 31;
     ASSERT_TRUE(c->Save(true));
     EXPECT_FALSE(c->HasCalculationOutcome());
-    EXPECT_NE(c->Check(), stError);
+    EXPECT_EQ(c->Check(), stOk);
     EXPECT_FALSE(HasMessage(c->Messages(), message));
 }

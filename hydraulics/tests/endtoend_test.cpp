@@ -359,6 +359,7 @@ TEST_F(EndToEnd, SmallHouseByHandThroughTheDriverAndTheProjectFile)
     EXPECT_EQ(circuit2->FirstRadiator(), radiators2[0]);
 
     TCalcContext again;
+    again.PumpStages = &typedRange;
     TCalcDriver driver2(again);
     ASSERT_EQ(driver2.CalcBuilding(*house2), TCalcOutcome::Done);
     ExpectCalculated(*circuit2, radiators2);

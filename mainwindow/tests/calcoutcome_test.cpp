@@ -77,20 +77,20 @@ protected:
                 return true;
         return false;
     }
-    // After the command, and after a click on each circuit's node: error icon, error state, the message.
-    void ExpectFailedEverywhere(const QString& message, const char* after)
+    // After the command, and after a click on each circuit's node: the state, its icon, the message.
+    void ExpectToldEverywhere(const QString& message, unsigned char state, const char* after)
     {
         SCOPED_TRACE(after);
         for (TModelVirCircuit* circuit : Circuits()) {
-            EXPECT_EQ(circuit->State, calc::stError) << circuit->Name.toStdString();
-            EXPECT_EQ(Icon(circuit), 3) << circuit->Name.toStdString();
+            EXPECT_EQ(circuit->State, state) << circuit->Name.toStdString();
+            EXPECT_EQ(Icon(circuit), StateImageIndex(state)) << circuit->Name.toStdString();
             EXPECT_TRUE(Tells(*circuit, message)) << circuit->Name.toStdString();
         }
         for (TModelVirCircuit* circuit : Circuits()) {
             Form->TreeFrame()->SelectObject(circuit);
             QApplication::processEvents();
-            EXPECT_EQ(Icon(circuit), 3) << "clicked " << circuit->Name.toStdString();
-            EXPECT_EQ(circuit->State, calc::stError) << "clicked " << circuit->Name.toStdString();
+            EXPECT_EQ(Icon(circuit), StateImageIndex(state)) << "clicked " << circuit->Name.toStdString();
+            EXPECT_EQ(circuit->State, state) << "clicked " << circuit->Name.toStdString();
             EXPECT_TRUE(Tells(*circuit, message)) << "clicked " << circuit->Name.toStdString();
         }
     }
@@ -98,7 +98,7 @@ protected:
     TShownResults* Results = nullptr;
 };
 
-TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowFailsTheRunAndEveryPageTellsTheSame)
+TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
 {
     // A controlled pump without a curve gives no head at the circuits' flow.
     Open(90.0, [](TModelVirCircuit& c) {
@@ -111,14 +111,14 @@ TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowFailsTheRunAndEveryPageTellsThe
     Form->CalcError = false;
 
     Form->acCalcAllExecute();
-    EXPECT_TRUE(Form->CalcError) << "the run ended as complete";
-    ExpectFailedEverywhere(message, "calculate all");
+    EXPECT_FALSE(Form->CalcError) << "a warning does not stop the run";
+    ExpectToldEverywhere(message, calc::stWarning, "calculate all");
 
     Form->TreeFrame()->SelectObject(Circuits()[1]);
     Form->acCalcCircuitExecute();
     ASSERT_FALSE(Results->Shown.empty());
-    EXPECT_EQ(Results->Shown.back(), Circuits()[1]) << "the failed circuit's own result";
-    ExpectFailedEverywhere(message, "calculate one");
+    EXPECT_EQ(Results->Shown.back(), Circuits()[1]);
+    ExpectToldEverywhere(message, calc::stWarning, "calculate one");
 
     // An edit makes the outcome a thing of the past: the icon shows the checks again.
     TModelVirCircuit* edited = Circuits()[0];
@@ -129,7 +129,7 @@ TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowFailsTheRunAndEveryPageTellsThe
     Form->TreeFrame()->SelectObject(edited);
     QApplication::processEvents();
     EXPECT_EQ(Icon(edited), StateImageIndex(edited->Check()));
-    EXPECT_NE(edited->State, calc::stError);
+    EXPECT_EQ(edited->State, calc::stOk);
 }
 
 TEST_F(CalcOutcome, AFlowTemperatureThePlantCannotGiveShowsTheSameErrorFromEitherCommand)
