@@ -111,6 +111,8 @@ TEST_F(ResultFrameFill, HeldPagesWaitForTheHoldsEndAndGoOnWhenToldSo)
     }
 }
 
+// A newer page given to the browser while a large one is still being read wins: the large one,
+// done before or after it, is never given to the browser.
 TEST_F(ResultFrameFill, APageGivenDuringALongLoadIsNotOverwrittenByIt)
 {
     TFrmResult frame;

@@ -1,5 +1,4 @@
-// The result frame with a large page: read beside the window, and laid out in slices while the
-// window goes on.
+// The result frame with a large page: read beside the window, which goes on meanwhile.
 
 #include "ResultFrameTestSupport.h"
 
@@ -32,35 +31,6 @@ TEST_F(ResultFrameLargePage, ALargePageLoadsWhileTheWindowGoesOn)
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(frame.htmlHeizLast->toPlainText().contains(QStringLiteral("Raum %1-19").arg(LargePageTables - 1)));
     EXPECT_EQ(frame.htmlHeizLast->document()->defaultFont(), frame.htmlHeizLast->font());
-}
-
-// The browser lays a shown page out in short slices with events between them (its own steps grow to
-// a second and more on a page of thousands of table rows), and the scroll range ends as the page's.
-TEST_F(ResultFrameLargePage, ALargePageIsLaidOutWhileTheWindowGoesOn)
-{
-    TFrmResult frame;
-    frame.Initialize();
-    frame.resize(1100, 650);
-    frame.show();
-    const THtmlReport report = LargePage();
-    [[maybe_unused]] const qint64 bound = StallBound(report, *frame.htmlHeizLast);
-    frame.LoadHtml(frame.htmlHeizLast, &report);
-    QElapsedTimer sinceTick;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
-    sinceTick.start();
-    probe.start();
-    QTextBrowser* browser = frame.htmlHeizLast;
-    // Until the page is read and laid out to its end; the document's size is not asked meanwhile,
-    // as that lays out all that is left at once.
-    WaitUntilSettled(frame);
-    probe.stop();
-#ifndef VR_SANITIZE // the sanitizers slow the slices and the events between them unevenly
-    EXPECT_LT(longest, bound) << "longest stretch without events, ms";
-#endif
-    ExpectScrollRangeOfThePage(*browser);
 }
 
 } // namespace

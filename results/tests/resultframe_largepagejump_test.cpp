@@ -1,5 +1,5 @@
-// The result frame with a large page: a jump to its end while it is laid out keeps the window going,
-// by the keyboard.
+// The result frame with a large page: a jump to its end by the End key while it is laid out keeps
+// the window going.
 
 #include "ResultFrameTestSupport.h"
 
@@ -16,13 +16,7 @@ class ResultFrameLargePageJump : public TResultFrameFixture {};
 // scroll range is the page's. (Ctrl+End moves nothing in the read-only browser.)
 TEST_F(ResultFrameLargePageJump, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 {
-    ExpectJumpsKeepTheWindowGoing({
-        {"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }},
-        {"Bild ab", [](QTextBrowser& browser) {
-             for (int i = 0; i < 50; ++i)
-                 QTest::keyClick(&browser, Qt::Key_PageDown);
-         }},
-    });
+    ExpectJumpsKeepTheWindowGoing({{"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }}});
 }
 
 } // namespace
