@@ -61,6 +61,16 @@ protected:
         return variant;
     }
 
+    // The first room of the tree, top down.
+    calc::TModelVirRoom* FirstRoom() const
+    {
+        for (QTreeWidgetItem* item : Nodes())
+            if (auto* node = dynamic_cast<mainwindow::TTreeNode*>(item))
+                if (auto* room = dynamic_cast<calc::TModelVirRoom*>(node->Model); room && !node->Object().Item)
+                    return room;
+        return nullptr;
+    }
+
     QString FileName() const { return calc::CurrentProject() ? calc::CurrentProject()->GetFileName() : QString(); }
 
     // One value of the open file, read through a connection of its own as another reader would.
@@ -200,8 +210,9 @@ protected:
             QApplication::processEvents();
             if (circuit && node->Object().Item == nullptr) {
                 EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(circuit->State)) << where.toStdString() << ", clicked";
-                if (circuit->HasCalculationOutcome())
+                if (circuit->HasCalculationOutcome()) {
                     EXPECT_GE(circuit->State, circuit->CalculationState()) << where.toStdString() << ": the run's outcome was lost";
+                }
                 ++icons;
             }
             auto* room = dynamic_cast<calc::TModelVirRoom*>(node->Model);

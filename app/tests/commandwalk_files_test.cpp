@@ -1,5 +1,6 @@
 // Command walk: the file commands that put another file under the window ("Speichern unter",
-// closing and opening again, the XML import), each followed by a visit of every node.
+// closing and opening again, the XML import) or move one beside it ("Datenbank konvertieren"), each
+// followed by a visit of every node.
 
 #include "CommandWalkSupport.h"
 
@@ -49,6 +50,28 @@ TEST_F(CommandWalkFiles, AfterAnXmlImportEveryPageShowsWhatTheFileHolds)
     QApplication::processEvents();
     ASSERT_EQ(QFileInfo(FileName()).absoluteFilePath(), QFileInfo(target).absoluteFilePath());
     WalkAndAddAfter(QStringLiteral("XML import"));
+}
+
+TEST_F(CommandWalkFiles, AfterConvertingAnOldFileTheOpenProjectAndTheConvertedOneShowWhatTheirFilesHold)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    const QString open = FileName();
+    const QString old = Temp.filePath(QStringLiteral("Projekte/Altbau.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/Beispielhaus.virelto"), old));
+    QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner);
+    FileDialogs.Answers << old;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+    QApplication::processEvents();
+    const QString converted = Temp.filePath(QStringLiteral("Projekte/Altbau.virelto"));
+    ASSERT_TRUE(QFileInfo::exists(converted));
+    ASSERT_FALSE(QFileInfo::exists(old));
+    ASSERT_EQ(FileName(), open) << "the window stays on its project";
+    WalkAndAddAfter(QStringLiteral("convert (the open project)"));
+
+    Run("acStartPage");
+    Form->OpenProject(converted);
+    ASSERT_EQ(QFileInfo(FileName()).absoluteFilePath(), QFileInfo(converted).absoluteFilePath());
+    WalkAndAddAfter(QStringLiteral("convert (the converted file)"));
 }
 
 } // namespace

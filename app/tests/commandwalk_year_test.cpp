@@ -8,6 +8,7 @@
 
 #include "NumEdit.h"
 
+
 using namespace programtest;
 
 namespace {
@@ -31,15 +32,6 @@ protected:
         QTest::keyClick(field, Qt::Key_Tab);
         QApplication::processEvents();
         EXPECT_EQ(building->Baujahr, year.toInt());
-    }
-
-    calc::TModelVirRoom* FirstRoom() const
-    {
-        for (QTreeWidgetItem* item : Nodes())
-            if (auto* node = dynamic_cast<mainwindow::TTreeNode*>(item))
-                if (auto* room = dynamic_cast<calc::TModelVirRoom*>(node->Model); room && !node->Object().Item)
-                    return room;
-        return nullptr;
     }
 };
 
