@@ -371,6 +371,36 @@ TEST_F(ElementGridTest, ARefusedCellTextIsShownAndChangesNeitherTheFileNorTheRoo
     EXPECT_EQ(ElementColumn(1, QStringLiteral("Katalog_ID")).toInt(), 7);
 }
 
+// A cell whose write the file refuses (here: a connection that may only read) is told, and the grid
+// shows again what the file holds, also in the cells computed from it.
+TEST_F(ElementGridTest, ACellWhoseWriteTheFileRefusesShowsWhatIsStored)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("5"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2"));
+    ASSERT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 5.0);
+    const QModelIndex width = Grid->model()->index(0, TfraTabellen::colBreite);
+    const QString shownWidth = width.data().toString();
+    const QModelIndex area = Grid->model()->index(0, TfraTabellen::colBruttoFlaecheEinzeln);
+    const QString shownArea = area.data().toString();
+    const QList<QStringList> before = Rows();
+
+    QSqlQuery(calc::CurrentProject()->Database()).exec(QStringLiteral("PRAGMA query_only = ON"));
+    const qsizetype shown = ShownMessages().size();
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("7"));
+    QApplication::processEvents();
+    QSqlQuery(calc::CurrentProject()->Database()).exec(QStringLiteral("PRAGMA query_only = OFF"));
+    EXPECT_GT(ShownMessages().size(), shown) << "the refused write was not told";
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(width.data().toString(), shownWidth);
+    EXPECT_EQ(area.data().toString(), shownArea);
+
+    // The next edit is written as usual.
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 4.0);
+}
+
 // Tab moves between the cells and stays in the grid; Ctrl+Tab leaves it for its buttons, each of
 // which takes the focus in turn, and Ctrl+Shift+Tab leaves it backwards.
 TEST_F(ElementGridTest, TabStaysAmongTheCellsAndCtrlTabLeavesTheGridForItsButtons)
