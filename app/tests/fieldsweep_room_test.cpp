@@ -6,6 +6,7 @@
 #include "FieldSweep.h"
 
 #include "modVirRoom.h"
+#include "modVirRoomType.h"
 
 #include <QCheckBox>
 
