@@ -150,7 +150,7 @@ protected:
                 fields << field;
         // A field a page showed before under another tab is swept once.
         for (const QPointer<QLineEdit>& field : fields)
-            if (field && field->isVisible() && field->isEnabled() && !field->isReadOnly() && !Swept.contains(field.data())) {
+            if (ReopenIfClosed(page), field && field->isVisible() && field->isEnabled() && !field->isReadOnly() && !Swept.contains(field.data())) {
                 Swept << field.data();
                 SweepField(field, where, fields);
             }
@@ -169,6 +169,15 @@ protected:
             Faults << where + QStringLiteral(": the dialog did not become active");
         SweepPage(&dialog, where);
         dialog.reject();
+    }
+
+    // A dialog that Enter closed by its default button is opened again, for the next step.
+    void ReopenIfClosed(QWidget* window)
+    {
+        if (!Reopen || !window || !window->isWindow() || window->isVisible())
+            return;
+        Reopen(window);
+        QApplication::processEvents();
     }
 
     // A node of a renovation variant building (its own pages: the renovation tab).
@@ -239,6 +248,8 @@ protected:
                              TLeave::Tab, false});
         const QString name = where + QStringLiteral(" / ") + NameOf(field);
         for (const TStep& step : steps) {
+            if (field)
+                ReopenIfClosed(field->window());
             if (!field || !field->isVisible() || !field->isEnabled())
                 break;
             const TTables before = ReadTables(File);
@@ -370,6 +381,9 @@ protected:
     QSet<const QLineEdit*> Swept;
     // What a user does on a page before its fields take numbers (ticks the boxes that open them).
     std::function<void(QWidget*)> Prepare;
+    // How a dialog the sweep runs is shown again after Enter closed it (none: the rest of its fields
+    // are not reached).
+    std::function<void(QWidget*)> Reopen;
     QTimer FDialogCloser;
     std::function<bool(const QString&)> FWhich;
 };

@@ -31,6 +31,12 @@ TEST_F(FieldSweepCatalogue, TheProductCatalogue)
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         // Each product kind of the list on the left, clicked as a user does: the power fields show
         // with the kinds that have a power.
+        // Enter presses the dialog's default button, which closes it: opened again as a user would.
+        Reopen = [](QWidget* window) {
+            window->show();
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        };
         auto* kinds = dialog.findChild<QListWidget*>();
         EXPECT_NE(kinds, nullptr);
         for (int i = 0; kinds && i < kinds->count(); ++i) {
@@ -41,6 +47,7 @@ TEST_F(FieldSweepCatalogue, TheProductCatalogue)
             QApplication::processEvents();
             SweepPage(&dialog, QStringLiteral("TFormHerstKatalog/") + item->text());
         }
+        Reopen = nullptr;
         dialog.reject();
         return 0;
     });
