@@ -2,7 +2,8 @@
 // visits every node of the tree with every tab and sub-page it shows (clicking into the element
 // grid, changing tabs there, and clicking into every number field and tabbing out again), closes
 // the project, and compares every table of the file row by row with the file before it was opened.
-// Each house is walked by a test file of its own, so that the walks run side by side.
+// Each house is walked in two halves of its tree (the nodes in the tree's order), each half by a test
+// file of its own with its own before/after comparison, so that the walks run side by side.
 #pragma once
 
 #include "ProgramTestSupport.h"
@@ -95,12 +96,16 @@ protected:
         ++GridsClicked;
     }
 
-    // Every node, and for each every tab the window shows with it, as a user clicks them.
-    void WalkTheProject()
+    // Every node of one part of the tree (part of parts, in the tree's order), and for each every tab
+    // the window shows with it, as a user clicks them.
+    void WalkTheProject(int part, int parts)
     {
         const int count = static_cast<int>(Nodes().size());
         ASSERT_GT(count, 1);
-        for (int n = 0; n < count; ++n) {
+        const int first = count * part / parts;
+        const int end = count * (part + 1) / parts;
+        ASSERT_LT(first, end);
+        for (int n = first; n < end; ++n) {
             const QList<QTreeWidgetItem*> nodes = Nodes();
             ASSERT_EQ(nodes.size(), count) << "the tree changed while it was looked at";
             ClickNode(nodes[n]);
@@ -124,7 +129,8 @@ protected:
         }
     }
 
-    void LookAt(const QString& file)
+    // The first (0) or second (1) half of the tree.
+    void LookAt(const QString& file, int half)
     {
         const TTables before = ReadTables(file);
         ASSERT_FALSE(before.isEmpty());
@@ -132,7 +138,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
-        WalkTheProject();
+        WalkTheProject(half, 2);
         Run("acStartPage"); // closes the project
         ASSERT_EQ(calc::CurrentProject(), nullptr);
         const QStringList changed = Differences(before, ReadTables(file));

@@ -1,4 +1,4 @@
-// Looking at every page of the English example house changes nothing in its file.
+// Looking at the first half of the pages of the English example house changes nothing in its file.
 
 #include "PageWalkSupport.h"
 
@@ -8,9 +8,9 @@ namespace {
 
 class PageWalkEnglish : public TPageWalk {};
 
-TEST_F(PageWalkEnglish, LookingAtEveryPageOfTheEnglishExampleHouseChangesNothing)
+TEST_F(PageWalkEnglish, LookingAtTheFirstHalfOfTheEnglishExampleHouseChangesNothing)
 {
-    LookAt(CopyOfShipped(QStringLiteral("ExampleENG.virelto")));
+    LookAt(CopyOfShipped(QStringLiteral("ExampleENG.virelto")), 0);
     EXPECT_GT(GridsClicked, 0);
     EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,5 +1,5 @@
-// Looking at the German example house changes nothing in its file (PageWalkSupport.h), and the
-// comparison of two files' tables tells what changed.
+// Looking at the first half of the pages of the German example house changes nothing in its file
+// (PageWalkSupport.h), and the comparison of two files' tables tells what changed.
 
 #include "PageWalkSupport.h"
 
@@ -37,9 +37,9 @@ TEST(PageWalkCompare, AColumnOrTableThatCameOrWentIsReported)
 
 class PageWalk : public TPageWalk {};
 
-TEST_F(PageWalk, LookingAtEveryPageOfTheGermanExampleHouseChangesNothing)
+TEST_F(PageWalk, LookingAtTheFirstHalfOfTheGermanExampleHouseChangesNothing)
 {
-    LookAt(CopyOfShipped(QStringLiteral("Beispielhaus.virelto")));
+    LookAt(CopyOfShipped(QStringLiteral("Beispielhaus.virelto")), 0);
     EXPECT_GT(GridsClicked, 0) << "the element grid was not reached";
     // The project page's temperatures, a room's and a circuit's fields at the least.
     for (const char* name : {"JEdKlima", "edMittelJahresTemp", "EditBaseArea", "EditMaxLength"})

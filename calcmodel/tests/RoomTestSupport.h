@@ -76,6 +76,10 @@ protected:
         calc::CreateDataModTabellen();
         Project = NewProject();
         ASSERT_TRUE(Project);
+        // The rooms and their elements are under test here, not the file's durability: the rows the
+        // tests write are not waited for on the disk each time.
+        QSqlQuery fast(Project->Database());
+        EXPECT_TRUE(fast.exec(QStringLiteral("PRAGMA synchronous = OFF")));
         Project->SetAnnualMeanTemperature(9.0);
         Project->SetDesignOutdoorTemperature(-12.0);
         Building = AddBuilding();

@@ -93,6 +93,10 @@ protected:
         THydraulicsFixture::SetUp();
         Project = NewProject();
         ASSERT_TRUE(Project);
+        // The calculation is under test here, not the file's durability: the rows the tests write
+        // are not waited for on the disk each time.
+        QSqlQuery fast(Project->Database());
+        EXPECT_TRUE(fast.exec(QStringLiteral("PRAGMA synchronous = OFF")));
         AddChildTables(Project->Database());
         Building = AddBuilding();
     }
