@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -132,7 +133,11 @@ int VdiIndex(const char *key, int *)
     return n;
 }
 bool VdiAktuell(const char *key, int z, int *) { return Record(key, z) != nullptr; }
-int VdiFolge(KVR_PAIRS_DECL, int *) { return Record(key1, num1 + 1) ? num1 + 1 : 0; }
+// The record after num1; the last number has none, as a number beyond it cannot be held.
+int VdiFolge(KVR_PAIRS_DECL, int *)
+{
+    return num1 < std::numeric_limits<int>::max() && Record(key1, num1 + 1) ? num1 + 1 : 0;
+}
 int VdiVorher(KVR_PAIRS_DECL, int *) { return num1 > 1 && Record(key1, num1 - 1) ? num1 - 1 : 0; }
 int VdiErster(KVR_PAIRS_DECL, const char *t, int *) { return Record(t, 1) ? 1 : 0; }
 int VdiLetzter(KVR_PAIRS_DECL, const char *t, int *)
