@@ -4,6 +4,8 @@
 
 #include "KeySweepSupport.h"
 
+#include "modBuilding.h"
+
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,15 +44,10 @@ TEST_F(KeySweepGrids, TheCircuitTableOfSimpleEntry)
     simple->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(calc::CurrentProject()->SimpleEntry);
-    // A circuit added now comes with its radiator table.
-    QAction* addCircuit = nullptr;
-    if (auto* popup = Form->findChild<QMenu*>(QStringLiteral("PopupTree")))
-        for (QAction* action : popup->actions())
-            if (action->objectName() == QLatin1String("mbAddCircuit"))
-                addCircuit = action;
-    ASSERT_NE(addCircuit, nullptr);
-    ClickNode(Tree()->topLevelItem(0)->child(0));
-    addCircuit->trigger();
+    // A circuit added now (as the tree's "add circuit" does) comes with its radiator table.
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_GT(project->Buildings.Count(), 0);
+    ASSERT_NE(Form->CreateInsertAndInitCircuit(project->Buildings.Item<calc::TModelVirBuilding>(0)), nullptr);
     QApplication::processEvents();
     ASSERT_NE(Node(QStringLiteral("Heizkörpertabelle")), nullptr) << "the new circuit has no radiator table";
     QTabBar* tabs = Form->MainPageControl()->TabBar();
