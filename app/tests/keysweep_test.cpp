@@ -1,8 +1,10 @@
 // The keyboard across the whole window, as a hurried user works it: Ctrl+Tab and Ctrl+Shift+Tab
 // take the focus out of every grid, list and tree of every page and sub-page of an example house
 // (also out of an open cell editor), and in every dialog and picker the program opens Enter takes
-// the highlighted choice and Esc closes without one. Each sweep prints what it reached.
+// the highlighted choice and Esc closes without one and without writing. Each sweep prints what it reached.
 
+#include "DialogPlayer.h"
+#include "KeySweepSupport.h"
 #include "ProgramTestSupport.h"
 
 #include "FormAusrichtung.h"
@@ -37,75 +39,7 @@ using namespace programtest;
 
 namespace {
 
-class KeySweep : public TProgramFixture {
-protected:
-    void SetUp() override
-    {
-        TProgramFixture::SetUp();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    }
-
-    static QWidget* Focused() { return QApplication::focusWidget(); }
-
-    // The grids, lists and trees of the window the user can reach with Tab now.
-    QList<QAbstractItemView*> ShownViews() const
-    {
-        QList<QAbstractItemView*> views;
-        for (QAbstractItemView* view : Form->findChildren<QAbstractItemView*>())
-            if (view->window() == Form.get() && view->isVisible() && view->isEnabled()
-                && (view->focusPolicy() & Qt::TabFocus))
-                views << view;
-        return views;
-    }
-
-    // Ctrl+Tab and Ctrl+Shift+Tab each take the focus out of the view; a view that keeps it is named.
-    void LeaveByKeys(QAbstractItemView* view, const QString& where)
-    {
-        const QString name = where + QLatin1Char('/') + view->objectName() + QLatin1Char(' ') + view->metaObject()->className();
-        if (Reached.contains(name))
-            return;
-        Reached << name;
-        for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
-            view->setFocus(Qt::MouseFocusReason);
-            if (!view->hasFocus()) {
-                Kept << name + QStringLiteral(": takes no focus");
-                continue;
-            }
-            QTest::keyClick(Focused(), Qt::Key_Tab, keys);
-            QApplication::processEvents();
-            QWidget* now = Focused();
-            if (!now || now == view || view->isAncestorOf(now))
-                Kept << name + (keys & Qt::ShiftModifier ? QStringLiteral(": Ctrl+Shift+Tab") : QStringLiteral(": Ctrl+Tab"));
-        }
-    }
-
-    // Every view of the shown page and of each of its sub-pages.
-    void SweepPage(QWidget* page, const QString& where)
-    {
-        if (!page)
-            return;
-        for (QAbstractItemView* view : ShownViews())
-            LeaveByKeys(view, where);
-        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
-            if (!bar->isVisible() || bar == Form->MainPageControl()->TabBar())
-                continue;
-            const int first = bar->currentIndex();
-            for (int i = 0; i < bar->count(); ++i) {
-                if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
-                    continue;
-                ClickTab(bar, i);
-                for (QAbstractItemView* view : ShownViews())
-                    LeaveByKeys(view, where + QLatin1Char(':') + bar->tabText(i));
-            }
-            if (first >= 0 && bar->isTabVisible(first) && bar->isTabEnabled(first))
-                ClickTab(bar, first);
-        }
-    }
-
-    QStringList Reached;
-    QStringList Kept;
-};
+class KeySweep : public TKeySweepFixture {};
 
 TEST_F(KeySweep, CtrlTabLeavesEveryGridListAndTreeOfEveryPage)
 {
@@ -281,46 +215,6 @@ struct TDialogCase {
     std::function<bool()> OpenAndTook;
 };
 
-// Runs Open while a timer plays the user in the dialog once it shows: the highlight moves to
-// another entry (Down in its list or grid, Right among its buttons), then Key. Names the dialog met.
-bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* met)
-{
-    QTimer player;
-    bool played = false;
-    QObject::connect(&player, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || played)
-            return;
-        played = true;
-        *met = dialog->objectName() + QLatin1Char(' ') + dialog->metaObject()->className();
-        QApplication::setActiveWindow(dialog);
-        QAbstractItemView* list = nullptr;
-        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
-            if (!list && view->isVisible() && view->window() == dialog && view->model() && view->model()->rowCount() > 1)
-                list = view;
-        if (list) {
-            // Ctrl+Tab leaves the dialog's list too; the user comes back and moves the highlight.
-            list->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
-            if (QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()))
-                *met += QStringLiteral(" [Ctrl+Tab stayed in ") + list->objectName() + QLatin1Char(']');
-            list->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(list, Qt::Key_Down);
-        } else if (QWidget* focused = QApplication::focusWidget()) {
-            QTest::keyClick(focused, Qt::Key_Right);
-        }
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
-        QTest::keyClick(target, key);
-        // A dialog that stays open would hold the test: it is closed and the test fails on its answer.
-        QTimer::singleShot(200, dialog, [dialog] {
-            if (dialog->isVisible())
-                dialog->close();
-        });
-    });
-    player.start(10);
-    return open();
-}
-
 TEST_F(KeySweep, EnterTakesTheHighlightedChoiceAndEscClosesWithoutOneInEveryDialog)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -336,9 +230,14 @@ TEST_F(KeySweep, EnterTakesTheHighlightedChoiceAndEscClosesWithoutOneInEveryDial
     QStringList reach;
     for (const TDialogCase& c : cases) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            const TTables before = ReadTables(project->GetFileName());
             QString met;
             const bool took = PlayDialog(c.OpenAndTook, key, &met);
             EXPECT_FALSE(met.isEmpty()) << c.Name << " did not show";
+            if (key == Qt::Key_Escape) {
+                const QStringList changed = Differences(before, ReadTables(project->GetFileName()));
+                EXPECT_TRUE(changed.isEmpty()) << c.Name << ": Esc wrote\n" << changed.join(QLatin1Char('\n')).toStdString();
+            }
             EXPECT_FALSE(met.contains(QStringLiteral("stayed"))) << c.Name << ": " << met.toStdString();
             EXPECT_EQ(took, key == Qt::Key_Return) << c.Name << (key == Qt::Key_Return ? ": Enter took nothing" : ": Esc took a choice");
             if (key == Qt::Key_Return)

@@ -661,3 +661,54 @@ TEST_F(MobileSyncTest, CopiesToTheDeviceSayWhyTheyFail)
     EXPECT_EQ(QFileInfo(back).size(), 40000);
     EXPECT_FALSE(CopyFileFromDevice(QStringLiteral("\\neu\\fehlt.kvrxml"), back));
 }
+
+// The dialog holds no single choice: a hurried Enter or Esc, with a project highlighted in either
+// list and the focus on it, copies nothing and touches no project file; Esc closes the dialog.
+TEST_F(MobileSyncTest, EnterAndEscCopyNothing)
+{
+    MakeProjectFile(QStringLiteral("Schule"), {{2}});
+    PutDeviceProject(QStringLiteral("Zahnarzt"), QStringLiteral("Praxis"));
+    OpenWindowAndDialog();
+    delete Dialog;
+    Dialog = nullptr;
+    // Every file of both sides with its contents.
+    auto files = [this] {
+        QMap<QString, QByteArray> all;
+        for (const QString& folder : {Temp.filePath(QStringLiteral("Projekte")), Device + QStringLiteral("/Programme/Virelto Mobil/projects"),
+                                      Temp.filePath(QStringLiteral("Transfer"))})
+            for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+                QFile file(info.filePath());
+                all[info.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+            }
+        return all;
+    };
+    const auto before = files();
+    ASSERT_EQ(before.size(), 3) << QStringList(before.keys()).join(QLatin1Char(' ')).toStdString();
+    for (const bool deviceSide : {false, true}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            TFormMobilSync dialog(*Form);
+            dialog.FormCreate();
+            bool stayedOpen = false;
+            QTimer::singleShot(0, &dialog, [&] {
+                QListWidget* list = deviceSide ? dialog.lBProjectsMobil() : dialog.lBProjectsDesk();
+                QApplication::setActiveWindow(&dialog);
+                list->setFocus(Qt::TabFocusReason);
+                list->setCurrentRow(0);
+                QTest::keyClick(list, key);
+                QApplication::processEvents();
+                stayedOpen = dialog.isVisible();
+                if (stayedOpen)
+                    dialog.reject();
+            });
+            dialog.exec();
+            const char* side = deviceSide ? "device list" : "desktop list";
+            EXPECT_TRUE(Dialogs.Requests.isEmpty()) << side << ' ' << key << ": " << Dialogs.Requests.value(0).Msg.toStdString();
+            Dialogs.Requests.clear();
+            EXPECT_EQ(files(), before) << side << ' ' << key << " copied";
+            if (key == Qt::Key_Escape) {
+                EXPECT_FALSE(stayedOpen) << side << ": Esc left the dialog open";
+            }
+        }
+    }
+    ExpectOpenProjectShown();
+}
