@@ -205,6 +205,17 @@ QString CheckedColumn(const QSqlDatabase& db, const QString& table, const QStrin
     throw EDatabaseError(QStringLiteral("Spalte nicht gefunden: ") + table + QLatin1Char('.') + column);
 }
 
+bool CopyDatabaseInto(const QSqlDatabase& db, const QString& file, QSqlError* error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("VACUUM INTO :target"));
+    q.bindValue(QStringLiteral(":target"), file);
+    const bool done = q.exec();
+    if (!done && error)
+        *error = q.lastError();
+    return done;
+}
+
 int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength)
 {
     if (!db.isValid() || !db.isOpen())

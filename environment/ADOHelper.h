@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -92,6 +93,10 @@ QString CheckedColumn(const QSqlDatabase& db, const QString& table, const QStrin
 /// column has none, the table is unknown or the connection is closed. Table and column are constants
 /// of the calling code.
 int ColumnMaxLength(const QSqlDatabase& db, const QString& table, const QString& column, int defaultLength = 255);
+
+/// Writes a consistent copy of the connection's database into the file, which must not exist yet
+/// (VACUUM INTO). False when it failed; error then holds SQLite's answer.
+bool CopyDatabaseInto(const QSqlDatabase& db, const QString& file, QSqlError* error);
 
 /// 0 for null values and values that are no integer; a float value is rounded half to even.
 int SafeVarToInt(const QVariant& value);

@@ -22,6 +22,7 @@
 #include "modVirRoom.h"
 #include "modVirRoomType.h"
 
+#include "ADOHelper.h"
 #include "ApplData.h"
 #include "modApplicationBase.h"
 #include "FileCompanions.h"
@@ -740,18 +741,15 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
             *errorText = part.Error();
         return false;
     }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("VACUUM INTO :target"));
-    q.bindValue(QStringLiteral(":target"), part.Name());
-    if (!q.exec()) {
+    QSqlError copyError;
+    if (!environment::CopyDatabaseInto(db, part.Name(), &copyError)) {
         if (errorText) {
-            const int error = environment::SystemErrorOf(db, q.lastError());
+            const int error = environment::SystemErrorOf(db, copyError);
             *errorText = error ? environment::FileErrorCause(error, targetInfo.absolutePath(), environment::TFileAccess::Write)
-                               : q.lastError().text();
+                               : copyError.text();
         }
         return false;
     }
-    q.finish();
     QString message;
     if (!rule.Finish(part, &message)) {
         if (errorText)
