@@ -5,7 +5,7 @@
 // read back word by word (pdftotext).
 // Set VR_PRINTOUT_PNG_DIR to a folder to get the PDFs for a look.
 
-#include "../../mainwindow/tests/MainTestSupport.h"
+#include "ProgramTestSupport.h"
 #include "../../print/tests/PrintTestSupport.h"
 
 #include "BoilerSheet.h"
@@ -33,7 +33,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-using maintest::TMainFixture;
 
 namespace typprint {
 
@@ -67,21 +66,12 @@ inline std::vector<TPdfWord> PdfWords(const QString& file)
     return words;
 }
 
-class TypologyPrint : public TMainFixture
+class TypologyPrint : public programtest::TProgramFixture
 {
 protected:
     void SetUp() override
     {
-        TMainFixture::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        app::RegisterResults();
-        app::RegisterGenericProject();
-        app::RegisterCircuitViews();
-        app::RegisterMainWindowPages();
-        app::RegisterBuildingViews();
-        app::RegisterRenovation();
-        StartForm();
-        app::BindMainWindowCommands(*Form);
+        TProgramFixture::SetUp();
         FImages = environment::Path().ImagesDir;
         environment::Path().ImagesDir =
             QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../Resource/Images")) + u'/';
@@ -113,7 +103,7 @@ protected:
     {
         printtest::RestorePrintEngine(FPreviousRunner, FPreviousDevice);
         environment::Path().ImagesDir = FImages;
-        TMainFixture::TearDown();
+        TProgramFixture::TearDown();
     }
 
     // The kept pages played into a PDF as the preview's PDF button writes it; its words.
