@@ -27,19 +27,11 @@ protected:
     {
         TProgramFixture::SetUp();
         views::SetElementTypePrompt([](int) { return int(calc::bkAW); });
-        // A command that opens a dialog of its own would stop the walk: it is closed and named.
-        QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className();
-                modal->close();
-            }
-        });
-        FDialogCloser.start(100);
+        CloseDialogsThatOpen([this](QWidget* modal) { ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className(); });
     }
 
     void TearDown() override
     {
-        FDialogCloser.stop();
         views::SetElementTypePrompt({});
         for (const QString& line : Reach)
             std::cout << "[command walk] " << line.toStdString() << std::endl;
@@ -248,7 +240,6 @@ protected:
         Reach.last() += QStringLiteral(", %1 objects added through the shown pages").arg(Added);
     }
 
-    QTimer FDialogCloser;
     QStringList ModalDialogs;
     QStringList Reach;
     int ElementPages = 0;

@@ -37,20 +37,7 @@ protected:
     void SetUp() override
     {
         TProgramFixture::SetUp();
-        // A dialog a page opens of its own would stop the sweep: it is closed and named.
-        QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                Faults << QStringLiteral("a dialog opened: ") + modal->metaObject()->className();
-                modal->close();
-            }
-        });
-        FDialogCloser.start(100);
-    }
-
-    void TearDown() override
-    {
-        FDialogCloser.stop();
-        TProgramFixture::TearDown();
+        CloseDialogsThatOpen([this](QWidget* modal) { Faults << QStringLiteral("a dialog opened: ") + modal->metaObject()->className(); });
     }
 
     // Opens a copy of a shipped project, visits every node with every tab and sub-page, and sweeps
@@ -384,7 +371,6 @@ protected:
     // How a dialog the sweep runs is shown again after Enter closed it (none: the rest of its fields
     // are not reached).
     std::function<void(QWidget*)> Reopen;
-    QTimer FDialogCloser;
     std::function<bool(const QString&)> FWhich;
 };
 

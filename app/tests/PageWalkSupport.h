@@ -24,20 +24,7 @@ protected:
     void SetUp() override
     {
         TProgramFixture::SetUp();
-        // A page that opened a dialog of its own would stop the walk: it is closed and named.
-        QObject::connect(&FDialogCloser, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className();
-                modal->close();
-            }
-        });
-        FDialogCloser.start(100);
-    }
-
-    void TearDown() override
-    {
-        FDialogCloser.stop();
-        TProgramFixture::TearDown();
+        CloseDialogsThatOpen([this](QWidget* modal) { ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className(); });
     }
 
     // Clicks every tab of every tab bar that the page shows, and back to the first.
@@ -147,7 +134,6 @@ protected:
         EXPECT_FALSE(FocusedNumberFields.isEmpty());
     }
 
-    QTimer FDialogCloser;
     QStringList ModalDialogs;
     int TabsSeen = 0;
     int SubPagesSeen = 0;

@@ -18,6 +18,7 @@
 
 #include <QSqlRecord>
 #include <QTabBar>
+#include <QTimer>
 
 #include <functional>
 
@@ -126,6 +127,25 @@ protected:
         app::BindRenovationCommands(*Form);
     }
 
+    void TearDown() override
+    {
+        FDialogCloser.stop();
+        TMainFixture::TearDown();
+    }
+
+    // A walk must not stop at a dialog a page or command opens of its own: each is handed to Seen,
+    // then closed.
+    void CloseDialogsThatOpen(std::function<void(QWidget*)> seen)
+    {
+        QObject::connect(&FDialogCloser, &QTimer::timeout, [seen = std::move(seen)] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen(modal);
+                modal->close();
+            }
+        });
+        FDialogCloser.start(100);
+    }
+
     QTreeWidget* Tree() const { return Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1")); }
 
     // Every node of the tree, top down.
@@ -180,6 +200,9 @@ protected:
     }
 
     testsupport::TDefaultLocaleGuard Locale;
+
+private:
+    QTimer FDialogCloser;
 };
 
 } // namespace programtest
