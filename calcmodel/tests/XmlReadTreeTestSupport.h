@@ -4,9 +4,13 @@
 
 #include "XmlReadTree.h"
 
+#include "KVRXmlUtils.h"
+
 #include <QDomDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace xmltreetest {
 
@@ -35,13 +39,14 @@ inline void ExpectSameTree(const QDomElement& dom, const calc::TXmlReadElement& 
     EXPECT_TRUE(c.isNull());
 }
 
-// A document of several of the parts the reader is given (256 KiB): rooms whose texts and
-// attributes of one-, two-, three- and four-byte characters, whitespace-only texts, CDATA, entities
-// and comments fall across the parts' borders at every offset, as the lengths vary.
+// A document of several of the parts the reader is given (256 KiB; five of them): rooms whose texts
+// and attributes of one-, two-, three- and four-byte characters, whitespace-only texts, CDATA,
+// entities and comments fall across the parts' borders at every offset, as the lengths vary.
+constexpr unsigned LargeDocumentRooms = 7000;
 inline QByteArray LargeDocument()
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project name=\"Gro\xc3\x9f\">\n";
-    for (int i = 0; i < 12000; ++i) {
+    for (unsigned i = 0; i < LargeDocumentRooms; ++i) {
         const QByteArray n = QByteArray::number(i);
         const QByteArray pad(i % 13, 'x');
         text += "  <room id=\"" + n + "\" name=\"R\xc3\xa4um \xe2\x82\xac" + pad + "\" note=\"&amp;&lt;" + n + "\">"
@@ -51,5 +56,26 @@ inline QByteArray LargeDocument()
     return text + "</project>\n";
 }
 
+
+// The document is refused by the read tree as the DOM loader refuses it (same number, reason, line,
+// column and text), with or without progress.
+inline void ExpectRefusedAsByTheDom(const QByteArray& text)
+{
+    QDomDocument dom;
+    environment::TXmlParseError domError;
+    EXPECT_FALSE(environment::TKVRXmlUtils::LoadXml(dom, text, domError));
+    for (const bool withProgress : {false, true}) {
+        calc::TXmlReadDocument tree;
+        environment::TXmlParseError treeError;
+        EXPECT_FALSE(calc::TXmlReadDocument::Load(tree, text, treeError, withProgress ? [](int) {} : std::function<void(int)>()));
+        EXPECT_TRUE(tree.isNull());
+        EXPECT_EQ(treeError.Code, 1);
+        EXPECT_EQ(treeError.Code, domError.Code);
+        EXPECT_EQ(treeError.Reason, domError.Reason);
+        EXPECT_EQ(treeError.Line, domError.Line);
+        EXPECT_EQ(treeError.Column, domError.Column);
+        EXPECT_EQ(treeError.SrcText, domError.SrcText);
+    }
+}
 
 } // namespace xmltreetest

@@ -28,7 +28,7 @@ TEST(XmlReadTreeLarge, ALargeDocumentReadInPartsWithProgressIsTheDomsTree)
     ASSERT_TRUE(TXmlReadDocument::Load(tree, text, treeError, [&steps](int percent) { steps.push_back(percent); }));
     EXPECT_EQ(treeError.Code, 0);
     ExpectSameTree(dom.documentElement(), tree.documentElement());
-    EXPECT_EQ(tree.Elements().size(), 1u + 12000u * 4u);
+    EXPECT_EQ(tree.Elements().size(), 1u + xmltreetest::LargeDocumentRooms * 4u);
     ASSERT_GE(steps.size(), 5u);
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_GE(steps[i], i == 0 ? 0 : steps[i - 1]);
