@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace programtest {
 
@@ -17,6 +18,9 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
 {
     QTimer player;
     bool played = false;
+    // The guard below belongs to this play only: a dialog the program shows again (the same object)
+    // in the next play is not closed by it while that play has not yet pressed its key.
+    const auto playing = std::make_shared<bool>(true);
     QObject::connect(&player, &QTimer::timeout, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || played)
@@ -42,13 +46,15 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
         QTest::keyClick(target, key);
         // A dialog that stays open would hold the test: it is closed and the test fails on its answer.
-        QTimer::singleShot(200, dialog, [dialog] {
-            if (dialog->isVisible())
+        QTimer::singleShot(200, dialog, [dialog, playing] {
+            if (*playing && dialog->isVisible())
                 dialog->close();
         });
     });
     player.start(10);
-    return open();
+    const bool took = open();
+    *playing = false;
+    return took;
 }
 
 } // namespace programtest

@@ -29,6 +29,8 @@
 #include <cmath>
 #include <typeinfo>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 namespace programtest {
 
@@ -234,12 +236,17 @@ protected:
                              },
                              TLeave::Tab, false});
         const QString name = where + QStringLiteral(" / ") + NameOf(field);
+        // The file as the step before left it, when that step wrote nothing and its window stayed:
+        // then nothing was done since, and the file need not be read again.
+        std::optional<TTables> unchanged;
         for (const TStep& step : steps) {
-            if (field)
+            if (field && field->window() && !field->window()->isVisible()) {
+                unchanged.reset();
                 ReopenIfClosed(field->window());
+            }
             if (!field || !field->isVisible() || !field->isEnabled())
                 break;
-            const TTables before = ReadTables(File);
+            const TTables before = unchanged ? *std::exchange(unchanged, std::nullopt) : ReadTables(File);
             Dialogs.Requests.clear();
             ClickInto(field);
             if (!field->hasFocus()) {
@@ -252,7 +259,10 @@ protected:
             Leave(field, step.Leave, fields);
             QApplication::processEvents();
             told = told || (field && HintShown(field)) || !Dialogs.Requests.isEmpty();
-            const QStringList changed = Differences(before, ReadTables(File));
+            TTables after = ReadTables(File);
+            const QStringList changed = Differences(before, after);
+            if (changed.isEmpty())
+                unchanged = std::move(after);
             QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
             // A value the field took whole, as typed, is no refusal: nothing to tell.
             const bool takenWhole = step.MayChange && field && std::fabs(Shown(field) - nines.toDouble()) < 0.5;

@@ -16,6 +16,7 @@
 
 #include "fraTreeView.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTimer>
@@ -51,9 +52,9 @@ inline TTables ReadTables(const QString& file)
             table.Columns << columns.fieldName(i);
         QSqlQuery q(conn->Database());
         EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(name))) << name.toStdString();
+        const QSqlRecord record = q.record(); // the result's columns, the same for every row
         while (q.next()) {
             QMap<QString, QString> row;
-            const QSqlRecord record = q.record();
             for (int i = 0; i < record.count(); ++i)
                 row.insert(record.fieldName(i), q.value(i).toString());
             table.Rows << row;
@@ -192,11 +193,15 @@ protected:
         return target;
     }
 
-    // Opens a copy of a shipped project in the window.
+    // Opens a copy of a shipped project in the window. The walks are about what the pages show and
+    // write, not about the file's durability: the rows they write are not waited for on the disk
+    // each time (another reader of the file sees them all the same).
     void OpenShipped(const QString& name)
     {
         Form->OpenProject(CopyOfShipped(name));
         ASSERT_NE(calc::CurrentProject(), nullptr);
+        QSqlQuery fast(calc::CurrentProject()->Database());
+        EXPECT_TRUE(fast.exec(QStringLiteral("PRAGMA synchronous = OFF")));
     }
 
     testsupport::TDefaultLocaleGuard Locale;

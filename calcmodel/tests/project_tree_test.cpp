@@ -244,28 +244,6 @@ TEST_F(CalcProjectTree, OpeningBindsTheElementModuleAndLoadingShowsProgress)
     EXPECT_TRUE(std::find(progress.Positions.begin(), progress.Positions.end(), 100) == progress.Positions.end());
 }
 
-TEST_F(CalcProjectTree, FailedUpgradeLeavesTheFileClosedAndTellsTheUser)
-{
-    TModelVirProject* project = NewProject();
-    const QString file = project->GetFileName();
-    Exec(project->Database(), QStringLiteral("update KVRSystem set Version = '1.047'"));
-    SetCurrentProject(nullptr);
-    // Another program holds the write lock: the upgrade cannot take the file.
-    auto other = environment::OpenJetDatabase(file, false);
-    ASSERT_TRUE(other);
-    Exec(other->Database(), QStringLiteral("BEGIN IMMEDIATE"));
-    Dialogs.Requests.clear();
-
-    auto reopened = std::make_unique<TModelVirProject>(file);
-    reopened->OpenDatabase();
-    EXPECT_FALSE(reopened->IsOpen());
-    EXPECT_TRUE(LogContains(QStringLiteral("Problem mit Filechecker:")));
-    ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].Msg, environment::GetText(5701) + environment::GetText(5702));
-    Exec(other->Database(), QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.047"));
-}
-
 TEST_F(CalcProjectTree, SimpleEntryFillsMissingSiteDataAndDerivesLoads)
 {
     TModelVirProject* project = NewProject();

@@ -2,7 +2,7 @@
 // for a well-formed document, and the same refusal (number, reason, line, text) for one that is not
 // or that breaks a limit.
 
-#include "XmlReadTree.h"
+#include "XmlReadTreeTestSupport.h"
 
 #include "KVRXmlUtils.h"
 
@@ -16,33 +16,9 @@
 using namespace calc;
 using environment::TKVRXmlUtils;
 using environment::TXmlParseError;
+using xmltreetest::ExpectSameTree;
 
 namespace {
-
-// Every element below the two in document order: same tag, attributes, text and parent.
-void ExpectSameTree(const QDomElement& dom, const TXmlReadElement& tree)
-{
-    ASSERT_EQ(dom.isNull(), tree.isNull());
-    if (dom.isNull())
-        return;
-    EXPECT_EQ(dom.tagName(), tree.tagName());
-    EXPECT_EQ(dom.text(), tree.text()) << dom.tagName().toStdString();
-    EXPECT_EQ(dom.text().isNull(), tree.text().isNull());
-    EXPECT_EQ(dom.parentNode().toElement().tagName(), tree.parentNode().tagName());
-    const QDomNamedNodeMap attributes = dom.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QString name = attributes.item(i).nodeName();
-        EXPECT_TRUE(tree.hasAttribute(name)) << name.toStdString();
-        EXPECT_EQ(dom.attribute(name), tree.attribute(name));
-        EXPECT_EQ(dom.attribute(name).isNull(), tree.attribute(name).isNull());
-    }
-    EXPECT_FALSE(tree.hasAttribute(QStringLiteral("absent")));
-    EXPECT_EQ(tree.attribute(QStringLiteral("absent"), QStringLiteral("dflt")), QStringLiteral("dflt"));
-    TXmlReadElement c = tree.firstChildElement();
-    for (QDomElement d = dom.firstChildElement(); !d.isNull(); d = d.nextSiblingElement(), c = c.nextSiblingElement())
-        ExpectSameTree(d, c);
-    EXPECT_TRUE(c.isNull());
-}
 
 const char* const Sample = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- an exported project -->
@@ -55,22 +31,6 @@ const char* const Sample = R"(<?xml version="1.0" encoding="utf-8"?>
   <building id="6">mixed <b>text</b> here</building>
 </project>
 )";
-
-// A document of several of the parts the reader is given (256 KiB): rooms whose texts and
-// attributes of one-, two-, three- and four-byte characters, whitespace-only texts, CDATA, entities
-// and comments fall across the parts' borders at every offset, as the lengths vary.
-QByteArray LargeDocument()
-{
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project name=\"Gro\xc3\x9f\">\n";
-    for (int i = 0; i < 12000; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        const QByteArray pad(i % 13, 'x');
-        text += "  <room id=\"" + n + "\" name=\"R\xc3\xa4um \xe2\x82\xac" + pad + "\" note=\"&amp;&lt;" + n + "\">"
-                "<geometry len=\"" + n + ".5\"/>\xf0\x9f\x98\x80 " + pad + " &amp; t\xc3\xbcr"
-                "<mail>   </mail><note><![CDATA[  ]]></note><!-- " + pad + " <x> --> tail " + n + "</room>\n";
-    }
-    return text + "</project>\n";
-}
 
 } // namespace
 
@@ -173,67 +133,4 @@ TEST(XmlReadTree, LoadsAFileAndRefusesAMissingOneLikeTheDomLoader)
     EXPECT_TRUE(tree.isNull());
     EXPECT_EQ(error.Code, 3);
     EXPECT_EQ(error.Reason, domError.Reason);
-}
-
-// The parse of a large document in parts, with its progress steps, reads what the DOM reads; the
-// steps go forward to at most 100 and do not change the tree.
-TEST(XmlReadTree, ALargeDocumentReadInPartsWithProgressIsTheDomsTree)
-{
-    const QByteArray text = LargeDocument();
-    ASSERT_GT(text.size(), 4 * 256 * 1024);
-    QDomDocument dom;
-    TXmlParseError domError;
-    ASSERT_TRUE(TKVRXmlUtils::LoadXml(dom, text, domError));
-    std::vector<int> steps;
-    TXmlReadDocument tree;
-    TXmlParseError treeError;
-    ASSERT_TRUE(TXmlReadDocument::Load(tree, text, treeError, [&steps](int percent) { steps.push_back(percent); }));
-    EXPECT_EQ(treeError.Code, 0);
-    ExpectSameTree(dom.documentElement(), tree.documentElement());
-    EXPECT_EQ(tree.Elements().size(), 1u + 12000u * 4u);
-    ASSERT_GE(steps.size(), 5u);
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_GE(steps[i], i == 0 ? 0 : steps[i - 1]);
-        EXPECT_LE(steps[i], 100);
-    }
-    EXPECT_GT(steps.back(), 80);
-}
-
-// A fault beyond the first part is refused as the DOM loader refuses it: same reason, line, column
-// and text, with or without progress.
-TEST(XmlReadTree, AFaultInALaterPartIsRefusedWithTheDomLoadersError)
-{
-    const QByteArray text = LargeDocument();
-    QByteArray mismatched = text;
-    mismatched.replace(mismatched.lastIndexOf("</room>"), 7, "</raum>");
-    QByteArray badCharacter = text;
-    badCharacter[text.size() / 2 + 3] = '\xff';
-    const struct
-    {
-        const char* Name;
-        QByteArray Text;
-    } cases[] = {
-        {"cut off in the middle", text.left(text.size() / 2 + 1)},
-        {"cut off in a four-byte character", text.left(text.indexOf("\xf0\x9f", text.size() / 3) + 2)},
-        {"mismatched tag at the end", mismatched},
-        {"invalid byte", badCharacter},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QDomDocument dom;
-        TXmlParseError domError;
-        EXPECT_FALSE(TKVRXmlUtils::LoadXml(dom, c.Text, domError));
-        for (const bool withProgress : {false, true}) {
-            TXmlReadDocument tree;
-            TXmlParseError treeError;
-            EXPECT_FALSE(TXmlReadDocument::Load(tree, c.Text, treeError, withProgress ? [](int) {} : std::function<void(int)>()));
-            EXPECT_TRUE(tree.isNull());
-            EXPECT_EQ(treeError.Code, 1);
-            EXPECT_EQ(treeError.Code, domError.Code);
-            EXPECT_EQ(treeError.Reason, domError.Reason);
-            EXPECT_EQ(treeError.Line, domError.Line);
-            EXPECT_EQ(treeError.Column, domError.Column);
-            EXPECT_EQ(treeError.SrcText, domError.SrcText);
-        }
-    }
 }

@@ -1,0 +1,82 @@
+// The menus by the keyboard on an example house: every menu of the bar opens with an Alt letter of
+// its own, and Shift+F10 and the menu key open the tree's menu for the selected node. Each sweep
+// prints what it reached.
+
+#include "KeySweepSupport.h"
+#include "ProgramTestSupport.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <iostream>
+
+using namespace programtest;
+
+namespace {
+
+class KeySweepMenus : public TKeySweepFixture {};
+
+TEST_F(KeySweepMenus, EveryMenuOfTheBarOpensWithAnAltLetterOfItsOwn)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    QMenuBar* bar = Form->menuBar();
+    ASSERT_TRUE(bar->isVisible());
+    QSet<int> letters;
+    QStringList opened;
+    for (QAction* item : bar->actions()) {
+        if (!item->menu() || !item->isVisible())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+        ASSERT_FALSE(mnemonic.isEmpty()) << item->text().toStdString() << " has no Alt letter";
+        const Qt::Key key = mnemonic[0].key();
+        EXPECT_FALSE(letters.contains(key)) << item->text().toStdString() << " shares its letter";
+        letters.insert(key);
+        QTest::keyClick(Form.get(), key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(item->menu()->isVisible()) << "Alt+" << QKeySequence(key).toString().toStdString() << " did not open "
+                                               << item->text().toStdString();
+        if (item->menu()->isVisible())
+            opened << item->text();
+        item->menu()->hide();
+        QApplication::processEvents();
+    }
+    // Datei, Bearbeiten, Extras and Hilfe at the least.
+    EXPECT_GE(opened.size(), 4) << opened.join(QLatin1Char(' ')).toStdString();
+    for (const char* name : {"Extras1", "Help1"}) {
+        QMenu* menu = Form->findChild<QMenu*>(QLatin1String(name));
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_TRUE(opened.contains(menu->title())) << name;
+    }
+    std::cout << "[ sweep    ] menus opened by their Alt letter: " << opened.join(QStringLiteral(", ")).toStdString() << std::endl;
+}
+
+TEST_F(KeySweepMenus, ShiftF10AndTheMenuKeyOpenTheTreesMenuForTheSelectedNode)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    QTreeWidgetItem* building = Tree()->topLevelItem(0)->child(0);
+    ASSERT_NE(building, nullptr);
+    ClickNode(building);
+    auto* popup = Form->findChild<QMenu*>(QStringLiteral("PopupTree"));
+    ASSERT_NE(popup, nullptr);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                         std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+        QStringList shown;
+        bool opened = false;
+        QTimer::singleShot(0, popup, [&shown, &opened, popup] { // inside the shown popup's own loop
+            opened = popup->isVisible();
+            for (QAction* action : popup->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    shown << action->objectName();
+            popup->close();
+        });
+        Tree()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Tree(), key, modifiers);
+        QApplication::processEvents();
+        EXPECT_TRUE(opened) << key;
+        EXPECT_TRUE(shown.contains(QStringLiteral("mbAddCircuit"))) << key << ": " << shown.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(Tree()->currentItem(), building) << "the menu is the selected node's";
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The element grid (continued from elementgrid_test, so that the two run side by side): what is in
+// sight at 1024x768, appended rows, which cells may be edited, copy, cut and paste, delete, the pick
+// list, the compass and an empty list.
+
+#include "Pictures.h"
+#include "ElementGridTestSupport.h"
+
+#include "Compass.h"
+#include "FormAusrichtung.h"
+#include "FormPickList.h"
+
+#include "Bauteil.h"
+#include "CodeMappings.h"
+#include "DBGridQD.h"
+
+#include <QClipboard>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace buildingtest;
+using calc::TModelVirRoom;
+using views::TfraTabellen;
+
+namespace {
+
+class ElementGridSecond : public TElementGridFixture {};
+
+// Beside the tree of a window of 1024 x 768, and of a larger one, the element page shows every
+// column's values uncut and every button without scrolling sideways.
+TEST_F(ElementGridSecond, EveryColumnsValuesAndEveryButtonAreInSightAt1024x768)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("12,75"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,75"));
+    TypeKeys(0, TfraTabellen::colU_Wert, QStringLiteral("1,35"));
+    Append(calc::bkAF);
+    TypeKeys(1, TfraTabellen::colBreite, QStringLiteral("1,25"));
+    TypeKeys(1, TfraTabellen::colLaenge, QStringLiteral("1,5"));
+    Append(calc::bkFB); // borders on an unheated room, with a neighbour temperature
+    TypeKeys(2, TfraTabellen::colBruttoFlaecheEinzeln, QStringLiteral("123,5"));
+    GiveCatalogueMark(0);
+    auto* area = Form->findChild<QScrollArea*>(QStringLiteral("sBoxBauteil"));
+    ASSERT_NE(area, nullptr);
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < 9; ++i)
+        buttons << Find<QToolButton>(ElementPage(), QStringLiteral("pnlButtons_%1").arg(i).toLatin1().constData());
+
+    for (const QSize size : {QSize(1024, 768), QSize(1440, 900)}) {
+        Form->resize(size);
+        QCoreApplication::sendPostedEvents(); // the layouts follow the new size
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        testsupport::SavePicture(Form->grab().toImage(), QStringLiteral("elements_") + name);
+        const QRect seen = area->viewport()->rect();
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        EXPECT_EQ(Grid->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        const QFontMetricsF metrics(Grid->font());
+        // the style keeps a margin left and right of a cell's text, the grid line takes a pixel
+        const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column) {
+            if (Grid->isColumnHidden(column))
+                continue;
+            const QRect cells(Grid->viewport()->mapTo(area->viewport(), QPoint(Grid->columnViewportPosition(column), 0)),
+                              QSize(Grid->columnWidth(column), Grid->viewport()->height()));
+            EXPECT_TRUE(seen.contains(cells)) << name.toStdString() << " column " << column;
+            // these three draw a picture or a check box, not their text
+            const bool drawn = column == TfraTabellen::colCalcStatus || column == TfraTabellen::colBauteilTyp
+                               || column == TfraTabellen::colIstAbzugsflaeche;
+            for (int row = 0; row < Grid->model()->rowCount() && !drawn; ++row) {
+                const QString text = Grid->model()->index(row, column).data().toString();
+                // beside the ellipsis button where the column has one
+                const bool ellipsis = Grid->Model()->Columns()[column].EllipsisButton;
+                EXPECT_LE(metrics.horizontalAdvance(text) + margins + (ellipsis ? 14 : 0), Grid->columnWidth(column))
+                    << name.toStdString() << " row " << row << " column " << column << " \"" << text.toStdString() << '"';
+            }
+        }
+        for (QToolButton* button : buttons)
+            EXPECT_TRUE(seen.contains(QRect(button->mapTo(area->viewport(), QPoint()), button->size())))
+                << name.toStdString() << ' ' << button->text().toStdString();
+    }
+}
+
+TEST_F(ElementGridSecond, ATypedValueReachesTheSecondAppendedRow)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    ASSERT_EQ(ElementCount(Room), 2);
+    TypeCell(1, TfraTabellen::colBreite, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(ElementColumn(2, QStringLiteral("Breite")).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 0.0);
+}
+
+TEST_F(ElementGridSecond, CellEditabilityFollowsKindAdjacencyAndDeduction)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAF); // a window after a wall becomes its deduction
+    Append(calc::bkDA);
+    Append(calc::bkFB);
+    TfraTabellen* page = ElementPage();
+    struct TCase {
+        int Row;
+        int Column;
+        bool Editable;
+    };
+    const TCase cases[] = {
+        {0, TfraTabellen::colCalcHimmelsrichtung, true},   // a free outside wall has an orientation
+        {1, TfraTabellen::colCalcHimmelsrichtung, false},  // a window inside the wall takes the wall's
+        {1, TfraTabellen::colCalcAngrenzArt, false},       // windows border on outside air only
+        {2, TfraTabellen::colCalcAngrenzArt, false},       // so do roofs
+        {3, TfraTabellen::colCalcAngrenzArt, true},
+        {3, TfraTabellen::colCalcHimmelsrichtung, false},  // floors face no direction
+        {0, TfraTabellen::colNettoFlaeche, false},
+        {0, TfraTabellen::colOrdnungsNummer, false},
+        {0, TfraTabellen::colU_Wert, true},
+        {0, TfraTabellen::colAngrenzTemperatur, false},    // outside air: the design temperature
+    };
+    ASSERT_EQ(Grid->model()->rowCount(), 4);
+    EXPECT_EQ(ElementColumn(2, QStringLiteral("IstAbzugsflaeche")).toInt(), -1);
+    for (const TCase& c : cases)
+        EXPECT_EQ(page->CellEditable(c.Row, c.Column), c.Editable) << "row " << c.Row << " column " << c.Column;
+
+    // A floor may border on any of the four; a roof offers nothing to choose.
+    Grid->setCurrentIndex(Grid->model()->index(3, TfraTabellen::colCalcAngrenzArt));
+    QStringList list;
+    EXPECT_EQ(page->InitAngrenzList(list), 4);
+    EXPECT_EQ(list.first().section(QLatin1Char('='), 0, 0), QStringLiteral("1"));
+}
+
+TEST_F(ElementGridSecond, CopyPastesTwiceAndCutMovesTheElementToAnotherRoom)
+{
+    ShowElements(0);
+    Append(calc::bkAW);
+    TypeCell(0, TfraTabellen::colBreite, QStringLiteral("3"));
+    TypeCell(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    TfraTabellen* page = ElementPage();
+    page->acBauteilCopy->trigger();
+    EXPECT_TRUE(page->acBauteilPasteAppend->isEnabled());
+    page->acBauteilPasteAppend->trigger();
+    page->acBauteilPasteAppend->trigger();
+    EXPECT_EQ(ElementCount(Room), 3);
+    EXPECT_TRUE(page->acBauteilPasteAppend->isEnabled());
+    EXPECT_EQ(ReadBack(File, QStringLiteral("select count(*) from Bauteil where RaumNr = %1 and Breite * Laenge = 7.5").arg(Room->Number))
+                  .toInt(),
+              3);
+
+    page->acBauteilCut->trigger();
+    TModelVirRoom* first = Room;
+    ShowElements(1);
+    page->acBauteilPasteAppend->trigger();
+    EXPECT_EQ(ElementCount(Room), 1);
+    EXPECT_EQ(ElementCount(first), 2);
+    // The moved element keeps its measures.
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select Breite * Laenge from Bauteil where GebaeudeNr = %1 and RaumNr = %2")
+                                        .arg(Room->BuildingNumber())
+                                        .arg(Room->Number))
+                         .toDouble(),
+                     7.5);
+    EXPECT_FALSE(page->acBauteilPasteAppend->isEnabled());
+    EXPECT_FALSE(page->acBauteilPasteNotAppend->isEnabled());
+}
+
+TEST_F(ElementGridSecond, DeleteAsksUntilTheUserTicksDoNotAskAgain)
+{
+    environment::TRecordingMessageDialogs dialogs;
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkIW);
+    Append(calc::bkDE);
+    TfraTabellen* page = ElementPage();
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
+    page->acDeleteBauteil->trigger();
+    EXPECT_EQ(ElementCount(Room), 3);
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, true};
+    page->acDeleteBauteil->trigger();
+    EXPECT_EQ(ElementCount(Room), 2);
+    const int asked = static_cast<int>(dialogs.Requests.size());
+    page->acDeleteBauteil->trigger();
+    EXPECT_EQ(ElementCount(Room), 1);
+    EXPECT_EQ(dialogs.Requests.size(), asked); // no question any more
+    EXPECT_NE(environment::SharedIniReadInteger(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), 0,
+                                                environment::QNIniPath()),
+              0);
+}
+
+TEST_F(ElementGridSecond, PickListWritesTheNumberOfTheChosenEntryAndNothingForTheSameOne)
+{
+    ShowElements();
+    Append(calc::bkFB);
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt));
+    ElementPage()->dbgBauteilEditButtonClick(TfraTabellen::colCalcAngrenzArt);
+    views::TfoPickList* list = views::CurrentPickList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lbAuswahl->count(), 4);
+    const int before = ElementColumn(1, QStringLiteral("AngrenzArt")).toInt();
+    EXPECT_EQ(list->lbAuswahl->currentRow(), before - 1);
+    // The list shows texts, never the numbers.
+    EXPECT_FALSE(list->lbAuswahl->item(0)->text().contains(QLatin1Char('=')));
+    const QRect item = list->lbAuswahl->visualItemRect(list->lbAuswahl->item(1));
+    QTest::mouseClick(list->lbAuswahl->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("AngrenzArt")).toInt(), 2); // ground
+}
+
+TEST_F(ElementGridSecond, OrientationDialogWritesThePickedPointAndNothingWithoutAChange)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcHimmelsrichtung));
+    ElementPage()->dbgBauteilEditButtonClick(TfraTabellen::colCalcHimmelsrichtung);
+    views::TfoAusrichtung* dialog = views::CurrentOrientationDialog();
+    ASSERT_NE(dialog, nullptr);
+    const int before = ElementColumn(1, QStringLiteral("Himmelsrichtung")).toInt();
+    EXPECT_EQ(dialog->ValueAtOpening(), before);
+    views::TCompass* compass = dialog->cpCompass;
+    // East lies right of the centre.
+    const QPoint east(compass->width() / 2 + compass->Radius() / 2, compass->height() / 2);
+    QTest::mouseClick(compass, Qt::LeftButton, {}, east);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(views::CurrentOrientationDialog(), nullptr);
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("Himmelsrichtung")).toInt(), 90);
+}
+
+TEST_F(ElementGridSecond, TitlesAndAnEmptyListDrawWithoutRows)
+{
+    ShowElements();
+    EXPECT_EQ(Grid->model()->rowCount(), 0);
+    EXPECT_EQ(views::GetBauteilColumnTitle(0), QStringLiteral("Nr||-"));
+    EXPECT_EQ(views::GetBauteilColumnTitle(18), QStringLiteral("{#+}F|{<}T||W"));
+    EXPECT_EQ(views::GetBauteilColumnTitle(19), QStringLiteral("unknown"));
+    EXPECT_TRUE(Grid->isColumnHidden(TfraTabellen::colLambda));
+    EXPECT_TRUE(Grid->isColumnHidden(TfraTabellen::colDicke));
+    // Commands on an empty list change nothing.
+    ElementPage()->acDeleteBauteil->trigger();
+    ElementPage()->acMoveUp->trigger();
+    EXPECT_FALSE(ElementPage()->ExecuteElementCommand(3));
+    EXPECT_EQ(ElementCount(Room), 0);
+    Append(calc::bkAW);
+    Append(calc::bkAF);
+    ElementPage()->resize(1100, 520);
+    const QImage image = ElementPage()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    testsupport::SavePicture(image, QStringLiteral("elements"));
+}
+
+} // namespace
