@@ -523,51 +523,6 @@ void BM_XmlImportOwn(benchmark::State& state)
         state.SkipWithError("rows were lost on the way");
 }
 
-// The same document of the program's own export imported as the program does it, each entry (a
-// plant, circuit, room or element row) in a savepoint of its own, beside the same import with all
-// its entries in the file's one transaction (TImportWithoutEntrySavepoints): the ratio is what the
-// savepoints cost.
-void BM_XmlImportSavepoints(benchmark::State& state)
-{
-    const int rooms = int(state.range(0));
-    SetCurrentProject(nullptr);
-    gProjects.clear();
-    const QString source = Environment().Temp.filePath(QStringLiteral("Projekte/Own%1.virelto").arg(rooms));
-    QFile::remove(source);
-    if (!Environment().Ready || !benchscale::MakeScaleProject(source, rooms, false, 2)) {
-        state.SkipWithError("project could not be built");
-        return;
-    }
-    TXmlElement tree = NewProjectTree();
-    ExportProjectXml(*CurrentProject(), tree);
-    const QByteArray text = ProjectXmlText(tree, true);
-    SetCurrentProject(nullptr);
-    TXmlReadDocument doc;
-    environment::TXmlParseError error;
-    if (!TXmlReadDocument::Load(doc, text, error)) {
-        state.SkipWithError("document could not be parsed");
-        return;
-    }
-    const QString withSavepoints = Environment().Temp.filePath(QStringLiteral("Projekte/Savepoints%1.virelto").arg(rooms));
-    const QString oneTransaction = Environment().Temp.filePath(QStringLiteral("Projekte/OneTransaction%1.virelto").arg(rooms));
-    const auto import = [&doc](const QString& path) {
-        QFile::remove(path);
-        TXmlImportResult result;
-        return BuildProjectFileFromXml(path, doc, result) && result.Ignored == 0;
-    };
-    Measure(state, "XmlImportSavepoints", rooms, [&] { return import(withSavepoints); },
-            [&] {
-                const TImportWithoutEntrySavepoints off;
-                return import(oneTransaction);
-            });
-    const std::map<std::string, qint64> rows = RowCounts(source);
-    const bool whole = RowCounts(withSavepoints) == rows && RowCounts(oneTransaction) == rows;
-    state.counters["every_row_back"] = whole ? 1 : 0;
-    state.counters["document_mb"] = double(text.size()) / 1e6;
-    if (!whole)
-        state.SkipWithError("rows were lost on the way");
-}
-
 bool LargeCase()
 {
     const char* large = std::getenv("VR_SCALE_BENCH_LARGE");
@@ -603,12 +558,6 @@ void RegisterAll()
         own.push_back(10000);
     for (int rooms : own)
         benchmark::RegisterBenchmark("BM_XmlImportOwn", BM_XmlImportOwn)
-            ->Arg(rooms)
-            ->Iterations(rooms > 5000 ? 1 : 3)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    for (int rooms : own)
-        benchmark::RegisterBenchmark("BM_XmlImportSavepoints", BM_XmlImportSavepoints)
             ->Arg(rooms)
             ->Iterations(rooms > 5000 ? 1 : 3)
             ->UseManualTime()

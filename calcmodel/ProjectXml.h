@@ -185,21 +185,6 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
 // ImportEntry for a room the import has just made and numbered ("Raumimport erzeugte Fehler!").
 bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry);
 
-// While one lives, the import's entries run without a savepoint each, all in the file's one
-// transaction, so that a failing entry fails the whole import. Only for the benchmark that weighs
-// what the entries' savepoints cost (bench/scale_bench.cpp); the program never sets it.
-class TImportWithoutEntrySavepoints
-{
-public:
-    TImportWithoutEntrySavepoints();
-    ~TImportWithoutEntrySavepoints();
-    TImportWithoutEntrySavepoints(const TImportWithoutEntrySavepoints&) = delete;
-    TImportWithoutEntrySavepoints& operator=(const TImportWithoutEntrySavepoints&) = delete;
-
-private:
-    bool FBefore;
-};
-
 // The first element of the tag whose "id" attribute is the id, in document order; a null element
 // when there is none. While an import runs, the lookups of its document use an index built once.
 TXmlReadElement FindXmlElementById(const TXmlReadDocument& doc, const QString& tag, const QString& id);

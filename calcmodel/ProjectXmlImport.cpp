@@ -460,8 +460,6 @@ bool RunSavepointStatement(const QSqlDatabase& db, const QString& sql)
     }
 }
 
-bool gEntrySavepoints = true; // off only while a TImportWithoutEntrySavepoints lives
-
 const QString EntrySavepoint = QStringLiteral("SAVEPOINT xml_entry");
 const QString EntryRelease = QStringLiteral("RELEASE xml_entry");
 const QString EntryRollback = QStringLiteral("ROLLBACK TO xml_entry");
@@ -476,7 +474,7 @@ bool RunImportEntry(const QSqlDatabase& db, const QString& failureLine, const st
                     const std::function<void()>& discard)
 {
     const bool sound = environment::TransactionActive(db);
-    const bool saved = sound && gEntrySavepoints && RunSavepointStatement(db, EntrySavepoint);
+    const bool saved = sound && RunSavepointStatement(db, EntrySavepoint);
     try {
         entry();
         if (saved)
@@ -510,16 +508,6 @@ bool ImportEntry(const QSqlDatabase& db, const QString& failureLine, const std::
                  const std::function<void()>& discard)
 {
     return RunImportEntry(db, failureLine, entry, discard);
-}
-
-TImportWithoutEntrySavepoints::TImportWithoutEntrySavepoints() : FBefore(gEntrySavepoints)
-{
-    gEntrySavepoints = false;
-}
-
-TImportWithoutEntrySavepoints::~TImportWithoutEntrySavepoints()
-{
-    gEntrySavepoints = FBefore;
 }
 
 bool ImportNewRoomEntry(TModelVirRoom& room, const std::function<void()>& entry)
