@@ -388,7 +388,9 @@ bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
     if (circuit.VorlaufTemperatur > 90.0)
         AddHighFlowTemperatureWarning(circuit);
     circuit.CalcSpecificHeatLoad();
-    return true;
+    // A circuit that ended in its error state has no result to stand on: the run says so as its
+    // icon, result page and printouts do.
+    return circuit.State != stError;
 }
 
 void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
@@ -537,7 +539,9 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
             circuit->CalcSpecificHeatLoad();
         }
     }
-    return true;
+    // One circuit that ended in its error state, in whichever pass, leaves the building without a
+    // complete result.
+    return std::none_of(circuits.begin(), circuits.end(), [](const TModelVirCircuit* c) { return c->State == stError; });
 }
 
 } // namespace calc

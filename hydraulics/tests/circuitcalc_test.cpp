@@ -318,6 +318,46 @@ TEST_F(CircuitCalc, NoPressureLeftForTheValves)
     EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(txtNoRequiredKv), mkFehler));
 }
 
+// A circuit that ends in its error state (here in its balancing, after a flow temperature was
+// found) leaves the run without a complete result: the outcome says Failed, as the circuit's state,
+// kept outcome and messages do, whether the circuit ran alone or in its building's passes.
+TEST_F(CircuitCalc, ACircuitEndingInErrorFailsTheRunThatCalculatedIt)
+{
+    TModelVirBuilding* building = AddBuilding();
+    AddPlant(building, 1, 90.0);
+    TModelVirCircuit* good = NewCircuit(building);
+    AddRoomWithRadiator(good, 40.0);
+    TModelVirCircuit* bad = NewCircuit(building);
+    AddRoomWithRadiator(bad, 40.0);
+    // A controller that holds 60 mbar, and a fitting that alone takes more.
+    bad->HasDDR = true;
+    bad->DDRRangeFrom = 30.0;
+    bad->DDRRangeTo = 60.0;
+    ASSERT_TRUE(bad->Save(false));
+    ASSERT_TRUE(bad->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.005));
+    const struct {
+        const char* Name;
+        TModelVirCircuit* Circuit; // nullptr: the building
+        TCalcOutcome Outcome;
+    } cases[] = {{"the circuit alone", bad, TCalcOutcome::Failed},
+                 {"the building's passes", nullptr, TCalcOutcome::Failed},
+                 {"a circuit that calculates", good, TCalcOutcome::Done}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCalcDriver driver(Context);
+        EXPECT_EQ(c.Circuit ? driver.CalcCircuit(*c.Circuit) : driver.CalcBuilding(*building), c.Outcome);
+        EXPECT_TRUE(driver.Saved()) << "the run's results and messages are stored all the same";
+        TModelVirCircuit* calculated = c.Circuit ? c.Circuit : bad;
+        const bool failed = c.Outcome == TCalcOutcome::Failed;
+        EXPECT_EQ(calculated->State == stError, failed);
+        EXPECT_EQ(calculated->CalculationState() == stError, failed);
+    }
+    EXPECT_TRUE(HasMessage(bad->Messages(),
+                           bad->Name + QStringLiteral(": ") + environment::GetText(5692) + environment::GetText(5693) +
+                               environment::GetText(5694),
+                           mkFehler));
+}
+
 TEST_F(CircuitCalc, SpecialFittingsAndPumpHeadWithoutLength)
 {
     TModelVirCircuit* c = NewCircuit();
