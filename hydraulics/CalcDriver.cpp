@@ -185,11 +185,30 @@ void ExecInTransaction(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
+namespace {
+
+// A circuit that ended in its error state with no error in its list (one that found no flow
+// temperature tells its radiators why, as hints) gets its short text as its error: the result
+// pages, the printouts' refusal and the kept outcome list the reason with the circuit.
+void ListErrorState(TModelVirCircuit& circuit)
+{
+    if (circuit.State != stError || circuit.LastMessageText.trimmed().isEmpty())
+        return;
+    const TMeldungsListe& messages = circuit.Messages();
+    for (int i = 0; i < messages.Count(); ++i)
+        if (messages.GetItem(i)->GetKind() == mkFehler)
+            return;
+    circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
+}
+
+} // namespace
+
 void TCalcDriver::SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written)
 {
     // What the file now holds is the outcome every page and the tree tell; a write-back that failed
     // left the results of before, of which the run knows nothing.
     for (TModelVirCircuit* c : circuits) {
+        ListErrorState(*c);
         if (written)
             c->KeepCalculationOutcome();
         else
@@ -239,6 +258,7 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
             writes.Flush();
             inSavepoint = false;
             ExecInTransaction(db, QStringLiteral("release calc_circuit"));
+            ListErrorState(*circuit);
             circuit->KeepCalculationOutcome();
             if (ICalcTreeSync* sync = CalcTreeSync())
                 sync->RecheckState(circuit);

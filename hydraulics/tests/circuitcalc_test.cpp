@@ -358,6 +358,30 @@ TEST_F(CircuitCalc, ACircuitEndingInErrorFailsTheRunThatCalculatedIt)
                            mkFehler));
 }
 
+// A circuit that finds no flow temperature tells why at its radiators, as hints, and in its short
+// text: after the run its own list holds that reason as its error, for the result pages and the
+// printouts, and keeps it when its node is clicked (a check).
+TEST_F(CircuitCalc, ACircuitThatFoundNoFlowTemperatureListsWhyAsItsError)
+{
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0); // needs 67 degC, the plant allows 60
+    Plant->MaxTemper = 60.0;
+    ASSERT_TRUE(Plant->Save(false));
+    TCalcDriver driver(Context);
+    EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
+    ASSERT_EQ(c->State, stError);
+    const QString reason = c->Name + QStringLiteral(": ") + environment::GetText(5687).trimmed();
+    EXPECT_TRUE(HasMessage(c->Messages(), reason, mkFehler));
+    EXPECT_EQ(c->Check(), stError);
+    EXPECT_TRUE(HasMessage(c->Messages(), reason, mkFehler));
+    // Not twice when it ran again.
+    EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
+    int errors = 0;
+    for (int i = 0; i < c->Messages().Count(); ++i)
+        errors += c->Messages().GetItem(i)->GetText() == reason;
+    EXPECT_EQ(errors, 1);
+}
+
 TEST_F(CircuitCalc, SpecialFittingsAndPumpHeadWithoutLength)
 {
     TModelVirCircuit* c = NewCircuit();
