@@ -156,6 +156,14 @@ TEST_F(MainTree, ABuildingShowsTheErrorSignWhileOneOfItsCircuitsIsInError)
     second->State = calc::stOk;
     tree->ShowState(second);
     EXPECT_EQ(building->StateIndex(), StateImageIndex(model->State));
+    // The circuit in error deleted: the building shows its own state again.
+    first->MaxLaenge = 0;
+    tree->RecheckState(first);
+    ASSERT_EQ(building->StateIndex(), 3);
+    TTreeNode* firstNode = tree->FindNode(first);
+    tree->DeleteNode(firstNode->Object(), firstNode);
+    EXPECT_EQ(model->Circuits().Count(), 1);
+    EXPECT_EQ(building->StateIndex(), StateImageIndex(model->State));
 }
 
 TEST_F(MainTree, ExpansionLevelFromTheSettingsFile)
