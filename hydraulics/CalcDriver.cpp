@@ -187,17 +187,20 @@ void ExecInTransaction(const QSqlDatabase& db, const QString& sql)
 
 namespace {
 
-// A circuit that ended in its error state with no error in its list (one that found no flow
-// temperature tells its radiators why, as hints) gets its short text as its error: the result
-// pages, the printouts' refusal and the kept outcome list the reason with the circuit.
+// A circuit that ended in its error state with no error of its own in its list (one that found no
+// flow temperature tells its radiators why, as hints or as errors that lead to them) gets its short
+// text as its error: the result pages, the printouts' refusal and the kept outcome list the reason
+// with the circuit.
 void ListErrorState(TModelVirCircuit& circuit)
 {
     if (circuit.State != stError || circuit.LastMessageText.trimmed().isEmpty())
         return;
     const TMeldungsListe& messages = circuit.Messages();
-    for (int i = 0; i < messages.Count(); ++i)
-        if (messages.GetItem(i)->GetKind() == mkFehler)
+    for (int i = 0; i < messages.Count(); ++i) {
+        const TMeldung* m = messages.GetItem(i);
+        if (m->GetKind() == mkFehler && (!m->GetTarget() || m->GetTarget() == &circuit))
             return;
+    }
     circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
 }
 

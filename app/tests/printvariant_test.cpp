@@ -119,6 +119,13 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(c->State)) << c->Name.toStdString();
         circuitInError = circuitInError || c->State == calc::stError;
+        // Its own list says why, as the result page lists it.
+        bool ownError = false;
+        for (int i = 0; i < c->Messages().Count(); ++i) {
+            const calc::TMeldung* m = c->Messages().GetItem(i);
+            ownError = ownError || (m->GetKind() == calc::mkFehler && (!m->GetTarget() || m->GetTarget() == c));
+        }
+        EXPECT_EQ(ownError, c->State == calc::stError) << c->Name.toStdString();
     }
     EXPECT_TRUE(circuitInError);
     EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(calc::stError));

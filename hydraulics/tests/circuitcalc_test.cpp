@@ -365,12 +365,16 @@ TEST_F(CircuitCalc, ACircuitThatFoundNoFlowTemperatureListsWhyAsItsError)
 {
     TModelVirCircuit* c = NewCircuit();
     AddRoomWithRadiator(c, 40.0); // needs 67 degC, the plant allows 60
+    // A radiator that cannot deliver even at the plant's highest: the circuit's error that says so
+    // leads to the radiator, and is the radiator's to tell.
+    AddRoomWithRadiator(c, 120.0);
     Plant->MaxTemper = 60.0;
     ASSERT_TRUE(Plant->Save(false));
     TCalcDriver driver(Context);
     EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
     ASSERT_EQ(c->State, stError);
-    const QString reason = c->Name + QStringLiteral(": ") + environment::GetText(5687).trimmed();
+    ASSERT_FALSE(c->LastMessageText.trimmed().isEmpty());
+    const QString reason = c->Name + QStringLiteral(": ") + c->LastMessageText.trimmed();
     EXPECT_TRUE(HasMessage(c->Messages(), reason, mkFehler));
     EXPECT_EQ(c->Check(), stError);
     EXPECT_TRUE(HasMessage(c->Messages(), reason, mkFehler));
