@@ -185,11 +185,33 @@ void ExecInTransaction(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
+namespace {
+
+// A circuit that ended in its error state with no error of its own in its list (one that found no
+// flow temperature tells its radiators why, as hints or as errors that lead to them) gets its short
+// text as its error: the result pages, the printouts' refusal and the kept outcome list the reason
+// with the circuit.
+void ListErrorState(TModelVirCircuit& circuit)
+{
+    if (circuit.State != stError || circuit.LastMessageText.trimmed().isEmpty())
+        return;
+    const TMeldungsListe& messages = circuit.Messages();
+    for (int i = 0; i < messages.Count(); ++i) {
+        const TMeldung* m = messages.GetItem(i);
+        if (m->GetKind() == mkFehler && (!m->GetTarget() || m->GetTarget() == &circuit))
+            return;
+    }
+    circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
+}
+
+} // namespace
+
 void TCalcDriver::SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written)
 {
     // What the file now holds is the outcome every page and the tree tell; a write-back that failed
     // left the results of before, of which the run knows nothing.
     for (TModelVirCircuit* c : circuits) {
+        ListErrorState(*c);
         if (written)
             c->KeepCalculationOutcome();
         else
@@ -239,6 +261,7 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
             writes.Flush();
             inSavepoint = false;
             ExecInTransaction(db, QStringLiteral("release calc_circuit"));
+            ListErrorState(*circuit);
             circuit->KeepCalculationOutcome();
             if (ICalcTreeSync* sync = CalcTreeSync())
                 sync->RecheckState(circuit);
@@ -388,7 +411,9 @@ bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
     if (circuit.VorlaufTemperatur > 90.0)
         AddHighFlowTemperatureWarning(circuit);
     circuit.CalcSpecificHeatLoad();
-    return true;
+    // A circuit that ended in its error state has no result to stand on: the run says so as its
+    // icon, result page and printouts do.
+    return circuit.State != stError;
 }
 
 void TCalcDriver::RenovationPass1(TModelVirCircuit& circuit)
@@ -537,7 +562,9 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
             circuit->CalcSpecificHeatLoad();
         }
     }
-    return true;
+    // One circuit that ended in its error state, in whichever pass, leaves the building without a
+    // complete result.
+    return std::none_of(circuits.begin(), circuits.end(), [](const TModelVirCircuit* c) { return c->State == stError; });
 }
 
 } // namespace calc

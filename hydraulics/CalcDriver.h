@@ -16,9 +16,10 @@ class TModelVirProject;
 
 // What became of a calculation request.
 enum class TCalcOutcome {
-    Done,   // ran to its end and was written back; circuits that ended in their error state say so in their state and messages
+    Done,   // ran to its end, was written back, and no circuit ended in its error state
     Queued, // a calculation was running: the request runs when it ends
-    Failed, // building or plant in error, a building pass stopped at a circuit in error, or nothing was written back
+    Failed, // building or plant in error, a circuit ended in its error state (its results, messages and
+            // icon are written back and say why), or nothing was written back
 };
 
 // Runs the calculation of one circuit or of all circuits of a building in the order the main

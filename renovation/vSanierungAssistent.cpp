@@ -6,6 +6,7 @@
 #include "PumpTransfer.h"
 #include "RaumTabelle.h"
 #include "RenovationRules.h"
+#include "StoredEdit.h"
 
 #include "ApplData.h"
 #include "CalcEnvironment.h"
@@ -152,8 +153,28 @@ void TFrSanierAssist::SetActiveIndex(int index)
 
 void TFrSanierAssist::SavePresetsIfStored()
 {
-    if (FPresets && FPresets->ExistingPresets && !FLoading)
-        FPresets->Save(false);
+    if (!FPresets || !FPresets->ExistingPresets || FLoading)
+        return;
+    // The user has been told of a refusal; the fields must not show what the file does not hold.
+    if (!calc::SaveOrRestore(*FPresets, false))
+        ShowStoredPresets();
+}
+
+void TFrSanierAssist::ShowStoredPresets()
+{
+    if (!FPresets)
+        return;
+    const bool loading = FLoading;
+    FLoading = true;
+    LoadInsulationPage();
+    LoadRadiatorPage();
+    cbGliedLaenge->setChecked(FPresets->IsGliedLaenge);
+    cbTiefeTyp->setChecked(FPresets->IsTiefeTyp);
+    cbHoehe->setChecked(FPresets->IsHoehe);
+    cbSpreizung->setChecked(FPresets->IsSpreizung);
+    ApplySpreadBox();
+    nedSpreizung->SetValue(FPresets->Spreizung);
+    FLoading = loading;
 }
 
 void TFrSanierAssist::Detach()

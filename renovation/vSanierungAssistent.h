@@ -206,7 +206,10 @@ private:
     bool PageShown(QWidget* page) const;
     int ActiveIndex() const;
     void SetActiveIndex(int index);
+    // Stores an edit of stored presets; a refused write puts back what the file holds, into the
+    // presets and into every field that shows them.
     void SavePresetsIfStored();
+    void ShowStoredPresets();
     void StartNewRun(int mode, calc::TModelVirProject* project);
     void StartOnStoredPresets(int mode, calc::TModelVirBuilding* building);
     void LoadPresetsIntoPages(calc::TModelVirProject* project, calc::TModelVirBuilding* building);

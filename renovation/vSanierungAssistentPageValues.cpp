@@ -737,7 +737,7 @@ void TFrSanierAssist::TypeChosen()
     FillSizeLists(value + 1, false);
     if (FPresets && FPresets->ExistingPresets) {
         TakeSizesIntoPresets(false);
-        FPresets->Save(false);
+        SavePresetsIfStored();
     }
 }
 

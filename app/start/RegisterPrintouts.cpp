@@ -68,16 +68,27 @@ constexpr int txtNoOriginal = 9784;
 constexpr int MaxReasonsShown = 5;
 
 // The error messages of a calculation, the building's first, then its circuits', rooms' and
-// radiators', without repeats.
+// radiators', without repeats. An object in error whose list holds no error (a circuit that found no
+// flow temperature tells why at its radiators, as hints) gives its short text.
 QStringList CalcErrors(const TModelVirBuilding& building)
 {
     QStringList errors;
     auto take = [&errors](const calc::TModelVirCore& object) {
         const calc::TMeldungsListe& messages = object.Messages();
+        bool told = false;
         for (int i = 0; i < messages.Count(); ++i) {
             const calc::TMeldung* m = messages.GetItem(i);
-            if (m->GetKind() == calc::mkFehler && !errors.contains(m->GetText().trimmed()))
+            if (m->GetKind() != calc::mkFehler)
+                continue;
+            told = true;
+            if (!errors.contains(m->GetText().trimmed()))
                 errors << m->GetText().trimmed();
+        }
+        const QString shortText = object.LastMessageText.trimmed();
+        if (!told && object.State == calc::stError && !shortText.isEmpty()) {
+            const QString text = object.Name + QStringLiteral(": ") + shortText;
+            if (!errors.contains(text))
+                errors << text;
         }
     };
     take(building);

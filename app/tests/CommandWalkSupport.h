@@ -1,7 +1,7 @@
 // The command walk: after a command that changes many objects has run through the window, every
 // node of the tree is visited as a user clicks it, and each visit checks that the window shows what
 // the file holds: the element page lists the shown room's rows, an element or radiator added through
-// the shown page is stored with the shown room, and every circuit's icon is its state. What was run
+// the shown page is stored with the shown room, and every circuit's and building's icon is its state. What was run
 // and reached is printed.
 #pragma once
 
@@ -177,6 +177,16 @@ protected:
         ++Added;
     }
 
+    // A building's icon is its own state's, but never a tick or a warning above a circuit in error.
+    static void ExpectBuildingIcon(const mainwindow::TTreeNode& node, const calc::TModelVirBuilding& building, const QString& where)
+    {
+        bool circuitInError = false;
+        for (const calc::TModelVirCore* circuit : building.Circuits())
+            circuitInError = circuitInError || circuit->State == calc::stError;
+        const int expected = mainwindow::StateImageIndex(circuitInError ? int(calc::stError) : int(building.State));
+        EXPECT_EQ(node.StateIndex(), expected) << where.toStdString() << ": building icon";
+    }
+
     // Visits every node; each circuit's icon is its state before and after the click, each room's
     // element page lists its stored rows. The reach is recorded under the command's name.
     void WalkAfter(const QString& command)
@@ -198,6 +208,8 @@ protected:
                 EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(circuit->State)) << where.toStdString();
                 ++icons;
             }
+            if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(node->Model))
+                ExpectBuildingIcon(*node, *building, where);
             ClickNode(node);
             QApplication::processEvents();
             if (circuit && node->Object().Item == nullptr) {
@@ -207,12 +219,16 @@ protected:
                 }
                 ++icons;
             }
+            if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(node->Model)) {
+                ExpectBuildingIcon(*node, *building, where + QStringLiteral(", clicked"));
+                ++icons;
+            }
             auto* room = dynamic_cast<calc::TModelVirRoom*>(node->Model);
             if (room && node->Object().Item == nullptr && !mainwindow::RoomHasManualHeatLoad(*room))
                 ExpectElementPageShows(*room, where);
             Form->TreeFrame()->TreeView1()->setFocus();
         }
-        Reach << QStringLiteral("%1: %2 nodes visited, %3 element pages compared with the file, %4 circuit icons checked")
+        Reach << QStringLiteral("%1: %2 nodes visited, %3 element pages compared with the file, %4 circuit and building icons checked")
                      .arg(command)
                      .arg(count)
                      .arg(ElementPages)

@@ -386,7 +386,8 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     r->NormLeistung75_65_20 = 1000.0;
     EXPECT_TRUE(r->Save(false));
     Context.RenovationMode = true;
-    EXPECT_EQ(driver.CalcBuilding(*variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
+    EXPECT_EQ(driver.CalcBuilding(*variant), TCalcOutcome::Failed) << "a circuit that ends in error fails the run";
+    EXPECT_TRUE(driver.Saved()) << "its state and messages are stored";
     EXPECT_FALSE(Context.RenovationMode);
     EXPECT_FALSE(c->ResizeRadiators);
     // 1000 W needing a mean difference of 40 K works from 63 degC and the spread ratio asks for 65, as in
@@ -495,7 +496,8 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     Preset->HKTyp = 4; // other: nothing the resizing can change
     EXPECT_TRUE(Preset->Save());
     TCalcDriver driver(Context);
-    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done) << "ran to its end; the circuit\'s state tells the rest";
+    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Failed) << "a circuit that ends in error fails the run";
+    EXPECT_TRUE(driver.Saved()) << "its state and messages are stored";
     EXPECT_EQ(Circuit->State, stError);
     EXPECT_TRUE(CircuitHas(environment::GetText(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);

@@ -318,6 +318,74 @@ TEST_F(CircuitCalc, NoPressureLeftForTheValves)
     EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(txtNoRequiredKv), mkFehler));
 }
 
+// A circuit that ends in its error state (here in its balancing, after a flow temperature was
+// found) leaves the run without a complete result: the outcome says Failed, as the circuit's state,
+// kept outcome and messages do, whether the circuit ran alone or in its building's passes.
+TEST_F(CircuitCalc, ACircuitEndingInErrorFailsTheRunThatCalculatedIt)
+{
+    TModelVirBuilding* building = AddBuilding();
+    AddPlant(building, 1, 90.0);
+    TModelVirCircuit* good = NewCircuit(building);
+    AddRoomWithRadiator(good, 40.0);
+    TModelVirCircuit* bad = NewCircuit(building);
+    AddRoomWithRadiator(bad, 40.0);
+    // A controller that holds 60 mbar, and a fitting that alone takes more.
+    bad->HasDDR = true;
+    bad->DDRRangeFrom = 30.0;
+    bad->DDRRangeTo = 60.0;
+    ASSERT_TRUE(bad->Save(false));
+    ASSERT_TRUE(bad->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.005));
+    const struct {
+        const char* Name;
+        TModelVirCircuit* Circuit; // nullptr: the building
+        TCalcOutcome Outcome;
+    } cases[] = {{"the circuit alone", bad, TCalcOutcome::Failed},
+                 {"the building's passes", nullptr, TCalcOutcome::Failed},
+                 {"a circuit that calculates", good, TCalcOutcome::Done}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCalcDriver driver(Context);
+        EXPECT_EQ(c.Circuit ? driver.CalcCircuit(*c.Circuit) : driver.CalcBuilding(*building), c.Outcome);
+        EXPECT_TRUE(driver.Saved()) << "the run's results and messages are stored all the same";
+        TModelVirCircuit* calculated = c.Circuit ? c.Circuit : bad;
+        const bool failed = c.Outcome == TCalcOutcome::Failed;
+        EXPECT_EQ(calculated->State == stError, failed);
+        EXPECT_EQ(calculated->CalculationState() == stError, failed);
+    }
+    EXPECT_TRUE(HasMessage(bad->Messages(),
+                           bad->Name + QStringLiteral(": ") + environment::GetText(5692) + environment::GetText(5693) +
+                               environment::GetText(5694),
+                           mkFehler));
+}
+
+// A circuit that finds no flow temperature tells why at its radiators, as hints, and in its short
+// text: after the run its own list holds that reason as its error, for the result pages and the
+// printouts, and keeps it when its node is clicked (a check).
+TEST_F(CircuitCalc, ACircuitThatFoundNoFlowTemperatureListsWhyAsItsError)
+{
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0); // needs 67 degC, the plant allows 60
+    // A radiator that cannot deliver even at the plant's highest: the circuit's error that says so
+    // leads to the radiator, and is the radiator's to tell.
+    AddRoomWithRadiator(c, 120.0);
+    Plant->MaxTemper = 60.0;
+    ASSERT_TRUE(Plant->Save(false));
+    TCalcDriver driver(Context);
+    EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
+    ASSERT_EQ(c->State, stError);
+    ASSERT_FALSE(c->LastMessageText.trimmed().isEmpty());
+    const QString reason = c->Name + QStringLiteral(": ") + c->LastMessageText.trimmed();
+    EXPECT_TRUE(HasMessage(c->Messages(), reason, mkFehler));
+    EXPECT_EQ(c->Check(), stError);
+    EXPECT_TRUE(HasMessage(c->Messages(), reason, mkFehler));
+    // Not twice when it ran again.
+    EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
+    int errors = 0;
+    for (int i = 0; i < c->Messages().Count(); ++i)
+        errors += c->Messages().GetItem(i)->GetText() == reason;
+    EXPECT_EQ(errors, 1);
+}
+
 TEST_F(CircuitCalc, SpecialFittingsAndPumpHeadWithoutLength)
 {
     TModelVirCircuit* c = NewCircuit();

@@ -28,13 +28,17 @@ protected:
     }
 
     // A circuit of one room with one radiator in each building; the variant's radiator replaced.
+    // Both circuits have their strand length: each calculates without error, as the comparison
+    // needs.
     void AddCircuitPair(const QString& roomName, double originalLoad, double variantLoad)
     {
         calc::TModelVirCircuit* o = AddCircuit(Building);
+        o->MaxLaenge = 30;
         calc::TModelVirRoom* oRoom = AddRoom(o, originalLoad);
         oRoom->Name = roomName;
         AddRadiator(oRoom)->Name = QStringLiteral("Alt ") + roomName;
         calc::TModelVirCircuit* v = AddCircuit(Variant);
+        v->MaxLaenge = 30;
         v->Name = QStringLiteral("Kreis ") + roomName;
         calc::TModelVirRoom* vRoom = AddRoom(v, variantLoad);
         vRoom->Name = roomName;
@@ -44,6 +48,11 @@ protected:
     }
 
     void PrintComparison() { PrintProject(QStringLiteral("Haus"), pkRenovation, Variant); }
+    QString OriginalRadiatorName() const
+    {
+        const calc::TModelVirCircuit* circuit = Building->Circuits().Item<calc::TModelVirCircuit>(0);
+        return circuit && circuit->FirstRadiator() ? circuit->FirstRadiator()->Name : QString();
+    }
 
     calc::TModelVirBuilding* Variant = nullptr;
 };
@@ -60,7 +69,8 @@ TEST_F(RenovationPrintTest, OneCircuitShowsBuildingAndCircuitRowsWithoutCircuitH
     EXPECT_FALSE(texts.contains(environment::GetText(5651))) << "no total volume flow for one circuit";
     EXPECT_FALSE(texts.contains(environment::GetText(7542) + QStringLiteral(" Kreis Wohnen")));
     EXPECT_TRUE(texts.contains(environment::GetText(5619)));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Alt Wohnen")));
+    // The original's radiator by the name its calculation stored (a radiator is named by its kind and size).
+    EXPECT_TRUE(texts.contains(OriginalRadiatorName())) << OriginalRadiatorName().toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Neu Wohnen")));
 }
 
@@ -132,9 +142,10 @@ TEST_F(RenovationPrintTest, AnOriginalThatCannotBeCalculatedShowsNoComparison)
 {
     AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);
     // A plant whose lowest temperature lies above its highest puts the original in error.
-    calc::TModelVirPlant* plant = AddPlant(Building, 1, 70.0);
+    // Once mended, the plant lets the original run at the 76 degC its radiator needs.
+    calc::TModelVirPlant* plant = AddPlant(Building, 1, 90.0);
     plant->MinTemperGef = true;
-    plant->MinTemper = 80.0;
+    plant->MinTemper = 95.0;
     ASSERT_TRUE(plant->Save(false));
     Building->SetRecalcNeeded(0);
     {
@@ -162,8 +173,10 @@ TEST_F(RenovationPrintTest, PdfHoldsProjectNameLoadsAndRadiators)
     AddCircuitPair(QStringLiteral("Wohnen"), 2600.0, 1400.0);
     PrintComparison();
     const QString pdf = PdfText(true);
-    for (const char* text : {"Altbau Lindenweg", "3 kW", "1 kW", "Alt Wohnen", "Neu Wohnen", "Bestand", "Sanierungsvariante"})
-        EXPECT_TRUE(pdf.contains(QString::fromUtf8(text))) << text << "\n" << pdf.toStdString();
+    for (const QString& text : {QStringLiteral("Altbau Lindenweg"), QStringLiteral("3 kW"), QStringLiteral("1 kW"),
+                                OriginalRadiatorName(), QStringLiteral("Neu Wohnen"), QStringLiteral("Bestand"),
+                                QStringLiteral("Sanierungsvariante")})
+        EXPECT_TRUE(pdf.contains(text)) << text.toStdString() << "\n" << pdf.toStdString();
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedBarSeries>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -996,6 +998,80 @@ TEST_F(Assistant, PagesRenderAsPictures)
         if (!folder.isEmpty())
             picture.save(QDir(folder).filePath(QStringLiteral("assistant_%1.png").arg(i)));
     }
+}
+
+// A project file that refuses writes while the assistant edits stored presets (a folder made
+// read-only while the project is open): every field that writes the presets at once has the refusal
+// told, and then shows what the file holds, as do the presets.
+TEST_F(Assistant, ARefusedPresetWriteLeavesEveryFieldShowingWhatIsStored)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    Frame->Start(3, variant);
+    calc::TModelVirSanierung* presets = Frame->Presets();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(presets->ExistingPresets);
+    // The insulation rows' own fields are open to the user once their row is ticked.
+    QTest::mouseClick(Find<QCheckBox>("cbAW"), Qt::LeftButton);
+    ASSERT_TRUE(Find<QLineEdit>("nedAW")->isEnabled());
+    const auto stored = [this](const char* column) {
+        return Column(QStringLiteral("select %1 from SanierungVorgaben").arg(QLatin1String(column)));
+    };
+    ASSERT_TRUE(stored("IsSanierAW").toBool());
+    const auto checked = [this](const char* name) { return QVariant(Find<QCheckBox>(name)->isChecked()); };
+    const auto click = [this](const char* name) {
+        return [this, name] { QTest::mouseClick(Find<QCheckBox>(name), Qt::LeftButton, {}, QPoint(8, Find<QCheckBox>(name)->height() / 2)); };
+    };
+    // The next entry of a list, or the one before at its end, as the arrow keys choose it.
+    const auto pick = [this](const char* name) {
+        return [this, name] {
+            QComboBox* box = Find<QComboBox>(name);
+            ASSERT_GT(box->count(), 1) << name;
+            box->setFocus();
+            QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+        };
+    };
+    const struct {
+        const char* Field;
+        const char* Column;
+        std::function<void()> Edit;
+        std::function<QVariant()> Shown;
+        QMetaType::Type Type;
+    } fields[] = {
+        {"cbHoehe", "IsHoehe", click("cbHoehe"), [&] { return checked("cbHoehe"); }, QMetaType::Bool},
+        {"cbTiefeTyp", "IsTiefeTyp", click("cbTiefeTyp"), [&] { return checked("cbTiefeTyp"); }, QMetaType::Bool},
+        {"cbGliedLaenge", "IsGliedLaenge", click("cbGliedLaenge"), [&] { return checked("cbGliedLaenge"); }, QMetaType::Bool},
+        {"HKImageComboBox", "HKTyp", pick("HKImageComboBox"),
+         [&] { return QVariant(Find<QComboBox>("HKImageComboBox")->currentData().toInt() + 1); }, QMetaType::Int},
+        {"CmBHoehe", "HKHoeheMax", pick("CmBHoehe"), [&] { return QVariant(Find<QComboBox>("CmBHoehe")->currentText().toInt()); }, QMetaType::Int},
+        {"cmbTiefeMin", "HKTiefeMin", pick("cmbTiefeMin"), [&] { return QVariant(Find<QComboBox>("cmbTiefeMin")->currentText().toInt()); }, QMetaType::Int},
+        {"cmbLaenge", "HKLaengeMax", pick("cmbLaenge"), [&] { return QVariant(Find<QComboBox>("cmbLaenge")->currentText().toInt()); }, QMetaType::Int},
+        {"cbDA", "IsSanierDA", click("cbDA"), [&] { return checked("cbDA"); }, QMetaType::Bool},
+        {"cbAWvorh", "AWErsetz", click("cbAWvorh"), [&] { return checked("cbAWvorh"); }, QMetaType::Bool},
+        {"nedAW", "AWDicke", [this] { TypeInto(Find<QLineEdit>("nedAW"), QStringLiteral("7")); Find<QCheckBox>("cbDA")->setFocus(); },
+         [&] { return QVariant(Find<QLineEdit>("nedAW")->text().toInt()); }, QMetaType::Int},
+        {"SBtnPlusAW", "AWDicke", [this] { QTest::mouseClick(Find<QToolButton>("SBtnPlusAW"), Qt::LeftButton); },
+         [&] { return QVariant(Find<QLineEdit>("nedAW")->text().toInt()); }, QMetaType::Int},
+        {"cbAW", "IsSanierAW", click("cbAW"), [&] { return checked("cbAW"); }, QMetaType::Bool},
+    };
+    QSqlQuery refuse(Project->Database());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.Field);
+        environment::TRecordingMessageDialogs dialogs;
+        const QVariant before = stored(f.Column);
+        const QVariant shownBefore = f.Shown();
+        f.Edit();
+        QApplication::processEvents();
+        EXPECT_FALSE(dialogs.Requests.isEmpty()) << "the refusal is told";
+        QVariant file = stored(f.Column);
+        ASSERT_TRUE(file.convert(QMetaType(f.Type)));
+        EXPECT_EQ(stored(f.Column), before);
+        EXPECT_EQ(f.Shown(), file) << "shown before the edit: " << shownBefore.toString().toStdString();
+    }
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
+    QTest::mouseClick(Find<QCheckBox>("cbHoehe"), Qt::LeftButton, {}, QPoint(8, Find<QCheckBox>("cbHoehe")->height() / 2));
+    EXPECT_EQ(stored("IsHoehe").toBool(), Find<QCheckBox>("cbHoehe")->isChecked()) << "writes again once allowed";
 }
 
 } // namespace

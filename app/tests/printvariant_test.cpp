@@ -1,0 +1,144 @@
+// Printing a renovation variant of the example house whose calculation fails: a variant as the
+// assistant's copy leaves it, with two radiators left without a new state (no kind, no size, no
+// output), or with a flow temperature its radiators cannot work with. Every print command that
+// calculates first prints nothing and tells the user why.
+
+#include "ProgramTestSupport.h"
+
+#include "PrintFunc.h"
+#include "RegisterPrintouts.h"
+
+#include "modPlant.h"
+#include "modSanierung.h"
+#include "modVirCircuit.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include <functional>
+
+using namespace programtest;
+
+namespace {
+
+class PrintVariant : public TProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TProgramFixture::SetUp();
+        app::RegisterPrintouts(*Form);
+        FPrevious = app::SetPrintCalls({[this](const QString&, int kind, calc::TModelVirBuilding*) { Printed << kind; },
+                                        [this](calc::TModelVirCircuit*) { Printed << -1; },
+                                        [](const QString&) { return true; }});
+    }
+    void TearDown() override
+    {
+        app::SetPrintCalls(FPrevious);
+        TProgramFixture::TearDown();
+    }
+
+    // The example house's variant, as the assistant's copy makes it, shown in the tree.
+    calc::TModelVirBuilding* MakeVariant()
+    {
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* presets = new calc::TModelVirSanierung(project);
+        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+        EXPECT_NE(variant, nullptr);
+        if (!variant)
+            return nullptr;
+        presets->AddToBuilding();
+        EXPECT_TRUE(presets->Insert());
+        Form->TreeFrame()->BuildTree(project);
+        return variant;
+    }
+
+    void ExpectEveryPrintCommandSaysWhy(const std::function<void(calc::TModelVirBuilding&)>& breakVariant);
+
+    QList<int> Printed;
+
+private:
+    app::TPrintCalls FPrevious;
+};
+
+// Two radiators of the variant without a new state: the kind and sizes cleared, no output.
+void ClearTwoRadiators(calc::TModelVirBuilding& variant)
+{
+    int cleared = 0;
+    for (calc::TModelVirCore* c : variant.Circuits())
+        for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+            for (calc::TModelVirCore* o : static_cast<calc::TModelVirRoom*>(room)->Radiators()) {
+                if (cleared == 2)
+                    return;
+                auto* r = static_cast<calc::TModelVirRadiator*>(o);
+                r->RadiatorType = calc::rtOther;
+                r->Gliedanzahl = r->Breite = r->Hoehe = 0;
+                r->PlattenArt.clear();
+                r->NormLeistung75_65_20 = 0.0;
+                r->Leistung = 0.0;
+                EXPECT_TRUE(r->Save(false));
+                ++cleared;
+            }
+}
+
+// The variant's plant holds the radiators to 45 degC, which they cannot heat the house with.
+void LowFlowTemperature(calc::TModelVirBuilding& variant)
+{
+    calc::TModelVirPlant* plant = variant.FirstPlant();
+    ASSERT_NE(plant, nullptr);
+    plant->MaxTemper = 45.0;
+    ASSERT_TRUE(plant->Save(false));
+}
+
+// Every print command that calculates first, on the variant broken by Break.
+void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc::TModelVirBuilding&)>& breakVariant)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    breakVariant(*variant);
+    for (const char* command : {"mbRaum", "FileDruck1", "FileDruck2", "FileDruck3", "FileDruck4", "mbKfWPrint", "FileDruck5",
+                                "FileKesselDruck"}) {
+        SCOPED_TRACE(command);
+        // A circuit of the variant selected: every command prints the variant, the plant sheet that circuit.
+        ClickNode(Form->TreeFrame()->FindNode(variant->Circuits().First()));
+        Dialogs.Requests.clear();
+        Printed.clear();
+        Run(command);
+        QApplication::processEvents();
+        EXPECT_TRUE(Printed.isEmpty());
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        const QString told = Dialogs.Requests[0].Msg;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(variant->Name)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\n- "))) << "the calculation's errors: " << told.toStdString();
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults);
+    }
+    // The tree and the run agree: a circuit in error, and its building above it not a tick.
+    bool circuitInError = false;
+    for (calc::TModelVirCore* c : variant->Circuits()) {
+        mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(c);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(c->State)) << c->Name.toStdString();
+        circuitInError = circuitInError || c->State == calc::stError;
+        // Its own list says why, as the result page lists it.
+        bool ownError = false;
+        for (int i = 0; i < c->Messages().Count(); ++i) {
+            const calc::TMeldung* m = c->Messages().GetItem(i);
+            ownError = ownError || (m->GetKind() == calc::mkFehler && (!m->GetTarget() || m->GetTarget() == c));
+        }
+        EXPECT_EQ(ownError, c->State == calc::stError) << c->Name.toStdString();
+    }
+    EXPECT_TRUE(circuitInError);
+    EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(calc::stError));
+}
+
+TEST_F(PrintVariant, TwoRadiatorsWithoutANewStatePrintNothingAndEveryPrintCommandSaysWhy)
+{
+    ExpectEveryPrintCommandSaysWhy(ClearTwoRadiators);
+}
+
+TEST_F(PrintVariant, AFlowTemperatureOutOfReachPrintsNothingAndEveryPrintCommandSaysWhy)
+{
+    ExpectEveryPrintCommandSaysWhy(LowFlowTemperature);
+}
+
+} // namespace
