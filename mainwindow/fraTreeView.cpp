@@ -558,35 +558,10 @@ void TTFraTreeView1::SelectObjectOrFirstChild(const TModelVirCore* parent, const
     SelectNode(child);
 }
 
-// A building's icon is its own check's, or the error sign when one of its circuits stands in error:
-// a green tick must not sit above a circuit whose calculation failed.
-int TTFraTreeView1::BuildingStateIndex(calc::TModelVirBuilding& building, int ownState)
-{
-    int index = StateImageIndex(ownState);
-    for (TModelVirCore* circuit : building.Circuits())
-        if (circuit->State == calc::stError)
-            index = StateImageIndex(calc::stError);
-    return index;
-}
-
 void TTFraTreeView1::CheckNodeState(TModelVirCore* object, TTreeNode* node)
 {
-    if (!object || !node)
-        return;
-    if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(object)) {
-        SetState(node, BuildingStateIndex(*building, building->Check()));
-        return;
-    }
-    SetState(node, StateImageIndex(object->Check()));
-    if (auto* circuit = dynamic_cast<TModelVirCircuit*>(object))
-        RefreshBuildingNode(circuit->Building);
-}
-
-void TTFraTreeView1::RefreshBuildingNode(calc::TModelVirBuilding* building)
-{
-    // The building's own state as last checked; its circuits' as they stand now.
-    if (TTreeNode* node = building && !FFilling ? FindNode(building) : nullptr; node && node->Model == building)
-        SetState(node, BuildingStateIndex(*building, building->State));
+    if (object && node)
+        SetState(node, StateImageIndex(object->Check()));
 }
 
 void TTFraTreeView1::CheckNodeState(TTreeItemRadiator* group, TTreeNode* node)
@@ -620,12 +595,7 @@ void TTFraTreeView1::ShowState(TModelVirCore* object)
     if (!node || node->Model != object)
         return;
     const int state = StateImageIndex(object->State);
-    if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(object))
-        SetState(node, BuildingStateIndex(*building, object->State));
-    else
-        SetState(node, state);
-    if (auto* circuit = dynamic_cast<TModelVirCircuit*>(object))
-        RefreshBuildingNode(circuit->Building);
+    SetState(node, state);
     if (state == 3) {
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             p->setExpanded(true);

@@ -196,9 +196,6 @@ public:
     void ShowState(TTreeItemRadiator* group);
     void CheckNodeState(calc::TModelVirCore* object, TTreeNode* node);
     void CheckNodeState(TTreeItemRadiator* group, TTreeNode* node);
-    /// The building's node after one of its circuits' states changed.
-    void RefreshBuildingNode(calc::TModelVirBuilding* building);
-    static int BuildingStateIndex(calc::TModelVirBuilding& building, int ownState);
 
     void SyncElementListNode(calc::TModelVirRoom* room);
     void UpdateElementListNode(calc::TModelVirRoom* room, TTreeNode* roomNode);

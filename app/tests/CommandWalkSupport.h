@@ -177,14 +177,10 @@ protected:
         ++Added;
     }
 
-    // A building's icon is its own state's, but never a tick or a warning above a circuit in error.
+    // A building's icon is its own check's; its circuits show their own states below it.
     static void ExpectBuildingIcon(const mainwindow::TTreeNode& node, const calc::TModelVirBuilding& building, const QString& where)
     {
-        bool circuitInError = false;
-        for (const calc::TModelVirCore* circuit : building.Circuits())
-            circuitInError = circuitInError || circuit->State == calc::stError;
-        const int expected = mainwindow::StateImageIndex(circuitInError ? int(calc::stError) : int(building.State));
-        EXPECT_EQ(node.StateIndex(), expected) << where.toStdString() << ": building icon";
+        EXPECT_EQ(node.StateIndex(), mainwindow::StateImageIndex(building.State)) << where.toStdString() << ": building icon";
     }
 
     // Visits every node; each circuit's icon is its state before and after the click, each room's

@@ -112,7 +112,7 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
         EXPECT_TRUE(told.contains(QStringLiteral("\n- "))) << "the calculation's errors: " << told.toStdString();
         EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults);
     }
-    // The tree and the run agree: a circuit in error, and its building above it not a tick.
+    // The tree and the run agree: a circuit in error shows it; the building shows its own check.
     bool circuitInError = false;
     for (calc::TModelVirCore* c : variant->Circuits()) {
         mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(c);
@@ -128,7 +128,7 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
         EXPECT_EQ(ownError, c->State == calc::stError) << c->Name.toStdString();
     }
     EXPECT_TRUE(circuitInError);
-    EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(calc::stError));
+    EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(variant->State));
 }
 
 TEST_F(PrintVariant, TwoRadiatorsWithoutANewStatePrintNothingAndEveryPrintCommandSaysWhy)

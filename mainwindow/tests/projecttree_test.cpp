@@ -29,9 +29,8 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
 
     // Every icon shows the state its object's check left; the radiator groups show their radiators'.
     // The file holds bare rows: the building's check finds nothing (no plant to check, no
-    // recalculation pending), so it is OK; the circuit has no strand length, the rooms no room type
-    // and the radiators no rated output, so these end in an error (icon 3), and the building above
-    // the circuit in error shows the error sign too.
+    // recalculation pending), so it is OK (icon 1); the circuit has no strand length, the rooms no
+    // room type and the radiators no rated output, so these end in an error (icon 3).
     calc::TModelVirProject* project = calc::CurrentProject();
     TTFraTreeView1* tree = Form->TreeFrame();
     TTreeNode* root = tree->RootNode();
@@ -43,7 +42,7 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
     ASSERT_NE(circuit, nullptr);
     EXPECT_EQ(building->Model, project->Buildings.GetItem(0));
     EXPECT_EQ(building->Model->State, calc::stOk);
-    EXPECT_EQ(building->StateIndex(), 3);
+    EXPECT_EQ(building->StateIndex(), 1);
     EXPECT_EQ(circuit->Model->State, calc::stError);
     EXPECT_EQ(circuit->StateIndex(), 3);
     ASSERT_EQ(circuit->childCount(), 2);
@@ -122,48 +121,6 @@ TEST_F(MainTree, RoomsGetTheirElementListAndRadiatorGroupsAsTheirHeatingAsks)
     room->Beheizt = true;
     Form->TreeFrame()->SyncElementListNode(room);
     EXPECT_NE(Child(seven, 0)->Object().As<TTreeItemBauteil>(), nullptr);
-}
-
-// A building's icon follows its circuits whichever way a circuit's state reaches the tree (a check
-// after an edit, a state a calculation shows): the error sign while one of them is in error, its own
-// state once none is.
-TEST_F(MainTree, ABuildingShowsTheErrorSignWhileOneOfItsCircuitsIsInError)
-{
-    const QString file = MakeProjectFile(QStringLiteral("Zwei"), {{1}, {1}});
-    StartForm();
-    Form->OpenProject(file);
-    TTFraTreeView1* tree = Form->TreeFrame();
-    TTreeNode* building = Child(tree->RootNode(), 0);
-    ASSERT_NE(building, nullptr);
-    auto* model = static_cast<calc::TModelVirBuilding*>(building->Model);
-    ASSERT_EQ(model->Circuits().Count(), 2);
-    auto* first = model->Circuits().Item<calc::TModelVirCircuit>(0);
-    auto* second = model->Circuits().Item<calc::TModelVirCircuit>(1);
-    EXPECT_EQ(building->StateIndex(), 3) << "both circuits lack their strand length";
-    first->MaxLaenge = 30;
-    tree->RecheckState(first);
-    EXPECT_EQ(tree->FindNode(first)->StateIndex(), 1);
-    EXPECT_EQ(building->StateIndex(), 3) << "the second circuit is still in error";
-    second->MaxLaenge = 30;
-    tree->RecheckState(second);
-    EXPECT_EQ(building->StateIndex(), StateImageIndex(model->State)) << "no circuit in error: the building's own state";
-    EXPECT_NE(building->StateIndex(), 3);
-    second->State = calc::stError; // as a calculation shows a circuit it stopped at
-    tree->ShowState(second);
-    EXPECT_EQ(building->StateIndex(), 3);
-    tree->RecheckState(model); // an edit of the building checks it again: the circuit's error stays shown
-    EXPECT_EQ(building->StateIndex(), 3);
-    second->State = calc::stOk;
-    tree->ShowState(second);
-    EXPECT_EQ(building->StateIndex(), StateImageIndex(model->State));
-    // The circuit in error deleted: the building shows its own state again.
-    first->MaxLaenge = 0;
-    tree->RecheckState(first);
-    ASSERT_EQ(building->StateIndex(), 3);
-    TTreeNode* firstNode = tree->FindNode(first);
-    tree->DeleteNode(firstNode->Object(), firstNode);
-    EXPECT_EQ(model->Circuits().Count(), 1);
-    EXPECT_EQ(building->StateIndex(), StateImageIndex(model->State));
 }
 
 TEST_F(MainTree, ExpansionLevelFromTheSettingsFile)
