@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,15 +47,22 @@ public:
         return kept.join(QLatin1Char('\n'));
     }
 
-    // Plays the user in a dialog the engine runs: the highlight moves (Down in its list, Right
-    // among its buttons), then Key. Answers what the dialog ended with; a dialog the key left
-    // open is noted and closed.
+    // Plays the user in a dialog the engine runs: the focus passes over its buttons, the highlight
+    // moves (Down in its list, Right among its buttons), then Key. Answers what the dialog ended
+    // with; a dialog the key left open is noted and closed.
     int Play(QDialog& dialog, Qt::Key key, bool moveFirst)
     {
         Met << dialog.objectName() + QLatin1Char(' ') + dialog.metaObject()->className();
         dialog.show();
         dialog.activateWindow();
         QApplication::setActiveWindow(&dialog);
+        // The focus passes over every button as the user tabs round the dialog, then comes back.
+        const QPointer<QWidget> start = QApplication::focusWidget();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+                button->setFocus(Qt::TabFocusReason);
+        if (start)
+            start->setFocus(Qt::TabFocusReason);
         QAbstractItemView* list = nullptr;
         for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
             if (!list && view->isVisible() && view->model() && view->model()->rowCount() > 1)
