@@ -278,8 +278,8 @@ bool StartTextService()
     }
 }
 
-/// Opens (and, from the clean template, creates) the user database and brings it up to the
-/// template's schema.
+} // namespace
+
 bool OpenUserDatabase()
 {
     const QString user = Path().BenutzerdatenDir + QStringLiteral("DEDeri.vid");
@@ -323,6 +323,13 @@ bool OpenUserDatabase()
     }
     return true;
 }
+
+void CloseUserDatabase()
+{
+    Connections().UserData.reset();
+}
+
+namespace {
 
 bool OpenBaseData()
 {

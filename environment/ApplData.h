@@ -92,6 +92,11 @@ TDbConnection* TypologyConnection();   // "Typologie.mdb", read-only
 TDbConnection* UserDataConnection();   // "DEDeri.vid", read/write
 /// Closes the three connections and frees the text service (end of the program, and tests).
 void CloseAppData();
+/// Opens the user database of the user-data folder as the start does: made from the clean template
+/// of the program-data folder when it is missing, brought up to the template's schema; false when
+/// it cannot be opened. Tests open it the same way.
+bool OpenUserDatabase();
+void CloseUserDatabase();
 
 // --- program version --------------------------------------------------------------------------
 

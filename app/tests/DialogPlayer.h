@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -12,9 +14,11 @@
 
 namespace programtest {
 
-// Runs Open while a timer plays the user in the dialog once it shows: the highlight moves to
-// another entry (Down in its list or grid, Right among its buttons), then Key. Names the dialog met.
-inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* met)
+// Runs Open while a timer plays the user in the dialog once it shows: Prepare (what the user types
+// first, when the dialog asks for it), the highlight moves to another entry (Down in its list or
+// grid, Right among its buttons), then Key. Names the dialog met and the entry then highlighted.
+inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* met,
+                       const std::function<void(QWidget*)>& prepare = {}, QString* highlighted = nullptr)
 {
     QTimer player;
     bool played = false;
@@ -28,18 +32,43 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
         played = true;
         *met = dialog->objectName() + QLatin1Char(' ') + dialog->metaObject()->className();
         QApplication::setActiveWindow(dialog);
-        QAbstractItemView* list = nullptr;
+        // Ctrl+Tab and Ctrl+Shift+Tab leave every grid, list and tree the dialog shows; the focus
+        // passes over every button; then the user is back where the dialog put them.
+        const QPointer<QWidget> start = QApplication::focusWidget();
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || view->window() != dialog || !(view->focusPolicy() & Qt::TabFocus))
+                continue;
+            for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+                view->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(view, Qt::Key_Tab, keys);
+                QWidget* now = QApplication::focusWidget();
+                if (now == view || view->isAncestorOf(now))
+                    *met += QStringLiteral(" [Ctrl+Tab stayed in ") + view->objectName() + QLatin1Char(']');
+            }
+        }
+        // The focus passes over every button as the user tabs round the dialog, then comes back.
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+                button->setFocus(Qt::TabFocusReason);
+        if (start)
+            start->setFocus(Qt::TabFocusReason);
+        if (prepare)
+            prepare(dialog);
+        // The list the user is in (Prepare may have put them there), else the dialog's first.
+        const auto hasRows = [dialog](QAbstractItemView* view) {
+            return view && view->isVisible() && view->window() == dialog && view->model() && view->model()->rowCount() > 1;
+        };
+        QAbstractItemView* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        if (!hasRows(list))
+            list = nullptr;
         for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
-            if (!list && view->isVisible() && view->window() == dialog && view->model() && view->model()->rowCount() > 1)
+            if (!list && hasRows(view))
                 list = view;
         if (list) {
-            // Ctrl+Tab leaves the dialog's list too; the user comes back and moves the highlight.
-            list->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
-            if (QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()))
-                *met += QStringLiteral(" [Ctrl+Tab stayed in ") + list->objectName() + QLatin1Char(']');
             list->setFocus(Qt::TabFocusReason);
             QTest::keyClick(list, Qt::Key_Down);
+            if (highlighted)
+                *highlighted = list->currentIndex().data().toString();
         } else if (QWidget* focused = QApplication::focusWidget()) {
             QTest::keyClick(focused, Qt::Key_Right);
         }

@@ -32,14 +32,10 @@ struct TTable {
 };
 using TTables = QMap<QString, TTable>;
 
-inline TTables ReadTables(const QString& file)
+inline TTables ReadTables(const QSqlDatabase& db)
 {
     TTables tables;
-    auto conn = environment::OpenJetDatabase(file, true);
-    EXPECT_TRUE(conn) << file.toStdString();
-    if (!conn)
-        return tables;
-    QSqlQuery names(conn->Database());
+    QSqlQuery names(db);
     EXPECT_TRUE(names.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'")));
     QStringList tableNames;
     while (names.next())
@@ -47,10 +43,10 @@ inline TTables ReadTables(const QString& file)
     for (const QString& name : tableNames) {
         TTable& table = tables[name];
         // The columns come from the table itself, so that a table without rows shows them too.
-        const QSqlRecord columns = conn->Database().record(name);
+        const QSqlRecord columns = db.record(name);
         for (int i = 0; i < columns.count(); ++i)
             table.Columns << columns.fieldName(i);
-        QSqlQuery q(conn->Database());
+        QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QStringLiteral("select * from \"%1\" order by rowid").arg(name))) << name.toStdString();
         const QSqlRecord record = q.record(); // the result's columns, the same for every row
         while (q.next()) {
@@ -61,6 +57,13 @@ inline TTables ReadTables(const QString& file)
         }
     }
     return tables;
+}
+
+inline TTables ReadTables(const QString& file)
+{
+    auto conn = environment::OpenJetDatabase(file, true);
+    EXPECT_TRUE(conn) << file.toStdString();
+    return conn ? ReadTables(conn->Database()) : TTables();
 }
 
 // What opening a project writes by design: the open saves the project, which stamps its row with
@@ -116,6 +119,11 @@ protected:
     {
         TMainFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The user database (address book, own pump curves) as the start opens it: made from the
+        // clean template in the user-data folder.
+        environment::Path().BenutzerdatenDir = Temp.filePath(QStringLiteral("Benutzerdaten")) + QLatin1Char('/');
+        QDir(Temp.path()).mkpath(QStringLiteral("Benutzerdaten"));
+        ASSERT_TRUE(environment::OpenUserDatabase());
         app::RegisterResults();
         app::RegisterGenericProject();
         app::RegisterCircuitViews();
@@ -132,6 +140,7 @@ protected:
     {
         FDialogCloser.stop();
         TMainFixture::TearDown();
+        environment::CloseUserDatabase();
     }
 
     // A walk must not stop at a dialog a page or command opens of its own: each is handed to Seen,

@@ -6,33 +6,13 @@
 
 #include "modBuilding.h"
 
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
-
-#include <iostream>
 
 using namespace programtest;
 
 namespace {
 
-class KeySweepGrids : public TKeySweepFixture {
-protected:
-    // Ends the sweep: nothing kept the focus, and each named grid was reached.
-    void Expect(const QStringList& names)
-    {
-        std::cout << "[ sweep    ] " << Reached.size() << " more grids, lists and trees left by Ctrl+Tab and Ctrl+Shift+Tab:\n  "
-                  << Reached.join(QStringLiteral("\n  ")).toStdString() << std::endl;
-        EXPECT_TRUE(Kept.isEmpty()) << Kept.join(QLatin1Char('\n')).toStdString();
-        for (const QString& name : names) {
-            bool found = false;
-            for (const QString& r : Reached)
-                found = found || r.contains(QLatin1Char('/') + name + QLatin1Char(' '));
-            EXPECT_TRUE(found) << name.toStdString() << " was not reached";
-        }
-    }
-};
+class KeySweepGrids : public TKeySweepFixture {};
 
 TEST_F(KeySweepGrids, TheCircuitTableOfSimpleEntry)
 {
@@ -56,38 +36,19 @@ TEST_F(KeySweepGrids, TheCircuitTableOfSimpleEntry)
         QApplication::processEvents();
         SweepPage(Form->MainPageControl()->ActivePage(), QStringLiteral("einfache Erfassung, ") + tabs->tabText(tabs->currentIndex()));
     }
-    Expect({QStringLiteral("cxVireltoGrid")});
+    ExpectLeftAndReached({QStringLiteral("cxVireltoGrid")});
 }
 
 TEST_F(KeySweepGrids, ThePumpCurveGridOfAnOwnCurve)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
-    QWidget* page = nullptr;
-    QRadioButton* own = nullptr;
-    QPushButton* curve = nullptr;
-    // The first circuit page whose pump takes an own curve: "Benutzerdefiniert", then "...".
-    for (QTreeWidgetItem* node : Nodes()) {
-        if (curve)
-            break;
-        ClickNode(node);
-        page = Form->MainPageControl()->ActivePage();
-        own = page ? page->findChild<QRadioButton*>(QStringLiteral("cxRBBenutzerdefiniert")) : nullptr;
-        if (!own)
-            continue;
-        own->click();
-        QApplication::processEvents();
-        auto* button = page->findChild<QPushButton*>(QStringLiteral("btnTabKennlinie"));
-        if (button && button->isEnabled())
-            curve = button;
-    }
-    ASSERT_NE(curve, nullptr) << "no circuit takes an own pump curve";
-    curve->click();
-    QApplication::processEvents();
+    QWidget* page = OwnCurvePage();
+    ASSERT_NE(page, nullptr) << "no circuit takes an own pump curve";
     auto* grid = page->findChild<QTableWidget*>(QStringLiteral("dbGrKenn"));
     ASSERT_TRUE(grid && grid->isVisible()) << "the curve page does not show its grid";
     for (QAbstractItemView* view : ShownViews())
         LeaveByKeys(view, QStringLiteral("Kennlinie"));
-    Expect({QStringLiteral("dbGrKenn")});
+    ExpectLeftAndReached({QStringLiteral("dbGrKenn")});
 }
 
 } // namespace

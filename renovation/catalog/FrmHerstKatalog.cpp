@@ -267,6 +267,9 @@ int ShowProductCatalogue(int height, int width, QChar mode, const TCatalogueConn
         form.resize(width, height);
     form.PrepareCatalogue(mode);
     RunCatalogueModal(form);
+    // Esc cancels; the close box still counts as OK, as it always did.
+    if (form.Cancelled())
+        g_chosenProductId = 0;
     return form.CurrentKind();
 }
 
@@ -375,6 +378,7 @@ void TFormHerstKatalog::BuildWidgets()
     lvKessel->setStyleSheet(QStringLiteral("QListWidget { background: #c0c0c0; }"));
     connect(lvKessel, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { KindClicked(lvKessel->row(item)); });
+    lvKessel->installEventFilter(this); // Enter shows the highlighted kind
 
     SplitterDetails = new QSplitter(Qt::Horizontal, outer);
     SplitterDetails->setObjectName(QStringLiteral("SplitterDetails"));
@@ -1153,6 +1157,13 @@ bool TFormHerstKatalog::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
     }
+    if (watched == lvKessel && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lvKessel->currentRow() >= 0) {
+            KindClicked(lvKessel->currentRow());
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QLabel*>(watched) && watched != Info[5]) {
         ShowStatement();
         return true;
@@ -1174,6 +1185,8 @@ void TFormHerstKatalog::keyPressEvent(QKeyEvent* event)
         default: break;
         }
     }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        FCancelled = true;
     QDialog::keyPressEvent(event);
 }
 

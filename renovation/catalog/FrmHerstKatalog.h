@@ -89,6 +89,8 @@ public:
     /// Chooses a kind as a click in the kind list does.
     void SelectKind(int kind);
     int CurrentKind() const { return FKind; }
+    /// Esc closed the browser: it ends without a product.
+    bool Cancelled() const { return FCancelled; }
 
     /// The statement last opened (lines and bound values).
     const TStatement& CurrentStatement() const { return FStatement; }
@@ -162,6 +164,7 @@ private:
     QChar FMode = QLatin1Char('A');
     bool FWidthsChanged = false;
     bool FClosed = false;
+    bool FCancelled = false; // closed by Esc: no product chosen
     int FFirstKind = 0; // the kind shown first (settings), 0 after every closing
     bool FMaintenance = false;
     int FCurrent = -1;

@@ -98,6 +98,7 @@ TfrContacts::TfrContacts(QWidget* parent) : QWidget(parent)
     right->addStretch();
     outer->addLayout(right, 1);
 
+    ListView1->installEventFilter(this); // Enter takes the highlighted person
     connect(ListView1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!FShowing && row >= 0)
             ShowEntry(row);
@@ -134,6 +135,19 @@ void TfrContacts::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool TfrContacts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            if (btnApply->isEnabled())
+                btnApply->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrContacts::Initialize()

@@ -1,7 +1,7 @@
 #pragma once
 // The address book: the persons of the user database, shared by all projects, with an edit form
-// for the selected one. "Übernehmen" copies the selected person into the open project as its owner;
-// "Schließen" and Esc close it.
+// for the selected one. "Übernehmen" (and Enter in the list) copies the selected person into the
+// open project as its owner; "Schließen" and Esc close it.
 
 #include <QWidget>
 
@@ -52,6 +52,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillList();

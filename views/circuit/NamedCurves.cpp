@@ -61,7 +61,6 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
     buttons->addStretch(1);
     btnOk = new QPushButton(environment::TextOrFallback(149, "OK"));
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
     btnAbbr = new QPushButton(environment::TextOrFallback(67, "Abbrechen"));
     btnAbbr->setObjectName(QStringLiteral("btnAbbr"));
     for (QPushButton* b : {btnOk, btnAbbr}) {
@@ -70,6 +69,9 @@ TfrmPumpen::TfrmPumpen(TCurveDialogMode mode, bool kind, const QSqlDatabase& use
     }
     bottom->addLayout(buttons);
     layout->addWidget(pnlUnten);
+    // Only a button inside the dialog becomes its default for good: set before, the default went
+    // to "Abbrechen" once the focus had passed it, and Enter cancelled.
+    btnOk->setDefault(true);
     const bool save = mode == TCurveDialogMode::Save;
     lblLaden->setVisible(save);
     edName->setVisible(save);

@@ -358,7 +358,10 @@ void TfrHeizKreis::btnLadClick()
     if (!FCircuit)
         return;
     const QString name = ShowPumpCurveDialog(TCurveDialogMode::Load, FCircuit->IsPumpControlled, calc::UserDataDatabase());
-    if (!name.isEmpty() && LoadNamedCurve(name))
+    // Cancelled (Esc): nothing loaded, nothing to calculate anew.
+    if (name.isEmpty())
+        return;
+    if (LoadNamedCurve(name))
         StoreCurveName(name);
     if (FCircuit->Building)
         FCircuit->Building->SetRecalcNeeded(1);

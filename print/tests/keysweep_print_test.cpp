@@ -1,0 +1,172 @@
+// Enter and Esc in the print engine's own dialogs as a hurried user presses them: the set-up of the
+// preview, the appendix question of a text too long for its box, the engine's question and the
+// preview itself. Enter takes the highlighted choice; Esc closes without one and writes nothing
+// (Druck.ini keeps its bytes, the preview its settings). Prints what it reached.
+
+#include "PrintTestSupport.h"
+
+#include "AppendixPage.h"
+#include "DlgDruck.h"
+#include "FumDlgs.h"
+#include "StdDruck.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <iostream>
+
+using namespace print;
+using printtest::TPrintTest;
+
+namespace {
+
+class KeySweepPrint : public TPrintTest {
+public:
+    QByteArray IniBytes() const
+    {
+        QFile file(DruckIni());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Druck.ini without the preview window's place, which every close keeps as a window's place is kept.
+    QString IniWithoutWindowPlace() const
+    {
+        QStringList kept;
+        bool place = false;
+        for (const QString& line : QString::fromUtf8(IniBytes()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('[')))
+                place = line == QLatin1String("[Druckvorschau]");
+            if (!place)
+                kept << line;
+        }
+        return kept.join(QLatin1Char('\n'));
+    }
+
+    // Plays the user in a dialog the engine runs: the focus passes over its buttons, the highlight
+    // moves (Down in its list, Right among its buttons), then Key. Answers what the dialog ended
+    // with; a dialog the key left open is noted and closed.
+    int Play(QDialog& dialog, Qt::Key key, bool moveFirst)
+    {
+        Met << dialog.objectName() + QLatin1Char(' ') + dialog.metaObject()->className();
+        dialog.show();
+        dialog.activateWindow();
+        QApplication::setActiveWindow(&dialog);
+        // The focus passes over every button as the user tabs round the dialog, then comes back.
+        const QPointer<QWidget> start = QApplication::focusWidget();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+                button->setFocus(Qt::TabFocusReason);
+        if (start)
+            start->setFocus(Qt::TabFocusReason);
+        QAbstractItemView* list = nullptr;
+        for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+            if (!list && view->isVisible() && view->model() && view->model()->rowCount() > 1)
+                list = view;
+        if (list) {
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (QWidget* focused = QApplication::focusWidget(); moveFirst && focused && dialog.isAncestorOf(focused)) {
+            QTest::keyClick(focused, Qt::Key_Right);
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && dialog.isAncestorOf(focused) ? focused : &dialog, key);
+        QApplication::processEvents();
+        if (dialog.isVisible()) {
+            StayedOpen << Met.last();
+            dialog.reject();
+            return -1;
+        }
+        return dialog.result();
+    }
+
+    QStringList Met;
+    QStringList StayedOpen;
+};
+
+// One dialog: how the engine opens it, and whether it ended with a choice taken. Without a list,
+// the highlight moves by Right first where that changes a choice of the dialog, not a yes/no
+// question's answer (there Enter takes the answer the question highlights).
+struct TPrintDialogCase {
+    const char* Name;
+    bool MoveFirst;
+    std::function<bool(KeySweepPrint&)> OpenAndTook;
+};
+
+TEST_F(KeySweepPrint, EnterTakesAndEscWritesNothingInEveryDialogOfTheEngine)
+{
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    ASSERT_NE(preview, nullptr);
+    auto* setUp = preview->findChild<QToolButton*>(QStringLiteral("SBtnPapierEinrichten"));
+    ASSERT_NE(setUp, nullptr);
+    const TPrintDialogCase cases[] = {
+        // OK applies the set-up: the preview's paper is stored in Druck.ini.
+        {"set-up", true,
+         [setUp](KeySweepPrint& t) {
+             const QByteArray before = t.IniBytes();
+             setUp->click();
+             return t.IniBytes() != before;
+         }},
+        {"appendix question", true,
+         [](KeySweepPrint&) {
+             TRichText text(QStringLiteral("Ein Text, der nicht in sein Feld passt."));
+             return AskAppendix(text, TBox{0, 0, 500, 100}).Confirmed;
+         }},
+        {"question", false, [](KeySweepPrint&) { return FumAskYesNo(QStringLiteral("Weiter?")) == QDialog::Accepted; }},
+    };
+    QStringList reach;
+    for (const TPrintDialogCase& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            OnModal = [this, key, &c](QDialog& dialog) { return Play(dialog, key, c.MoveFirst); };
+            const QByteArray ini = IniBytes();
+            const int paper = preview->PaperType;
+            Met.clear();
+            StayedOpen.clear();
+            const bool took = c.OpenAndTook(*this);
+            OnModal = nullptr;
+            EXPECT_FALSE(Met.isEmpty()) << c.Name << " did not show";
+            EXPECT_TRUE(StayedOpen.isEmpty()) << c.Name << ": " << (key == Qt::Key_Escape ? "Esc" : "Enter") << " left it open";
+            EXPECT_EQ(took, key == Qt::Key_Return) << c.Name << (key == Qt::Key_Return ? ": Enter took nothing" : ": Esc took a choice");
+            if (key == Qt::Key_Escape) {
+                EXPECT_EQ(IniBytes(), ini) << c.Name << ": Esc wrote Druck.ini";
+                EXPECT_EQ(preview->PaperType, paper) << c.Name << ": Esc changed the preview";
+            } else if (!Met.isEmpty()) {
+                reach << QString::fromLatin1(c.Name) + QStringLiteral(" (") + Met.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+        }
+    }
+    std::cout << "[ sweep    ] Enter and Esc tried in " << reach.size() << " dialogs of the print engine:\n  "
+              << reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+}
+
+// The preview: Esc closes it. Its closing keeps the preview's own settings and place, as every
+// close does; a second preview closed by Esc leaves what the first kept as it was.
+TEST_F(KeySweepPrint, EscClosesThePreviewWithoutWriting)
+{
+    for (int run = 0; run < 2; ++run) {
+        QString ini;
+        bool closed = false;
+        RecordPreviewJob({[] { PrntCopyTextOut(100, -100, QStringLiteral("Seite 1")); }}, true, [&](TFormStdDruck& preview) {
+            preview.show();
+            preview.activateWindow();
+            QApplication::setActiveWindow(&preview);
+            ini = IniWithoutWindowPlace();
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused && preview.isAncestorOf(focused) ? focused : &preview, Qt::Key_Escape);
+            QApplication::processEvents();
+            closed = !preview.isVisible();
+            if (!closed)
+                preview.close();
+        });
+        EXPECT_TRUE(closed) << "Esc left the preview open";
+        if (run == 1) {
+            EXPECT_EQ(IniWithoutWindowPlace(), ini) << "Esc wrote Druck.ini";
+        }
+    }
+}
+
+} // namespace
