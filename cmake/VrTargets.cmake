@@ -151,13 +151,15 @@ endfunction()
 #              [DEFINITIONS <def>...] [DEPENDS <target>...])
 # INCLUDES, DEFINITIONS and DEPENDS apply to every test program of the folder.
 # The <folder>/tests/*_test.cpp (default: the calling folder) are compiled in batches of
-# VR_TEST_BATCH files, each batch one unity source and one executable <prefix>_tests<n>: a test
+# VR_TEST_BATCH_SIZE files, each batch one unity source and one executable <prefix>_tests<n>: a test
 # file's compile is mostly the instantiation of the templates that every test file uses (GoogleTest's
 # and Qt's), which a batch does once for all its files; four files take a third of the time they
-# take one by one. Each test file still runs in a process of its own: CTest runs the batch's program
-# as <prefix>_<file> with a filter on the file's test suites, which therefore differ from those of
-# the other files of the batch, as do the names in the files' unnamed namespaces.
-set(VR_TEST_BATCH 6 CACHE STRING "Test files per unity batch")
+# take one by one, and one batch of twelve about 80 % of two batches of six. Each test file still
+# runs in a process of its own: CTest runs the batch's program as <prefix>_<file> with a filter on
+# the file's test suites, which therefore differ from those of the other files of the batch, as do
+# the names in the files' unnamed namespaces. (The former cache entry VR_TEST_BATCH held 6; the new
+# name gives existing build folders the new size too.)
+set(VR_TEST_BATCH_SIZE 12 CACHE STRING "Test files per unity batch")
 
 # The GoogleTest filter that selects the tests of one test file: the suites it defines, plain,
 # parameterised (<instance>/<suite>.<test>/<n>) and typed (<suite>/<n>.<test>).
@@ -187,13 +189,12 @@ function(vr_add_tests prefix)
     set(main vr_test_main)
   endif()
   list(LENGTH tests count)
+  # The files are shared out evenly (13 files are batches of 7 and 6, not 12 and 1).
+  math(EXPR batches "(${count} + ${VR_TEST_BATCH_SIZE} - 1) / ${VR_TEST_BATCH_SIZE}")
   set(batch 0)
   set(first 0)
   while(first LESS count)
-    math(EXPR last "${first} + ${VR_TEST_BATCH} - 1")
-    if(last GREATER_EQUAL count)
-      math(EXPR last "${count} - 1")
-    endif()
+    math(EXPR last "(${batch} + 1) * ${count} / ${batches} - 1")
     set(files)
     foreach(i RANGE ${first} ${last})
       list(GET tests ${i} t)

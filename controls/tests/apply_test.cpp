@@ -6,6 +6,7 @@
 #include "GroupBoxQD.h"
 #include "InkingControls.h"
 #include "NumEdit.h"
+#include "RgbColour.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -19,10 +20,7 @@ using namespace controls;
 
 namespace {
 
-constexpr TColor Rgb(int r, int g, int b)
-{
-    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
-}
+using controlstest::Rgb;
 
 // The registry stand-in in a temporary folder, and the scheme state back to the start afterwards.
 class ApplyTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "InkingControls.h"
+#include "RgbColour.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,7 @@ using namespace controls;
 
 namespace {
 
-constexpr TColor Rgb(int r, int g, int b)
-{
-    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
-}
+using controlstest::Rgb;
 
 // Puts the common data folder into a temporary folder and the scheme state back to the start.
 class SchemeTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "WriteTransaction.h"
 #include "RestoreOnExit.h"
 
+#include "FileHash.h"
 #include "logger.h"
 #include "tempdb.h"
 
@@ -25,7 +26,7 @@ QString CreateDb(const QTemporaryDir& dir, const QString& name, const QStringLis
     return path;
 }
 
-using TRows = QList<QStringList>;
+using TTextRows = QList<QStringList>;
 using testdb::ReadRows;
 using testdb::RunStatements;
 using testdb::VersionTables;
@@ -44,12 +45,7 @@ QStringList Column0(const QString& path, const QString& sql)
     return result;
 }
 
-QByteArray FileHash(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
+using envtest::FileHash;
 
 // The template of the upgrade: Raum needs a rebuild (a shorter text column), Projekt only gains and
 // loses plain columns, Neu is new, Gleich carries an unchanged table version.
@@ -127,13 +123,13 @@ TEST_F(FileCheckerTest, OlderFileGetsTemplateSchemaAndKeepsEveryRowAndKey)
 
     EXPECT_EQ(Value(Target, "SELECT Version FROM KVRSystem"), "1.048");
     EXPECT_EQ(ReadRows(Target, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname"),
-              (TRows{{"Gleich", "1.010"}, {"Neu", "1.048"}, {"Raum", "1.048"}}));
+              (TTextRows{{"Gleich", "1.010"}, {"Neu", "1.048"}, {"Raum", "1.048"}}));
 
     // Rebuilt table: keys, values, the cut text, nulls, and the new column's default.
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('Raum')"),
               (QStringList{"LfdNr", "UUID", "KurzBezeichnung", "Flaeche", "Beheizt"}));
     EXPECT_EQ(ReadRows(Target, "SELECT LfdNr, UUID, KurzBezeichnung, Flaeche, Beheizt FROM Raum ORDER BY LfdNr"),
-              (TRows{{"3", "{11111111-0000-0000-0000-000000000001}", "Wohnz", "20.5", "-1"},
+              (TTextRows{{"3", "{11111111-0000-0000-0000-000000000001}", "Wohnz", "20.5", "-1"},
                                    {"7", "{11111111-0000-0000-0000-000000000002}", "NULL", "12", "-1"},
                                    {"12", "{11111111-0000-0000-0000-000000000003}", "Bad", "NULL", "-1"}}));
     // Numbers of deleted rows are not handed out again.
@@ -144,20 +140,20 @@ TEST_F(FileCheckerTest, OlderFileGetsTemplateSchemaAndKeepsEveryRowAndKey)
 
     // Indexes: unique changed, other columns re-created, the obsolete column's index gone.
     EXPECT_EQ(ReadRows(Target, "SELECT name, \"unique\" FROM pragma_index_list('Raum') ORDER BY name"),
-              (TRows{{"RaumName", "0"}, {"RaumUUID", "1"}}));
+              (TTextRows{{"RaumName", "0"}, {"RaumUUID", "1"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_index_info('RaumName') ORDER BY seqno"),
               (QStringList{"KurzBezeichnung", "Flaeche"}));
 
     // Altered table: new columns read the template's defaults, the obsolete column and index are gone.
     EXPECT_EQ(ReadRows(Target, "SELECT * FROM Projekt"),
-              (TRows{{"5", "Haus Müller", "80", "0", "{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}"}}));
+              (TTextRows{{"5", "Haus Müller", "80", "0", "{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_index_list('Projekt')"), QStringList{"ProjektName"});
 
     // New table: empty, with its defaults and index; obsolete table gone; others untouched.
     EXPECT_EQ(Value(Target, "SELECT COUNT(*) FROM Neu"), "0");
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_index_list('Neu')"), QStringList{"NeuName"});
     RunStatements(Target, {"INSERT INTO Neu (Wert) VALUES (1)"});
-    EXPECT_EQ(ReadRows(Target, "SELECT Name, Wert FROM Neu"), (TRows{{"", "1"}}));
+    EXPECT_EQ(ReadRows(Target, "SELECT Name, Wert FROM Neu"), (TTextRows{{"", "1"}}));
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('Gleich')"), QStringList{"A"});
     EXPECT_EQ(Column0(Target, "SELECT name FROM pragma_table_info('OhneVersion')"), QStringList{"A"});
     // A view over the rebuilt table still reads it.
@@ -448,7 +444,7 @@ TEST(FileCheckerTemplates, ShippedTemplatesAreReproducedAndRecognised)
         SCOPED_TRACE(name);
         const QString templ = QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name;
         const std::string templateSchema = SchemaOf(templ);
-        const TRows templateVersions = ReadRows(templ, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname");
+        const TTextRows templateVersions = ReadRows(templ, "SELECT Tabellenname, Version FROM KVRTABLES ORDER BY Tabellenname");
         QTemporaryDir dir;
 
         const QString empty = dir.filePath("leer.db");

@@ -1,5 +1,6 @@
 #include "VersionTables.h"
 
+#include "FileHash.h"
 #include "frmMeldungI18N.h"
 
 #include <gtest/gtest.h>
@@ -72,12 +73,7 @@ QStringList PumpCurves()
             "INSERT INTO Kennlinien VALUES (2, 3, 0, 0, 0, 0, 0, 0, 0)"};
 }
 
-QByteArray FileHash(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
+using envtest::FileHash;
 
 TEST(Versions, CompareVersions)
 {
