@@ -3,7 +3,8 @@
 // shows it; in every number field letters are typed and pasted, a decimal comma is typed into a
 // whole-number field and a value beyond the field's places or range, and the field is left by Tab,
 // by Enter or by a click elsewhere; in every grid column that shows numbers letters are typed into a
-// cell. After each step the project file holds its old values, or, for a value beyond the range,
+// cell and left by Enter, and pasted into it and left by Tab. Whole-number fields with a fixed range
+// (a validator, a spin box) are swept like number edits. After each step the project file holds its old values, or, for a value beyond the range,
 // what the field then shows; and the user was told (a message box, or the hint below the field).
 // The sweep prints every page, field and column it reached.
 #pragma once
@@ -22,6 +23,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QSpinBox>
+#include <QValidator>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
@@ -132,8 +135,9 @@ protected:
             Prepare(page);
         QList<QPointer<QLineEdit>> fields;
         for (QLineEdit* field : page->findChildren<QLineEdit*>())
-            if (qobject_cast<controls::TNumEdit*>(field) ||
-                (qobject_cast<controls::TJustEdit*>(field) && environment::TypedNumber(field->text()) && !field->text().isEmpty()))
+            if (qobject_cast<controls::TNumEdit*>(field) || SpinOf(field) || qobject_cast<const QIntValidator*>(field->validator()) ||
+                ((qobject_cast<controls::TJustEdit*>(field) || qobject_cast<QComboBox*>(field->parentWidget())) &&
+                 environment::TypedNumber(field->text()) && !field->text().isEmpty()))
                 fields << field;
         // A field a page showed before under another tab is swept once.
         for (const QPointer<QLineEdit>& field : fields)
@@ -174,8 +178,21 @@ protected:
         return building && building->Sanierungsalternative;
     }
 
+    // The spin box whose text field W is (keys go to the spin box, which hands them on).
+    static QSpinBox* SpinOf(const QWidget* w) { return qobject_cast<QSpinBox*>(w->parentWidget()); }
+
+    // Where the keys typed into a field go: the field itself, or the spin box around it.
+    static QWidget* KeysTo(QLineEdit* field)
+    {
+        if (QSpinBox* spin = SpinOf(field))
+            return spin;
+        return field;
+    }
+
     static QString NameOf(const QWidget* w)
     {
+        if (QSpinBox* spin = SpinOf(w))
+            return spin->objectName();
         if (auto* combo = qobject_cast<const QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
             return combo->objectName();
         return w->objectName();
@@ -191,7 +208,17 @@ protected:
     static bool HintShown(QLineEdit* field)
     {
         auto* edit = qobject_cast<controls::TNumEdit*>(field);
-        return (edit && edit->Hint() && edit->Hint()->isVisible()) || controls::ShownFieldHint(field);
+        return (edit && edit->Hint() && edit->Hint()->isVisible()) || environment::ShownFieldHint(KeysTo(field));
+    }
+
+    // A page's own hint line that names the refused text (the assistant's flow temperature tells
+    // below its list).
+    static bool LabelNames(QWidget* page, const QString& typed)
+    {
+        for (QLabel* label : page->window()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(typed))
+                return true;
+        return false;
     }
 
     // The value a field shows: a number edit's value, else its text read as a typed number.
@@ -199,6 +226,8 @@ protected:
     {
         if (auto* edit = qobject_cast<controls::TNumEdit*>(field))
             return edit->Value();
+        if (QSpinBox* spin = SpinOf(field))
+            return spin->value();
         return environment::TypedNumber(field->text()).value_or(std::nan(""));
     }
 
@@ -207,8 +236,13 @@ protected:
     void SweepField(QPointer<QLineEdit> field, const QString& where, const QList<QPointer<QLineEdit>>& fields)
     {
         auto* edit = qobject_cast<controls::TNumEdit*>(field.data());
-        const int integers = edit ? edit->Model().Integers() : 12;
-        const bool whole = edit && edit->Model().Decimals() == 0;
+        auto* range = qobject_cast<const QIntValidator*>(field->validator());
+        QSpinBox* spin = SpinOf(field);
+        // A whole-number field with a range: one digit more than its highest value has.
+        const int highest = spin ? spin->maximum() : range ? range->top() : 0;
+        const int integers = edit ? edit->Model().Integers() : (spin || range) ? int(QString::number(highest).size()) : 12;
+        const bool whole = (edit && edit->Model().Decimals() == 0) || spin || range;
+        QWidget* keys = KeysTo(field);
         struct TStep {
             QString Name;
             std::function<void()> Input;
@@ -217,28 +251,31 @@ protected:
         };
         const QString nines(integers + 1, u'9');
         QList<TStep> steps = {
-            {QStringLiteral("letters typed, Tab"), [&] { QTest::keyClicks(field, QStringLiteral("abc")); }, TLeave::Tab, false},
+            {QStringLiteral("letters typed, Tab"), [&] { QTest::keyClicks(keys, QStringLiteral("abc")); }, TLeave::Tab, false},
             {QStringLiteral("letters pasted, Enter"),
              [&] {
                  QApplication::clipboard()->setText(QStringLiteral("abc"));
-                 QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                 QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
              },
              TLeave::Enter, false},
-            {QStringLiteral("beyond its places, click elsewhere"), [&] { QTest::keyClicks(field, nines); }, TLeave::Click, true},
+            {QStringLiteral("beyond its places, click elsewhere"), [&] { QTest::keyClicks(keys, nines); }, TLeave::Click, true},
         };
         if (whole)
             steps.insert(2, {QStringLiteral("decimal comma after the value, Tab"),
                              [&] {
-                                 QTest::keyClick(field, Qt::Key_End);
-                                 QTest::keyClicks(field, QStringLiteral(",5"));
+                                 QTest::keyClick(keys, Qt::Key_End);
+                                 QTest::keyClicks(keys, QStringLiteral(",5"));
                              },
                              TLeave::Tab, false});
         const QString name = where + QStringLiteral(" / ") + NameOf(field);
         for (const TStep& step : steps) {
             if (field)
                 ReopenIfClosed(field->window());
-            if (!field || !field->isVisible() || !field->isEnabled())
+            if (!field || !field->isVisible() || !field->isEnabled()) {
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": not reached, the field no longer shows") +
+                              (field ? QStringLiteral(" (window %1 shown %2, field hidden %3)").arg(field->window()->objectName()).arg(field->window()->isVisible()).arg(field->isHidden()) : QString());
                 break;
+            }
             const TTables before = ReadTables(File);
             Dialogs.Requests.clear();
             ClickInto(field);
@@ -248,10 +285,17 @@ protected:
             }
             const QString oldText = field->text();
             step.Input();
+            const QString typed = field->text().remove(oldText).trimmed();
             bool told = HintShown(field) || !Dialogs.Requests.isEmpty();
-            Leave(field, step.Leave, fields);
+            QPointer<QWidget> window = field->window();
+            // Told as the field is left: a hint, a message, or the page's own line naming the text.
+            const auto toldNow = [&] {
+                return (field && HintShown(field)) || !Dialogs.Requests.isEmpty() ||
+                       (window && typed.size() > 1 && LabelNames(window, typed));
+            };
+            told = Leave(field, step.Leave, fields, toldNow) || told;
             QApplication::processEvents();
-            told = told || (field && HintShown(field)) || !Dialogs.Requests.isEmpty();
+            told = told || toldNow();
             const QStringList changed = Differences(before, ReadTables(File));
             QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
             // A value the field took whole, as typed, is no refusal: nothing to tell.
@@ -284,16 +328,20 @@ protected:
         }
     }
 
-    void Leave(QLineEdit* field, TLeave how, const QList<QPointer<QLineEdit>>& fields)
+    // Leaves the field; true when ToldNow saw the user told right after Enter (before the Tab that
+    // starts the next step afresh).
+    bool Leave(QLineEdit* field, TLeave how, const QList<QPointer<QLineEdit>>& fields, const std::function<bool()>& toldNow)
     {
         if (!field)
-            return;
+            return false;
+        bool told = false;
         QWidget* focused = QApplication::focusWidget();
         switch (how) {
         case TLeave::Tab: QTest::keyClick(focused ? focused : field, Qt::Key_Tab); break;
         case TLeave::Enter:
             QTest::keyClick(focused ? focused : field, Qt::Key_Return);
             QApplication::processEvents();
+            told = toldNow();
             if (field && field->hasFocus()) // then away, so that the next step starts afresh
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             break;
@@ -310,52 +358,83 @@ protected:
             break;
         }
         }
+        return told;
     }
 
-    // Every column whose first editable cell shows a number: letters typed into the cell.
+    // Every column with an editable cell that shows a number: letters typed, and pasted, into the first
+    // such cell.
     void SweepGrid(QAbstractItemView* grid, const QString& where)
     {
         QAbstractItemModel* model = grid->model();
         if (model->rowCount() == 0)
             return;
         for (int column = 0; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(0, column);
-            const QString text = index.data().toString();
-            if (text.isEmpty() || !environment::TypedNumber(text) || !(model->flags(index) & Qt::ItemIsEditable))
+            // The column's first cell that takes a number (a grid may hold rows whose cell is locked).
+            QModelIndex index;
+            for (int row = 0; row < model->rowCount() && !index.isValid(); ++row) {
+                const QModelIndex cell = model->index(row, column);
+                const QString text = cell.data().toString();
+                if (!text.isEmpty() && environment::TypedNumber(text) && (model->flags(cell) & Qt::ItemIsEditable))
+                    index = cell;
+            }
+            if (!index.isValid()) {
+                // A column that shows numbers but takes none is named too, so that the reach is read whole.
+                const QString text = model->index(0, column).data().toString();
+                if (!text.isEmpty() && environment::TypedNumber(text))
+                    Reach << where + QStringLiteral(" / ") + grid->objectName() + QStringLiteral(" column ") + QString::number(column) +
+                                 QStringLiteral(" \"") + model->headerData(column, Qt::Horizontal).toString().simplified() +
+                                 QStringLiteral("\": shows numbers, takes none");
                 continue;
+            }
             if (auto* table = qobject_cast<QTableView*>(grid); table && table->isColumnHidden(column))
                 continue;
             const QString header = model->headerData(column, Qt::Horizontal).toString().simplified();
             const QString name = where + QStringLiteral(" / ") + grid->objectName() + QStringLiteral(" column ") +
                                  QString::number(column) + QStringLiteral(" \"") + header + QLatin1Char('"');
-            const TTables before = ReadTables(File);
-            Dialogs.Requests.clear();
-            grid->setFocus();
-            grid->setCurrentIndex(index);
-            grid->edit(index);
-            QApplication::processEvents();
-            QLineEdit* editor = nullptr;
-            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-                if (e->isVisible())
-                    editor = e;
-            if (!editor) {
-                Reach << name + QStringLiteral(": no text editor (a list)");
-                continue;
+            // Letters typed and left by Enter, letters pasted and left by Tab.
+            const int row = index.row();
+            for (const bool pasted : {false, true}) {
+                const QString step = pasted ? QStringLiteral("letters pasted, Tab") : QStringLiteral("letters typed, Enter");
+                const TTables before = ReadTables(File);
+                Dialogs.Requests.clear();
+                grid->setFocus();
+                const QModelIndex cell = model->index(row, column);
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                QApplication::processEvents();
+                QLineEdit* editor = nullptr;
+                for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible())
+                        editor = e;
+                if (!editor) {
+                    Reach << name + QStringLiteral(": no text editor (a list)");
+                    break;
+                }
+                editor->selectAll();
+                if (pasted) {
+                    QApplication::clipboard()->setText(QStringLiteral("abc"));
+                    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(editor, QStringLiteral("abc"));
+                }
+                const bool hinted = qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor);
+                QTest::keyClick(editor, pasted ? Qt::Key_Tab : Qt::Key_Return);
+                QApplication::processEvents();
+                const bool told = hinted || !Dialogs.Requests.isEmpty();
+                const QStringList changed = Differences(before, ReadTables(File));
+                if (!told)
+                    Faults << name + QStringLiteral(": ") + step + QStringLiteral(": nothing told");
+                if (!changed.isEmpty())
+                    Faults << name + QStringLiteral(": ") + step + QStringLiteral(": the file changed:\n  ") +
+                                  changed.join(QStringLiteral("\n  "));
+                Reach << name + QStringLiteral(": ") + step + QStringLiteral(" -> ") +
+                             (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
+                             (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+                // An editor Tab left for the next cell is closed unchanged.
+                if (QWidget* open = QApplication::focusWidget(); open && grid->viewport()->isAncestorOf(open))
+                    QTest::keyClick(open, Qt::Key_Escape);
+                QApplication::processEvents();
             }
-            editor->selectAll();
-            QTest::keyClicks(editor, QStringLiteral("abc"));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
-            const bool told = !Dialogs.Requests.isEmpty() ||
-                              (qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor));
-            const QStringList changed = Differences(before, ReadTables(File));
-            if (!told)
-                Faults << name + QStringLiteral(": letters typed: nothing told");
-            if (!changed.isEmpty())
-                Faults << name + QStringLiteral(": letters typed: the file changed:\n  ") + changed.join(QStringLiteral("\n  "));
-            Reach << name + QStringLiteral(": letters typed, Enter -> ") +
-                         (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
-                         (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
             Dialogs.Requests.clear();
         }
     }
