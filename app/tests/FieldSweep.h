@@ -272,8 +272,7 @@ protected:
             if (field)
                 ReopenIfClosed(field->window());
             if (!field || !field->isVisible() || !field->isEnabled()) {
-                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": not reached, the field no longer shows") +
-                              (field ? QStringLiteral(" (window %1 shown %2, field hidden %3)").arg(field->window()->objectName()).arg(field->window()->isVisible()).arg(field->isHidden()) : QString());
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": not reached, the field no longer shows");
                 break;
             }
             const TTables before = ReadTables(File);
@@ -296,6 +295,10 @@ protected:
             told = Leave(field, step.Leave, fields, toldNow) || told;
             QApplication::processEvents();
             told = told || toldNow();
+            // A field with a validator holds, once left, only text it takes (an OK would refuse it later).
+            if (field && field->validator() && !field->text().isEmpty() && !field->hasAcceptableInput())
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": left holding \"") + field->text() +
+                              QStringLiteral("\", which it does not take");
             const QStringList changed = Differences(before, ReadTables(File));
             QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
             // A value the field took whole, as typed, is no refusal: nothing to tell.
