@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -127,8 +128,22 @@ void ShowFieldHint(QWidget* field, const QString& text)
     // As wide as the text needs, up to its widest, so that a short message stands on one line.
     hint->setFixedWidth(std::min(360, hint->fontMetrics().horizontalAdvance(text) + 2 * hint->margin() + 8));
     hint->adjustSize();
-    hint->move(field->mapToGlobal(QPoint(0, field->height())));
+    // Below the field, kept on its screen: moved left at the right edge, above the field at the
+    // bottom edge, so that no part of the text is cut off; placed again once shown, when the
+    // window's frame is known.
+    const auto place = [field, hint](QSize size) {
+        QPoint at = field->mapToGlobal(QPoint(0, field->height()));
+        if (const QScreen* screen = field->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+            if (at.y() + size.height() > room.bottom() + 1)
+                at.setY(field->mapToGlobal(QPoint(0, 0)).y() - size.height());
+        }
+        hint->move(at);
+    };
+    place(hint->size());
     hint->show();
+    place(hint->frameGeometry().size());
 }
 
 QLabel* ShownFieldHint(const QWidget* field)
