@@ -136,6 +136,7 @@ protected:
         QList<QPointer<QLineEdit>> fields;
         for (QLineEdit* field : page->findChildren<QLineEdit*>())
             if (qobject_cast<controls::TNumEdit*>(field) || SpinOf(field) || qobject_cast<const QIntValidator*>(field->validator()) ||
+                (qobject_cast<controls::TJustEdit*>(field) && field->validator()) ||
                 ((qobject_cast<controls::TJustEdit*>(field) || qobject_cast<QComboBox*>(field->parentWidget())) &&
                  environment::TypedNumber(field->text()) && !field->text().isEmpty()))
                 fields << field;
