@@ -77,6 +77,9 @@ protected:
             ClickNode(nodes[n]);
             QApplication::processEvents();
             QTabBar* tabs = Form->MainPageControl()->TabBar();
+            // A page its node shows without a tab of its own (the circuit table).
+            if (tabs->currentIndex() >= 0 && !tabs->isTabVisible(tabs->currentIndex()))
+                SweepActivePage(tabs->tabText(tabs->currentIndex()));
             for (int t = 0; t < tabs->count(); ++t) {
                 if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
                     continue;
