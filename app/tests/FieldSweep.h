@@ -3,9 +3,11 @@
 // shows it; in every number field letters are typed and pasted, a decimal comma is typed into a
 // whole-number field and a value beyond the field's places or range, and the field is left by Tab,
 // by Enter or by a click elsewhere; in every grid column that shows numbers letters are typed into a
-// cell and left by Enter, and pasted into it and left by Tab. Whole-number fields with a fixed range
-// (a validator, a spin box) are swept like number edits. After each step the project file holds its old values, or, for a value beyond the range,
-// what the field then shows; and the user was told (a message box, or the hint below the field).
+// cell and left by Enter, pasted into it and left by Tab, and a negative number typed (refused in a
+// column that takes none, else taken as typed). Whole-number fields with a fixed range (a validator,
+// a spin box) are swept like number edits. After each step the project file holds its old values,
+// or, for a value beyond the range, what the field then shows; and the user was told (a message
+// box, or the hint below the field).
 // The sweep prints every page, field and column it reached.
 #pragma once
 
@@ -368,6 +370,20 @@ protected:
         return told;
     }
 
+    // The grid columns whose values are never negative (a kv value, a point of a pump curve, a
+    // radiator's output): a negative number is refused there and told.
+    static bool TakesNoNegative(const QString& grid, int column)
+    {
+        static const struct {
+            const char* Grid;
+            int Column; // -1: every column
+        } columns[] = {{"dbGridSondereinbauten", 1}, {"dbGrOhneWMZ", 1}, {"dbGrKenn", -1}, {"cxVireltoGrid", 3}};
+        for (const auto& c : columns)
+            if (grid == QLatin1String(c.Grid) && (c.Column < 0 || c.Column == column))
+                return true;
+        return false;
+    }
+
     // Every column with an editable cell that shows a number: letters typed, and pasted, into the first
     // such cell.
     void SweepGrid(QAbstractItemView* grid, const QString& where)
@@ -398,10 +414,15 @@ protected:
             const QString header = model->headerData(column, Qt::Horizontal).toString().simplified();
             const QString name = where + QStringLiteral(" / ") + grid->objectName() + QStringLiteral(" column ") +
                                  QString::number(column) + QStringLiteral(" \"") + header + QLatin1Char('"');
-            // Letters typed and left by Enter, letters pasted and left by Tab.
+            // Letters typed and left by Enter, letters pasted and left by Tab, a negative number.
             const int row = index.row();
-            for (const bool pasted : {false, true}) {
-                const QString step = pasted ? QStringLiteral("letters pasted, Tab") : QStringLiteral("letters typed, Enter");
+            const QString cellText = index.data().toString();
+            for (const int kind : {0, 1, 2}) {
+                const bool pasted = kind == 1;
+                const bool negative = kind == 2;
+                const QString step = negative ? QStringLiteral("a negative number typed, Enter")
+                                     : pasted ? QStringLiteral("letters pasted, Tab")
+                                              : QStringLiteral("letters typed, Enter");
                 const TTables before = ReadTables(File);
                 Dialogs.Requests.clear();
                 grid->setFocus();
@@ -422,21 +443,42 @@ protected:
                     QApplication::clipboard()->setText(QStringLiteral("abc"));
                     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
                 } else {
-                    QTest::keyClicks(editor, QStringLiteral("abc"));
+                    QTest::keyClicks(editor, negative ? QStringLiteral("-5") : QStringLiteral("abc"));
                 }
                 const bool hinted = qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor);
                 QTest::keyClick(editor, pasted ? Qt::Key_Tab : Qt::Key_Return);
                 QApplication::processEvents();
                 const bool told = hinted || !Dialogs.Requests.isEmpty();
                 const QStringList changed = Differences(before, ReadTables(File));
-                if (!told)
+                // A negative number is a value like any other, except in a column that takes none.
+                const bool noNegative = TakesNoNegative(grid->objectName(), column);
+                bool takenAsTyped = false;
+                if (negative && !noNegative && !told)
+                    for (const QString& line : changed)
+                        takenAsTyped = takenAsTyped || line.endsWith(QStringLiteral(" -> -5"));
+                if (!told && !takenAsTyped)
                     Faults << name + QStringLiteral(": ") + step + QStringLiteral(": nothing told");
-                if (!changed.isEmpty())
+                if (!changed.isEmpty() && !takenAsTyped)
                     Faults << name + QStringLiteral(": ") + step + QStringLiteral(": the file changed:\n  ") +
                                   changed.join(QStringLiteral("\n  "));
                 Reach << name + QStringLiteral(": ") + step + QStringLiteral(" -> ") +
                              (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
-                             (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+                             (told ? QStringLiteral(", told") : takenAsTyped ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
+                // A value taken as typed is typed back, for the next step.
+                if (takenAsTyped) {
+                    const QModelIndex back = model->index(row, column);
+                    grid->setCurrentIndex(back);
+                    grid->edit(back);
+                    QApplication::processEvents();
+                    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                        if (e->isVisible()) {
+                            e->selectAll();
+                            QTest::keyClicks(e, cellText);
+                            QTest::keyClick(e, Qt::Key_Return);
+                        }
+                    QApplication::processEvents();
+                    Dialogs.Requests.clear();
+                }
                 // An editor Tab left for the next cell is closed unchanged.
                 if (QWidget* open = QApplication::focusWidget(); open && grid->viewport()->isAncestorOf(open))
                     QTest::keyClick(open, Qt::Key_Escape);
