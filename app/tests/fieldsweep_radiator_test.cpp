@@ -14,10 +14,12 @@ namespace {
 
 class FieldSweepRadiator : public TFieldSweep {
 protected:
-    // The first node that shows the radiator frame, clicked.
+    // The first radiator node that shows the radiator frame, clicked.
     QTreeWidgetItem* RadiatorNode()
     {
         for (QTreeWidgetItem* node : Nodes()) {
+            if (!mainwindow::TreeNodeObject(node).As<mainwindow::TTreeItemRadiator>())
+                continue;
             ClickNode(node);
             QApplication::processEvents();
             QWidget* page = Form->MainPageControl()->ActivePage();
