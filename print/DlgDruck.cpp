@@ -7,6 +7,7 @@
 #include "PrintDevice.h"
 #include "StdDruck.h"
 
+#include "FieldHint.h"
 #include "frmMeldungI18N.h"
 
 #include <QButtonGroup>
@@ -60,6 +61,7 @@ void LimitToRange(QLineEdit* edit, int min, int max)
     plain.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
     validator->setLocale(plain);
     edit->setValidator(validator);
+    environment::TellRefusedInput(edit);
 }
 
 // True when Edit holds a number within its limits or is empty (the default stands for it).
@@ -390,6 +392,7 @@ QWidget* TDlgDruckEinrichten::BuildFontPage()
     UpDownFontFaktor = Named(new QSpinBox, "UpDownFontFaktor");
     UpDownFontFaktor->setRange(75, 125);
     UpDownFontFaktor->setSuffix(QStringLiteral(" % "));
+    environment::TellRefusedInput(UpDownFontFaktor);
     factor->addWidget(UpDownFontFaktor);
     right->addWidget(PanelFontFaktor);
     layout->addLayout(right, 1);

@@ -1,4 +1,5 @@
 #include "ImageExport.h"
+#include "FieldHint.h"
 
 #include "FktDruck.h"
 #include "FormLayer.h"
@@ -224,6 +225,7 @@ TImageExportPanel::TImageExportPanel(TFormStdDruck& preview)
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(4);
         e->setValidator(new QIntValidator(0, 9999, e));
+        environment::TellRefusedInput(e);
         e->setFixedWidth(48);
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::textChanged, this, [this] { FPreview.RepaintPage(); });

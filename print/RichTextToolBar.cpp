@@ -1,4 +1,5 @@
 #include "RichTextToolBar.h"
+#include "FieldHint.h"
 
 #include "FieldEditors.h"
 #include "FileWriting.h"
@@ -242,6 +243,7 @@ TRichTextToolBar::TRichTextToolBar(TFormStdDruck& preview)
     // A size of 0 or below has no meaning for a font.
     nedtSchriftGroesse->setRange(1, 999);
     nedtSchriftGroesse->setValue(10);
+    environment::TellRefusedInput(nedtSchriftGroesse);
     addWidget(nedtSchriftGroesse);
     addSeparator();
     tbtnFett = AddTool(QStringLiteral("tbtnFett"), QStringLiteral("F"), QStringLiteral("Fett"), true);

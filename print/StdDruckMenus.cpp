@@ -1,4 +1,5 @@
 #include "StdDruck.h"
+#include "FieldHint.h"
 
 #include "DlgDruck.h"
 #include "FktDruck.h"
@@ -154,6 +155,7 @@ void TFormStdDruck::BuildToolBars()
     EditSeite = new QLineEdit(FNavigation);
     EditSeite->setObjectName(QStringLiteral("EditSeite"));
     EditSeite->setValidator(new QIntValidator(0, 99999, EditSeite));
+    environment::TellRefusedInput(EditSeite);
     EditSeite->setFixedWidth(44);
     EditSeite->setAlignment(Qt::AlignRight);
     connect(EditSeite, &QLineEdit::returnPressed, this, [this] { PreviewGotoPage(); });

@@ -3,8 +3,11 @@
 // shows it; in every number field letters are typed and pasted, a decimal comma is typed into a
 // whole-number field and a value beyond the field's places or range, and the field is left by Tab,
 // by Enter or by a click elsewhere; in every grid column that shows numbers letters are typed into a
-// cell. After each step the project file holds its old values, or, for a value beyond the range,
-// what the field then shows; and the user was told (a message box, or the hint below the field).
+// cell and left by Enter, pasted into it and left by Tab, and a negative number typed (refused in a
+// column that takes none, else taken as typed). Whole-number fields with a fixed range (a validator,
+// a spin box) are swept like number edits. After each step the project file holds its old values,
+// or, for a value beyond the range, what the field then shows; and the user was told (a message
+// box, or the hint below the field).
 // The sweep prints every page, field and column it reached.
 #pragma once
 
@@ -22,6 +25,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QSpinBox>
+#include <QValidator>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
@@ -76,6 +81,9 @@ protected:
             ClickNode(nodes[n]);
             QApplication::processEvents();
             QTabBar* tabs = Form->MainPageControl()->TabBar();
+            // A page its node shows without a tab of its own (the circuit table).
+            if (tabs->currentIndex() >= 0 && !tabs->isTabVisible(tabs->currentIndex()))
+                SweepActivePage(tabs->tabText(tabs->currentIndex()));
             for (int t = 0; t < tabs->count(); ++t) {
                 if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
                     continue;
@@ -134,8 +142,10 @@ protected:
             Prepare(page);
         QList<QPointer<QLineEdit>> fields;
         for (QLineEdit* field : page->findChildren<QLineEdit*>())
-            if (qobject_cast<controls::TNumEdit*>(field) ||
-                (qobject_cast<controls::TJustEdit*>(field) && environment::TypedNumber(field->text()) && !field->text().isEmpty()))
+            if (qobject_cast<controls::TNumEdit*>(field) || SpinOf(field) || qobject_cast<const QIntValidator*>(field->validator()) ||
+                (qobject_cast<controls::TJustEdit*>(field) && field->validator()) ||
+                ((qobject_cast<controls::TJustEdit*>(field) || qobject_cast<QComboBox*>(field->parentWidget())) &&
+                 environment::TypedNumber(field->text()) && !field->text().isEmpty()))
                 fields << field;
         // A field a page showed before under another tab is swept once.
         for (const QPointer<QLineEdit>& field : fields)
@@ -176,8 +186,21 @@ protected:
         return building && building->Sanierungsalternative;
     }
 
+    // The spin box whose text field W is (keys go to the spin box, which hands them on).
+    static QSpinBox* SpinOf(const QWidget* w) { return qobject_cast<QSpinBox*>(w->parentWidget()); }
+
+    // Where the keys typed into a field go: the field itself, or the spin box around it.
+    static QWidget* KeysTo(QLineEdit* field)
+    {
+        if (QSpinBox* spin = SpinOf(field))
+            return spin;
+        return field;
+    }
+
     static QString NameOf(const QWidget* w)
     {
+        if (QSpinBox* spin = SpinOf(w))
+            return spin->objectName();
         if (auto* combo = qobject_cast<const QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
             return combo->objectName();
         return w->objectName();
@@ -193,7 +216,17 @@ protected:
     static bool HintShown(QLineEdit* field)
     {
         auto* edit = qobject_cast<controls::TNumEdit*>(field);
-        return (edit && edit->Hint() && edit->Hint()->isVisible()) || controls::ShownFieldHint(field);
+        return (edit && edit->Hint() && edit->Hint()->isVisible()) || environment::ShownFieldHint(KeysTo(field));
+    }
+
+    // A page's own hint line that names the refused text (the assistant's flow temperature tells
+    // below its list).
+    static bool LabelNames(QWidget* page, const QString& typed)
+    {
+        for (QLabel* label : page->window()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(typed))
+                return true;
+        return false;
     }
 
     // The value a field shows: a number edit's value, else its text read as a typed number.
@@ -201,6 +234,8 @@ protected:
     {
         if (auto* edit = qobject_cast<controls::TNumEdit*>(field))
             return edit->Value();
+        if (QSpinBox* spin = SpinOf(field))
+            return spin->value();
         return environment::TypedNumber(field->text()).value_or(std::nan(""));
     }
 
@@ -209,8 +244,13 @@ protected:
     void SweepField(QPointer<QLineEdit> field, const QString& where, const QList<QPointer<QLineEdit>>& fields)
     {
         auto* edit = qobject_cast<controls::TNumEdit*>(field.data());
-        const int integers = edit ? edit->Model().Integers() : 12;
-        const bool whole = edit && edit->Model().Decimals() == 0;
+        auto* range = qobject_cast<const QIntValidator*>(field->validator());
+        QSpinBox* spin = SpinOf(field);
+        // A whole-number field with a range: one digit more than its highest value has.
+        const int highest = spin ? spin->maximum() : range ? range->top() : 0;
+        const int integers = edit ? edit->Model().Integers() : (spin || range) ? int(QString::number(highest).size()) : 12;
+        const bool whole = (edit && edit->Model().Decimals() == 0) || spin || range;
+        QWidget* keys = KeysTo(field);
         struct TStep {
             QString Name;
             std::function<void()> Input;
@@ -219,20 +259,20 @@ protected:
         };
         const QString nines(integers + 1, u'9');
         QList<TStep> steps = {
-            {QStringLiteral("letters typed, Tab"), [&] { QTest::keyClicks(field, QStringLiteral("abc")); }, TLeave::Tab, false},
+            {QStringLiteral("letters typed, Tab"), [&] { QTest::keyClicks(keys, QStringLiteral("abc")); }, TLeave::Tab, false},
             {QStringLiteral("letters pasted, Enter"),
              [&] {
                  QApplication::clipboard()->setText(QStringLiteral("abc"));
-                 QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                 QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
              },
              TLeave::Enter, false},
-            {QStringLiteral("beyond its places, click elsewhere"), [&] { QTest::keyClicks(field, nines); }, TLeave::Click, true},
+            {QStringLiteral("beyond its places, click elsewhere"), [&] { QTest::keyClicks(keys, nines); }, TLeave::Click, true},
         };
         if (whole)
             steps.insert(2, {QStringLiteral("decimal comma after the value, Tab"),
                              [&] {
-                                 QTest::keyClick(field, Qt::Key_End);
-                                 QTest::keyClicks(field, QStringLiteral(",5"));
+                                 QTest::keyClick(keys, Qt::Key_End);
+                                 QTest::keyClicks(keys, QStringLiteral(",5"));
                              },
                              TLeave::Tab, false});
         const QString name = where + QStringLiteral(" / ") + NameOf(field);
@@ -244,8 +284,10 @@ protected:
                 unchanged.reset();
                 ReopenIfClosed(field->window());
             }
-            if (!field || !field->isVisible() || !field->isEnabled())
+            if (!field || !field->isVisible() || !field->isEnabled()) {
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": not reached, the field no longer shows");
                 break;
+            }
             const TTables before = unchanged ? *std::exchange(unchanged, std::nullopt) : ReadTables(File);
             Dialogs.Requests.clear();
             ClickInto(field);
@@ -255,10 +297,21 @@ protected:
             }
             const QString oldText = field->text();
             step.Input();
+            const QString typed = field->text().remove(oldText).trimmed();
             bool told = HintShown(field) || !Dialogs.Requests.isEmpty();
-            Leave(field, step.Leave, fields);
+            QPointer<QWidget> window = field->window();
+            // Told as the field is left: a hint, a message, or the page's own line naming the text.
+            const auto toldNow = [&] {
+                return (field && HintShown(field)) || !Dialogs.Requests.isEmpty() ||
+                       (window && typed.size() > 1 && LabelNames(window, typed));
+            };
+            told = Leave(field, step.Leave, fields, toldNow) || told;
             QApplication::processEvents();
-            told = told || (field && HintShown(field)) || !Dialogs.Requests.isEmpty();
+            told = told || toldNow();
+            // A field with a validator holds, once left, only text it takes (an OK would refuse it later).
+            if (field && field->validator() && !field->text().isEmpty() && !field->hasAcceptableInput())
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": left holding \"") + field->text() +
+                              QStringLiteral("\", which it does not take");
             TTables after = ReadTables(File);
             const QStringList changed = Differences(before, after);
             if (changed.isEmpty())
@@ -294,16 +347,20 @@ protected:
         }
     }
 
-    void Leave(QLineEdit* field, TLeave how, const QList<QPointer<QLineEdit>>& fields)
+    // Leaves the field; true when ToldNow saw the user told right after Enter (before the Tab that
+    // starts the next step afresh).
+    bool Leave(QLineEdit* field, TLeave how, const QList<QPointer<QLineEdit>>& fields, const std::function<bool()>& toldNow)
     {
         if (!field)
-            return;
+            return false;
+        bool told = false;
         QWidget* focused = QApplication::focusWidget();
         switch (how) {
         case TLeave::Tab: QTest::keyClick(focused ? focused : field, Qt::Key_Tab); break;
         case TLeave::Enter:
             QTest::keyClick(focused ? focused : field, Qt::Key_Return);
             QApplication::processEvents();
+            told = toldNow();
             if (field && field->hasFocus()) // then away, so that the next step starts afresh
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             break;
@@ -320,52 +377,123 @@ protected:
             break;
         }
         }
+        return told;
     }
 
-    // Every column whose first editable cell shows a number: letters typed into the cell.
+    // The grid columns whose values are never negative (a kv value, a point of a pump curve, a
+    // radiator's output): a negative number is refused there and told.
+    static bool TakesNoNegative(const QString& grid, int column)
+    {
+        static const struct {
+            const char* Grid;
+            int Column; // -1: every column
+        } columns[] = {{"dbGridSondereinbauten", 1}, {"dbGrOhneWMZ", 1}, {"dbGrKenn", -1}, {"cxVireltoGrid", 3}};
+        for (const auto& c : columns)
+            if (grid == QLatin1String(c.Grid) && (c.Column < 0 || c.Column == column))
+                return true;
+        return false;
+    }
+
+    // Every column with an editable cell that shows a number: letters typed, and pasted, into the first
+    // such cell.
     void SweepGrid(QAbstractItemView* grid, const QString& where)
     {
         QAbstractItemModel* model = grid->model();
         if (model->rowCount() == 0)
             return;
         for (int column = 0; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(0, column);
-            const QString text = index.data().toString();
-            if (text.isEmpty() || !environment::TypedNumber(text) || !(model->flags(index) & Qt::ItemIsEditable))
+            // The column's first cell that takes a number (a grid may hold rows whose cell is locked).
+            QModelIndex index;
+            for (int row = 0; row < model->rowCount() && !index.isValid(); ++row) {
+                const QModelIndex cell = model->index(row, column);
+                const QString text = cell.data().toString();
+                if (!text.isEmpty() && environment::TypedNumber(text) && (model->flags(cell) & Qt::ItemIsEditable))
+                    index = cell;
+            }
+            if (!index.isValid()) {
+                // A column that shows numbers but takes none is named too, so that the reach is read whole.
+                const QString text = model->index(0, column).data().toString();
+                if (!text.isEmpty() && environment::TypedNumber(text))
+                    Reach << where + QStringLiteral(" / ") + grid->objectName() + QStringLiteral(" column ") + QString::number(column) +
+                                 QStringLiteral(" \"") + model->headerData(column, Qt::Horizontal).toString().simplified() +
+                                 QStringLiteral("\": shows numbers, takes none");
                 continue;
+            }
             if (auto* table = qobject_cast<QTableView*>(grid); table && table->isColumnHidden(column))
                 continue;
             const QString header = model->headerData(column, Qt::Horizontal).toString().simplified();
             const QString name = where + QStringLiteral(" / ") + grid->objectName() + QStringLiteral(" column ") +
                                  QString::number(column) + QStringLiteral(" \"") + header + QLatin1Char('"');
-            const TTables before = ReadTables(File);
-            Dialogs.Requests.clear();
-            grid->setFocus();
-            grid->setCurrentIndex(index);
-            grid->edit(index);
-            QApplication::processEvents();
-            QLineEdit* editor = nullptr;
-            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-                if (e->isVisible())
-                    editor = e;
-            if (!editor) {
-                Reach << name + QStringLiteral(": no text editor (a list)");
-                continue;
+            // Letters typed and left by Enter, letters pasted and left by Tab, a negative number.
+            const int row = index.row();
+            const QString cellText = index.data().toString();
+            for (const int kind : {0, 1, 2}) {
+                const bool pasted = kind == 1;
+                const bool negative = kind == 2;
+                const QString step = negative ? QStringLiteral("a negative number typed, Enter")
+                                     : pasted ? QStringLiteral("letters pasted, Tab")
+                                              : QStringLiteral("letters typed, Enter");
+                const TTables before = ReadTables(File);
+                Dialogs.Requests.clear();
+                grid->setFocus();
+                const QModelIndex cell = model->index(row, column);
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                QApplication::processEvents();
+                QLineEdit* editor = nullptr;
+                for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible())
+                        editor = e;
+                if (!editor) {
+                    Reach << name + QStringLiteral(": no text editor (a list)");
+                    break;
+                }
+                editor->selectAll();
+                if (pasted) {
+                    QApplication::clipboard()->setText(QStringLiteral("abc"));
+                    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(editor, negative ? QStringLiteral("-5") : QStringLiteral("abc"));
+                }
+                const bool hinted = qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor);
+                QTest::keyClick(editor, pasted ? Qt::Key_Tab : Qt::Key_Return);
+                QApplication::processEvents();
+                const bool told = hinted || !Dialogs.Requests.isEmpty();
+                const QStringList changed = Differences(before, ReadTables(File));
+                // A negative number is a value like any other, except in a column that takes none.
+                const bool noNegative = TakesNoNegative(grid->objectName(), column);
+                bool takenAsTyped = false;
+                if (negative && !noNegative && !told)
+                    for (const QString& line : changed)
+                        takenAsTyped = takenAsTyped || line.endsWith(QStringLiteral(" -> -5"));
+                if (!told && !takenAsTyped)
+                    Faults << name + QStringLiteral(": ") + step + QStringLiteral(": nothing told");
+                if (!changed.isEmpty() && !takenAsTyped)
+                    Faults << name + QStringLiteral(": ") + step + QStringLiteral(": the file changed:\n  ") +
+                                  changed.join(QStringLiteral("\n  "));
+                Reach << name + QStringLiteral(": ") + step + QStringLiteral(" -> ") +
+                             (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
+                             (told ? QStringLiteral(", told") : takenAsTyped ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
+                // A value taken as typed is typed back, for the next step.
+                if (takenAsTyped) {
+                    const QModelIndex back = model->index(row, column);
+                    grid->setCurrentIndex(back);
+                    grid->edit(back);
+                    QApplication::processEvents();
+                    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                        if (e->isVisible()) {
+                            e->selectAll();
+                            QTest::keyClicks(e, cellText);
+                            QTest::keyClick(e, Qt::Key_Return);
+                        }
+                    QApplication::processEvents();
+                    Dialogs.Requests.clear();
+                }
+                // An editor Tab left for the next cell is closed unchanged.
+                if (QWidget* open = QApplication::focusWidget(); open && grid->viewport()->isAncestorOf(open))
+                    QTest::keyClick(open, Qt::Key_Escape);
+                QApplication::processEvents();
             }
-            editor->selectAll();
-            QTest::keyClicks(editor, QStringLiteral("abc"));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
-            const bool told = !Dialogs.Requests.isEmpty() ||
-                              (qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor));
-            const QStringList changed = Differences(before, ReadTables(File));
-            if (!told)
-                Faults << name + QStringLiteral(": letters typed: nothing told");
-            if (!changed.isEmpty())
-                Faults << name + QStringLiteral(": letters typed: the file changed:\n  ") + changed.join(QStringLiteral("\n  "));
-            Reach << name + QStringLiteral(": letters typed, Enter -> ") +
-                         (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
-                         (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
             Dialogs.Requests.clear();
         }
     }

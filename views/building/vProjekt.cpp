@@ -431,7 +431,7 @@ bool TfrProjekt::eventFilter(QObject* watched, QEvent* event)
             // Any other key is refused, and told below the field.
             if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))) {
                 QApplication::beep();
-                controls::ShowFieldHint(static_cast<QWidget*>(watched),
+                environment::ShowFieldHint(static_cast<QWidget*>(watched),
                                         environment::FormatText(environment::TextOrFallback(
                                                                     9880, "\"%s\" wurde nicht übernommen: dieses Feld "
                                                                           "nimmt nur Ziffern auf."),

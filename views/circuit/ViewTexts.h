@@ -45,4 +45,17 @@ inline std::optional<double> TypedCellNumber(const QString& text)
     return value;
 }
 
+/// The same for a cell whose value is never negative (a kv value, a radiator's output): a negative
+/// number is told too and gives nullopt.
+inline std::optional<double> TypedCellAmount(const QString& text)
+{
+    const std::optional<double> value = TypedCellNumber(text);
+    if (value && *value < 0.0) {
+        environment::ShowWarningText(environment::FormatText(
+            environment::TextOrFallback(9851, "Der Wert darf nicht negativ sein (%s)."), text.trimmed(), {}, {}));
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace views_circuit

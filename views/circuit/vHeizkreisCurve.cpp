@@ -242,9 +242,9 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
     const QString text = item ? item->text().trimmed() : QString();
     bool ok = false;
     const double value = CellValue(text, &ok);
-    if (!ok || (column == 0 && value < 0.0)) {
-        // Text that is no number, or a negative flow, is not taken, and the user is told; an
-        // emptied flow cell only shows its value again.
+    if (!ok || (value < 0.0 && (column == 0 || !text.isEmpty()))) {
+        // Text that is no number, or a negative flow or head, is not taken, and the user is told;
+        // an emptied flow cell only shows its value again (an emptied head cell is no point).
         LoadCurve();
         if (!ok)
             environment::ShowWarningText(environment::NoNumberMessage(text));

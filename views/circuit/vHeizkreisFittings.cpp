@@ -402,8 +402,9 @@ void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
     QTableWidgetItem* kvItem = grid->item(row, 1);
     if (!kindItem || !kvItem)
         return;
-    // A kv value that is no number is refused and told; the row shows its stored values again.
-    const std::optional<double> kv = TypedCellNumber(kvItem->text());
+    // A kv value that is no number, or a negative one, is refused and told; the row shows its
+    // stored values again.
+    const std::optional<double> kv = TypedCellAmount(kvItem->text());
     if (!kv) {
         LoadFittings();
         return;

@@ -252,7 +252,7 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
         return;
     // Refused before a new row is made for it; the cell shows the stored value again.
     std::optional<double> output;
-    if (column == colOutput && !(output = TypedCellNumber(value))) {
+    if (column == colOutput && !(output = TypedCellAmount(value))) {
         Refresh();
         return;
     }

@@ -90,7 +90,7 @@ TEST_F(CircuitTable, RatedOutputDerivesTheRoomLoadAndOtherMakersShowAsHeimeier)
 
 // "1.500" or letters typed for a rated output are refused with a message: the radiator keeps its
 // output, and the append row makes no room for them.
-TEST_F(CircuitTable, AGroupSeparatorOrLettersTypedAsOutputAreRefusedAndTheOutputKept)
+TEST_F(CircuitTable, AGroupSeparatorLettersOrANegativeNumberTypedAsOutputAreRefusedAndTheOutputKept)
 {
     testsupport::TDefaultLocaleGuard restoreLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -102,7 +102,9 @@ TEST_F(CircuitTable, AGroupSeparatorOrLettersTypedAsOutputAreRefusedAndTheOutput
     const QString output = QStringLiteral("select NormLeistung75_65_20 from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString());
     ASSERT_EQ(Column(output).toDouble(), 1500.0);
     // Letters too: the output became 0 (and the append row a new room).
-    for (const auto& [row, typed] : {std::pair{0, "0.750"}, std::pair{1, "2.500"}, std::pair{0, "abc"}, std::pair{1, "x"}}) {
+    // A negative output neither (it was taken).
+    for (const auto& [row, typed] : {std::pair{0, "0.750"}, std::pair{1, "2.500"}, std::pair{0, "abc"}, std::pair{1, "x"},
+                                     std::pair{0, "-500"}, std::pair{1, "-5"}}) {
         Dialogs.Requests.clear();
         TypeCell(row, TCircuitTable::colOutput, QString::fromLatin1(typed));
         ASSERT_EQ(Dialogs.Requests.size(), 1) << typed;

@@ -7,11 +7,16 @@ class QLabel;
 class QString;
 class QWidget;
 
-namespace controls {
+namespace environment {
 
 /// Shows Text below Field until Field loses the focus or is hidden; a second hint replaces the first.
 void ShowFieldHint(QWidget* field, const QString& text);
 /// The hint of Field while it is shown, else nullptr.
 QLabel* ShownFieldHint(const QWidget* field);
 
-} // namespace controls
+/// A whole-number field whose validator or range drops what does not fit without a word (a
+/// QLineEdit with a QIntValidator, a QSpinBox): a typed or pasted text it does not take is told
+/// below the field, with the range it takes.
+void TellRefusedInput(QWidget* field);
+
+} // namespace environment
