@@ -890,7 +890,12 @@ bool TFormStdDruck::HandleKey(QKeyEvent* event)
         return false;
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (!EditModeOn())
+        // Esc closes the innermost thing the user opened: a panel holding the focus, else the preview.
+        if (focus && FFormEditPanel->isVisible() && FFormEditPanel->isAncestorOf(focus))
+            FFormEditPanel->SBtnFormEditCloseClick();
+        else if (focus && PanelExportImage->isVisible() && PanelExportImage->isAncestorOf(focus))
+            FImageExportPanel->SBtnExportCloseClick();
+        else if (!EditModeOn())
             SBtnEndeClick();
         return true;
     case Qt::Key_PageUp: v->setValue(v->value() - 45 * v->singleStep()); return true;
