@@ -25,9 +25,11 @@ TEST_F(FieldSweepCircuitTable, TheNumberColumnsOfTheCircuitTableOfSimpleEntry)
     Form->OpenProject(File);
     calc::TModelVirProject* project = calc::CurrentProject();
     ASSERT_NE(project, nullptr);
-    // Simple entry, agreed to at its question.
+    // Simple entry (the window's hidden item), agreed to at its question.
+    QAction* simple = Form->Command(QStringLiteral("dxBBtnErfassung"));
+    ASSERT_NE(simple, nullptr);
     Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-    Run("dxBBtnErfassung");
+    simple->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(project->SimpleEntry);
     // A new circuit from the building's node, then its table.

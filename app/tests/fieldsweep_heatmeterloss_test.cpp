@@ -1,10 +1,13 @@
 // The heat meters' pressure loss "once for all meters" on the circuit page, which takes a number only
-// after the circuit was calculated: the user chooses the mode, calculates the circuit by the
-// window's command and then types, swept as a hurried user types (see FieldSweep.h).
+// after the circuit was calculated. Only a renovation variant's circuits are calculated: on a variant
+// of the example house (made as the assistant makes it) the user chooses the mode, calculates the
+// circuit by the window's command and then types, swept as a hurried user types (see FieldSweep.h).
 
 #include "FieldSweep.h"
 
+#include "modSanierung.h"
 #include "modVirCircuit.h"
+#include "modVirProject.h"
 #include "vHeizkreis.h"
 
 #include <QRadioButton>
@@ -22,11 +25,16 @@ TEST_F(FieldSweepHeatMeterLoss, ThePressureLossOnceForAllMetersAfterTheCalculati
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     Form->OpenProject(File);
-    ASSERT_NE(calc::CurrentProject(), nullptr);
-    QTreeWidgetItem* circuitNode = nullptr;
-    for (QTreeWidgetItem* node : Nodes())
-        if (!circuitNode && dynamic_cast<calc::TModelVirCircuit*>(mainwindow::TreeNodeObject(node).Model))
-            circuitNode = node;
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_NE(project, nullptr);
+    auto* presets = new calc::TModelVirSanierung(project);
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    ASSERT_NE(variant, nullptr);
+    presets->AddToBuilding();
+    ASSERT_TRUE(presets->Insert());
+    Form->TreeFrame()->BuildTree(project);
+    ASSERT_GT(variant->Circuits().Count(), 0);
+    QTreeWidgetItem* circuitNode = Form->TreeFrame()->FindNode(variant->Circuits().Item<calc::TModelVirCircuit>(0));
     ASSERT_NE(circuitNode, nullptr);
     ClickNode(circuitNode);
     QApplication::processEvents();
@@ -43,7 +51,8 @@ TEST_F(FieldSweepHeatMeterLoss, ThePressureLossOnceForAllMetersAfterTheCalculati
     QApplication::processEvents();
     auto* loss = page->findChild<QLineEdit*>(QStringLiteral("nedZusDrVerl"));
     ASSERT_NE(loss, nullptr);
-    ASSERT_TRUE(loss->isVisible() && loss->isEnabled() && !loss->isReadOnly()) << "the calculated circuit's pressure loss takes no input";
+    ASSERT_TRUE(loss->isVisible() && loss->isEnabled() && !loss->isReadOnly()) << "the calculated circuit's pressure loss takes no input: " << loss->isVisible() << loss->isEnabled() << loss->isReadOnly() << " flow "
+        << variant->Circuits().Item<calc::TModelVirCircuit>(0)->Volumenstrom << " page " << Form->MainPageControl()->ActivePage()->objectName().toStdString();
     Dialogs.Requests.clear();
     SweepPage(page, QStringLiteral("frHeizKreis/Sondereinbauten/einmal, berechnet"));
     Finish();
