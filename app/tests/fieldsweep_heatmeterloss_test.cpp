@@ -49,10 +49,14 @@ TEST_F(FieldSweepHeatMeterLoss, ThePressureLossOnceForAllMetersAfterTheCalculati
     ASSERT_TRUE(once->isChecked());
     Run("acCalcCircuit");
     QApplication::processEvents();
+    // The window shows the results; back to the circuit's fittings.
+    QTabBar* tabs = Form->MainPageControl()->TabBar();
+    ClickTab(tabs, Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis));
+    ClickTab(page->pcHeizkreis->tabBar(), page->pcHeizkreis->indexOf(page->TabSheet3));
     auto* loss = page->findChild<QLineEdit*>(QStringLiteral("nedZusDrVerl"));
     ASSERT_NE(loss, nullptr);
-    ASSERT_TRUE(loss->isVisible() && loss->isEnabled() && !loss->isReadOnly()) << "the calculated circuit's pressure loss takes no input: " << loss->isVisible() << loss->isEnabled() << loss->isReadOnly() << " flow "
-        << variant->Circuits().Item<calc::TModelVirCircuit>(0)->Volumenstrom << " page " << Form->MainPageControl()->ActivePage()->objectName().toStdString();
+    ASSERT_TRUE(loss->isVisible() && loss->isEnabled() && !loss->isReadOnly()) << "the calculated circuit's pressure loss takes no input (flow "
+        << variant->Circuits().Item<calc::TModelVirCircuit>(0)->Volumenstrom << ")";
     Dialogs.Requests.clear();
     SweepPage(page, QStringLiteral("frHeizKreis/Sondereinbauten/einmal, berechnet"));
     Finish();
