@@ -3,8 +3,9 @@
 // shows it; in every number field letters are typed and pasted, a decimal comma is typed into a
 // whole-number field and a value beyond the field's places or range, and the field is left by Tab,
 // by Enter or by a click elsewhere; in every grid column that shows numbers letters are typed into a
-// cell and left by Enter, pasted into it and left by Tab, and a negative number typed (refused in a
-// column that takes none, else taken as typed). Whole-number fields with a fixed range (a validator,
+// cell and left by Enter, pasted into it and left by Tab, a negative number typed (refused in a
+// column that takes none, else taken as typed) and a number beyond any range (the grids' columns have
+// none: taken exactly as typed, or refused and told, never cut or turned into another). Whole-number fields with a fixed range (a validator,
 // a spin box) are swept like number edits. After each step the project file holds its old values,
 // or, for a value beyond the range, what the field then shows; and the user was told (a message
 // box, or the hint below the field).
@@ -427,10 +428,13 @@ protected:
             // Letters typed and left by Enter, letters pasted and left by Tab, a negative number.
             const int row = index.row();
             const QString cellText = index.data().toString();
-            for (const int kind : {0, 1, 2}) {
+            for (const int kind : {0, 1, 2, 3}) {
                 const bool pasted = kind == 1;
                 const bool negative = kind == 2;
+                const bool huge = kind == 3;
+                const QString typedText = negative ? QStringLiteral("-5") : huge ? QStringLiteral("99999999999") : QStringLiteral("abc");
                 const QString step = negative ? QStringLiteral("a negative number typed, Enter")
+                                     : huge   ? QStringLiteral("a number beyond any range typed, Enter")
                                      : pasted ? QStringLiteral("letters pasted, Tab")
                                               : QStringLiteral("letters typed, Enter");
                 const TTables before = ReadTables(File);
@@ -453,19 +457,20 @@ protected:
                     QApplication::clipboard()->setText(QStringLiteral("abc"));
                     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
                 } else {
-                    QTest::keyClicks(editor, negative ? QStringLiteral("-5") : QStringLiteral("abc"));
+                    QTest::keyClicks(editor, typedText);
                 }
                 const bool hinted = qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor);
                 QTest::keyClick(editor, pasted ? Qt::Key_Tab : Qt::Key_Return);
                 QApplication::processEvents();
                 const bool told = hinted || !Dialogs.Requests.isEmpty();
                 const QStringList changed = Differences(before, ReadTables(File));
-                // A negative number is a value like any other, except in a column that takes none.
+                // A negative number is a value like any other, except in a column that takes none; a
+                // large one is stored whole, digit for digit.
                 const bool noNegative = TakesNoNegative(grid->objectName(), column);
                 bool takenAsTyped = false;
-                if (negative && !noNegative && !told)
+                if ((negative && !noNegative && !told) || huge)
                     for (const QString& line : changed)
-                        takenAsTyped = takenAsTyped || line.endsWith(QStringLiteral(" -> -5"));
+                        takenAsTyped = takenAsTyped || line.endsWith(QStringLiteral(" -> ") + typedText);
                 if (!told && !takenAsTyped)
                     Faults << name + QStringLiteral(": ") + step + QStringLiteral(": nothing told");
                 if (!changed.isEmpty() && !takenAsTyped)
