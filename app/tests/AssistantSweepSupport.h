@@ -17,13 +17,8 @@ protected:
     // their order; Expected are fields the sweep must reach.
     void SweepPages(const std::function<QList<QWidget*>(renovation::TFrSanierAssist&)>& which, const QStringList& expected)
     {
-        File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-        FWhich = [](const QString&) { return true; };
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        Form->OpenProject(File);
+        ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
         calc::TModelVirProject* project = calc::CurrentProject();
-        ASSERT_NE(project, nullptr);
         ClickNode(Form->TreeFrame()->FindNode(project->Buildings.Item<calc::TModelVirBuilding>(0)));
         Run("acSanierung");
         QApplication::processEvents();

@@ -55,6 +55,18 @@ protected:
         SweepFile(CopyOfShipped(shipped), which);
     }
 
+    // Opens a copy of the shipped example house in the window, every field to be swept; the project
+    // is then calc::CurrentProject(). Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+    void OpenExampleHouse()
+    {
+        File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
+        FWhich = [](const QString&) { return true; };
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->OpenProject(File);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+    }
+
     // The same for a project file of the project folder.
     void SweepFile(const QString& file, const std::function<bool(const QString&)>& which)
     {

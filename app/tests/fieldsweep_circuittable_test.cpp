@@ -18,13 +18,8 @@ class FieldSweepCircuitTable : public TFieldSweep {};
 
 TEST_F(FieldSweepCircuitTable, TheNumberColumnsOfTheCircuitTableOfSimpleEntry)
 {
-    File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-    FWhich = [](const QString&) { return true; };
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->OpenProject(File);
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
     calc::TModelVirProject* project = calc::CurrentProject();
-    ASSERT_NE(project, nullptr);
     // Simple entry (the window's hidden item), agreed to at its question.
     QAction* simple = Form->Command(QStringLiteral("dxBBtnErfassung"));
     ASSERT_NE(simple, nullptr);

@@ -20,13 +20,8 @@ class FieldSweepHeatMeterLoss : public TFieldSweep {};
 
 TEST_F(FieldSweepHeatMeterLoss, ThePressureLossOnceForAllMetersAfterTheCalculation)
 {
-    File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-    FWhich = [](const QString&) { return true; };
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->OpenProject(File);
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
     calc::TModelVirProject* project = calc::CurrentProject();
-    ASSERT_NE(project, nullptr);
     auto* presets = new calc::TModelVirSanierung(project);
     calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
     ASSERT_NE(variant, nullptr);

@@ -33,12 +33,7 @@ protected:
 
 TEST_F(FieldSweepRadiator, TheFieldsOfACastRadiatorAndOfASpecialDesign)
 {
-    File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-    FWhich = [](const QString&) { return true; };
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->OpenProject(File);
-    ASSERT_NE(calc::CurrentProject(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
     QTreeWidgetItem* node = RadiatorNode();
     ASSERT_NE(node, nullptr);
     QWidget* page = Form->MainPageControl()->ActivePage();

@@ -16,13 +16,8 @@ class FieldSweepRenovation : public TFieldSweep {};
 
 TEST_F(FieldSweepRenovation, EveryPageOfTheAssistantOnAVariant)
 {
-    File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-    FWhich = [](const QString&) { return true; };
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->OpenProject(File);
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
     calc::TModelVirProject* project = calc::CurrentProject();
-    ASSERT_NE(project, nullptr);
     // A variant of the first building with its presets, as the assistant makes it.
     auto* presets = new calc::TModelVirSanierung(project);
     calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));

@@ -18,12 +18,7 @@ class FieldSweepRoom : public TFieldSweep {};
 
 TEST_F(FieldSweepRoom, RoomFieldsAnOwnRoomTypeAndTheManualHeatLoadOpen)
 {
-    File = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
-    FWhich = [](const QString&) { return true; };
-    Form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->OpenProject(File);
-    ASSERT_NE(calc::CurrentProject(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
     QTreeWidgetItem* roomNode = nullptr;
     for (QTreeWidgetItem* node : Nodes())
         if (dynamic_cast<calc::TModelVirRoom*>(mainwindow::TreeNodeObject(node).Model)) {
