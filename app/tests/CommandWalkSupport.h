@@ -38,21 +38,6 @@ protected:
         TProgramFixture::TearDown();
     }
 
-    // A renovation variant of the project's first building, as the assistant's copy makes it, shown
-    // in the tree: the window calculates variants only.
-    calc::TModelVirBuilding* MakeVariant()
-    {
-        calc::TModelVirProject* project = calc::CurrentProject();
-        auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
-        auto* presets = new calc::TModelVirSanierung(project);
-        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
-        EXPECT_NE(variant, nullptr);
-        presets->AddToBuilding();
-        EXPECT_TRUE(presets->Insert());
-        Form->TreeFrame()->BuildTree(project);
-        return variant;
-    }
-
     // The first room of the tree, top down.
     calc::TModelVirRoom* FirstRoom() const
     {

@@ -120,14 +120,9 @@ protected:
     // assistant makes it, and the assistant started on it (the renovation tab); the variant.
     calc::TModelVirBuilding* StartAssistantOnVariant()
     {
-        calc::TModelVirProject* project = calc::CurrentProject();
-        auto* presets = new calc::TModelVirSanierung(project);
-        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+        calc::TModelVirBuilding* variant = MakeVariant();
         if (!variant)
             return nullptr;
-        presets->AddToBuilding();
-        presets->Insert();
-        Form->TreeFrame()->BuildTree(project);
         Form->TreeFrame()->SelectObject(variant);
         if (QAction* assistant = Form->Command(QStringLiteral("acSanierung")))
             assistant->trigger();

@@ -15,6 +15,7 @@
 #include "RestoreOnExit.h"
 
 #include "fraTreeView.h"
+#include "modSanierung.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -200,6 +201,22 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
+    }
+
+    // A renovation variant of the open project's first building with its presets, as the
+    // assistant's copy makes it, shown in the tree (the window calculates variants only).
+    calc::TModelVirBuilding* MakeVariant()
+    {
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* presets = new calc::TModelVirSanierung(project);
+        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+        EXPECT_NE(variant, nullptr);
+        if (!variant)
+            return nullptr;
+        presets->AddToBuilding();
+        EXPECT_TRUE(presets->Insert());
+        Form->TreeFrame()->BuildTree(project);
+        return variant;
     }
 
     // Opens a copy of a shipped project in the window. The walks are about what the pages show and

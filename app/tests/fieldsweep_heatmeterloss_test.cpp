@@ -21,13 +21,9 @@ class FieldSweepHeatMeterLoss : public TFieldSweep {};
 TEST_F(FieldSweepHeatMeterLoss, ThePressureLossOnceForAllMetersAfterTheCalculation)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
-    calc::TModelVirProject* project = calc::CurrentProject();
-    auto* presets = new calc::TModelVirSanierung(project);
-    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    // A variant of the first building with its presets, as the assistant makes it.
+    calc::TModelVirBuilding* variant = MakeVariant();
     ASSERT_NE(variant, nullptr);
-    presets->AddToBuilding();
-    ASSERT_TRUE(presets->Insert());
-    Form->TreeFrame()->BuildTree(project);
     ASSERT_GT(variant->Circuits().Count(), 0);
     QTreeWidgetItem* circuitNode = Form->TreeFrame()->FindNode(variant->Circuits().Item<calc::TModelVirCircuit>(0));
     ASSERT_NE(circuitNode, nullptr);

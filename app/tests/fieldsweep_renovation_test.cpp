@@ -17,14 +17,9 @@ class FieldSweepRenovation : public TFieldSweep {};
 TEST_F(FieldSweepRenovation, EveryPageOfTheAssistantOnAVariant)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
-    calc::TModelVirProject* project = calc::CurrentProject();
     // A variant of the first building with its presets, as the assistant makes it.
-    auto* presets = new calc::TModelVirSanierung(project);
-    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    calc::TModelVirBuilding* variant = MakeVariant();
     ASSERT_NE(variant, nullptr);
-    presets->AddToBuilding();
-    presets->Insert();
-    Form->TreeFrame()->BuildTree(project);
     Form->TreeFrame()->SelectObject(variant);
     Run("acSanierung"); // the variant's presets on the renovation tab
     QApplication::processEvents();

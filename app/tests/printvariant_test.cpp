@@ -36,21 +36,6 @@ protected:
         TProgramFixture::TearDown();
     }
 
-    // The example house's variant, as the assistant's copy makes it, shown in the tree.
-    calc::TModelVirBuilding* MakeVariant()
-    {
-        calc::TModelVirProject* project = calc::CurrentProject();
-        auto* presets = new calc::TModelVirSanierung(project);
-        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(project->Buildings.Item<calc::TModelVirBuilding>(0));
-        EXPECT_NE(variant, nullptr);
-        if (!variant)
-            return nullptr;
-        presets->AddToBuilding();
-        EXPECT_TRUE(presets->Insert());
-        Form->TreeFrame()->BuildTree(project);
-        return variant;
-    }
-
     void ExpectEveryPrintCommandSaysWhy(const std::function<void(calc::TModelVirBuilding&)>& breakVariant);
 
     QList<int> Printed;
