@@ -1,6 +1,11 @@
 # The two commands of the README. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Test files run side by side; the sanitizer leg runs half as many on four cores or more: its
+# instrumented files are bound by memory: eight side by side took each about three times as long as
+# one alone, and the whole leg only a tenth less time than four (bench/README.md, "Test times").
+TEST_JOBS ?= $(JOBS)
+SANITIZE_TEST_JOBS ?= $(shell n=$$(nproc); if [ $$n -ge 4 ]; then echo $$((n / 2)); else echo $$n; fi)
 # Extra cmake options of the build folder, e.g. -DVR_SANITIZE=ON (.ci/run)
 CMAKE_ARGS ?=
 
@@ -22,7 +27,7 @@ run: build
 	$(BUILD)/bin/Virelto -svn_path_structure $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The interpreter's fuzz targets for their long budget each (KVR_FUZZ_LONG_SECONDS, 600 s unless
 # CMAKE_ARGS sets it); the test suite runs them for a few seconds only.
@@ -32,7 +37,7 @@ fuzz-long: build
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
 test-sanitize:
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	 $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON"
+	 $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON" TEST_JOBS=$(SANITIZE_TEST_JOBS)
 
 clean:
 	rm -rf $(BUILD)
