@@ -14,6 +14,7 @@
 #include "RegisterResults.h"
 #include "RestoreOnExit.h"
 
+#include "DBGridQD.h"
 #include "fraTreeView.h"
 #include "modSanierung.h"
 
@@ -201,6 +202,21 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/") + name, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
+    }
+
+    // The element grid with rows of the first element-list node, as a click on it shows it; null
+    // when no node shows one.
+    controls::TDBGridQD* FirstElementGrid()
+    {
+        for (QTreeWidgetItem* node : Nodes()) {
+            if (node->childCount() > 0)
+                continue;
+            ClickNode(node);
+            auto* shown = Form->MainPageControl()->ActivePage()->findChild<controls::TDBGridQD*>(QStringLiteral("dbgBauteil"));
+            if (shown && shown->isVisible() && shown->model()->rowCount() > 0)
+                return shown;
+        }
+        return nullptr;
     }
 
     // A renovation variant of the open project's first building with its presets, as the

@@ -59,15 +59,7 @@ TEST_F(FieldSweepDialogs, TheCompassTakesNoTypedNumber)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     File = calc::CurrentProject()->GetFileName();
-    controls::TDBGridQD* grid = nullptr;
-    for (QTreeWidgetItem* node : Nodes()) {
-        if (grid || node->childCount() > 0)
-            continue;
-        ClickNode(node);
-        auto* shown = Form->MainPageControl()->ActivePage()->findChild<controls::TDBGridQD*>(QStringLiteral("dbgBauteil"));
-        if (shown && shown->isVisible() && shown->model()->rowCount() > 0)
-            grid = shown;
-    }
+    controls::TDBGridQD* grid = FirstElementGrid();
     ASSERT_NE(grid, nullptr) << "no element list";
     enum class TWay { Enter, Tab, Click };
     const struct {

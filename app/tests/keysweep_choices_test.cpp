@@ -101,15 +101,7 @@ TEST_F(KeySweepChoices, EnterWritesAndEscWritesNothingInTheElementGridsPickers)
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     const QString file = calc::CurrentProject()->GetFileName();
     // The first node that shows the element grid with rows: an element list.
-    controls::TDBGridQD* grid = nullptr;
-    for (QTreeWidgetItem* node : Nodes()) {
-        if (grid || node->childCount() > 0)
-            continue;
-        ClickNode(node);
-        auto* shown = Form->MainPageControl()->ActivePage()->findChild<controls::TDBGridQD*>(QStringLiteral("dbgBauteil"));
-        if (shown && shown->isVisible() && shown->model()->rowCount() > 0)
-            grid = shown;
-    }
+    controls::TDBGridQD* grid = FirstElementGrid();
     ASSERT_NE(grid, nullptr) << "no element list";
     struct TPicker {
         const char* Name;
