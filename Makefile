@@ -8,6 +8,12 @@ TEST_JOBS ?= $(JOBS)
 SANITIZE_TEST_JOBS ?= $(shell n=$$(nproc); if [ $$n -ge 4 ]; then echo $$((n / 2)); else echo $$n; fi)
 # Extra cmake options of the build folder, e.g. -DVR_SANITIZE=ON (.ci/run)
 CMAKE_ARGS ?=
+# The sanitizer leg compiles with clang where it is installed (scripts/install-deps installs it):
+# GCC took two and a half times as long for the same instrumented objects. The program and the
+# first leg stay GCC's. Full paths, so that a second configure sees the same compiler.
+SANITIZE_CXX ?= $(shell command -v clang++)
+SANITIZE_CC ?= $(shell command -v clang)
+SANITIZE_COMPILERS = $(if $(SANITIZE_CXX),-DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DCMAKE_C_COMPILER=$(SANITIZE_CC))
 
 .PHONY: all deps configure build run test test-sanitize fuzz-long clean
 
@@ -37,7 +43,8 @@ fuzz-long: build
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
 test-sanitize:
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	 $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON" TEST_JOBS=$(SANITIZE_TEST_JOBS)
+	 $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON $(SANITIZE_COMPILERS)" \
+	 TEST_JOBS=$(SANITIZE_TEST_JOBS)
 
 clean:
 	rm -rf $(BUILD)

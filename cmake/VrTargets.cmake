@@ -46,7 +46,7 @@ function(vr_library_pch_host target)
     target_include_directories(${target} SYSTEM PRIVATE
       $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
-  target_compile_options(${target} PRIVATE -fpch-preprocess)
+  target_compile_options(${target} PRIVATE ${VR_PCH_PREPROCESS})
   target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
   if(VR_PCH_COMPILER_LAUNCHER)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
@@ -101,7 +101,7 @@ function(vr_add_library target)
     else()
       set_target_properties(${target}_objects PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch)
     endif()
-    target_compile_options(${target}_objects PRIVATE -fpch-preprocess)
+    target_compile_options(${target}_objects PRIVATE ${VR_PCH_PREPROCESS})
     if(VR_PCH_COMPILER_LAUNCHER)
       set_target_properties(${target}_objects PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
     endif()
@@ -219,7 +219,9 @@ function(vr_add_test_batch prefix batch files libs dir)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${VR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 0)
   # In a unity source every test file is an included file, and GCC then warns about each fixture of
   # the file's unnamed namespace that a test derives from; within one program that is harmless.
-  target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
   # The moc scan costs a few seconds per executable; only batches with their own QObject classes
   # need it.
   set(moc OFF)

@@ -27,7 +27,7 @@ set_target_properties(KVRInterpreterPortable PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON
-  LINK_FLAGS "-Wl,--no-undefined -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/KVRInterpreter.map"
+  LINK_FLAGS "${KVR_NO_UNDEFINED} -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/KVRInterpreter.map"
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/KVRInterpreter.map)
 add_executable(interpreter_host_portable_test $<TARGET_OBJECTS:interpreter_host_objects>)
 target_link_libraries(interpreter_host_portable_test PRIVATE GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})

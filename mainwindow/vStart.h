@@ -77,22 +77,26 @@ public:
     QString ProposedName() const { return FProposedName; }
     QString CatalogueNumber() const { return FCatalogueNumber; }
 
-    controls::TSpeedButtonQD *btnLeer, *btnOpen, *btnEinHaus, *btnZweiHaus, *btnMehrHaus, *btnBspProjekt;
-    QLabel *lblNeu, *lblOpen, *lblEHaus, *lblZHaus, *lblMHaus, *lblBspProjekt;
-    QWidget* pnlLeft;
-    QWidget* pnlOben;
-    QLabel* lblBJahr;
-    controls::TNumEdit* NumEditBaujahr;
-    QPushButton* SBtnPlus;
-    QPushButton* SBtnMinus;
-    QLabel* ImageFoto;
-    QPushButton* btnOk;
-    QLabel* lbSubTitle;
-    TLinkLabel* lblFPortal;
-    TLinkLabel* lblWWelt;
-    QLabel* cxMemo1;
-    QLabel* cxMemo2;
-    QPushButton* cxButton1;
+    // Null until the constructor makes them: the event filter already sees events the constructor's
+    // own font and style settings send.
+    controls::TSpeedButtonQD *btnLeer = nullptr, *btnOpen = nullptr, *btnEinHaus = nullptr,
+                             *btnZweiHaus = nullptr, *btnMehrHaus = nullptr, *btnBspProjekt = nullptr;
+    QLabel *lblNeu = nullptr, *lblOpen = nullptr, *lblEHaus = nullptr, *lblZHaus = nullptr, *lblMHaus = nullptr,
+           *lblBspProjekt = nullptr;
+    QWidget* pnlLeft = nullptr;
+    QWidget* pnlOben = nullptr;
+    QLabel* lblBJahr = nullptr;
+    controls::TNumEdit* NumEditBaujahr = nullptr;
+    QPushButton* SBtnPlus = nullptr;
+    QPushButton* SBtnMinus = nullptr;
+    QLabel* ImageFoto = nullptr;
+    QPushButton* btnOk = nullptr;
+    QLabel* lbSubTitle = nullptr;
+    TLinkLabel* lblFPortal = nullptr;
+    TLinkLabel* lblWWelt = nullptr;
+    QLabel* cxMemo1 = nullptr;
+    QLabel* cxMemo2 = nullptr;
+    QPushButton* cxButton1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

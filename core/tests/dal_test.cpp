@@ -283,7 +283,7 @@ TEST(DalProviderTest, ConversionsGiveNullResultAndLogFailures)
 {
     TRecordingDalLogger logger;
     const QVariant null;
-    const QVariant sqlNull(QMetaType(QMetaType::Int));
+    const QVariant sqlNull{QMetaType(QMetaType::Int)};
     const QVariant abc(QStringLiteral("abc"));
 
     EXPECT_EQ(TDalProvider::VarToInt(null), 0);

@@ -301,7 +301,8 @@ inline void ExpectJumpsKeepTheWindowGoing(const TPageJumps& jumps)
 {
     const THtmlReport report = LargePage();
     qint64 bound = 0; // the same page at the same width for every jump
-    for (const auto& [name, jump] : jumps) {
+    for (const auto& [name, jumpOfName] : jumps) {
+        const auto& jump = jumpOfName; // a lambda may not capture a structured binding in clang 14
         SCOPED_TRACE(name);
         TFrmResult frame;
         frame.Initialize();

@@ -276,7 +276,8 @@ TEST_F(ResultFrameFill, AShowWhileAFillStepTellsAFailureGetsOnlyItsOwnPages)
     for (calc::TModelVirBuilding* building : {original, variant})
         for (int c = 0; c < 3; ++c)
             AddRoomOfLoad(AddStrandCircuit(building), c);
-    const auto [otherOriginal, other] = AddOriginalAndVariant();
+    const auto [otherOriginal, otherVariant] = AddOriginalAndVariant();
+    calc::TModelVirBuilding* const other = otherVariant; // captured below: clang 14 captures no binding
     for (calc::TModelVirBuilding* building : {otherOriginal, other})
         AddRoomOfLoad(AddStrandCircuit(building), 0);
     original->SetRecalcNeeded(1);

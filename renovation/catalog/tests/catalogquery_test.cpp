@@ -244,7 +244,7 @@ TEST_F(CatalogQuery, CalculatedFieldsShowTheCodesText)
 {
     const auto record = [](const char* field, int code) {
         QSqlRecord r;
-        QSqlField f(QLatin1String(field), QMetaType(QMetaType::Int));
+        QSqlField f{QLatin1String(field), QMetaType(QMetaType::Int)};
         f.setValue(code);
         r.append(f);
         return r;
