@@ -30,11 +30,6 @@ using namespace app;
 
 namespace {
 
-core::TGuid G(const char16_t* text)
-{
-    return core::TGuid::FromString(QStringView(text));
-}
-
 class StartTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,7 +155,7 @@ TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
     EXPECT_EQ(environment::CurrentLanguage(), QStringLiteral("GER"));
     // The main module is not registered: showing a view only logs that.
     Lines.clear();
-    TInit::ShowView(G(u"{81BBE7D2-B0CD-4667-891B-3A3134B07100}"));
+    TInit::ShowView(core::TGuid::FromString(QStringView(u"{81BBE7D2-B0CD-4667-891B-3A3134B07100}")));
     EXPECT_EQ(Lines.filter(QStringLiteral("{762FDACB-340D-496E-9619-079C6944413C} ist nicht vorhanden")).size(), 1);
 }
 

@@ -13,7 +13,7 @@ using namespace environment;
 
 namespace {
 
-TEST(XmlLimits, AFloodOfEmptyElementsIsRefusedBeforeItIsParsed)
+TEST(XmlFileLimits, AFloodOfEmptyElementsIsRefusedBeforeItIsParsed)
 {
     QByteArray many = "<project>";
     many += QByteArray("<a/>").repeated(TKVRXmlUtils::MaxElements + 1);
@@ -30,7 +30,7 @@ TEST(XmlLimits, AFloodOfEmptyElementsIsRefusedBeforeItIsParsed)
     EXPECT_TRUE(TKVRXmlUtils::LoadXml(doc, fewer, error)) << error.Reason.toStdString();
 }
 
-TEST(XmlLimits, AHugeFileIsRefusedByItsSizeWithoutBeingRead)
+TEST(XmlFileLimits, AHugeFileIsRefusedByItsSizeWithoutBeingRead)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("riesig.kvrxml"));

@@ -84,7 +84,7 @@ TPageSettings Settings()
     return TPageSettings{QApplication::font(), option, 4};
 }
 
-QList<std::pair<QString, QString>> Anchors(const QTextDocument& document)
+QList<std::pair<QString, QString>> DocumentAnchors(const QTextDocument& document)
 {
     QList<std::pair<QString, QString>> anchors;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -157,8 +157,8 @@ TEST_F(PageRead, APageReadInPartsIsThePageReadInOneGo)
         ASSERT_TRUE(inParts && inOneGo);
         EXPECT_EQ(inParts->blockCount(), inOneGo->blockCount());
         EXPECT_TRUE(inParts->toPlainText() == inOneGo->toPlainText()) << "the texts differ";
-        const auto anchors = Anchors(*inParts);
-        EXPECT_TRUE(anchors == Anchors(*inOneGo)) << "the links differ";
+        const auto anchors = DocumentAnchors(*inParts);
+        EXPECT_TRUE(anchors == DocumentAnchors(*inOneGo)) << "the links differ";
         EXPECT_EQ(anchors.count(std::pair{QStringLiteral("virelto:{00000000-0000-0000-0000-000000029029}0"),
                                           QStringLiteral("Raum 29-29")}),
                   1);
