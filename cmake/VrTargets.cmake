@@ -154,12 +154,14 @@ endfunction()
 # VR_TEST_BATCH_SIZE files, each batch one unity source and one executable <prefix>_tests<n>: a test
 # file's compile is mostly the instantiation of the templates that every test file uses (GoogleTest's
 # and Qt's), which a batch does once for all its files; four files take a third of the time they
-# take one by one, and one batch of twelve about 80 % of two batches of six. Each test file still
+# take one by one, one batch of twelve about 80 % of two batches of six, and batches of up to 24 took
+# the test compiles of a whole build about a sixth less processor time than batches of up to 12
+# (bench/README.md, "Build time"). Each test file still
 # runs in a process of its own: CTest runs the batch's program as <prefix>_<file> with a filter on
 # the file's test suites, which therefore differ from those of the other files of the batch, as do
-# the names in the files' unnamed namespaces. (The former cache entry VR_TEST_BATCH held 6; the new
-# name gives existing build folders the new size too.)
-set(VR_TEST_BATCH_SIZE 12 CACHE STRING "Test files per unity batch")
+# the names in the files' unnamed namespaces. (A build folder made before keeps the size of its
+# cache, 12; -DVR_TEST_BATCH_SIZE=24 gives it the new one.)
+set(VR_TEST_BATCH_SIZE 24 CACHE STRING "Test files per unity batch")
 
 # The GoogleTest filter that selects the tests of one test file: the suites it defines, plain,
 # parameterised (<instance>/<suite>.<test>/<n>) and typed (<suite>/<n>.<test>).
