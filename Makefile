@@ -15,7 +15,7 @@ SANITIZE_CXX ?= $(shell command -v clang++)
 SANITIZE_CC ?= $(shell command -v clang)
 SANITIZE_COMPILERS = $(if $(SANITIZE_CXX),-DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DCMAKE_C_COMPILER=$(SANITIZE_CC))
 
-.PHONY: all deps configure build run test test-sanitize fuzz-long clean
+.PHONY: all deps configure build run test test-sanitize build-sanitize fuzz-long clean
 
 all: build
 
@@ -41,10 +41,14 @@ fuzz-long: build
 	cmake --build $(BUILD) --target fuzz_long
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
+SANITIZE_BUILD = BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON $(SANITIZE_COMPILERS)"
 test-sanitize:
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	 $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON $(SANITIZE_COMPILERS)" \
-	 TEST_JOBS=$(SANITIZE_TEST_JOBS)
+	 $(MAKE) test $(SANITIZE_BUILD) TEST_JOBS=$(SANITIZE_TEST_JOBS)
+
+# Its build alone (.ci/run starts it beside the first leg).
+build-sanitize:
+	@$(MAKE) build $(SANITIZE_BUILD)
 
 clean:
 	rm -rf $(BUILD)
