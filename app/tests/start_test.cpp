@@ -30,6 +30,11 @@ using namespace app;
 
 namespace {
 
+core::TGuid GuidFromText(const char16_t* text)
+{
+    return core::TGuid::FromString(QStringView(text));
+}
+
 class StartTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,7 +149,7 @@ TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
         {u"{9D8ABD88-C669-4D6B-888B-379151882613}", core::CommonDocumentsFallback(), "AllUsers-Documents"},
     };
     for (const auto& e : expected) {
-        const core::TModelPath* path = paths->FindByGUID(G(e.Guid));
+        const core::TModelPath* path = paths->FindByGUID(GuidFromText(e.Guid));
         EXPECT_EQ(path->GetPath(), e.Path) << QString::fromUtf16(e.Guid).toStdString();
         EXPECT_EQ(path->GetInfoDescription(), QString::fromUtf8(e.Info)) << QString::fromUtf16(e.Guid).toStdString();
     }
@@ -155,7 +160,7 @@ TEST_F(StartTest, CompleteStartRegistersFoldersAndShowsTheMainWindow)
     EXPECT_EQ(environment::CurrentLanguage(), QStringLiteral("GER"));
     // The main module is not registered: showing a view only logs that.
     Lines.clear();
-    TInit::ShowView(core::TGuid::FromString(QStringView(u"{81BBE7D2-B0CD-4667-891B-3A3134B07100}")));
+    TInit::ShowView(GuidFromText(u"{81BBE7D2-B0CD-4667-891B-3A3134B07100}"));
     EXPECT_EQ(Lines.filter(QStringLiteral("{762FDACB-340D-496E-9619-079C6944413C} ist nicht vorhanden")).size(), 1);
 }
 
