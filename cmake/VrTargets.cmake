@@ -82,6 +82,17 @@ function(vr_add_library target)
   add_library(${target}_objects OBJECT ${sources})
   set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON
     UNITY_BUILD ${VR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${VR_UNITY_BATCH})
+  # A library without a class for moc gets no moc step: its scan and the compile of an empty moc file
+  # with the precompiled header cost 3 to 6 s of processor time each.
+  set(moc OFF)
+  foreach(s ${sources})
+    file(READ ${s} text)
+    if(text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA")
+      set(moc ON)
+      break()
+    endif()
+  endforeach()
+  set_target_properties(${target}_objects PROPERTIES AUTOMOC ${moc})
   # Usage requirements (include folders, definitions) of what the library uses.
   target_link_libraries(${target}_objects PUBLIC ${ARG_LIBS})
   # A library links widgets when it or a library of ours it links does.
