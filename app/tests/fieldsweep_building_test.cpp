@@ -1,5 +1,6 @@
-// The number fields and number columns of the project, building, room and element pages of the
-// German example house, swept as a hurried user types (see FieldSweep.h).
+// The number fields and number columns of the project, building and room pages of the German
+// example house, swept as a hurried user types (see FieldSweep.h); the element page's in
+// fieldsweep_elements_test.cpp.
 
 #include "FieldSweep.h"
 
@@ -9,15 +10,13 @@ namespace {
 
 class FieldSweepBuilding : public TFieldSweep {};
 
-bool BuildingSide(const QString& where)
+TEST_F(FieldSweepBuilding, ProjectBuildingAndRoomPages)
 {
-    return !where.contains(QStringLiteral("/Heizkreis")) && !where.contains(QStringLiteral("/Heizkörper"));
-}
-
-TEST_F(FieldSweepBuilding, ProjectBuildingRoomAndElementPages)
-{
-    Sweep(QStringLiteral("Beispielhaus.virelto"), BuildingSide);
-    for (const char* field : {"JEdKlima", "NumEditBaujahr", "EditBaseArea", "dbgBauteil"})
+    Sweep(QStringLiteral("Beispielhaus.virelto"), [](const QString& where) {
+        return !where.contains(QStringLiteral("/Heizkreis")) && !where.contains(QStringLiteral("/Heizkörper"))
+               && !where.contains(QStringLiteral("/Bauteile"));
+    });
+    for (const char* field : {"JEdKlima", "NumEditBaujahr", "EditBaseArea"})
         EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String(field))) << field << " was not reached";
 }
 

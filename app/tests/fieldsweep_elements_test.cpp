@@ -1,0 +1,19 @@
+// The number fields and number columns of the element page of the German example house, swept as a
+// hurried user types (see FieldSweep.h).
+
+#include "FieldSweep.h"
+
+using namespace programtest;
+
+namespace {
+
+class FieldSweepElements : public TFieldSweep {};
+
+TEST_F(FieldSweepElements, ElementPage)
+{
+    Sweep(QStringLiteral("Beispielhaus.virelto"),
+          [](const QString& where) { return where.contains(QStringLiteral("/Bauteile")); });
+    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String("dbgBauteil"))) << "the element grid was not reached";
+}
+
+} // namespace
