@@ -274,12 +274,18 @@ function(vr_add_test_batch prefix batch files libs dir)
   if(data)
     target_compile_definitions(${exe} PRIVATE VR_TEST_DATA_DIR="${dir}/tests/data")
   endif()
-  set_target_properties(${exe} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_test_pch)
-  if(VR_PCH_COMPILER_LAUNCHER)
-    set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
-  endif()
+  vr_use_test_pch(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(${exe} databases)
+endfunction()
+
+# vr_use_test_pch(<target>): a test program that links vr_test_common compiles with the tests' shared
+# precompiled header.
+function(vr_use_test_pch target)
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_test_pch)
+  if(VR_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
+  endif()
 endfunction()
 
 # vr_add_test_run(<exe> [NAME <test>] [FILTER <gtest filter>] [ENVIRONMENT <var=value>...])
