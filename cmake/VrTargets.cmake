@@ -5,9 +5,14 @@
 # processor time; batches of 16 saved nothing more, and a changed file recompiles only its batch.
 # Names in a file's unnamed namespace must therefore differ from those of the other files of its
 # library. -DVR_UNITY_BUILD=OFF compiles file by file (with -DVR_LIBRARY_PCH=OFF: to check that each
-# file includes what it uses).
+# file includes what it uses). The sanitizer build (clang, -O0) takes batches of 32, nearly a library
+# each: without optimisation a batch's fixed part weighs more, and five libraries took a quarter less
+# processor time than in batches of 8.
 option(VR_UNITY_BUILD "Compile library sources in unity batches" ON)
 set(VR_UNITY_BATCH 8)
+if(VR_SANITIZE)
+  set(VR_UNITY_BATCH 32)
+endif()
 
 # The library sources share two precompiled headers (the standard and Qt headers most of them include):
 # one for the libraries without widgets and one with QtGui and QtWidgets for those that link
