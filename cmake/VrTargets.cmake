@@ -2,7 +2,7 @@
 
 # Library sources compile in unity batches: one compiler run per batch of 8 files parses the Qt and
 # standard headers once for all of them, which takes a library build from scratch to about 40 % of its
-# processor time; batches of 16 saved nothing more, and a changed file recompiles only its batch.
+# processor time; batches of 16 saved only 8 % more, and a changed file recompiles only its batch.
 # Names in a file's unnamed namespace must therefore differ from those of the other files of its
 # library. -DVR_UNITY_BUILD=OFF compiles file by file (with -DVR_LIBRARY_PCH=OFF: to check that each
 # file includes what it uses). The sanitizer build (clang, -O0) takes batches of 32, nearly a library
