@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +93,20 @@ protected:
 
     QString Folder() const { return FDir.path() + QLatin1Char('/'); }
     QString DruckIni() const { return Folder() + QStringLiteral("Ini/Druck.ini"); }
+
+    static void WriteFile(const QString& file, const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    /// The file's bytes; empty when it cannot be read.
+    static QByteArray ReadFile(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     void WriteDruckIni(const QString& text) const
     {

@@ -34,18 +34,6 @@ protected:
         // The program makes Ctrl+Tab leave every grid of every window it opens.
         controls::InstallItemViewLeaveKeys();
     }
-    static void WriteFile(const QString& file, const QByteArray& text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    static QByteArray ReadFile(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static const char* KeyName(Qt::Key key) { return key == Qt::Key_Escape ? "Esc" : "Enter"; }
     void Note(const QString& what)
     {

@@ -30,20 +30,6 @@ protected:
         TPrintTest::TearDown();
     }
 
-    static void WriteFile(const QString& file, const QByteArray& text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    static QByteArray ReadFile(const QString& file)
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return f.readAll();
-    }
     QString Word() const { return Folder() + QStringLiteral("Word/"); }
 
     /// Two pages: page 1 names "Meier" twice over, page 2 another name and a street.
