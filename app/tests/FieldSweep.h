@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <initializer_list>
 #include <typeinfo>
 #include <iostream>
 #include <optional>
@@ -143,6 +144,14 @@ protected:
         Run("acStartPage");
         std::cout << "Reached:\n" << Reach.join(QLatin1Char('\n')).toStdString() << std::endl;
         EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Each named field or grid column (as the reach names it) was swept.
+    void ExpectReached(std::initializer_list<const char*> names) const
+    {
+        const QString reach = Reach.join(QLatin1Char('\n'));
+        for (const char* name : names)
+            EXPECT_TRUE(reach.contains(QLatin1String(name))) << name << " was not reached";
     }
 
     // The number fields and number columns a page shows now, once per kind of page.

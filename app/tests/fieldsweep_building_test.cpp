@@ -16,8 +16,7 @@ TEST_F(FieldSweepBuilding, ProjectBuildingAndRoomPages)
         return !where.contains(QStringLiteral("/Heizkreis")) && !where.contains(QStringLiteral("/Heizkörper"))
                && !where.contains(QStringLiteral("/Bauteile"));
     });
-    for (const char* field : {"JEdKlima", "NumEditBaujahr", "EditBaseArea"})
-        EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String(field))) << field << " was not reached";
+    ExpectReached({"JEdKlima", "NumEditBaujahr", "EditBaseArea"});
 }
 
 } // namespace

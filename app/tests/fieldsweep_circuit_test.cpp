@@ -14,8 +14,7 @@ TEST_F(FieldSweepCircuit, CircuitAndRadiatorPages)
     Sweep(QStringLiteral("Beispielhaus.virelto"), [](const QString& where) {
         return where.contains(QStringLiteral("/Heizkreis")) || where.contains(QStringLiteral("/Heizkörper"));
     });
-    for (const char* field : {"EditMaxLength", "CmBHoehe", "CmBLaenge"})
-        EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String(field))) << field << " was not reached";
+    ExpectReached({"EditMaxLength", "CmBHoehe", "CmBLaenge"});
 }
 
 } // namespace

@@ -48,9 +48,7 @@ TEST_F(FieldSweepDialogs, ThePrintSetUpsFieldsOnEveryTab)
     }
     print::PreviewFree();
     Finish();
-    const QString reach = Reach.join(QLatin1Char('\n'));
-    for (const char* field : {"EditPapierLaenge", "EditPapierBreite", "EditXOffset", "EditYOffset", "UpDownFontFaktor"})
-        EXPECT_TRUE(reach.contains(QLatin1String(field))) << field << " was not reached";
+    ExpectReached({"EditPapierLaenge", "EditPapierBreite", "EditXOffset", "EditYOffset", "UpDownFontFaktor"});
 }
 
 // The compass takes no typed number: letters, digits and a decimal comma typed on it change

@@ -13,7 +13,7 @@ TEST_F(FieldSweepElements, ElementPage)
 {
     Sweep(QStringLiteral("Beispielhaus.virelto"),
           [](const QString& where) { return where.contains(QStringLiteral("/Bauteile")); });
-    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String("dbgBauteil"))) << "the element grid was not reached";
+    ExpectReached({"dbgBauteil"});
 }
 
 } // namespace

@@ -77,9 +77,7 @@ TEST_F(FieldSweepFittings, TheKvColumnOfAFittingOfTheUsersOwnKind)
         SweepGrid(grid, QStringLiteral("frHeizKreis/Sondereinbauten"));
     }
     Finish();
-    const QString reach = Reach.join(QLatin1Char('\n'));
-    for (const char* grid : {"dbGridSondereinbauten column 1", "dbGrOhneWMZ column 1"})
-        EXPECT_TRUE(reach.contains(QLatin1String(grid))) << grid << " was not reached";
+    ExpectReached({"dbGridSondereinbauten column 1", "dbGrOhneWMZ column 1"});
 }
 
 TEST_F(FieldSweepFittings, TheColumnsOfAnOwnPumpCurve)
@@ -116,9 +114,7 @@ TEST_F(FieldSweepFittings, TheColumnsOfAnOwnPumpCurve)
     Dialogs.Requests.clear();
     SweepGrid(grid, QStringLiteral("frHeizKreis/Kennlinie"));
     Finish();
-    const QString reach = Reach.join(QLatin1Char('\n'));
-    for (const char* column : {"dbGrKenn column 0", "dbGrKenn column 1", "dbGrKenn column 2"})
-        EXPECT_TRUE(reach.contains(QLatin1String(column))) << column << " was not reached";
+    ExpectReached({"dbGrKenn column 0", "dbGrKenn column 1", "dbGrKenn column 2"});
 }
 
 } // namespace

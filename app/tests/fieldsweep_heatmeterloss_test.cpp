@@ -51,7 +51,7 @@ TEST_F(FieldSweepHeatMeterLoss, ThePressureLossOnceForAllMetersAfterTheCalculati
     Dialogs.Requests.clear();
     SweepPage(page, QStringLiteral("frHeizKreis/Sondereinbauten/einmal, berechnet"));
     Finish();
-    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String("nedZusDrVerl"))) << "nedZusDrVerl was not reached";
+    ExpectReached({"nedZusDrVerl"});
 }
 
 } // namespace

@@ -60,9 +60,7 @@ TEST_F(FieldSweepRadiator, TheFieldsOfACastRadiatorAndOfASpecialDesign)
     Dialogs.Requests.clear();
     SweepPage(page, QStringLiteral("frmSingleHK/special design"));
     Finish();
-    const QString reach = Reach.join(QLatin1Char('\n'));
-    for (const char* field : {"CmBTiefe", "EdGliederzahl", "EdLeistung"})
-        EXPECT_TRUE(reach.contains(QLatin1String(field))) << field << " was not reached";
+    ExpectReached({"CmBTiefe", "EdGliederzahl", "EdLeistung"});
 }
 
 } // namespace

@@ -57,9 +57,7 @@ TEST_F(FieldSweepRoom, RoomFieldsAnOwnRoomTypeAndTheManualHeatLoadOpen)
     ClickTab(tabs, tabs->currentIndex());
     SweepActivePage(tabs->tabText(tabs->currentIndex()));
     Finish();
-    const QString reach = Reach.join(QLatin1Char('\n'));
-    for (const char* field : {"EditTemp", "EditLWR", "EditVolume", "EditHeatLoad"})
-        EXPECT_TRUE(reach.contains(QLatin1String(field))) << field << " was not reached";
+    ExpectReached({"EditTemp", "EditLWR", "EditVolume", "EditHeatLoad"});
 }
 
 } // namespace
