@@ -14,6 +14,8 @@ CMAKE_ARGS ?=
 SANITIZE_CXX ?= $(shell command -v clang++)
 SANITIZE_CC ?= $(shell command -v clang)
 SANITIZE_COMPILERS = $(if $(SANITIZE_CXX),-DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DCMAKE_C_COMPILER=$(SANITIZE_CC))
+# The compiler a build folder must have been made by (empty: whichever made it).
+COMPILER ?=
 
 .PHONY: all deps configure build run test test-sanitize build-sanitize fuzz-long clean
 
@@ -22,7 +24,13 @@ all: build
 deps:
 	@scripts/install-deps
 
+# A folder that another compiler made is configured afresh: when CMake itself switches compilers it
+# drops the cache and, for that run, the options given with it (a sanitizer folder that GCC had made
+# was then built without the sanitizers).
 configure: deps
+	@if [ -n "$(COMPILER)" ] && [ -f $(BUILD)/CMakeCache.txt ] && \
+	    ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$(COMPILER)$$" $(BUILD)/CMakeCache.txt; then \
+	    rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/CMakeFiles; fi
 	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev $(CMAKE_ARGS) >/dev/null
 
 build: configure
@@ -41,7 +49,7 @@ fuzz-long: build
 	cmake --build $(BUILD) --target fuzz_long
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
-SANITIZE_BUILD = BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON $(SANITIZE_COMPILERS)"
+SANITIZE_BUILD = BUILD=build-sanitize CMAKE_ARGS="-DVR_SANITIZE=ON $(SANITIZE_COMPILERS)" COMPILER=$(SANITIZE_CXX)
 test-sanitize:
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 $(MAKE) test $(SANITIZE_BUILD) TEST_JOBS=$(SANITIZE_TEST_JOBS)
