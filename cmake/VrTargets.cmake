@@ -3,6 +3,7 @@
 # Library sources compile in unity batches: one compiler run per batch of 8 files parses the Qt and
 # standard headers once for all of them, which takes a library build from scratch to about 40 % of its
 # processor time; batches of 16 saved only 8 % more, and a changed file recompiles only its batch.
+# CI, which always builds from scratch, takes batches of 16 (VR_LIBRARY_BATCH_SIZE; 32 saved no more).
 # Names in a file's unnamed namespace must therefore differ from those of the other files of its
 # library. -DVR_UNITY_BUILD=OFF compiles file by file (with -DVR_LIBRARY_PCH=OFF: to check that each
 # file includes what it uses). The sanitizer build (clang, -O0) takes batches of 32, nearly a library
@@ -13,6 +14,8 @@ set(VR_UNITY_BATCH 8)
 if(VR_SANITIZE)
   set(VR_UNITY_BATCH 32)
 endif()
+set(VR_LIBRARY_BATCH_SIZE ${VR_UNITY_BATCH} CACHE STRING "Library sources per unity batch")
+set(VR_UNITY_BATCH ${VR_LIBRARY_BATCH_SIZE})
 
 # The library sources share two precompiled headers (the standard and Qt headers most of them include):
 # one for the libraries without widgets and one with QtGui and QtWidgets for those that link
