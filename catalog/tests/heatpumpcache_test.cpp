@@ -285,7 +285,7 @@ TEST(MediaStream, ReadsTheViewPictureOfAComponent)
     EXPECT_FALSE(TCatalogMediaHelperClass::GetMediaStream(unattached, cmtView, domain::metJpeg).has_value());
 }
 
-TEST(GenericProject, ContainerListsAndCopy)
+TEST(GenericProjectContainers, ContainerListsAndCopy)
 {
     TModelProject project;
     EXPECT_EQ(project.GetContainerList(1), project.GetCIMList());

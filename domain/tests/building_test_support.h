@@ -11,6 +11,9 @@
 
 namespace domaintest {
 
+/// What the model stores for a float without value, written out as the files hold it.
+constexpr double NoValue = -987654321.99;
+
 /// A container with one building, one storey and two rooms; AddStoreyWithRooms makes them.
 struct TStoreyWithRooms {
     domain::TModelBIM Bim;

@@ -15,7 +15,7 @@ using namespace domain;
 
 namespace {
 
-constexpr double NoValue = -987654321.99;
+using domaintest::NoValue;
 
 /// A container with one building, one storey and two rooms.
 struct TBuildingFixture : ::testing::Test, domaintest::TStoreyWithRooms {

@@ -24,7 +24,7 @@ using namespace projectdb;
 
 namespace {
 
-constexpr double NoValue = -987654321.99;
+using domaintest::NoValue;
 const QString ElementGuid = QStringLiteral("{00000000-0000-0000-0000-0000000000E1}");
 
 // The building, storey and rooms of the shared fixture over a copy of the template file.

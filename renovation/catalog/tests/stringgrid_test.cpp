@@ -9,7 +9,7 @@
 
 using namespace renovation;
 
-TEST(StringGrid, TextLeftByAlignment)
+TEST(CatalogueStringGrid, TextLeftByAlignment)
 {
     const QRect cell(10, 0, 101, 20); // left 10, right 110
     EXPECT_EQ(CellTextLeft(cell, 0, 40), 12);
@@ -18,7 +18,7 @@ TEST(StringGrid, TextLeftByAlignment)
     EXPECT_EQ(CellTextLeft(cell, 2, 120), 2);   // 10 + (-19) / 2 + 1, the division towards zero: -9
 }
 
-TEST(StringGrid, ColumnsFitTheirTextsAndOneTakesTheRest)
+TEST(CatalogueStringGrid, ColumnsFitTheirTextsAndOneTakesTheRest)
 {
     QTableWidget grid(2, 3);
     grid.resize(600, 200);
