@@ -8,6 +8,8 @@ TEST_JOBS ?= $(JOBS)
 SANITIZE_TEST_JOBS ?= $(shell n=$$(nproc); if [ $$n -ge 4 ]; then echo $$((n / 2)); else echo $$n; fi)
 # Extra cmake options of the build folder, e.g. -DVR_SANITIZE=ON (.ci/run)
 CMAKE_ARGS ?=
+# Options for every build folder, the sanitizer leg's too (.ci/run: its test batch size)
+CMAKE_EXTRA_ARGS ?=
 # The sanitizer leg compiles with clang where it is installed (scripts/install-deps installs it):
 # GCC took two and a half times as long for the same instrumented objects. The program and the
 # first leg stay GCC's. Full paths, so that a second configure sees the same compiler.
@@ -31,7 +33,7 @@ configure: deps
 	@if [ -n "$(COMPILER)" ] && [ -f $(BUILD)/CMakeCache.txt ] && \
 	    ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$(COMPILER)$$" $(BUILD)/CMakeCache.txt; then \
 	    rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/CMakeFiles; fi
-	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev $(CMAKE_ARGS) $(CMAKE_EXTRA_ARGS) >/dev/null
 
 build: configure
 	@start=$$(date +%s); cmake --build $(BUILD) -j $(JOBS); rc=$$?; \

@@ -16,7 +16,7 @@ using namespace catalogdb;
 
 namespace {
 
-class TRecordingStatus : public core::TStatusProvider {
+class TRecordingProgress : public core::TStatusProvider {
 public:
     void ShowProgress(const QString& text, int percent) override
     {
@@ -69,7 +69,7 @@ TEST_F(ManagerTest, TwentySixLoadersReportTheirProgressInOrder)
     Open();
     TModelTIM root;
     auto manager = Manager(root);
-    TRecordingStatus status;
+    TRecordingProgress status;
     manager->SetStatusProvider(&status);
     EXPECT_TRUE(manager->Load());
     EXPECT_EQ(status.Percents, (QList<int>{3, 7, 11, 15, 19, 23, 26, 30, 34, 38, 42, 46, 50, 53, 57, 61, 65, 69, 73, 76,
