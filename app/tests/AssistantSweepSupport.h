@@ -37,9 +37,7 @@ protected:
             Reach << QStringLiteral("FrSanierAssist/") + page->objectName() + QStringLiteral(": visited");
         }
         Finish();
-        const QString reach = Reach.join(QLatin1Char('\n'));
-        for (const QString& field : expected)
-            EXPECT_TRUE(reach.contains(field)) << field.toStdString() << " was not reached";
+        ExpectReached(expected);
     }
 };
 

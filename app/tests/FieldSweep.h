@@ -33,7 +33,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <initializer_list>
 #include <typeinfo>
 #include <iostream>
 #include <optional>
@@ -147,11 +146,11 @@ protected:
     }
 
     // Each named field or grid column (as the reach names it) was swept.
-    void ExpectReached(std::initializer_list<const char*> names) const
+    void ExpectReached(const QStringList& names) const
     {
         const QString reach = Reach.join(QLatin1Char('\n'));
-        for (const char* name : names)
-            EXPECT_TRUE(reach.contains(QLatin1String(name))) << name << " was not reached";
+        for (const QString& name : names)
+            EXPECT_TRUE(reach.contains(name)) << name.toStdString() << " was not reached";
     }
 
     // The number fields and number columns a page shows now, once per kind of page.

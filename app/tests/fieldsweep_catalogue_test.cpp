@@ -55,7 +55,7 @@ TEST_F(FieldSweepCatalogue, TheProductCatalogue)
     renovation::SetCatalogueModalRunner(nullptr);
     EXPECT_TRUE(shown);
     Finish();
-    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QStringLiteral("numedQca")));
+    ExpectReached({"numedQca"});
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(FieldSweepCircuitTable, TheNumberColumnsOfTheCircuitTableOfSimpleEntry)
     Dialogs.Requests.clear();
     SweepPage(page, QStringLiteral("CircuitTable/Heizkörpertabelle"));
     Finish();
-    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QLatin1String("cxVireltoGrid column 3"))) << "the output column was not reached";
+    ExpectReached({"cxVireltoGrid column 3"});
 }
 
 } // namespace

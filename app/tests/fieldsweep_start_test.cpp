@@ -28,7 +28,7 @@ TEST_F(FieldSweepStart, TheConstructionYearOfANewHouse)
     Dialogs.Requests.clear();
     SweepPage(page, QStringLiteral("frStart/Einfamilienhaus"));
     Finish();
-    EXPECT_TRUE(Reach.join(QLatin1Char('\n')).contains(QStringLiteral("NumEditBaujahr")));
+    ExpectReached({"NumEditBaujahr"});
 }
 
 } // namespace

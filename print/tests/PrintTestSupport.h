@@ -108,12 +108,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    void WriteDruckIni(const QString& text) const
-    {
-        QFile file(DruckIni());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
-    }
+    void WriteDruckIni(const QString& text) const { WriteFile(DruckIni(), text.toUtf8()); }
 
     /// Records a job in mode "V" with the given pages (each a function drawing one page); the
     /// preview is handed to OnPreview while it would be shown.
