@@ -48,7 +48,7 @@ function(vr_library_pch_host target)
     file(WRITE ${host} "// The compile that makes the libraries' precompiled header.\n")
   endif()
   add_library(${target} OBJECT ${host})
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(${target} PRIVATE Qt6::Core)
   foreach(module ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${target} SYSTEM PRIVATE
@@ -140,8 +140,6 @@ function(vr_add_library target)
   add_library(${target}_static STATIC $<TARGET_OBJECTS:${target}_objects>)
   target_link_libraries(${target}_static PUBLIC ${static_libs})
 
-  # The objects' moc runs once, with the objects.
-  set_target_properties(${target} ${target}_static PROPERTIES AUTOMOC OFF)
   vr_library_include_directories(${target} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 

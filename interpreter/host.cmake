@@ -10,10 +10,9 @@ target_include_directories(interpreter_host_objects PRIVATE ${CMAKE_CURRENT_SOUR
 target_compile_options(interpreter_host_objects PRIVATE -O0)
 target_compile_definitions(interpreter_host_objects PRIVATE KVR_LIBRARY_PATH="$<TARGET_FILE:KVRInterpreter>"
   KVR_SEED_PROGRAMS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
-set_target_properties(interpreter_host_objects PROPERTIES AUTOMOC OFF)
 add_executable(interpreter_host_test $<TARGET_OBJECTS:interpreter_host_objects>)
 target_link_libraries(interpreter_host_test PRIVATE GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
-set_target_properties(interpreter_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC OFF)
+set_target_properties(interpreter_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(interpreter_host_test KVRInterpreter)
 vr_add_test_run(interpreter_host_test)
 
@@ -24,7 +23,6 @@ add_library(KVRInterpreterPortable SHARED ${KVR_DISPATCH_SOURCE} $<TARGET_OBJECT
 target_include_directories(KVRInterpreterPortable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(KVRInterpreterPortable PRIVATE KVR_PORTABLE_DISPATCH)
 set_target_properties(KVRInterpreterPortable PROPERTIES
-  AUTOMOC OFF
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON
@@ -32,7 +30,7 @@ set_target_properties(KVRInterpreterPortable PROPERTIES
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/KVRInterpreter.map)
 add_executable(interpreter_host_portable_test $<TARGET_OBJECTS:interpreter_host_objects>)
 target_link_libraries(interpreter_host_portable_test PRIVATE GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
-set_target_properties(interpreter_host_portable_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC OFF)
+set_target_properties(interpreter_host_portable_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(interpreter_host_portable_test KVRInterpreterPortable)
 vr_add_test_run(interpreter_host_portable_test ENVIRONMENT "KVR_HOST_LIBRARY=$<TARGET_FILE:KVRInterpreterPortable>")
 
