@@ -67,6 +67,36 @@ if(VR_LIBRARY_PCH)
     HEADERS ${VR_LIBRARY_PCH_CORE} ${VR_LIBRARY_PCH_WIDGETS})
 endif()
 
+# moc reads every header a class's header includes, through every include folder it is given, to
+# know the macros. AUTOMOC gives it the compiler's own folders as well, and in the standard library
+# moc finds nothing that changes its output but spends two thirds of its time there (0.58 s against
+# 0.19 s for one header, the same output byte for byte). vr_moc runs moc without those folders.
+set(VR_MOC_DROPPED)
+foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  string(APPEND VR_MOC_DROPPED "|-I${dir}")
+endforeach()
+string(SUBSTRING "${VR_MOC_DROPPED}" 1 -1 VR_MOC_DROPPED)
+get_target_property(VR_MOC_REAL Qt6::moc LOCATION)
+set(VR_MOC ${CMAKE_BINARY_DIR}/generated/vr_moc)
+file(CONFIGURE OUTPUT ${VR_MOC} @ONLY CONTENT [[#!/bin/sh
+# moc without the compiler's own include folders (cmake/VrTargets.cmake).
+for a do
+  shift
+  case $a in
+    @VR_MOC_DROPPED@) ;;
+    *) set -- "$@" "$a" ;;
+  esac
+done
+exec @VR_MOC_REAL@ "$@"
+]])
+file(CHMOD ${VR_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+
+# vr_enable_moc(<target>): AUTOMOC for a target with a class for moc.
+function(vr_enable_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${VR_MOC})
+endfunction()
+
 # vr_add_library(<target> DIRS <dir>... LIBS <lib>...)
 # Globs the sources of the given folders (relative to the calling folder, "." for itself). They are
 # compiled once (<target>_objects) and linked twice: as the shared library <target> that the tests
@@ -100,7 +130,9 @@ function(vr_add_library target)
       break()
     endif()
   endforeach()
-  set_target_properties(${target}_objects PROPERTIES AUTOMOC ${moc})
+  if(moc)
+    vr_enable_moc(${target}_objects)
+  endif()
   # Usage requirements (include folders, definitions) of what the library uses.
   target_link_libraries(${target}_objects PUBLIC ${ARG_LIBS})
   # A library links widgets when it or a library of ours it links does.
@@ -334,7 +366,9 @@ function(vr_add_test_batch exe files names libs dirs)
     vr_test_file_filter(${t} ${exe} seen filter)
     vr_add_test_run(${exe} NAME ${name} FILTER "${filter}")
   endforeach()
-  set_target_properties(${exe} PROPERTIES AUTOMOC ${moc})
+  if(moc)
+    vr_enable_moc(${exe})
+  endif()
   target_link_libraries(${exe} PRIVATE ${libs} vr_test_common)
   foreach(dir ${dirs})
     target_include_directories(${exe} PRIVATE ${dir}/tests)
