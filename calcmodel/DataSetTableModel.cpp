@@ -113,3 +113,5 @@ bool TDataSetTableModel::setHeaderData(int section, Qt::Orientation orientation,
 }
 
 } // namespace calc
+
+#include "moc_DataSetTableModel.cpp"

@@ -92,9 +92,14 @@ exec @VR_MOC_REAL@ "$@"
 file(CHMOD ${VR_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 
-# vr_enable_moc(<target>): AUTOMOC for a target with a class for moc.
+# vr_enable_moc(<target>): AUTOMOC for a target with a class for moc. Each class's source file
+# includes its moc file at its end, so that the moc code compiles in the source's unity batch with
+# the headers already parsed; the file AUTOMOC adds for moc files nobody includes is then empty, and
+# compiling it with the precompiled header took 1 to 4 s only to load the header.
 function(vr_enable_moc target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${VR_MOC})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # vr_add_library(<target> DIRS <dir>... LIBS <lib>...)

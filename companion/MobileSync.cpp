@@ -512,3 +512,5 @@ void ShowMobileSync(mainwindow::TVireltoMainForm& form)
 }
 
 } // namespace companion
+
+#include "moc_MobileSync.cpp"

@@ -401,3 +401,5 @@ bool TStartPlanerAppl::Run(const QString& programPath, const QString& fileToOpen
 }
 
 } // namespace companion
+
+#include "moc_PlanerStarter.cpp"

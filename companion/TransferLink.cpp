@@ -139,3 +139,5 @@ void TTransferLink::BuildDocument()
 }
 
 } // namespace companion
+
+#include "moc_TransferLink.cpp"

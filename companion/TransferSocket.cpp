@@ -160,3 +160,5 @@ void TMyServerSocket::ClientRead(TLoopbackConnection* client)
 }
 
 } // namespace companion
+
+#include "moc_TransferSocket.cpp"

@@ -287,3 +287,5 @@ void TDBStrToIntComboBox::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace controls
+
+#include "moc_ComboBoxEx.cpp"

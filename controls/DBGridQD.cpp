@@ -730,3 +730,5 @@ void TDBGridQD::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace controls
+
+#include "moc_DBGridQD.cpp"

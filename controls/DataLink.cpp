@@ -216,3 +216,5 @@ void TFieldDataLink::Reset()
 }
 
 } // namespace controls
+
+#include "moc_DataLink.cpp"

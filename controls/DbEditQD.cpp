@@ -65,3 +65,5 @@ void TDBEditQD::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace controls
+
+#include "moc_DbEditQD.cpp"

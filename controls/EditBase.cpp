@@ -134,3 +134,5 @@ void TEditBase::paintEvent(QPaintEvent* event)
 }
 
 } // namespace controls
+
+#include "moc_EditBase.cpp"

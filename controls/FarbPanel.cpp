@@ -311,3 +311,5 @@ bool TScrollBoxEx::focusNextPrevChild(bool)
 }
 
 } // namespace controls
+
+#include "moc_FarbPanel.cpp"

@@ -419,3 +419,5 @@ void TFlatBitBtn::paintEvent(QPaintEvent*)
 }
 
 } // namespace controls
+
+#include "moc_FlatBitBtn.cpp"

@@ -488,3 +488,5 @@ void TDBFormatCheckBoxQD::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace controls
+
+#include "moc_FormatCheckBoxQD.cpp"

@@ -175,3 +175,5 @@ void TFormatLabelQD::paintEvent(QPaintEvent*)
 }
 
 } // namespace controls
+
+#include "moc_FormatLabelQD.cpp"

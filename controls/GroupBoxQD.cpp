@@ -453,3 +453,5 @@ void TColorBtn::paintEvent(QPaintEvent*)
 }
 
 } // namespace controls
+
+#include "moc_GroupBoxQD.cpp"

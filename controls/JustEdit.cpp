@@ -107,3 +107,5 @@ bool TNMskEdit::AcceptChar(QChar c)
 }
 
 } // namespace controls
+
+#include "moc_JustEdit.cpp"

@@ -173,3 +173,5 @@ void TLabelQD::paintEvent(QPaintEvent*)
 }
 
 } // namespace controls
+
+#include "moc_LabelQD.cpp"

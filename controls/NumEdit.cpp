@@ -822,3 +822,5 @@ void TNumEdit::paintEvent(QPaintEvent* event)
 }
 
 } // namespace controls
+
+#include "moc_NumEdit.cpp"

@@ -566,3 +566,5 @@ void TStringGridEx::currentChanged(const QModelIndex& current, const QModelIndex
 }
 
 } // namespace controls
+
+#include "moc_StringGridEx.cpp"

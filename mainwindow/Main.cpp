@@ -1005,3 +1005,5 @@ void TVireltoMainForm::dxBarButton7Click()
 }
 
 } // namespace mainwindow
+
+#include "moc_Main.cpp"

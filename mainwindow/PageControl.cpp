@@ -282,3 +282,5 @@ void TPageControl::UserPicked(int tabIndex)
 }
 
 } // namespace mainwindow
+
+#include "moc_PageControl.cpp"

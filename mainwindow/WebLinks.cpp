@@ -73,3 +73,5 @@ QString LogoLinkKey(int number)
 }
 
 } // namespace mainwindow
+
+#include "moc_WebLinks.cpp"

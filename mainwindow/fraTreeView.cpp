@@ -753,3 +753,5 @@ bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace mainwindow
+
+#include "moc_fraTreeView.cpp"

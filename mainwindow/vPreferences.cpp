@@ -733,3 +733,5 @@ void TvPreferenves::TreeView1Change(QTreeWidgetItem* node)
 }
 
 } // namespace mainwindow
+
+#include "moc_vPreferences.cpp"

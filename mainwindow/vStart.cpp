@@ -560,3 +560,5 @@ void TfrStart::btnOkClick()
 }
 
 } // namespace mainwindow
+
+#include "moc_vStart.cpp"

@@ -351,3 +351,5 @@ TAppendixDecision AskAppendix(const TRichText& text, const TBox& box)
 }
 
 } // namespace print
+
+#include "moc_AppendixPage.cpp"

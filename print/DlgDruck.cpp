@@ -535,3 +535,5 @@ void TDlgDruckEinrichten::BitBtnOKClick()
 }
 
 } // namespace print
+
+#include "moc_DlgDruck.cpp"

@@ -527,3 +527,5 @@ bool TFormEditPanel::RectsShown() const
 
 
 } // namespace print
+
+#include "moc_FormLayer.cpp"

@@ -217,3 +217,5 @@ int FumRun()
 }
 
 } // namespace print
+
+#include "moc_FumDlgs.cpp"

@@ -458,3 +458,5 @@ void TImageExportPanel::SBtnExportCloseClick()
 }
 
 } // namespace print
+
+#include "moc_ImageExport.cpp"

@@ -374,3 +374,5 @@ bool EMailCommand(TFormStdDruck& preview)
 }
 
 } // namespace print
+
+#include "moc_MailSender.cpp"

@@ -639,3 +639,5 @@ bool TRichTextToolBar::MouseOnField(QTextEdit& field, QEvent* event)
 }
 
 } // namespace print
+
+#include "moc_RichTextToolBar.cpp"

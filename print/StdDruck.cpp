@@ -969,3 +969,5 @@ void TFormStdDruck::PaintBoxMouseUp()
 }
 
 } // namespace print
+
+#include "moc_StdDruck.cpp"

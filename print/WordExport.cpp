@@ -473,3 +473,5 @@ void ShowWordInfo(QWidget* owner)
 }
 
 } // namespace print
+
+#include "moc_WordExport.cpp"

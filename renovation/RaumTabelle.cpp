@@ -247,3 +247,5 @@ void TRaumTabelleDataSource::DataChanged()
 }
 
 } // namespace renovation
+
+#include "moc_RaumTabelle.cpp"

@@ -221,3 +221,5 @@ void ReleaseSelectHeatPump()
 }
 
 } // namespace renovation
+
+#include "moc_formSelectHeatPump.cpp"

@@ -743,3 +743,5 @@ void TFrSanierAssist::btnExitClick()
 }
 
 } // namespace renovation
+
+#include "moc_vSanierungAssistent.cpp"

@@ -994,3 +994,5 @@ void RegisterResultPage()
 }
 
 } // namespace results
+
+#include "moc_vResult.cpp"

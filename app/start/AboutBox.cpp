@@ -218,3 +218,5 @@ void CloseSplash()
 }
 
 } // namespace app
+
+#include "moc_AboutBox.cpp"

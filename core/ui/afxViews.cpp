@@ -60,3 +60,5 @@ void TafxForm::RestoreHelpFile()
 }
 
 } // namespace core
+
+#include "moc_afxViews.cpp"

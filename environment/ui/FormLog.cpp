@@ -66,3 +66,5 @@ void TLogWindow::ToolButton1Click()
 }
 
 } // namespace environment
+
+#include "moc_FormLog.cpp"

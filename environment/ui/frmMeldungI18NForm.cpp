@@ -298,3 +298,5 @@ TMessageAnswer TMessageDialogPresenter::Show(const TMessageRequest& request)
 }
 
 } // namespace environment
+
+#include "moc_frmMeldungI18NForm.cpp"

@@ -1215,3 +1215,5 @@ void TFormHerstKatalog::done(int result)
 }
 
 } // namespace renovation
+
+#include "moc_FrmHerstKatalog.cpp"

@@ -272,3 +272,5 @@ bool TFormNiederl::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace renovation
+
+#include "moc_HerstellerInfo_form.cpp"

@@ -206,3 +206,5 @@ void TCompass::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace views
+
+#include "moc_Compass.cpp"

@@ -53,3 +53,5 @@ TDrawnTabWidget::TDrawnTabWidget(int tabHeight, QWidget* parent) : QTabWidget(pa
 }
 
 } // namespace views
+
+#include "moc_DrawnTabs.cpp"

@@ -107,3 +107,5 @@ TfoAusrichtung* CurrentOrientationDialog()
 }
 
 } // namespace views
+
+#include "moc_FormAusrichtung.cpp"

@@ -199,3 +199,5 @@ TfoPickList* ShowPickList(calc::TSqlDataSet& dataSet, const QString& field, TfoP
 }
 
 } // namespace views
+
+#include "moc_FormPickList.cpp"

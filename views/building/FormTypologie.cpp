@@ -843,3 +843,5 @@ void SelectBuildingTypology(bool show, calc::TModelVirBuilding* building, int fr
 }
 
 } // namespace views
+
+#include "moc_FormTypologie.cpp"

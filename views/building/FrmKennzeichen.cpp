@@ -179,3 +179,5 @@ int ShowElementTypePicker(int preset)
 }
 
 } // namespace views
+
+#include "moc_FrmKennzeichen.cpp"

@@ -235,3 +235,5 @@ TClimateLocation ShowClimateLocationPicker(int countryIndex)
 }
 
 } // namespace views
+
+#include "moc_FrmKlimaListe.cpp"

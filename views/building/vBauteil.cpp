@@ -752,3 +752,5 @@ bool TfraTabellen::ExecuteElementCommand(int command)
 }
 
 } // namespace views
+
+#include "moc_vBauteil.cpp"

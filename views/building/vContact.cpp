@@ -380,3 +380,5 @@ void TfrContacts::btnApplyClick()
 }
 
 } // namespace views
+
+#include "moc_vContact.cpp"

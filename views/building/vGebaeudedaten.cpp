@@ -1293,3 +1293,5 @@ void TfrGebDaten::btnGebBildDeleteClick()
 }
 
 } // namespace views
+
+#include "moc_vGebaeudedaten.cpp"

@@ -470,3 +470,5 @@ void TfrProjekt::AddToContacts()
 }
 
 } // namespace views
+
+#include "moc_vProjekt.cpp"

@@ -644,3 +644,5 @@ void TFrRaum::StoreyEditChange()
 }
 
 } // namespace views
+
+#include "moc_vRaum.cpp"

@@ -698,3 +698,5 @@ void TfrmSingleHK::DeleteRadiator()
 }
 
 } // namespace views_circuit
+
+#include "moc_HKFrame.cpp"

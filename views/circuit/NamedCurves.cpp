@@ -159,3 +159,5 @@ void SetCurveNamePrompt(TCurveNamePrompt prompt)
 }
 
 } // namespace views_circuit
+
+#include "moc_NamedCurves.cpp"

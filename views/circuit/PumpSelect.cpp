@@ -247,3 +247,5 @@ void SetPumpPrompt(TPumpPrompt prompt)
 }
 
 } // namespace views_circuit
+
+#include "moc_PumpSelect.cpp"

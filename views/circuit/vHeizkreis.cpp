@@ -693,3 +693,5 @@ void TCircuitPage::NameChanged()
 }
 
 } // namespace views_circuit
+
+#include "moc_vHeizkreis.cpp"

@@ -226,3 +226,5 @@ void TRadiatorPage::ShowObject(const mainwindow::TNodeObject& object, calc::TMod
 }
 
 } // namespace views_circuit
+
+#include "moc_vRadiator.cpp"

@@ -401,3 +401,5 @@ void TCircuitTablePage::ShowObject(const mainwindow::TNodeObject& object, calc::
 }
 
 } // namespace views_circuit
+
+#include "moc_vTable.cpp"
