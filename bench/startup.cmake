@@ -10,11 +10,13 @@ if(TARGET vr_app AND benchmark_FOUND)
     COMMENT "Start-up to the main window against a bare window")
   add_executable(startup_bare ${CMAKE_CURRENT_LIST_DIR}/startup_bare.cpp)
   target_link_libraries(startup_bare PRIVATE vr_base_static Qt6::Widgets)
+  vr_reuse_library_pch(startup_bare WIDGETS)
   set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   # The starts as new processes: the program's own start, linking what the program links, and the
   # bare window.
   add_executable(startup_child ${CMAKE_CURRENT_LIST_DIR}/startup_child.cpp)
   target_link_libraries(startup_child PRIVATE vr_app_static Qt6::Widgets)
+  vr_reuse_library_pch(startup_child WIDGETS)
   set_target_properties(startup_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   # The program's modules are loaded from bin/, beside both programs.
   add_dependencies(startup_bench startup_bare startup_child vr_charts_module vr_print_module vr_network_module)

@@ -67,6 +67,27 @@ if(VR_LIBRARY_PCH)
     HEADERS ${VR_LIBRARY_PCH_CORE} ${VR_LIBRARY_PCH_WIDGETS})
 endif()
 
+# vr_reuse_library_pch(<target> [WIDGETS]): the target compiles with the libraries' precompiled header
+# (WIDGETS: the one with QtGui and QtWidgets, for a target that links Qt6::Widgets). Besides the
+# libraries, the program's and the probes' main, the test mains, the resource tool and the benchmarks
+# use it: each is one file of mostly Qt headers, and it saves each 1.5 to 2 s of processor time. They
+# are compiled position-independent as the libraries are (Qt's usage requirements add -fPIC).
+function(vr_reuse_library_pch target)
+  cmake_parse_arguments(ARG "WIDGETS" "" "" ${ARGN})
+  if(NOT VR_LIBRARY_PCH)
+    return()
+  endif()
+  if(ARG_WIDGETS)
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch_widgets)
+  else()
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch)
+  endif()
+  target_compile_options(${target} PRIVATE ${VR_PCH_PREPROCESS})
+  if(VR_PCH_COMPILER_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
 # moc reads every header a class's header includes, through every include folder it is given, to
 # know the macros. AUTOMOC gives it the compiler's own folders as well, and in the standard library
 # moc finds nothing that changes its output but spends two thirds of its time there (0.58 s against
@@ -166,16 +187,10 @@ function(vr_add_library target)
   if(widgets)
     set_property(GLOBAL APPEND PROPERTY VR_WIDGET_LIBRARIES ${target})
   endif()
-  if(VR_LIBRARY_PCH)
-    if(widgets)
-      set_target_properties(${target}_objects PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch_widgets)
-    else()
-      set_target_properties(${target}_objects PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vr_library_pch)
-    endif()
-    target_compile_options(${target}_objects PRIVATE ${VR_PCH_PREPROCESS})
-    if(VR_PCH_COMPILER_LAUNCHER)
-      set_target_properties(${target}_objects PROPERTIES CXX_COMPILER_LAUNCHER "${VR_PCH_COMPILER_LAUNCHER}")
-    endif()
+  if(widgets)
+    vr_reuse_library_pch(${target}_objects WIDGETS)
+  else()
+    vr_reuse_library_pch(${target}_objects)
   endif()
 
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
