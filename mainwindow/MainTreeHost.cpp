@@ -6,6 +6,7 @@
 
 #include "MainShared.h"
 #include "UFlowControll.h"
+#include "modVirRoom.h"
 
 #include <QLabel>
 #include <QProgressBar>
