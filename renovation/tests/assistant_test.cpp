@@ -784,8 +784,9 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::fromLatin1(c.Shown)) << c.Typed;
         EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, QString::fromLatin1(c.Shown).toDouble()) << c.Typed;
         EXPECT_EQ(hint->isVisible(), c.Refused) << c.Typed;
-        if (c.Refused)
+        if (c.Refused) {
             EXPECT_TRUE(hint->text().contains(QLatin1Char('"') + QString::fromLatin1(c.Typed) + QLatin1Char('"'))) << c.Typed;
+        }
         if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Typed == std::string_view("95"))
             Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_refused.png")));
     }
