@@ -92,26 +92,25 @@ endfunction()
 # know the macros. AUTOMOC gives it the compiler's own folders as well, and in the standard library
 # moc finds nothing that changes its output but spends two thirds of its time there (0.58 s against
 # 0.19 s for one header, the same output byte for byte). vr_moc runs moc without those folders.
-set(VR_MOC_DROPPED)
-foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  string(APPEND VR_MOC_DROPPED "|-I${dir}")
-endforeach()
-string(SUBSTRING "${VR_MOC_DROPPED}" 1 -1 VR_MOC_DROPPED)
-get_target_property(VR_MOC_REAL Qt6::moc LOCATION)
-set(VR_MOC ${CMAKE_BINARY_DIR}/generated/vr_moc)
-file(CONFIGURE OUTPUT ${VR_MOC} @ONLY CONTENT [[#!/bin/sh
+get_target_property(VR_MOC Qt6::moc LOCATION)
+if(CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  set(VR_MOC_REAL ${VR_MOC})
+  list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES "|-I" VR_MOC_DROPPED)
+  set(VR_MOC ${CMAKE_BINARY_DIR}/generated/vr_moc)
+  file(CONFIGURE OUTPUT ${VR_MOC} @ONLY CONTENT [[#!/bin/sh
 # moc without the compiler's own include folders (cmake/VrTargets.cmake).
 for a do
   shift
   case $a in
-    @VR_MOC_DROPPED@) ;;
+    -I@VR_MOC_DROPPED@) ;;
     *) set -- "$@" "$a" ;;
   esac
 done
 exec @VR_MOC_REAL@ "$@"
 ]])
-file(CHMOD ${VR_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-  WORLD_READ WORLD_EXECUTE)
+  file(CHMOD ${VR_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+endif()
 
 # vr_enable_moc(<target>): AUTOMOC for a target with a class for moc. Each class's source file
 # includes its moc file at its end, so that the moc code compiles in the source's unity batch with
