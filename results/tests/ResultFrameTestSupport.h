@@ -239,18 +239,76 @@ inline THtmlReport LargePage()
     return report;
 }
 
+// The time the calling thread has waited for a processor that other threads had, from the kernel's
+// scheduler statistics (0 where it keeps none). A stretch without events less this time is what the
+// window itself stood still for: on a loaded machine (a test run beside others, the frame's own
+// reading thread) the main thread also waits its turn, which no slicing of the page can help.
+inline qint64 WaitedForProcessorNs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
+}
+
+// The time since a start, less the time the thread waited meanwhile for a processor.
+class TOwnTime
+{
+public:
+    TOwnTime() : FWaited(WaitedForProcessorNs()) { FSince.start(); }
+    // Milliseconds since the last start, and starts again.
+    qint64 Restart()
+    {
+        const qint64 waited = WaitedForProcessorNs();
+        const qint64 own = FSince.nsecsElapsed() - (waited - FWaited);
+        FSince.start();
+        FWaited = waited;
+        return std::max<qint64>(0, own / 1000000);
+    }
+
+private:
+    qint64 FWaited;
+    QElapsedTimer FSince;
+};
+
+// The longest stretch without events while it runs: a 10 ms timer's longest gap in the thread's own
+// time (TOwnTime).
+class TStallProbe
+{
+public:
+    TStallProbe()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { FLongest = std::max(FLongest, FSinceTick.Restart()); });
+        FSinceTick.Restart();
+        FTimer.start();
+    }
+    qint64 Stop()
+    {
+        FTimer.stop();
+        return FLongest;
+    }
+
+private:
+    QTimer FTimer;
+    TOwnTime FSinceTick;
+    qint64 FLongest = 0;
+};
+
 // The longest stretch without events a large page may cause on this machine: well below the time
-// the machine takes to lay the page out in one go, so that a loaded machine meets both alike.
+// the machine takes to lay the page out in one go, so that a loaded machine meets both alike. Here
+// the page took about 520 ms in one go and the longest stretch with the slices about 90 ms; a jump
+// that laid out the rest at once made it 200 to 460 ms.
 inline qint64 StallBound(const THtmlReport& report, const QTextBrowser& browser)
 {
     QTextDocument whole;
     whole.setDefaultFont(browser.document()->defaultFont());
     whole.setHtml(report.Text());
     whole.setTextWidth(browser.viewport()->width());
-    QElapsedTimer took;
-    took.start();
+    TOwnTime took;
     static_cast<void>(whole.size());
-    return std::max<qint64>(150, took.elapsed() / 5);
+    return std::max<qint64>(150, took.Restart() / 5);
 }
 
 // Once the page is laid out to the end (asking the size finishes what a slow machine has left), the
@@ -319,15 +377,9 @@ inline void ExpectJumpsKeepTheWindowGoing(const TPageJumps& jumps)
             });
         });
         frame.LoadHtml(frame.htmlHeizLast, &report);
-        QElapsedTimer sinceTick;
-        qint64 longest = 0;
-        QTimer probe;
-        probe.setInterval(10);
-        QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
-        sinceTick.start();
-        probe.start();
+        TStallProbe probe;
         WaitUntilSettled(frame);
-        probe.stop();
+        [[maybe_unused]] const qint64 longest = probe.Stop();
 #ifndef VR_SANITIZE
         EXPECT_LT(longest, bound) << "longest stretch without events, ms";
 #endif

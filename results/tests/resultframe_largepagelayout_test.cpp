@@ -19,18 +19,12 @@ TEST_F(ResultFrameLargePageLayout, ALargePageIsLaidOutWhileTheWindowGoesOn)
     const THtmlReport report = LargePage();
     [[maybe_unused]] const qint64 bound = StallBound(report, *frame.htmlHeizLast);
     frame.LoadHtml(frame.htmlHeizLast, &report);
-    QElapsedTimer sinceTick;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
-    sinceTick.start();
-    probe.start();
+    TStallProbe probe;
     QTextBrowser* browser = frame.htmlHeizLast;
     // Until the page is read and laid out to its end; the document's size is not asked meanwhile,
     // as that lays out all that is left at once.
     WaitUntilSettled(frame);
-    probe.stop();
+    [[maybe_unused]] const qint64 longest = probe.Stop();
 #ifndef VR_SANITIZE // the sanitizers slow the slices and the events between them unevenly
     EXPECT_LT(longest, bound) << "longest stretch without events, ms";
 #endif
