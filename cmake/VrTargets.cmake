@@ -70,7 +70,7 @@ endif()
 # vr_reuse_library_pch(<target> [WIDGETS]): the target compiles with the libraries' precompiled header
 # (WIDGETS: the one with QtGui and QtWidgets, for a target that links Qt6::Widgets). Besides the
 # libraries, the program's and the probes' main, the test mains, the resource tool and the benchmarks
-# use it: each is one file of mostly Qt headers, and it saves each 1.5 to 2 s of processor time. They
+# use it: each is one file of mostly Qt headers, and it saves each 1.1 to 1.9 s of processor time. They
 # are compiled position-independent as the libraries are (Qt's usage requirements add -fPIC).
 function(vr_reuse_library_pch target)
   cmake_parse_arguments(ARG "WIDGETS" "" "" ${ARGN})
