@@ -15,8 +15,8 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace core {
 
@@ -63,13 +63,26 @@ struct TModelEnumMember {
     bool HasCode() const { return (Flags & emfNoCode) == 0; }
 };
 
+/// The members of a table: its array, as a range. (A std::span costs every file that includes the
+/// model's headers the overload resolution of its constrained constructors, once per table.)
+template <class TMember>
+struct TModelEnumMembers {
+    const TMember* First;
+    std::size_t Count;
+
+    template <std::size_t N>
+    constexpr TModelEnumMembers(const TMember (&members)[N]) : First(members), Count(N) {}
+    constexpr const TMember* begin() const { return First; }
+    constexpr const TMember* end() const { return First + Count; }
+};
+
 /// An enumeration: the class name its log lines show, the identifier prefix, and the members; the
 /// member with value 0 means none.
 template <class TType>
 struct TModelEnumTable {
     const char* ClassName;
     const char* Prefix;
-    std::span<const TModelEnumMember<TType>> Members;
+    TModelEnumMembers<TModelEnumMember<TType>> Members;
     /// The log line of an unknown code, with %1 for the code; none: FormatEnumIDNotDefined.
     const char* UnknownCodeText = nullptr;
 
