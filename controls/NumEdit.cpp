@@ -1,5 +1,6 @@
 #include "NumEdit.h"
 
+#include "FieldHint.h"
 #include "ToolsQN.h"
 #include "frmMeldungI18N.h"
 
@@ -499,23 +500,8 @@ void TNumEdit::Reformat()
 
 void TNumEdit::ShowHint(const QString& text)
 {
-    if (!FHint) {
-        FHint = new QLabel(this, Qt::ToolTip);
-        FHint->setObjectName(QStringLiteral("NumEditHint"));
-        FHint->setForegroundRole(QPalette::ToolTipText);
-        FHint->setBackgroundRole(QPalette::ToolTipBase);
-        FHint->setAutoFillBackground(true);
-        FHint->setFrameShape(QFrame::Box);
-        FHint->setMargin(3);
-        FHint->setWordWrap(true);
-        FHint->setMaximumWidth(360);
-    }
-    FHint->setText(text);
-    // As wide as the text needs, up to its widest, so that a short message stands on one line.
-    FHint->setFixedWidth(std::min(360, FHint->fontMetrics().horizontalAdvance(text) + 2 * FHint->margin() + 8));
-    FHint->adjustSize();
-    FHint->move(mapToGlobal(QPoint(0, height())));
-    FHint->show();
+    environment::ShowFieldHint(this, text); // kept whole on the screen, as every field's hint
+    FHint = environment::ShownFieldHint(this);
 }
 
 void TNumEdit::EndRefusal()

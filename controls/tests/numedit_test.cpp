@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -637,5 +639,27 @@ TEST(NumEdit, EveryRefusalAndClampOfTypingIsShownUntilTheFieldIsLeft)
         QTest::keyClick(f.First, Qt::Key_Tab);
         EXPECT_FALSE(hint->isVisible()) << c.Name;
         EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Name; // typing goes on without a dialog
+    }
+}
+
+// The number edit's hint is the one every field shows: kept whole on the screen at its right and
+// bottom edge, never over the field.
+TEST(NumEditHint, StaysWholeOnTheScreenAtItsEdges)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : {QPoint(room.right() - 60, room.top() + 40), QPoint(room.left() + 40, room.bottom() - 30)}) {
+        TNumEdit edit;
+        edit.SetIntegers(3);
+        edit.SetDecimals(0);
+        edit.setFixedSize(50, 22);
+        edit.move(at);
+        edit.show();
+        QApplication::setActiveWindow(&edit);
+        edit.setFocus();
+        QTest::keyClicks(&edit, QStringLiteral("x"));
+        const QLabel* hint = edit.Hint();
+        ASSERT_TRUE(hint && hint->isVisible());
+        EXPECT_TRUE(room.contains(hint->frameGeometry())) << at.x() << ',' << at.y();
+        EXPECT_FALSE(hint->frameGeometry().intersects(QRect(edit.mapToGlobal(QPoint(0, 0)), edit.size())));
     }
 }

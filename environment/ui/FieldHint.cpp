@@ -1,19 +1,25 @@
 #include "FieldHint.h"
 
+#include "ToolsQN.h"
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace environment {
 
@@ -36,16 +42,20 @@ private:
     QLabel* FHint;
 };
 
-// Tells what a whole-number field's validator would drop: the text a key or a paste would make is
-// checked as the field will check it, before the field sees the key. A number beyond the range that
-// the validator would still let stand half-typed ("9999" where 1000 is the highest: more digits
-// only make it larger) is refused here too, so that no field is left holding a value it does not
-// take.
+// Tells what a field's validator would drop: the text a key or a paste would make is checked as the
+// field will check it, before the field sees the key. A number beyond the range that the validator
+// would still let stand half-typed ("9999" where 1000 is the highest: more digits only make it
+// larger) is refused here too, so that no field is left holding a value it does not take. After a
+// refused separator or sign the digits that follow are refused with it, so that "2,5" never
+// becomes 25 nor "-5" 5; any other key ends that. A list that offers only its own entries refuses
+// every typed key, so that no letter picks an entry by its first character.
 class TRefusalTeller : public QObject {
 public:
     explicit TRefusalTeller(QWidget* field) : QObject(field), FField(field) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusOut)
+            FRefusedTail = false;
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -53,11 +63,26 @@ public:
         if (key->matches(QKeySequence::Paste))
             inserted = QApplication::clipboard()->text();
         else if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
-                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             inserted = key->text();
+        const bool digit = !inserted.isEmpty() && inserted.at(0).isDigit() && !key->matches(QKeySequence::Paste);
+        if (!IsModifier(key->key()) && !digit)
+            FRefusedTail = false;
         if (inserted.isEmpty())
             return false;
-        auto* spin = qobject_cast<QSpinBox*>(FField);
+        if (FRefusedTail) {
+            QApplication::beep(); // the hint of the separator or sign still stands
+            return true;
+        }
+        if (auto* list = qobject_cast<QComboBox*>(FField); list && !list->isEditable()) {
+            if (inserted == QLatin1String(" "))
+                return false; // opens the list
+            Refuse(FormatText(TextOrFallback(9917, "\"%s\" wurde nicht übernommen: diese Liste bietet nur ihre "
+                                                   "Einträge an; die Pfeiltasten wählen einen."),
+                              inserted.trimmed(), {}, {}));
+            return true;
+        }
+        auto* spin = qobject_cast<QAbstractSpinBox*>(FField);
         auto* edit = spin ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(FField);
         if (!edit)
             return false;
@@ -69,44 +94,87 @@ public:
         }
         text.insert(at, inserted);
         at += int(inserted.size());
-        int low = 0, high = 0;
+        const QString number = spin ? Unwrapped(spin, text) : text;
         QValidator::State state = QValidator::Acceptable;
-        QString number = text;
-        if (spin) {
-            low = spin->minimum();
-            high = spin->maximum();
-            state = static_cast<QAbstractSpinBox*>(spin)->validate(text, at);
-            if (number.startsWith(spin->prefix()))
-                number.remove(0, spin->prefix().size());
-            if (number.endsWith(spin->suffix()))
-                number.chop(spin->suffix().size());
-        } else if (auto* range = qobject_cast<const QIntValidator*>(edit->validator())) {
-            low = range->bottom();
-            high = range->top();
-            state = range->validate(text, at);
+        std::optional<std::pair<int, int>> range;
+        if (auto* whole = qobject_cast<QSpinBox*>(FField)) {
+            range = {whole->minimum(), whole->maximum()};
+            state = spin->validate(text, at);
+        } else if (spin) {
+            state = spin->validate(text, at);
+        } else if (auto* bounds = qobject_cast<const QIntValidator*>(edit->validator())) {
+            range = {bounds->bottom(), bounds->top()};
+            state = bounds->validate(text, at);
+        } else if (const QValidator* validator = edit->validator()) {
+            state = validator->validate(text, at);
         } else {
             return false;
         }
-        bool whole = false;
-        const int value = number.trimmed().toInt(&whole);
-        const bool beyond = whole && ((value > high && value > 0) || (value < low && value < 0));
-        if (state == QValidator::Invalid || beyond)
-            ShowFieldHint(FField, FormatText(TextOrFallback(9900, "\"%s\" wurde nicht übernommen: dieses Feld nimmt "
-                                                                  "ganze Zahlen von %s bis %s auf."),
-                                             inserted.trimmed(), QString::number(low), QString::number(high)));
-        // The validator drops what is invalid; a number beyond the range is dropped here.
-        return state != QValidator::Invalid && beyond;
+        // A whole number is digits and a sign: a group separator the validator's locale would pass
+        // ("2.5" as 25) is refused like a comma.
+        if (range && std::any_of(inserted.begin(), inserted.end(), [](QChar c) {
+                return !c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+') && !c.isSpace();
+            }))
+            state = QValidator::Invalid;
+        bool isWhole = false;
+        const int value = number.trimmed().toInt(&isWhole);
+        const bool beyond = range && isWhole && ((value > range->second && value > 0) || (value < range->first && value < 0));
+        if (state != QValidator::Invalid && !beyond)
+            return false;
+        if (range)
+            Refuse(FormatText(TextOrFallback(9900, "\"%s\" wurde nicht übernommen: dieses Feld nimmt "
+                                                   "ganze Zahlen von %s bis %s auf."),
+                              inserted.trimmed(), QString::number(range->first), QString::number(range->second)));
+        else if (key->matches(QKeySequence::Paste))
+            Refuse(NoNumberMessage(inserted));
+        else
+            Refuse(FormatText(TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."),
+                              inserted, {}, {}));
+        if (inserted.size() == 1 && QStringLiteral(",.-+").contains(inserted.at(0)))
+            FRefusedTail = true;
+        return true;
     }
 
 private:
+    static bool IsModifier(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+               key == Qt::Key_AltGr || key == 0;
+    }
+    static QString Unwrapped(const QAbstractSpinBox* spin, QString text)
+    {
+        if (const auto* whole = qobject_cast<const QSpinBox*>(spin)) {
+            if (text.startsWith(whole->prefix()))
+                text.remove(0, whole->prefix().size());
+            if (text.endsWith(whole->suffix()))
+                text.chop(whole->suffix().size());
+        }
+        return text;
+    }
+    void Refuse(const QString& message)
+    {
+        QApplication::beep();
+        ShowFieldHint(FField, message);
+    }
     QWidget* FField;
+    bool FRefusedTail = false;
 };
 
 } // namespace
 
 void TellRefusedInput(QWidget* field)
 {
-    field->installEventFilter(new TRefusalTeller(field));
+    auto* teller = new TRefusalTeller(field);
+    field->installEventFilter(teller);
+    if (auto* list = qobject_cast<QComboBox*>(field); list && !list->isEditable())
+        list->view()->installEventFilter(teller); // the open list, too
+}
+
+void AcceptOnlyCharacters(QLineEdit* field, const QString& characters)
+{
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QLatin1Char('[') + QRegularExpression::escape(characters) + QStringLiteral("]*")), field));
+    TellRefusedInput(field);
 }
 
 void ShowFieldHint(QWidget* field, const QString& text)

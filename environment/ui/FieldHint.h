@@ -1,9 +1,10 @@
 #pragma once
 
 // A hint below a field that tells the user why a key or a text was not taken, standing until the
-// field loses the focus (for fields that are no number edit, which has its own).
+// field loses the focus; every field that refuses a key tells it with this hint.
 
 class QLabel;
+class QLineEdit;
 class QString;
 class QWidget;
 
@@ -14,9 +15,13 @@ void ShowFieldHint(QWidget* field, const QString& text);
 /// The hint of Field while it is shown, else nullptr.
 QLabel* ShownFieldHint(const QWidget* field);
 
-/// A whole-number field whose validator or range drops what does not fit without a word (a
-/// QLineEdit with a QIntValidator, a QSpinBox): a typed or pasted text it does not take is told
-/// below the field, with the range it takes.
+/// A field that drops what does not fit (a QLineEdit with a validator, a spin box, a list that is
+/// not editable): a typed or pasted text it does not take is refused and told below the field, with
+/// the range a whole-number field takes; the digits typed after a refused comma, point or sign are
+/// refused with it.
 void TellRefusedInput(QWidget* field);
+/// A field typed with Characters only (a temperature: digits, comma, point, minus): any other typed
+/// or pasted text is refused and told, as TellRefusedInput.
+void AcceptOnlyCharacters(QLineEdit* field, const QString& characters);
 
 } // namespace environment

@@ -15,6 +15,7 @@
 #include "modTIM.h"
 
 #include "ApplData.h"
+#include "FieldHint.h"
 #include "CatalogCache.h"
 #include "HeatPumpCatalog.h"
 #include "dalADOCatalogManager.h"
@@ -812,6 +813,10 @@ TEST_F(Assistant, TypedKeysPickNoWindowOrDoorAndAddNoTarget)
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("PW"));
         EXPECT_EQ(box->currentIndex(), 1) << box->objectName().toStdString();
+        // ... and each is told below the list, not dropped without a word.
+        const QLabel* hint = environment::ShownFieldHint(box);
+        ASSERT_NE(hint, nullptr) << box->objectName().toStdString();
+        EXPECT_TRUE(hint->text().startsWith(QStringLiteral("\"W\""))) << hint->text().toStdString();
     }
     // What the variant's presets hold is what the lists show.
     calctest::TRecordingTreeSync tree;

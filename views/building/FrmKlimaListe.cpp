@@ -186,6 +186,7 @@ void TFormKlimaListe::ShowCurrent()
 {
     const TClimateLocation* l = Current();
     edOrt->setText(l ? l->Name : QString());
+    edOrt->setCursorPosition(0); // a long name shows its start, not its end
     edPLZ->setText(l ? l->Zip : QString());
     edATemp->setText(l ? QLocale().toString(l->DesignTemperature) : QString());
     edMTemp->setText(l ? QLocale().toString(l->MeanTemperature) : QString());

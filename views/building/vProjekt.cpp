@@ -155,6 +155,8 @@ TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
     edMittelJahresTemp->setObjectName(QStringLiteral("edMittelJahresTemp"));
     for (controls::TJustEdit* e : {JEdKlima, edMittelJahresTemp}) {
         e->setMaximumWidth(90);
+        // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
+        environment::AcceptOnlyCharacters(e, QStringLiteral("0123456789,.-"));
         e->installEventFilter(this);
         connect(e, &controls::TEditBase::Exited, this, &TfrProjekt::JEdKlimaExit);
     }
@@ -273,6 +275,7 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     controls::ShowComboText(cmbCountry, owner.Country);
     ShowTemperatures();
     EdKlima->setText(project->ClimateLocation);
+    EdKlima->setCursorPosition(0); // a long name shows its start, not its end
     RefreshSubtitle();
     gbKlima->setVisible(!project->SimpleEntry);
     FLoaded = true;
@@ -354,6 +357,7 @@ void TfrProjekt::SetClimateLocation(int id, const QString& name, double mean, do
     const bool loaded = FLoaded;
     FLoaded = false;
     EdKlima->setText(name);
+    EdKlima->setCursorPosition(0); // a long name shows its start, not its end
     JEdKlima->setText(LocalFloat(design));
     edMittelJahresTemp->setText(LocalFloat(mean));
     FLoaded = loaded;
@@ -422,24 +426,6 @@ void TfrProjekt::ShowTemperatures()
 
 bool TfrProjekt::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == JEdKlima || watched == edMittelJahresTemp) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
-            const QChar c = text.at(0);
-            // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
-            // Any other key is refused, and told below the field.
-            if (!(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))) {
-                QApplication::beep();
-                environment::ShowFieldHint(static_cast<QWidget*>(watched),
-                                        environment::FormatText(environment::TextOrFallback(
-                                                                    9880, "\"%s\" wurde nicht übernommen: dieses Feld "
-                                                                          "nimmt nur Ziffern auf."),
-                                                                QString(c), {}, {}));
-                return true;
-            }
-        }
-    }
     if ((watched == JEdKlima || watched == edMittelJahresTemp) && event->type() == QEvent::MouseButtonRelease)
         static_cast<QLineEdit*>(watched)->selectAll();
     return QWidget::eventFilter(watched, event);

@@ -1,12 +1,19 @@
 // The hint below a field stays whole on the field's screen: at the right edge it moves left, at the
-// bottom edge it stands above the field.
+// bottom edge it stands above the field. A refused key is told in it, and refused with what follows.
 
 #include "FieldHint.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +41,106 @@ TEST(FieldHint, StaysWholeOnTheScreenAtItsEdges)
         // Never over the field itself.
         EXPECT_FALSE(hint->frameGeometry().intersects(QRect(field.mapToGlobal(QPoint(0, 0)), field.size()))) << c.Where;
     }
+}
+
+namespace {
+
+// A field as the dialogs make it: a whole number within Low..High through a validator that tells.
+std::unique_ptr<QLineEdit> WholeNumberField(int low, int high)
+{
+    auto field = std::make_unique<QLineEdit>();
+    field->setValidator(new QIntValidator(low, high, field.get()));
+    TellRefusedInput(field.get());
+    field->show();
+    field->setFocus();
+    return field;
+}
+
+} // namespace
+
+// A refused comma or sign takes the digits that follow with it: "2,5" never becomes 25, "-5" never 5;
+// the next other key types again.
+TEST(FieldHint, DigitsAfterARefusedSeparatorOrSignAreRefusedToo)
+{
+    const struct {
+        const char* Typed;
+        int Low, High;
+        const char* Stays;
+    } cases[] = {{"2,5", 500, 10000, "2"},   {"2.5", 500, 10000, "2"}, {"-5", 0, 1000, ""},
+                 {"12,75", 0, 10000, "12"}, {"-50", -1000, 1000, "-50"}};
+    for (const auto& c : cases) {
+        auto field = WholeNumberField(c.Low, c.High);
+        QTest::keyClicks(field.get(), QString::fromLatin1(c.Typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.Stays)) << c.Typed;
+        const bool refused = QString::fromLatin1(c.Typed) != QString::fromLatin1(c.Stays);
+        EXPECT_EQ(ShownFieldHint(field.get()) != nullptr, refused) << c.Typed;
+    }
+    // Backspace ends the refusal; digits type again.
+    auto field = WholeNumberField(0, 10000);
+    QTest::keyClicks(field.get(), QStringLiteral("2,5"));
+    QTest::keyClick(field.get(), Qt::Key_Backspace);
+    QTest::keyClicks(field.get(), QStringLiteral("75"));
+    EXPECT_EQ(field->text(), QStringLiteral("75"));
+    // So does leaving the field.
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    first->setValidator(new QIntValidator(0, 10000, first));
+    TellRefusedInput(first);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("7,"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(first->hasFocus());
+    first->end(false);
+    QTest::keyClicks(first, QStringLiteral("1"));
+    EXPECT_EQ(first->text(), QStringLiteral("71"));
+}
+
+// Keys with Ctrl carry their letter as text on some platforms (QTest's Ctrl+V carries "v"): they are
+// commands, never refused letters. A paste is checked whole.
+TEST(FieldHint, CommandKeysAreNoRefusedLetters)
+{
+    QLineEdit field;
+    AcceptOnlyCharacters(&field, QStringLiteral("0123456789,.-"));
+    field.show();
+    field.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("-3,5"));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("-3,5"));
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field.selectedText(), QStringLiteral("-3,5"));
+    QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ShownFieldHint(&field), nullptr);
+
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    EXPECT_EQ(field.text(), QStringLiteral("-3,5"));
+    ASSERT_NE(ShownFieldHint(&field), nullptr);
+    EXPECT_TRUE(ShownFieldHint(&field)->text().startsWith(QStringLiteral("\"x\""))) << ShownFieldHint(&field)->text().toStdString();
+
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    field.setCursorPosition(0);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("-3,5"));
+    EXPECT_TRUE(ShownFieldHint(&field)->text().startsWith(QStringLiteral("\"abc\"")));
+}
+
+// A list that offers only its own entries tells a typed letter rather than picking an entry by it.
+TEST(FieldHint, AListTellsATypedLetter)
+{
+    QComboBox list;
+    list.addItems({QStringLiteral("Einfachverglasung"), QStringLiteral("Passivhausfenster")});
+    TellRefusedInput(&list);
+    list.show();
+    list.setFocus();
+    QTest::keyClicks(&list, QStringLiteral("P"));
+    EXPECT_EQ(list.currentIndex(), 0);
+    ASSERT_NE(ShownFieldHint(&list), nullptr);
+    EXPECT_TRUE(ShownFieldHint(&list)->text().startsWith(QStringLiteral("\"P\"")));
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentIndex(), 1);
 }
