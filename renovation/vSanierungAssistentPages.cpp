@@ -5,6 +5,7 @@
 
 #include "ApplData.h"
 #include "ChartView.h"
+#include "FieldHint.h"
 #include "NumEdit.h"
 
 #include <QAbstractItemView>
@@ -59,30 +60,6 @@ public:
 private:
     QTabBar* FBar;
     std::function<void(int)> FClicked;
-};
-
-// Keys that would type into a list that offers only its own entries: every one is dropped, so
-// that no letter picks an entry by its first character. Tab moves on, Return and Escape close an
-// open list.
-class TDropTypedKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return false;
-        default:
-            return !key->text().isEmpty();
-        }
-    }
 };
 
 // A number edit for whole positive numbers up to Maximum with at most Integers digits; a click
@@ -189,6 +166,7 @@ TProductPage ProductPage(QWidget* parent, const char* gridName, const std::vecto
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus); // shown, not typed in: Tab passes by (a click still copies)
         edit->setMinimumWidth(220);
         p.Rows->addRow(QString::fromUtf8(caption), edit);
     }
@@ -366,9 +344,7 @@ void TFrSanierAssist::AddReplacementControls(TInsulationRow& row, int index, QGr
     row.Names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row.Names->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row.Names->setMinimumWidth(180);
-    auto* dropKeys = new TDropTypedKeys(row.Names);
-    row.Names->installEventFilter(dropKeys);
-    row.Names->view()->installEventFilter(dropKeys);
+    environment::TellRefusedInput(row.Names); // no letter picks an entry by its first character
     row.Values = new QComboBox(page);
     row.Values->setObjectName(QStringLiteral("cmb") + code + QStringLiteral("UWert"));
     row.Values->hide();
@@ -592,6 +568,7 @@ void TFrSanierAssist::AddRadiatorTypeRow(QVBoxLayout* layout, QWidget* page)
     eSonderName = new QLineEdit(special);
     eSonderName->setObjectName(QStringLiteral("eSonderName"));
     eSonderName->setReadOnly(true);
+    eSonderName->setFocusPolicy(Qt::ClickFocus);
     specialLayout->addWidget(eSonderName);
     typeRow->addWidget(special, 1);
     layout->addLayout(typeRow);

@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "PageControl.h"
 #include "PageRead.h"
+#include "TabRow.h"
 
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -313,7 +314,7 @@ void TFrmResult::TranslateCaptions()
 
 void TFrmResult::SetRenovationTabVisible(bool visible)
 {
-    PageControl1->setTabVisible(PageControl1->indexOf(tabSanierung), visible);
+    controls::SetTabShown(*PageControl1, PageControl1->indexOf(tabSanierung), visible);
 }
 
 void TFrmResult::LoadHtml(QTextBrowser* browser, const THtmlReport* report)

@@ -25,6 +25,7 @@
 #include "logger.h"
 
 #include "FarbPanel.h"
+#include "FieldHint.h"
 #include "JustEdit.h"
 #include "NumEdit.h"
 #include "TabRow.h"
@@ -50,7 +51,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QDate>
 #include <QGridLayout>
@@ -63,32 +63,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <functional>
 
 namespace views {
 
 namespace {
-
-// The characters a temperature is typed with; what else is typed or pasted is refused, and the
-// refusal is told (Refused gets the text that would have been).
-class TTemperatureValidator : public QRegularExpressionValidator {
-public:
-    TTemperatureValidator(std::function<void(const QString&)> refused, QObject* parent)
-        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), parent),
-          FRefused(std::move(refused))
-    {
-    }
-    State validate(QString& input, int& pos) const override
-    {
-        const State state = QRegularExpressionValidator::validate(input, pos);
-        if (state == Invalid)
-            FRefused(input);
-        return state;
-    }
-
-private:
-    std::function<void(const QString&)> FRefused;
-};
 
 TPictureFilePrompt& PicturePrompt()
 {
@@ -332,6 +310,9 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     year->addWidget(SBtnMinus);
     year->addWidget(NumEditBaujahr);
     year->addWidget(SBtnPlus);
+    // Tab as on screen: "−", the year, "+".
+    setTabOrder(SBtnMinus, NumEditBaujahr);
+    setTabOrder(NumEditBaujahr, SBtnPlus);
     btnTypolog = new QPushButton(tabTypol);
     btnTypolog->setObjectName(QStringLiteral("btnTypolog"));
     connect(btnTypolog, &QPushButton::clicked, this, &TfrGebDaten::btnTypologClick);
@@ -391,7 +372,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
         auto* e = new controls::TJustEdit(parent);
         e->setObjectName(QLatin1String(name));
         e->setMaximumWidth(70);
-        e->setValidator(new TTemperatureValidator([this](const QString& text) { ShowNoNumber(text); }, e));
+        environment::AcceptOnlyCharacters(e, QStringLiteral("0123456789,.-"));
         connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
         return e;
     };
@@ -564,9 +545,9 @@ bool TfrGebDaten::Initialize()
     setPalette(p);
     setAutoFillBackground(true);
     FPlantTypeLoading = false;
-    PageContrGeb->setTabVisible(PageContrGeb->indexOf(TabWEZ), false);
-    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabAnlage), false);
-    PageContrGeb->setTabVisible(PageContrGeb->indexOf(tabBauteilkatalog), false);
+    controls::SetTabShown(*PageContrGeb, PageContrGeb->indexOf(TabWEZ), false);
+    controls::SetTabShown(*PageContrGeb, PageContrGeb->indexOf(tabAnlage), false);
+    controls::SetTabShown(*PageContrGeb, PageContrGeb->indexOf(tabBauteilkatalog), false);
     const QString language = environment::CurrentLanguage();
     for (int i = 0; i < 3; ++i) {
         QString file;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -153,6 +154,37 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Page->tabKennlinie)));
     Page->ShowCircuit(renovated);
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Page->TabSheet4)));
+}
+
+// No key shows a hidden page: the arrow keys and Ctrl+Tab on the sub-tab row pass over the pump and
+// curve pages while they are hidden, and reach the pump page once it is offered.
+TEST_F(CircuitPage, NoKeyShowsAHiddenSubPage)
+{
+    TModelVirCircuit* plain = AddCircuit();
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    variant->Save(false);
+    TModelVirCircuit* renovated = AddCircuit(variant);
+    QTabWidget* tabs = Page->pcHeizkreis;
+    QTabBar* bar = tabs->tabBar();
+    const struct {
+        const char* Key;
+        QWidget* Target;
+        Qt::Key Pressed;
+        Qt::KeyboardModifiers Modifiers;
+    } keys[] = {{"Right on the bar", bar, Qt::Key_Right, Qt::NoModifier},
+                {"Ctrl+Tab on the page", tabs, Qt::Key_Tab, Qt::ControlModifier},
+                {"Ctrl+PageDown on the page", tabs, Qt::Key_PageDown, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        Page->ShowCircuit(plain);
+        tabs->setCurrentWidget(Page->TabSheet1);
+        QTest::keyClick(k.Target, k.Pressed, k.Modifiers);
+        EXPECT_EQ(tabs->currentWidget(), Page->TabSheet3) << k.Key;
+        Page->ShowCircuit(renovated);
+        tabs->setCurrentWidget(Page->TabSheet1);
+        QTest::keyClick(k.Target, k.Pressed, k.Modifiers);
+        EXPECT_EQ(tabs->currentWidget(), Page->TabSheet4) << k.Key;
+    }
 }
 
 TEST_F(CircuitPage, TheSubTabRowFollowsTheShownCircuitWithoutAGap)
