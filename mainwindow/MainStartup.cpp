@@ -25,6 +25,7 @@
 #include "modVirRoom.h"
 #include "modVirRoomType.h"
 
+#include "AccessKeys.h"
 #include "ApplData.h"
 #include "modApplicationBase.h"
 #include "FileUtils.h"
@@ -369,6 +370,7 @@ void TVireltoMainForm::TranslateCaptions()
         }
     }
     GiveMenusMnemonics(*menuBar(), mnemonics);
+    environment::InstallKeyboardRules(); // every menu's entries by their letters, Enter on any button
     FVersionLabel->setText(QStringLiteral("Version ") + environment::ProgramVersion());
 }
 

@@ -264,6 +264,12 @@ TImageExportPanel::TImageExportPanel(TFormStdDruck& preview)
     SBtnExportLinksOben->setText(QStringLiteral("↖"));
     SBtnExportRechtsUnten = pointButton("SBtnExportRechtsUnten", 67);
     SBtnExportRechtsUnten->setText(QStringLiteral("↘"));
+    // Tab as on screen: each corner's button before its two fields.
+    QWidget::setTabOrder(SBtnExportLinksOben, EditExportLinks);
+    QWidget::setTabOrder(EditExportLinks, EditExportOben);
+    QWidget::setTabOrder(EditExportOben, SBtnExportRechtsUnten);
+    QWidget::setTabOrder(SBtnExportRechtsUnten, EditExportRechts);
+    QWidget::setTabOrder(EditExportRechts, EditExportUnten);
     LabelMassstab = label("LabelMassstab", DVString(72) + QStringLiteral(" 1/10 mm"));
     LabelExportHinweis = label("LabelExportHinweis", DVString(70));
     LabelExportHinweis->setStyleSheet(QStringLiteral("color: #a00000;"));

@@ -1,4 +1,5 @@
 #include "StdDruck.h"
+#include "AccessKeys.h"
 #include "FieldHint.h"
 
 #include "DlgDruck.h"
@@ -77,7 +78,8 @@ void TFormStdDruck::BuildMenus()
 
     dxBearbeiten = menu("dxBearbeiten");
     MPEditForm = action(dxBearbeiten, "MPEditForm", Qt::Key_F12, [this] { FFormEditPanel->MPEditFormClick(); });
-    MPExportImage = action(dxBearbeiten, "MPExportImage", {}, [this] { FImageExportPanel->MPExportImageClick(); });
+    // F4, beside the other commands' function keys: the export has no button of its own.
+    MPExportImage = action(dxBearbeiten, "MPExportImage", Qt::Key_F4, [this] { FImageExportPanel->MPExportImageClick(); });
 
     dxEinstellungen = menu("dxEinstellungen");
     MPGanzeSeite = action(dxEinstellungen, "MPGanzeSeite", Qt::Key_F5, [this] { NeuSkalierung(MPGanzeSeite); });
@@ -105,6 +107,7 @@ void TFormStdDruck::BuildMenus()
 
     dxHelp = menu("dxHelp");
     MPHilfe = action(dxHelp, "MPHilfe", Qt::Key_F1, [] {});
+    environment::InstallKeyboardRules(); // each entry by its letter once its menu is open
 }
 
 void TFormStdDruck::BuildToolBars()
@@ -230,6 +233,8 @@ void TFormStdDruck::PreviewTranslate()
     text(MPZeichensatz, 44);
     text(MPToolbar, 46);
     text(MPStatusbar, 47);
+    // Each menu opens with Alt and a letter of its own (F10 starts the print here).
+    environment::GiveAccessKeys(*mainMenuBarManagerBar1);
     SBtnWordExport->setText(DVString(87));
     SBtnWordInfo->setText(DVString(88));
     SBtnStartDruck->setText(DVString(15));

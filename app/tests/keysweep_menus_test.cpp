@@ -1,5 +1,6 @@
 // The menus by the keyboard on an example house: every menu of the bar opens with an Alt letter of
-// its own, and Shift+F10 and the menu key open the tree's menu for the selected node. Each sweep
+// its own, every entry of an open menu has a letter of its own, and Shift+F10 and the menu key open
+// the tree's menu for the selected node. Each sweep
 // prints what it reached.
 
 #include "KeySweepSupport.h"
@@ -7,6 +8,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTimer>
 
 #include <iostream>
@@ -17,6 +19,23 @@ namespace {
 
 class KeySweepMenus : public TKeySweepFixture {};
 
+// The visible entries of an open menu that have no letter of their own ("" when all have one).
+QStringList EntriesWithoutOwnLetter(const QMenu& menu)
+{
+    QStringList faults;
+    QSet<int> letters;
+    for (QAction* entry : menu.actions()) {
+        if (entry->isSeparator() || !entry->isVisible())
+            continue;
+        const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+        if (letter.isEmpty() || letters.contains(letter[0].key()))
+            faults << entry->text();
+        else
+            letters.insert(letter[0].key());
+    }
+    return faults;
+}
+
 TEST_F(KeySweepMenus, EveryMenuOfTheBarOpensWithAnAltLetterOfItsOwn)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -24,6 +43,7 @@ TEST_F(KeySweepMenus, EveryMenuOfTheBarOpensWithAnAltLetterOfItsOwn)
     ASSERT_TRUE(bar->isVisible());
     QSet<int> letters;
     QStringList opened;
+    int entries = 0;
     for (QAction* item : bar->actions()) {
         if (!item->menu() || !item->isVisible())
             continue;
@@ -36,8 +56,25 @@ TEST_F(KeySweepMenus, EveryMenuOfTheBarOpensWithAnAltLetterOfItsOwn)
         QApplication::processEvents();
         EXPECT_TRUE(item->menu()->isVisible()) << "Alt+" << QKeySequence(key).toString().toStdString() << " did not open "
                                                << item->text().toStdString();
-        if (item->menu()->isVisible())
+        if (item->menu()->isVisible()) {
             opened << item->text();
+            // Each entry by its own letter, in every submenu too.
+            QList<QMenu*> menus{item->menu()};
+            while (!menus.isEmpty()) {
+                QMenu* menu = menus.takeFirst();
+                if (!menu->isVisible()) {
+                    menu->popup(QPoint(0, 0));
+                    QApplication::processEvents();
+                }
+                EXPECT_EQ(EntriesWithoutOwnLetter(*menu), QStringList()) << menu->objectName().toStdString();
+                entries += int(menu->actions().size());
+                for (QAction* entry : menu->actions())
+                    if (entry->menu() && entry->isVisible())
+                        menus << entry->menu();
+                if (menu != item->menu())
+                    menu->hide();
+            }
+        }
         item->menu()->hide();
         QApplication::processEvents();
     }
@@ -48,7 +85,8 @@ TEST_F(KeySweepMenus, EveryMenuOfTheBarOpensWithAnAltLetterOfItsOwn)
         ASSERT_NE(menu, nullptr) << name;
         EXPECT_TRUE(opened.contains(menu->title())) << name;
     }
-    std::cout << "[ sweep    ] menus opened by their Alt letter: " << opened.join(QStringLiteral(", ")).toStdString() << std::endl;
+    std::cout << "[ sweep    ] menus opened by their Alt letter: " << opened.join(QStringLiteral(", ")).toStdString()
+              << "; entries with a letter of their own checked: " << entries << std::endl;
 }
 
 TEST_F(KeySweepMenus, ShiftF10AndTheMenuKeyOpenTheTreesMenuForTheSelectedNode)
@@ -65,6 +103,7 @@ TEST_F(KeySweepMenus, ShiftF10AndTheMenuKeyOpenTheTreesMenuForTheSelectedNode)
         bool opened = false;
         QTimer::singleShot(0, popup, [&shown, &opened, popup] { // inside the shown popup's own loop
             opened = popup->isVisible();
+            EXPECT_EQ(EntriesWithoutOwnLetter(*popup), QStringList()) << "the tree's menu";
             for (QAction* action : popup->actions())
                 if (action->isVisible() && !action->isSeparator())
                     shown << action->objectName();

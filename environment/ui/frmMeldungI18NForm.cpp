@@ -1,5 +1,7 @@
 #include "frmMeldungI18NForm.h"
 
+#include "AccessKeys.h"
+
 #include "GlobalQN.h"
 
 #include <QApplication>
@@ -236,8 +238,7 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         PanelJaNein->show();
         PanelJaNeinImage->show();
         LoadPicture(Image2, QStringLiteral("Sprechblase_Fragezeichen.png"));
-        FBtnJa->setText(environment::TextOrFallback(1752, "Ja"));
-        FBtnNein->setText(environment::TextOrFallback(1753, "Nein"));
+        SetButtonTexts(environment::TextOrFallback(1752, "Ja"), environment::TextOrFallback(1753, "Nein"));
         if (withCheckBox) {
             cBoxNieWiederJN->setText(request.DontShowText);
             cBoxNieWiederJN->show();
@@ -247,8 +248,7 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         PanelJaNein->show();
         PanelMeldungImage->show();
         LoadPicture(Image1, QStringLiteral("Sprechblase_Ausrufezeichen.png"));
-        FBtnJa->setText(environment::TextOrFallback(66, "Übernehmen"));
-        FBtnNein->setText(environment::TextOrFallback(67, "Abbrechen"));
+        SetButtonTexts(environment::TextOrFallback(66, "Übernehmen"), environment::TextOrFallback(67, "Abbrechen"));
         break;
     }
     Panel3->show();
@@ -256,6 +256,14 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         FBtnOK->setDefault(true);
     else
         (request.DefaultNo && request.Kind == TMessageKind::YesNo ? FBtnNein : FBtnJa)->setDefault(true);
+}
+
+void TFormMeldungI18N::SetButtonTexts(const QString& yes, const QString& no)
+{
+    // Each answer by Alt and its letter, as in every menu.
+    const QStringList marked = WithAccessKeys({yes, no});
+    FBtnJa->setText(marked[0]);
+    FBtnNein->setText(marked[1]);
 }
 
 TMessageAnswer TFormMeldungI18N::Answer() const

@@ -32,6 +32,7 @@ public:
 
 private:
     void Choose(TModalResult result);
+    void SetButtonTexts(const QString& yes, const QString& no);
 
     TMessageKind FKind = TMessageKind::Ok;
     int FLineCount = 0;

@@ -73,7 +73,7 @@ TEST_F(TreeCommandsSecond, TheFirstRightClickShowsTheWholePopup)
     QTimer::singleShot(0, popup, [&] { // inside the shown popup's own loop
         for (QAction* action : popup->actions())
             if (action->isVisible())
-                shown << action->objectName() + u'=' + action->text();
+                shown << action->objectName() + u'=' + QString(action->text()).remove(u'&'); // without its letter's mark
         for (QAction* action : popup->actions())
             if (action->objectName() == QLatin1String("mbDelete"))
                 deleteHasIcon = !action->icon().pixmap(17, 17).isNull();
@@ -174,6 +174,27 @@ TEST_F(TreeCommandsSecond, ATypedNodeNameIsStored)
 
     EXPECT_EQ(Room(0, 0)->Model->Name, QStringLiteral("Wohnzimmer"));
     EXPECT_EQ(Column(Db(), QStringLiteral("select KurzBezeichnung from Raum")), QStringList{QStringLiteral("Wohnzimmer")});
+}
+
+// F2 renames the selected node as "Umbenennen" does: the letters typed next are its name, not a jump
+// to another node.
+TEST_F(TreeCommandsSecond, F2RenamesTheSelectedNode)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Umbenennen"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    Tree()->SelectNode(Room(0, 0));
+    QTreeWidget* view = Tree()->TreeView1();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "F2 opened no name editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Bad"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Room(0, 0)->Model->Name, QStringLiteral("Bad"));
+    EXPECT_EQ(Tree()->Selected(), Room(0, 0));
 }
 
 // --- drag and drop ----------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Enter and Esc in the print engine's own dialogs as a hurried user presses them: the set-up of the
 // preview, the appendix question of a text too long for its box, the engine's question and the
 // preview itself. Enter takes the highlighted choice; Esc closes without one and writes nothing
-// (Druck.ini keeps its bytes, the preview its settings). Prints what it reached.
+// (Druck.ini keeps its bytes, the preview its settings). The preview's menus and its picture export
+// by key. Prints what it reached.
 
 #include "KeySweepPrintSupport.h"
 
@@ -13,8 +14,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -104,6 +108,74 @@ TEST_F(KeySweepPrint, EscClosesThePreviewWithoutWriting)
             EXPECT_EQ(IniWithoutWindowPlace(), ini) << "Esc wrote Druck.ini";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The preview by the keyboard: each of its menus opens with Alt and a letter of its own, every
+// entry of an open menu has its own letter, and the picture export opens by its key (F4) with Tab
+// going through each corner's button before its fields, as they stand.
+TEST_F(KeySweepPrint, ThePreviewsMenusAndThePictureExportOpenByKey)
+{
+    RecordPreviewJob({[] { PrntCopyTextOut(100, -100, QStringLiteral("Seite 1")); }}, true, [&](TFormStdDruck& preview) {
+        preview.show();
+        QApplication::setActiveWindow(&preview);
+        auto* bar = preview.findChild<QMenuBar*>(QStringLiteral("mainMenuBarManagerBar1"));
+        ASSERT_NE(bar, nullptr);
+        QSet<int> letters;
+        QStringList opened;
+        for (QAction* item : bar->actions()) {
+            if (!item->menu() || !item->isVisible())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+            ASSERT_FALSE(mnemonic.isEmpty()) << item->text().toStdString() << " has no Alt letter";
+            const int key = mnemonic[0].key();
+            EXPECT_FALSE(letters.contains(key)) << item->text().toStdString() << " shares its letter";
+            letters.insert(key);
+            QTest::keyClick(&preview, Qt::Key(key), Qt::AltModifier);
+            QApplication::processEvents();
+            QMenu* menu = item->menu();
+            EXPECT_TRUE(menu->isVisible()) << item->text().toStdString() << " did not open";
+            QSet<int> entryLetters;
+            for (QAction* entry : menu->actions()) {
+                if (entry->isSeparator() || !entry->isVisible())
+                    continue;
+                const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+                EXPECT_FALSE(letter.isEmpty()) << entry->text().toStdString() << " has no letter";
+                if (letter.isEmpty())
+                    continue;
+                EXPECT_FALSE(entryLetters.contains(letter[0].key())) << entry->text().toStdString() << " shares its letter";
+                entryLetters.insert(letter[0].key());
+            }
+            opened << item->text();
+            menu->hide();
+            QApplication::processEvents();
+        }
+        EXPECT_GE(opened.size(), 4) << opened.join(QLatin1Char(' ')).toStdString();
+
+        QWidget* panel = preview.PanelExportImage;
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->isVisible());
+        QTest::keyClick(&preview, Qt::Key_F4);
+        QApplication::processEvents();
+        EXPECT_TRUE(panel->isVisible()) << "F4 did not open the picture export";
+        const QStringList order{"SBtnExportLinksOben", "EditExportLinks", "EditExportOben", "SBtnExportRechtsUnten",
+                                "EditExportRechts", "EditExportUnten"};
+        QWidget* first = panel->findChild<QWidget*>(order.first());
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        QStringList met{first->objectName()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            met << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        EXPECT_EQ(met, order);
+        std::cout << "[ sweep    ] preview menus opened by their Alt letter: " << opened.join(QStringLiteral(", ")).toStdString()
+                  << std::endl;
+        preview.close();
+    });
 }
 
 } // namespace

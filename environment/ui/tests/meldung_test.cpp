@@ -61,8 +61,8 @@ TEST(FormMeldungI18N, PanelsButtonsAndPicturesFollowTheKind)
     } cases[] = {
         {TMessageKind::Ok, "PanelMeldung", "PanelMeldungImage", {"OK", nullptr}},
         {TMessageKind::OkStop, "PanelMeldung", "PanelStopImage", {"OK", nullptr}},
-        {TMessageKind::YesNo, "PanelJaNein", "PanelJaNeinImage", {"Ja", "Nein"}},
-        {TMessageKind::OkCancel, "PanelJaNein", "PanelMeldungImage", {"Übernehmen", "Abbrechen"}},
+        {TMessageKind::YesNo, "PanelJaNein", "PanelJaNeinImage", {"&Ja", "&Nein"}},
+        {TMessageKind::OkCancel, "PanelJaNein", "PanelMeldungImage", {"&Übernehmen", "&Abbrechen"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Panel);

@@ -1,0 +1,157 @@
+#include "AccessKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+
+namespace environment {
+
+namespace {
+
+// The letter a caption marks with "&", lower case; a null character without one.
+QChar MarkedLetter(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i; // "&&" is a plain ampersand
+    }
+    return {};
+}
+
+// The caption without its mark; a plain ampersand ("&&") stays.
+QString Unmarked(const QString& caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) {
+            text += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            text += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return text;
+}
+
+// Where a free letter stands in Text (no mark in it): a word's first letter first, else any.
+qsizetype FreeLetterAt(const QString& text, const QSet<QChar>& taken)
+{
+    const auto usable = [&](qsizetype i) {
+        return text[i].isLetterOrNumber() && !taken.contains(text[i].toLower()) &&
+               !(text[i] == QLatin1Char('&') || (i > 0 && text[i - 1] == QLatin1Char('&')));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if ((i == 0 || !text[i - 1].isLetterOrNumber()) && usable(i))
+            return i;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (usable(i))
+            return i;
+    return -1;
+}
+
+// Marks every menu as it is shown (Qt's own menus, an edit's, mark their entries already), and
+// lets Return and Enter press a focused button outside dialogs too, as Space does: in a dialog they
+// are the default button's.
+class TKeyboardRules : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                GiveAccessKeys(*menu);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & ~Qt::KeypadModifier) && !key->isAutoRepeat()) {
+                auto* push = qobject_cast<QPushButton*>(watched);
+                auto* tool = qobject_cast<QToolButton*>(watched);
+                QAbstractButton* button = push ? static_cast<QAbstractButton*>(push) : tool;
+                if (button && button->hasFocus() && button->isEnabled() && !qobject_cast<QDialog*>(button->window()) &&
+                    !(push && (push->autoDefault() || push->isDefault()))) {
+                    button->click();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QStringList WithAccessKeys(const QStringList& captions)
+{
+    QStringList marked = captions;
+    QSet<QChar> taken;
+    QList<qsizetype> unmarked;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const QChar m = MarkedLetter(captions[i]);
+        if (!m.isNull() && !taken.contains(m))
+            taken.insert(m);
+        else if (!captions[i].trimmed().isEmpty())
+            unmarked << i;
+    }
+    for (qsizetype i : unmarked) {
+        QString text = Unmarked(captions[i]);
+        const qsizetype at = FreeLetterAt(text, taken);
+        if (at >= 0) {
+            taken.insert(text[at].toLower());
+            text.insert(at, QLatin1Char('&'));
+        }
+        marked[i] = text;
+    }
+    return marked;
+}
+
+namespace {
+
+void MarkEntries(const QList<QAction*>& actions)
+{
+    QList<QAction*> entries;
+    QStringList captions;
+    for (QAction* a : actions) {
+        if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
+            continue;
+        entries << a;
+        captions << a->text();
+    }
+    const QStringList marked = WithAccessKeys(captions);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i]->text() != marked[i])
+            entries[i]->setText(marked[i]);
+}
+
+} // namespace
+
+void GiveAccessKeys(QMenu& menu)
+{
+    MarkEntries(menu.actions());
+}
+
+void GiveAccessKeys(QMenuBar& bar)
+{
+    MarkEntries(bar.actions());
+}
+
+void InstallKeyboardRules()
+{
+    static QPointer<TKeyboardRules> rules; // goes with its application object
+    if (rules || !qApp)
+        return;
+    rules = new TKeyboardRules(qApp);
+    qApp->installEventFilter(rules);
+}
+
+} // namespace environment

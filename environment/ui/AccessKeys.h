@@ -1,0 +1,28 @@
+#pragma once
+
+// Access keys: every entry of a menu and every button of a choice opens or presses with a letter of
+// its own, underlined in its caption; and the keys that press a focused button.
+
+#include <QStringList>
+
+class QMenu;
+class QMenuBar;
+
+namespace environment {
+
+/// Captions with a letter marked by "&" each, unique among them: a mark a caption has already stays
+/// when no caption before it took that letter; the others take the first letter of a word no
+/// caption uses, else any such letter or digit. An empty caption stays as it is.
+QStringList WithAccessKeys(const QStringList& captions);
+
+/// Marks the visible entries of Menu as WithAccessKeys.
+void GiveAccessKeys(QMenu& menu);
+/// Marks the visible menus of Bar as WithAccessKeys: each opens with Alt and its letter.
+void GiveAccessKeys(QMenuBar& bar);
+
+/// From now on every menu of the program gets its access keys each time it is shown (entries a menu
+/// fills or renames just before it shows included), and Return or Enter presses a focused push or
+/// tool button outside dialogs as Space does (in a dialog they stay the default button's).
+void InstallKeyboardRules();
+
+} // namespace environment
