@@ -2,8 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace controls {
 
@@ -33,6 +37,12 @@ QWidget* NextOutside(QAbstractItemView* view, bool next)
     }
 }
 
+bool IsMenuKey(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Menu && !(event.modifiers() & ~Qt::KeypadModifier)) ||
+           (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
+}
+
 class TItemViewLeaveKeys : public QObject {
 public:
     using QObject::QObject;
@@ -41,6 +51,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (!FSending && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            // The window system sends the menu key as a menu at the text cursor, then as a key.
+            if (type == QEvent::ContextMenu &&
+                static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+                if (QAbstractItemView* view = ItemViewOf(widget)) {
+                    FMenuKeyDone = true;
+                    return OpenMenu(view, widget, static_cast<QContextMenuEvent*>(event));
+                }
+            }
+            if (type == QEvent::KeyPress) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                const bool menuKeyDone = FMenuKeyDone;
+                FMenuKeyDone = false;
+                if (IsMenuKey(*key)) {
+                    if (QAbstractItemView* view = ItemViewOf(widget)) {
+                        if (menuKeyDone && key->key() == Qt::Key_Menu)
+                            return true;
+                        QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key->modifiers());
+                        return OpenMenu(view, widget, &fromKey);
+                    }
+                }
+            }
+        }
         if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType()) {
             auto* key = static_cast<QKeyEvent*>(event);
             auto* widget = static_cast<QWidget*>(watched);
@@ -55,9 +89,42 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    // The view's menu at its current item, as if that item had been clicked; a cell editor's own
+    // menu only where the view has none.
+    bool OpenMenu(QAbstractItemView* view, QWidget* receiver, QContextMenuEvent* original)
+    {
+        const QPoint at = CurrentItemPoint(view);
+        QContextMenuEvent atItem(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at), original->modifiers());
+        atItem.ignore();
+        {
+            const QScopedValueRollback<bool> sending(FSending, true);
+            QCoreApplication::sendEvent(view, &atItem);
+            if (!atItem.isAccepted() && receiver != view) {
+                const QPoint inEditor = receiver->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QContextMenuEvent own(QContextMenuEvent::Keyboard, inEditor, receiver->mapToGlobal(inEditor),
+                                      original->modifiers());
+                QCoreApplication::sendEvent(receiver, &own);
+            }
+        }
+        return true;
+    }
+    bool FSending = false;
+    bool FMenuKeyDone = false;
 };
 
 } // namespace
+
+QPoint CurrentItemPoint(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        return QPoint(0, 0);
+    view->scrollTo(current);
+    const QRect rect = view->visualRect(current);
+    return QPoint(rect.left() + std::min(rect.width() / 2, 40), rect.center().y());
+}
 
 QAbstractItemView* ItemViewOf(QWidget* widget)
 {

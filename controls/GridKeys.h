@@ -3,9 +3,11 @@
 // Ctrl+Tab and Ctrl+Shift+Tab take the focus out of every grid, list and tree of the program, also out
 // of a cell editor open in one, to the next or previous control of its window. Tab and the arrow keys
 // keep moving inside the view as before; drop-down lists (combo boxes, pick lists) are left alone.
+// Shift+F10 and the menu key open a view's menu at its current item, also from a cell editor.
 
 class QAbstractItemView;
 class QKeyEvent;
+class QPoint;
 class QWidget;
 
 namespace controls {
@@ -19,7 +21,11 @@ QAbstractItemView* ItemViewOf(QWidget* widget);
 /// outside the view. False for every other key and outside item views.
 bool LeaveItemViewByKey(QWidget* widget, const QKeyEvent& event);
 
-/// Makes the rule hold for the whole application, once: the main window and every dialog it opens.
+/// Where a view's menu opens by key: beside its current item (scrolled into sight), in the
+/// viewport's coordinates, as if the item had been clicked there; the viewport's corner without one.
+QPoint CurrentItemPoint(QAbstractItemView* view);
+
+/// Makes the rules hold for the whole application, once: the main window and every dialog it opens.
 void InstallItemViewLeaveKeys();
 
 } // namespace controls

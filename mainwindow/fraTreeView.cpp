@@ -737,6 +737,14 @@ bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FTree && event->type() == QEvent::KeyPress && PopupTreeByKey(*static_cast<QKeyEvent*>(event)))
         return true;
+    // F2 renames the selected node, as "Umbenennen" does; letters typed next go into its name.
+    if (watched == FTree && event->type() == QEvent::KeyPress) { // an open name editor takes its keys itself
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            mbRenameClick(nullptr);
+            return true;
+        }
+    }
     if (watched == FTree->viewport()
         && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
         return DragEvent(static_cast<QDropEvent*>(event));

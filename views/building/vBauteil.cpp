@@ -671,6 +671,16 @@ void TfraTabellen::NewElement(bool append)
         FRoom->CalcTransmissionLoss();
     dbgBauteil->Model()->Reload();
     RecheckState(FRoom);
+    // The new row is current and takes the typing, also when a button made it: its first field
+    // to fill, never a cell of another element.
+    const int row = module->tabBauteil.RecNo();
+    if (row >= 0 && row < dbgBauteil->Model()->rowCount()) {
+        int column = colBreite;
+        while (column < colCount && !CellEditable(row, column))
+            ++column;
+        dbgBauteil->setFocus(Qt::OtherFocusReason);
+        dbgBauteil->setCurrentIndex(dbgBauteil->Model()->index(row, column < colCount ? column : colBauteilTyp));
+    }
 }
 
 void TfraTabellen::DeleteElement()

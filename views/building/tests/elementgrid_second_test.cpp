@@ -15,8 +15,10 @@
 
 #include <QClipboard>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -248,3 +250,58 @@ TEST_F(ElementGridSecond, TitlesAndAnEmptyListDrawWithoutRows)
 }
 
 } // namespace
+
+// "Neues anhängen" pressed by key leaves the new row current: what is typed next is its width, not
+// a value of another element.
+TEST_F(ElementGridSecond, TheAppendedRowTakesTheTypingAfterItsButton)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    auto* button = Find<QToolButton>(ElementPage(), "pnlButtons_0");
+    ASSERT_EQ(button->defaultAction(), ElementPage()->acAppendBauteil);
+    NextKind = calc::bkAW;
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_EQ(ElementCount(Room), 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(ElementColumn(2, QStringLiteral("Breite")).toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 0.0);
+}
+
+// Shift+F10 and the menu key open the grid's own menu at the current cell, also from an open cell
+// editor (whose text menu would offer no element command).
+TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    for (const bool inEditor : {false, true}) {
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                             std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            Grid->setFocus();
+            Grid->setCurrentIndex(Grid->model()->index(1, TfraTabellen::colLaenge));
+            if (inEditor)
+                QTest::keyClick(Grid, Qt::Key_F2);
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_EQ(target != Grid, inEditor);
+            const QRect cell(Grid->viewport()->mapToGlobal(Grid->visualRect(Grid->currentIndex()).topLeft()),
+                             Grid->visualRect(Grid->currentIndex()).size());
+            QPoint openedAt;
+            bool gridMenu = false;
+            QTimer::singleShot(0, Grid, [&] { // inside the shown menu's own loop
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    openedAt = menu->pos();
+                    gridMenu = menu->actions().contains(ElementPage()->acAppendBauteil);
+                    menu->close();
+                }
+            });
+            QTest::keyClick(target, key, modifiers);
+            QApplication::processEvents();
+            const char* where = inEditor ? "from the editor" : "from the grid";
+            EXPECT_TRUE(gridMenu) << where << ' ' << key;
+            EXPECT_TRUE(cell.contains(openedAt)) << where << ' ' << key << ": the menu opened outside the current cell";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    }
+}
