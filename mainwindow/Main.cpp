@@ -36,6 +36,7 @@
 #include "logger.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
@@ -68,6 +70,9 @@ namespace mainwindow {
 using namespace mainform;
 
 namespace {
+
+// What had the focus in the work area as a panel (address book, assistant) took its place.
+QPointer<QWidget> FocusBeforePanel;
 
 TVireltoMainForm* gMainForm = nullptr;
 
@@ -648,10 +653,15 @@ void TVireltoMainForm::ShowWorkArea()
                 FLogos[static_cast<size_t>(i)]->setPixmap(picture);
         }
     }
+    const bool fromPanel = FPnlContact->isVisible() || FPnlAssist->isVisible();
     FPnlStart->hide();
     FPnlContact->hide();
     FPnlAssist->hide();
     FWorkArea->show();
+    // Back from a panel, the focus is where it was before it opened: on the button that opened it.
+    if (fromPanel && FocusBeforePanel && FocusBeforePanel->isVisible())
+        FocusBeforePanel->setFocus(Qt::OtherFocusReason);
+    FocusBeforePanel = nullptr;
     FToolBar->show();
     menuBar()->show();
     EnableToolBar(true);
@@ -662,6 +672,8 @@ void TVireltoMainForm::ShowWorkArea()
 
 void TVireltoMainForm::ShowContactPanel()
 {
+    if (FWorkArea->isVisible() && FWorkArea->isAncestorOf(QApplication::focusWidget()))
+        FocusBeforePanel = QApplication::focusWidget();
     FPnlStart->hide();
     FPnlAssist->hide();
     FWorkArea->hide();
@@ -670,6 +682,8 @@ void TVireltoMainForm::ShowContactPanel()
 
 void TVireltoMainForm::ShowAssistPanel()
 {
+    if (FWorkArea->isVisible() && FWorkArea->isAncestorOf(QApplication::focusWidget()))
+        FocusBeforePanel = QApplication::focusWidget();
     FPnlStart->hide();
     FPnlContact->hide();
     FWorkArea->hide();

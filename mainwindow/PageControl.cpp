@@ -1,7 +1,9 @@
 #include "PageControl.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -31,6 +33,13 @@ protected:
             initStyleOption(&option, i);
             FOwner->TabPainter()(painter, option.rect, FOwner->PageAtTab(i), i == currentIndex());
             style()->drawControl(QStyle::CE_TabBarTabLabel, &option, &painter, this);
+            // The bar with the focus marks its current tab, as a button with the focus is marked.
+            if (i == currentIndex() && hasFocus()) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.rect = option.rect.adjusted(3, 3, -3, -3);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            }
         }
     }
 
@@ -72,6 +81,43 @@ protected:
 
 private:
     TPageControl* FOwner;
+};
+
+// Ctrl+Tab and Ctrl+PageDown show the next tab's page, Ctrl+Shift+Tab and Ctrl+PageUp the
+// previous one's, from anywhere on the control (a key its page does not take itself), as on any
+// tabbed page; the bar's own arrow keys pick a tab when it has the focus.
+class TPageKeys : public QObject {
+public:
+    explicit TPageKeys(QTabBar* bar) : QObject(bar), FBar(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        int step = 0;
+        if ((key->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) ||
+            (key->key() == Qt::Key_PageDown && modifiers == Qt::ControlModifier))
+            step = 1;
+        else if ((key->key() == Qt::Key_Backtab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+                 (key->key() == Qt::Key_Tab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+                 (key->key() == Qt::Key_PageUp && modifiers == Qt::ControlModifier))
+            step = -1;
+        const int count = FBar->count();
+        if (step == 0 || count < 2)
+            return false;
+        for (int i = 1; i < count; ++i) {
+            const int index = (FBar->currentIndex() + step * i + count) % count;
+            if (FBar->isTabEnabled(index) && FBar->isTabVisible(index)) {
+                FBar->setCurrentIndex(index);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    QTabBar* FBar;
 };
 
 } // namespace
@@ -125,6 +171,7 @@ TPageControl::TPageControl(const QString& name, QWidget* parent)
         if (index == FTabBar->currentIndex())
             UserPicked(index);
     });
+    installEventFilter(new TPageKeys(FTabBar));
 }
 
 void TPageControl::AddPage(TTabSheet* sheet)

@@ -5,6 +5,7 @@
 #include "ApplData.h"
 #include "FileUtils.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace mainwindow {
@@ -25,6 +26,26 @@ const TLink Links[] = {
     {"Waermepumpen", "https://www.example.org/waermepumpen"},
     {"Produkte", "https://www.example.org/produkte"},
     {"Hersteller", "https://www.example.org"},
+};
+
+// Return, Enter and Space open a focused link as a click does.
+class TLinkKeys : public QObject {
+public:
+    explicit TLinkKeys(TLinkLabel* label) : QObject(label), FLabel(label) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        FLabel->URLClick();
+        return true;
+    }
+
+private:
+    TLinkLabel* FLabel;
 };
 
 } // namespace
@@ -48,6 +69,11 @@ TLinkLabel::TLinkLabel(const QString& name, const QString& linkKey, QWidget* par
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
     setToolTip(LinkAddress(linkKey));
+    // A link is a stop of Tab like a button, its focus a dotted frame (kept in place, unseen, without
+    // the focus, so that nothing moves).
+    setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet(QStringLiteral("QLabel { border: 1px dotted transparent; } QLabel:focus { border-color: palette(text); }"));
+    installEventFilter(new TLinkKeys(this));
 }
 
 void TLinkLabel::URLClick()

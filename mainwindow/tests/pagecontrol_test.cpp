@@ -1,7 +1,9 @@
 #include "PageControl.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,45 @@ TEST(PageControl, TabsAddedWhileHiddenMeasureAsTabsAddedWhileShown)
         EXPECT_FALSE(a->tabRect(i).isEmpty()) << i;
     }
     EXPECT_EQ(a->currentIndex(), b->currentIndex());
+}
+
+} // namespace
+
+namespace {
+
+// The main tabs by the keyboard: the bar's arrow keys pick a tab, Ctrl+Tab/Ctrl+PageDown and
+// Ctrl+Shift+Tab/Ctrl+PageUp from a page show the next or previous one (round the row), each as a
+// pick of the user that the window hears.
+TEST(PageControl, KeysPickTheMainTabs)
+{
+    TPages p;
+    new QLineEdit(p.B); // a field of a page, where a page's keys start
+    p.Control.show();
+    QSignalSpy changed(&p.Control, &TPageControl::Changed);
+    const struct {
+        const char* Keys;
+        QWidget* (*Target)(TPages&);
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Tab;
+    } cases[] = {
+        {"Right on the bar", [](TPages& q) -> QWidget* { return q.Control.TabBar(); }, Qt::Key_Right, Qt::NoModifier, 1},
+        {"Ctrl+PageDown on a page", [](TPages& q) -> QWidget* { return q.B->findChild<QLineEdit*>(); }, Qt::Key_PageDown,
+         Qt::ControlModifier, 2},
+        {"Ctrl+Tab round the row", [](TPages& q) -> QWidget* { return q.Control.TabBar(); }, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"Ctrl+PageUp round the row", [](TPages& q) -> QWidget* { return q.Control.TabBar(); }, Qt::Key_PageUp,
+         Qt::ControlModifier, 2},
+        {"Ctrl+Shift+Tab", [](TPages& q) -> QWidget* { return q.Control.TabBar(); }, Qt::Key_Backtab,
+         Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {"Left on the bar", [](TPages& q) -> QWidget* { return q.Control.TabBar(); }, Qt::Key_Left, Qt::NoModifier, 0},
+    };
+    int heard = 0;
+    for (const auto& c : cases) {
+        QTest::keyClick(c.Target(p), c.Key, c.Modifiers);
+        EXPECT_EQ(p.Control.TabBar()->currentIndex(), c.Tab) << c.Keys;
+        EXPECT_EQ(p.Control.ActivePage(), p.Control.PageAtTab(c.Tab)) << c.Keys;
+        EXPECT_EQ(changed.count(), ++heard) << c.Keys;
+    }
 }
 
 } // namespace

@@ -108,6 +108,16 @@ TEST_F(WebLinks, TheStartPagesLinksListsAndButtonOpenTheMakersPages)
     EXPECT_EQ(Opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/partnerportal")),
                                    QUrl(QStringLiteral("https://www.example.org/waermepumpen")),
                                    QUrl(QStringLiteral("https://www.example.org/produkte"))}));
+
+    // By the keyboard: each link is a stop of Tab, and Enter opens it.
+    Opened.clear();
+    for (TLinkLabel* link : {portal, world}) {
+        EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus) << link->objectName().toStdString();
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, Qt::Key_Return);
+    }
+    EXPECT_EQ(Opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/partnerportal")),
+                                   QUrl(QStringLiteral("https://www.example.org/waermepumpen"))}));
 }
 
 TEST_F(WebLinks, ThePrintMenuHoldsItsItemsInOrderWithTheirNamesAndTexts)

@@ -206,8 +206,11 @@ TFrRaum::TFrRaum(QWidget* parent) : QWidget(parent)
     setTabOrder(EditVolume, CheckBoxIsHeated);
     setTabOrder(CheckBoxIsHeated, CheckBoxManualInput);
     setTabOrder(CheckBoxManualInput, EditHeatLoad);
-    setTabOrder(EditHeatLoad, btNewRoom);
-    setTabOrder(btNewRoom, StoreyEdit);
+    // As on screen: the storey row's "−", name and "+", then the button below them.
+    setTabOrder(EditHeatLoad, SBtnMinus);
+    setTabOrder(SBtnMinus, StoreyEdit);
+    setTabOrder(StoreyEdit, SBtnPlus);
+    setTabOrder(SBtnPlus, btNewRoom);
 
     connect(ComboBoxRoomType, &QComboBox::activated, this, [this] { ComboBoxRoomTypeChange(); });
     connect(EditTemp, &TNumEdit::Changed, this, &TFrRaum::EditTempChange);

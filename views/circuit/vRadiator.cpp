@@ -19,9 +19,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -40,10 +44,30 @@ public:
         f.setPixelSize(19);
         setFont(f);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus); // a Tab stop: Enter or Space sets the distance as the double click
     }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { FOnDoubleClick(); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+            !(event->modifiers() & ~Qt::KeypadModifier)) {
+            FOnDoubleClick();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 
 private:
     std::function<void()> FOnDoubleClick;

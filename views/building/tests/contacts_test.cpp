@@ -165,6 +165,34 @@ TEST_F(AddressBookTest, EscClosesTheBookFromItsListAndFieldsAndReturnsToTheProje
     }
 }
 
+// Opened by the keyboard and closed by Esc or "Schließen", the book leaves the focus on the button
+// that opened it, so that the next key goes on from there.
+TEST_F(AddressBookTest, ClosingTheBookGivesTheFocusBackToItsButton)
+{
+    OpenHouse();
+    ClickNode(Form->TreeFrame()->FindNode(calc::CurrentProject()));
+    Form->activateWindow();
+    QApplication::setActiveWindow(Form.get());
+    auto* opener = Find<QPushButton>(ProjectPage(), "btnAddressDatenbank");
+    QWidget* panel = Form->findChild<QWidget*>(QStringLiteral("pnlContact"));
+    for (const bool byEsc : {true, false}) {
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        ASSERT_TRUE(panel->isVisible());
+        views::TfrContacts* book = views::ContactsFrame(Form->Page(mainwindow::TPageSlot::Contacts));
+        if (byEsc) {
+            book->ListView1->setFocus();
+            QTest::keyClick(book->ListView1, Qt::Key_Escape);
+        } else {
+            auto* close = book->findChild<QPushButton*>(QStringLiteral("btnExit"));
+            close->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(close, Qt::Key_Space);
+        }
+        ASSERT_FALSE(panel->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), opener) << (byEsc ? "Esc" : "Schließen");
+    }
+}
+
 TEST_F(AddressBookTest, OwnerJoinsTheAddressBookAndIsSelectedThere)
 {
     OpenHouse();

@@ -172,6 +172,20 @@ TEST_F(RadiatorPage, DoubleClickingFarSetsTheDistanceOfEveryShownRadiator)
     EXPECT_EQ(Page->Frame(0)->CmBPumpe->palette().color(QPalette::Button), QColor(0xFF, 0x65, 0x00));
 }
 
+// The distances are Tab stops: Enter on one sets it for every shown radiator, as the double click.
+TEST_F(RadiatorPage, EnterOnADistanceSetsItForEveryShownRadiator)
+{
+    TModelVirRadiator* a = AddRadiator(Room);
+    TModelVirRadiator* b = AddRadiator(Room);
+    ShowGroup(0);
+    auto* nearby = Find<QLabel>(Page.get(), "lNah");
+    EXPECT_TRUE(nearby->focusPolicy() & Qt::TabFocus);
+    nearby->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nearby, Qt::Key_Return);
+    EXPECT_EQ(a->PumpDistance, pdNear);
+    EXPECT_EQ(b->PumpDistance, pdNear);
+}
+
 // A panel radiator 600 mm high and 800 mm long, shown in an active window for typing.
 class RadiatorSizes : public RadiatorPage {
 protected:
