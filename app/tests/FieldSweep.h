@@ -8,7 +8,7 @@
 // none: taken exactly as typed, or refused and told, never cut or turned into another). Whole-number fields with a fixed range (a validator,
 // a spin box) are swept like number edits. After each step the project file holds its old values,
 // or, for a value beyond the range, what the field then shows; and the user was told (a message
-// box, or the hint below the field).
+// box, or the hint below the field). The field's own number pasted by Ctrl+V is taken.
 // The sweep prints every page, field and column it reached.
 #pragma once
 
@@ -297,6 +297,22 @@ protected:
                              },
                              TLeave::Tab, false});
         const QString name = where + QStringLiteral(" / ") + NameOf(field);
+        // A paste as a keyboard sends it (Ctrl+V with the text "v") of the field's own number is
+        // taken, not refused as a letter.
+        if (!spin) {
+            ClickInto(field);
+            const QString own = field->text();
+            QApplication::clipboard()->setText(own);
+            field->selectAll();
+            QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+            const bool taken = field->text() == own && !HintShown(field);
+            if (!taken)
+                Faults << name + QStringLiteral(": its own number \"") + own + QStringLiteral("\" pasted by Ctrl+V was refused");
+            Reach << name + QStringLiteral(": its own number pasted -> ") + (taken ? QStringLiteral("taken") : QStringLiteral("REFUSED"));
+            QTest::keyClick(keys, Qt::Key_Tab);
+            QApplication::processEvents();
+            Dialogs.Requests.clear();
+        }
         // The file as the step before left it, when that step wrote nothing and its window stayed:
         // then nothing was done since, and the file need not be read again.
         std::optional<TTables> unchanged;

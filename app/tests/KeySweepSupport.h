@@ -1,5 +1,6 @@
-// The window of the whole program walked by the keyboard: Ctrl+Tab and Ctrl+Shift+Tab tried in every
-// grid, list and tree a page and its sub-pages show; what kept the focus is noted.
+// The window of the whole program walked by the keyboard: Ctrl+Tab and Ctrl+Shift+Tab, Shift+F10 and
+// the menu key tried in every grid, list and tree a page and its sub-pages show, the arrow keys on
+// every tab bar; what kept the focus, a menu away from its item and a hidden tab shown are noted.
 #pragma once
 
 #include "ProgramTestSupport.h"
@@ -12,8 +13,10 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <iostream>
+#include <utility>
 
 namespace programtest {
 
@@ -60,13 +63,81 @@ protected:
         }
     }
 
+    // Shift+F10 and the menu key on a view open its menu (where it has one) beside its current item,
+    // never elsewhere; a menu that opens away from the item is named.
+    void MenuByKeys(QAbstractItemView* view, const QString& where)
+    {
+        const QString name = where + QLatin1Char('/') + view->objectName() + QLatin1Char(' ') + view->metaObject()->className();
+        if (MenuTried.contains(name))
+            return;
+        MenuTried << name;
+        if (!view->currentIndex().isValid() && view->model() && view->model()->rowCount() > 0)
+            view->setCurrentIndex(view->model()->index(0, 0));
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                             std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            view->setFocus(Qt::MouseFocusReason);
+            QRect item = view->visualRect(view->currentIndex());
+            bool opened = false;
+            QPoint at;
+            QTimer::singleShot(0, view, [&opened, &at] { // inside the shown menu's own loop
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    opened = true;
+                    at = popup->pos();
+                    popup->close();
+                }
+            });
+            QTest::keyClick(Focused(), key, modifiers);
+            QApplication::processEvents();
+            if (!opened)
+                continue;
+            item = view->visualRect(view->currentIndex());
+            const QRect onScreen = view->currentIndex().isValid()
+                                       ? QRect(view->viewport()->mapToGlobal(item.topLeft()), item.size())
+                                       : QRect(view->viewport()->mapToGlobal(QPoint()), QSize(1, 1));
+            if (!onScreen.adjusted(-1, -1, 1, 1).contains(at))
+                MenuAway << name + (key == Qt::Key_Menu ? QStringLiteral(": the menu key") : QStringLiteral(": Shift+F10"));
+            else if (!MenuOpened.contains(name))
+                MenuOpened << name;
+        }
+    }
+
+    // The arrow keys on a tab bar never show a hidden tab's page: from every shown tab, Right and
+    // Left land on a shown one.
+    void ArrowsOnTabBar(QTabBar* bar, const QString& where)
+    {
+        const QString name = where + QLatin1Char('/') + bar->objectName();
+        if (BarsTried.contains(name))
+            return;
+        BarsTried << name;
+        const int first = bar->currentIndex();
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+                bar->setCurrentIndex(i);
+                QTest::keyClick(bar, key);
+                QApplication::processEvents();
+                if (!bar->isTabVisible(bar->currentIndex()))
+                    HiddenShown << name + QStringLiteral(": ") + (key == Qt::Key_Right ? QStringLiteral("Right") : QStringLiteral("Left")) +
+                                       QStringLiteral(" from \"") + bar->tabText(i) + QStringLiteral("\" showed a hidden tab");
+            }
+        }
+        bar->setCurrentIndex(first);
+        QApplication::processEvents();
+    }
+
     // Every view of the shown page and of each of its sub-pages.
     void SweepPage(QWidget* page, const QString& where)
     {
         if (!page)
             return;
-        for (QAbstractItemView* view : ShownViews())
+        for (QAbstractItemView* view : ShownViews()) {
             LeaveByKeys(view, where);
+            MenuByKeys(view, where);
+        }
+        for (QTabBar* bar : page->findChildren<QTabBar*>())
+            if (bar->isVisible())
+                ArrowsOnTabBar(bar, where);
         for (QTabBar* bar : page->findChildren<QTabBar*>()) {
             if (!bar->isVisible() || bar == Form->MainPageControl()->TabBar())
                 continue;
@@ -108,6 +179,7 @@ protected:
         std::cout << "[ sweep    ] " << Reached.size() << " grids, lists and trees left by Ctrl+Tab and Ctrl+Shift+Tab:\n  "
                   << Reached.join(QStringLiteral("\n  ")).toStdString() << std::endl;
         EXPECT_TRUE(Kept.isEmpty()) << Kept.join(QLatin1Char('\n')).toStdString();
+        ExpectMenusAndTabBars();
         for (const QString& name : names) {
             bool found = false;
             for (const QString& r : Reached)
@@ -152,8 +224,22 @@ protected:
         return nullptr;
     }
 
+    // Prints where Shift+F10 and the menu key opened a menu and which tab bars the arrows were tried
+    // on; no menu opened away from its item, no arrow showed a hidden tab.
+    void ExpectMenusAndTabBars()
+    {
+        std::cout << "[ sweep    ] " << MenuOpened.size() << " of " << MenuTried.size()
+                  << " grids, lists and trees opened their menu at the current item by Shift+F10 and the menu key:\n  "
+                  << MenuOpened.join(QStringLiteral("\n  ")).toStdString() << "\n[ sweep    ] arrow keys tried on "
+                  << BarsTried.size() << " tab bars:\n  " << BarsTried.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+        EXPECT_TRUE(MenuAway.isEmpty()) << MenuAway.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(HiddenShown.isEmpty()) << HiddenShown.join(QLatin1Char('\n')).toStdString();
+    }
+
     QStringList Reached;
     QStringList Kept;
+    QStringList MenuTried, MenuOpened, MenuAway;
+    QStringList BarsTried, HiddenShown;
 };
 
 } // namespace programtest

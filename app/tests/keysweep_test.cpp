@@ -1,6 +1,7 @@
 // The keyboard across the whole window, as a hurried user works it: Ctrl+Tab and Ctrl+Shift+Tab
 // take the focus out of every grid, list and tree of every page and sub-page of an example house
-// (also out of an open cell editor). The menus' keys and the dialogs and pickers are swept in files of
+// (also out of an open cell editor); Shift+F10 and the menu key open each one's menu at its current
+// item, and the arrow keys on every tab bar show no hidden tab. The menus' keys and the dialogs and pickers are swept in files of
 // their own (keysweep_menus_test, keysweep_choices_test). Each sweep prints what it reached.
 
 #include "KeySweepSupport.h"
@@ -38,6 +39,7 @@ TEST_F(KeySweep, CtrlTabLeavesEveryGridListAndTreeOfEveryPage)
     std::cout << "[ sweep    ] " << Reached.size() << " grids, lists and trees left by Ctrl+Tab and Ctrl+Shift+Tab:\n  "
               << Reached.join(QStringLiteral("\n  ")).toStdString() << std::endl;
     EXPECT_TRUE(Kept.isEmpty()) << Kept.join(QLatin1Char('\n')).toStdString();
+    ExpectMenusAndTabBars();
     // The tree, the element grid and both fitting grids at the least.
     for (const char* name : {"TreeView1", "dbgBauteil", "dbGridSondereinbauten", "dbGrOhneWMZ"}) {
         bool found = false;
