@@ -234,7 +234,8 @@ void TFormStdDruck::PreviewTranslate()
     text(MPToolbar, 46);
     text(MPStatusbar, 47);
     // Each menu opens with Alt and a letter of its own (F10 starts the print here).
-    environment::GiveAccessKeys(*mainMenuBarManagerBar1);
+    if (auto* bar = qobject_cast<QMenuBar*>(mainMenuBarManagerBar1))
+        environment::GiveAccessKeys(*bar);
     SBtnWordExport->setText(DVString(87));
     SBtnWordInfo->setText(DVString(88));
     SBtnStartDruck->setText(DVString(15));
