@@ -62,66 +62,24 @@ namespace mainwindow {
 
 using namespace mainform;
 
-namespace {
-
-// The letter a caption marks with "&" ("E&xtras": x), lower case; a null character without one.
-QChar MnemonicLetter(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1].toLower();
-        ++i; // "&&" is a plain ampersand
-    }
-    return {};
-}
-
-} // namespace
-
 void GiveMenusMnemonics(QMenuBar& bar, const QHash<QString, QChar>& preferred)
 {
     // Every menu of the bar opens with Alt and a letter of its own: a caption that marks none (the
     // translated texts mostly do not) takes the letter the window gave the menu when the caption
-    // has it, else its first letter no other menu uses.
+    // has it, else a free one.
     QList<QAction*> menus;
+    QStringList captions;
+    QList<QChar> wishes;
     for (QAction* a : bar.actions())
-        if (a->menu())
+        if (a->menu()) {
             menus << a;
-    QSet<QChar> taken;
-    QList<QAction*> unmarked;
-    for (QAction* a : menus) {
-        const QChar m = MnemonicLetter(a->text());
-        if (!m.isNull() && !taken.contains(m))
-            taken.insert(m);
-        else
-            unmarked << a;
-    }
-    for (QAction* a : unmarked) {
-        // The marks go; a plain ampersand ("&&") stays.
-        const QString marked = a->text();
-        QString text;
-        for (qsizetype i = 0; i < marked.size(); ++i) {
-            if (marked[i] != QLatin1Char('&')) {
-                text += marked[i];
-            } else if (i + 1 < marked.size() && marked[i + 1] == QLatin1Char('&')) {
-                text += QStringLiteral("&&");
-                ++i;
-            }
+            captions << a->text();
+            wishes << preferred.value(a->menu()->objectName());
         }
-        qsizetype at = -1;
-        const QChar wish = preferred.value(a->menu()->objectName());
-        if (!wish.isNull() && !taken.contains(wish))
-            at = text.indexOf(wish, 0, Qt::CaseInsensitive);
-        for (qsizetype i = 0; at < 0 && i < text.size(); ++i)
-            if (text[i].isLetterOrNumber() && !taken.contains(text[i].toLower()))
-                at = i;
-        if (at < 0)
-            continue;
-        taken.insert(text[at].toLower());
-        text.insert(at, QLatin1Char('&'));
-        a->setText(text);
-    }
+    const QStringList marked = environment::WithAccessKeys(captions, wishes);
+    for (qsizetype i = 0; i < menus.size(); ++i)
+        if (menus[i]->text() != marked[i])
+            menus[i]->setText(marked[i]);
 }
 
 // --- start-up ------------------------------------------------------------------------------------------

@@ -91,7 +91,7 @@ public:
 
 } // namespace
 
-QStringList WithAccessKeys(const QStringList& captions)
+QStringList WithAccessKeys(const QStringList& captions, const QList<QChar>& wishes)
 {
     QStringList marked = captions;
     QSet<QChar> taken;
@@ -105,7 +105,10 @@ QStringList WithAccessKeys(const QStringList& captions)
     }
     for (qsizetype i : unmarked) {
         QString text = Unmarked(captions[i]);
-        const qsizetype at = FreeLetterAt(text, taken);
+        const QChar wish = i < wishes.size() ? wishes[i].toLower() : QChar();
+        qsizetype at = wish.isNull() || taken.contains(wish) ? -1 : text.indexOf(wish, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            at = FreeLetterAt(text, taken);
         if (at >= 0) {
             taken.insert(text[at].toLower());
             text.insert(at, QLatin1Char('&'));

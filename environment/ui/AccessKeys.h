@@ -3,6 +3,7 @@
 // Access keys: every entry of a menu and every button of a choice opens or presses with a letter of
 // its own, underlined in its caption; and the keys that press a focused button.
 
+#include <QList>
 #include <QStringList>
 
 class QMenu;
@@ -11,9 +12,10 @@ class QMenuBar;
 namespace environment {
 
 /// Captions with a letter marked by "&" each, unique among them: a mark a caption has already stays
-/// when no caption before it took that letter; the others take the first letter of a word no
-/// caption uses, else any such letter or digit. An empty caption stays as it is.
-QStringList WithAccessKeys(const QStringList& captions);
+/// when no caption before it took that letter; the others take their wish (Wishes, by index) when
+/// free and in the caption, else the first letter of a word no caption uses, else any such letter
+/// or digit. An empty caption stays as it is.
+QStringList WithAccessKeys(const QStringList& captions, const QList<QChar>& wishes = {});
 
 /// Marks the visible entries of Menu as WithAccessKeys.
 void GiveAccessKeys(QMenu& menu);
