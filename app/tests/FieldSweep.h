@@ -298,8 +298,9 @@ protected:
                              TLeave::Tab, false});
         const QString name = where + QStringLiteral(" / ") + NameOf(field);
         // A paste as a keyboard sends it (Ctrl+V with the text "v") of the field's own number is
-        // taken, not refused as a letter.
-        if (!spin) {
+        // taken, not refused as a letter, in every field a key filter guards (a number edit reads a
+        // paste itself, with its own rules for group separators).
+        if (!spin && !edit) {
             ClickInto(field);
             const QString own = field->text();
             QApplication::clipboard()->setText(own);

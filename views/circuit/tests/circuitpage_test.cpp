@@ -141,7 +141,7 @@ TEST_F(CircuitPage, TheLengthChangesOnlyWhenTypedAndADecimalIsNeverJoinedOn)
     EXPECT_EQ(Building->RecalcNeeded(), 1);
 }
 
-TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
+TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnlyAndNoKeyShowsItHidden)
 {
     TModelVirCircuit* plain = AddCircuit();
     TModelVirBuilding* variant = AddBuilding();
@@ -154,25 +154,15 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnly)
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Page->tabKennlinie)));
     Page->ShowCircuit(renovated);
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Page->TabSheet4)));
-}
 
-// No key shows a hidden page: the arrow keys and Ctrl+Tab on the sub-tab row pass over the pump and
-// curve pages while they are hidden, and reach the pump page once it is offered.
-TEST_F(CircuitPage, NoKeyShowsAHiddenSubPage)
-{
-    TModelVirCircuit* plain = AddCircuit();
-    TModelVirBuilding* variant = AddBuilding();
-    variant->Sanierungsalternative = true;
-    variant->Save(false);
-    TModelVirCircuit* renovated = AddCircuit(variant);
-    QTabWidget* tabs = Page->pcHeizkreis;
-    QTabBar* bar = tabs->tabBar();
+    // No key shows a hidden page: the arrow keys and Ctrl+Tab on the sub-tab row pass over the pump
+    // and curve pages while they are hidden, and reach the pump page once it is offered.
     const struct {
         const char* Key;
         QWidget* Target;
         Qt::Key Pressed;
         Qt::KeyboardModifiers Modifiers;
-    } keys[] = {{"Right on the bar", bar, Qt::Key_Right, Qt::NoModifier},
+    } keys[] = {{"Right on the bar", tabs->tabBar(), Qt::Key_Right, Qt::NoModifier},
                 {"Ctrl+Tab on the page", tabs, Qt::Key_Tab, Qt::ControlModifier},
                 {"Ctrl+PageDown on the page", tabs, Qt::Key_PageDown, Qt::ControlModifier}};
     for (const auto& k : keys) {
