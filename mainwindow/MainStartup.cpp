@@ -272,7 +272,7 @@ void TVireltoMainForm::TranslateCaptions()
     QHash<QString, QChar> mnemonics;
     for (QAction* a : menuBar()->actions())
         if (a->menu())
-            mnemonics.insert(a->menu()->objectName(), MnemonicLetter(a->text()));
+            mnemonics.insert(a->menu()->objectName(), environment::MarkedLetter(a->text()));
     static const TCaption captions[] = {
         {"tabAntragsteller", 297, 0}, {"tabGebDaten", 1631, 0}, {"tabHeizKreis", 5660, 0}, {"tabRaum", 1632, 0},
         {"tabBegrFlaechen", 364, 0}, {"tabHeizkoerper", 3, 0}, {"tabResults", 357, 0}, {"TabSan", 7512, 0},

@@ -14,9 +14,6 @@
 
 namespace environment {
 
-namespace {
-
-// The letter a caption marks with "&", lower case; a null character without one.
 QChar MarkedLetter(const QString& caption)
 {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
@@ -28,6 +25,8 @@ QChar MarkedLetter(const QString& caption)
     }
     return {};
 }
+
+namespace {
 
 // The caption without its mark; a plain ampersand ("&&") stays.
 QString Unmarked(const QString& caption)

@@ -11,6 +11,9 @@ class QMenuBar;
 
 namespace environment {
 
+/// The letter a caption marks with "&" ("E&xtras": x), lower case; a null character without one.
+QChar MarkedLetter(const QString& caption);
+
 /// Captions with a letter marked by "&" each, unique among them: a mark a caption has already stays
 /// when no caption before it took that letter; the others take their wish (Wishes, by index) when
 /// free and in the caption, else the first letter of a word no caption uses, else any such letter
