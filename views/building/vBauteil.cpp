@@ -40,7 +40,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace views {
@@ -79,24 +78,6 @@ bool IsTextColumn(int column)
 {
     return column == TfraTabellen::colCalcBauteilTyp || column == TfraTabellen::colCalcAngrenzArt
            || column == TfraTabellen::colCalcHimmelsrichtung || column == TfraTabellen::colCalcU_WertKennung;
-}
-
-// A number column is as wide as its values with a digit more before the comma: a value typed over
-// one of them ("6,2" over "0,00") fits, so that no column moves under the mouse as the user types.
-QStringList NumberRoom(const controls::TDBGridQD& grid, int column)
-{
-    QStringList room;
-    const QAbstractItemModel* model = grid.Model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QString text = model->index(row, column).data().toString();
-        if (std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); }))
-            continue;
-        for (QChar& ch : text)
-            if (ch.isDigit())
-                ch = QLatin1Char('8');
-        room << QLatin1Char('8') + text;
-    }
-    return room;
 }
 
 // Every text a row can come to show in a text column.
@@ -499,7 +480,7 @@ void TfraTabellen::FitColumns(bool growOnly)
         default:
             if (growOnly && IsTextColumn(c))
                 continue;
-            width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c) : NumberRoom(*dbgBauteil, c))
+            width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c) : QStringList())
                     + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
             break;
         }

@@ -107,10 +107,6 @@ TEST_F(ElementGridTest, TheColumnsStayWhereTheyAreWhileTheUserEdits)
                                        << Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp).data().toString().toStdString()
                                        << ", " << Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString().toStdString();
     }
-    // Nor does a typed width or length, nor the area and loss they give.
-    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("6,2"));
-    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
-    EXPECT_EQ(positions(), filled) << "after b = 6,2 and l = 2,5";
 }
 
 TEST_F(ElementGridTest, TheKindCellTakesATypedCodeOrNumberAndIgnoresOtherText)
