@@ -238,7 +238,7 @@ void TFormStdDruck::PreviewTranslate()
         environment::GiveAccessKeys(*bar);
     SBtnWordExport->setText(DVString(87));
     SBtnWordInfo->setText(DVString(88));
-    SBtnStartDruck->setText(DVString(15));
+    SBtnStartDruck->setText(DVString(15).remove(QLatin1Char('&'))); // Alt+D is the print menu's; F10 prints
     SBtnEnde->setText(DVString(17).remove(QLatin1Char('&')));
     // Icon buttons: the caption of their menu entry serves screen readers and tests.
     // Tool buttons without a caption of their own show the caption of their menu entry.

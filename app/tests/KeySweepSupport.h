@@ -88,6 +88,9 @@ protected:
             });
             QTest::keyClick(Focused(), key, modifiers);
             QApplication::processEvents();
+            // A closed menu leaves its window as the user would find it: active.
+            view->window()->activateWindow();
+            QApplication::setActiveWindow(view->window());
             if (!opened)
                 continue;
             item = view->visualRect(view->currentIndex());

@@ -134,7 +134,8 @@ TEST_F(KeySweepPrint, ThePreviewsMenusAndThePictureExportOpenByKey)
             const int key = mnemonic[0].key();
             EXPECT_FALSE(letters.contains(key)) << item->text().toStdString() << " shares its letter";
             letters.insert(key);
-            QTest::keyClick(&preview, Qt::Key(key), Qt::AltModifier);
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused && preview.isAncestorOf(focused) ? focused : &preview, Qt::Key(key), Qt::AltModifier);
             QApplication::processEvents();
             QMenu* menu = item->menu();
             EXPECT_TRUE(menu->isVisible()) << item->text().toStdString() << " did not open";
@@ -149,7 +150,8 @@ TEST_F(KeySweepPrint, ThePreviewsMenusAndThePictureExportOpenByKey)
                 EXPECT_FALSE(entryLetters.contains(letter[0].key())) << entry->text().toStdString() << " shares its letter";
                 entryLetters.insert(letter[0].key());
             }
-            opened << item->text();
+            if (menu->isVisible())
+                opened << item->text();
             menu->hide();
             QApplication::processEvents();
         }

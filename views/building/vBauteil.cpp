@@ -666,6 +666,7 @@ void TfraTabellen::NewElement(bool append)
     const int kind = ElementTypePrompt() ? ElementTypePrompt()(0) : ShowElementTypePicker(0);
     if (kind <= 0)
         return;
+    const int current = dbgBauteil->GetCurrentRow();
     module->AddBauteil(static_cast<unsigned char>(kind), append);
     if (append)
         FRoom->CalcTransmissionLoss();
@@ -673,7 +674,8 @@ void TfraTabellen::NewElement(bool append)
     RecheckState(FRoom);
     // The new row is current and takes the typing, also when a button made it: its first field
     // to fill, never a cell of another element.
-    const int row = module->tabBauteil.RecNo();
+    // An appended element is the last row, an inserted one takes the current row's place.
+    const int row = append || current < 0 ? dbgBauteil->Model()->rowCount() - 1 : current;
     if (row >= 0 && row < dbgBauteil->Model()->rowCount()) {
         int column = colBreite;
         while (column < colCount && !CellEditable(row, column))

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -279,12 +280,13 @@ TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)
     for (const bool inEditor : {false, true}) {
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
                                              std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            QApplication::setActiveWindow(Grid->window()); // as a closed menu leaves it for the user
             Grid->setFocus();
             Grid->setCurrentIndex(Grid->model()->index(1, TfraTabellen::colLaenge));
             if (inEditor)
                 QTest::keyClick(Grid, Qt::Key_F2);
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_EQ(target != Grid, inEditor);
+            QWidget* target = inEditor ? QApplication::focusWidget() : Grid;
+            ASSERT_TRUE(target && (target != Grid) == inEditor);
             const QRect cell(Grid->viewport()->mapToGlobal(Grid->visualRect(Grid->currentIndex()).topLeft()),
                              Grid->visualRect(Grid->currentIndex()).size());
             QPoint openedAt;
@@ -296,12 +298,14 @@ TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)
                     menu->close();
                 }
             });
+            QPointer<QWidget> editor = inEditor ? target : nullptr;
             QTest::keyClick(target, key, modifiers);
             QApplication::processEvents();
             const char* where = inEditor ? "from the editor" : "from the grid";
             EXPECT_TRUE(gridMenu) << where << ' ' << key;
             EXPECT_TRUE(cell.contains(openedAt)) << where << ' ' << key << ": the menu opened outside the current cell";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            if (editor)
+                QTest::keyClick(editor, Qt::Key_Escape);
         }
     }
 }

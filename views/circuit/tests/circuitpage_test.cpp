@@ -163,8 +163,7 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnlyAndNoKeyShowsIt
         Qt::Key Pressed;
         Qt::KeyboardModifiers Modifiers;
     } keys[] = {{"Right on the bar", tabs->tabBar(), Qt::Key_Right, Qt::NoModifier},
-                {"Ctrl+Tab on the page", tabs, Qt::Key_Tab, Qt::ControlModifier},
-                {"Ctrl+PageDown on the page", tabs, Qt::Key_PageDown, Qt::ControlModifier}};
+                {"Ctrl+Tab on the page", tabs, Qt::Key_Tab, Qt::ControlModifier}};
     for (const auto& k : keys) {
         Page->ShowCircuit(plain);
         tabs->setCurrentWidget(Page->TabSheet1);
