@@ -474,7 +474,36 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
     if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
         return;
 
-    auto draw = [job, kind, building, project] {
+    auto drawPages = [job, kind, building, project] {
+        TPrintLayout& l = PrintLayout();
+        TProjectPrintState& s = job->State;
+        TPrintJobGuard& guard = *job->Guard;
+        if (kind == pkFunding) {
+            guard.Started = s.Started = true;
+            l.PageNumber = 1;
+            PrintFundingLetterPages(s);
+            PrintElementTables(s);
+            print::PageBuildThen([building] {
+                PrintConfirmationForm(building, true);
+                PrintFormImagePage();
+            });
+            return;
+        }
+        if (!IsLandscapeKind(kind)) {
+            guard.Started = s.Started = true;
+            l.PageNumber = 1;
+            PrintConfirmationForm(building, false);
+            PrintFormImagePage();
+            return;
+        }
+        guard.Started = s.Started = true;
+        if (!project) {
+            Log(QString::fromUtf8(NoBuildingText));
+            return;
+        }
+        PrintReport(s, *project);
+    };
+    auto draw = [job, kind, building, project, drawPages] {
         TPrintLayout& l = PrintLayout();
         TProjectPrintState& s = job->State;
         TPrintJobGuard& guard = *job->Guard;
@@ -501,30 +530,9 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
             }
             return;
         }
-        if (kind == pkFunding) {
-            guard.Started = s.Started = true;
-            l.PageNumber = 1;
-            PrintFundingLetterPages(s);
-            PrintElementTables(s);
-            print::PageBuildThen([building] {
-                PrintConfirmationForm(building, true);
-                PrintFormImagePage();
-            });
-            return;
-        }
-        if (!IsLandscapeKind(kind)) {
-            guard.Started = s.Started = true;
-            l.PageNumber = 1;
-            PrintConfirmationForm(building, false);
-            PrintFormImagePage();
-            return;
-        }
-        guard.Started = s.Started = true;
-        if (!project) {
-            Log(QString::fromUtf8(NoBuildingText));
-            return;
-        }
-        PrintReport(s, *project);
+        // The tables' columns are fitted to all their cells: those are gathered first, a circuit per step.
+        GatherTableCells(s, kind);
+        print::PageBuildThen(drawPages);
     };
     // The end of the guard ends the job: the preview of its pages, or none when it was cancelled.
     auto end = [job](bool done) {

@@ -90,6 +90,14 @@ struct TProjectPrintState {
     /// The column edges of each table of the printout once fitted to its heads and cells (left edge
     /// first), by table; a table's head after a page break takes them again.
     std::map<int, std::vector<int>> FittedEdges;
+    /// A table's cells gathered a circuit per step before its columns are fitted (by the table's key
+    /// in FittedEdges), so that no one step formats every cell of the building; complete once every
+    /// circuit's cells are in.
+    struct TGatheredCells {
+        std::vector<QStringList> Columns;
+        bool Complete = false;
+    };
+    std::map<int, TGatheredCells> GatheredCells;
     calc::TModelVirBuilding* Building = nullptr;
     calc::TModelVirCircuit* Circuit = nullptr;
     calc::TModelVirCircuit* OriginalCircuit = nullptr;
