@@ -583,7 +583,7 @@ void TFrSanierAssist::btnApplyClick()
         if (!self)
             return;
         self->Start(1, variant);
-        if (self->ActiveIndex() == pgHKUe && self->FPresets && self->FPresets->Building && self->ConvectorsApplied() &&
+        if (self->ActiveIndex() == pgHKUe && self->FPresets && self->FPresets->Building && ConvectorsApplied() &&
             self->FullRun) {
             self->FHost.EnableToolBar(true);
             self->btnExitClick();

@@ -200,8 +200,9 @@ TEST_F(CalcCommands, ACalculationRunsNoWaitingEventInsideIt)
         SCOPED_TRACE(command);
         bool ranInside = false;
         bool ran = false;
+        QObject context;
         QMetaObject::invokeMethod(
-            qApp, [&] { ranInside = Form->IsCalculating(); ran = true; }, Qt::QueuedConnection);
+            &context, [&] { ranInside = Form->IsCalculating(); ran = true; }, Qt::QueuedConnection);
         Form->Command(QString::fromLatin1(command))->trigger();
         EXPECT_FALSE(ran) << "delivered inside the command";
         EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
@@ -249,15 +250,17 @@ TEST_F(SteppedCalculation, TheWindowGoesOnBetweenTheStepsAndTheCallerWhenTheRunI
     EXPECT_FALSE(Form->Command(QStringLiteral("acCalcCircuit"))->isEnabled());
     EXPECT_EQ(thenCalls, 0);
     EXPECT_EQ(StoredFlowTemperature(2), before);
-    // Events of the window run while the calculation goes on, each turn a step of it.
+    // Events of the window run while the calculation goes on, each turn a step of it (the calls
+    // posted to a context of this test, which takes the last one with it).
     int turnsWhileCalculating = 0;
+    QObject context;
     std::function<void()> count = [&] {
         if (!Form->IsCalculating())
             return;
         ++turnsWhileCalculating;
-        QMetaObject::invokeMethod(qApp, count, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&context, count, Qt::QueuedConnection);
     };
-    QMetaObject::invokeMethod(qApp, count, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&context, count, Qt::QueuedConnection);
     // A second command meanwhile has no result of its own and does not start.
     Form->CalcError = false;
     bool secondThen = false;
