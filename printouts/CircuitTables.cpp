@@ -499,6 +499,7 @@ void GatherCellsInSteps(TProjectPrintState& s, int key, std::size_t columns, TCi
             (*cells)(*circuit, *row, [&gathered](const QStringList& values) {
                 for (std::size_t k = 0; k < gathered.size() && k < std::size_t(values.size()); ++k)
                     gathered[k] << values[qsizetype(k)];
+                MeasureCells(values); // as the fitting will, in this step
             });
         });
     print::PageBuildThen([&s, key] { s.GatheredCells[key].Complete = true; });

@@ -177,6 +177,10 @@ struct THeadColumn {
 /// readable size.
 std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector<THeadColumn>& columns,
                                 const std::vector<int>& fixed = {});
+/// Measures cell texts as FitHeadColumns will and keeps their widths until the printout ends
+/// (ForgetMeasuredCells), so that a printout's steps measure its cells before the fitting.
+void MeasureCells(const QStringList& cells);
+void ForgetMeasuredCells();
 /// The line at x through the head band whose top is in the state: the right line of a column
 /// without a head text, so that the heads beside it stand over their own columns rather than over two.
 void HeadSeparator(const TProjectPrintState& state, int x);
