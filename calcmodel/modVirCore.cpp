@@ -129,6 +129,7 @@ void TModelVirCoreList::Clear()
     std::vector<TModelVirCore*> items;
     items.swap(FItems);
     FIndex.clear();
+    PositionsMoved();
     if (FOwnsObjects)
         for (TModelVirCore* o : items)
             delete o;
@@ -139,6 +140,8 @@ int TModelVirCoreList::Add(TModelVirCore* obj)
     if (FIndexed && obj)
         FIndex.insert(Key(obj->GetGuid()), obj);
     FItems.push_back(obj);
+    if (FPositionsKept && !FPositions.contains(obj)) // a second entry of the same object keeps the first position
+        FPositions.insert(obj, Count() - 1);
     return Count() - 1;
 }
 
@@ -148,6 +151,7 @@ void TModelVirCoreList::InsertAt(int position, TModelVirCore* obj)
     if (FIndexed && obj)
         FIndex.insert(Key(obj->GetGuid()), obj);
     FItems.insert(FItems.begin() + position, obj);
+    PositionsMoved();
 }
 
 TModelVirCore* TModelVirCoreList::GetItem(int position) const
@@ -159,8 +163,28 @@ TModelVirCore* TModelVirCoreList::GetItem(int position) const
 
 int TModelVirCoreList::IndexOf(const TModelVirCore* obj) const
 {
-    auto it = std::find(FItems.begin(), FItems.end(), obj);
-    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+    // A short list, or one whose items move between look-ups (a removal each), is searched.
+    constexpr int ShortList = 16;
+    constexpr int LookUpsBeforePositions = 8;
+    if (!FPositionsKept && (Count() <= ShortList || ++FLookUps < LookUpsBeforePositions)) {
+        auto it = std::find(FItems.begin(), FItems.end(), obj);
+        return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+    }
+    if (!FPositionsKept) {
+        FPositions.clear();
+        FPositions.reserve(Count());
+        for (int i = Count() - 1; i >= 0; --i)
+            FPositions.insert(FItems[static_cast<size_t>(i)], i); // the first position stays
+        FPositionsKept = true;
+    }
+    return FPositions.value(obj, -1);
+}
+
+void TModelVirCoreList::PositionsMoved()
+{
+    FPositionsKept = false;
+    FLookUps = 0;
+    FPositions.clear();
 }
 
 int TModelVirCoreList::Remove(TModelVirCore* obj)
@@ -185,6 +209,7 @@ TModelVirCore* TModelVirCoreList::Extract(TModelVirCore* obj)
             FIndex.erase(it);
     }
     FItems.erase(FItems.begin() + position);
+    PositionsMoved();
     return obj;
 }
 

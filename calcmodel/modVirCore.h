@@ -126,8 +126,16 @@ private:
     // The GUID itself: one key per GUID as its text would be, without making the text.
     static const TGuid& Key(const TGuid& guid) { return guid; }
 
+    // Forgets the kept positions: an item moved.
+    void PositionsMoved();
+
     std::vector<TModelVirCore*> FItems;
     QHash<TGuid, TModelVirCore*> FIndex;
+    // Each item's first position, made once a long list is looked up repeatedly and kept while items
+    // are only appended (a load, a save): looking each item up no longer grows with the list.
+    mutable QHash<const TModelVirCore*, int> FPositions;
+    mutable bool FPositionsKept = false;
+    mutable int FLookUps = 0; // look-ups since an item last moved
     bool FOwnsObjects;
     bool FIndexed;
 };

@@ -477,13 +477,15 @@ void TFormMobilSync::SetProgressVisible(bool visible, const QString& text)
     FProgressBar->setVisible(visible);
     FProgressBar->setValue(0);
     FStatusText->setText(visible ? text : QString());
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now, without running the events that wait: nothing else runs inside the exchange.
+    FStatusText->repaint();
+    FProgressBar->repaint();
 }
 
 void TFormMobilSync::SetProgress(int position)
 {
     FProgressBar->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FProgressBar->repaint();
 }
 
 void ShowMobileSync(mainwindow::TVireltoMainForm& form)

@@ -2,6 +2,7 @@
 
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
+#include "CalcSteps.h"
 #include "CircuitPreparation.h"
 #include "FlowTemperature.h"
 #include "HydraulicBalancing.h"
@@ -23,6 +24,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 using environment::lkError;
@@ -118,6 +120,29 @@ TCalcOutcome TCalcDriver::CalcCircuit(TModelVirCircuit& circuit)
 TCalcOutcome TCalcDriver::CalcBuilding(TModelVirBuilding& building)
 {
     return Enqueue({building.Project, building.GetGuid(), true});
+}
+
+TCalcSteps TCalcDriver::CalcBuildingInSteps(TModelVirBuilding& building)
+{
+    FOutcome = TCalcOutcome::Failed;
+    FCancelled = false;
+    const TRequest request{building.Project, building.GetGuid(), true};
+    if (FRunning) {
+        FPending.push_back(request);
+        FOutcome = TCalcOutcome::Queued;
+        co_return;
+    }
+    FRunning = true;
+    // A run ended early (its steps destroyed) lets the next one start.
+    struct TRunningMark {
+        bool& Running;
+        ~TRunningMark() { Running = false; }
+    } mark{FRunning};
+    TCalcSteps steps = RunSteps(request, FOutcome);
+    while (steps.Next())
+        co_yield 0;
+    FCancelled = false; // requests queued meanwhile run whole
+    RunPending();
 }
 
 TCalcOutcome TCalcDriver::Enqueue(const TRequest& request)
@@ -300,15 +325,23 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
 
 TCalcOutcome TCalcDriver::Run(const TRequest& request)
 {
+    TCalcOutcome outcome = TCalcOutcome::Failed;
+    RunSteps(request, outcome).RunToEnd();
+    return outcome;
+}
+
+TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
+{
+    outcome = TCalcOutcome::Failed;
     TRenovationModeReset reset{FContext};
     FSaved = false;
     TModelVirProject* project = request.Project;
     if (!project)
-        return TCalcOutcome::Failed;
+        co_return;
     TModelVirCircuit* circuit = request.Building ? nullptr : project->FindCircuit(request.Guid);
     TModelVirBuilding* building = request.Building ? project->FindBuilding(request.Guid) : nullptr;
     if (!circuit && !building)
-        return TCalcOutcome::Failed;
+        co_return;
 
     PrepareRun(*project);
     // One transaction for the whole write-back: a crash leaves the file as before or after. The
@@ -319,7 +352,7 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
         CalcLog(1, lkError, QStringLiteral("Berechnung nicht gestartet, keine Transaktion: ") +
                                 environment::ADOErrorsToText(project->Database()));
         ReportWriteFailure();
-        return TCalcOutcome::Failed;
+        co_return;
     }
     const std::vector<TModelVirCircuit*> targets = building ? CircuitsOf(*building) : std::vector<TModelVirCircuit*>{circuit};
     for (TModelVirCircuit* c : targets)
@@ -332,7 +365,13 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
         // A row saved again and again by the passes is written once, at the end, inside the
         // transaction; the run never reads those rows back from the file.
         TDeferredRowWrites writes(project->Database());
-        result = building ? RunBuilding(*building) : RunCircuit(*circuit);
+        if (building) {
+            TCalcSteps steps = BuildingSteps(*building, result);
+            while (steps.Next())
+                co_yield 0;
+        } else {
+            result = RunCircuit(*circuit);
+        }
         shares.Part(ProgressEnd, 0.0); // the write-back
         writes.Flush();
     } catch (const std::exception& e) {
@@ -345,11 +384,13 @@ TCalcOutcome TCalcDriver::Run(const TRequest& request)
     SettleOutcome(targets, written);
     if (!written) {
         CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
-        ReportWriteFailure();
-        return TCalcOutcome::Failed;
+        // A run the user broke off took back its writes as asked: no failure to tell.
+        if (!FCancelled)
+            ReportWriteFailure();
+        co_return;
     }
     FSaved = true;
-    return result ? TCalcOutcome::Done : TCalcOutcome::Failed;
+    outcome = result ? TCalcOutcome::Done : TCalcOutcome::Failed;
 }
 
 bool TCalcDriver::BuildingReady(TModelVirBuilding* building)
@@ -496,10 +537,11 @@ void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
         circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
 }
 
-bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
+TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
 {
+    result = false;
     if (!BuildingReady(&building))
-        return false;
+        co_return;
     const std::vector<TModelVirCircuit*> circuits = CircuitsOf(building);
     for (TModelVirCircuit* circuit : circuits)
         PrepareCircuit(*circuit);
@@ -519,8 +561,10 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
         if (circuit->State == stError) {
             Trace(TraceLevel, QStringLiteral("Problem bei berechnung Heizkreis ") + circuit->Name +
                                   QStringLiteral(" exit Berechnung"));
-            return false;
+            co_return;
         }
+        co_yield 0;
+        StopWhenCancelled();
     }
 
     std::vector<TModelVirCircuit*> calculated;
@@ -541,6 +585,8 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
                 std::max(FContext.BuildingMaxReturnTemperature, circuit->RuecklaufTemperatur);
         }
         circuit->CalcSpecificHeatLoad();
+        co_yield 0;
+        StopWhenCancelled();
     }
 
     if (calculated.size() > 1) {
@@ -560,11 +606,19 @@ bool TCalcDriver::RunBuilding(TModelVirBuilding& building)
             if (circuit->State != stError)
                 BalanceAndPreset(*circuit, true);
             circuit->CalcSpecificHeatLoad();
+            co_yield 0;
+            StopWhenCancelled();
         }
     }
     // One circuit that ended in its error state, in whichever pass, leaves the building without a
     // complete result.
-    return std::none_of(circuits.begin(), circuits.end(), [](const TModelVirCircuit* c) { return c->State == stError; });
+    result = std::none_of(circuits.begin(), circuits.end(), [](const TModelVirCircuit* c) { return c->State == stError; });
+}
+
+void TCalcDriver::StopWhenCancelled() const
+{
+    if (FCancelled)
+        throw std::runtime_error("vom Anwender abgebrochen");
 }
 
 } // namespace calc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcContext.h"
+#include "CalcSteps.h"
 
 #include "Guid.h"
 
@@ -43,6 +44,14 @@ public:
     // write ends the run and takes back all of it. Answers how many circuits were taken.
     int CalcCircuits(const std::function<TModelVirCircuit*()>& next);
 
+    // The run CalcBuilding makes, in steps the caller drives (a circuit of a pass each, from its
+    // event loop): Next() on the answer runs the next step, false once the run is over; Outcome()
+    // then tells what became of it. Cancel() makes the next step end the run with every write of
+    // it taken back (the file keeps the results of before; Outcome() Failed).
+    [[nodiscard]] TCalcSteps CalcBuildingInSteps(TModelVirBuilding& building);
+    void Cancel() { FCancelled = true; }
+    TCalcOutcome Outcome() const { return FOutcome; }
+
     bool IsRunning() const { return FRunning; }
     // Requests queued while a calculation ran; they run when it ends.
     int Pending() const { return int(FPending.size()); }
@@ -65,13 +74,17 @@ private:
     };
 
     TCalcOutcome Run(const TRequest& request);
+    TCalcSteps RunSteps(TRequest request, TCalcOutcome& outcome);
+    // Raised between two steps of a run the user broke off.
+    void StopWhenCancelled() const;
     bool RunCircuit(TModelVirCircuit& circuit);
     int RunCircuits(const std::function<TModelVirCircuit*()>& next);
     // Before each run of a circuit or building: base data read again where its file changed, no
     // return tables of an earlier run.
     static void PrepareRun(TModelVirProject& project);
     void RunPending();
-    bool RunBuilding(TModelVirBuilding& building);
+    // The three passes over the building's circuits, a step per circuit; result: complete.
+    TCalcSteps BuildingSteps(TModelVirBuilding& building, bool& result);
     bool BuildingReady(TModelVirBuilding* building);
     // Pump head and balancing until done, then the presetting.
     void PumpHeadAndStages(TModelVirCircuit& circuit);
@@ -87,6 +100,8 @@ private:
     TProgressShares* FProgress = nullptr; // the running calculation's progress
     bool FRunning = false;
     bool FSaved = true;
+    bool FCancelled = false;
+    TCalcOutcome FOutcome = TCalcOutcome::Failed;
     std::deque<TRequest> FPending;
 };
 

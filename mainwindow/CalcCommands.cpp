@@ -20,9 +20,15 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include "InputHold.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 
 using calc::TModelVirBuilding;
@@ -48,6 +54,8 @@ void LogInfo(int level, const QString& text)
 {
     environment::Log().Write(level, environment::lkInfo, text);
 }
+
+} // namespace
 
 // Everything a command sets up for its run and undoes on every way out: the re-entry mark, the
 // progress display (which keeps the commands disabled), the hourglass, the renovation mode and the
@@ -83,6 +91,8 @@ private:
     calc::ICalcProgress* FProgress;
 };
 
+namespace {
+
 // One run of the driver with the window's observer, the pump evaluation and the renovation
 // resizing; the renovation passes run on the assistant's request (building calculation only).
 // A write-back that was not stored leaves the building marked for recalculation: the file still
@@ -106,35 +116,169 @@ calc::TCalcOutcome RunDriver(calc::ICalcObserver* observer, bool renovation, TCa
 
 } // namespace
 
-void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target)
+int TCalcCommands::StepRoomLimit = 100;
+int TCalcCommands::ProgressDelay = 300;
+int TCalcCommands::StepSlice = 40;
+
+// A building's run driven a step at a time from the window's event loop: the driver and what it
+// needs live here until the run is over, and user input reaches only the progress.
+class TCalcCommands::TSteppedRun {
+public:
+    TSteppedRun(bool& calculating, calc::ICalcObserver* observer, calc::ICalcProgress* progress, bool renovation,
+                TModelVirBuilding* building, std::function<void()> then)
+        : Run(calculating, progress, environment::GetText(txtCalcAllStatus)), Building(building), Then(std::move(then))
+    {
+        Context.Observer = observer;
+        Context.PumpStages = &Stages;
+        Context.Resizing = &Resizing;
+        Context.RenovationMode = renovation;
+        Ticks->setInterval(0);
+        Started.start();
+    }
+    ~TSteppedRun()
+    {
+        // The run may end inside the timer's own timeout.
+        Ticks->stop();
+        Ticks->deleteLater();
+    }
+    TSteppedRun(const TSteppedRun&) = delete;
+    TSteppedRun& operator=(const TSteppedRun&) = delete;
+    // Shows the progress with "Abbrechen" once the run has gone on for ProgressDelay ms.
+    void ShowProgress()
+    {
+        if (Progress || Started.elapsed() < ProgressDelay)
+            return;
+        Progress = std::make_unique<QProgressDialog>(environment::GetText(txtCalcAllStatus), QStringLiteral("Abbrechen"), 0,
+                                                     0, QApplication::activeWindow());
+        Progress->setObjectName(QStringLiteral("CalcProgress"));
+        Progress->setWindowTitle(QStringLiteral("Berechnung"));
+        Progress->setMinimumWidth(340);
+        Progress->setWindowModality(Qt::ApplicationModal);
+        Progress->setMinimumDuration(0);
+        Progress->setAutoClose(false);
+        Progress->setAutoReset(false);
+        QObject::connect(Progress.get(), &QProgressDialog::canceled, [this] { Driver.Cancel(); });
+        Allowed = Progress.get();
+        Progress->show();
+    }
+
+    TCalcRun Run;
+    calc::TPumpStageEvaluator Stages;
+    calc::TRadiatorResizing Resizing;
+    calc::TCalcContext Context;
+    calc::TCalcDriver Driver{Context};
+    calc::TCalcSteps Steps;
+    TModelVirBuilding* Building;
+    std::function<void()> Then;
+    QTimer* Ticks = new QTimer;
+    QElapsedTimer Started;
+    const QWidget* Allowed = nullptr;
+    environment::TInputHold Hold{Allowed};
+    std::unique_ptr<QProgressDialog> Progress;
+};
+
+TCalcCommands::TCalcCommands(ICalcCommandHost& host) : FHost(host) {}
+
+TCalcCommands::~TCalcCommands() = default;
+
+void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target, std::function<void()> then)
 {
+    // Whoever asked goes on once the run is over, on every way out.
+    const auto refuse = [this, &then](const QString& why) {
+        LogInfo(3, why);
+        FHost.SetCalcError();
+        if (then)
+            then();
+    };
     if (FCalculating) {
-        LogInfo(3, QStringLiteral("Berechnung läuft bereits --> exit"));
-        FHost.SetCalcError(); // this request has no result of its own
+        refuse(QStringLiteral("Berechnung läuft bereits --> exit")); // this request has no result of its own
         return;
     }
     TModelVirProject* project = calc::CurrentProject();
     if (!project) {
-        LogInfo(3, QStringLiteral("Berechnung: kein aktives Projekt --> exit"));
-        FHost.SetCalcError();
         environment::ApplValues().RenovationMode = false;
+        refuse(QStringLiteral("Berechnung: kein aktives Projekt --> exit"));
         return;
     }
     FHost.CommitCalcEdits();
     TModelVirBuilding* building = target ? target : FHost.CalcBuilding();
     if (!building) {
-        LogInfo(3, QStringLiteral("Berechnung: building = nil --> exit"));
-        FHost.SetCalcError();
         environment::ApplValues().RenovationMode = false;
+        refuse(QStringLiteral("Berechnung: building = nil --> exit"));
         return;
     }
-    TCalcRun run(FCalculating, FHost.CalcProgress(), environment::GetText(txtCalcAllStatus));
-    FHost.SetCalcProgress(5);
-    if (building->Circuits().Count() > 0)
-        run.Calculated = building;
-    const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, run, [building](calc::TCalcDriver& d) {
-                              return d.CalcBuilding(*building);
-                          }) == calc::TCalcOutcome::Done;
+    int rooms = 0;
+    for (const calc::TModelVirCore* c : building->Circuits())
+        rooms += static_cast<const TModelVirCircuit*>(c)->Rooms().Count();
+    if (rooms > StepRoomLimit) {
+        FStepped = std::make_unique<TSteppedRun>(FCalculating, FHost.CalcObserver(), FHost.CalcProgress(),
+                                                 environment::ApplValues().RenovationMode, building, std::move(then));
+        FHost.SetCalcProgress(5);
+        if (building->Circuits().Count() > 0)
+            FStepped->Run.Calculated = building;
+        FStepped->Steps = FStepped->Driver.CalcBuildingInSteps(*building);
+        QObject::connect(FStepped->Ticks, &QTimer::timeout, [this] { StepRun(); });
+        FStepped->Ticks->start();
+        return;
+    }
+    {
+        TCalcRun run(FCalculating, FHost.CalcProgress(), environment::GetText(txtCalcAllStatus));
+        FHost.SetCalcProgress(5);
+        if (building->Circuits().Count() > 0)
+            run.Calculated = building;
+        const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, run,
+                                        [building](calc::TCalcDriver& d) { return d.CalcBuilding(*building); }) ==
+                              calc::TCalcOutcome::Done;
+        EndCalcAll(building, complete);
+    }
+    if (then)
+        then();
+}
+
+void TCalcCommands::StepRun()
+{
+    if (!FStepped)
+        return;
+    // Steps for a slice (at least one), then the window's events.
+    QElapsedTimer slice;
+    slice.start();
+    bool more = true;
+    std::exception_ptr failure;
+    try {
+        do
+            more = FStepped->Steps.Next();
+        while (more && slice.elapsed() < StepSlice);
+    } catch (...) {
+        failure = std::current_exception();
+        more = false;
+    }
+    if (more) {
+        FStepped->ShowProgress();
+        return;
+    }
+    FStepped->Ticks->stop();
+    std::unique_ptr<TSteppedRun> run = std::move(FStepped);
+    run->Allowed = nullptr; // until the run is gone, no input at all
+    run->Progress.reset();
+    if (!run->Driver.Saved())
+        run->Run.Calculated = nullptr;
+    std::function<void()> then = std::move(run->Then);
+    if (failure) {
+        run.reset();
+        FHost.SetCalcError();
+        if (then)
+            then();
+        std::rethrow_exception(failure);
+    }
+    // The result shows while the run's mark and progress bar stand, as after a run at once.
+    EndCalcAll(run->Building, run->Driver.Outcome() == calc::TCalcOutcome::Done);
+    run.reset();
+    if (then)
+        then();
+}
+
+void TCalcCommands::EndCalcAll(TModelVirBuilding* building, bool complete)
+{
     // A run for a printout needs every circuit's result: one that ended in its error state (the
     // common flow temperature's pass goes on past it) fails the printout's calculation too.
     const bool circuitInError = std::any_of(building->Circuits().begin(), building->Circuits().end(), [](calc::TModelVirCore* c) {

@@ -7,6 +7,7 @@
 #include "fraTreeView.h" // TNodeObject
 
 #include <functional>
+#include <memory>
 
 namespace calc {
 class ICalcObserver;
@@ -67,16 +68,27 @@ void RunResultTabRule(const TNodeObject& selected, calc::TModelVirCore* parent, 
 /// The calculation commands with their one state: a run is going on.
 class TCalcCommands {
 public:
-    explicit TCalcCommands(ICalcCommandHost& host) : FHost(host) {}
     TCalcCommands(const TCalcCommands&) = delete;
     TCalcCommands& operator=(const TCalcCommands&) = delete;
 
+    explicit TCalcCommands(ICalcCommandHost& host);
+    ~TCalcCommands();
+
     /// Calculates every circuit of the building of the tree selection (the project's first building
     /// without one). Reports a calculation error when no complete result was reached; shows the
-    /// result page while the host shows results.
-    void CalcAll() { CalcAllCircuitsOf(nullptr); }
+    /// result page while the host shows results. Then runs `then` once the run is over, on every way
+    /// out. A building of more than StepRoomLimit rooms is calculated a circuit per step from the
+    /// window's event loop (the call returns before; user input reaches only the progress, which
+    /// after ProgressDelay ms offers "Abbrechen"); a smaller one at once, `then` before the call returns.
+    void CalcAll(std::function<void()> then = {}) { CalcAllCircuitsOf(nullptr, std::move(then)); }
     /// As CalcAll for the given building (the tree selection's building for nullptr).
-    void CalcAllCircuitsOf(calc::TModelVirBuilding* building);
+    void CalcAllCircuitsOf(calc::TModelVirBuilding* building, std::function<void()> then = {});
+    /// Rooms up to which a building is calculated at once.
+    static int StepRoomLimit;
+    /// Milliseconds of a stepped run before its progress with "Abbrechen" shows.
+    static int ProgressDelay;
+    /// Milliseconds of steps per turn of the event loop (at least one step each turn).
+    static int StepSlice;
     /// Calculates the selected circuit (the first circuit of the first building without one).
     void CalcCircuit();
     /// The result tab became the active page: calculates what the selection shows when it was not
@@ -86,8 +98,14 @@ public:
     bool IsCalculating() const { return FCalculating; }
 
 private:
+    class TSteppedRun;
+    // What follows a building's run: the result or the error, the building remembered.
+    void EndCalcAll(calc::TModelVirBuilding* building, bool complete);
+    void StepRun();
+
     ICalcCommandHost& FHost;
     bool FCalculating = false;
+    std::unique_ptr<TSteppedRun> FStepped;
 };
 
 } // namespace mainwindow

@@ -151,8 +151,6 @@ public:
     /// A line in the status bar's text panel, such as where a file command put its file; the next
     /// status text replaces it.
     void ShowStatusText(const QString& text);
-    /// Shortest time between two runs of pending events from the progress, in ms.
-    static constexpr int ProgressEventInterval = 100;
     void CommitPendingEdits();
     calc::TModelVirCircuit* SelectedCircuit() const;
     /// True while a load, a calculation or a file command runs: the commands are disabled.
@@ -169,10 +167,15 @@ public:
     // --- calculation commands (carried out by TCalcCommands, CalcCommands.h) ------------------------------
     /// Calculates every circuit of the building of the tree selection (the project's first building
     /// without one). Sets CalcError when no complete result was reached; shows the result pages
-    /// while ShowResults is set.
+    /// while ShowResults is set. Then runs once the run is over (a large building is calculated
+    /// from the event loop and the call returns before: TCalcCommands::CalcAll).
     void acCalcAllExecute() { FCalcCommands.CalcAll(); }
+    void acCalcAllExecute(std::function<void()> then) { FCalcCommands.CalcAll(std::move(then)); }
     /// As acCalcAllExecute for the given building (the tree selection's building for nullptr).
-    void CalcAllCircuitsOf(calc::TModelVirBuilding* building) { FCalcCommands.CalcAllCircuitsOf(building); }
+    void CalcAllCircuitsOf(calc::TModelVirBuilding* building, std::function<void()> then = {})
+    {
+        FCalcCommands.CalcAllCircuitsOf(building, std::move(then));
+    }
     /// Calculates the selected circuit (the first circuit of the first building without one).
     void acCalcCircuitExecute() { FCalcCommands.CalcCircuit(); }
     /// True while a calculation command runs; a second one does not start then.
@@ -332,7 +335,6 @@ private:
     };
 
     void BuildLayout();
-    void LetProgressThrough();
     /// The bar takes the position without painting itself at once.
     void ShowProgressPosition();
     void BuildMenusAndToolBar();
@@ -400,7 +402,6 @@ private:
     QHash<QString, QAction*> FMenuItemNames; // menu items bound to a command of another name
     int FBusy = 0;
     double FProgressPosition = 0.0;
-    QElapsedTimer FProgressEvents; // since pending events last ran from the progress
     std::function<int()> FCountInstances;
     std::function<void()> FOnShown;
     bool FInitialized = false;

@@ -4,7 +4,6 @@
 
 #include "Main.h"
 
-#include "MainShared.h"
 #include "UFlowControll.h"
 #include "modVirRoom.h"
 
@@ -22,7 +21,6 @@ void TVireltoMainForm::SetProgress(double position)
     // Steps added afterwards go on from here.
     FProgressPosition = std::clamp(position, 0.0, 100.0);
     ShowProgressPosition();
-    LetProgressThrough();
 }
 
 void TVireltoMainForm::AddProgress(double step)
@@ -30,7 +28,6 @@ void TVireltoMainForm::AddProgress(double step)
     // The bar keeps whole percent; the fraction is kept so that many small steps still add up.
     FProgressPosition = std::clamp(FProgressPosition + step, 0.0, 100.0);
     ShowProgressPosition();
-    LetProgressThrough();
 }
 
 void TVireltoMainForm::ShowProgressPosition()
@@ -39,20 +36,11 @@ void TVireltoMainForm::ShowProgressPosition()
     if (FProgressBar->value() == value)
         return;
     // The bar would repaint itself at once for every whole percent (half the window's time of a
-    // calculation went into those paints); it is painted with the next pending events instead.
+    // calculation went into those paints); it is painted when the event loop next runs: long work
+    // runs in steps from it and lets it paint between them, and runs no events of its own.
     FProgressBar->setUpdatesEnabled(false);
     FProgressBar->setValue(value);
     FProgressBar->setUpdatesEnabled(true); // asks for the paint
-}
-
-void TVireltoMainForm::LetProgressThrough()
-{
-    // Pending events (the repaint of the bar among them) run at most every 100 ms: a step per room
-    // or radiator would otherwise cost a full repaint each.
-    if (FProgressEvents.isValid() && FProgressEvents.elapsed() < ProgressEventInterval)
-        return;
-    FProgressEvents.start();
-    LetPendingMessagesThrough();
 }
 
 void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
@@ -61,8 +49,6 @@ void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
     FProgressBar->setValue(0);
     FProgressPosition = 0.0;
     FStatusText->setText(show ? QString(statusText).remove(QStringLiteral("\n\r")) : QString());
-    LetPendingMessagesThrough();
-    FProgressEvents.start();
 }
 
 void TVireltoMainForm::ShowRadiatorGroup(TTreeItemRadiator* group, TModelVirRoom* room)

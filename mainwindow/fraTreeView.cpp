@@ -17,6 +17,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <vector>
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
@@ -138,6 +139,71 @@ TTreeNode::TTreeNode(TModelVirCore* model, std::unique_ptr<TTreeItem> item, int 
 {
 }
 
+TTreeNode::~TTreeNode()
+{
+    if (FIndex)
+        FIndex->Remove(this);
+}
+
+namespace {
+
+const void* IndexKey(const TTreeNode* node)
+{
+    return node->Model ? static_cast<const void*>(node->Model) : static_cast<const void*>(node->Item.get());
+}
+
+// True when a comes before b in depth-first order.
+bool InTreeOrder(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
+{
+    auto path = [](const QTreeWidgetItem* n) {
+        std::vector<int> at;
+        for (; n; n = n->parent())
+            at.push_back(n->parent() ? n->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(n))
+                                     : (n->treeWidget() ? n->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(n)) : 0));
+        std::reverse(at.begin(), at.end());
+        return at;
+    };
+    return path(a) < path(b);
+}
+
+} // namespace
+
+TTreeNodeIndex::~TTreeNodeIndex()
+{
+    // Nodes the view frees later no longer report to an index that is gone.
+    for (auto& entry : FNodes)
+        entry.second->FIndex = nullptr;
+}
+
+void TTreeNodeIndex::Add(TTreeNode* node)
+{
+    node->FIndex = this;
+    FNodes.emplace(IndexKey(node), node);
+}
+
+void TTreeNodeIndex::Remove(TTreeNode* node)
+{
+    auto [from, to] = FNodes.equal_range(IndexKey(node));
+    for (auto it = from; it != to; ++it)
+        if (it->second == node) {
+            FNodes.erase(it);
+            break;
+        }
+    node->FIndex = nullptr;
+}
+
+TTreeNode* TTreeNodeIndex::Find(const void* key) const
+{
+    if (!key)
+        return nullptr;
+    auto [from, to] = FNodes.equal_range(key);
+    TTreeNode* first = nullptr;
+    for (auto it = from; it != to; ++it)
+        if (!first || InTreeOrder(it->second, first))
+            first = it->second;
+    return first;
+}
+
 TNodeObject TreeNodeObject(QTreeWidgetItem* node)
 {
     auto* treeNode = dynamic_cast<TTreeNode*>(node);
@@ -228,6 +294,7 @@ TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model
                                     int objImage, const QString& text, int position, bool intoView)
 {
     auto* node = new TTreeNode(model, std::move(item), objImage);
+    FIndex.Add(node);
     node->setText(0, DisplayName(text));
     node->setIcon(0, Icon(objImage, -1));
     if (!parent) {
@@ -510,25 +577,31 @@ void TTFraTreeView1::SyncElementListNode(TModelVirRoom* room)
 
 TTreeNode* TTFraTreeView1::FindNode(const TModelVirCore* object) const
 {
-    if (!object)
+    if (!object || !FRoot)
         return nullptr;
-    const bool radiator = dynamic_cast<const calc::TModelVirRadiator*>(object) != nullptr;
-    for (TTreeNode* n = FRoot; n; n = NextNode(n)) {
-        if (n->Model == object)
+    auto* radiator = dynamic_cast<const calc::TModelVirRadiator*>(object);
+    if (!radiator)
+        return FIndex.Find(object);
+    // A radiator's node is the group of its room's node that covers it.
+    auto coveringChild = [radiator](const TTreeNode* roomNode) -> TTreeNode* {
+        for (int i = 0; roomNode && i < roomNode->childCount(); ++i) {
+            auto* child = static_cast<TTreeNode*>(roomNode->child(i));
+            if (auto* group = child->Object().As<TTreeItemRadiator>(); group && group->Covers(radiator))
+                return child;
+        }
+        return nullptr;
+    };
+    if (radiator->Room)
+        return coveringChild(FIndex.Find(radiator->Room));
+    for (TTreeNode* n = FRoot; n; n = NextNode(n))
+        if (auto* group = n->Object().As<TTreeItemRadiator>(); group && group->Covers(radiator))
             return n;
-        if (radiator)
-            if (auto* group = n->Object().As<TTreeItemRadiator>(); group && group->Covers(object))
-                return n;
-    }
     return nullptr;
 }
 
 TTreeNode* TTFraTreeView1::FindNode(const TTreeItem* item) const
 {
-    for (TTreeNode* n = FRoot; n && item; n = NextNode(n))
-        if (n->Item.get() == item)
-            return n;
-    return nullptr;
+    return item && FRoot ? FIndex.Find(item) : nullptr;
 }
 
 void TTFraTreeView1::SelectNode(QTreeWidgetItem* node)

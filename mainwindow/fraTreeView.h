@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 class QDropEvent;
 class QKeyEvent;
@@ -82,10 +83,28 @@ struct TNodeObject {
     bool operator==(const TNodeObject&) const = default;
 };
 
+class TTreeNode;
+
+/// Which node stands for which object or item, kept in step with the nodes: a node enters it when
+/// the frame makes it and leaves it when it is freed (however its parent or the view frees it), so
+/// that finding an object's node does not walk the tree.
+class TTreeNodeIndex {
+public:
+    ~TTreeNodeIndex();
+    void Add(TTreeNode* node);
+    void Remove(TTreeNode* node);
+    /// The node of the object or item; of several, the first in tree order.
+    TTreeNode* Find(const void* key) const;
+
+private:
+    std::unordered_multimap<const void*, TTreeNode*> FNodes;
+};
+
 /// A node of the tree; it owns its item, never its model object.
 class TTreeNode : public QTreeWidgetItem {
 public:
     TTreeNode(calc::TModelVirCore* model, std::unique_ptr<TTreeItem> item, int objImage);
+    ~TTreeNode() override;
     TNodeObject Object() const { return {Model, Item.get()}; }
     int ObjImage() const { return FObjImage; }
     /// The state icon's index; -1 for none.
@@ -96,8 +115,10 @@ public:
 
 private:
     friend class TTFraTreeView1;
+    friend class TTreeNodeIndex;
     int FObjImage;
     int FStateIndex = -1;
+    TTreeNodeIndex* FIndex = nullptr; // the frame's index while the node is in it
 };
 
 /// The node's object; empty for no node.
@@ -302,6 +323,7 @@ private:
 
     ITreeHost& FHost;
     const TMainImages& FImages;
+    TTreeNodeIndex FIndex;
     std::map<std::pair<int, int>, QIcon> FIcons;
     QTreeWidget* FTree;
     calc::TModelVirProject* FProject = nullptr;

@@ -33,7 +33,7 @@ struct TPageBuild {
     QTimer* Ticks = nullptr;
     std::unique_ptr<QProgressDialog> Progress;
     const QWidget* Allowed = nullptr;
-    std::unique_ptr<TInputHold> Hold;
+    std::unique_ptr<environment::TInputHold> Hold;
 };
 
 std::unique_ptr<TPageBuild>& Current()
@@ -178,7 +178,7 @@ bool RunPageBuild(const std::function<void()>& first, const std::function<void(b
     build.Started.start();
     build.Steps.push_back(first);
     if (stepped)
-        build.Hold = std::make_unique<TInputHold>(build.Allowed);
+        build.Hold = std::make_unique<environment::TInputHold>(build.Allowed);
     bool more = false;
     try {
         if (stepped) {

@@ -219,7 +219,7 @@ bool TFormStdDruck::PreviewPrintPages(IPrintDevice& device, int from, int to, in
     elapsed.start();
     std::unique_ptr<QProgressDialog> progress;
     const QWidget* allowed = nullptr;
-    TInputHold hold(allowed);
+    environment::TInputHold hold(allowed);
     int printed = 0;
     std::exception_ptr failure;
     QEventLoop loop;

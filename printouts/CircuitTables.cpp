@@ -300,35 +300,42 @@ void HeadBand(TProjectPrintState& s)
     s.BandTop = l.Y;
 }
 
-// The cells of every row of the main table of the building, column by column, as the rows will
-// draw them: what the columns are fitted to.
-std::vector<QStringList> MainTableCells(const TProjectPrintState& s, size_t columns)
+namespace {
+
+// The cells of one circuit's rows of the main table, as the rows will draw them: what the columns
+// are fitted to.
+TCircuitCells MainTableCells(int kind)
 {
-    std::vector<QStringList> cells(columns);
-    const bool heatLoad = s.Kind != pkHydraulics;
-    int row = 0;
-    for (int i = 0; s.Building && i < s.Building->Circuits().Count(); ++i) {
-        const auto* circuit = static_cast<const TModelVirCircuit*>(s.Building->Circuits().GetItem(i));
-        for (int j = 0; j < circuit->Rooms().Count(); ++j) {
-            const auto* room = static_cast<const TModelVirRoom*>(circuit->Rooms().GetItem(j));
+    const bool heatLoad = kind != pkHydraulics;
+    return [heatLoad](const TModelVirCircuit& circuit, int& row, const std::function<void(const QStringList&)>& add) {
+        for (int j = 0; j < circuit.Rooms().Count(); ++j) {
+            const auto* room = static_cast<const TModelVirRoom*>(circuit.Rooms().GetItem(j));
             if (heatLoad) {
-                const QStringList values = RoomCells(*room, ++row);
-                for (size_t k = 0; k < columns && k < size_t(values.size()); ++k)
-                    cells[k] << values[qsizetype(k)];
+                add(RoomCells(*room, ++row));
                 continue;
             }
             if (!room->Beheizt)
                 continue;
             for (int k = 0; k < room->Radiators().Count(); ++k) {
                 const auto* radiator = static_cast<const TModelVirRadiator*>(room->Radiators().GetItem(k));
-                const QStringList values = RadiatorCells(*room, *radiator, ++row) << NotesOf(*radiator);
-                for (size_t n = 0; n < columns && n < size_t(values.size()); ++n)
-                    cells[n] << values[qsizetype(n)];
+                add(RadiatorCells(*room, *radiator, ++row) << NotesOf(*radiator));
             }
         }
-    }
-    return cells;
+    };
 }
+
+// The main table's key in the fitted edges (the heat load's columns serve every kind but the
+// hydraulics) and its number of columns (from c1 to the right edge, and the first).
+int MainTableKey(int kind)
+{
+    return kind == pkHydraulics ? pkHydraulics : pkHeatLoad;
+}
+constexpr std::size_t MainTableColumns(int key)
+{
+    return key == pkHydraulics ? 16 : 9;
+}
+
+} // namespace
 
 // The main table's columns from c1 on (the right edge last) fitted to their heads and cells once
 // per printout and table kind.
@@ -337,7 +344,7 @@ void FitMainColumns(TProjectPrintState& s, const std::vector<THeadColumn>& heads
 {
     const TPrintLayout& l = PrintLayout();
     auto& c = s.C;
-    const int key = s.Kind == pkHydraulics ? pkHydraulics : pkHeatLoad;
+    const int key = MainTableKey(s.Kind);
     auto found = s.FittedEdges.find(key);
     if (found == s.FittedEdges.end()) {
         std::vector<int> edges{l.Left};
@@ -346,7 +353,7 @@ void FitMainColumns(TProjectPrintState& s, const std::vector<THeadColumn>& heads
         edges.push_back(l.Right);
         std::vector<THeadColumn> columns = heads;
         columns.resize(edges.size() - 1);
-        const std::vector<QStringList> cells = MainTableCells(s, columns.size());
+        const std::vector<QStringList> cells = TableCells(s, key, columns.size(), MainTableCells(key));
         for (size_t i = 0; i < columns.size(); ++i)
             columns[i].Cells = cells[i];
         found = s.FittedEdges.emplace(key, FitHeadColumns(edges, columns, fixed)).first;
@@ -475,6 +482,64 @@ void FillPumpSettingRows(TProjectPrintState& s, const TModelVirCircuit& circuit)
                       : circuit.CountSteps > 1 ? calc::FormatArgs(environment::GetText(5623), {circuit.CountSteps})
                                                : environment::GetText(5625);
         s.Values[2] = StageCell(circuit);
+    }
+}
+
+void GatherCellsInSteps(TProjectPrintState& s, int key, std::size_t columns, TCircuitCells cellsOf)
+{
+    if (!s.Building || s.FittedEdges.count(key))
+        return;
+    s.GatheredCells[key] = {std::vector<QStringList>(columns), false};
+    const auto row = std::make_shared<int>(0);
+    const auto cells = std::make_shared<TCircuitCells>(std::move(cellsOf));
+    for (int i = 0; i < s.Building->Circuits().Count(); ++i)
+        print::PageBuildThen([&s, key, i, row, cells] {
+            auto& gathered = s.GatheredCells[key].Columns;
+            const auto* circuit = static_cast<const TModelVirCircuit*>(s.Building->Circuits().GetItem(i));
+            (*cells)(*circuit, *row, [&gathered](const QStringList& values) {
+                for (std::size_t k = 0; k < gathered.size() && k < std::size_t(values.size()); ++k)
+                    gathered[k] << values[qsizetype(k)];
+                MeasureCells(values); // as the fitting will, in this step
+            });
+        });
+    print::PageBuildThen([&s, key] { s.GatheredCells[key].Complete = true; });
+}
+
+std::vector<QStringList> TableCells(TProjectPrintState& s, int key, std::size_t columns, const TCircuitCells& cellsOf)
+{
+    if (const auto gathered = s.GatheredCells.find(key); gathered != s.GatheredCells.end()) {
+        TProjectPrintState::TGatheredCells taken = std::move(gathered->second);
+        s.GatheredCells.erase(gathered);
+        if (taken.Complete && taken.Columns.size() == columns)
+            return std::move(taken.Columns);
+    }
+    std::vector<QStringList> cells(columns);
+    int row = 0;
+    for (int i = 0; s.Building && i < s.Building->Circuits().Count(); ++i)
+        cellsOf(*static_cast<const TModelVirCircuit*>(s.Building->Circuits().GetItem(i)), row,
+                [&cells](const QStringList& values) {
+                    for (std::size_t k = 0; k < cells.size() && k < std::size_t(values.size()); ++k)
+                        cells[k] << values[qsizetype(k)];
+                });
+    return cells;
+}
+
+void GatherTableCells(TProjectPrintState& s, int kind)
+{
+    switch (kind) {
+    case pkHeatLoad:
+    case pkHydraulics:
+        GatherCellsInSteps(s, MainTableKey(kind), MainTableColumns(MainTableKey(kind)), MainTableCells(kind));
+        break;
+    case pkBuildingResults:
+        for (const int pass : {pkHeatLoad, pkHydraulics})
+            GatherCellsInSteps(s, MainTableKey(pass), MainTableColumns(MainTableKey(pass)), MainTableCells(pass));
+        break;
+    case pkFunding:
+        GatherFundingTableCells(s);
+        break;
+    default:
+        break;
     }
 }
 

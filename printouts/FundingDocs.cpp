@@ -646,41 +646,43 @@ QString ThicknessHead()
 
 } // namespace
 
-// The cells of every row of a documentation table of the building, column by column.
-std::vector<QStringList> FundingTableCells(const TProjectPrintState& s, int table, size_t columns)
+namespace {
+
+// The cells of one circuit's rows of a documentation table.
+TCircuitCells FundingTableCells(const TProjectPrintState& s, int table)
 {
-    std::vector<QStringList> cells(columns);
-    const auto add = [&cells, columns](const QStringList& row) {
-        for (size_t k = 0; k < columns && k < size_t(row.size()); ++k)
-            cells[k] << row[qsizetype(k)];
+    // The element rows are read once, for the whole building, when the first circuit asks.
+    struct TElements {
+        bool Read = false;
+        std::unordered_map<int, std::vector<TElementRow>> Rows;
+        QHash<int, QString> Codes;
     };
+    const auto elements = std::make_shared<TElements>();
     const TModelVirBuilding* building = s.Building;
-    if (!building)
-        return cells;
-    std::unordered_map<int, std::vector<TElementRow>> elements;
-    QHash<int, QString> codes;
-    if (table == 2 && building->Project)
-        elements = ReadBuildingElementRows(building->Project->Database(), building->Number);
-    int row = 0;
-    for (calc::TModelVirCore* c : building->Circuits()) {
-        const auto* circuit = static_cast<const TModelVirCircuit*>(c);
+    return [table, building, elements](const TModelVirCircuit& circuit, int& row,
+                                      const std::function<void(const QStringList&)>& add) {
         if (table == 3 || table == 4) {
-            for (const TModelVirRadiator* radiator : HeatedRadiators(*circuit))
+            for (const TModelVirRadiator* radiator : HeatedRadiators(circuit))
                 add(table == 3 ? RadiatorTableCells(*radiator, ++row) : ValveTableCells(*radiator, ++row));
-            continue;
+            return;
         }
-        for (calc::TModelVirCore* r : circuit->Rooms()) {
+        if (table == 2 && !elements->Read && building && building->Project) {
+            elements->Rows = ReadBuildingElementRows(building->Project->Database(), building->Number);
+            elements->Read = true;
+        }
+        for (calc::TModelVirCore* r : circuit.Rooms()) {
             const auto* room = static_cast<const TModelVirRoom*>(r);
             if (table == 1) {
                 add(RoomTableCells(*room, ++row));
                 continue;
             }
-            const auto found = elements.find(room->Number);
-            if (!room->Beheizt || found == elements.end())
+            const auto found = elements->Rows.find(room->Number);
+            if (!room->Beheizt || found == elements->Rows.end())
                 continue;
             for (const TElementRow& element : found->second) {
                 QString code;
                 if (element.KatalogId > 0) {
+                    QHash<int, QString>& codes = elements->Codes;
                     const auto known = codes.constFind(element.KatalogId);
                     code = known != codes.cend()
                                ? *known
@@ -690,8 +692,22 @@ std::vector<QStringList> FundingTableCells(const TProjectPrintState& s, int tabl
                 add(ElementTableCells(element, room->Name, ++row, code));
             }
         }
-    }
-    return cells;
+    };
+}
+
+// The number of columns of a documentation table, as its head fits them: c1 .. cN of
+// SetTableColumns and the first.
+std::size_t FundingTableColumns(int table)
+{
+    return ColumnEdges[std::size_t(table - 1)].size() + 2;
+}
+
+} // namespace
+
+void GatherFundingTableCells(TProjectPrintState& s)
+{
+    for (int table = 1; table <= 4; ++table)
+        GatherCellsInSteps(s, FundingTableKey + table, FundingTableColumns(table), FundingTableCells(s, table));
 }
 
 void PrintElementTableCells(TProjectPrintState& s, int table)
@@ -755,7 +771,8 @@ void PrintElementTableCells(TProjectPrintState& s, int table)
         for (int i = 1; i <= last; ++i)
             edges.push_back(c[size_t(i)]);
         std::vector<THeadColumn> columns(edges.size() - 1);
-        const std::vector<QStringList> cells = FundingTableCells(s, table, columns.size());
+        const std::vector<QStringList> cells =
+            TableCells(s, FundingTableKey + table, columns.size(), FundingTableCells(s, table));
         for (size_t i = 0; i < columns.size(); ++i)
             columns[i] = {i < heads.size() ? heads[i] : QStringList(), cells[i]};
         s.FittedEdges.emplace(FundingTableKey + table, FitHeadColumns(edges, columns));

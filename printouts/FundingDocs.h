@@ -14,6 +14,8 @@ void PrintFundingLetterPages(TProjectPrintState& state);
 /// The data collected (owner, building, rooms and building elements) and the results of every
 /// circuit (pump, pressures, radiators and valves).
 void PrintElementTables(TProjectPrintState& state);
+/// Queues the gathering of the four tables' cells, a circuit per step, before their columns are fitted.
+void GatherFundingTableCells(TProjectPrintState& state);
 /// The title row of building-element table 1 to 4, inside the grey bar of the table head.
 void PrintElementTableTitle(TProjectPrintState& state, int table);
 /// The columns and head cells of building-element table 1 to 4, in the band below the title.

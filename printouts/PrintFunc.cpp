@@ -28,6 +28,7 @@
 #include "modVirProject.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QCursor>
 #include <QGuiApplication>
@@ -440,6 +441,7 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
         std::optional<TPrintJobGuard> Guard;
     };
     const auto job = std::make_shared<TJob>();
+    ForgetMeasuredCells(); // another printout's, or of a project since changed
     TProjectPrintState& s = job->State;
     s.Caption = caption;
     l.Caption = caption;
@@ -474,7 +476,36 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
     if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
         return;
 
-    auto draw = [job, kind, building, project] {
+    auto drawPages = [job, kind, building, project] {
+        TPrintLayout& l = PrintLayout();
+        TProjectPrintState& s = job->State;
+        TPrintJobGuard& guard = *job->Guard;
+        if (kind == pkFunding) {
+            guard.Started = s.Started = true;
+            l.PageNumber = 1;
+            PrintFundingLetterPages(s);
+            PrintElementTables(s);
+            print::PageBuildThen([building] {
+                PrintConfirmationForm(building, true);
+                PrintFormImagePage();
+            });
+            return;
+        }
+        if (!IsLandscapeKind(kind)) {
+            guard.Started = s.Started = true;
+            l.PageNumber = 1;
+            PrintConfirmationForm(building, false);
+            PrintFormImagePage();
+            return;
+        }
+        guard.Started = s.Started = true;
+        if (!project) {
+            Log(QString::fromUtf8(NoBuildingText));
+            return;
+        }
+        PrintReport(s, *project);
+    };
+    auto draw = [job, kind, building, drawPages] {
         TPrintLayout& l = PrintLayout();
         TProjectPrintState& s = job->State;
         TPrintJobGuard& guard = *job->Guard;
@@ -501,33 +532,13 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
             }
             return;
         }
-        if (kind == pkFunding) {
-            guard.Started = s.Started = true;
-            l.PageNumber = 1;
-            PrintFundingLetterPages(s);
-            PrintElementTables(s);
-            print::PageBuildThen([building] {
-                PrintConfirmationForm(building, true);
-                PrintFormImagePage();
-            });
-            return;
-        }
-        if (!IsLandscapeKind(kind)) {
-            guard.Started = s.Started = true;
-            l.PageNumber = 1;
-            PrintConfirmationForm(building, false);
-            PrintFormImagePage();
-            return;
-        }
-        guard.Started = s.Started = true;
-        if (!project) {
-            Log(QString::fromUtf8(NoBuildingText));
-            return;
-        }
-        PrintReport(s, *project);
+        // The tables' columns are fitted to all their cells: those are gathered first, a circuit per step.
+        GatherTableCells(s, kind);
+        print::PageBuildThen(drawPages);
     };
     // The end of the guard ends the job: the preview of its pages, or none when it was cancelled.
     auto end = [job](bool done) {
+        ForgetMeasuredCells();
         if (!done)
             job->Guard->Started = false;
         job->Guard.reset();
@@ -921,7 +932,42 @@ int ReadableHeight(int height, int style)
     return std::min(height, int(std::ceil(height * print::ReadableScale(font))));
 }
 
+// The widths of cell texts in the measure font of a height, kept for one printout: its cells are
+// measured a circuit per step as they are gathered, and the column fitting reads them.
+QHash<QString, int>& CellWidths(int height)
+{
+    static std::map<int, QHash<QString, int>> widths;
+    return widths[height];
+}
+
+int CellWidth(int height, const QString& cell)
+{
+    QHash<QString, int>& known = CellWidths(height);
+    if (const auto found = known.constFind(cell); found != known.cend())
+        return *found;
+    const int width = MeasureCanvas(height, 0).TextWidth(cell);
+    known.insert(cell, width);
+    return width;
+}
+
 } // namespace
+
+void MeasureCells(const QStringList& cells)
+{
+    const int readable = ReadableHeight(HeadFontHeight, 0);
+    for (const QString& cell : cells) {
+        if (cell.trimmed().isEmpty())
+            continue;
+        CellWidth(readable, cell);
+        CellWidth(HeadFontHeight, cell);
+    }
+}
+
+void ForgetMeasuredCells()
+{
+    CellWidths(ReadableHeight(HeadFontHeight, 0)).clear();
+    CellWidths(HeadFontHeight).clear();
+}
 
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
                   const QString& line3)
@@ -973,8 +1019,8 @@ std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector
         for (const QString& cell : column.Cells) {
             if (cell.trimmed().isEmpty())
                 continue;
-            cells = std::max(cells, MeasureCanvas(cellReadable, 0).TextWidth(cell) + cellMargins);
-            cellsFull = std::max(cellsFull, MeasureCanvas(HeadFontHeight, 0).TextWidth(cell) + cellMargins);
+            cells = std::max(cells, CellWidth(cellReadable, cell) + cellMargins);
+            cellsFull = std::max(cellsFull, CellWidth(HeadFontHeight, cell) + cellMargins);
         }
         int headWhole = 0;
         int headFull = 0;

@@ -90,6 +90,14 @@ struct TProjectPrintState {
     /// The column edges of each table of the printout once fitted to its heads and cells (left edge
     /// first), by table; a table's head after a page break takes them again.
     std::map<int, std::vector<int>> FittedEdges;
+    /// A table's cells gathered a circuit per step before its columns are fitted (by the table's key
+    /// in FittedEdges), so that no one step formats every cell of the building; complete once every
+    /// circuit's cells are in.
+    struct TGatheredCells {
+        std::vector<QStringList> Columns;
+        bool Complete = false;
+    };
+    std::map<int, TGatheredCells> GatheredCells;
     calc::TModelVirBuilding* Building = nullptr;
     calc::TModelVirCircuit* Circuit = nullptr;
     calc::TModelVirCircuit* OriginalCircuit = nullptr;
@@ -169,6 +177,10 @@ struct THeadColumn {
 /// readable size.
 std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector<THeadColumn>& columns,
                                 const std::vector<int>& fixed = {});
+/// Measures cell texts as FitHeadColumns will and keeps their widths until the printout ends
+/// (ForgetMeasuredCells), so that a printout's steps measure its cells before the fitting.
+void MeasureCells(const QStringList& cells);
+void ForgetMeasuredCells();
 /// The line at x through the head band whose top is in the state: the right line of a column
 /// without a head text, so that the heads beside it stand over their own columns rather than over two.
 void HeadSeparator(const TProjectPrintState& state, int x);

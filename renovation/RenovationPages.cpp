@@ -39,7 +39,7 @@ public:
         FForm.TabSan->SetTabVisible(true);
         FForm.SetActiveTab(FForm.TabSan);
     }
-    void CalcAll() override { FForm.acCalcAllExecute(); }
+    void CalcAll(std::function<void()> then) override { FForm.acCalcAllExecute(std::move(then)); }
     calc::TModelVirCore* TreeSelection() const override
     {
         mainwindow::TTreeNode* node = FForm.TreeFrame() ? FForm.TreeFrame()->Selected() : nullptr;

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -577,14 +578,19 @@ void TFrSanierAssist::btnApplyClick()
     TakeRadiatorChoices();
 
     environment::Log().Write(3, environment::lkInfo, QStringLiteral("Sanierung startet"));
-    FHost.CalcAll();
-    Start(1, variant);
-    if (ActiveIndex() == pgHKUe && FPresets && FPresets->Building && ConvectorsApplied() && FullRun) {
-        FHost.EnableToolBar(true);
-        btnExitClick();
-    }
-    if (FRoomSource)
-        FRoomSource->DataChanged();
+    // A large building is calculated from the event loop: the assistant goes on when it is done.
+    FHost.CalcAll([self = QPointer<TFrSanierAssist>(this), variant] {
+        if (!self)
+            return;
+        self->Start(1, variant);
+        if (self->ActiveIndex() == pgHKUe && self->FPresets && self->FPresets->Building && ConvectorsApplied() &&
+            self->FullRun) {
+            self->FHost.EnableToolBar(true);
+            self->btnExitClick();
+        }
+        if (self->FRoomSource)
+            self->FRoomSource->DataChanged();
+    });
 }
 
 calc::TModelVirCore* TFrSanierAssist::VariantSource() const

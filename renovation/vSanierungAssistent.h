@@ -67,8 +67,9 @@ public:
     virtual void UpdateNavButtons() = 0;
     /// The renovation tab shown and made active.
     virtual void ShowRenovationTab() = 0;
-    /// The calculation of every circuit of the building of the tree selection.
-    virtual void CalcAll() = 0;
+    /// The calculation of every circuit of the building of the tree selection; then runs once it
+    /// is over (a large building's goes on from the event loop).
+    virtual void CalcAll(std::function<void()> then) = 0;
     /// The object of the tree selection; nullptr for none.
     virtual calc::TModelVirCore* TreeSelection() const = 0;
     /// The building of the tree selection; nullptr for none.

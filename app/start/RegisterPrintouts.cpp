@@ -129,16 +129,18 @@ void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std
     form.ShowResults = false;
     form.CalcError = false;
     try {
-        form.CalcAllCircuitsOf(building);
+        // A large building is calculated from the event loop: the printout follows when it is done.
+        form.CalcAllCircuitsOf(building, [&form, building, print] {
+            form.ShowResults = true;
+            if (!form.CalcError)
+                print();
+            else
+                TellNotPrinted(*building);
+        });
     } catch (...) {
         form.ShowResults = true;
         throw;
     }
-    form.ShowResults = true;
-    if (!form.CalcError)
-        print();
-    else
-        TellNotPrinted(*building);
 }
 
 // The reports print a renovation variant: the selected one, or the one an ordinary building names.

@@ -101,24 +101,27 @@ void BindRenovationCommands(mainwindow::TVireltoMainForm& form)
             StartAssistant(form, TPageSlot::Renovation, 3, building);
             return;
         }
-        form.acCalcAllExecute();
-        if (HasBlockingState(*building)) {
-            form.tabResults->SetTabVisible(true);
-            form.SetActiveTab(form.tabResults);
-            return;
-        }
-        form.tabResults->SetTabVisible(false);
-        form.ShowAssistPanel();
-        StartAssistant(form, TPageSlot::Assist, 2, building);
+        // A large building is calculated from the event loop: the assistant follows when it is done.
+        form.acCalcAllExecute([&form, building] {
+            if (HasBlockingState(*building)) {
+                form.tabResults->SetTabVisible(true);
+                form.SetActiveTab(form.tabResults);
+                return;
+            }
+            form.tabResults->SetTabVisible(false);
+            form.ShowAssistPanel();
+            StartAssistant(form, TPageSlot::Assist, 2, building);
+        });
     });
     form.SetCommandHandler(QStringLiteral("acSanierLoad"), [&form] {
         if (!RenovationBuilding())
             return;
-        form.acCalcAllExecute();
-        form.ShowWorkArea();
-        form.TabSan->SetTabVisible(true);
-        form.SetActiveTab(form.TabSan);
-        StartAssistant(form, TPageSlot::Renovation, 3, mainwindow::CurrentBuilding());
+        form.acCalcAllExecute([&form] {
+            form.ShowWorkArea();
+            form.TabSan->SetTabVisible(true);
+            form.SetActiveTab(form.TabSan);
+            StartAssistant(form, TPageSlot::Renovation, 3, mainwindow::CurrentBuilding());
+        });
     });
     form.SetCommandHandler(QStringLiteral("acDaemmung"), [&form] {
         calc::TModelVirBuilding* building = RenovationBuilding();

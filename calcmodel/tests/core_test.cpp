@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 using namespace calc;
 
 namespace {
@@ -229,3 +234,38 @@ TEST(CalcMessages, ClearDestroysAndNewMessagesStartAtZero)
 }
 
 } // namespace
+
+TEST(CalcCore, PositionsOfALongListStayTrueThroughEveryChange)
+{
+    // Long enough and looked up often enough for the list to keep its positions; after each change
+    // every item is found where it stands (a second entry of an item: its first position).
+    TModelVirCoreList list(false, false);
+    std::vector<std::unique_ptr<TItem>> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(std::make_unique<TItem>(QString::number(i)));
+    for (int i = 0; i < 40; ++i)
+        list.Add(items[size_t(i)].get());
+    auto expectTrue = [&](const char* step) {
+        for (const auto& item : items) {
+            const auto at = std::find(list.begin(), list.end(), item.get());
+            const int expected = at == list.end() ? -1 : int(at - list.begin());
+            for (int again = 0; again < 3; ++again)
+                ASSERT_EQ(list.IndexOf(item.get()), expected) << step << " " << item->Name.toStdString();
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"looked up", [] {}},
+        {"appended", [&] { list.Add(items[40].get()); }},
+        {"appended again", [&] { list.Add(items[3].get()); }},
+        {"inserted first", [&] { list.InsertAt(0, items[41].get()); }},
+        {"removed", [&] { list.Remove(items[10].get()); }},
+        {"extracted the first entry of two", [&] { list.Extract(items[3].get()); }},
+        {"appended after a removal", [&] { list.Add(items[42].get()); }},
+        {"cleared", [&] { list.Clear(); }},
+        {"filled again", [&] { for (int i = 59; i >= 20; --i) list.Add(items[size_t(i)].get()); }},
+    };
+    for (const auto& [step, change] : changes) {
+        change();
+        expectTrue(step);
+    }
+}

@@ -4,7 +4,10 @@
 
 #include "modPlant.h"
 
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlError>
+#include <QTest>
 #include <QSqlQuery>
 
 using namespace mainwindow;
@@ -185,6 +188,137 @@ TEST_F(CalcCommands, CommandsAreDisabledWhileACalculationRunsAndASecondOneDoesNo
     EXPECT_EQ(shownInside, 0);
     EXPECT_EQ(Setting("Lastcircuit"), QStringLiteral("NONE"));
     EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+}
+
+// Nothing else runs inside a calculation: a call the event loop was about to deliver waits until
+// the command is over (the progress paints with the window's next events).
+TEST_F(CalcCommands, ACalculationRunsNoWaitingEventInsideIt)
+{
+    OpenVariant(2);
+    ResetLastCalculated();
+    for (const char* command : {"acCalcAll", "acCalcCircuit"}) {
+        SCOPED_TRACE(command);
+        bool ranInside = false;
+        bool ran = false;
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [&] { ranInside = Form->IsCalculating(); ran = true; }, Qt::QueuedConnection);
+        Form->Command(QString::fromLatin1(command))->trigger();
+        EXPECT_FALSE(ran) << "delivered inside the command";
+        EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }));
+        EXPECT_FALSE(ranInside);
+    }
+}
+
+// A building larger than the limit is calculated a step per turn of the event loop: the command
+// returns at once with its commands disabled, the window's events run between the steps, and who
+// asked goes on when the run is over with the results stored.
+class SteppedCalculation : public CalcCommands {
+protected:
+    void SetUp() override
+    {
+        CalcCommands::SetUp();
+        TCalcCommands::StepRoomLimit = 0;
+        TCalcCommands::StepSlice = 0; // one step a turn
+    }
+    void TearDown() override
+    {
+        TCalcCommands::StepRoomLimit = 100;
+        TCalcCommands::StepSlice = 40;
+        TCalcCommands::ProgressDelay = 300;
+        CalcCommands::TearDown();
+    }
+    QString StoredFlowTemperature(int circuit) const
+    {
+        return Stored(QStringLiteral("select VorlaufTemperatur from Regelgruppe where UUID = '%1'")
+                          .arg(Circuit(circuit)->GetGuid().ToString()))
+            .toString();
+    }
+};
+
+TEST_F(SteppedCalculation, TheWindowGoesOnBetweenTheStepsAndTheCallerWhenTheRunIsOver)
+{
+    OpenVariant(3);
+    ResetLastCalculated();
+    const QString before = StoredFlowTemperature(2);
+    int thenCalls = 0;
+    Form->acCalcAllExecute([&] { ++thenCalls; });
+
+    EXPECT_TRUE(Form->IsCalculating());
+    EXPECT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    EXPECT_FALSE(Form->Command(QStringLiteral("acCalcCircuit"))->isEnabled());
+    EXPECT_EQ(thenCalls, 0);
+    EXPECT_EQ(StoredFlowTemperature(2), before);
+    // Events of the window run while the calculation goes on, each turn a step of it (the calls
+    // posted to a context of this test, which takes the last one with it).
+    int turnsWhileCalculating = 0;
+    QObject context;
+    std::function<void()> count = [&] {
+        if (!Form->IsCalculating())
+            return;
+        ++turnsWhileCalculating;
+        QMetaObject::invokeMethod(&context, count, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&context, count, Qt::QueuedConnection);
+    // A second command meanwhile has no result of its own and does not start.
+    Form->CalcError = false;
+    bool secondThen = false;
+    Form->acCalcAllExecute([&] { secondThen = true; });
+    EXPECT_TRUE(secondThen);
+    EXPECT_TRUE(Form->CalcError);
+    Form->CalcError = false;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsCalculating(); }));
+    EXPECT_GT(turnsWhileCalculating, 3) << "three circuits, each in two passes";
+    EXPECT_EQ(thenCalls, 1);
+    EXPECT_FALSE(Form->CalcError);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Circuit(i)->VorlaufTemperatur, 67.0) << i;
+    EXPECT_EQ(StoredFlowTemperature(2).toDouble(), 67.0);
+    EXPECT_EQ(Setting("Lastbuilding"), Building()->GetGuid().ToString());
+    EXPECT_EQ(Building()->RecalcNeeded(), 0);
+    EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Form->StatusText().isEmpty());
+}
+
+TEST_F(SteppedCalculation, AbbrechenTakesBackTheRunAndTheFileKeepsWhatItHeld)
+{
+    OpenVariant(3);
+    ResetLastCalculated();
+    Building()->SetRecalcNeeded(1);
+    TCalcCommands::ProgressDelay = 0;
+    const QString before = StoredFlowTemperature(0);
+    ASSERT_NE(before.toDouble(), 67.0);
+    bool thenCalled = false;
+    Form->CalcError = false;
+    Form->acCalcAllExecute([&] { thenCalled = true; });
+
+    auto shownProgress = [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QStringLiteral("CalcProgress") && w->isVisible())
+                return qobject_cast<QProgressDialog*>(w);
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = shownProgress()) != nullptr; }));
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+    // The window takes no input while the run goes on; the progress does.
+    Dialogs.Requests.clear();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsCalculating(); }));
+    EXPECT_TRUE(thenCalled);
+    EXPECT_TRUE(Form->CalcError);
+    EXPECT_TRUE(Dialogs.Requests.isEmpty()) << "a run broken off by the user is no failure to tell";
+    EXPECT_EQ(StoredFlowTemperature(0), before);
+    EXPECT_EQ(Building()->RecalcNeeded(), 1);
+    EXPECT_EQ(Setting("Lastbuilding"), QStringLiteral("NONE"));
+    EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    EXPECT_EQ(shownProgress(), nullptr);
 }
 
 TEST_F(CalcCommands, ResultTabCalculatesOnlyWhatChangedOrWasNotCalculatedLast)

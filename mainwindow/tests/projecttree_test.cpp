@@ -217,6 +217,62 @@ TEST_F(MainTree, EveryNodeOfAnOpenedProjectIsThereAndAClosedRoomOpensAndIsSearch
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabRaum"));
 }
 
+// An object's node is found without a walk of the tree: what finds it must follow the nodes as they
+// are made again and freed (a radiator group regrouped, an element list taken away, the tree built
+// again or emptied), never answer a node that is gone.
+TEST_F(MainTree, AnObjectsNodeIsFoundAsTheNodesAreMadeAgainAndFreed)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Wechsel"), {{4, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* frame = Form->TreeFrame();
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* room = project->Rooms.Item<calc::TModelVirRoom>(0);
+    ASSERT_EQ(room->Radiators().Count(), 4);
+    // Whether the node is one of the tree's (reached from the root), not only one of its object.
+    auto inTree = [frame](const TTreeNode* node) {
+        for (TTreeNode* n = frame->RootNode(); n; n = TTFraTreeView1::NextNode(n))
+            if (n == node)
+                return true;
+        return false;
+    };
+    auto expectFound = [&](const char* step) {
+        TTreeNode* roomNode = frame->FindNode(room);
+        ASSERT_NE(roomNode, nullptr) << step;
+        EXPECT_TRUE(inTree(roomNode)) << step;
+        EXPECT_EQ(roomNode->Model, room) << step;
+        for (int i = 0; i < room->Radiators().Count(); ++i) {
+            TTreeNode* groupNode = frame->FindNode(room->Radiators().GetItem(i));
+            ASSERT_NE(groupNode, nullptr) << step << " radiator " << i;
+            EXPECT_EQ(groupNode->parent(), roomNode) << step << " radiator " << i;
+            EXPECT_EQ(groupNode->Object().As<TTreeItemRadiator>()->FirstIndex, i / 3 * 3) << step << " radiator " << i;
+            EXPECT_EQ(frame->FindNode(groupNode->Item.get()), groupNode) << step << " radiator " << i;
+        }
+    };
+    expectFound("opened");
+
+    room->Radiators().Remove(room->Radiators().Last()); // not owned: the project's list keeps it
+    frame->RebuildRadiatorNodes(room);
+    expectFound("regrouped");
+
+    room->Beheizt = false;
+    frame->SyncElementListNode(room);
+    frame->RebuildRadiatorNodes(room);
+    EXPECT_EQ(frame->FindNode(room->Radiators().GetItem(0)), nullptr) << "an unheated room shows no radiators";
+    room->Beheizt = true;
+    frame->SyncElementListNode(room);
+    frame->RebuildRadiatorNodes(room);
+    expectFound("heated again");
+
+    frame->BuildTree(project);
+    expectFound("built again");
+
+    frame->Initialize();
+    EXPECT_EQ(frame->FindNode(room), nullptr);
+    EXPECT_EQ(frame->FindNode(room->Radiators().GetItem(0)), nullptr);
+    EXPECT_EQ(frame->FindNode(project), nullptr);
+}
+
 // The node under a point (hints, popup menu, drops) is the row's across the whole width, and the
 // pixel below a row still belongs to it; nothing is found outside the rows or beside the view.
 TEST_F(MainTree, TheNodeAtAPointIsTheRowAcrossTheWholeWidthWithThePixelBelowIt)

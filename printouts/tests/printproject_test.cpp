@@ -479,6 +479,31 @@ TEST_F(PrintProjectTest, AReportDrawnFromTheEventLoopHasThePagesOfOneDrawnAtOnce
     EXPECT_LT(lineOf(QStringLiteral("Kinderzimmer")), footnote);
 }
 
+// The columns of a table are fitted to every cell of the building before its first page: the cells
+// are gathered a circuit per step, so that no one step formats the whole building. Nothing is drawn
+// until every fitted table's circuits had their turn.
+TEST_F(PrintProjectTest, TheCellsTheColumnsAreFittedToAreGatheredACircuitPerStep)
+{
+    ASSERT_GE(Building->Circuits().Count(), 1);
+    const int circuits = Building->Circuits().Count();
+    const struct {
+        int Kind;
+        int FittedTables;
+    } cases[] = {{pkHeatLoad, 1}, {pkHydraulics, 1}, {pkBuildingResults, 2}, {pkFunding, 4}};
+    for (const auto& c : cases) {
+        TSteppedPrint stepped;
+        Print(c.Kind);
+        ASSERT_TRUE(print::PageBuildRunning()) << c.Kind;
+        int turnsBeforeFirstLine = 0;
+        for (; print::PageBuildRunning() && print::DataModulePrntCopy() &&
+               print::DataModulePrntCopy()->PageList.isEmpty() && turnsBeforeFirstLine < 1000;
+             ++turnsBeforeFirstLine)
+            QCoreApplication::processEvents();
+        EXPECT_GE(turnsBeforeFirstLine, circuits * c.FittedTables) << c.Kind;
+        ASSERT_TRUE(TSteppedPrint::RunEvents()) << c.Kind;
+    }
+}
+
 TEST_F(PrintProjectTest, ACancelledReportLeavesNoJobAndTheNextOnePrints)
 {
     TSteppedPrint stepped;

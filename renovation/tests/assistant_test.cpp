@@ -57,7 +57,12 @@ public:
     void ShowWorkArea(bool resultTab) override { Steps << (resultTab ? QStringLiteral("work result") : QStringLiteral("work project")); }
     void UpdateNavButtons() override {}
     void ShowRenovationTab() override { Steps << QStringLiteral("renovation tab"); }
-    void CalcAll() override { Steps << QStringLiteral("calc"); }
+    void CalcAll(std::function<void()> then) override
+    {
+        Steps << QStringLiteral("calc");
+        if (then)
+            then();
+    }
     bool Busy() const override
     {
         ++BusyAsked;

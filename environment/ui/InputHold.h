@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace print {
+namespace environment {
 
 class TInputHold : public QObject {
 public:
@@ -42,4 +42,4 @@ private:
     const QWidget*& FAllowed;
 };
 
-} // namespace print
+} // namespace environment
