@@ -256,6 +256,38 @@ TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannersNextConnection)
     }
 }
 
+// The planner's connection, taken while it had sent nothing, is the oldest of the connections held
+// when its login arrives together with a newcomer: what it sent is read before the oldest is pushed
+// out, so the planner logs in and the newcomer is refused. (The window's loop hears of the newcomer
+// before the planner's bytes: the listener was watched first.)
+TEST_F(PlanerLink, ALoginThatArrivesWithANewcomerIsTakenBeforeTheOldestIsPushedOut)
+{
+    const int most = companion::MaxWaitingConnections;
+    TFakePlanner planner(Link->ListeningPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == 1; }, 3000));
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    const auto connectAndOpen = [&] {
+        others.push_back(std::make_unique<QTcpSocket>());
+        others.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
+        if (!others.back()->waitForConnected(3000))
+            return false;
+        others.back()->write(companion::LoginPrefix);
+        return others.back()->flush();
+    };
+    for (int i = 1; i < most; ++i)
+        ASSERT_TRUE(connectAndOpen()) << "connection " << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == most && Link->LoginsBegun() == most - 1; }, 3000));
+
+    // No event is handled between the login and the newcomer.
+    planner.Send(planner.Login(Link->Token()));
+    ASSERT_TRUE(connectAndOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000)) << "the planner was pushed out";
+    EXPECT_EQ(planner.ToProgram.state(), QAbstractSocket::ConnectedState);
+    planner.Send(Ready);
+    EXPECT_TRUE(planner.WaitForCommands(5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return others.back()->state() == QAbstractSocket::UnconnectedState; }, 3000));
+}
+
 // Beyond the few connections held, a newcomer pushes out the oldest, whatever that one has sent.
 TEST_F(PlanerLink, ANewcomerPushesOutTheOldestWaitingConnectionWhateverItSent)
 {
