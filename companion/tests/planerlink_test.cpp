@@ -59,6 +59,18 @@ public:
 
 const QByteArray Ready = "<KVR_CMD><ready/></KVR_CMD>";
 
+// A new connection to the program that sends the opening of a login and waits; false when it could
+// not connect or send.
+bool ConnectAndOpenLogin(std::vector<std::unique_ptr<QTcpSocket>>& sockets, quint16 port)
+{
+    sockets.push_back(std::make_unique<QTcpSocket>());
+    sockets.back()->connectToHost(QHostAddress::LocalHost, port);
+    if (!sockets.back()->waitForConnected(3000))
+        return false;
+    sockets.back()->write(companion::LoginPrefix);
+    return sockets.back()->flush();
+}
+
 class PlanerLink : public ::testing::Test {
 protected:
     void SetUp() override
@@ -221,14 +233,7 @@ TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannersNextConnection)
         SCOPED_TRACE(c.Name);
         SetUp();
         std::vector<std::unique_ptr<QTcpSocket>> flood;
-        const auto connectAndOpen = [&] {
-            flood.push_back(std::make_unique<QTcpSocket>());
-            flood.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
-            if (!flood.back()->waitForConnected(3000))
-                return false;
-            flood.back()->write(companion::LoginPrefix);
-            return flood.back()->flush();
-        };
+        const auto connectAndOpen = [&] { return ConnectAndOpenLogin(flood, Link->ListeningPort()); };
         for (int i = 0; i < 3 * most; ++i)
             ASSERT_TRUE(connectAndOpen()) << "connection " << i;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == most; }, 3000));
@@ -266,14 +271,7 @@ TEST_F(PlanerLink, ALoginThatArrivesWithANewcomerIsTakenBeforeTheOldestIsPushedO
     TFakePlanner planner(Link->ListeningPort());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == 1; }, 3000));
     std::vector<std::unique_ptr<QTcpSocket>> others;
-    const auto connectAndOpen = [&] {
-        others.push_back(std::make_unique<QTcpSocket>());
-        others.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
-        if (!others.back()->waitForConnected(3000))
-            return false;
-        others.back()->write(companion::LoginPrefix);
-        return others.back()->flush();
-    };
+    const auto connectAndOpen = [&] { return ConnectAndOpenLogin(others, Link->ListeningPort()); };
     for (int i = 1; i < most; ++i)
         ASSERT_TRUE(connectAndOpen()) << "connection " << i;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == most && Link->LoginsBegun() == most - 1; }, 3000));
