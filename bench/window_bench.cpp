@@ -76,6 +76,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -83,6 +84,8 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -893,6 +896,69 @@ void BM_CalcAll(benchmark::State& state)
     state.counters["ratio"] = modelSum > 0.0 ? windowSum / modelSum : 0.0;
 }
 
+// A result page of 400 tables of 20 rows of four cells (the result frame's tests' large page) given
+// to a shown result frame at 1100 x 650: its layout in one go (a document of its own at the browser's
+// width), and the longest stretch without events while the frame reads and lays it out in slices,
+// alone and with the End key 300 ms after the browser got it. The frame's tests bound the characters
+// laid out between two passes of the event loop; these are the times behind that bound.
+void BM_ResultLargePage(benchmark::State& state)
+{
+    if (!Program()) {
+        state.SkipWithError("program could not be made");
+        return;
+    }
+    results::THtmlReport report;
+    report.BeginPage(results::TResultTables::StyleSheetPath());
+    for (int table = 0; table < 400; ++table) {
+        report.BeginTable();
+        for (int row = 0; row < 20; ++row) {
+            report.Add(QStringLiteral("<tr class=\"vr\">"));
+            for (int cell = 0; cell < 4; ++cell)
+                report.AddCell(QStringLiteral("vr_mld_id_bezeichnung"), QStringLiteral("Raum %1-%2").arg(table).arg(row), 1);
+            report.Add(QStringLiteral("</tr>"));
+        }
+        report.EndTable();
+    }
+    report.EndPage();
+    double whole = 0.0, sliced = 0.0, jump = 0.0;
+    for (auto _ : state) {
+        for (const bool withJump : {false, true}) {
+            results::TFrmResult frame;
+            frame.Initialize();
+            frame.resize(1100, 650);
+            frame.show();
+            QApplication::processEvents();
+            QTextBrowser* browser = frame.htmlHeizLast;
+            if (!withJump) {
+                QTextDocument document;
+                document.setDefaultFont(browser->document()->defaultFont());
+                document.setHtml(report.Text());
+                document.setTextWidth(browser->viewport()->width());
+                whole = Seconds([&] { static_cast<void>(document.size()); });
+            }
+            TFreezeWatch watch;
+            watch.Start();
+            frame.LoadHtml(browser, &report);
+            if (withJump)
+                QTimer::singleShot(300, browser, [browser] {
+                    browser->setFocus();
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+                    QApplication::sendEvent(browser, &press);
+                });
+            QEventLoop loop;
+            QObject::connect(&frame, &results::TFrmResult::Settled, &loop, &QEventLoop::quit);
+            if (!frame.IsSettled())
+                loop.exec();
+            (withJump ? jump : sliced) = watch.Stop();
+        }
+        state.SetIterationTime(whole);
+    }
+    state.counters["whole_ms"] = whole * 1e3;
+    state.counters["longest_ms"] = sliced * 1e3;
+    state.counters["jump_longest_ms"] = jump * 1e3;
+    state.counters["ratio"] = whole > 0.0 ? sliced / whole : 0.0;
+}
+
 void PrintTables()
 {
     std::printf("\n%7s %12s %12s %8s %14s\n", "rooms", "window ms", "model ms", "ratio", "max freeze ms");
@@ -992,6 +1058,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_PrintSteps", BM_PrintSteps)
         ->Arg(small ? 1000 : 5000)
         ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ResultLargePage", BM_ResultLargePage)
+        ->Iterations(3)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
         bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

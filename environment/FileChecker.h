@@ -21,7 +21,7 @@
 
 namespace environment {
 
-/// Column data-type codes (those of the original schema interface). A declared SQLite type maps to
+/// Column data-type codes the schema checks use. A declared SQLite type maps to
 /// one of them; sizes come from the declared type ("VARCHAR(50)").
 inline constexpr int adInteger = 3;
 inline constexpr int adDouble = 5;

@@ -59,7 +59,7 @@ void SplitFileExt(const QString& fileName, QString& name, QString& ext);
 /// nothing and is true); false when From does not exist or any copy failed.
 bool ShellCopyFiles(const QString& from, const QString& to);
 
-/// Special-folder ids the program asks for (the numbers of the original system).
+/// Special-folder ids the program asks for (the Windows CSIDL numbers).
 enum TSpecialFolder : int {
     CSIDL_DESKTOP = 0,
     CSIDL_PERSONAL = 5,
@@ -89,7 +89,7 @@ QString GetShellFolder(int csidl);
 
 /// Always true here: the folder rules for current systems apply (common application data exists).
 bool IsWin2000OrLater();
-/// The code of a Windows version (table of the original): e.g. (true, 6, 1) -> 11 (Windows 7),
+/// The program's code of a Windows version: e.g. (true, 6, 1) -> 11 (Windows 7),
 /// (true, 6, 2) -> 0; 9x platforms with nt = false; servicePack matters only for 9x 4.10.
 int WindowsVersionCode(bool nt, int major, int minor, const QString& servicePack = QString());
 /// The code of the running system: 0 (no Windows version).

@@ -404,8 +404,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
         return item;
     };
     // The XML exchange commands get their handlers from the subsystem that carries them out. The
-    // menu shows them although the File menu of the original hides its two items: the project's
-    // export and the import have no other entry.
+    // menu shows both items: the project's export and the import have no other entry.
     file->addAction(boundItem("FileSaveAsItem", cmd("KVRExport", "XML-Export")));
     file->addAction(boundItem("ImportXML", cmd("KVRImport", "XML-Import...")));
     QAction* heatingCheck = cmd("acHeizungsCheck", "acHeizungsCheck");
@@ -421,7 +420,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     print->addAction(boundItem("FileDr2", cmd("FileDruck2", "Optimierte Hydraulik")));
     print->addAction(boundItem("FileDruck31", cmd("FileDruck3", "Gebäudeergebnisse")));
     print->addAction(cmd("mbKfWPrint", "KfW-Ausdruck"));
-    // The plant sheet has no other entry, so its item is shown although the original hides it.
+    // The plant sheet has no other entry, so its item is shown.
     print->addAction(boundItem("mbKesselDruck", cmd("FileKesselDruck", "Ausdruck für den Nutzer")));
     QMenu* forms = print->addMenu(QStringLiteral("Formulare"));
     forms->setObjectName(QStringLiteral("Formulare1"));

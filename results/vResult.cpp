@@ -51,6 +51,10 @@ namespace {
 
 // About how long a step of the fill makes a page further, ms.
 constexpr int PageStepMs = 40;
+// A slice of a page's layout asks for the place of a block every ChunkCharacters, SliceChunks times
+// at most.
+constexpr int ChunkCharacters = 2000;
+constexpr int SliceChunks = 8;
 
 // Lays out a browser's page in slices of about 40 ms, between which the window handles its events,
 // at the start and again whenever the page's width changes. The browser's own layout goes on in
@@ -133,8 +137,10 @@ private:
         FTimer.start(0);
     }
 
-    // Lays the page out further for up to 40 ms or until it is laid out down to `until`; says
-    // whether it is, or the whole page.
+    // Lays the page out further for up to 40 ms, at most SliceChunks chunks of ChunkCharacters, or
+    // until it is laid out down to `until`; says whether it is, or the whole page. The bound in
+    // characters makes a slice the same piece of the page on every machine; the time shortens it
+    // on a slow or loaded one.
     bool Advance(qreal until)
     {
         QAbstractTextDocumentLayout* layout = FDocument.documentLayout();
@@ -147,8 +153,9 @@ private:
         QElapsedTimer slice;
         slice.start();
         // Asking for a block's place lays the page out up to it.
-        while (FPosition < end && FLaidOut < until && slice.elapsed() < 40) {
-            FPosition = std::min(end, FPosition + 2000);
+        for (int chunk = 0; chunk < SliceChunks && FPosition < end && FLaidOut < until && slice.elapsed() < PageStepMs;
+             ++chunk) {
+            FPosition = std::min(end, FPosition + ChunkCharacters);
             FLaidOut = std::max(FLaidOut, layout->blockBoundingRect(FDocument.findBlock(FPosition)).bottom());
         }
         return FPosition >= end || FLaidOut >= until;

@@ -312,7 +312,7 @@ TStartResult RunStart(const QString& exeName, const QStringList& arguments, cons
         });
     result.Terminated = ApplicationTerminated();
     if (result.Window.Form) {
-        RegisterXmlExchange(*result.Window.Form);
+        mainwindow::RegisterXmlExchange(*result.Window.Form);
         RegisterPlanner(*result.Window.Form);
         RegisterPrintouts(*result.Window.Form);
         RegisterTransfer(*result.Window.Form);

@@ -51,7 +51,7 @@ void ImportPlannerResult(mainwindow::TVireltoMainForm& form, calc::TModelVirProj
         return;
     }
     try {
-        TProgressShown progress(form, environment::GetText(6157));
+        mainwindow::TProgressShown progress(form, environment::GetText(6157));
         const calc::TXmlImportResult result = calc::ImportiereXML(&project, doc);
         if (!result.ProjectRead) {
             environment::Log().Write(2, environment::lkError, QStringLiteral("Project not found"));
@@ -126,7 +126,7 @@ void Start2D3DPlaner(mainwindow::TVireltoMainForm& form)
                 return;
             ImportPlannerResult(form, *project, resultFile);
             try {
-                TProgressShown progress(form, environment::GetText(txtPlannerData));
+                mainwindow::TProgressShown progress(form, environment::GetText(txtPlannerData));
                 form.SetProgress(50);
                 ImportiereMDB(invoker.GetMdbFileName());
                 form.SetProgress(100);

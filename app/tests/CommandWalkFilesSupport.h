@@ -15,7 +15,7 @@ protected:
         TCommandWalk::SetUp();
         QDir(Temp.path()).mkpath(QStringLiteral("XML"));
         environment::Path().XmlDir = Temp.filePath(QStringLiteral("XML")) + QLatin1Char('/');
-        app::RegisterXmlExchange(*Form);
+        mainwindow::RegisterXmlExchange(*Form);
     }
 };
 

@@ -17,6 +17,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <iostream>
 
 namespace programtest {
@@ -27,12 +29,20 @@ protected:
     {
         TProgramFixture::SetUp();
         views::SetElementTypePrompt([](int) { return int(calc::bkAW); });
+        // The element page binds its room again before a command only when the rows follow another
+        // room; in a walk the model keeps them on the shown room, so that mend never has to act.
+        environment::Log().SetOnLog([this](const QString& line, int) {
+            if (line.contains(QLatin1String("Zeilen wieder auf den gezeigten Raum gestellt")))
+                RowsBoundAgain << line;
+        });
         CloseDialogsThatOpen([this](QWidget* modal) { ModalDialogs << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className(); });
     }
 
     void TearDown() override
     {
         views::SetElementTypePrompt({});
+        environment::Log().SetOnLog(nullptr);
+        EXPECT_TRUE(RowsBoundAgain.isEmpty()) << RowsBoundAgain.join(QLatin1Char('\n')).toStdString();
         for (const QString& line : Reach)
             std::cout << "[command walk] " << line.toStdString() << std::endl;
         TProgramFixture::TearDown();
@@ -93,6 +103,22 @@ protected:
     }
 
     mainwindow::TTabSheet* ElementTab() const { return Form->tabBegrFlaechen; }
+
+    // What the element page stands on as the command left it, before any click: the rows are those
+    // the file holds for the page's room (a room of the open project; after another project was
+    // opened the page's room is not looked at).
+    void ExpectElementRowsOfTheShownRoom(const QString& where)
+    {
+        auto* page = ElementTab()->findChild<views::TfraTabellen*>();
+        calc::TModelVirProject* project = calc::CurrentProject();
+        if (!page || !page->Room() || !project
+            || std::find(project->Rooms.begin(), project->Rooms.end(), page->Room()) == project->Rooms.end())
+            return;
+        calc::TModelVirRoom& room = *page->Room();
+        EXPECT_EQ(calc::dmTabellen()->Bauteil().Room(), &room) << where.toStdString() << ": the element rows follow another room";
+        EXPECT_EQ(ShownElements(), StoredElements(room)) << where.toStdString() << ": the element rows of \""
+                                                         << room.Name.toStdString() << '"';
+    }
 
     // Opens the element tab as a user clicks it; nullptr when the window does not offer it.
     views::TfraTabellen* OpenElementTab()
@@ -173,6 +199,7 @@ protected:
     void WalkAfter(const QString& command)
     {
         ASSERT_NE(calc::CurrentProject(), nullptr) << command.toStdString();
+        ExpectElementRowsOfTheShownRoom(command);
         ElementPages = 0;
         Added = 0;
         int icons = 0;
@@ -238,6 +265,7 @@ protected:
     }
 
     QStringList ModalDialogs;
+    QStringList RowsBoundAgain;
     QStringList Reach;
     int ElementPages = 0;
     int Added = 0;

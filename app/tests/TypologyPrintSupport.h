@@ -7,6 +7,7 @@
 
 #include "ProgramTestSupport.h"
 #include "../../print/tests/PrintTestSupport.h"
+#include "../../print/tests/PrintedPdfSupport.h"
 
 #include "BoilerSheet.h"
 #include "CalcDriver.h"
@@ -26,45 +27,12 @@
 #include "NumEdit.h"
 #include "vStart.h"
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSet>
 
 
 namespace typprint {
 
-struct TPdfWord {
-    int Page = 0;
-    QString Text;
-    double Width = 0, Height = 0;
-};
-
-// The words of a PDF with the sizes of their boxes, in points.
-inline std::vector<TPdfWord> PdfWords(const QString& file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000))
-        return {};
-    static const QRegularExpression pageOrWord(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    std::vector<TPdfWord> words;
-    int page = 0;
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (auto it = pageOrWord.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        words.push_back({page, m.captured(5), m.captured(3).toDouble() - m.captured(1).toDouble(),
-                         m.captured(4).toDouble() - m.captured(2).toDouble()});
-    }
-    return words;
-}
+using printtest::PdfWords;
+using printtest::TPdfWord;
 
 class TypologyPrint : public programtest::TProgramFixture
 {
@@ -110,20 +78,7 @@ protected:
     std::vector<TPdfWord> Printed(bool landscape, const QString& name)
     {
         const QString file = Temp.filePath(name + QStringLiteral(".pdf"));
-        {
-            QPdfWriter writer(file);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(300);
-            QPainter painter(&writer);
-            for (size_t i = 0; i < Pages.size(); ++i) {
-                if (i > 0)
-                    writer.newPage();
-                print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
-                print::PlayPageLines(canvas, Pages[i]);
-            }
-        }
+        printtest::WritePagesPdf(file, Pages, landscape);
         if (const QByteArray dir = qgetenv("VR_PRINTOUT_PNG_DIR"); !dir.isEmpty())
             QFile::copy(file, QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".pdf"));
         return PdfWords(file);
@@ -201,7 +156,6 @@ protected:
     // Prints each report into a PDF and reads it back word by word.
     void ExpectEveryWordWholeAndReadable(const std::vector<TReport>& reports)
     {
-        static const QSet<QString> lowered = {QStringLiteral("R"), QStringLiteral("HK"), QStringLiteral("HK/Q")};
         for (const auto& r : reports) {
             Pages.clear();
             if (r.Kind < 0)
@@ -211,16 +165,11 @@ protected:
             ASSERT_FALSE(Pages.empty()) << r.Name;
             const std::vector<TPdfWord> words = Printed(r.Landscape, QString::fromLatin1(r.Name));
             ASSERT_GT(words.size(), 30u) << r.Name;
+            for (const std::string& fault : printtest::UnfinishedWords(words, r.Name))
+                ADD_FAILURE() << fault;
             QStringList text;
-            for (const TPdfWord& w : words) {
+            for (const TPdfWord& w : words)
                 text << w.Text;
-                EXPECT_FALSE(w.Text.contains(QChar(0x2026)) || w.Text.contains(QStringLiteral("...")))
-                    << r.Name << " page " << w.Page << ": \"" << w.Text.toStdString() << "\" is cut";
-                if (w.Height > w.Width * 1.5 || lowered.contains(w.Text))
-                    continue; // a text turned on its side, the small lowered letters of a head's symbol
-                // pdftotext's box spans the face's ascent and descent, 1.117 em of Liberation Sans.
-                EXPECT_GE(w.Height / 1.117, 6.95) << r.Name << " page " << w.Page << ": \"" << w.Text.toStdString() << "\"";
-            }
             // The new project knows no owner: the letter greets everyone and addresses no "Herrn".
             if (r.Kind == printouts::pkFunding) {
                 const QString read = text.join(u' ');

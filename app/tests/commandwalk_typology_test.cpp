@@ -30,6 +30,7 @@ TEST_F(CommandWalkTypology, AfterAnotherTypologyIsChosenARoomsPageListsItsOwnEle
     ClickNode(Form->TreeFrame()->FindNode(room));
     ASSERT_NE(OpenElementTab(), nullptr);
 
+    ASSERT_EQ(calc::dmTabellen()->Bauteil().Room(), room);
     calc::TModelVirBuilding* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
     const QString before = building->GebKatName;
     ClickNode(Form->TreeFrame()->FindNode(building));
@@ -45,6 +46,11 @@ TEST_F(CommandWalkTypology, AfterAnotherTypologyIsChosenARoomsPageListsItsOwnEle
     QTest::mouseClick(page->btnTypolog, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_NE(building->GebKatName, before) << "the typology did not change";
+    // The refresh walked every room; before the user looks again, the element rows are the room's
+    // they followed before, with what the file holds for it.
+    EXPECT_EQ(calc::dmTabellen()->Bauteil().Room(), room) << "the element rows follow another room";
+    EXPECT_EQ(ShownElements(), StoredElements(*room));
+    ExpectElementRowsOfTheShownRoom(QStringLiteral("typology change"));
 
     ClickNode(Form->TreeFrame()->FindNode(room));
     ExpectElementPageShows(*room, QStringLiteral("room after the typology change"));

@@ -28,9 +28,10 @@ protected:
             for (int i = 0; browser && i < tabs->count(); ++i)
                 if (tabs->widget(i)->isAncestorOf(browser) && tabs->isVisible())
                     ClickTab(tabs->tabBar(), i);
-        for (int i = 0; browser && i < 200 && browser->toPlainText().trimmed().isEmpty(); ++i)
-            QTest::qWait(10);
-        return browser ? browser->toPlainText() : QString();
+        if (!browser)
+            return QString();
+        EXPECT_TRUE(QTest::qWaitFor([browser] { return !browser->toPlainText().trimmed().isEmpty(); }, 2000)) << "the valve page stayed empty";
+        return browser->toPlainText();
     }
 };
 

@@ -84,7 +84,7 @@ TEST_F(ImportTypology, EveryImportedBuildingIsDescribedByTheTypology)
     };
     StartForm();
     app::RegisterBuildingViews();
-    app::RegisterXmlExchange(*Form);
+    mainwindow::RegisterXmlExchange(*Form);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString target = Temp.filePath(QStringLiteral("Projekte/%1.virelto").arg(QLatin1String(c.Name)));

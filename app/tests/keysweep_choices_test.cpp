@@ -5,6 +5,7 @@
 #include "DialogPlayer.h"
 #include "KeySweepSupport.h"
 #include "ProgramTestSupport.h"
+#include "../../catalogdb/tests/ShippedHeatPumps.h"
 
 #include "FormAusrichtung.h"
 #include "FormPickList.h"
@@ -33,26 +34,9 @@ namespace {
 
 class KeySweepChoices : public TKeySweepFixture {};
 
-// The heat pumps the program ships, in the base services' cache as the start-up loads them.
-struct TShippedHeatPumps {
-    TShippedHeatPumps()
-    {
-        const QString file = QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) +
-                                             QStringLiteral("/../../CommonApplicationData/Hersteller/"
-                                                            "PART22_Tervona_Wexlar_200506_20090301.mdb"));
-        catalog::SetHeatPumpCatalogLoader([file](catalog::TModelTIM& root, const QString&) {
-            catalogdb::LoadCatalogDatabase(root, file);
-        });
-        catalog::InstallCatalogCache();
-        core::TAppData::Initialize();
-    }
-    ~TShippedHeatPumps()
-    {
-        renovation::ReleaseSelectHeatPump();
-        catalog::SetHeatPumpCatalogLoader(nullptr);
-        core::SetCatalogCacheFactory(nullptr);
-        core::TAppData::Initialize();
-    }
+// The shipped heat pumps; the heat-pump choice they filled goes with them.
+struct TShippedHeatPumps : catalogdbtest::TShippedHeatPumps {
+    ~TShippedHeatPumps() { renovation::ReleaseSelectHeatPump(); }
 };
 
 // One dialog or picker: how the program opens it (modal) and whether what it answered is a choice.

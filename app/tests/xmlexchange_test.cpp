@@ -35,7 +35,7 @@ protected:
     {
         Source = MakeProjectFile(QStringLiteral("Quelle"), {{1, 2}, {1}});
         StartForm();
-        app::RegisterXmlExchange(*Form);
+        mainwindow::RegisterXmlExchange(*Form);
         Form->OpenProject(Source);
         ASSERT_TRUE(calc::CurrentProject());
     }

@@ -59,6 +59,18 @@ public:
 
 const QByteArray Ready = "<KVR_CMD><ready/></KVR_CMD>";
 
+// A new connection to the program that sends the opening of a login and waits; false when it could
+// not connect or send.
+bool ConnectAndOpenLogin(std::vector<std::unique_ptr<QTcpSocket>>& sockets, quint16 port)
+{
+    sockets.push_back(std::make_unique<QTcpSocket>());
+    sockets.back()->connectToHost(QHostAddress::LocalHost, port);
+    if (!sockets.back()->waitForConnected(3000))
+        return false;
+    sockets.back()->write(companion::LoginPrefix);
+    return sockets.back()->flush();
+}
+
 class PlanerLink : public ::testing::Test {
 protected:
     void SetUp() override
@@ -221,14 +233,7 @@ TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannersNextConnection)
         SCOPED_TRACE(c.Name);
         SetUp();
         std::vector<std::unique_ptr<QTcpSocket>> flood;
-        const auto connectAndOpen = [&] {
-            flood.push_back(std::make_unique<QTcpSocket>());
-            flood.back()->connectToHost(QHostAddress::LocalHost, Link->ListeningPort());
-            if (!flood.back()->waitForConnected(3000))
-                return false;
-            flood.back()->write(companion::LoginPrefix);
-            return flood.back()->flush();
-        };
+        const auto connectAndOpen = [&] { return ConnectAndOpenLogin(flood, Link->ListeningPort()); };
         for (int i = 0; i < 3 * most; ++i)
             ASSERT_TRUE(connectAndOpen()) << "connection " << i;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Link->LoginsBegun() == most; }, 3000));
@@ -254,6 +259,31 @@ TEST_F(PlanerLink, AFloodOfLoginOpeningsNeverKeepsOutThePlannersNextConnection)
         }, 3000));
         EXPECT_EQ(Link->WaitingConnections(), 0);
     }
+}
+
+// The planner's connection, taken while it had sent nothing, is the oldest of the connections held
+// when its login arrives together with a newcomer: what it sent is read before the oldest is pushed
+// out, so the planner logs in and the newcomer is refused. (The window's loop hears of the newcomer
+// before the planner's bytes: the listener was watched first.)
+TEST_F(PlanerLink, ALoginThatArrivesWithANewcomerIsTakenBeforeTheOldestIsPushedOut)
+{
+    const int most = companion::MaxWaitingConnections;
+    TFakePlanner planner(Link->ListeningPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == 1; }, 3000));
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    const auto connectAndOpen = [&] { return ConnectAndOpenLogin(others, Link->ListeningPort()); };
+    for (int i = 1; i < most; ++i)
+        ASSERT_TRUE(connectAndOpen()) << "connection " << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link->WaitingConnections() == most && Link->LoginsBegun() == most - 1; }, 3000));
+
+    // No event is handled between the login and the newcomer.
+    planner.Send(planner.Login(Link->Token()));
+    ASSERT_TRUE(connectAndOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planner.Reply != nullptr; }, 3000)) << "the planner was pushed out";
+    EXPECT_EQ(planner.ToProgram.state(), QAbstractSocket::ConnectedState);
+    planner.Send(Ready);
+    EXPECT_TRUE(planner.WaitForCommands(5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return others.back()->state() == QAbstractSocket::UnconnectedState; }, 3000));
 }
 
 // Beyond the few connections held, a newcomer pushes out the oldest, whatever that one has sent.

@@ -112,7 +112,8 @@ public:
     QStringList Answers;
 };
 
-/// A page that records every object shown in it; optionally with wizard sub-tabs.
+/// A page that records every object shown in it, and lets a test act while the window shows one
+/// (OnShow); optionally with wizard sub-tabs.
 class TRecordingPage : public mainwindow::IMainPage {
 public:
     explicit TRecordingPage(const QStringList& subTabNames = {})
@@ -134,6 +135,8 @@ public:
     {
         Shown.push_back(object);
         Parents.push_back(parent);
+        if (OnShow)
+            OnShow();
     }
     void CommitEdits() override
     {
@@ -150,6 +153,7 @@ public:
     int Commits = 0;
     bool Missing = false;
     std::function<void()> OnCommit;
+    std::function<void()> OnShow;
     QTabWidget* Tabs = nullptr;
     QList<QWidget*> SubTabs;
 

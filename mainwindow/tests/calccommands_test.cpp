@@ -16,34 +16,12 @@ using calc::TModelVirCircuit;
 
 namespace {
 
-// A result page that records what it is given and lets a test act while the window shows it.
-class TResultPage : public IMainPage {
-public:
-    TResultPage() : FWidget(std::make_unique<QWidget>()) {}
-    QWidget* Widget() override { return FWidget.release(); }
-    void ShowObject(const TNodeObject& object, calc::TModelVirCore*) override
-    {
-        Shown.push_back(object.Model);
-        if (OnShow)
-            OnShow();
-    }
-    std::vector<calc::TModelVirCore*> Shown;
-    std::function<void()> OnShow;
-
-private:
-    std::unique_ptr<QWidget> FWidget;
-};
-
 class CalcCommands : public maintest::TMainFixture {
 protected:
     void SetUp() override
     {
         TMainFixture::SetUp();
-        SetPageFactory(TPageSlot::Results, [this](TVireltoMainForm&) {
-            auto page = std::make_unique<TResultPage>();
-            Results = page.get();
-            return page;
-        });
+        InstallPage(TPageSlot::Results);
     }
     void TearDown() override
     {
@@ -83,7 +61,7 @@ protected:
         return QNReadString(QStringLiteral("Calc"), QString::fromLatin1(key), QStringLiteral("<none>"));
     }
 
-    TResultPage* Results = nullptr;
+    maintest::TRecordingPage*& Results = Pages[static_cast<int>(TPageSlot::Results)];
 };
 
 TEST_F(CalcCommands, CalculateCircuitWithNothingSelectedTakesTheFirstCircuitAndOpensItsResult)
@@ -104,7 +82,7 @@ TEST_F(CalcCommands, CalculateCircuitWithNothingSelectedTakesTheFirstCircuitAndO
                   .toDouble(),
               67.0);
     ASSERT_FALSE(Results->Shown.empty());
-    EXPECT_EQ(Results->Shown.back(), first);
+    EXPECT_EQ(Results->Shown.back().Model, first);
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
     EXPECT_EQ(Setting("Lastcircuit"), first->GetGuid().ToString());
     EXPECT_EQ(Setting("Lastbuilding"), QStringLiteral("NONE"));
@@ -128,7 +106,7 @@ TEST_F(CalcCommands, CalculateAllShowsTheResultWithoutSwitchingTabAndRemembersTh
     EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
     EXPECT_EQ(Circuit(1)->VorlaufTemperatur, 67.0);
     ASSERT_FALSE(Results->Shown.empty());
-    EXPECT_EQ(Results->Shown.back(), Building());
+    EXPECT_EQ(Results->Shown.back().Model, Building());
     EXPECT_EQ(ActiveTabName(), before);
     EXPECT_EQ(Setting("Lastbuilding"), Building()->GetGuid().ToString());
     EXPECT_EQ(Building()->RecalcNeeded(), 0);
@@ -148,7 +126,7 @@ TEST_F(CalcCommands, ABuildingWhosePlantIsInErrorCalculatesNoCircuitAndOpensTheR
     EXPECT_EQ(Circuit(0)->VorlaufTemperatur, untouched);
     EXPECT_EQ(Circuit(0)->Volumenstrom, 0.0);
     ASSERT_FALSE(Results->Shown.empty());
-    EXPECT_EQ(Results->Shown.back(), Building());
+    EXPECT_EQ(Results->Shown.back().Model, Building());
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
     EXPECT_EQ(Setting("Lastbuilding"), QStringLiteral("NONE"));
     EXPECT_FALSE(environment::ApplValues().RenovationMode); // cleared on every way out
@@ -163,7 +141,7 @@ TEST_F(CalcCommands, PrintersSuppressTheResultPages)
     Form->acCalcAllExecute();
     Form->ShowResults = true;
     EXPECT_FALSE(Form->CalcError);
-    EXPECT_TRUE(Results->Shown.empty() || Results->Shown.back() != Building());
+    EXPECT_TRUE(Results->Shown.empty() || Results->Shown.back().Model != Building());
     EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
 }
 

@@ -12,27 +12,12 @@ using calc::TModelVirCircuit;
 
 namespace {
 
-class TShownResults : public IMainPage {
-public:
-    TShownResults() : FWidget(std::make_unique<QWidget>()) {}
-    QWidget* Widget() override { return FWidget.release(); }
-    void ShowObject(const TNodeObject& object, calc::TModelVirCore*) override { Shown.push_back(object.Model); }
-    std::vector<calc::TModelVirCore*> Shown;
-
-private:
-    std::unique_ptr<QWidget> FWidget;
-};
-
 class CalcOutcome : public maintest::TMainFixture {
 protected:
     void SetUp() override
     {
         TMainFixture::SetUp();
-        SetPageFactory(TPageSlot::Results, [this](TVireltoMainForm&) {
-            auto page = std::make_unique<TShownResults>();
-            Results = page.get();
-            return page;
-        });
+        InstallPage(TPageSlot::Results);
     }
 
     // A project of a first building and a variant of two circuits; configure changes the variant's
@@ -95,7 +80,7 @@ protected:
         }
     }
 
-    TShownResults* Results = nullptr;
+    maintest::TRecordingPage*& Results = Pages[static_cast<int>(TPageSlot::Results)];
 };
 
 TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
@@ -117,7 +102,7 @@ TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
     Form->TreeFrame()->SelectObject(Circuits()[1]);
     Form->acCalcCircuitExecute();
     ASSERT_FALSE(Results->Shown.empty());
-    EXPECT_EQ(Results->Shown.back(), Circuits()[1]);
+    EXPECT_EQ(Results->Shown.back().Model, Circuits()[1]);
     ExpectToldEverywhere(message, calc::stWarning, "calculate one");
 
     // An edit makes the outcome a thing of the past: the icon shows the checks again.

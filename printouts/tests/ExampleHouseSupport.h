@@ -5,6 +5,7 @@
 // Set VR_PRINTOUT_PNG_DIR to a folder to get the pages as PNG files and the PDFs for a look.
 
 #include "PrintoutsTestSupport.h"
+#include "../../print/tests/PrintedPdfSupport.h"
 
 #include "BoilerSheet.h"
 #include "CalcDriver.h"
@@ -28,64 +29,9 @@ using namespace printouts;
 namespace exhouse {
 
 
-/// A word of a PDF page as pdftotext places it, in points.
-struct TPdfWord {
-    int Page = 0;
-    QString Text;
-    double Left = 0, Top = 0, Right = 0, Bottom = 0;
-    double Width() const { return Right - Left; }
-    double Height() const { return Bottom - Top; }
-};
-
-/// The words of every page of a PDF with their boxes (pdftotext -bbox).
-inline std::vector<TPdfWord> PdfWords(const QString& file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000))
-        return {};
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    static const QRegularExpression pageOrWord(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    std::vector<TPdfWord> words;
-    int page = 0;
-    for (auto it = pageOrWord.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
-        }
-        words.push_back({page, m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble()});
-    }
-    return words;
-}
-
-/// The point size of a word set in Liberation Sans: pdftotext's box spans the face's ascent and
-/// descent, 1.117 em.
-inline double PointSize(const TPdfWord& word)
-{
-    return word.Height() / 1.117;
-}
-
-/// What a reader of a printed page would find unfinished in its words: a word cut with "…" or
-/// "...", a word set below 7 pt (the small lowered letters of a head's symbol aside, "R" of t R and
-/// "HK" of Q HK, and texts turned on their side).
-inline std::vector<std::string> UnfinishedWords(const std::vector<TPdfWord>& words, const char* report)
-{
-    static const QSet<QString> lowered = {QStringLiteral("R"), QStringLiteral("HK"), QStringLiteral("HK/Q")};
-    std::vector<std::string> faults;
-    for (const TPdfWord& w : words) {
-        const std::string where = std::string(report) + " page " + std::to_string(w.Page) + ": \"" + w.Text.toStdString() + "\"";
-        if (w.Text.contains(QChar(0x2026)) || w.Text.contains(QStringLiteral("...")))
-            faults.push_back(where + " is cut");
-        if (w.Height() > w.Width() * 1.5 || lowered.contains(w.Text))
-            continue;
-        if (PointSize(w) < 6.95)
-            faults.push_back(where + " at " + std::to_string(PointSize(w)) + " pt");
-    }
-    return faults;
-}
+using printtest::PdfWords;
+using printtest::TPdfWord;
+using printtest::UnfinishedWords;
 
 /// The words of the pages joined into the text a reader reads, with the words a head broke at a
 /// syllable ("Transmissions-" "wärmeverlust") joined again.

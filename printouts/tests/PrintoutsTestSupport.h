@@ -9,6 +9,7 @@
 
 #include "RestoreOnExit.h"
 #include "../../print/tests/PrintTestSupport.h"
+#include "../../print/tests/PrintedPdfSupport.h"
 
 #include "I18NDV.h"
 #include "PagePlayer.h"
@@ -249,18 +250,7 @@ protected:
     QString WritePdf(bool landscape, const QString& name) const
     {
         const QString file = Temp.filePath(name);
-        QPdfWriter writer(file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(300);
-        QPainter painter(&writer);
-        for (size_t i = 0; i < Pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
-            print::PlayPageLines(canvas, Pages[i]);
-        }
+        printtest::WritePagesPdf(file, Pages, landscape);
         return file;
     }
 

@@ -5,6 +5,7 @@
 #include "RestoreOnExit.h"
 #include "../../catalog/tests/catalog_test_support.h"
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
+#include "../../catalogdb/tests/ShippedHeatPumps.h"
 
 #include "RaumTabelle.h"
 #include "RenovationRules.h"
@@ -847,30 +848,9 @@ TEST_F(Assistant, TypedKeysPickNoWindowOrDoorAndAddNoTarget)
     }
 }
 
-// The heat-pump catalogue the program ships, in the base services' cache as the start-up loads it.
-struct TShippedHeatPumpCatalogue {
-    TShippedHeatPumpCatalogue()
-    {
-        const QString file = QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) +
-                                             QStringLiteral("/../../CommonApplicationData/Hersteller/"
-                                                            "PART22_Tervona_Wexlar_200506_20090301.mdb"));
-        catalog::SetHeatPumpCatalogLoader([file](catalog::TModelTIM& root, const QString&) {
-            catalogdb::LoadCatalogDatabase(root, file);
-        });
-        catalog::InstallCatalogCache();
-        core::TAppData::Initialize();
-    }
-    ~TShippedHeatPumpCatalogue()
-    {
-        catalog::SetHeatPumpCatalogLoader(nullptr);
-        core::SetCatalogCacheFactory(nullptr);
-        core::TAppData::Initialize();
-    }
-};
-
 TEST_F(Assistant, AnotherProjectsRunShowsNoHeatPumpOfAnEarlierOne)
 {
-    TShippedHeatPumpCatalogue catalogue;
+    const catalogdbtest::TShippedHeatPumps catalogue;
     const auto row = [this](const char* name) { return Frame->TabWE->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
     Frame->Start(2, Building);
     ASSERT_TRUE(Frame->SelectHeatPumpByGuid(environment::TGuid::FromString(u"{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}")));
@@ -890,7 +870,7 @@ TEST_F(Assistant, AnotherProjectsRunShowsNoHeatPumpOfAnEarlierOne)
 
 TEST_F(Assistant, ARefusedApplyOnTheOverviewTabWritesNoConvectors)
 {
-    TShippedHeatPumpCatalogue catalogue;
+    const catalogdbtest::TShippedHeatPumps catalogue;
     Frame->Start(2, Building);
     ASSERT_TRUE(Frame->SelectHeatPumpByGuid(environment::TGuid::FromString(u"{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}")));
     Frame->PageContrSan->setCurrentWidget(Frame->tabHK);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QScrollBar>
@@ -27,7 +28,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -213,8 +213,8 @@ inline QStringList WordsBrokenInTables(const QTextDocument& document)
 // A page that takes its browser a while to read is read beside the window, which goes on handling
 // its timers and repaints meanwhile; the browser then holds the whole page.
 // A page of 400 tables of 20 rows, which takes its browser about a second to read. The sanitizers
-// lay a page out several times slower and check no stall bound: there a third of the tables still
-// takes many slices, so every jump and read still meets a page being laid out.
+// lay a page out several times slower: there a third of the tables still takes many slices, so every
+// jump and read still meets a page being laid out.
 #ifdef VR_SANITIZE
 constexpr int LargePageTables = 130;
 #else
@@ -239,77 +239,61 @@ inline THtmlReport LargePage()
     return report;
 }
 
-// The time the calling thread has waited for a processor that other threads had, from the kernel's
-// scheduler statistics (0 where it keeps none). A stretch without events less this time is what the
-// window itself stood still for: on a loaded machine (a test run beside others, the frame's own
-// reading thread) the main thread also waits its turn, which no slicing of the page can help.
-inline qint64 WaitedForProcessorNs()
-{
-    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
-}
-
-// The time since a start, less the time the thread waited meanwhile for a processor.
-class TOwnTime
+// How much of a browser's page each pass of the window's event loop lays out: a zero timer notes at
+// every pass the characters laid out since the pass before. A stretch without events is the work
+// done between two passes, so a bound on the characters per pass is a bound on the stretch that
+// holds on a loaded machine alike (the times are in the window benchmark).
+class TLayoutPasses
 {
 public:
-    TOwnTime() : FWaited(WaitedForProcessorNs()) { FSince.start(); }
-    // Milliseconds since the last start, and starts again.
-    qint64 Restart()
+    explicit TLayoutPasses(const QTextBrowser& browser) : FBrowser(browser)
     {
-        const qint64 waited = WaitedForProcessorNs();
-        const qint64 own = FSince.nsecsElapsed() - (waited - FWaited);
-        FSince.start();
-        FWaited = waited;
-        return std::max<qint64>(0, own / 1000000);
-    }
-
-private:
-    qint64 FWaited;
-    QElapsedTimer FSince;
-};
-
-// The longest stretch without events while it runs: a 10 ms timer's longest gap in the thread's own
-// time (TOwnTime).
-class TStallProbe
-{
-public:
-    TStallProbe()
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { FLongest = std::max(FLongest, FSinceTick.Restart()); });
-        FSinceTick.Restart();
+        FTimer.setInterval(0);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Pass(); });
         FTimer.start();
     }
-    qint64 Stop()
+    // Stops; the most characters one pass laid out.
+    int Stop()
     {
+        Pass();
         FTimer.stop();
-        return FLongest;
+        return FLargest;
     }
+    // The passes that laid out some of the page.
+    int Passes() const { return FPasses; }
 
 private:
+    // The page is laid out from its top: its laid-out blocks are those before the first without lines.
+    void Pass()
+    {
+        if (FBrowser.document() != FDocument) {
+            FDocument = FBrowser.document();
+            FBlock = FDocument->begin();
+            FLaidOut = 0;
+        }
+        int laidOut = FLaidOut;
+        for (; FBlock.isValid() && FBlock.layout() && FBlock.layout()->lineCount() > 0; FBlock = FBlock.next())
+            laidOut = FBlock.position() + FBlock.length();
+        if (laidOut > FLaidOut)
+            ++FPasses;
+        FLargest = std::max(FLargest, laidOut - FLaidOut);
+        FLaidOut = laidOut;
+    }
+
+    const QTextBrowser& FBrowser;
     QTimer FTimer;
-    TOwnTime FSinceTick;
-    qint64 FLongest = 0;
+    QPointer<QTextDocument> FDocument;
+    QTextBlock FBlock;
+    int FLaidOut = 0;
+    int FLargest = 0;
+    int FPasses = 0;
 };
 
-// The longest stretch without events a large page may cause on this machine: well below the time
-// the machine takes to lay the page out in one go, so that a loaded machine meets both alike. Here
-// the page took about 520 ms in one go and the longest stretch with the slices about 90 ms; a jump
-// that laid out the rest at once made it 200 to 460 ms.
-inline qint64 StallBound(const THtmlReport& report, const QTextBrowser& browser)
-{
-    QTextDocument whole;
-    whole.setDefaultFont(browser.document()->defaultFont());
-    whole.setHtml(report.Text());
-    whole.setTextWidth(browser.viewport()->width());
-    TOwnTime took;
-    static_cast<void>(whole.size());
-    return std::max<qint64>(150, took.Restart() / 5);
-}
+// The most characters of a page one pass of the event loop may lay out: an eighth of the large page
+// (about 60 ms of this machine's layout, which took the page in one go in about 520 ms). The
+// browser's own layout steps double to 200,000 characters, and a jump that laid out the rest of
+// the page at once did the rest of it in one pass.
+constexpr int MostCharactersInAPass = 48000;
 
 // Once the page is laid out to the end (asking the size finishes what a slow machine has left), the
 // scroll range is the page's.
@@ -358,7 +342,6 @@ using TPageJumps = std::vector<std::pair<const char*, std::function<void(QTextBr
 inline void ExpectJumpsKeepTheWindowGoing(const TPageJumps& jumps)
 {
     const THtmlReport report = LargePage();
-    qint64 bound = 0; // the same page at the same width for every jump
     for (const auto& [name, jumpOfName] : jumps) {
         const auto& jump = jumpOfName; // a lambda may not capture a structured binding in clang 14
         SCOPED_TRACE(name);
@@ -366,8 +349,6 @@ inline void ExpectJumpsKeepTheWindowGoing(const TPageJumps& jumps)
         frame.Initialize();
         frame.resize(1100, 650);
         frame.show();
-        if (bound == 0)
-            bound = StallBound(report, *frame.htmlHeizLast);
         QTextBrowser* browser = frame.htmlHeizLast;
         // The jump comes while the page is being laid out, 300 ms after the browser got it.
         restest::TGivenPages given(frame, [&](const QTextBrowser&) {
@@ -376,13 +357,10 @@ inline void ExpectJumpsKeepTheWindowGoing(const TPageJumps& jumps)
                 jump(*browser);
             });
         });
+        TLayoutPasses passes(*browser);
         frame.LoadHtml(frame.htmlHeizLast, &report);
-        TStallProbe probe;
         WaitUntilSettled(frame);
-        [[maybe_unused]] const qint64 longest = probe.Stop();
-#ifndef VR_SANITIZE
-        EXPECT_LT(longest, bound) << "longest stretch without events, ms";
-#endif
+        EXPECT_LE(passes.Stop(), MostCharactersInAPass) << "characters laid out between two passes of the event loop";
         ExpectScrollRangeOfThePage(*browser);
     }
 }

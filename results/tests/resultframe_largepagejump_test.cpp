@@ -11,9 +11,8 @@ class ResultFrameLargePageJump : public TResultFrameFixture {};
 
 // A jump to the end of a large page before it is laid out (the End key, pages down, the scroll bar
 // dragged to the bottom with the mouse then over the page) does not lay out all the rest at once:
-// here the longest stretch without events was about 900 ms that way, about 130 ms with the page
-// laid out in slices meanwhile (two seconds against 0.2 on a page of 5,000 rooms). Once done, the
-// scroll range is the page's. (Ctrl+End moves nothing in the read-only browser.)
+// the page is laid out in slices meanwhile. Once done, the scroll range is the page's. (Ctrl+End
+// moves nothing in the read-only browser.)
 TEST_F(ResultFrameLargePageJump, AJumpToTheEndOfALargePageKeepsTheWindowGoing)
 {
     ExpectJumpsKeepTheWindowGoing({{"Ende", [](QTextBrowser& browser) { QTest::keyClick(&browser, Qt::Key_End); }}});

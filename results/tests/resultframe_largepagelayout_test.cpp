@@ -17,17 +17,14 @@ TEST_F(ResultFrameLargePageLayout, ALargePageIsLaidOutWhileTheWindowGoesOn)
     frame.resize(1100, 650);
     frame.show();
     const THtmlReport report = LargePage();
-    [[maybe_unused]] const qint64 bound = StallBound(report, *frame.htmlHeizLast);
-    frame.LoadHtml(frame.htmlHeizLast, &report);
-    TStallProbe probe;
     QTextBrowser* browser = frame.htmlHeizLast;
+    TLayoutPasses passes(*browser);
+    frame.LoadHtml(frame.htmlHeizLast, &report);
     // Until the page is read and laid out to its end; the document's size is not asked meanwhile,
     // as that lays out all that is left at once.
     WaitUntilSettled(frame);
-    [[maybe_unused]] const qint64 longest = probe.Stop();
-#ifndef VR_SANITIZE // the sanitizers slow the slices and the events between them unevenly
-    EXPECT_LT(longest, bound) << "longest stretch without events, ms";
-#endif
+    EXPECT_LE(passes.Stop(), MostCharactersInAPass) << "characters laid out between two passes of the event loop";
+    EXPECT_GT(passes.Passes(), 1);
     ExpectScrollRangeOfThePage(*browser);
 }
 

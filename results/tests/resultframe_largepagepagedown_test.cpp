@@ -11,8 +11,10 @@ class ResultFrameLargePagePageDown : public TResultFrameFixture {};
 
 TEST_F(ResultFrameLargePagePageDown, PagingDownALargePageKeepsTheWindowGoing)
 {
+    // Down to the end of the scroll range the browser estimates, at most a thousand pages.
     ExpectJumpsKeepTheWindowGoing({{"Bild ab", [](QTextBrowser& browser) {
-                                        for (int i = 0; i < 50; ++i)
+                                        QScrollBar* bar = browser.verticalScrollBar();
+                                        for (int i = 0; i < 1000 && bar->value() < bar->maximum(); ++i)
                                             QTest::keyClick(&browser, Qt::Key_PageDown);
                                     }}});
 }

@@ -22,7 +22,7 @@ QPointer<TfoAusrichtung> LastDialog;
 }
 
 TfoAusrichtung::TfoAusrichtung(calc::TSqlDataSet& dataSet, const QString& field)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FDataSet(dataSet), FField(field)
+    : TCellChoicePopup(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FDataSet(dataSet), FField(field)
 {
     setObjectName(QStringLiteral("foAusrichtung"));
     setWindowTitle(QStringLiteral("Ausrichtung"));
@@ -53,17 +53,6 @@ TfoAusrichtung::TfoAusrichtung(calc::TSqlDataSet& dataSet, const QString& field)
     connect(cpCompass, &TCompass::MouseReleased, this, &QWidget::close);
 }
 
-void TfoAusrichtung::keyPressEvent(QKeyEvent* event)
-{
-    // Esc closes the compass and writes nothing; a click elsewhere keeps the angle shown.
-    if (event->key() == Qt::Key_Escape) {
-        FWritten = true;
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void TfoAusrichtung::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -72,23 +61,20 @@ void TfoAusrichtung::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
 }
 
-void TfoAusrichtung::closeEvent(QCloseEvent* event)
+// A click elsewhere keeps the angle shown.
+void TfoAusrichtung::WriteChoice()
 {
-    if (!FWritten) {
-        FWritten = true;
-        const int angle = static_cast<int>(std::lround(cpCompass->GetAngle()));
-        if (angle != FValueAtOpening && FDataSet.Active() && FDataSet.RecNo() >= 0) {
-            try {
-                FDataSet.Edit();
-                FDataSet.SetText(FField, QString::number(angle));
-                FDataSet.Post();
-            } catch (const std::exception& e) {
-                FDataSet.Cancel();
-                environment::ShowTextErrorBoxFmt(1799, QStringLiteral("Prozedur TfoAusrichtung.Close:\n") + QString::fromStdString(e.what()));
-            }
-        }
+    const int angle = static_cast<int>(std::lround(cpCompass->GetAngle()));
+    if (angle == FValueAtOpening || !FDataSet.Active() || FDataSet.RecNo() < 0)
+        return;
+    try {
+        FDataSet.Edit();
+        FDataSet.SetText(FField, QString::number(angle));
+        FDataSet.Post();
+    } catch (const std::exception& e) {
+        FDataSet.Cancel();
+        environment::ShowTextErrorBoxFmt(1799, QStringLiteral("Prozedur TfoAusrichtung.Close:\n") + QString::fromStdString(e.what()));
     }
-    QWidget::closeEvent(event);
 }
 
 TfoAusrichtung* ShowOrientationDialogAt(const QRect& anchor, calc::TSqlDataSet& dataSet, const QString& field)

@@ -2,7 +2,7 @@
 // The orientation pop-up: a compass rose under a grid cell that writes the picked direction, in
 // degrees clockwise from north, into an integer field of the dataset when it closes.
 
-#include <QWidget>
+#include "CellChoicePopup.h"
 
 namespace calc {
 class TSqlDataSet;
@@ -12,7 +12,7 @@ namespace views {
 
 class TCompass;
 
-class TfoAusrichtung : public QWidget {
+class TfoAusrichtung : public TCellChoicePopup {
     Q_OBJECT
 public:
     TfoAusrichtung(calc::TSqlDataSet& dataSet, const QString& field);
@@ -20,15 +20,13 @@ public:
     int ValueAtOpening() const { return FValueAtOpening; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void WriteChoice() override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     calc::TSqlDataSet& FDataSet;
     QString FField;
     int FValueAtOpening = 0;
-    bool FWritten = false;
 };
 
 /// Opens the dialog with its top left corner at the bottom left of Anchor (screen coordinates).

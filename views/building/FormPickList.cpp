@@ -32,7 +32,7 @@ bool PickListValuesEqual(double a, double b)
 }
 
 TfoPickList::TfoPickList(calc::TSqlDataSet& dataSet, const QString& field, TMode mode, const QStringList& entries)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), FDataSet(dataSet), FField(field), FMode(mode)
+    : TCellChoicePopup(nullptr, Qt::Popup | Qt::FramelessWindowHint), FDataSet(dataSet), FField(field), FMode(mode)
 {
     setObjectName(QStringLiteral("foPickList"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -99,15 +99,12 @@ void TfoPickList::PositionAt(const QRect& anchor, int bottomLimit)
 
 void TfoPickList::Choose()
 {
-    WriteChoice();
+    WriteOnce();
     close();
 }
 
 void TfoPickList::WriteChoice()
 {
-    if (FWritten)
-        return;
-    FWritten = true;
     const int row = lbAuswahl->currentRow();
     if (row < 0 || !FDataSet.Active())
         return;
@@ -133,24 +130,6 @@ void TfoPickList::WriteChoice()
         FDataSet.Cancel();
         environment::ShowErrorBox(QStringLiteral("Fehler in Prozedur TfoPickList.Close:\n") + QString::fromStdString(e.what()));
     }
-}
-
-void TfoPickList::closeEvent(QCloseEvent* event)
-{
-    // A popup closed by a click elsewhere writes the selection shown at that moment.
-    WriteChoice();
-    QWidget::closeEvent(event);
-}
-
-void TfoPickList::keyPressEvent(QKeyEvent* event)
-{
-    // Esc closes the list and writes nothing.
-    if (event->key() == Qt::Key_Escape) {
-        FWritten = true;
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool TfoPickList::eventFilter(QObject* watched, QEvent* event)

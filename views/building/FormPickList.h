@@ -4,7 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
+#include "CellChoicePopup.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ QString FormatPickListEntry(int number, const QString& text);
 /// True when the two values differ by less than a millionth of the larger of |A + B| and 1.
 bool PickListValuesEqual(double a, double b);
 
-class TfoPickList : public QWidget {
+class TfoPickList : public TCellChoicePopup {
     Q_OBJECT
 public:
     enum TMode { pmText = 1, pmInteger = 3, pmFloat = 6 };
@@ -35,19 +35,17 @@ public:
     double EntryValue(int row) const { return FValues[static_cast<size_t>(row)]; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    /// A popup closed by a click elsewhere writes the selection shown at that moment.
+    void WriteChoice() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void WriteChoice();
     calc::TSqlDataSet& FDataSet;
     QString FField;
     TMode FMode;
     double FValueAtOpening = 0;
     QString FTextAtOpening;
     std::vector<double> FValues;
-    bool FWritten = false;
 };
 
 /// The list last opened (nullptr once it closed).

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
+#include "../../../catalogdb/tests/ShippedHeatPumps.h"
 
 #include "DrawnTabs.h"
 #include "FarbPanel.h"
@@ -344,31 +345,9 @@ TEST_F(BuildingPageTest, AnElementStandardIsChangedAndRestored)
     EXPECT_TRUE(restore->isHidden());
 }
 
-// The heat-pump catalogue the program ships, loaded into the base services' cache as the start-up
-// does; without the start-up's file registry the loader is handed the shipped file itself.
-struct TShippedHeatPumpCatalogue {
-    TShippedHeatPumpCatalogue()
-    {
-        const QString file = QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR)
-                                             + QStringLiteral("/../../CommonApplicationData/Hersteller/"
-                                                              "PART22_Tervona_Wexlar_200506_20090301.mdb"));
-        catalog::SetHeatPumpCatalogLoader([file](catalog::TModelTIM& root, const QString&) {
-            catalogdb::LoadCatalogDatabase(root, file);
-        });
-        catalog::InstallCatalogCache();
-        core::TAppData::Initialize();
-    }
-    ~TShippedHeatPumpCatalogue()
-    {
-        catalog::SetHeatPumpCatalogLoader(nullptr);
-        core::SetCatalogCacheFactory(nullptr);
-        core::TAppData::Initialize(); // an empty cache again
-    }
-};
-
 TEST_F(BuildingPageTest, AVariantShowsTheHeatPumpOfItsGuidFromTheCatalogue)
 {
-    TShippedHeatPumpCatalogue catalogue;
+    const catalogdbtest::TShippedHeatPumps catalogue;
     core::TmainBuServ* services = core::TAppData::BaseServices();
     ASSERT_TRUE(services && services->GetCatalog());
     ASSERT_EQ(services->GetCatalog()->Count(), 6);

@@ -1,6 +1,7 @@
 #include "XmlExchange.h"
 
 #include "Main.h"
+#include "MainShared.h"
 
 #include "CalcEnvironment.h"
 #include "ProjectFileChecks.h"
@@ -22,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-namespace app {
+namespace mainwindow {
 
 namespace {
 
@@ -30,19 +31,18 @@ constexpr int txtXmlTitle = 4751;
 constexpr int txtKvrXmlFilter = 6216;
 constexpr int txtXmlFilter = 4752;
 constexpr int txtReplaceFile = 4753;
-constexpr int txtError = 5225;
-constexpr int txtNewProjectTitle = 5587;
-constexpr int txtDefaultProjectName = 3623;
+constexpr int txtXmlError = 5225;
+constexpr int txtXmlDefaultProjectName = 3623;
 constexpr int txtExporting = 5864;
 constexpr int txtImporting = 6157;
 constexpr int txtNoProject = 7531;
 constexpr int txtEntriesLeftOut = 7532;
-constexpr int txtFileMissing = 7533;
+constexpr int txtXmlFileMissing = 7533;
 
 const QString KvrXmlExtension = QStringLiteral(".kvrxml");
-const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
+const QString XmlProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 
-void Log(int level, int kind, const QString& line)
+void LogImport(int level, int kind, const QString& line)
 {
     environment::Log().Write(level, kind, line);
 }
@@ -94,7 +94,7 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     request.Title = environment::GetText(txtXmlTitle);
     request.Filter = environment::GetText(txtKvrXmlFilter);
     request.Folder = ExchangeFolder(form);
-    request.FileName = calc::ProjectFileBaseName(project->Name, environment::GetText(txtDefaultProjectName)) +
+    request.FileName = calc::ProjectFileBaseName(project->Name, environment::GetText(txtXmlDefaultProjectName)) +
                        KvrXmlExtension;
     QString fileName = form.FileDialogs() ? form.FileDialogs()->Execute(&form, request) : QString();
     if (fileName.isEmpty())
@@ -116,7 +116,7 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
                                          : cause.toStdString());
         form.SetProgress(100);
     } catch (const std::exception& e) {
-        environment::ShowErrorBox(environment::GetText(txtError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        environment::ShowErrorBox(environment::GetText(txtXmlError) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return;
     }
     progress.reset();
@@ -138,7 +138,7 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     if (!QFileInfo(xmlFile).fileName().contains(QLatin1Char('.')))
         xmlFile += QStringLiteral(".xml");
     if (!QFileInfo(xmlFile).isFile()) {
-        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtFileMissing), xmlFile, {}, {}));
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtXmlFileMissing), xmlFile, {}, {}));
         return;
     }
     // The whole document is read and checked before anything is made.
@@ -154,13 +154,13 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
                                                 [&form](int percent) { form.SetProgress(percent); });
     }
     if (!read) {
-        Log(2, environment::lkError, QStringLiteral("XML-Import: ") + xmlFile + QLatin1Char(' ') + parseError.Reason);
+        LogImport(2, environment::lkError, QStringLiteral("XML-Import: ") + xmlFile + QLatin1Char(' ') + parseError.Reason);
         environment::ShowErrorBox(QStringLiteral("Fehler: ") + environment::TKVRXmlUtils::ParseErrorText(parseError));
         return;
     }
     const calc::TXmlReadElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("project")) {
-        Log(2, environment::lkError, QStringLiteral("Project not found"));
+        LogImport(2, environment::lkError, QStringLiteral("Project not found"));
         environment::ShowErrorBox(environment::GetText(txtNoProject));
         return;
     }
@@ -170,11 +170,11 @@ void ImportXmlFile(mainwindow::TVireltoMainForm& form)
     save.Save = true;
     save.Title = environment::GetText(txtNewProjectTitle);
     save.Folder = folder;
-    save.Filter = ProjectFilter;
+    save.Filter = XmlProjectFilter;
     save.FileName = name.trimmed().isEmpty()
-                        ? calc::UniqueProjectFileName(environment::GetText(txtDefaultProjectName))
+                        ? calc::UniqueProjectFileName(environment::GetText(txtXmlDefaultProjectName))
                         : QDir(folder).filePath(
-                              calc::ProjectFileBaseName(name, environment::GetText(txtDefaultProjectName)) +
+                              calc::ProjectFileBaseName(name, environment::GetText(txtXmlDefaultProjectName)) +
                               QStringLiteral(".virelto"));
     const QString path = form.FileDialogs() ? form.FileDialogs()->Execute(&form, save) : QString();
     if (path.isEmpty() || !calc::CheckProjectPathLength(path))
@@ -209,4 +209,4 @@ void RegisterXmlExchange(mainwindow::TVireltoMainForm& form)
     form.SetCommandHandler(QStringLiteral("KVRImport"), [window] { ImportXmlFile(*window); });
 }
 
-} // namespace app
+} // namespace mainwindow
