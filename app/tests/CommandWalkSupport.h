@@ -255,6 +255,17 @@ protected:
         ModalDialogs.clear();
     }
 
+    // Copies (or cuts) the object and pastes it onto the target (the project without one), as the
+    // tree's commands do.
+    void CopyOnto(calc::TModelVirCore* object, calc::TModelVirCore* target, bool cut = false)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(object));
+        Run(cut ? "acCut" : "acCopy");
+        ClickNode(target ? Form->TreeFrame()->FindNode(target) : Form->TreeFrame()->RootNode());
+        Run(cut ? "acCutPaste" : "acPaste");
+        QApplication::processEvents();
+    }
+
     // Types the year into the building page's typology tab and leaves the field, as a user does.
     void TypeYear(calc::TModelVirBuilding& building, const QString& year)
     {

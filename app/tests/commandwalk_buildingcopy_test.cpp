@@ -18,11 +18,7 @@ TEST_F(CommandWalkBuildingCopy, AfterABuildingIsCopiedEveryPageShowsWhatTheFileH
     const int rooms = Stored(QStringLiteral("select count(*) from Raum")).toInt();
     const int elements = Stored(QStringLiteral("select count(*) from Bauteil")).toInt();
     ASSERT_GT(rooms, 0);
-    ClickNode(Form->TreeFrame()->FindNode(original));
-    Run("acCopy");
-    ClickNode(Form->TreeFrame()->RootNode());
-    Run("acPaste");
-    QApplication::processEvents();
+    CopyOnto(original, nullptr);
     ASSERT_EQ(project->Buildings.Count(), 2);
     auto* copy = project->Buildings.Item<calc::TModelVirBuilding>(1);
     EXPECT_EQ(Stored(QStringLiteral("select count(*) from Raum")).toInt(), 2 * rooms);
@@ -39,11 +35,7 @@ TEST_F(CommandWalkBuildingCopy, AfterTheOriginalsYearChangesTheCopyKeepsItsCatal
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     calc::TModelVirProject* project = calc::CurrentProject();
     auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
-    ClickNode(Form->TreeFrame()->FindNode(original));
-    Run("acCopy");
-    ClickNode(Form->TreeFrame()->RootNode());
-    Run("acPaste");
-    QApplication::processEvents();
+    CopyOnto(original, nullptr);
     ASSERT_EQ(project->Buildings.Count(), 2);
     auto* copy = project->Buildings.Item<calc::TModelVirBuilding>(1);
     const QString marks = QStringLiteral("select group_concat(m, ';') from (select k.Kennzeichen || '/' || k.[U-Wert] as m "

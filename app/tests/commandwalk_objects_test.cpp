@@ -22,16 +22,6 @@ protected:
         return building->Circuits().Item<calc::TModelVirCircuit>(i);
     }
 
-    // Copies (or cuts) the object and pastes it onto the target, as the tree's commands do.
-    void CopyOnto(calc::TModelVirCore* object, calc::TModelVirCore* target, bool cut = false)
-    {
-        ClickNode(Form->TreeFrame()->FindNode(object));
-        Run(cut ? "acCut" : "acCopy");
-        ClickNode(target ? Form->TreeFrame()->FindNode(target) : Form->TreeFrame()->RootNode());
-        Run(cut ? "acCutPaste" : "acPaste");
-        QApplication::processEvents();
-    }
-
     // Deletes the object through the window's command, answering the question with yes.
     void Delete(calc::TModelVirCore* object, QStringList* questions = nullptr)
     {
