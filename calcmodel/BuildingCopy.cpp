@@ -4,6 +4,7 @@
 #include "modPlant.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
+#include "modVirBauteilKatType.h"
 #include "modVirRoom.h"
 
 namespace calc {
@@ -80,13 +81,15 @@ TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source)
     TModelVirBuilding* building = TModelVirBuilding::CreateCopy(source);
     if (!run.Insert(*building))
         return building;
-    TModelVirBuilding::CopyBauteilKatalog(source, *building);
+    const std::map<int, int> catalogue = TModelVirBuilding::CopyBauteilKatalog(source, *building);
     for (const TModelVirCore* o : source.Plants())
         if (run.ok)
             CopyPlant(run, *static_cast<const TModelVirPlant*>(o), *building);
     for (const TModelVirCore* o : source.Circuits())
         if (run.ok)
             CopyCircuit(run, *static_cast<const TModelVirCircuit*>(o), *building);
+    // The copied elements name the source's catalogue rows, which the source may change or delete.
+    PointElementsAtOwnCatalogue(*building, catalogue);
     return building;
 }
 
@@ -99,13 +102,18 @@ TModelVirPlant* CopyPlantInto(const TModelVirPlant& source, TModelVirBuilding& t
 TModelVirCircuit* CopyCircuitInto(const TModelVirCircuit& source, TModelVirBuilding& target)
 {
     TCopyRun run;
-    return CopyCircuit(run, source, target);
+    TModelVirCircuit* circuit = CopyCircuit(run, source, target);
+    PointElementsAtOwnCatalogue(target);
+    return circuit;
 }
 
 TModelVirRoom* CopyRoomInto(const TModelVirRoom& source, TModelVirCircuit& target)
 {
     TCopyRun run;
-    return CopyRoom(run, source, target);
+    TModelVirRoom* room = CopyRoom(run, source, target);
+    if (target.Building)
+        PointElementsAtOwnCatalogue(*target.Building);
+    return room;
 }
 
 TModelVirRadiator* CopyRadiatorInto(const TModelVirRadiator& source, TModelVirRoom& target)

@@ -4,6 +4,7 @@
 #include "CalcSql.h"
 #include "modPlant.h"
 #include "modSanierung.h"
+#include "modVirBauteilKatType.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRoom.h"
@@ -11,9 +12,12 @@
 #include "Numbers.h"
 #include "logger.h"
 
+#include <QSqlQuery>
+
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 using environment::lkError;
 using environment::lkInfo;
@@ -140,9 +144,31 @@ bool TModelVirBuilding::Save(bool markBuilding)
     return ok;
 }
 
+std::vector<TModelVirBuilding*> TModelVirBuilding::Variants() const
+{
+    std::vector<TModelVirBuilding*> variants;
+    if (!Project)
+        return variants;
+    for (TModelVirCore* o : Project->Buildings) {
+        auto* building = static_cast<TModelVirBuilding*>(o);
+        if (building != this && building->Sanierungsalternative && building->GebIdSan == Number)
+            variants.push_back(building);
+    }
+    return variants;
+}
+
 bool TModelVirBuilding::Delete()
 {
     TModelVirProject* project = Project;
+    // A variant without its original has nothing to be measured against: it stays as an ordinary
+    // building, named no more after a building the file does not hold. A refused row ends the delete.
+    for (TModelVirBuilding* variant : Variants()) {
+        variant->Sanierungsalternative = false;
+        variant->GebIdSan = 0;
+        if (!variant->Save(false))
+            return false;
+    }
+    const int position = project->Buildings.IndexOf(this);
     ExecSql(project->Database(), QStringLiteral("delete from Gebaeude where UUID = :UUID"),
             {{"UUID", SqlGuid(GetGuid())}});
     if (Sanierungsalternative)
@@ -156,7 +182,16 @@ bool TModelVirBuilding::Delete()
     for (TModelVirCore* o : FRenovationPresets)
         static_cast<TModelVirSanierung*>(o)->Building = nullptr;
     project->Buildings.Remove(this); // frees this building
-    project->SaveChildren();
+    // The buildings after it move up one place; nothing else of theirs changes.
+    for (int i = position < 0 ? project->Buildings.Count() : position; i < project->Buildings.Count(); ++i) {
+        const TModelVirCore* building = project->Buildings.GetItem(i);
+        try {
+            UpdateRow(project->Database(), "Gebaeude", {{"OrdnungsNummer", i + 1}}, {"UUID", SqlGuid(building->GetGuid())});
+        } catch (const environment::EDatabaseError& e) {
+            CalcLog(2, lkError, QStringLiteral("Building.Delete failed, ") + SqlFailureText(e));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -212,22 +247,25 @@ void TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
     static_cast<void>(FAddress->Save(false));
 }
 
-void TModelVirBuilding::CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target)
+std::map<int, int> TModelVirBuilding::CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target)
 {
-    static const QString columns = QStringLiteral(
-        "Kennzeichen, Angrenzbedingung, Kennung, Bauteilbezeichnung, Beschreibung, [U-Wert], Schichten, Editierbar, "
-        "F_GWert, F_Sonne, F_Rahmen, BauteilDicke, OrgKatalog, OrgKatalogID, GebKatName, %1, ImportAusXML, "
-        "DefaultBauteil, EigenBauteil, FensterTuer, Geaendert, [U-WertStandard], Verwendet");
     TModelVirProject* project = source.Project;
-    ExecSql(project->Database(),
-            QStringLiteral("insert into BauteilKatalog (") + columns.arg(QStringLiteral("GebUUID")) +
-                QStringLiteral(") SELECT ") + columns.arg(QStringLiteral(":Target")) +
-                QStringLiteral(" FROM BauteilKatalog WHERE GebUUID = :Source"),
-            {{"Target", SqlGuid(target.GetGuid())}, {"Source", SqlGuid(source.GetGuid())}});
+    const QSqlDatabase db = project->Database();
+    // Row by row, so that the copy's elements can be pointed at the copy's own rows.
+    std::vector<int> sourceRows;
+    for (QSqlQuery q = ExecSql(db, QStringLiteral("select Bauteil_ID from BauteilKatalog where GebUUID = :Source order by Bauteil_ID"),
+                               {{"Source", SqlGuid(source.GetGuid())}});
+         q.next();)
+        sourceRows.push_back(q.value(0).toInt());
+    std::map<int, int> copies;
+    const QString targetGuid = SqlGuid(target.GetGuid()).toString();
+    for (int id : sourceRows)
+        copies[id] = CopyCatalogueRow(db, id, targetGuid);
     CalcLog(3, lkInfo, QStringLiteral("Action: Kopiere Bauteilkatalog"));
     if (IElementDataBinding* binding = ElementDataBinding())
         binding->LoadBauteilKatalog(*project);
     CalcLog(3, lkInfo, QStringLiteral("Action: Aktualisiere Bauteilkatalog"));
+    return copies;
 }
 
 int TModelVirBuilding::NextBuildingNumber()

@@ -4,7 +4,9 @@
 #include "modVirContact.h"
 #include "modVirCore.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
@@ -40,13 +42,16 @@ public:
     static TModelVirBuilding* CreateCopy(const TModelVirBuilding& source);
     void AssignBuilding(const TModelVirBuilding& source);
     void CopyAddressFrom(const TModelVirContact* contact);
-    static void CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target);
+    // Copies the source's catalogue rows to the target; answers each source row's id with its copy's.
+    static std::map<int, int> CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target);
     int NextBuildingNumber();
     void SetRecalcNeeded(unsigned char value);
     unsigned char RecalcNeeded() const { return FRecalcNeeded; }
     void ResetAsNew();
     void CalcTotals();
     TModelVirBuilding* GetOriginalBuilding() const;
+    // The variants made of this building (their original is this one), in the project's order.
+    std::vector<TModelVirBuilding*> Variants() const;
     void ApplySimpleEntryDefaults();
     void DeriveLoadsFromRadiators();
     void RefreshBauteilUValues(bool force);

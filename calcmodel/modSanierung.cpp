@@ -36,6 +36,25 @@ TModelVirSanierung::TModelVirSanierung(TModelVirProject* project) : TModelVirCor
     JoinProjectList(&TModelVirProject::RenovationPresets);
 }
 
+void TModelVirSanierung::TakeChoicesFrom(const TModelVirSanierung& o)
+{
+    IsSanierAW = o.IsSanierAW, IsSanierDA = o.IsSanierDA, IsSanierAF = o.IsSanierAF, IsSanierAT = o.IsSanierAT;
+    IsSanierFB = o.IsSanierFB, IsSanierDE = o.IsSanierDE, IsSanierIW = o.IsSanierIW;
+    AWErsetz = o.AWErsetz, IWErsetz = o.IWErsetz, DAErsetz = o.DAErsetz, DEErsetz = o.DEErsetz, FBErsetz = o.FBErsetz;
+    AWDicke = o.AWDicke, DADicke = o.DADicke, IWDicke = o.IWDicke, DEDicke = o.DEDicke, FBDicke = o.FBDicke;
+    AFUWert = o.AFUWert, ATUWert = o.ATUWert;
+    AFKatalogID = o.AFKatalogID, ATKatalogID = o.ATKatalogID;
+    IsSpreizung = o.IsSpreizung;
+    Spreizung = o.Spreizung;
+    KesselNr = o.KesselNr, KesselTabID = o.KesselTabID;
+    Vorlauftemperatur = o.Vorlauftemperatur;
+    HKTyp = o.HKTyp;
+    HKHoeheMax = o.HKHoeheMax, HKHoeheMin = o.HKHoeheMin, HKTiefeMax = o.HKTiefeMax, HKTiefeMin = o.HKTiefeMin;
+    HKLaengeMax = o.HKLaengeMax, HKLaengeMin = o.HKLaengeMin;
+    IsGliedLaenge = o.IsGliedLaenge, IsTiefeTyp = o.IsTiefeTyp, IsHoehe = o.IsHoehe;
+    KesselGUID = o.KesselGUID;
+}
+
 void TModelVirSanierung::AddToBuilding()
 {
     if (!Building)

@@ -31,6 +31,9 @@ public:
     [[nodiscard]] bool Save(bool markBuilding = false) override;
     [[nodiscard]] bool Insert() override;
 
+    // Takes every choice of the other presets (insulation, windows and doors, generator, target, spread,
+    // radiator limits); the identity and the building stay.
+    void TakeChoicesFrom(const TModelVirSanierung& other);
     // For presets whose building is set: a new identity, joined to the building's preset list.
     void AddToBuilding();
     // Writes the insulation, window and door presets into the variant's elements of storey 0.

@@ -1138,6 +1138,9 @@ bool TdmTabellen::PasteCopy(bool append)
         throw;
     }
     CalcLog(3, environment::lkInfo, QStringLiteral("Action: Bauteil kopieren"));
+    // An element copied from another building's room names that building's catalogue row.
+    if (const TModelVirBuilding* building = room->Building())
+        PointElementsAtOwnCatalogue(*building);
     FBauteil->UpdateParentAbzugsflaeche();
     FBauteil->UpdateDerivedFields();
     // The copy takes its place among the deductions, and every parent of the room its new areas.

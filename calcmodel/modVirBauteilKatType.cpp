@@ -449,6 +449,38 @@ void RemoveUnusedTypologyRows(const TModelVirBuilding& building)
             {{"Geb", building.GetGuid().ToString()}, {"Nr", building.Number}});
 }
 
+int CopyCatalogueRow(const QSqlDatabase& db, int id, const QString& buildingGuid)
+{
+    static const QString columns = QStringLiteral(
+        "Kennzeichen, Angrenzbedingung, Kennung, Bauteilbezeichnung, Beschreibung, [U-Wert], Schichten, Editierbar, "
+        "F_GWert, F_Sonne, F_Rahmen, BauteilDicke, OrgKatalog, OrgKatalogID, GebKatName, ImportAusXML, "
+        "DefaultBauteil, EigenBauteil, FensterTuer, Geaendert, [U-WertStandard], Verwendet");
+    ExecSql(db,
+            QStringLiteral("insert into BauteilKatalog (GebUUID, %1) select :Geb, %1 from BauteilKatalog where Bauteil_ID = :Id")
+                .arg(columns),
+            {{"Geb", buildingGuid}, {"Id", id}});
+    return ScalarSql(db, QStringLiteral("select max(Bauteil_ID) from BauteilKatalog")).toInt();
+}
+
+void PointElementsAtOwnCatalogue(const TModelVirBuilding& building, const std::map<int, int>& copies)
+{
+    const QSqlDatabase db = BuildingDatabase(building);
+    const QString guid = SqlGuid(building.GetGuid()).toString();
+    std::vector<int> foreign;
+    for (QSqlQuery q = ExecSql(db, QStringLiteral("select distinct b.Katalog_ID from Bauteil b join BauteilKatalog k on "
+                                                  "k.Bauteil_ID = b.Katalog_ID where b.GebaeudeNr = :Nr and "
+                                                  "k.GebUUID is not null and k.GebUUID <> :Geb"),
+                               {{"Nr", building.Number}, {"Geb", guid}});
+         q.next();)
+        foreign.push_back(q.value(0).toInt());
+    for (int id : foreign) {
+        const auto it = copies.find(id);
+        const int own = it != copies.end() ? it->second : CopyCatalogueRow(db, id, guid);
+        ExecSql(db, QStringLiteral("update Bauteil set Katalog_ID = :Own where GebaeudeNr = :Nr and Katalog_ID = :Id"),
+                {{"Own", own}, {"Nr", building.Number}, {"Id", id}});
+    }
+}
+
 bool HasWindowDoorRows(const TModelVirBuilding& building)
 {
     return ScalarSql(BuildingDatabase(building),

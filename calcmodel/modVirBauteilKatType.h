@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -106,6 +107,13 @@ struct TTypologyCatalogueRow
 // Removes the building's typology rows that nothing uses any more: not imported, not a window or door,
 // not of the user's own, not marked used and not referenced by an element of the building.
 void RemoveUnusedTypologyRows(const TModelVirBuilding& building);
+// Copies the catalogue row id into the building of that GUID; answers the copy's id. A failing statement
+// raises environment::EDatabaseError.
+int CopyCatalogueRow(const QSqlDatabase& db, int id, const QString& buildingGuid);
+// Points every element of the building that names a catalogue row not of the building's own at one of
+// its own: the row `copies` names for it, else a copy of the other building's row made now. A reference
+// to no row at all is left as it is.
+void PointElementsAtOwnCatalogue(const TModelVirBuilding& building, const std::map<int, int>& copies = {});
 // True when the building's catalogue holds window and door rows.
 bool HasWindowDoorRows(const TModelVirBuilding& building);
 // Stores an opaque element's row into the building's row of the same category, kind, adjacency,

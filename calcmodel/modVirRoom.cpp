@@ -4,6 +4,7 @@
 #include "CalcSql.h"
 #include "modBuilding.h"
 #include "modVirBauteil.h"
+#include "modVirBauteilKatType.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
@@ -332,6 +333,8 @@ bool TModelVirRoom::MoveBauteile(int oldBuildingNumber, int oldRoomNumber)
     ExecSql(Project->Database(),
             QStringLiteral("update Bauteil set GebaeudeNr = :Geb, RaumNr = :Raum where GebaeudeNr = :OldGeb and RaumNr = :OldRaum"),
             {{"Geb", BuildingNumber()}, {"Raum", Number}, {"OldGeb", oldBuildingNumber}, {"OldRaum", oldRoomNumber}});
+    if (const TModelVirBuilding* building = Building(); building && building->Number != oldBuildingNumber)
+        PointElementsAtOwnCatalogue(*building);
     CalcLog(3, lkInfo, QStringLiteral("Action: Move Bauteile"));
     return true;
 }
@@ -356,6 +359,25 @@ bool TModelVirRoom::CopyBauteile(const TModelVirRoom& source)
                                        {{QStringLiteral("GebaeudeNr"), sourceBuilding}, {QStringLiteral("RaumNr"), source.Number}}});
     CalcLog(3, lkInfo, QStringLiteral("Action: Kopiere Bauteile"));
     return true;
+}
+
+bool TModelVirRoom::ApplyRoomTypeAndHeatLoad()
+{
+    bool changed = false;
+    if (const TVirRoomType* type = FindRoomTypeByKey(Raumart);
+        type && Raumart != rtUserDefined && type->NormInnenTemp != NormInnenTemperatur) {
+        NormInnenTemperatur = type->NormInnenTemp;
+        changed = true;
+    }
+    if (!ManuelleEingabeHL) {
+        const double stored = TransmissionsWaermeverlust;
+        const double load = CalcHeatLoad();
+        if (environment::FloatsDiffer(load, NormHeizlast) || environment::FloatsDiffer(load, NettoHeizlast)
+            || environment::FloatsDiffer(stored, TransmissionsWaermeverlust))
+            changed = true;
+        NormHeizlast = NettoHeizlast = load;
+    }
+    return !changed || Save(true);
 }
 
 void TModelVirRoom::ApplySimpleEntryDefaults()

@@ -56,6 +56,14 @@ bool IsValidConnectionSize(const QString& size)
     return size == QLatin1String("3/8") || size == QLatin1String("1/2") || size == QLatin1String("3/4");
 }
 
+bool TModelVirRadiator::ApplyDefaultConnectionSize()
+{
+    if (IsValidConnectionSize(Anschlussgroesse))
+        return true;
+    Anschlussgroesse = QStringLiteral("1/2");
+    return Save(true);
+}
+
 QString PreferredValveProducer()
 {
     QString producer;

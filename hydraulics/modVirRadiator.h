@@ -85,6 +85,9 @@ bool IsValidConnectionSize(const QString& size);
 class TModelVirRadiator : public TModelVirCore
 {
 public:
+    // A connection size the valves do not know becomes 1/2", as the radiator's page offered it: written
+    // (and the building marked for recalculation) only then; false when the file refused the row.
+    [[nodiscard]] bool ApplyDefaultConnectionSize();
     explicit TModelVirRadiator(TModelVirProject* project);
     ~TModelVirRadiator() override;
 

@@ -8,6 +8,7 @@
 #include "StandardDwelling.h"
 #include "modBuilding.h"
 #include "modPlant.h"
+#include "modVirBauteilKatType.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
 #include "modVirRadiator.h"
@@ -374,9 +375,11 @@ void TTFraTreeView1::DeleteNode(const TNodeObject& object, TTreeNode* node)
     if (TModelVirCore* model = object.Model) {
         if (dynamic_cast<TModelVirProject*>(model))
             return;
-        // The node goes first: the selection moves on and no page keeps showing the object.
+        // The node goes first: the selection moves on and no page keeps showing the object. A delete
+        // the file refused (told where it failed) gets the tree of what is left.
         DeleteNode(static_cast<QTreeWidgetItem*>(node));
-        model->Delete();
+        if (!model->Delete())
+            BuildTree(FProject);
         return;
     }
     auto* roomNode = dynamic_cast<TTreeNode*>(node->parent());
@@ -411,10 +414,19 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
         return;
     const TNodeObject object = node->Object();
     const QString caption = environment::GetText(txtDeleteCaption) + QLatin1Char('?');
-    if (object.As<TModelVirBuilding>()) {
+    if (auto* building = object.As<TModelVirBuilding>()) {
         bool unused = false;
-        if (RenovationFlag
-            || environment::ConfirmDeletion(environment::GetText(txtDeleteQuestion), caption, QString(), unused)) {
+        QString question = environment::GetText(txtDeleteQuestion);
+        if (const std::vector<TModelVirBuilding*> variants = building->Variants(); !variants.empty()) {
+            QStringList names;
+            for (const TModelVirBuilding* variant : variants)
+                names << QStringLiteral("„%1“").arg(variant->Name);
+            question += QStringLiteral("\n\n")
+                        + QStringLiteral("Das Gebäude ist das Original von %1. Ohne das Original bleiben diese als "
+                                         "gewöhnliche Gebäude erhalten, ohne Bewertung der Sanierung.")
+                              .arg(names.join(QStringLiteral(", ")));
+        }
+        if (RenovationFlag || environment::ConfirmDeletion(question, caption, QString(), unused)) {
             DeleteNode(object, node);
             ObjectsDeletedFlag = true;
         }
@@ -507,6 +519,8 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
         if (targetRoom) {
             LogInfo(QStringLiteral("Bauteilliste einfügen"));
             targetRoom->CopyBauteile(*elementListOf);
+            if (TModelVirBuilding* building = targetRoom->Building())
+                calc::PointElementsAtOwnCatalogue(*building);
             copied = true;
         }
     } else if (auto* building = dynamic_cast<TModelVirBuilding*>(source)) {

@@ -659,13 +659,16 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
         pumpName = first->PumpName;
     Pump = FindPump(FCandidates, pumpName);
     const int target = TargetFromBox();
-    // The old presets go with the old variant: nothing may refer to them afterwards.
+    // The old presets go with the old variant: nothing may refer to them afterwards. The new ones
+    // keep every choice the user made on the pages; only the target is the one now shown.
+    auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+    presets->TakeChoicesFrom(*FPresets);
+    presets->Vorlauftemperatur = target;
     cGRaumTabelle->setModel(nullptr);
     FRoomSource.reset();
     FPresets = nullptr;
     FHost.DeleteBuilding(old);
-    FPresets = project->NewOwned<calc::TModelVirSanierung>();
-    FPresets->Vorlauftemperatur = target;
+    FPresets = presets;
     if (!FPresets->CreateVariantBuilding(source)) {
         ApplyBusy = false;
         return false;

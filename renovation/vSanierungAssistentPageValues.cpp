@@ -646,8 +646,13 @@ void Select(QComboBox* box, int stored, bool maximum, bool fromPresets)
         return;
     int index = maximum ? box->count() - 1 : 0;
     if (fromPresets && stored != 0) {
-        const int found = box->findText(QString::number(stored));
-        index = found >= 0 ? found : box->count() - 1;
+        index = box->findText(QString::number(stored));
+        // A stored size the list does not offer is shown as it is stored.
+        if (index < 0) {
+            box->setCurrentIndex(-1);
+            box->setEditText(QString::number(stored));
+            return;
+        }
     }
     box->setCurrentIndex(index);
 }
@@ -758,7 +763,31 @@ void TFrSanierAssist::SizeChanged(int box)
 {
     if (!FPresets)
         return;
-    FPresets->*FSizeBoxes[box]->Field = EntryValue(FSizeBoxes[box]->Box->currentText());
+    TSizeBox& size = *FSizeBoxes[box];
+    const QString text = size.Box->currentText().trimmed();
+    const int value = EntryValue(text);
+    if (value == FPresets->*size.Field)
+        return;
+    // Boxes come in pairs, the maximum first.
+    const int other = EntryValue(FSizeBoxes[box ^ 1]->Box->currentText());
+    const int maximum = box % 2 == 0 ? value : other;
+    const int minimum = box % 2 == 0 ? other : value;
+    QString refusal;
+    if (size.Box->findText(text) < 0)
+        refusal = QStringLiteral("„%1“ ist keine der angebotenen Größen. Bitte wählen Sie einen Wert aus der Liste.").arg(text);
+    else if (maximum < minimum)
+        refusal = QStringLiteral("Der größte Wert (%1) darf nicht unter dem kleinsten (%2) liegen.").arg(maximum).arg(minimum);
+    if (!refusal.isEmpty()) {
+        // The box goes back to what the presets hold (or, before any was taken, its first offer).
+        const bool loading = FLoading;
+        FLoading = true;
+        const int stored = FPresets->*size.Field;
+        Select(size.Box, stored, box % 2 == 0, stored != 0);
+        FLoading = loading;
+        FHost.ShowMessage(QStringLiteral("Heizkörpergröße"), refusal);
+        return;
+    }
+    FPresets->*size.Field = value;
     SavePresetsIfStored();
 }
 

@@ -629,7 +629,12 @@ void TFrSanierAssist::AddSizePanels(QVBoxLayout* layout, QWidget* page)
             size->Field = fields[i];
             FSizeBoxes.push_back(std::move(size));
             const int sizeIndex = int(FSizeBoxes.size()) - 1;
-            connect(sizeBox, &QComboBox::currentTextChanged, this, [this, sizeIndex] {
+            // A size is taken when it is chosen from the list or the field is left, never while typed.
+            connect(sizeBox, &QComboBox::activated, this, [this, sizeIndex] {
+                if (!FLoading)
+                    SizeChanged(sizeIndex);
+            });
+            connect(sizeBox->lineEdit(), &QLineEdit::editingFinished, this, [this, sizeIndex] {
                 if (!FLoading)
                     SizeChanged(sizeIndex);
             });

@@ -14,6 +14,9 @@
 #include "modVirCircuit.h"
 #include "modVirRoom.h"
 #include "vBauteil.h"
+#include "vGebaeudedaten.h"
+
+#include "NumEdit.h"
 
 #include <QTimer>
 
@@ -88,6 +91,36 @@ protected:
         while (q.next())
             rows << q.value(0).toString();
         return rows;
+    }
+
+    // Every reference the file holds names an existing object of the right building: an element its
+    // own building's catalogue row and its room, a radiator its room, a room its circuit, a circuit its
+    // building, a variant its original and the presets their building. Each broken kind is reported
+    // with its count.
+    void ExpectReferencesResolve(const QString& where)
+    {
+        static const std::pair<const char*, const char*> rules[] = {
+            {"element -> a catalogue row of its own building",
+             "select count(*) from Bauteil b where coalesce(b.Katalog_ID, 0) <> 0 and not exists (select 1 from "
+             "BauteilKatalog k join Gebaeude g on k.GebUUID = g.UUID where k.Bauteil_ID = b.Katalog_ID and "
+             "g.GebaeudeNr = b.GebaeudeNr)"},
+            {"element -> its room", "select count(*) from Bauteil b where not exists (select 1 from Raum r where "
+                                    "r.GebaeudeNr = b.GebaeudeNr and r.RaumNr = b.RaumNr)"},
+            {"radiator -> its room", "select count(*) from Heizkoerper h where not exists (select 1 from Raum r where "
+                                     "r.GebaeudeNr = h.GebaeudeNr and r.RaumNr = h.RaumNr)"},
+            {"room -> its circuit", "select count(*) from Raum r where not exists (select 1 from Regelgruppe c where "
+                                    "c.GebaeudeNr = r.GebaeudeNr and c.RegelgruppeNr = r.RegelgruppeNr)"},
+            {"circuit -> its building", "select count(*) from Regelgruppe c where not exists (select 1 from Gebaeude g "
+                                        "where g.GebaeudeNr = c.GebaeudeNr)"},
+            {"variant -> its original", "select count(*) from Gebaeude v where coalesce(v.GebIDSan, 0) <> 0 and not exists "
+                                        "(select 1 from Gebaeude g where g.GebaeudeNr = v.GebIDSan)"},
+            {"presets -> their building", "select count(*) from SanierungVorgaben s where coalesce(s.GebID, 0) <> 0 and "
+                                          "not exists (select 1 from Gebaeude g where g.GebaeudeNr = s.GebID)"},
+        };
+        for (const auto& [rule, sql] : rules) {
+            EXPECT_EQ(Stored(QString::fromLatin1(sql)).toString(), QStringLiteral("0")) << where.toStdString() << ": " << rule;
+            ++References;
+        }
     }
 
     // The rows the element page's grid lists.
@@ -236,13 +269,46 @@ protected:
                 ExpectElementPageShows(*room, where);
             Form->TreeFrame()->TreeView1()->setFocus();
         }
-        Reach << QStringLiteral("%1: %2 nodes visited, %3 element pages compared with the file, %4 circuit and building icons checked")
+        References = 0;
+        ExpectReferencesResolve(command);
+        Reach << QStringLiteral("%1: %2 nodes visited, %3 element pages compared with the file, %4 circuit and building icons "
+                                "checked, %5 kinds of reference resolved")
                      .arg(command)
                      .arg(count)
                      .arg(ElementPages)
-                     .arg(icons);
+                     .arg(icons)
+                     .arg(References);
         EXPECT_TRUE(ModalDialogs.isEmpty()) << command.toStdString() << ": " << ModalDialogs.join(QLatin1Char('\n')).toStdString();
         ModalDialogs.clear();
+    }
+
+    // Copies (or cuts) the object and pastes it onto the target (the project without one), as the
+    // tree's commands do.
+    void CopyOnto(calc::TModelVirCore* object, calc::TModelVirCore* target, bool cut = false)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(object));
+        Run(cut ? "acCut" : "acCopy");
+        ClickNode(target ? Form->TreeFrame()->FindNode(target) : Form->TreeFrame()->RootNode());
+        Run(cut ? "acCutPaste" : "acPaste");
+        QApplication::processEvents();
+    }
+
+    // Types the year into the building page's typology tab and leaves the field, as a user does.
+    void TypeYear(calc::TModelVirBuilding& building, const QString& year)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(&building));
+        auto* page = Form->findChild<views::TfrGebDaten*>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->isVisible());
+        ClickTab(page->PageContrGeb->tabBar(), page->PageContrGeb->indexOf(page->tabTypol));
+        auto* field = page->findChild<controls::TNumEdit*>(QStringLiteral("NumEditBaujahr"));
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, year);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(building.Baujahr, year.toInt());
     }
 
     // The walk, then a wall and a radiator added through the pages of the first and the last room.
@@ -267,6 +333,7 @@ protected:
     QStringList ModalDialogs;
     QStringList RowsBoundAgain;
     QStringList Reach;
+    int References = 0;
     int ElementPages = 0;
     int Added = 0;
 };

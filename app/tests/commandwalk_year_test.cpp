@@ -4,34 +4,15 @@
 
 #include "CommandWalkSupport.h"
 
-#include "vGebaeudedaten.h"
-
-#include "NumEdit.h"
-
-
 using namespace programtest;
 
 namespace {
 
 class CommandWalkYear : public TCommandWalk {
 protected:
-    // Types the year into the building page's typology tab and leaves the field, as a user does.
     void TypeYear(const QString& year)
     {
-        calc::TModelVirBuilding* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
-        ClickNode(Form->TreeFrame()->FindNode(building));
-        auto* page = Form->findChild<views::TfrGebDaten*>();
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->isVisible());
-        ClickTab(page->PageContrGeb->tabBar(), page->PageContrGeb->indexOf(page->tabTypol));
-        auto* field = page->findChild<controls::TNumEdit*>(QStringLiteral("NumEditBaujahr"));
-        ASSERT_NE(field, nullptr);
-        QTest::mouseClick(field, Qt::LeftButton);
-        field->selectAll();
-        QTest::keyClicks(field, year);
-        QTest::keyClick(field, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_EQ(building->Baujahr, year.toInt());
+        TCommandWalk::TypeYear(*calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0), year);
     }
 };
 
@@ -54,6 +35,25 @@ TEST_F(CommandWalkYear, AfterTheYearChangesAndBackARoomsPageListsItsOwnElementsA
 
     AddThroughThePages(*room, QStringLiteral("room after the year change"));
     WalkAndAddAfter(QStringLiteral("year 1965 -> 1973 -> 1963"));
+}
+
+// A year typed and left by Tab, then only the tree used: the elements and the rooms' loads follow the
+// year at once, every room's page shows what the file holds, and closing the project writes nothing.
+TEST_F(CommandWalkYear, AYearTakesEffectWhenTypedAndClosingThenWritesNothing)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    const QString file = FileName();
+    const QString loads = QStringLiteral("select group_concat(NormHeizlast, ';') from (select NormHeizlast from Raum order by lfdNr)");
+    const QString before = Stored(loads).toString();
+    TypeYear(QStringLiteral("1995"));
+    const QString after = Stored(loads).toString();
+    EXPECT_NE(after, before) << "the rooms' loads did not follow the year";
+    const TTables typed = ReadTables(file);
+    WalkAfter(QStringLiteral("year 1965 -> 1995 by Tab, then the tree"));
+    Run("acStartPage"); // closes the project
+    ASSERT_EQ(calc::CurrentProject(), nullptr);
+    const QStringList changed = Differences(typed, ReadTables(file));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

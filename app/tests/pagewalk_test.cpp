@@ -48,4 +48,39 @@ TEST_F(PageWalk, LookingAtTheFirstHalfOfTheGermanExampleHouseChangesNothing)
     EXPECT_TRUE(ModalDialogs.isEmpty()) << ModalDialogs.join(QLatin1Char('\n')).toStdString();
 }
 
+// A file whose rooms hold other temperatures than their room types (the base data changed since)
+// and a radiator with a connection size the valves do not know: the open brings every one of them in
+// line at once and marks the building for recalculation; looking at the pages afterwards writes nothing.
+TEST_F(PageWalk, TheOpenWritesWhatThePagesShowForEveryObjectAndLookingWritesNothing)
+{
+    const QString file = CopyOfShipped(QStringLiteral("Beispielhaus.virelto"));
+    {
+        auto conn = environment::OpenJetDatabase(file, false);
+        ASSERT_TRUE(conn);
+        QSqlQuery q(conn->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("update Raum set NormInnenTemperatur = 12 where KurzBezeichnung in ('Wohnzimmer', 'Flur')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("update Heizkoerper set Anschlussgroesse = '' where LfdNr = 1")));
+        ASSERT_TRUE(q.exec(QStringLiteral("update Gebaeude set Neuberechnen = 0")));
+    }
+    const auto stored = [&](const char* sql) {
+        auto conn = environment::OpenJetDatabase(file, true);
+        QSqlQuery q(conn->Database());
+        return q.exec(QString::fromLatin1(sql)) && q.next() ? q.value(0).toString() : QStringLiteral("<no answer>");
+    };
+    const char* const temperatures = "select group_concat(KurzBezeichnung || '=' || NormInnenTemperatur, ' ') from Raum "
+                                     "where KurzBezeichnung in ('Wohnzimmer', 'Flur')";
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(stored(temperatures), QStringLiteral("Wohnzimmer=20 Flur=15"));
+    EXPECT_EQ(stored("select round(NormHeizlast) from Raum where KurzBezeichnung = 'Wohnzimmer'"), QStringLiteral("1769"));
+    EXPECT_EQ(stored("select Anschlussgroesse from Heizkoerper where LfdNr = 1"), QStringLiteral("1/2"));
+    EXPECT_EQ(stored("select Neuberechnen <> 0 from Gebaeude"), QStringLiteral("1"));
+
+    const TTables before = ReadTables(file);
+    for (QTreeWidgetItem* node : Nodes())
+        ClickNode(node);
+    const QStringList changed = Differences(before, ReadTables(file));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

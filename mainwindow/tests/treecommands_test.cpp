@@ -287,6 +287,42 @@ TEST_F(TreeCommands, ACutElementListPastedCopiesTheElementsAndTheSourceRoomKeeps
     EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Bauteil where RaumNr = 2")), 1);
 }
 
+// Deleting a building that variants were made of: the question names them, and afterwards they are
+// ordinary buildings that name no missing original; nothing else of theirs is written.
+TEST_F(TreeCommands, DeletingAnOriginalSaysWhatBecomesOfItsVariantsAndLeavesNoReferenceToIt)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Original"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+    calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+    ASSERT_NE(variant, nullptr);
+    presets->AddToBuilding();
+    ASSERT_TRUE(presets->Insert());
+    Tree()->BuildTree(project);
+    for (calc::TModelVirCore* b : project->Buildings)
+        static_cast<calc::TModelVirBuilding*>(b)->SetRecalcNeeded(0);
+    const QString variantName = variant->Name;
+
+    environment::TRecordingMessageDialogs dialogs;
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+    RunPopupItem(Building(0), QStringLiteral("mbDelete"));
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(variantName)) << dialogs.Requests[0].Msg.toStdString();
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    EXPECT_EQ(Column(Db(), QStringLiteral("select count(*) from Gebaeude g where coalesce(GebIDSan, 0) <> 0 and not exists "
+                                          "(select 1 from Gebaeude o where o.GebaeudeNr = g.GebIDSan)")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Column(Db(), QStringLiteral("select Sanierungsalternative <> 0 from Gebaeude where GebaeudeNr = %1").arg(variant->Number)),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(variant->GetOriginalBuilding(), nullptr);
+    // The variant is not marked for a new calculation by the delete, and its original's row is gone.
+    EXPECT_EQ(Column(Db(), QStringLiteral("select group_concat(Neuberechnen <> 0) || '/' || count(*) from Gebaeude")),
+              QStringList{QStringLiteral("0/1")});
+}
+
 TEST_F(TreeCommands, TheClipboardForgetsWhatADeleteOrAnotherProjectFreed)
 {
     const QString file = MakeProjectFile(QStringLiteral("Puffer"), {{1, 1}});

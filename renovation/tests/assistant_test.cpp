@@ -401,6 +401,37 @@ TEST_F(Assistant, NewRadiatorReplacementOnAVariantAsksBeforeDeletingIt)
     EXPECT_FALSE(Frame->ApplyBusy);
 }
 
+TEST_F(Assistant, AVariantMadeAfreshKeepsEveryChoiceButTheTarget)
+{
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // A variant with its outer walls insulated by 10 cm, target 60 degC.
+    Frame->Start(2, Building);
+    ClickTab(Frame->tabDaem);
+    QTest::mouseClick(Find<QCheckBox>("cbAW"), Qt::LeftButton);
+    TypeInto(Find<QLineEdit>("nedAW"), QStringLiteral("10"));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("60"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    ASSERT_TRUE(Frame->Presets()->IsSanierAW);
+    const QString stored = QStringLiteral("select (IsSanierAW <> 0) || '/' || AWDicke || '/' || Vorlauftemperatur from "
+                                          "SanierungVorgaben where UUID = '%1'");
+    ASSERT_EQ(Column(stored.arg(Frame->Presets()->GetGuid().ToString())).toString(), QStringLiteral("1/10.0/60.0"));
+
+    // Again on the variant: only the target changes, and the variant is made afresh.
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Host.Answer = true;
+    Frame->btnApplyClick();
+    ASSERT_TRUE(Host.Steps.contains(QStringLiteral("delete ") + variant->Name)) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(Frame->Presets(), nullptr);
+    ASSERT_NE(Frame->Presets()->Building, variant);
+    EXPECT_EQ(Column(stored.arg(Frame->Presets()->GetGuid().ToString())).toString(), QStringLiteral("1/10.0/55.0"));
+}
+
 TEST_F(Assistant, ARunLeftWithoutApplyLeavesNoPresetsBehind)
 {
     Frame->Start(2, Building);
@@ -603,6 +634,55 @@ TEST_F(Assistant, RadiatorPageListsTheSizesOfTheChosenType)
     EXPECT_EQ(Frame->CmBHoehe->lineEdit()->text(), QStringLiteral("4000"));
     QTest::keyClick(Frame->CmBHoehe->lineEdit(), Qt::Key_A);
     EXPECT_EQ(Frame->CmBHoehe->lineEdit()->text(), QStringLiteral("4000"));
+}
+
+// A size typed on the radiator page is taken when the field is left, and only one the list offers
+// that keeps the maximum at or above the minimum; otherwise the user is told and the box shows what
+// the file holds. A stored size the list does not offer is shown as stored.
+TEST_F(Assistant, RadiatorPageRefusesASizeNotOfferedOrAMaximumBelowTheMinimum)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    Frame->Start(3, variant);
+    ClickTab(Frame->tabHK);
+    ASSERT_GT(Frame->cmbLaenge->count(), 2);
+    const QString sizes = QStringLiteral("select HKLaengeMax || '/' || HKLaengeMin from SanierungVorgaben where UUID = '%1'")
+                              .arg(Frame->Presets()->GetGuid().ToString());
+    const QString stored = Column(sizes).toString();
+    const QString shownMax = Frame->cmbLaenge->currentText();
+    ASSERT_EQ(stored, shownMax + QLatin1Char('/') + Frame->cmbLaengeMin->currentText());
+
+    struct TCase {
+        QComboBox* Box;
+        QString Typed;
+    };
+    // Not offered (the comma is refused as typed); a maximum below the minimum.
+    const TCase cases[] = {{Frame->cmbLaenge, QStringLiteral("2,5")},
+                           {Frame->cmbLaengeMin, QStringLiteral("2,5")},
+                           {Frame->cmbLaenge, Frame->cmbLaenge->itemText(0)}};
+    Frame->cmbLaengeMin->setCurrentIndex(1); // a minimum above the list's smallest, chosen from the list
+    emit Frame->cmbLaengeMin->activated(1);
+    const QString withMinimum = Column(sizes).toString();
+    ASSERT_EQ(withMinimum, shownMax + QLatin1Char('/') + Frame->cmbLaengeMin->itemText(1));
+    for (const TCase& c : cases) {
+        const QString before = c.Box->currentText();
+        Host.Steps.clear();
+        TypeInto(c.Box->lineEdit(), QString());
+        c.Box->lineEdit()->selectAll();
+        QTest::keyClicks(c.Box->lineEdit(), c.Typed);
+        QTest::keyClick(c.Box->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(Host.Steps.filter(QStringLiteral("box Heizkörpergröße")).size(), 1) << c.Typed.toStdString() << ": "
+                                                                                   << Host.Steps.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Column(sizes).toString(), withMinimum) << c.Typed.toStdString();
+        EXPECT_EQ(c.Box->currentText(), before) << c.Typed.toStdString();
+    }
+
+    // A size the list does not offer, stored by an older program, is shown as stored.
+    Exec(Project->Database(), QStringLiteral("update SanierungVorgaben set HKLaengeMax = 2"));
+    Frame->Presets()->HKLaengeMax = 2;
+    Frame->Start(3, variant);
+    ClickTab(Frame->tabHK);
+    EXPECT_EQ(Frame->cmbLaenge->currentText(), QStringLiteral("2"));
 }
 
 TEST_F(Assistant, RadiatorPageNamesTheRoomsWithoutElementsBeforeTheCalculation)

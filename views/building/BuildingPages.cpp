@@ -97,10 +97,8 @@ public:
     }
     void CommitEdits() override
     {
-        if (Frame) {
+        if (Frame)
             Frame->NumEditBaujahrExit();
-            Frame->ApplyPendingUValueUpdates();
-        }
     }
     QTabWidget* SubPageControl() override { return Frame ? Frame->PageContrGeb : nullptr; }
     QList<QWidget*> WizardSubTabs() override

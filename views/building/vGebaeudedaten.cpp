@@ -530,7 +530,6 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     PageContrGeb->addTab(tabWP, QStringLiteral("Wärmepumpe"));
     connect(PageContrGeb, &QTabWidget::currentChanged, this, [this] {
         UpdateSubtitle();
-        ApplyPendingUValueUpdates();
     });
     TranslateCaptions();
 }
@@ -680,8 +679,6 @@ void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
 bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 {
     FYearModified = false;
-    FPendingTypology = false; // a refresh not applied before the switch is dropped
-    FPendingStandard = false;
     PageContrGeb->setCurrentIndex(0);
     if (!building) {
         FLoaded = false;
@@ -834,13 +831,9 @@ bool TfrGebDaten::eventFilter(QObject* watched, QEvent* event)
         FYearAtEntry = NumEditBaujahr->GetAsInteger();
     if (watched == NumEditBaujahr && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text.at(0).isDigit()) {
+        if (!text.isEmpty() && text.at(0).isDigit())
             FYearModified = true;
-            FPendingTypology = true;
-        }
     }
-    if (watched == sboxKatalog && event->type() == QEvent::FocusOut)
-        ApplyPendingUValueUpdates();
     if (watched == ComboBoxTypologie && event->type() == QEvent::FocusOut)
         ComboBoxTypologie->update();
     if (event->type() == QEvent::MouseButtonRelease)
@@ -895,6 +888,9 @@ void TfrGebDaten::ApplyYearToTypology(int year)
     }
     FBuilding->Baujahr = year;
     SaveEdit(*FBuilding, true);
+    // The elements and the rooms' loads follow the year at once, so that every page shows it and
+    // nothing is left to be written later without a word.
+    FBuilding->RefreshBauteilUValues(false);
     RecheckState(FBuilding);
 }
 
@@ -909,7 +905,6 @@ void TfrGebDaten::YearStep(bool up)
     FYearModified = true;
     FYearAtEntry = -1; // a step is a change
     NumEditBaujahrExit();
-    FPendingTypology = true;
 }
 
 void TfrGebDaten::RegionChosen(int region)
@@ -920,7 +915,6 @@ void TfrGebDaten::RegionChosen(int region)
     ApplyYearToTypology(NumEditBaujahr->GetAsInteger());
     RefreshTypologyPicture();
     BuildElementCatalogPage();
-    FPendingTypology = true;
 }
 
 void TfrGebDaten::btnTypologClick()
@@ -947,20 +941,6 @@ void TfrGebDaten::RefreshTypologyPicture()
         NumEditBaujahr->SetValue(year);
         FBuilding->Baujahr = year;
         FBuilding->Save(true);
-    }
-}
-
-void TfrGebDaten::ApplyPendingUValueUpdates()
-{
-    if (!FBuilding)
-        return;
-    if (FPendingTypology) {
-        FPendingTypology = false;
-        FBuilding->RefreshBauteilUValues(false);
-    }
-    if (FPendingStandard) {
-        FPendingStandard = false;
-        FBuilding->RefreshBauteilUValues(true);
     }
 }
 
@@ -1216,8 +1196,9 @@ void TfrGebDaten::CatalogEditExit(TCatalogRow& row)
         calc::UpdateCatalogueUValue(true, db, *FBuilding, false, row.Number, ByUse(row.Kind), row.Kind, standard, typed);
     else
         written = false;
+    // The elements of that standard take the new value at once.
     if (written)
-        FPendingStandard = true;
+        FBuilding->RefreshBauteilUValues(true);
     ReadCatalogRow(row);
 }
 
@@ -1229,7 +1210,7 @@ void TfrGebDaten::CatalogRestore(TCatalogRow& row)
                                                         ByUse(row.Kind), row.Kind, 0.0, 0.0);
     row.Edit->SetValue(standard);
     ReadCatalogRow(row);
-    FPendingStandard = true;
+    FBuilding->RefreshBauteilUValues(true);
     row.Edit->setFocus();
 }
 

@@ -74,9 +74,6 @@ public:
     void YearStep(bool up);
     /// Makes a page the active one, also a page whose tab is hidden.
     void ShowSubPage(QWidget* page);
-    /// Runs the U-value refreshes that the construction year, the region or the typology left pending.
-    void ApplyPendingUValueUpdates();
-    bool PendingTypologyRefresh() const { return FPendingTypology; }
     /// Shows the plant type and the heat generation of the current plant; false without a plant.
     bool ShowPlant();
     /// Plant type 1, 2 or 3 chosen by its picture or radio button.
@@ -86,7 +83,6 @@ public:
     void RefreshTypologyPicture();
     /// Rebuilds the rows of the building's element standards (U-value per kind and number).
     void BuildElementCatalogPage();
-    bool PendingStandardRefresh() const { return FPendingStandard; }
     void btnGebBildLoadClick();
     void btnGebBildDeleteClick();
 
@@ -177,8 +173,6 @@ private:
     bool FYearModified = false;
     int FYearAtEntry = -1; // the year the field showed when the focus came (-1: a step button's)
     bool FNoNumberShown = false; // the status bar tells that a temperature typed is no number
-    bool FPendingTypology = false;
-    bool FPendingStandard = false;
     std::vector<TCatalogRow> FCatalogRows;
     QWidget* FCatalogContent = nullptr;
     QList<QLabel*> FLabels;

@@ -369,10 +369,6 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         ComboBoxRoomType->setPlaceholderText(type->Verwenden ? type->Name : type->DisplayName());
         ComboBoxRoomType->setCurrentIndex(item);
         SetRoomTypeLook(room->Raumart);
-        if (room->Raumart != calc::rtUserDefined && type->NormInnenTemp != room->NormInnenTemperatur) {
-            room->NormInnenTemperatur = type->NormInnenTemp;
-            room->Save(false);
-        }
     } else {
         ComboBoxRoomType->setPlaceholderText(QString());
         ComboBoxRoomType->setCurrentIndex(-1);
@@ -407,11 +403,6 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         CheckBoxManualInput->setChecked(room->ManuelleEingabeHL);
     else
         ApplyManualToWindow(room->ManuelleEingabeHL);
-    if (!room->ManuelleEingabeHL) {
-        room->NormHeizlast = room->CalcHeatLoad();
-        room->NettoHeizlast = room->NormHeizlast;
-        room->Save(false);
-    }
     showStored(EditHeatLoad, room->NormHeizlast, 2, "Heizlast");
     environment::SetNumEditReadOnly(EditHeatLoad, !room->ManuelleEingabeHL);
     RecheckState(room);

@@ -596,17 +596,20 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
     }
     SelectKindItem();
     SetFieldStates();
-    // Connection size: an unknown one becomes 1/2".
+    // Connection size as stored; an unknown one (the radiator's check names it) checks no button. The
+    // project's open gives every radiator a known one.
     int connection = -1;
     for (int i = 0; i < 3; ++i)
         if (radiator->Anschlussgroesse == QString::fromLatin1(ConnectionSizes[i]))
             connection = i;
-    if (connection < 0) {
-        connection = 1;
-        radiator->Anschlussgroesse = QStringLiteral("1/2");
-        radiator->Save(false);
+    if (connection >= 0) {
+        FAnschluss->button(connection)->setChecked(true);
+    } else {
+        FAnschluss->setExclusive(false);
+        for (QAbstractButton* button : FAnschluss->buttons())
+            button->setChecked(false);
+        FAnschluss->setExclusive(true);
     }
-    FAnschluss->button(connection)->setChecked(true);
     RgAnschluss->setVisible(FVariant);
     eSonderName->setText(radiator->Bezeichnung);
     for (int i = 0; i < 3; ++i)

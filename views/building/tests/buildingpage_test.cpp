@@ -289,14 +289,9 @@ TEST_F(BuildingPageTest, AYearChangeSettlesTheTypologyWithItsElements)
     calc::TModelVirBuilding* building = ShowBuilding();
     BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
     TypeInto(Find<controls::TNumEdit>(BuildingPage(), "NumEditBaujahr"), QStringLiteral("1975"));
-    EXPECT_TRUE(BuildingPage()->PendingTypologyRefresh());
     BuildingPage()->NumEditBaujahrExit();
     EXPECT_TRUE(building->GebKatName.contains(QStringLiteral("ID=EFH_F | 0 / 1 / 1 / 1 / 1 / 1"))) << building->GebKatName.toStdString();
     EXPECT_EQ(ReadBack(File, QStringLiteral("select count(*) from BauteilKatalog where GebKatName like '%ID=EFH_F'")).toInt() > 0, true);
-    // Leaving the page's tab applies the pending U-value refresh once.
-    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabAdresse);
-    EXPECT_FALSE(BuildingPage()->PendingTypologyRefresh());
-    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
     BuildingPage()->resize(900, 560);
     // The stored description is the program's key; no label the user sees shows it.
     for (const QLabel* label : BuildingPage()->tabTypol->findChildren<QLabel*>())
@@ -336,7 +331,6 @@ TEST_F(BuildingPageTest, AnElementStandardIsChangedAndRestored)
     EXPECT_EQ(value("Geaendert").toInt(), -1);
     EXPECT_EQ(value("Kennung").toString(), QStringLiteral("DA1 e U=1,20"));
     EXPECT_FALSE(restore->isHidden());
-    EXPECT_TRUE(page->PendingStandardRefresh());
 
     QTest::mouseClick(restore, Qt::LeftButton);
     EXPECT_NEAR(value("\"U-Wert\"").toDouble(), 1.5, 1e-6);
