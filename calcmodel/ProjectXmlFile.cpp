@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 
@@ -110,6 +111,10 @@ bool BuildProjectFileFromXml(const environment::TProjectFileTarget& target, cons
                 failure = result.Error.isEmpty() ? environment::GetText(txtNoProjectElement) : result.Error;
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
+            // A file that could not be written says why in words (a full disk, a read-only medium).
+            if (const int error = environment::SystemErrorOf(project->Database(), QSqlError()); error != 0)
+                failure += QStringLiteral("\n\n") +
+                           environment::FileErrorCause(error, QFileInfo(path).absolutePath(), environment::TFileAccess::Write);
         }
     }
     // The new file takes the name by the rule every new project file follows: not over a file in

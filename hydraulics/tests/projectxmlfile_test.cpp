@@ -88,6 +88,7 @@ TEST_F(ProjectXmlFile, AFullDiskFailsTheImportWithItsCauseAndLeavesNoFile)
     EXPECT_TRUE(FilesIn(folder).isEmpty()) << FilesIn(folder).join(QLatin1Char(' ')).toStdString();
     ASSERT_FALSE(Dialogs.Requests.isEmpty());
     EXPECT_TRUE(Dialogs.Requests.last().Msg.startsWith(QStringLiteral("Fehler: "))) << Dialogs.Requests.last().Msg.toStdString();
+    EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(QStringLiteral("kein Platz mehr frei"))) << Dialogs.Requests.last().Msg.toStdString();
 }
 
 TEST(ProjectXmlFileNames, ALongProjectNameIsCutToWhatAFileNameMayHold)
