@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 
@@ -73,11 +74,14 @@ bool BuildProjectFileFromXml(const environment::TProjectFileTarget& target, cons
         return false;
     }
     environment::TWorkingFile building(QFileInfo(path).absolutePath(), WorkingPrefix);
-    if (!building.IsValid() || !CopyTemplateToProjectFile(building.Name())) {
+    const int copyError = building.IsValid() ? CopyTemplateTo(building.Name()) : 0;
+    if (!building.IsValid() || copyError != 0) {
         environment::Log().Write(1, environment::lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + path);
         // A folder that takes no file says why.
-        environment::ShowErrorBox(building.IsValid() ? environment::GetText(txtFileNotCreated)
-                                                     : environment::GetText(txtFileNotCreated) + QStringLiteral("\n\n") + building.Error());
+        environment::ShowErrorBox(environment::GetText(txtFileNotCreated) + QStringLiteral("\n\n") +
+                                  (building.IsValid() ? environment::FileErrorCause(copyError, QFileInfo(path).absolutePath(),
+                                                                                    environment::TFileAccess::Write)
+                                                      : building.Error()));
         return false;
     }
     QString failure;
@@ -100,12 +104,17 @@ bool BuildProjectFileFromXml(const environment::TProjectFileTarget& target, cons
                 throw environment::EDatabaseError(QStringLiteral("Projekt.Insert"));
             LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
             project->LoadObjectTree();
-            project->Save(true);
+            if (!project->Save(true))
+                throw environment::EDatabaseError(QStringLiteral("Projekt.Save"));
             result = ImportiereXML(project.get(), doc);
             if (!result.ProjectRead)
                 failure = result.Error.isEmpty() ? environment::GetText(txtNoProjectElement) : result.Error;
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
+            // A file that could not be written says why in words (a full disk, a read-only medium).
+            if (const int error = environment::SystemErrorOf(project->Database(), QSqlError()); error != 0)
+                failure += QStringLiteral("\n\n") +
+                           environment::FileErrorCause(error, QFileInfo(path).absolutePath(), environment::TFileAccess::Write);
         }
     }
     // The new file takes the name by the rule every new project file follows: not over a file in

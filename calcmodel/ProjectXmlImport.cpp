@@ -87,13 +87,6 @@ void LogIgnored(const QString& line, const std::exception& e)
     CalcLog(2, lkError, QString::fromUtf8(e.what()));
 }
 
-/// A failure of the file itself (full disk, write error), not of one entry's content.
-bool IsStorageFailure(const QString& text)
-{
-    return text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("disk I/O error"), Qt::CaseInsensitive);
-}
-
 // Takes a failed building, circuit or room import back out of the model: every object created
 // since the snapshot leaves every list that refers to it and is freed. While an import runs, the
 // project's lists only grow at their ends, and only objects created after a snapshot leave them
@@ -745,7 +738,8 @@ TXmlImportResult ImportiereXML(TModelVirProject* project, const TXmlReadDocument
         } catch (const std::exception& e) {
             transaction.Fail(QString::fromUtf8(e.what()));
             transaction.Finish();
-            commitFailed = commitFailed || IsStorageFailure(QString::fromUtf8(e.what()));
+            // A failure of the file (it cannot be opened, written or grown) is told by its kind.
+            commitFailed = commitFailed || transaction.StorageFailed();
             ForgetRunningRows();
             if (commitFailed) {
                 created.Discard();

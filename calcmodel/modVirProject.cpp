@@ -179,14 +179,14 @@ QStringList ForeignSchemaObjects(const QSqlDatabase& db, const QString& template
 
 } // namespace
 
-void TModelVirProject::OpenDatabase()
+void TModelVirProject::OpenDatabase(std::unique_ptr<environment::TInUseMark> mark)
 {
     FConnection = environment::OpenJetDatabase(FFileName, false);
     if (!FConnection) {
         CalcLog(1, lkError, QStringLiteral("Projektdatenbank kann nicht oeffnen"));
         return;
     }
-    FInUse = std::make_unique<environment::TInUseMark>(FFileName);
+    FInUse = mark ? std::move(mark) : std::make_unique<environment::TInUseMark>(FFileName);
     const QString templateFile = TemplateFile();
     try {
         // Nothing is written to a file before it has passed these checks: a refused file stays as it was.
@@ -921,11 +921,11 @@ void TModelVirProject::CloseDatabase()
         BackupFile(FFileName);
 }
 
-bool TModelVirProject::SwitchToCopy(const QString& fileName)
+bool TModelVirProject::SwitchToCopy(const QString& fileName, std::unique_ptr<environment::TInUseMark> mark)
 {
     CloseDatabase();
     FFileName = fileName;
-    OpenDatabase();
+    OpenDatabase(std::move(mark));
     return IsOpen();
 }
 
@@ -1152,15 +1152,10 @@ bool CheckProjectPathLength(const QString& path)
     return false;
 }
 
-bool CopyTemplateToProjectFile(const QString& path)
+int CopyTemplateTo(const QString& freeName)
 {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        return false;
-    if (!QFile::copy(TemplateFile(), path))
-        return false;
-    // The template may be read-only; its copy is the user's project.
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    // A new file of the user's, whatever the template's own permissions.
+    return environment::CopyToNewFile(TemplateFile(), freeName);
 }
 
 bool CreateProjectFile(const QString& path)
@@ -1168,14 +1163,30 @@ bool CreateProjectFile(const QString& path)
     SetCurrentProject(nullptr);
     if (!CheckProjectPathLength(path))
         return false;
-    if (!CopyTemplateToProjectFile(path)) {
-        CalcLog(1, lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden"));
-        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtCreateFailed), path, {}, {}));
+    // The new file takes the name by the rule every new project file follows: built under a working
+    // name and renamed when complete, never over a file in use, and marked in use from then on; a
+    // failed copy leaves what stood at the name as it was.
+    const environment::TProjectFileTarget target(path);
+    std::unique_ptr<environment::TInUseMark> mark;
+    QString failure;
+    if (target.MayReplace(&failure)) {
+        environment::TWorkingFile working(QFileInfo(target.Path()).absolutePath(), QStringLiteral(".new-"));
+        if (!working.IsValid())
+            failure = working.Error();
+        else if (const int error = CopyTemplateTo(working.Name()); error != 0)
+            failure = environment::FileErrorCause(error, QFileInfo(target.Path()).absolutePath(), environment::TFileAccess::Write);
+        else
+            target.Finish(working, &failure, &mark);
+    }
+    if (!mark) {
+        CalcLog(1, lkError, QStringLiteral("Projektdatei konnte nicht angelegt werden: ") + failure);
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(txtCreateFailed), path, {}, {}) +
+                                  QStringLiteral("\n\n") + failure);
         return false;
     }
     SetCurrentProject(std::make_unique<TModelVirProject>(path));
     TModelVirProject* project = CurrentProject();
-    project->OpenDatabase();
+    project->OpenDatabase(std::move(mark));
     if (!project->IsOpen()) {
         // A fresh copy of the template is never refused; it could not be opened at all.
         environment::ShowErrorBox(environment::FormatText(environment::GetText(txtCreateFailed), path, {}, {}));

@@ -44,15 +44,17 @@ public:
     explicit TModelVirProject(const QString& fileName);
     ~TModelVirProject() override;
 
-    // Connects to the file, refuses foreign and newer files, upgrades older ones.
-    void OpenDatabase();
+    // Connects to the file, refuses foreign and newer files, upgrades older ones. Mark: the file's
+    // in-use mark, where it was taken before (a new file is marked when it takes its name).
+    void OpenDatabase(std::unique_ptr<environment::TInUseMark> mark = {});
     bool LoadObjectTree();
     bool LoadProjectData();
     void CloseDatabase();
     // Save As: the project goes over to a copy of its file that holds its rows. The connection moves
     // to the copy (closed as when the project is let go, opened with its checks); the loaded objects
-    // stay, as the copy holds exactly their rows. False when the copy cannot be opened.
-    bool SwitchToCopy(const QString& fileName);
+    // stay, as the copy holds exactly their rows. False when the copy cannot be opened. Mark: the
+    // copy's in-use mark, taken when it took its name.
+    bool SwitchToCopy(const QString& fileName, std::unique_ptr<environment::TInUseMark> mark = {});
     static bool BackupFile(const QString& path);
     // "2026. 3. 3_ 9UHR 5_Haus.virelto": the name of a backup taken at that time (blank-padded fields).
     static QString BackupFileName(const QDateTime& time, const QString& path);
@@ -156,7 +158,9 @@ TModelVirProject* CurrentProject();
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project);
 
 QString UniqueProjectFileName(const QString& name);
-bool CopyTemplateToProjectFile(const QString& path);
+// Copies the project template to FreeName, a name no file has, as a new file of the user's; zero
+// when done, else the errno (environment::CopyToNewFile).
+int CopyTemplateTo(const QString& freeName);
 // Closes and frees the open project, creates the file from the template and opens it as CurrentProject.
 // False (the user has been told) when the file could not be created, opened or written; the caller
 // then reopens the project that was open before.

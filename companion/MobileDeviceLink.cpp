@@ -1,5 +1,6 @@
 #include "MobileDeviceLink.h"
 
+#include "FileWriting.h"
 #include "GlobalQN.h"
 #include "IniFile.h"
 #include "frmMeldungI18N.h"
@@ -7,13 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace companion {
 
 namespace {
-
-constexpr qint64 BlockSize = 16384;
 
 const QString ConnectionCaption = QStringLiteral("Verbindung zum Pocket PC");
 
@@ -187,42 +185,29 @@ bool CopyFileToDevice(const QString& pcFile, const QString& deviceFile, QString&
     if (!DeviceFolderExists(deviceFolder) && !CreateDeviceFolders(deviceFolder))
         return targetFailed(QStringLiteral("erstellt werden"));
     const QString local = DeviceLocalPath(deviceFile);
-    // The device's file is replaced only by a complete copy.
-    QSaveFile target(local);
-    if (local.isEmpty() || !target.open(QIODevice::WriteOnly))
+    if (local.isEmpty())
         return targetFailed(QStringLiteral("erstellt werden"));
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(BlockSize);
-        if (block.isEmpty() && source.error() != QFile::NoError)
-            break;
-        if (target.write(block) != block.size()) {
-            target.cancelWriting();
-            return targetFailed(QStringLiteral("geschrieben werden"));
-        }
+    // The device's file is replaced only by a complete copy.
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFile::NoError) {
+        errorText = QStringLiteral("Quelldatei ") + pcFile + QStringLiteral(" konnte auf dem PC nicht gelesen werden.");
+        return false;
     }
-    return target.commit() || targetFailed(QStringLiteral("geschrieben werden"));
+    return environment::WriteWholeFile(local, bytes) || targetFailed(QStringLiteral("geschrieben werden"));
 }
 
 bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile)
 {
-    QDir().mkpath(QFileInfo(pcFile).absolutePath());
-    if (QFileInfo::exists(pcFile) && !QFile::remove(pcFile))
-        return false;
-    QFile target(pcFile);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
     const QString local = DeviceLocalPath(deviceFile);
     QFile source(local);
     if (local.isEmpty() || !QFileInfo(local).isFile() || !source.open(QIODevice::ReadOnly))
         return false;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(BlockSize);
-        if (block.isEmpty() && source.error() != QFile::NoError)
-            return false;
-        if (target.write(block) != block.size())
-            return false;
-    }
-    return true;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFile::NoError)
+        return false;
+    QDir().mkpath(QFileInfo(pcFile).absolutePath());
+    // The file on this computer is replaced only by a complete copy, as the device's is.
+    return environment::WriteWholeFile(pcFile, bytes);
 }
 
 QStringList FindDeviceFiles(const QString& deviceFolder, const QString& extension)

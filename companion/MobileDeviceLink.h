@@ -40,7 +40,8 @@ bool DeviceFolderExists(const QString& devicePath);
 bool CreateDeviceFolders(const QString& devicePath);
 /// Copies a file of this computer to the device; ErrorText says why when the answer is false.
 bool CopyFileToDevice(const QString& pcFile, const QString& deviceFile, QString& errorText);
-/// Copies a device file to this computer (its folder is made; an older file is replaced).
+/// Copies a device file to this computer (its folder is made; an older file is replaced only by a
+/// complete copy and stays as it was when the copy fails).
 bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile);
 /// The names of the device folder's files that end with the extension (".kvrxml"), sorted.
 QStringList FindDeviceFiles(const QString& deviceFolder, const QString& extension);

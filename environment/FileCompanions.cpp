@@ -1,6 +1,7 @@
 #include "FileCompanions.h"
 
 #include "frmMeldungI18N.h"
+#include "logger.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,10 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace environment {
@@ -37,6 +41,7 @@ constexpr int txtDiskFull = 9744;
 constexpr int txtUnreachable = 9745;
 constexpr int txtNotCreated = 9747;
 constexpr int txtLeftoverNotRemoved = 9748;
+constexpr int txtOtherKept = 9763;
 
 const QString LockSuffix = QStringLiteral(".lock");
 
@@ -165,10 +170,10 @@ bool Refuse(const QString& name, const QString& text, QString* blocking, QString
 }
 
 // The working files' names as TWorkingFile makes them, and their lock and companions.
-QRegularExpression WorkingNamePattern(const QString& prefix)
+QRegularExpression WorkingNamePattern(const QString& prefix, const QString& suffix)
 {
-    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix) +
-                              QStringLiteral("([0-9a-f]{1,16})(\\.lock|-journal|-wal|-shm)?$"));
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix) + QStringLiteral("([0-9a-f]{1,16})") +
+                              QRegularExpression::escape(suffix) + QStringLiteral("(\\.lock|-journal|-wal|-shm)?$"));
 }
 
 // The renames MoveTo uses, as the file system (or a test's simulation of one) has them.
@@ -312,14 +317,17 @@ TInUseMark::TInUseMark(const QString& path)
 {
     // The file SQLite opened, also through a link.
     FFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (FFd < 0)
-        return;
-    struct flock mark {};
-    mark.l_type = F_RDLCK; // windows that open the file read only, and never keep each other out
-    mark.l_whence = SEEK_SET;
-    mark.l_start = InUseMarkByte;
-    mark.l_len = 1;
-    ::fcntl(FFd, F_OFD_SETLK, &mark);
+    if (FFd >= 0) {
+        struct flock mark {};
+        mark.l_type = F_RDLCK; // windows that open the file read only, and never keep each other out
+        mark.l_whence = SEEK_SET;
+        mark.l_start = InUseMarkByte;
+        mark.l_len = 1;
+        FHeld = ::fcntl(FFd, F_OFD_SETLK, &mark) == 0;
+    }
+    if (!FHeld)
+        Log().Write(1, lkError, QStringLiteral("Die Datei %1 kann nicht als geöffnet markiert werden: %2")
+                                    .arg(Native(path), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 TInUseMark::~TInUseMark()
@@ -330,10 +338,30 @@ TInUseMark::~TInUseMark()
 
 TNameIdentity IdentityAt(const QString& path)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    struct statx st {};
+    if (::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0)
         return {};
-    return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    TNameIdentity identity;
+    identity.Present = true;
+    identity.Device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    identity.Inode = st.stx_ino;
+    if (st.stx_mask & STATX_BTIME) {
+        identity.BornSeconds = st.stx_btime.tv_sec;
+        identity.BornNanoseconds = st.stx_btime.tv_nsec;
+    }
+    // A deleted file's inode is soon given to the next new file; its generation is not. Only a
+    // regular file is opened to ask, and never waited for.
+    if (S_ISREG(st.stx_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd >= 0) {
+            int generation = 0;
+            if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+                identity.Generation = static_cast<unsigned>(generation);
+            ::close(fd);
+        }
+    }
+    return identity;
 }
 
 void SimulateMoves(const TMoveSimulation& simulation)
@@ -343,11 +371,7 @@ void SimulateMoves(const TMoveSimulation& simulation)
 
 // --- working files ------------------------------------------------------------------------------
 
-namespace {
-
-// Why no file can be made in Folder: a file is made there and written as a working file's lock is,
-// to see what the system says. Zero when it could.
-int CreateError(const QString& folder)
+int FolderWriteError(const QString& folder)
 {
     const QByteArray probe =
         QFile::encodeName(QDir(folder).filePath(QStringLiteral(".probe-%1").arg(QRandomGenerator::global()->generate64(), 0, 16)));
@@ -363,14 +387,84 @@ int CreateError(const QString& folder)
     return error;
 }
 
+int CopyToNewFile(const QString& fromName, const QString& toName)
+{
+    const QByteArray to = QFile::encodeName(toName);
+    const int in = ::open(QFile::encodeName(fromName).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t wrote = ::write(out, buffer + done, size_t(got - done));
+            if (wrote < 0 && errno != EINTR)
+                error = errno;
+            else if (wrote > 0)
+                done += wrote;
+        }
+        if (error != 0)
+            break;
+    }
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    ::close(in);
+    if (error != 0)
+        ::unlink(to.constData());
+    return error;
+}
+
+int SyncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+namespace {
+
+// Moves the file From to the first free name "<Target>.<n>" (n = 1, 2, ...) and answers it; From
+// itself where none could be taken.
+QString KeepBeside(const QString& from, const QString& target)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = target + QLatin1Char('.') + QString::number(n);
+        const int error = RenameToFreeName(from, candidate);
+        if (error == 0)
+            return candidate;
+        if (error != EEXIST)
+            break;
+    }
+    return from;
+}
+
 } // namespace
 
-TWorkingFile::TWorkingFile(const QString& folder, const QString& prefix)
+TWorkingFile::TWorkingFile(const QString& folder, const QString& prefix, const QString& suffix)
 {
-    RemoveWorkingLeftovers(folder, prefix);
+    RemoveWorkingLeftovers(folder, prefix, suffix);
     const QDir dir(folder);
     for (int attempt = 0; attempt < 8 && FName.isEmpty(); ++attempt) {
-        const QString candidate = dir.filePath(prefix + QString::number(QRandomGenerator::global()->generate64(), 16));
+        const QString candidate =
+            dir.filePath(prefix + QString::number(QRandomGenerator::global()->generate64(), 16) + suffix);
         auto lock = std::make_unique<QLockFile>(candidate + LockSuffix);
         if (lock->tryLock(0)) {
             if (EntryAt(candidate) == TEntry::None) {
@@ -382,7 +476,7 @@ TWorkingFile::TWorkingFile(const QString& folder, const QString& prefix)
         }
     }
     if (FName.isEmpty()) {
-        const int error = CreateError(folder);
+        const int error = FolderWriteError(folder);
         FError = error ? FileErrorCause(error, folder, TFileAccess::Write)
                        : QStringLiteral("%1: %2").arg(Native(folder), QString::fromLocal8Bit(std::strerror(EIO)));
     }
@@ -416,6 +510,12 @@ bool TWorkingFile::MoveTo(const QString& target, const TNameIdentity& expected, 
     };
     if (IdentityAt(target) != expected)
         return taken();
+    // Only a file is replaced: a folder, a link or a pipe at the name stays.
+    if (expected.Present && EntryAt(target) != TEntry::Regular) {
+        if (message)
+            *message = NoRegularFileText(target, target);
+        return false;
+    }
     if (Simulation().BeforeRename)
         Simulation().BeforeRename();
     if (expected.Present) {
@@ -423,13 +523,24 @@ bool TWorkingFile::MoveTo(const QString& target, const TNameIdentity& expected, 
         // exchange displaced is looked at after, and a file another process put at the name
         // meanwhile goes back to it.
         if (RenameExchange(from, to) == 0) {
+            if (Simulation().AfterExchange)
+                Simulation().AfterExchange();
             if (IdentityAt(FName) != expected) {
-                RenameExchange(from, to);
-                return taken();
+                if (RenameExchange(from, to) == 0)
+                    return taken();
+                // The other file cannot go back: it never goes with the working name, but keeps a
+                // name of its own beside the target, and the user is told where.
+                const QString kept = KeepBeside(FName, target);
+                FName.clear();
+                if (message)
+                    *message = FormatText(TextOrFallback(txtOtherKept,
+                                                         "Die Datei %s ist angelegt oder ersetzt worden, während die "
+                                                         "Kopie entstand; sie liegt jetzt unter %s."),
+                                          Native(target), Native(kept), {});
+                return false;
             }
             ::unlink(from.constData()); // the replaced file, now at the working name
-            FName.clear();
-            return true;
+            return Moved();
         }
         if (!Unsupported(errno))
             return failed(errno);
@@ -438,13 +549,20 @@ bool TWorkingFile::MoveTo(const QString& target, const TNameIdentity& expected, 
             return taken();
         if (std::rename(from.constData(), to.constData()) != 0)
             return failed(errno);
-        FName.clear();
-        return true;
+        return Moved();
     }
     // A new name: never replace what another process put there since.
     if (const int error = RenameToFreeName(FName, target); error != 0)
         return error == EEXIST ? taken() : failed(error);
+    return Moved();
+}
+
+
+bool TWorkingFile::Moved()
+{
     FName.clear();
+    if (Simulation().AfterRename)
+        Simulation().AfterRename();
     return true;
 }
 
@@ -479,17 +597,19 @@ int RenameToFreeName(const QString& fromName, const QString& toName)
     return 0;
 }
 
-int RemoveWorkingLeftovers(const QString& folder, const QString& prefix)
+int RemoveWorkingLeftovers(const QString& folder, const QString& prefix, const QString& suffix)
 {
     const QDir dir(folder);
-    const QRegularExpression pattern = WorkingNamePattern(prefix);
+    const QRegularExpression pattern = WorkingNamePattern(prefix, suffix);
     QStringList bases;
-    for (const QString& name :
-         dir.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    // The prefix holds a user's file name where a printout is written: no wildcard of it is asked for.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(prefix))
+            continue;
         const QRegularExpressionMatch match = pattern.match(name);
         if (!match.hasMatch())
             continue; // the user's own file
-        const QString base = prefix + match.captured(1);
+        const QString base = prefix + match.captured(1) + suffix;
         if (!bases.contains(base))
             bases << base;
     }
@@ -537,9 +657,17 @@ bool TProjectFileTarget::MayReplace(QString* message) const
     return RemoveStaleCompanions(FPath, nullptr, message);
 }
 
-bool TProjectFileTarget::Finish(TWorkingFile& working, QString* message) const
+bool TProjectFileTarget::Finish(TWorkingFile& working, QString* message, std::unique_ptr<TInUseMark>* mark) const
 {
-    return MayReplace(message) && working.MoveTo(FPath, FAgreed, message);
+    if (!MayReplace(message))
+        return false;
+    // The mark lies on the file, not on its name: it goes with the rename.
+    auto held = mark ? std::make_unique<TInUseMark>(working.Name()) : nullptr;
+    if (!working.MoveTo(FPath, FAgreed, message))
+        return false;
+    if (mark)
+        *mark = std::move(held);
+    return true;
 }
 
 } // namespace environment

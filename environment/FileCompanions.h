@@ -57,16 +57,26 @@ public:
     TInUseMark(const TInUseMark&) = delete;
     TInUseMark& operator=(const TInUseMark&) = delete;
 
+    // False when the file could not be marked (it cannot be opened, or its file system has no such
+    // locks): the log says why, and others do not see the file in use.
+    bool Held() const { return FHeld; }
+
 private:
     int FFd = -1;
+    bool FHeld = false;
 };
 
-// What is at a name: nothing, or the file (device and inode) that has it. Two looks that differ
+// What is at a name: nothing, or the file that has it: its device and inode, and what tells a file
+// from a later one that got the same inode (the file system's generation of the inode, its time of
+// birth), where the file system keeps them; a rename changes none of them. Two looks that differ
 // show that the name was taken or replaced in between.
 struct TNameIdentity {
     bool Present = false;
     unsigned long long Device = 0;
     unsigned long long Inode = 0;
+    unsigned long long Generation = 0;
+    long long BornSeconds = 0;
+    unsigned BornNanoseconds = 0;
     bool operator==(const TNameIdentity&) const = default;
 };
 TNameIdentity IdentityAt(const QString& path);
@@ -76,9 +86,10 @@ TNameIdentity IdentityAt(const QString& path);
 // (RemoveWorkingLeftovers). A lock file beside it holds the name while the object lives, so that
 // another process's RemoveWorkingLeftovers never takes a working file that is still being written; a
 // working file that never got its name is removed with its companions when the object goes.
+// Suffix, where given, ends the working name (".pdf": a printer that tells the format by it).
 class TWorkingFile {
 public:
-    TWorkingFile(const QString& folder, const QString& prefix);
+    TWorkingFile(const QString& folder, const QString& prefix, const QString& suffix = {});
     ~TWorkingFile();
     TWorkingFile(const TWorkingFile&) = delete;
     TWorkingFile& operator=(const TWorkingFile&) = delete;
@@ -95,6 +106,8 @@ public:
     bool MoveTo(const QString& target, const TNameIdentity& expected, QString* message = nullptr);
 
 private:
+    bool Moved();
+
     QString FName;
     QString FError;
     std::unique_ptr<QLockFile> FLock;
@@ -106,10 +119,22 @@ private:
 // when moved, else the errno (EEXIST: the name is taken).
 int RenameToFreeName(const QString& from, const QString& to);
 
-// Removes the working files "<Prefix><hex digits>" in Folder, with their companions and lock files,
-// that no live process holds any more (left by a process that was killed while it built one). Only
-// names of that form are looked at, and only a regular file is a lock. Answers how many files went.
-int RemoveWorkingLeftovers(const QString& folder, const QString& prefix);
+// Removes the working files "<Prefix><hex digits><Suffix>" in Folder, with their companions and lock
+// files, that no live process holds any more (left by a process that was killed while it built one).
+// Only names of that form are looked at, and only a regular file is a lock. Answers how many files
+// went.
+int RemoveWorkingLeftovers(const QString& folder, const QString& prefix, const QString& suffix = {});
+
+// Why no file can be written in Folder: a small file is made there, written and synced, and removed
+// again. Zero when it could (the errno otherwise).
+int FolderWriteError(const QString& folder);
+// Copies the file From to To, a name no file has, as a new file with the permissions a new file of
+// the user's gets, written to its medium. Zero when done, else the errno (of the read of From or the
+// write of To); nothing is left at To then.
+int CopyToNewFile(const QString& from, const QString& to);
+// Writes what the system still holds of the file at Path to its medium. Zero when done, else the
+// errno (a full disk or a failed medium shows here at the latest).
+int SyncFile(const QString& path);
 
 // The one rule by which a new project file takes a name (Save As, the XML import, the handheld
 // fetch). Made when the user has chosen the name: what holds it then is what the user agreed to
@@ -126,8 +151,10 @@ public:
     // this program or any other) or being written is not replaced, and a journal or log left at the
     // name goes, or the name is refused. Message says why not.
     bool MayReplace(QString* message) const;
-    // MayReplace, then the working file takes the name (TWorkingFile::MoveTo).
-    bool Finish(TWorkingFile& working, QString* message) const;
+    // MayReplace, then the working file takes the name (TWorkingFile::MoveTo). With Mark, the file is
+    // marked in use (TInUseMark) before it takes the name, so that no other window replaces it before
+    // its project opens it; the mark is handed over in Mark when the name was taken.
+    bool Finish(TWorkingFile& working, QString* message, std::unique_ptr<TInUseMark>* mark = nullptr) const;
 
 private:
     QString FPath;
@@ -135,13 +162,16 @@ private:
 };
 
 // For tests: a file system without a rename that never replaces (RENAME_NOREPLACE), without one that
-// exchanges two names, or without hard links, and a step run between a move's look at its target
-// and its rename (another process at work). Default: as the system is.
+// exchanges two names, or without hard links, a step run between a move's look at its target and
+// its rename (another process at work), and one run right after a working file took its name.
+// Default: as the system is.
 struct TMoveSimulation {
     bool NoNoReplaceRename = false;
     bool NoExchangeRename = false;
     bool NoHardLinks = false;
     std::function<void()> BeforeRename;
+    std::function<void()> AfterRename;
+    std::function<void()> AfterExchange; // between the exchange and the look at what it displaced
 };
 void SimulateMoves(const TMoveSimulation& simulation);
 

@@ -1,14 +1,16 @@
 #include "FileWriting.h"
 
+#include "FileCompanions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace environment {
@@ -20,35 +22,42 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
             *errorText = QStringLiteral("Die Datei \"%1\" konnte nicht %2: %3").arg(QDir::toNativeSeparators(fileName), what, cause);
         return false;
     };
-    QSaveFile file(fileName);
-    // Never written in place: a failure must leave the former file whole.
-    file.setDirectWriteFallback(false);
+    // A link is followed: the file it names is written.
+    QFileInfo info(fileName);
+    if (info.isSymLink())
+        info = QFileInfo(info.symLinkTarget());
+    const QString target = info.absoluteFilePath();
+    const TNameIdentity former = IdentityAt(target);
+    // Never written in place, but under a hidden working name beside the file, held by a lock: a
+    // failure leaves the former file whole, and what a killed write left goes with the next one.
+    TWorkingFile working(info.absolutePath(), QLatin1Char('.') + info.fileName() + QLatin1Char('.'), QStringLiteral(".part"));
+    if (!working.IsValid())
+        return failed(QStringLiteral("angelegt werden"), working.Error());
+    QFile file(working.Name());
     // Unbuffered: each write reaches the file at once, so that its answer counts.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return failed(QStringLiteral("angelegt werden"), file.errorString());
+    // The former file's permissions stay with the new one.
+    struct stat st {};
+    if (former.Present && ::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        static_cast<void>(::fchmod(file.handle(), st.st_mode & 07777));
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString cause = file.errorString();
-            file.cancelWriting();
-            return failed(QStringLiteral("vollständig geschrieben werden (%1 von %2 Bytes)").arg(done).arg(bytes.size()), cause);
-        }
+        if (written <= 0)
+            return failed(QStringLiteral("vollständig geschrieben werden (%1 von %2 Bytes)").arg(done).arg(bytes.size()),
+                          file.errorString());
         done += written;
     }
-    if (!file.flush()) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        return failed(QStringLiteral("vollständig geschrieben werden"), cause);
-    }
+    if (!file.flush())
+        return failed(QStringLiteral("vollständig geschrieben werden"), file.errorString());
     // On the disk before the name changes, so that a crash leaves the old file or the new one.
-    if (::fsync(file.handle()) != 0) {
-        const QString cause = QString::fromLocal8Bit(strerror(errno));
-        file.cancelWriting();
-        return failed(QStringLiteral("auf den Datenträger geschrieben werden"), cause);
-    }
-    if (!file.commit())
-        return failed(QStringLiteral("gespeichert werden"), file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return failed(QStringLiteral("auf den Datenträger geschrieben werden"), QString::fromLocal8Bit(strerror(errno)));
+    file.close();
+    QString message;
+    if (!working.MoveTo(target, former, &message))
+        return failed(QStringLiteral("gespeichert werden"), message);
     return true;
 }
 

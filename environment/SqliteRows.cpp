@@ -84,12 +84,14 @@ TDirect Decide(const QSqlDriver* driver)
         gDriverSqlite.GetAutocommit = &sqlite3_get_autocommit;
         gDriverSqlite.Exec = &sqlite3_exec;
         gDriverSqlite.FileControl = &sqlite3_file_control;
+        gDriverSqlite.ExtendedErrcode = &sqlite3_extended_errcode;
     } else {
         // The driver's own library, where it offers these: never the program's on its handle.
         Resolve(library, "sqlite3_db_config", gDriverSqlite.DbConfig);
         Resolve(library, "sqlite3_get_autocommit", gDriverSqlite.GetAutocommit);
         Resolve(library, "sqlite3_exec", gDriverSqlite.Exec);
         Resolve(library, "sqlite3_file_control", gDriverSqlite.FileControl);
+        Resolve(library, "sqlite3_extended_errcode", gDriverSqlite.ExtendedErrcode);
     }
     if (library)
         dlclose(library); // only a reference of RTLD_NOLOAD: the driver stays loaded

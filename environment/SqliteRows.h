@@ -37,6 +37,7 @@ struct TDriverSqlite {
     int (*GetAutocommit)(sqlite3*) = nullptr;
     int (*Exec)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**) = nullptr;
     int (*FileControl)(sqlite3*, const char*, int, void*) = nullptr;
+    int (*ExtendedErrcode)(sqlite3*) = nullptr;
 };
 const TDriverSqlite& DriverSqlite(const QSqlDatabase& db);
 /// The driver's handle of an open connection, only for the functions of DriverSqlite.

@@ -93,7 +93,7 @@ TWriteTransaction::TWriteTransaction(const QSqlDatabase& db) : FDb(db), FConnect
     if (open.count(FConnectionName) || !db.isValid() || !db.isOpen() || TransactionActive(db))
         return;
     if (DatabaseFileMoved(db)) {
-        FFailure = MovedDatabaseText(db.databaseName());
+        Fail(MovedDatabaseText(db.databaseName()), true);
         return;
     }
     FStarted = FDb.transaction();
@@ -114,14 +114,15 @@ bool TWriteTransaction::MayWrite()
     if (Failed())
         return false;
     if (FStarted && !FFinished && !TransactionActive(FDb)) {
-        Fail(QStringLiteral("Die Transaktion wurde von der Datenbank beendet: ") + ADOErrorsToText(FDb));
+        Fail(QStringLiteral("Die Transaktion wurde von der Datenbank beendet: ") + ADOErrorsToText(FDb), true);
         return false;
     }
     return true;
 }
 
-void TWriteTransaction::Fail(const QString& text)
+void TWriteTransaction::Fail(const QString& text, bool storage)
 {
+    FStorageFailed = FStorageFailed || storage;
     if (FFailure.isEmpty())
         FFailure = text.isEmpty() ? QStringLiteral("?") : text;
 }
@@ -137,9 +138,9 @@ bool TWriteTransaction::Finish()
             WriteTransactions().erase(FConnectionName);
         }
         if (!Failed() && !TransactionActive(FDb))
-            Fail(QStringLiteral("Die Transaktion wurde von der Datenbank beendet."));
+            Fail(QStringLiteral("Die Transaktion wurde von der Datenbank beendet."), true);
         if (!Failed() && !FDb.commit())
-            Fail(ADOErrorsToText(FDb));
+            Fail(ADOErrorsToText(FDb), true);
         // A failed commit may leave the transaction open; nothing of it may stay.
         if (Failed() && TransactionActive(FDb))
             FDb.rollback();
@@ -161,6 +162,34 @@ bool TWriteTransaction::AnyOpen()
     return !WriteTransactions().empty();
 }
 
+bool StorageError(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int LastErrorCode(const QSqlDatabase& db)
+{
+    const TDriverSqlite& engine = DriverSqlite(db);
+    sqlite3* handle = DriverHandle(db);
+    return handle && engine.ExtendedErrcode ? engine.ExtendedErrcode(handle) : SQLITE_OK;
+}
+
 void ExecWrite(QSqlQuery& query, const QSqlDatabase& db)
 {
     ExecWriteWith(db, query.lastQuery(),
@@ -178,7 +207,7 @@ void ExecWriteWith(const QSqlDatabase& db, const QString& sql, const std::functi
     if (failure.isEmpty())
         return;
     if (transaction)
-        transaction->Fail(failure);
+        transaction->Fail(failure, StorageError(LastErrorCode(db)));
     throw EDatabaseError(failure, sql);
 }
 

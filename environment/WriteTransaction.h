@@ -56,13 +56,16 @@ public:
     /// False when no transaction could be begun (the connection is closed or already in one).
     bool Started() const { return FStarted; }
     bool Failed() const { return !FFailure.isEmpty(); }
+    /// True when the file itself failed (StorageError), not a row's content: SQLite's code of a
+    /// failed statement, a transaction SQLite ended, a failed commit or a file that has moved.
+    bool StorageFailed() const { return FStorageFailed; }
     /// Why the write failed (the first failure), empty while none did.
     const QString& FailureText() const { return FFailure; }
     /// Before each statement: false when an earlier statement failed or SQLite has ended the
     /// transaction (which then counts as the failure).
     bool MayWrite();
-    /// Records a failure; only the first is kept.
-    void Fail(const QString& text);
+    /// Records a failure; only the first text is kept, and any failure of the file counts.
+    void Fail(const QString& text, bool storage = false);
     /// Commits when nothing failed, otherwise rolls back (also when the commit fails). True when
     /// everything was committed (or no transaction had been begun and nothing failed).
     bool Finish();
@@ -77,8 +80,15 @@ private:
     QString FConnectionName;
     bool FStarted = false;
     bool FFinished = false;
+    bool FStorageFailed = false;
     QString FFailure;
 };
+
+/// True when SQLite's (extended) result code is a failure of the file or the system under it (it
+/// cannot be opened, read, written, locked or grown, or is damaged), never of a statement's content.
+bool StorageError(int sqliteCode);
+/// The result code of the connection's last failed call.
+int LastErrorCode(const QSqlDatabase& db);
 
 /// Runs a prepared statement that writes. Inside the connection's write transaction it is skipped
 /// (EWriteSkipped) after a failure or once SQLite ended the transaction, and its own failure counts

@@ -71,6 +71,7 @@ constexpr int txtOpenHere = 9712;
 constexpr int txtHeldByOther = 9713;
 constexpr int txtMoveFailed = 9714;
 constexpr int txtNotReadable = 9749;
+constexpr int txtInterruptedMove = 9762;
 
 const QString ProjectFilter = QStringLiteral("Virelto Projektdateien (*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
 const QString SaveFilter = QStringLiteral("Virelto Projektdateien(*.virelto)|*.virelto|Alle Dateien (*.*)|*.*");
@@ -102,6 +103,23 @@ QString MoveFailedText(const QString& from, const QString& to, const QString& ca
     return environment::FormatText(
         environment::TextOrFallback(txtMoveFailed, "Die Datei %s konnte nicht nach %s verschoben werden: %s"),
         QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), cause);
+}
+
+// A companion (journal, log) at the new name To without a file beside it, while the file From has none
+// of its own: what a move of From that was killed between its renames left. Empty when there is none.
+QString InterruptedMoveCompanion(const QString& from, const QString& to)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(to).constData(), &st) == 0 || errno != ENOENT)
+        return {};
+    const QStringList fromCompanions = environment::DatabaseCompanions(from);
+    for (const QString& c : fromCompanions)
+        if (::lstat(QFile::encodeName(c).constData(), &st) == 0)
+            return {};
+    for (const QString& c : environment::DatabaseCompanions(to))
+        if (::lstat(QFile::encodeName(c).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            return c;
+    return {};
 }
 
 // Moves an old file with its journal to its new name in its folder; empty when it moved, else what
@@ -259,10 +277,10 @@ void TFileCommands::ShowProject(TModelVirProject* project, bool nodesKept)
     FHost.ShowProjectWorkArea();
 }
 
-void TFileCommands::OpenCopiedProject(const QString& fileName)
+void TFileCommands::OpenCopiedProject(const QString& fileName, std::unique_ptr<environment::TInUseMark> mark)
 {
     auto copy = std::make_unique<TModelVirProject>(fileName);
-    copy->OpenDatabase();
+    copy->OpenDatabase(std::move(mark));
     if (!copy->IsOpen()) {
         environment::ShowErrorBox(environment::GetText(txtCopyNotOpened));
         FHost.ShowStartFrame();
@@ -559,7 +577,10 @@ void TFileCommands::FileSaveAs()
     // The copy holds what is still being typed.
     FHost.CommitFileEdits();
     QString error;
-    if (!CopyOpenDatabase(*project, fileName, &error, &chosen)) {
+    // The copy is marked in use from the moment it has the name: another window's Save As to the
+    // same name meanwhile is refused instead of replacing it under this window.
+    std::unique_ptr<environment::TInUseMark> mark;
+    if (!CopyOpenDatabase(*project, fileName, &error, &chosen, &mark)) {
         LogLine(1, environment::lkError, QStringLiteral("Das Projekt konnte nicht gespeichert werden! ") + error);
         environment::ShowErrorBox(
             environment::FormatText(environment::GetText(calc::txtCreateFailed), fileName, {}, {}) +
@@ -569,7 +590,7 @@ void TFileCommands::FileSaveAs()
     // The copy holds the rows of every loaded object: the open project goes over to it and keeps
     // its objects instead of reading them all again, and the tree keeps the nodes that show them.
     FHost.DetachProjectPages();
-    if (!project->SwitchToCopy(fileName)) {
+    if (!project->SwitchToCopy(fileName, std::move(mark))) {
         ReleaseProject();
         environment::ShowErrorBox(environment::GetText(txtCopyNotOpened));
         FHost.ShowStartFrame();
@@ -614,27 +635,33 @@ void TFileCommands::OpenExample()
     if (TModelVirProject* open = calc::CurrentProject(); open && SameFile(open->GetFileName(), target))
         ReleaseProject();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    // A journal left at the name by an earlier file would be played into the copy at its first
-    // open: it is removed first, or nothing is copied.
-    if (QString message; !environment::RemoveStaleCompanions(target, nullptr, &message)) {
-        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden! ") + message);
-        environment::ShowErrorBox(message);
+    // The copy takes the name by the rule every new project file follows: built under a working name
+    // and renamed when complete, never over a file in use nor beside a journal of an earlier file,
+    // and marked in use from then on; a failed copy leaves what stood at the name as it was.
+    const environment::TProjectFileTarget rule(target);
+    std::unique_ptr<environment::TInUseMark> mark;
+    QString failure;
+    if (rule.MayReplace(&failure)) {
+        environment::TWorkingFile working(QFileInfo(rule.Path()).absolutePath(), CopyPrefix);
+        if (!working.IsValid())
+            failure = working.Error();
+        else if (const int error = environment::CopyToNewFile(source, working.Name()); error != 0)
+            failure = environment::FileErrorCause(error, QFileInfo(rule.Path()).absolutePath(), environment::TFileAccess::Write);
+        else
+            rule.Finish(working, &failure, &mark);
+    }
+    if (!mark) {
+        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden! ") + failure);
+        environment::ShowErrorBox(environment::FormatText(environment::GetText(calc::txtCreateFailed), target, {}, {}) +
+                                  QStringLiteral("\n\n") + failure);
         if (!calc::CurrentProject())
             FHost.ShowStartFrame();
         return;
     }
-    if (!environment::ShellCopyFiles(source, target)) {
-        LogLine(1, environment::lkError, QStringLiteral("Beispielhaus konnte nicht neu erstellt werden!"));
-        environment::ShowErrorBox(environment::FormatText(environment::GetText(calc::txtCreateFailed), target, {}, {}));
-        if (!calc::CurrentProject())
-            FHost.ShowStartFrame();
-        return;
-    }
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
     if (!existed)
         LogLine(3, environment::lkInfo, QStringLiteral("Beispielhaus neu erstellt"));
     ReleaseProject();
-    OpenCopiedProject(target);
+    OpenCopiedProject(target, std::move(mark));
 }
 
 void TFileCommands::ShowStartPage()
@@ -695,6 +722,17 @@ void TFileCommands::ConvertDatabase()
                             environment::TextOrFallback(txtHeldByOther, "Die Datei %s ist in einem anderen Fenster oder "
                                                                         "Programm geöffnet und wird nicht verschoben."),
                             fileName, {}, {}));
+        } else if (const QString orphan = InterruptedMoveCompanion(fileName, target); !orphan.isEmpty()) {
+            // A move killed between its renames left the file's journal at the new name: it holds the
+            // pages of the file's last transaction and is neither removed nor handed to the file blindly.
+            const QString message = environment::FormatText(
+                environment::TextOrFallback(txtInterruptedMove,
+                                            "Die Datei %s wird nicht verschoben: Unter dem neuen Namen liegt %s ohne "
+                                            "seine Datei, vielleicht von einem unterbrochenen Verschieben dieser Datei. "
+                                            "Bitte prüfen Sie beide Dateien."),
+                QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(orphan), {});
+            LogLine(1, environment::lkError, QStringLiteral("Konvertieren fehlgeschlagen: ") + message);
+            environment::ShowErrorBox(message);
         } else if (QString message; !environment::RemoveStaleCompanions(target, nullptr, &message)) {
             // A journal left at the new name by an earlier file would be played into the moved file at
             // its first open: it is removed first, or nothing is moved.
@@ -727,7 +765,7 @@ bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOn
 }
 
 bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QString* errorText,
-                      const environment::TNameIdentity* chosen)
+                      const environment::TNameIdentity* chosen, std::unique_ptr<environment::TInUseMark>* mark)
 {
     QSqlDatabase db = project.Database();
     if (!db.isOpen()) {
@@ -762,7 +800,7 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
         return false;
     }
     QString message;
-    if (!rule.Finish(part, &message)) {
+    if (!rule.Finish(part, &message, mark)) {
         if (errorText)
             *errorText = message;
         return false;

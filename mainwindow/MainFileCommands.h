@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace calc {
 class TModelVirProject;
@@ -115,7 +116,7 @@ private:
     void ShowProject(calc::TModelVirProject* project, bool nodesKept);
     /// Opens a copy just made (save as, example house) as the open project; the start page when it
     /// cannot be opened.
-    void OpenCopiedProject(const QString& fileName);
+    void OpenCopiedProject(const QString& fileName, std::unique_ptr<environment::TInUseMark> mark = {});
 
     IFileCommandHost& FHost;
     IGenericProjectHook* FGenericHook = RegisteredGenericProjectHook();
@@ -134,9 +135,11 @@ bool ShellMoveFile(const QString& fromName, const QString& toName, bool renameOn
 /// existing target is replaced only when the copy succeeded, and only while the target is what
 /// Chosen saw (nothing, or the file the user agreed to replace; without Chosen: what the target was
 /// when the copy began): a file another process put at the name meanwhile stays. Error text on
-/// failure.
+/// failure. With Mark, the copy is marked in use from the moment it has the name, and the mark is
+/// handed over in Mark (for the project that goes over to the copy).
 bool CopyOpenDatabase(const calc::TModelVirProject& project, const QString& target, QString* errorText = nullptr,
-                      const environment::TNameIdentity* chosen = nullptr);
+                      const environment::TNameIdentity* chosen = nullptr,
+                      std::unique_ptr<environment::TInUseMark>* mark = nullptr);
 
 /// Copies the current project's file into the backup folder under a dated name; the project stays
 /// open. Status gets the line for the status bar.

@@ -7,7 +7,9 @@
 #include "PrintEngine.h"
 #include "StdDruck.h"
 
-#include <QSaveFile>
+#include "FileWriting.h"
+
+#include <QBuffer>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
@@ -153,17 +155,19 @@ bool TImageExport::Execute(TFormStdDruck& preview)
         return false;
     }
     // Written under a working name that takes the file's name once complete: a failed write
-    // leaves what stood there.
-    QSaveFile file(FileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    // leaves what stood there, and the user is told why.
+    QBuffer encoded;
+    bool written = encoded.open(QIODevice::WriteOnly);
     if (written && Type == QLatin1Char('J'))
         written = picture.convertToFormat(picture.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB888)
-                      .save(&file, "JPG", std::clamp(Quality, 1, 100));
+                      .save(&encoded, "JPG", std::clamp(Quality, 1, 100));
     else if (written)
-        written = picture.save(&file, "BMP");
-    written = written && file.commit();
+        written = picture.save(&encoded, "BMP");
+    QString reason;
+    written = written && environment::WriteWholeFile(FileName, encoded.data(), &reason);
     if (!written)
-        ShowWarningText(QStringLiteral("Das Bild konnte nicht nach ") + FileName + QStringLiteral(" geschrieben werden."));
+        ShowWarningText(QStringLiteral("Das Bild konnte nicht nach ") + FileName + QStringLiteral(" geschrieben werden.") +
+                        (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     return written;
 }
 

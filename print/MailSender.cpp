@@ -1,5 +1,7 @@
 #include "MailSender.h"
 
+#include "ADOHelper.h"
+#include "FileCompanions.h"
 #include "FileUtils.h"
 #include "ForAll.h"
 #include "I18NDV.h"
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
 
 #include <zip.h>
 
@@ -259,6 +262,24 @@ const TZipApi* ZipApi()
 
 } // namespace
 
+namespace {
+
+// A copy of the project file as it is committed, through SQLite as Save As copies (an open window's
+// transaction is never half in it); a file SQLite cannot read is copied as it lies, for the support
+// to look at.
+bool CopyProjectFile(const QString& project, const QString& copy)
+{
+    if (auto connection = environment::OpenJetDatabase(project, true)) {
+        QSqlError error;
+        if (environment::CopyDatabaseInto(connection->Database(), copy, &error))
+            return true;
+        QFile::remove(copy);
+    }
+    return environment::CopyToNewFile(project, copy) == 0;
+}
+
+} // namespace
+
 bool ZipSingleFile(const QString& file, const QString& archive)
 {
     const TZipApi* zip = ZipApi();
@@ -344,12 +365,15 @@ bool EMailCommand(TFormStdDruck& preview)
     QStringList attachments;
     if (form.ChBoxErrorFile->isChecked() && QFileInfo::exists(settings.ProjectFile)) {
         const QString project = settings.ProjectFile;
-        const QString copy = settings.TempFolder + QFileInfo(project).fileName();
-        // The project file's own extension (not a fixed four characters) gives way to ".zip".
+        // The copy and its archive are the program's own files in its temporary folder: nothing
+        // beside the user's project is written. The project file's own extension (not a fixed four
+        // characters) gives way to ".zip".
         const QFileInfo info(project);
-        const QString archive = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".zip");
+        const QString copy = folder + info.fileName();
+        const QString archive = folder + info.completeBaseName() + QStringLiteral(".zip");
         QFile::remove(copy);
-        const bool packed = QFile::copy(project, copy) && ZipSingleFile(copy, archive);
+        QFile::remove(archive);
+        const bool packed = CopyProjectFile(project, copy) && ZipSingleFile(copy, archive);
         QFile::remove(copy);
         if (packed && QFileInfo::exists(archive))
             attachments << QFileInfo(archive).absoluteFilePath();

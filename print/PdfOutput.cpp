@@ -99,12 +99,15 @@ bool TPdfPrintDevice::BeginDoc(const QString& title)
         return false;
     }
     // The pages go to a working name beside the target; the PDF takes its name only when the
-    // document is complete, so a cancelled or failed print leaves what stood there.
-    FFile = std::make_unique<QSaveFile>(TargetPath());
-    if (!FFile->open(QIODevice::WriteOnly)) {
-        LastError = QStringLiteral("Die PDF-Datei ") + TargetPath() + QStringLiteral(" kann nicht geschrieben werden: ") +
-                    FFile->errorString();
+    // document is complete and on the medium, so a cancelled, failed or killed print leaves what
+    // stood there.
+    FAgreed = environment::IdentityAt(QFileInfo(TargetPath()).absoluteFilePath());
+    FWorking = PrintWorkingFile(TargetPath());
+    FFile = std::make_unique<QFile>(FWorking->Name());
+    if (!FWorking->IsValid() || !FFile->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        LastError = PrintFileFailure(TargetPath(), FWorking->IsValid() ? FFile->errorString() : FWorking->Error());
         FFile.reset();
+        FWorking.reset();
         return false;
     }
     FWriter = std::make_unique<QPdfWriter>(FFile.get());
@@ -122,6 +125,7 @@ bool TPdfPrintDevice::BeginDoc(const QString& title)
         FPainter.reset();
         FWriter.reset();
         FFile.reset();
+        FWorking.reset();
         return false;
     }
     FCanvas = std::make_unique<TPainterCanvas>(FPainter.get(), FWriter->resolution() / 254.0, QPointF(0, 0),
@@ -138,21 +142,19 @@ void TPdfPrintDevice::NewPage()
 void TPdfPrintDevice::Finish(bool keep)
 {
     FCanvas.reset();
-    if (FPainter && FPainter->isActive())
-        FPainter->end();
+    bool ended = !FPainter || !FPainter->isActive() || FPainter->end();
     FPainter.reset();
     FWriter.reset();
     if (!FFile)
         return;
+    ended = FFile->flush() && FFile->error() == QFileDevice::NoError && ended;
+    FFile->close();
+    FFile.reset();
     if (keep) {
-        FWritten = FFile->commit();
-        if (!FWritten)
-            LastError = QStringLiteral("Die PDF-Datei ") + TargetPath() + QStringLiteral(" kann nicht geschrieben werden: ") +
-                        FFile->errorString();
-    } else {
-        FFile->cancelWriting();
+        LastError = CommitPrintFile(*FWorking, TargetPath(), FAgreed, ended);
+        FWritten = LastError.isEmpty();
     }
-    FFile.reset(); // an uncommitted working file goes with it
+    FWorking.reset(); // a working file that did not get its name goes with it
 }
 
 void TPdfPrintDevice::EndDoc()

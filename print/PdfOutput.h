@@ -12,7 +12,7 @@
 #include <memory>
 
 class QPdfWriter;
-class QSaveFile;
+class QFile;
 
 namespace print {
 
@@ -57,7 +57,10 @@ private:
     TPaperSettings FPaper;
     bool FLandscape = false;
     bool FWritten = false;
-    std::unique_ptr<QSaveFile> FFile; // the pages go to a working name until the document is complete
+    // The pages go to a working file until the document is complete.
+    environment::TNameIdentity FAgreed;
+    std::unique_ptr<environment::TWorkingFile> FWorking;
+    std::unique_ptr<QFile> FFile;
     std::unique_ptr<QPdfWriter> FWriter;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;

@@ -11,10 +11,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#include "frmMeldungI18N.h"
+
+#include <algorithm>
+#include <cerrno>
 
 namespace print {
 
@@ -27,6 +28,68 @@ IPrintDevice*& InstalledDevice()
 }
 
 } // namespace
+
+namespace {
+
+constexpr int txtFileNotWritten = 9761;
+
+// Why the working file could not be written whole: what the system says of a write in its folder
+// (a full disk, no permission), else that the document was cut short.
+QString WriteCause(const environment::TWorkingFile& working)
+{
+    const QString folder = QFileInfo(working.Name()).absolutePath();
+    if (const int error = environment::FolderWriteError(folder); error != 0)
+        return environment::FileErrorCause(error, folder, environment::TFileAccess::Write);
+    return environment::FileErrorCause(EIO, working.Name(), environment::TFileAccess::Write);
+}
+
+// A PDF is whole when its end-of-file mark closes it: a write cut short by a full disk leaves none.
+bool CompletePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 32));
+    return file.read(32).contains("%%EOF");
+}
+
+} // namespace
+
+std::unique_ptr<environment::TWorkingFile> PrintWorkingFile(const QString& target)
+{
+    const QFileInfo info(target);
+    return std::make_unique<environment::TWorkingFile>(info.absolutePath(), QStringLiteral(".") + info.fileName() + QStringLiteral("."),
+                                                       QStringLiteral(".pdf"));
+}
+
+QString PrintFileFailure(const QString& target, const QString& cause)
+{
+    return environment::FormatText(environment::TextOrFallback(txtFileNotWritten,
+                                                               "Die Datei %s wurde nicht geschrieben; eine Datei, die "
+                                                               "unter diesem Namen stand, bleibt unverändert. %s"),
+                                   QDir::toNativeSeparators(target), cause, {});
+}
+
+QString CommitPrintFile(environment::TWorkingFile& working, const QString& target, const environment::TNameIdentity& agreed,
+                        bool ended)
+{
+    if (!ended || !CompletePdf(working.Name()))
+        return PrintFileFailure(target, WriteCause(working));
+    if (const int error = environment::SyncFile(working.Name()); error != 0)
+        return PrintFileFailure(target, environment::FileErrorCause(error, target, environment::TFileAccess::Write));
+    QString failure;
+    working.MoveTo(QFileInfo(target).absoluteFilePath(), agreed, &failure);
+    return failure;
+}
+
+bool TellDocumentFailure(const IPrintDevice& device)
+{
+    const QString failure = device.DocumentFailure();
+    if (failure.isEmpty())
+        return true;
+    environment::ShowWarningText(failure);
+    return false;
+}
 
 IPrintDevice& PrintDevice()
 {
@@ -127,27 +190,28 @@ bool TQtPrintDevice::BeginDoc(const QString& title)
     if (!Backend())
         return false;
     AbortDoc();
+    FFailure.clear();
     // A print to a file (the dialog's PDF) goes to a working name beside the chosen one and takes
-    // that name when the document is complete.
+    // that name when the document is complete; what a killed print left there goes first.
     FTarget = FBackend->OutputFileName();
     if (!FTarget.isEmpty()) {
-        const QFileInfo target(FTarget);
-        QTemporaryFile working(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX.pdf")));
-        working.setAutoRemove(false);
-        if (!working.open()) {
-            environment::Log().Write(1, environment::lkError,
-                                     QStringLiteral("Druck in Datei: ") + FTarget + QStringLiteral(": ") + working.errorString());
+        FAgreed = environment::IdentityAt(QFileInfo(FTarget).absoluteFilePath());
+        FWorking = PrintWorkingFile(FTarget);
+        if (!FWorking->IsValid()) {
+            FFailure = PrintFileFailure(FTarget, FWorking->Error());
+            environment::Log().Write(1, environment::lkError, QStringLiteral("Druck in Datei: ") + FFailure);
+            FWorking.reset();
             FTarget.clear();
             return false;
         }
-        FWorking = working.fileName();
-        working.close();
-        FBackend->SetOutputFileName(FWorking);
+        FBackend->SetOutputFileName(FWorking->Name());
     }
     QPaintDevice* document = FBackend->Document(title);
     FPainter = std::make_unique<QPainter>();
     if (!FPainter->begin(document)) {
         FPainter.reset();
+        if (FWorking)
+            FFailure = PrintFileFailure(FTarget, WriteCause(*FWorking));
         AbortDoc();
         return false;
     }
@@ -162,45 +226,35 @@ void TQtPrintDevice::NewPage()
         FBackend->NewPage();
 }
 
-namespace {
-
-// Ends the painter; a print to a file then gets its name (Keep) or its working file goes.
-void FinishDocument(std::unique_ptr<TPainterCanvas>& canvas, std::unique_ptr<QPainter>& painter, IPrinterBackend* backend,
-                    QString& target, QString& working, bool keep)
+// Ends the painter; a print to a file then gets its name (Keep) when every step of its writing
+// succeeded, or its working file goes and what stood at the name stays.
+void TQtPrintDevice::FinishDocument(bool keep)
 {
-    canvas.reset();
-    if (painter && painter->isActive())
-        painter->end();
-    painter.reset();
-    if (target.isEmpty())
+    FCanvas.reset();
+    const bool ended = !FPainter || !FPainter->isActive() || FPainter->end();
+    FPainter.reset();
+    if (FTarget.isEmpty())
         return;
-    if (backend)
-        backend->SetOutputFileName(target);
-    std::error_code error;
-    if (keep && QFileInfo(working).size() > 0)
-        std::filesystem::rename(QFile::encodeName(working).toStdString(), QFile::encodeName(target).toStdString(), error);
-    else
-        error = std::make_error_code(std::errc::operation_canceled);
-    if (error) {
-        if (keep)
-            environment::Log().Write(1, environment::lkError,
-                                     QStringLiteral("Druck in Datei: ") + target + QStringLiteral(": ") + QString::fromStdString(error.message()));
-        QFile::remove(working);
+    if (FBackend)
+        FBackend->SetOutputFileName(FTarget);
+    if (keep && FWorking) {
+        if (const QString failure = CommitPrintFile(*FWorking, FTarget, FAgreed, ended); !failure.isEmpty()) {
+            FFailure = failure;
+            environment::Log().Write(1, environment::lkError, QStringLiteral("Druck in Datei: ") + failure);
+        }
     }
-    target.clear();
-    working.clear();
+    FWorking.reset(); // a working file that did not get its name goes with it
+    FTarget.clear();
 }
-
-} // namespace
 
 void TQtPrintDevice::EndDoc()
 {
-    FinishDocument(FCanvas, FPainter, FBackend.get(), FTarget, FWorking, true);
+    FinishDocument(true);
 }
 
 void TQtPrintDevice::AbortDoc()
 {
-    FinishDocument(FCanvas, FPainter, FBackend.get(), FTarget, FWorking, false);
+    FinishDocument(false);
 }
 
 bool TQtPrintDevice::Printing() const

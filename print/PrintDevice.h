@@ -8,6 +8,8 @@
 #include "PrintCanvas.h"
 #include "PrinterBackend.h"
 
+#include "FileCompanions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,9 @@ public:
     /// Ends a document that was cancelled or failed: a device that writes a file drops what it
     /// wrote, and a file that stood at the chosen name stays as it was.
     virtual void AbortDoc() { EndDoc(); }
+    /// Why the last document's file did not get its name (empty when it did, or when no file was
+    /// asked for): the cause in words; what stood at the name stays as it was.
+    virtual QString DocumentFailure() const { return {}; }
     virtual bool Printing() const = 0;
     /// The canvas of the page being printed (nullptr while not printing). Logical units of 0.1 mm,
     /// y upward, the paper's top-left corner at (0, 0) until SetWindowOrigin moves it.
@@ -54,6 +59,21 @@ public:
     /// The system's set-up dialog of the chosen printer.
     virtual void ExecPrinterSetup() {}
 };
+
+/// Tells the user why the last document's file was not written (DocumentFailure), where it was not.
+/// False when it was told.
+bool TellDocumentFailure(const IPrintDevice& device);
+
+/// A print to the file Target is written under a working file beside it ("<name>.<hex digits>.pdf",
+/// hidden; what killed prints left there goes when the next one starts).
+std::unique_ptr<environment::TWorkingFile> PrintWorkingFile(const QString& target);
+/// What the user is told of a print to the file Target that did not get its name, with its cause.
+QString PrintFileFailure(const QString& target, const QString& cause);
+/// Ends a print to a file: the document at Working must be complete (Ended: its writer ended well,
+/// and it closes with a PDF's end mark) and on the medium; then it takes the name Target, while Target
+/// is what Agreed saw. Empty when it did; else why not, in words (what stood at Target stays).
+QString CommitPrintFile(environment::TWorkingFile& working, const QString& target,
+                        const environment::TNameIdentity& agreed, bool ended);
 
 /// The program's printer (created on first use) or the device a test installed.
 IPrintDevice& PrintDevice();
@@ -85,6 +105,7 @@ public:
     void NewPage() override;
     void EndDoc() override;
     void AbortDoc() override;
+    QString DocumentFailure() const override { return FFailure; }
     bool Printing() const override;
     TPrintCanvas* Canvas() override { return FCanvas.get(); }
     QStringList Fonts() override;
@@ -100,9 +121,14 @@ private:
     const char* FModule;
     mutable bool FLooked = false;
     mutable std::unique_ptr<IPrinterBackend> FBackend;
-    /// A print to a file: the name chosen and the working name the pages go to until the end.
+    void FinishDocument(bool keep);
+
+    /// A print to a file: the name chosen, what stood there then, and the working file the pages
+    /// go to until the end.
     QString FTarget;
-    QString FWorking;
+    environment::TNameIdentity FAgreed;
+    std::unique_ptr<environment::TWorkingFile> FWorking;
+    QString FFailure;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;
     TDialogHook FDialogHook;

@@ -7,11 +7,11 @@
 #include "PagePlayer.h"
 #include "PrintEngine.h"
 #include "StdDruck.h"
+#include "FileWriting.h"
 #include "logger.h"
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QVarLengthArray>
 #include <QXmlStreamWriter>
@@ -200,11 +200,9 @@ void TDataModulePrntCopy::StorePage()
 
 bool TDataModulePrntCopy::WriteArchiveFile(const QString& fileName) const
 {
-    // The archive takes its name only when written whole.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter xml(&file);
+    // The archive takes its name only when written whole (under a working name beside it).
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("DATAPACKET"));
     xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
@@ -245,7 +243,7 @@ bool TDataModulePrntCopy::WriteArchiveFile(const QString& fileName) const
     xml.writeEndElement(); // ROWDATA
     xml.writeEndElement(); // DATAPACKET
     xml.writeEndDocument();
-    return !xml.hasError() && file.commit();
+    return !xml.hasError() && environment::WriteWholeFile(fileName, text);
 }
 
 void PrntCopyLoadPage(int page, bool asText, QString& text)
@@ -434,8 +432,8 @@ bool PrntCopyBeginJob(const QString& mode, bool copy, const QString& formName)
     JobState().Mode = jobMode;
     JobState().Copy = copy;
     JobState().Clipping = 0xA100;
-    if (jobMode == QLatin1String("P"))
-        preview->PreviewBeginPrinterDoc();
+    if (jobMode == QLatin1String("P") && !preview->PreviewBeginPrinterDoc())
+        TellDocumentFailure(PrintDevice());
     JobState().Recording = jobMode == QLatin1String("V") || copy;
     if (!JobState().Recording)
         return true;
@@ -462,8 +460,10 @@ void PrntCopyNewPage()
 int PrntCopyEndJob()
 {
     if (JobState().Mode == QLatin1String("P"))
-        if (TFormStdDruck* preview = CurrentPreview())
+        if (TFormStdDruck* preview = CurrentPreview()) {
             preview->PreviewEndPrinterDoc();
+            TellDocumentFailure(PrintDevice());
+        }
     if (!JobState().Recording || !Module())
         return 0;
     TDataModulePrntCopy& m = *Module();

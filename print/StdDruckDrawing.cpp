@@ -336,8 +336,10 @@ bool TFormStdDruck::PreviewRun(const QString& mode)
     TWaitCursor cursor;
     if (PaperWidth > 2100)
         device.SetLandscape(true);
-    if (!PreviewPrintPages(device, from, to, passes, perPage))
-        throw std::runtime_error("Der Drucker kann nicht drucken.");
+    // A print to a file names its cause (a full disk, no permission).
+    if (!PreviewPrintPages(device, from, to, passes, perPage) || !device.DocumentFailure().isEmpty())
+        throw std::runtime_error(device.DocumentFailure().isEmpty() ? std::string("Der Drucker kann nicht drucken.")
+                                                                    : device.DocumentFailure().toStdString());
     return true;
 }
 

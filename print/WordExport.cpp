@@ -36,6 +36,9 @@ namespace print {
 
 namespace {
 
+// The largest former document kept as "...Old" (a document of the export is a few pages of text).
+constexpr qint64 MaxDocumentSize = qint64(256) * 1024 * 1024;
+
 bool& RunningFlag()
 {
     static bool running = false;
@@ -259,21 +262,24 @@ QString ExportToWord(QWidget* window, const QString& description)
         std::unique_ptr<TFormMeldung> wait(ShowWaitWindow(window, DVString(200), DVString(201)));
         FillFreeText(copy);
         const bool filled = FillPlaceholdersFromPages(copy);
-        // A document of the same name is kept as "...Old" when the user wishes.
+        // A document of the same name is kept as "...Old" when the user wishes; where that copy cannot
+        // be written whole, the document is not replaced either.
+        QString reason;
+        bool kept = true;
         if (filled && QFileInfo::exists(output)) {
             const QString question = QStringLiteral("Möchten Sie die geöffnete Datei ") + description
                                      + QStringLiteral("_Word") + QStringLiteral("vor dem automatisierten Bearbeiten als \".DocOld\" ")
                                      + QStringLiteral("abspeichern? ");
             if (FumAskYesNo(question) == QDialog::Accepted) {
                 const QString old = base + QStringLiteral("WordAusgabe/") + name + QStringLiteral("_WordOld.rtf");
-                QFile::remove(old);
-                QFile::copy(output, old);
+                QByteArray previous;
+                kept = environment::ReadRegularFile(output, MaxDocumentSize, previous, &reason)
+                       && environment::WriteWholeFile(old, previous, &reason);
             }
         }
         // The former document stays until the new one is on the disk whole.
-        QString reason;
         QString filledText;
-        if (filled && ReadLatin1(copy, filledText) && environment::WriteWholeFile(output, filledText.toLatin1(), &reason))
+        if (filled && kept && ReadLatin1(copy, filledText) && environment::WriteWholeFile(output, filledText.toLatin1(), &reason))
             written = output;
         if (written.isEmpty())
             ShowWarningText(QStringLiteral("Das Dokument ") + output + QStringLiteral(" konnte nicht geschrieben werden.")
@@ -458,11 +464,16 @@ void TFormRTFTextDV::BitBtnDruckClick()
 {
     IPrintDevice& device = PrintDevice();
     TPrintRange range;
-    if (!device.ExecPrintDialog(range) || !device.BeginDoc(DVString(15)))
+    if (!device.ExecPrintDialog(range))
         return;
+    if (!device.BeginDoc(DVString(15))) {
+        TellDocumentFailure(device);
+        return;
+    }
     // The page rectangle 25 mm in from the left and top, 210 x 320 mm at most.
     device.Canvas()->DrawText(TBox{250, -250, 2100, -3200}, RichEdit1->toPlainText(), DT_WORDBREAK | DT_NOPREFIX);
     device.EndDoc();
+    TellDocumentFailure(device);
 }
 
 void ShowWordInfo(QWidget* owner)

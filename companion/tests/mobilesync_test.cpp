@@ -660,6 +660,7 @@ TEST_F(MobileSyncTest, CopiesToTheDeviceSayWhyTheyFail)
     EXPECT_TRUE(CopyFileFromDevice(QStringLiteral("\\neu\\unter\\a.kvrxml"), back));
     EXPECT_EQ(QFileInfo(back).size(), 40000);
     EXPECT_FALSE(CopyFileFromDevice(QStringLiteral("\\neu\\fehlt.kvrxml"), back));
+    EXPECT_EQ(QFileInfo(back).size(), 40000) << "a failed copy leaves the file that was there";
 }
 
 // The dialog holds no single choice: a hurried Enter or Esc, with a project highlighted in either

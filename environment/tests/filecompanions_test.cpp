@@ -4,6 +4,8 @@
 #include "FileCompanions.h"
 #include "FileSizeLimit.h"
 #include "OrdinaryAccount.h"
+#include "RestoreOnExit.h"
+#include "logger.h"
 #include "StaleJournal.h"
 
 #include <gtest/gtest.h>
@@ -509,4 +511,93 @@ TEST(FileCompanions, CausesOfFileErrorsAreNamed)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.Cause))) << c.Error << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("Haus.virelto")))) << text.toStdString();
     }
+}
+
+// Another program deletes the file the user agreed to replace and writes its own at the name; the
+// system gives the new file the inode of the deleted one. It is still another file: the working file
+// does not replace it, and it stays.
+TEST(FileCompanions, AFileWrittenAgainAtTheNameIsAnotherFileAlsoWithTheSameInode)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Ziel.virelto"));
+    WriteFile(target, "alt");
+    const TNameIdentity agreed = IdentityAt(target);
+    bool sameInode = false;
+    TMoveSimulation simulation;
+    simulation.BeforeRename = [&] {
+        // Writes at the name until the file system hands out the old inode again.
+        for (int attempt = 0; attempt < 200 && !sameInode; ++attempt) {
+            QFile::remove(target);
+            WriteFile(target, "anderes");
+            struct stat st {};
+            sameInode = ::stat(QFile::encodeName(target).constData(), &st) == 0 && st.st_ino == agreed.Inode;
+        }
+    };
+    SimulateMoves(simulation);
+    QString message;
+    bool moved = false;
+    {
+        TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
+        ASSERT_TRUE(file.IsValid());
+        WriteFile(file.Name(), "neu");
+        moved = file.MoveTo(target, agreed, &message);
+    }
+    SimulateMoves({});
+    if (!sameInode)
+        GTEST_SKIP() << "this file system did not give the inode out again";
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(Content(target), QByteArray("anderes"));
+    EXPECT_TRUE(message.contains(target)) << message.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ziel.virelto")});
+}
+
+// The exchange put the new file at the name, and what it displaced is not the file the user agreed
+// to replace; putting it back fails (the name went meanwhile). That other file never goes with the
+// working name: it keeps a name of its own beside the target, and the message says where.
+TEST(FileCompanions, AnotherFileThatCannotGoBackAfterTheExchangeIsKeptBeside)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Ziel.virelto"));
+    WriteFile(target, "alt");
+    const TNameIdentity agreed = IdentityAt(target);
+    TMoveSimulation simulation;
+    simulation.BeforeRename = [&] {
+        const QString other = dir.filePath(QStringLiteral("anderes"));
+        WriteFile(other, "anderes");
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
+    };
+    simulation.AfterExchange = [&] { QFile::remove(target); };
+    SimulateMoves(simulation);
+    QString message;
+    bool moved = true;
+    {
+        TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
+        ASSERT_TRUE(file.IsValid());
+        WriteFile(file.Name(), "neu");
+        moved = file.MoveTo(target, agreed, &message);
+    }
+    SimulateMoves({});
+    EXPECT_FALSE(moved);
+    const QString kept = target + QStringLiteral(".1");
+    EXPECT_EQ(Content(kept), QByteArray("anderes"));
+    EXPECT_TRUE(message.contains(kept)) << message.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ziel.virelto.1")});
+}
+
+// A file that cannot be marked in use (here: it cannot be opened) is said in the log, not passed over.
+TEST(FileCompanions, AMarkThatCannotBeTakenIsLogged)
+{
+    QTemporaryDir dir;
+    QStringList log;
+    Log().SetOnLog([&log](const QString& line, int) { log << line; });
+    testsupport::TRestoreOnExit restoreOnLog([] { Log().SetOnLog(nullptr); });
+    const QString missing = dir.filePath(QStringLiteral("fehlt.virelto"));
+    TInUseMark mark(missing);
+    EXPECT_FALSE(mark.Held());
+    EXPECT_EQ(log.filter(missing).size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    const QString present = dir.filePath(QStringLiteral("da.virelto"));
+    WriteFile(present, "x");
+    TInUseMark held(present);
+    EXPECT_TRUE(held.Held());
+    EXPECT_TRUE(DatabaseInUse(present));
 }

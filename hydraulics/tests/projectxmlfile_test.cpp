@@ -4,6 +4,7 @@
 #include "ProjectXmlFileTestSupport.h"
 
 #include "FileSizeLimit.h"
+#include "SqliteFileFaults.h"
 #include "StaleJournal.h"
 
 #include <QElapsedTimer>
@@ -87,6 +88,7 @@ TEST_F(ProjectXmlFile, AFullDiskFailsTheImportWithItsCauseAndLeavesNoFile)
     EXPECT_TRUE(FilesIn(folder).isEmpty()) << FilesIn(folder).join(QLatin1Char(' ')).toStdString();
     ASSERT_FALSE(Dialogs.Requests.isEmpty());
     EXPECT_TRUE(Dialogs.Requests.last().Msg.startsWith(QStringLiteral("Fehler: "))) << Dialogs.Requests.last().Msg.toStdString();
+    EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(QStringLiteral("kein Platz mehr frei"))) << Dialogs.Requests.last().Msg.toStdString();
 }
 
 TEST(ProjectXmlFileNames, ALongProjectNameIsCutToWhatAFileNameMayHold)
@@ -266,4 +268,57 @@ TEST_F(ProjectXmlFile, AFileAnotherProgramPutsAtTheNameDuringTheImportIsNeverRep
         EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(path)) << Dialogs.Requests[0].Msg.toStdString();
         EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("Haus.virelto")});
     }
+}
+
+// A replace the user agreed to: whichever open of the new file's journal the file system refuses,
+// the import fails as a whole and the old project
+// stays at its name as it was, with nothing beside it; a building whose rows the file cannot take is
+// never skipped as a bad entry.
+TEST_F(ProjectXmlFile, AJournalTheFileSystemRefusesFailsTheImportAndTheOldProjectStays)
+{
+    const QString folder = Temp.filePath(QStringLiteral("ersetzen-fehler"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Haus.virelto");
+    TXmlImportResult result;
+    ASSERT_TRUE(BuildProjectFileFromXml(path, Document(1), result));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+
+    auto importJournal = [](const char* name) {
+        const QString file = QString::fromLocal8Bit(name);
+        return file.contains(QStringLiteral("/.import-")) && file.endsWith(QStringLiteral("-journal"));
+    };
+    int journals = 0;
+    {
+        // A run without a fault over a copy, to count the journal's opens.
+        const QString copy = Temp.filePath(QStringLiteral("zaehlen/Haus.virelto"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()) && QFile::copy(path, copy));
+        testsupport::TSqliteFileFaults count([&](const char* name) {
+            journals += importJournal(name) ? 1 : 0;
+            return 0;
+        });
+        ASSERT_TRUE(BuildProjectFileFromXml(copy, Document(3), result));
+    }
+    ASSERT_GE(journals, 4) << "the project and each of three buildings";
+        for (int refused = 1; refused <= journals; ++refused) {
+            SCOPED_TRACE("refused at journal " + std::to_string(refused));
+            int opened = 0;
+            Dialogs.Requests.clear();
+            bool built = true;
+            {
+                testsupport::TSqliteFileFaults faults([&](const char* name) {
+                    return importJournal(name) && ++opened == refused ? EACCES : 0;
+                });
+                built = BuildProjectFileFromXml(path, Document(3), result);
+            }
+            EXPECT_FALSE(built);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(old.readAll() == oldBytes) << "the old project is gone";
+            old.close();
+            EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("Haus.virelto")});
+            ASSERT_FALSE(Dialogs.Requests.isEmpty());
+            EXPECT_TRUE(Dialogs.Requests.last().Msg.startsWith(QStringLiteral("Fehler: "))) << Dialogs.Requests.last().Msg.toStdString();
+        }
 }

@@ -6,6 +6,7 @@
 #include "FileSizeLimit.h"
 #include "OrdinaryAccount.h"
 #include "RestoreOnExit.h"
+#include "SmallDisk.h"
 #include "StaleJournal.h"
 
 #include "QNSettings.h"
@@ -530,6 +531,111 @@ TEST(MainFileHelpers, MoveNeverReplacesWithoutAskingForANewName)
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), QByteArray("neu"));
     EXPECT_FALSE(ShellMoveFile(dir.filePath(QStringLiteral("fehlt.mdb")), to, true));
+}
+
+} // namespace
+
+namespace {
+
+// "Neues Projekt" and the example house over a file the user agreed to replace: on a full disk, or
+// while another program has the file open, the file at the name stays as it was, nothing is left
+// beside it, and the user is told why; the window goes on with the project it had.
+TEST_F(MainFilesSecond, NewAndTheExampleHouseLeaveTheFileAtTheNameWhenTheyCannotReplaceIt)
+{
+    testsupport::TSmallDisk disk(ProjectPath(QStringLiteral("Stick")), 512);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    testsupport::TRestoreOnExit restoreLanguage([previous = environment::CurrentLanguage()] { environment::SetCurrentLanguage(previous); });
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    Write(ProjectPath(QStringLiteral("Beispielhaus.virelto")), "eine frühere Kopie"); // the house asks for a name
+    const QString previous = MakeProjectFile(QStringLiteral("Vorher"), {{1}});
+    StartForm();
+    Form->OpenProject(previous);
+    struct TCase {
+        const char* Menu;
+        bool Full; // else the file is open in another program
+        const char* Cause;
+    };
+    for (const TCase& c : {TCase{"FileNew1", true, "kein Platz mehr frei"}, TCase{"FileNew1", false, "geöffnet"},
+                           TCase{"mbExample", true, "kein Platz mehr frei"}, TCase{"mbExample", false, "geöffnet"}}) {
+        SCOPED_TRACE(std::string(c.Menu) + (c.Full ? ", full disk" : ", in use"));
+        const QString target = disk.Folder() + QStringLiteral("/Ziel.virelto");
+        Write(target, "des Nutzers");
+        std::optional<TOtherProcessLock> other;
+        if (c.Full)
+            disk.Fill();
+        else
+            other.emplace(target);
+        Dialogs.Requests.clear();
+        FileDialogs.Answers << target;
+        ClickMenu(QStringLiteral("File1"), QString::fromLatin1(c.Menu));
+        other.reset();
+        disk.Empty();
+        EXPECT_EQ(ReadAll(target), QByteArray("des Nutzers"));
+        EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Ziel.virelto")});
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(DialogShown(target)) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_TRUE(DialogShown(QString::fromUtf8(c.Cause))) << Dialogs.Requests[0].Msg.toStdString();
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(calc::CurrentProject()->GetFileName(), previous);
+    }
+}
+
+// A new project file is marked in use from the moment it has its name, before its window opens it:
+// another window's Save As or New to the same name at that moment is refused instead of replacing
+// it under the first window. Save As, New and the example house.
+TEST_F(MainFilesSecond, ANewFileIsInUseFromTheMomentItTakesItsName)
+{
+    testsupport::TRestoreOnExit restoreLanguage([previous = environment::CurrentLanguage()] { environment::SetCurrentLanguage(previous); });
+    environment::SetCurrentLanguage(QStringLiteral("GER"));
+    const QString open = MakeProjectFile(QStringLiteral("Offen"), {{1}});
+    StartForm();
+    for (const char* menu : {"FileSaveAs1", "FileNew1", "mbExample"}) {
+        SCOPED_TRACE(menu);
+        Form->OpenProject(open);
+        const QString target = QString::fromLatin1(menu) == QLatin1String("mbExample")
+                                   ? ProjectPath(QStringLiteral("Beispielhaus.virelto"))
+                                   : ProjectPath(QString::fromLatin1(menu) + QStringLiteral(".virelto"));
+        QFile::remove(target);
+        std::optional<bool> inUse;
+        environment::TMoveSimulation simulation;
+        simulation.AfterRename = [&] {
+            if (QFileInfo(target).exists() && !inUse)
+                inUse = environment::DatabaseInUse(target);
+        };
+        environment::SimulateMoves(simulation);
+        testsupport::TRestoreOnExit restoreMoves([] { environment::SimulateMoves({}); });
+        if (QString::fromLatin1(menu) != QLatin1String("mbExample"))
+            FileDialogs.Answers << target;
+        ClickMenu(QStringLiteral("File1"), QString::fromLatin1(menu));
+        environment::SimulateMoves({});
+        ASSERT_TRUE(inUse.has_value());
+        EXPECT_TRUE(*inUse);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(calc::CurrentProject()->GetFileName(), target);
+        EXPECT_TRUE(Dialogs.Requests.isEmpty()) << Dialogs.Requests.value(0).Msg.toStdString();
+    }
+}
+
+// "Konvertieren" killed between its renames left the old file's journal at the new name: the next
+// one neither deletes that journal as stale nor moves the file away from it, but refuses with a word.
+TEST_F(MainFilesSecond, ConvertAfterAnInterruptedMoveKeepsTheJournalAndSaysWhy)
+{
+    StartForm();
+    const QString old = ProjectPath(QStringLiteral("Unterbrochen.mdb"));
+    const QString target = ProjectPath(QStringLiteral("Unterbrochen.virelto"));
+    ASSERT_TRUE(QFile::rename(MakeProjectFile(QStringLiteral("Vorlage"), {{2}}), old));
+    const QByteArray oldBytes = ReadAll(old);
+    ASSERT_TRUE(testsupport::WriteForeignHotJournal(Temp.path(), target + QStringLiteral("-journal")));
+    const QByteArray journal = ReadAll(target + QStringLiteral("-journal"));
+    FileDialogs.Answers << old;
+    ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_TRUE(DialogShown(target + QStringLiteral("-journal"))) << Dialogs.Requests[0].Msg.toStdString();
+    EXPECT_EQ(ReadAll(old), oldBytes);
+    EXPECT_EQ(ReadAll(target + QStringLiteral("-journal")), journal);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 } // namespace

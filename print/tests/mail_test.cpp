@@ -164,6 +164,7 @@ TEST_F(MailTest, OneFileIsPackedUnderItsBareName)
 TEST_F(MailTest, TheSupportMailCarriesThePrintoutAndTheProjectBackup)
 {
     const QString project = MakeFile(QStringLiteral("Haus.virelto"), "projekt");
+    MakeFile(QStringLiteral("Haus.zip"), "des Nutzers");
     PrintEngineInit(Folder(), Folder() + QStringLiteral("Ini/"), Folder() + QStringLiteral("Temp/"),
                     Folder() + QStringLiteral("Resource/"), Folder() + QStringLiteral("PDF/"), QStringLiteral("Virelto"),
                     project, QStringLiteral("support@example.org"), QStringLiteral("GER"), false);
@@ -187,15 +188,16 @@ TEST_F(MailTest, TheSupportMailCarriesThePrintoutAndTheProjectBackup)
     EXPECT_TRUE(a.at(2).startsWith(QStringLiteral("Supportanfrage vom "))) << a.at(2).toStdString();
     EXPECT_EQ(a.at(4), QStringLiteral("Die Heizlast stimmt nicht."));
     ASSERT_EQ(a.size(), 10);
-    const QString archive = Folder() + QStringLiteral("Haus.zip");
+    const QString archive = Folder() + QStringLiteral("Temp/ISend/Haus.zip");
     EXPECT_EQ(a.at(6), archive);
+    EXPECT_EQ(QFileInfo(Folder() + QStringLiteral("Haus.zip")).size(), 11) << "the user's file beside the project stays";
     EXPECT_EQ(ZipEntries(archive), QStringList{QStringLiteral("Haus.virelto")});
     EXPECT_TRUE(a.at(8).startsWith(Folder() + QStringLiteral("Temp/ISend/Virelto vom "))) << a.at(8).toStdString();
     EXPECT_TRUE(a.at(8).endsWith(QStringLiteral(".pdf")));
     EXPECT_FALSE(a.at(8).mid(int(Folder().size()) + 11).contains(QLatin1Char('/'))) << "no folder from the date";
     EXPECT_TRUE(QFile::exists(a.at(8)));
     EXPECT_EQ(a.at(9), QStringLiteral("support@example.org"));
-    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("Temp/Haus.virelto"))) << "the temporary copy is removed";
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("Temp/ISend/Haus.virelto"))) << "the temporary copy is removed";
 }
 
 TEST_F(MailTest, ACancelledSupportFormSendsNothing)
@@ -233,7 +235,7 @@ TEST_F(MailTest, PathsWithSemicolonsOrBarsKeepTheirAttachments)
     const QStringList& a = Launches[0].Arguments;
     ASSERT_EQ(a.size(), 10) << a.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(a.at(5), QStringLiteral("--attach"));
-    EXPECT_EQ(a.at(6), projectFolder + QStringLiteral("Haus;alt.zip"));
+    EXPECT_EQ(a.at(6), Folder() + QStringLiteral("Te;mp|x/ISend/Haus;alt.zip"));
     EXPECT_EQ(a.at(7), QStringLiteral("--attach"));
     EXPECT_TRUE(a.at(8).startsWith(Folder() + QStringLiteral("Te;mp|x/ISend/"))) << a.at(8).toStdString();
     EXPECT_TRUE(QFile::exists(a.at(8)));

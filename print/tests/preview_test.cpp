@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "PagePlayer.h"
 #include "PdfOutput.h"
+#include "SmallDisk.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace print;
 using printtest::TPrintTest;
@@ -715,4 +718,87 @@ TEST_F(PreviewTest, APrintRunLetsTheWindowsEventsRunBetweenItsPages)
     EXPECT_FALSE(second);
     EXPECT_EQ(PrintedPages(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_FALSE(Device.Printing());
+}
+
+// A print to a file through the print dialog on a full disk or a read-only medium: the file that
+// stood at the name stays as it was, no working file is left, and the user is told the cause; a
+// complete print gets the permissions a new file of the user's has.
+TEST_F(PreviewTest, APrintToAFileThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy)
+{
+    const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 1 << 30);
+    testsupport::TSmallDisk disk(Folder() + QStringLiteral("Stick"), 256);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const QString pdf = disk.Folder() + QStringLiteral("/Bericht.pdf");
+    TQtPrintDevice qtDevice;
+    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange& range) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        range.FromPage = 1;
+        range.ToPage = 3;
+        range.Copies = 1;
+        return true;
+    });
+    enum class TMedium { Full, FullMidway, ReadOnly, Free };
+    const struct {
+        TMedium Medium;
+        bool OldFile;
+        const char* Cause;
+    } cases[] = {
+        {TMedium::Full, true, "kein Platz mehr frei"},
+        {TMedium::FullMidway, true, "kein Platz mehr frei"},
+        {TMedium::FullMidway, false, "kein Platz mehr frei"},
+        {TMedium::ReadOnly, true, "schreibgeschützten Datenträger"},
+        {TMedium::Free, false, nullptr},
+    };
+    const QByteArray old("der Bericht von gestern");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.Medium)) + (c.OldFile ? " over a file" : " a new name"));
+        QFile::remove(pdf);
+        if (c.OldFile) {
+            QFile before(pdf);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+            before.write(old);
+        }
+        if (c.Medium == TMedium::Full)
+            disk.Fill();
+        if (c.Medium == TMedium::FullMidway)
+            disk.Fill(8 * 1024); // room for the start of the document only
+        if (c.Medium == TMedium::ReadOnly) {
+            ASSERT_TRUE(disk.SetReadOnly(true));
+        }
+        Dialogs.Requests.clear();
+        SetPrintDevice(&qtDevice);
+        RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) {
+            Find<QToolButton>(preview, "SBtnStartDruck")->click();
+        });
+        SetPrintDevice(&Device);
+        disk.SetReadOnly(false);
+        disk.Empty();
+        QFile after(pdf);
+        if (c.Cause) {
+            ASSERT_EQ(Dialogs.Requests.size(), 1);
+            EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(pdf)) << Dialogs.Requests[0].Msg.toStdString();
+            EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromUtf8(c.Cause))) << Dialogs.Requests[0].Msg.toStdString();
+            if (c.OldFile) {
+                ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+                EXPECT_EQ(after.readAll(), old);
+            } else {
+                EXPECT_FALSE(after.exists());
+            }
+        } else {
+            EXPECT_TRUE(Dialogs.Requests.isEmpty());
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(after.readAll().trimmed().endsWith("%%EOF"));
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "the permissions of a new file of the user's";
+        }
+        EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QFileInfo::exists(pdf) ? QStringList{QStringLiteral("Bericht.pdf")} : QStringList())
+            << "no working file is left";
+    }
+    TFormStdDruck::PrintProgressDelay = delay;
 }

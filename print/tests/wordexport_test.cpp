@@ -218,3 +218,22 @@ TEST_F(WordExportTest, TheInformationWindowShowsTheDocument)
     EXPECT_TRUE(shown.contains(QStringLiteral("gefüllt")));
     EXPECT_EQ(Dialogs.Requests.size(), 0);
 }
+
+// The user wants the former document kept as "...Old", but that copy cannot be written: the former
+// document is not replaced either, and the user is told which file failed.
+TEST_F(WordExportTest, AnOldCopyThatCannotBeWrittenKeepsTheFormerDocument)
+{
+    WriteFile(Word() + QStringLiteral("AusdruckDef/Virelto.rtf"), "{\\rtf1 Standard #NAME#}");
+    const QString output = Word() + QStringLiteral("WordAusgabe/Virelto_Word.rtf");
+    WriteFile(output, "alt");
+    const QString old = Word() + QStringLiteral("WordAusgabe/Virelto_WordOld.rtf");
+    ASSERT_TRUE(QDir().mkpath(old + QStringLiteral("/belegt"))); // a folder holds the name
+    OnOtherModal = [](QDialog&) { return int(QDialog::Accepted); };
+    QString written = QStringLiteral("-");
+    RecordTwoPages([&](TFormStdDruck&) { written = ExportToWord(nullptr, QStringLiteral("Virelto")); });
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_EQ(ReadFile(output), QByteArray("alt"));
+    ASSERT_FALSE(Dialogs.Requests.isEmpty());
+    EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(old)) << Dialogs.Requests.last().Msg.toStdString();
+    EXPECT_TRUE(Opened.isEmpty());
+}
