@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -221,6 +222,7 @@ void TModelVirBuilding::AssignBuilding(const TModelVirBuilding& source)
     AreaSum = source.AreaSum;
     TotalVolumeFlow = source.TotalVolumeFlow;
     MixedReturnTemperature = source.MixedReturnTemperature;
+    TotalsComplete = source.TotalsComplete;
     MaxFlowTemperature = source.MaxFlowTemperature;
     SpecificHeatLoad = source.SpecificHeatLoad;
     Sanierungsalternative = source.Sanierungsalternative;
@@ -277,23 +279,41 @@ int TModelVirBuilding::NextBuildingNumber()
 
 void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
 {
-    const bool changed = (FRecalcNeeded != 0) != (value != 0);
     FRecalcNeeded = value;
     // An edit makes the last calculation's outcome a thing of the past: the checks tell the state.
     if (value != 0)
         for (TModelVirCore* circuit : FCircuits)
             static_cast<TModelVirCircuit*>(circuit)->ForgetCalculationOutcome();
-    // The mark is kept in the building's row, so that a project opened again still shows what
-    // waits for a calculation.
-    if (changed && Project && Project->Database().isOpen()) {
-        try {
-            UpdateRow(Project->Database(), "Gebaeude", {{"Neuberechnen", SqlBool(value != 0)}}, {"UUID", SqlGuid(GetGuid())});
-        } catch (const environment::EDatabaseError& e) {
-            CalcLog(2, lkError, QStringLiteral("Building.SetRecalcNeeded failed, ") + SqlFailureText(e));
-        }
-    }
+    StoreRecalcMark(value != 0);
     if (ICalcTreeSync* sync = CalcTreeSync())
         sync->RecheckState(this);
+}
+
+void TModelVirBuilding::MarkCalculated()
+{
+    FRecalcNeeded = 0;
+    // A circuit's failed outcome lives in memory only: the file keeps the building marked, so that
+    // a project opened again does not count it as calculated.
+    const bool failed = std::any_of(FCircuits.begin(), FCircuits.end(), [](const TModelVirCore* c) {
+        return static_cast<const TModelVirCircuit*>(c)->ResultFailed();
+    });
+    StoreRecalcMark(failed);
+    if (ICalcTreeSync* sync = CalcTreeSync())
+        sync->RecheckState(this);
+}
+
+void TModelVirBuilding::StoreRecalcMark(bool mark)
+{
+    // The mark is kept in the building's row, so that a project opened again still shows what
+    // waits for a calculation.
+    if (mark == FRecalcStored || !Project || !Project->Database().isOpen())
+        return;
+    try {
+        UpdateRow(Project->Database(), "Gebaeude", {{"Neuberechnen", SqlBool(mark)}}, {"UUID", SqlGuid(GetGuid())});
+        FRecalcStored = mark;
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("Building.SetRecalcNeeded failed, ") + SqlFailureText(e));
+    }
 }
 
 void TModelVirBuilding::LoadRecalcMark()
@@ -309,12 +329,14 @@ void TModelVirBuilding::LoadRecalcMark()
         CalcLog(2, lkError, QStringLiteral("Building.Load failed, ") + SqlFailureText(e));
         FRecalcNeeded = 0;
     }
+    FRecalcStored = FRecalcNeeded != 0;
 }
 
 void TModelVirBuilding::ResetAsNew()
 {
     NewIdentity();
     FRecalcNeeded = 0;
+    FRecalcStored = false;
     MakeUniqueName(Project->Buildings, environment::GetText(txtBuildingBaseName));
     NextBuildingNumber();
     FAddress->NewIdentity();
@@ -332,7 +354,7 @@ unsigned char TModelVirBuilding::Check()
                 AddFinding(stError,
                            environment::GetText(txtMinAboveMax) + QStringLiteral(" (%1 > %2 °C).").arg(min, max),
                            prefix + environment::GetText(txtMinAboveMax) +
-                               QStringLiteral(" (%1 °C &gt; %2 °C).").arg(min, max),
+                               QStringLiteral(" (%1 °C > %2 °C).").arg(min, max),
                            mkFehler, plantPage);
             } else if (plant->MinTemperGef && plant->MinTemper < 45.0) {
                 const QString text = environment::GetText(txtMinBelow45) + QStringLiteral(" (45 °C).");
@@ -364,16 +386,22 @@ unsigned char TModelVirBuilding::Check()
 void TModelVirBuilding::CalcTotals()
 {
     HeatLoadSum = AreaSum = SpecificHeatLoad = TotalVolumeFlow = MixedReturnTemperature = MaxFlowTemperature = 0.0;
+    // The loads are the rooms'; flows and temperatures only those of circuits with a result.
+    std::vector<TModelVirCircuit*> calculated;
     for (TModelVirCore* o : FCircuits) {
         auto* c = static_cast<TModelVirCircuit*>(o);
         c->CalcSpecificHeatLoad();
         HeatLoadSum += c->TotalHeatLoad;
         AreaSum += c->TotalFloorArea;
+        c->MixingWeight = 0.0;
+        if (c->ResultFailed())
+            continue;
+        calculated.push_back(c);
         if (c->VorlaufTemperatur >= MaxFlowTemperature)
             MaxFlowTemperature = c->VorlaufTemperatur;
     }
-    for (TModelVirCore* o : FCircuits) {
-        auto* c = static_cast<TModelVirCircuit*>(o);
+    TotalsComplete = calculated.size() == static_cast<std::size_t>(FCircuits.Count());
+    for (TModelVirCircuit* c : calculated) {
         if (!c->IsTempControlled) {
             TotalVolumeFlow += c->Volumenstrom;
             continue;
@@ -389,15 +417,20 @@ void TModelVirBuilding::CalcTotals()
         CalcLog(4, lkInfo, QStringLiteral("Fertig, da building keine Heizkreise hat"));
         return;
     }
+    if (AreaSum > 0.0)
+        SpecificHeatLoad = HeatLoadSum / AreaSum;
+    else
+        CalcLog(3, lkError, QStringLiteral("Spezifische Heizlast kann nicht ermittelt werden, da die Fläche null ist"));
+    if (calculated.empty())
+        return;
 
-    auto* first = static_cast<TModelVirCircuit*>(FCircuits.First());
+    TModelVirCircuit* first = calculated.front();
     first->MixingWeight = 1.0;
     const double firstHeatFlow = (first->VorlaufTemperatur - first->RuecklaufTemperatur) * first->Volumenstrom;
     const bool mixedReturnKnown = std::fabs(firstHeatFlow) > environment::FloatTolerance;
     if (mixedReturnKnown) {
         double weightedSum = 0.0, weights = 0.0;
-        for (TModelVirCore* o : FCircuits) {
-            auto* c = static_cast<TModelVirCircuit*>(o);
+        for (TModelVirCircuit* c : calculated) {
             if (c != first)
                 c->MixingWeight = (c->VorlaufTemperatur - c->RuecklaufTemperatur) * c->Volumenstrom / firstHeatFlow;
             weightedSum += c->MixingWeight * c->RuecklaufTemperatur;
@@ -409,13 +442,8 @@ void TModelVirBuilding::CalcTotals()
         CalcLog(3, lkError, QStringLiteral("mvh = 0: volumenströme können nicht berechnet werden"));
     }
 
-    if (AreaSum > 0.0)
-        SpecificHeatLoad = HeatLoadSum / AreaSum;
-    else
-        CalcLog(3, lkError, QStringLiteral("Spezifische Heizlast kann nicht ermittelt werden, da die Fläche null ist"));
-
-    // Without a mixed return temperature there is no spread to judge.
-    if (mixedReturnKnown && MaxFlowTemperature - MixedReturnTemperature > 15.0 + environment::FloatTolerance)
+    // Without a mixed return temperature of every circuit there is no spread to judge.
+    if (TotalsComplete && mixedReturnKnown && MaxFlowTemperature - MixedReturnTemperature > 15.0 + environment::FloatTolerance)
         Messages().Add(TMeldung::CreateWithPage(
             Name + QStringLiteral(": ") +
                 QStringLiteral("Die Spreizung von 15K konnte für dieses System nicht eingehalten werden!"),

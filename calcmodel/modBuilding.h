@@ -46,6 +46,9 @@ public:
     static std::map<int, int> CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target);
     int NextBuildingNumber();
     void SetRecalcNeeded(unsigned char value);
+    // After a calculation of the building's circuits: no longer marked; where a circuit failed, its
+    // row stays marked in the file, where the circuits' outcomes are not kept.
+    void MarkCalculated();
     unsigned char RecalcNeeded() const { return FRecalcNeeded; }
     void ResetAsNew();
     void CalcTotals();
@@ -78,6 +81,9 @@ public:
     double MixedReturnTemperature = 0.0;
     double MaxFlowTemperature = 0.0;
     double SpecificHeatLoad = 0.0;
+    // False when a circuit failed its calculation: the flow and temperature totals above leave it
+    // out, and no page shows them as the building's.
+    bool TotalsComplete = true;
     int PowerFactor = 0;
     bool Sanierungsalternative = false;
     int GebIdSan = 0;
@@ -95,12 +101,16 @@ private:
     int ListPosition() const;
     // The needs-recalculation mark as the building's row holds it.
     void LoadRecalcMark();
+    // Writes the mark to the building's row where the row holds another.
+    void StoreRecalcMark(bool mark);
 
     TModelVirCoreList FCircuits{false, false};
     TModelVirCoreList FPlants{false, false};
     std::unique_ptr<TModelVirContact> FAddress;
     TModelVirCoreList FRenovationPresets{false, false};
     unsigned char FRecalcNeeded = 0;
+    // The mark the building's row holds (a new row holds none).
+    bool FRecalcStored = false;
 };
 
 } // namespace calc

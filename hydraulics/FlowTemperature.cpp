@@ -461,7 +461,7 @@ void ApplyFlowTemperature(TModelVirCircuit& circuit, int t)
         r->ResultMessages().Clear();
         if (r->VorlaufTemperatur - r->RuecklaufTemperatur > maxRadiatorSpread)
             r->ResultMessages().Add(TMeldung::Create(
-                FormatArgs(environment::GetText(txtSpread) + QStringLiteral(" &gt; %d K"), {int(maxRadiatorSpread)}),
+                FormatArgs(environment::GetText(txtSpread) + QStringLiteral(" > %d K"), {int(maxRadiatorSpread)}),
                 mkWarnung));
         if (r == circuit.WorstRadiator && !SimpleEntry(circuit))
             r->ResultMessages().Add(TMeldung::Create(environment::GetText(txtWorstRadiator), mkHinweis));

@@ -312,6 +312,25 @@ double SumVolumeFlowAt(const TModelVirCircuit& circuit, int t)
     return sum;
 }
 
+namespace {
+
+// The head the circuit would need one step lower: its flow there, and its fittings' loss at that flow.
+double HeadAtLowerFlowTemperature(const TModelVirCircuit& circuit, int t)
+{
+    const double flow = SumVolumeFlowAt(circuit, t);
+    double fittings = circuit.SonderEinb;
+    try {
+        fittings = SpecialFittingsLossAt(circuit, flow);
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbauten: ") + SqlFailureText(e));
+    }
+    return EstimatePumpHead(HeatedAreaOf(circuit), circuit.MaxLaenge, flow, fittings, HeatMeterExtra(circuit),
+                            circuit.UniformSizing)
+        .Head;
+}
+
+} // namespace
+
 bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool secondPass)
 {
     bool done = true;
@@ -367,7 +386,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
             lower = lower && circuit.VorlaufTemperatur - 1 > context.BuildingMaxFlowTemperature &&
                     circuit.MixedReturnTable[FlowTableIndex(next)].Tr > context.BuildingMaxReturnTemperature;
         if (lower)
-            lower = p > PumpHeadAtFlow(circuit, SumVolumeFlowAt(circuit, next));
+            lower = p > HeadAtLowerFlowTemperature(circuit, next);
     }
     if (context.RenovationMode && circuit.ResizeRadiators) {
         lower = false;
@@ -379,6 +398,8 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
         circuit.VorlaufTemperatur -= 1.0;
         circuit.RuecklaufTemperatur = circuit.MixedReturnTable[FlowTableIndex(next)].Tr;
         ApplyFlowTemperature(circuit, next);
+        // The fittings lose at the new flow: the next pass's head and pump check stand on it.
+        CalcSpecialFittingsLoss(circuit);
         if (!circuit.IsPumpControlled) {
             if (circuit.State < stWarning)
                 circuit.State = stWarning;
@@ -405,32 +426,37 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
     return done;
 }
 
-void CalcSpecialFittingsLoss(TModelVirCircuit& circuit)
+double SpecialFittingsLossAt(const TModelVirCircuit& circuit, double volumeFlow)
 {
     const int building = circuit.Building ? circuit.Building->Number : 0;
     double sum = 0.0;
+    // Kept statements: a calculation asks for every circuit's fittings several times.
+    static const QString all = QStringLiteral("SELECT Typ, KvWert, SprachID FROM Sondereinbauten WHERE GebID = :GebID AND "
+                                              "CircuitID = :CircuitID");
+    static const QString withoutMeter = all + QStringLiteral(" AND WMZ = 0"); // the heat meter is counted once through ZusDrVerl
+    environment::ForEachKeptRow(circuit.Project->Database(), circuit.IsSEBEinmalig ? withoutMeter : all,
+                                {{QStringLiteral(":GebID"), building}, {QStringLiteral(":CircuitID"), circuit.Number}},
+                                [&](const QSqlQuery& q) {
+                                    const QString typ = q.value(0).toString();
+                                    const int sprachId = environment::SafeVarToInt(q.value(2));
+                                    const double kv = typ == QStringLiteral("Benutzerdefiniert") || sprachId == 480
+                                                          ? environment::SafeVarToFloat(q.value(1))
+                                                          : SpecialFittingKvValue(typ, sprachId, true, volumeFlow);
+                                    sum += FittingPressureLoss(volumeFlow, kv);
+                                });
+    return RoundToDecimals(2, sum);
+}
+
+void CalcSpecialFittingsLoss(TModelVirCircuit& circuit)
+{
     try {
-        // Kept statements: a calculation asks for every circuit's fittings several times.
-        static const QString all = QStringLiteral("SELECT Typ, KvWert, SprachID FROM Sondereinbauten WHERE GebID = :GebID AND "
-                                                  "CircuitID = :CircuitID");
-        static const QString withoutMeter = all + QStringLiteral(" AND WMZ = 0"); // the heat meter is counted once through ZusDrVerl
-        environment::ForEachKeptRow(circuit.Project->Database(), circuit.IsSEBEinmalig ? withoutMeter : all,
-                                    {{QStringLiteral(":GebID"), building}, {QStringLiteral(":CircuitID"), circuit.Number}},
-                                    [&](const QSqlQuery& q) {
-                                        const QString typ = q.value(0).toString();
-                                        const int sprachId = environment::SafeVarToInt(q.value(2));
-                                        const double kv = typ == QStringLiteral("Benutzerdefiniert") || sprachId == 480
-                                                              ? environment::SafeVarToFloat(q.value(1))
-                                                              : SpecialFittingKvValue(typ, sprachId, true, circuit.Volumenstrom);
-                                        sum += FittingPressureLoss(circuit.Volumenstrom, kv);
-                                    });
+        circuit.SonderEinb = SpecialFittingsLossAt(circuit, circuit.Volumenstrom);
     } catch (const environment::EDatabaseError& e) {
         circuit.SonderEinb = 0.0;
         SaveCalculated(circuit);
         CalcLog(2, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbauten: ") + SqlFailureText(e));
         return;
     }
-    circuit.SonderEinb = RoundToDecimals(2, sum);
     SaveCalculated(circuit);
 }
 

@@ -66,6 +66,8 @@ void CalcPumpHead(TModelVirCircuit& circuit);
 double PumpHeadAtFlow(const TModelVirCircuit& circuit, double volumeFlow);
 double SumVolumeFlowAt(const TModelVirCircuit& circuit, int t);
 bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool secondPass);
+// The special fittings' pressure loss (mbar) at a volume flow (m3/h); raises EDatabaseError.
+double SpecialFittingsLossAt(const TModelVirCircuit& circuit, double volumeFlow);
 void CalcSpecialFittingsLoss(TModelVirCircuit& circuit);
 
 } // namespace calc

@@ -689,12 +689,12 @@ unsigned char TModelVirCircuit::Check()
         if (maxTemper > 0 && VorlTemp > plant->MaxTemper)
             AddCheckFinding(stError, environment::GetText(txtFlowOutsidePlant),
                             subject + environment::GetText(txtAbovePlantMax) +
-                                QStringLiteral(" (%1 &gt; %2).").arg(VorlTemp).arg(maxTemper),
+                                QStringLiteral(" (%1 > %2).").arg(VorlTemp).arg(maxTemper),
                             mkFehler, pageGeneral, true);
         if (VorlTemp < plant->MinTemper)
             Messages().Add(TMeldung::CreateWithPage(
                 subject + environment::GetText(txtBelowPlantMin) +
-                    QStringLiteral(" (%1 &lt; %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
+                    QStringLiteral(" (%1 < %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
                 mkFehler, pageGeneral));
     }
     if (FOutcomeKept) {
@@ -722,7 +722,7 @@ void TModelVirCircuit::KeepCalculationOutcome()
         if (!m->GetTarget() || m->GetTarget() == this)
             FOutcomeMessages.push_back({m->GetText(), m->GetKind(), m->GetPage()});
     }
-    FOutcomeState = State == stNotChecked ? stOk : State;
+    FOutcomeState = State == stNotChecked ? static_cast<unsigned char>(stOk) : State;
     FOutcomeShortText = LastMessageText;
     FOutcomeKept = true;
 }

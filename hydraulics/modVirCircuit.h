@@ -85,6 +85,9 @@ public:
     void ForgetCalculationOutcome();
     bool HasCalculationOutcome() const { return FOutcomeKept; }
     unsigned char CalculationState() const { return FOutcomeKept ? FOutcomeState : static_cast<unsigned char>(stNotChecked); }
+    // No result to show: the last run, or the check, left the circuit in its error state. Its
+    // numbers are those of an attempt, never shown as results nor counted in a total.
+    bool ResultFailed() const { return State == stError || CalculationState() == stError; }
 
     // Makes a fresh circuit a member of the building: identity, unique name, number, pump kind.
     void AddToBuilding(TModelVirBuilding* building);

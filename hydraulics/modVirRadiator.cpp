@@ -442,8 +442,8 @@ unsigned char TModelVirRadiator::Check()
     TModelVirCore::Check();
     const QString prefix = Name + QStringLiteral(": ");
     if (NormLeistung75_65_20 < 1.0) {
-        AddFinding(stError, environment::GetText(txtRatedMissingShort), environment::GetText(txtRatedMissing), mkFehler,
-                   0);
+        AddFinding(stError, environment::GetText(txtRatedMissingShort), prefix + environment::GetText(txtRatedMissing),
+                   mkFehler, 0);
     } else if (Gliedanzahl > 90) {
         const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 90).");
         AddFinding(stError, text, prefix + text, mkFehler, 0);

@@ -77,7 +77,7 @@ public:
         if (FProgress)
             FProgress->HideProgress();
         if (Calculated)
-            Calculated->SetRecalcNeeded(0);
+            Calculated->MarkCalculated();
         FCalculating = false;
     }
     TCalcRun(const TCalcRun&) = delete;

@@ -95,9 +95,6 @@ QString NotesOf(const TModelVirRadiator& radiator)
     const calc::TMeldungsListe& messages = radiator.ResultMessages();
     for (int i = 0; i < messages.Count(); ++i)
         notes += messages.GetItem(i)->GetText();
-    const qsizetype gt = notes.indexOf(QStringLiteral("&gt;"));
-    if (gt >= 0)
-        notes.replace(gt, 4, QStringLiteral(">"));
     return notes.size() <= MaxNotesLength ? notes : QString();
 }
 

@@ -167,9 +167,6 @@ QString RadiatorNotes(const calc::TModelVirRadiator& radiator, int maxLength)
     calc::TMeldungIterator it(&radiator.ResultMessages());
     while (it.Next())
         notes += it.Current()->GetText();
-    const qsizetype escaped = notes.indexOf(QLatin1String("&gt;"));
-    if (escaped >= 0)
-        notes.replace(escaped, 4, QLatin1Char('>'));
     return notes.size() <= maxLength ? notes : QString();
 }
 

@@ -52,7 +52,7 @@ QStringList RadiatorTableCells(const calc::TModelVirRadiator& radiator, int rowN
 /// Valve table: number, room, radiator, kv, valve pressure difference, flow, valve, presetting,
 /// notes.
 QStringList ValveTableCells(const calc::TModelVirRadiator& radiator, int rowNumber);
-/// The radiator's calculation notes joined, "&gt;" once as ">"; empty when longer than MaxLength.
+/// The radiator's calculation notes joined; empty when longer than MaxLength.
 QString RadiatorNotes(const calc::TModelVirRadiator& radiator, int maxLength);
 
 /// One row of a label/value box.

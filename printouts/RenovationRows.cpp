@@ -14,6 +14,9 @@
 
 #include <QLocale>
 
+#include <functional>
+#include <utility>
+
 using environment::Round;
 
 namespace printouts {
@@ -104,12 +107,16 @@ std::vector<TComparisonRow> BuildingComparisonRows(const calc::TModelVirBuilding
         {environment::GetText(5806), specific(original), specific(variant)},
     };
     if (circuitCount > 1) {
-        rows.push_back({environment::GetText(5651), LitersPerHour(original.TotalVolumeFlow),
-                        LitersPerHour(variant.TotalVolumeFlow)});
-        rows.push_back(
-            {environment::GetText(2234), Degrees(original.MaxFlowTemperature), Degrees(variant.MaxFlowTemperature)});
-        rows.push_back({environment::GetText(2235), Degrees(original.MixedReturnTemperature),
-                        Degrees(variant.MixedReturnTemperature)});
+        // Totals that would leave out a failed circuit are no building's totals.
+        const auto total = [](const calc::TModelVirBuilding& b, const QString& text) {
+            return b.TotalsComplete ? text : NotCalculatedText();
+        };
+        rows.push_back({environment::GetText(5651), total(original, LitersPerHour(original.TotalVolumeFlow)),
+                        total(variant, LitersPerHour(variant.TotalVolumeFlow))});
+        rows.push_back({environment::GetText(2234), total(original, Degrees(original.MaxFlowTemperature)),
+                        total(variant, Degrees(variant.MaxFlowTemperature))});
+        rows.push_back({environment::GetText(2235), total(original, Degrees(original.MixedReturnTemperature)),
+                        total(variant, Degrees(variant.MixedReturnTemperature))});
     }
     return rows;
 }
@@ -118,13 +125,25 @@ std::vector<TComparisonRow> CircuitComparisonRows(const calc::TModelVirCircuit& 
                                                   const calc::TModelVirCircuit& variant)
 {
     const bool controlled = IsControlled(original) || IsControlled(variant);
+    // A circuit whose calculation failed holds an attempt's numbers: none is printed as a result.
+    const auto result = [](const calc::TModelVirCircuit& circuit, const QString& text) {
+        return circuit.ResultFailed() ? NotCalculatedText() : text;
+    };
+    const auto both = [&result, &original, &variant](const std::function<QString(const calc::TModelVirCircuit&)>& text) {
+        return std::pair{result(original, text(original)), result(variant, text(variant))};
+    };
+    const auto [setting0, setting1] = both(PumpSettingText);
+    const auto [head0, head1] = both([](const calc::TModelVirCircuit& c) { return HeadText(c.Foerderhoehe); });
+    const auto [flow0, flow1] = both([](const calc::TModelVirCircuit& c) { return LitersPerHour(c.Volumenstrom); });
+    const auto [supply0, supply1] = both([](const calc::TModelVirCircuit& c) { return Degrees(c.VorlaufTemperatur); });
+    const auto [return0, return1] = both([](const calc::TModelVirCircuit& c) { return Degrees(c.RuecklaufTemperatur); });
     return {
         {environment::GetText(5619), PumpTypeText(original), PumpTypeText(variant), controlled},
-        {controlled ? QString() : environment::GetText(5620), PumpSettingText(original), PumpSettingText(variant)},
-        {environment::GetText(5621), HeadText(original.Foerderhoehe), HeadText(variant.Foerderhoehe)},
-        {environment::GetText(2586), LitersPerHour(original.Volumenstrom), LitersPerHour(variant.Volumenstrom)},
-        {environment::GetText(2234), Degrees(original.VorlaufTemperatur), Degrees(variant.VorlaufTemperatur)},
-        {environment::GetText(2235), Degrees(original.RuecklaufTemperatur), Degrees(variant.RuecklaufTemperatur)},
+        {controlled ? QString() : environment::GetText(5620), setting0, setting1},
+        {environment::GetText(5621), head0, head1},
+        {environment::GetText(2586), flow0, flow1},
+        {environment::GetText(2234), supply0, supply1},
+        {environment::GetText(2235), return0, return1},
     };
 }
 

@@ -27,6 +27,9 @@ public:
         if (resultTab && FForm.tabResults) {
             FForm.tabResults->SetTabVisible(true);
             FForm.SetActiveTab(FForm.tabResults);
+        } else if (mainwindow::TTreeNode* selected = FForm.TreeFrame() ? FForm.TreeFrame()->Selected() : nullptr) {
+            // Back where the user started it: the selected node's page.
+            FForm.TreeSelectionChanged(selected);
         } else if (FForm.tabAntragsteller) {
             FForm.SetActiveTab(FForm.tabAntragsteller);
         }

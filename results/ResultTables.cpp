@@ -19,6 +19,9 @@
 
 #include <QLocale>
 
+#include <array>
+#include <utility>
+
 using namespace calc;
 using environment::Round;
 
@@ -121,13 +124,39 @@ bool HasMessages(const TModelVirCore& object)
     return object.Messages().Count() > 0;
 }
 
+// A circuit's messages wherever they are listed: its own, its rooms', its heated rooms' radiators';
+// false when one of them is in error.
+bool AddCircuitMessages(THtmlReport& report, TModelVirCircuit& circuit)
+{
+    AddMessages(report, circuit);
+    bool ok = circuit.State != stError;
+    for (TModelVirCore* r : circuit.Rooms()) {
+        auto* room = static_cast<TModelVirRoom*>(r);
+        AddMessages(report, *room);
+        ok = ok && room->State != stError;
+        if (!room->Beheizt)
+            continue;
+        for (TModelVirCore* radiator : room->Radiators()) {
+            AddMessages(report, *radiator);
+            ok = ok && radiator->State != stError;
+        }
+    }
+    return ok;
+}
+
 bool CircuitHasMessages(const TModelVirCircuit& circuit)
 {
     if (HasMessages(circuit))
         return true;
-    for (const TModelVirCore* room : circuit.Rooms())
+    for (const TModelVirCore* r : circuit.Rooms()) {
+        const auto* room = static_cast<const TModelVirRoom*>(r);
         if (HasMessages(*room))
             return true;
+        if (room->Beheizt)
+            for (const TModelVirCore* radiator : room->Radiators())
+                if (HasMessages(*radiator))
+                    return true;
+    }
     return false;
 }
 
@@ -212,6 +241,18 @@ QString HeadText(const TModelVirCircuit& circuit)
     return MbarAndMetres(circuit.Foerderhoehe, QStringLiteral(" m)"));
 }
 
+// The building's total flow, highest flow and mixed return temperature; "nicht berechnet" while a
+// circuit failed its calculation (the totals would be those of the others only).
+std::array<std::pair<QString, QString>, 3> FlowTotals(const TModelVirBuilding& building)
+{
+    const QString notCalculated = environment::GetText(9650);
+    const bool complete = building.TotalsComplete;
+    return {{{environment::GetText(5651), complete ? LitersPerHour(building.TotalVolumeFlow) : notCalculated},
+             {environment::GetText(2234), complete ? Degrees(building.MaxFlowTemperature, QStringLiteral(" ")) : notCalculated},
+             {environment::GetText(2235),
+              complete ? Degrees(building.MixedReturnTemperature, QStringLiteral(" ")) : notCalculated}}};
+}
+
 QString RoomTypeText(int key)
 {
     const TVirRoomType* type = FindRoomTypeByKey(key);
@@ -277,19 +318,7 @@ bool TResultTables::addMeldungen(THtmlReport& report, TModelVirCircuit* circuit)
         return true;
     }
     MessageSectionStart(report, circuit->Project, circuit->Building, circuit);
-    AddMessages(report, *circuit);
-    bool ok = circuit->State != stError;
-    for (TModelVirCore* r : circuit->Rooms()) {
-        auto* room = static_cast<TModelVirRoom*>(r);
-        AddMessages(report, *room);
-        ok = ok && room->State != stError;
-        if (!room->Beheizt)
-            continue;
-        for (TModelVirCore* radiator : room->Radiators()) {
-            AddMessages(report, *radiator);
-            ok = ok && radiator->State != stError;
-        }
-    }
+    const bool ok = AddCircuitMessages(report, *circuit);
     if (SeveralCircuits)
         report.AddMessageRows(*TMeldung::Create(environment::GetText(5812), mkHinweis), nullptr);
     MessageSectionEnd(report);
@@ -306,15 +335,9 @@ bool TResultTables::addBuildMeldungen(THtmlReport& report, TModelVirBuilding* bu
     if (TModelVirCore* presets = building->RenovationPresets().First())
         AddMessages(report, *presets);
     bool ok = building->State != stError;
-    for (TModelVirCore* c : building->Circuits()) {
-        auto* circuit = static_cast<TModelVirCircuit*>(c);
-        AddMessages(report, *circuit);
-        ok = ok && circuit->State != stError;
-        for (TModelVirCore* room : circuit->Rooms()) {
-            AddMessages(report, *room);
-            ok = ok && room->State != stError;
-        }
-    }
+    // The same messages of each circuit as its own page lists.
+    for (TModelVirCore* c : building->Circuits())
+        ok = AddCircuitMessages(report, *static_cast<TModelVirCircuit*>(c)) && ok;
     MessageSectionEnd(report);
     return ok;
 }
@@ -533,6 +556,7 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
     int number = 0;
+    const bool failed = circuit->ResultFailed();
     for (TModelVirCore* r : circuit->Rooms()) {
         const auto* room = static_cast<const TModelVirRoom*>(r);
         if (!room->Beheizt)
@@ -546,15 +570,18 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             report.AddCell(cls, ObjectLink(*room), 1);
             if (!simple)
                 report.AddCell(cls, ObjectLink(*radiator) + (radiator->Saniert ? QStringLiteral("  <sup>*1</sup>") : QString()), 1);
-            report.AddCell(numberClass, AsNumber(double(Round(radiator->RuecklaufTemperatur))), 1);
+            // A failed circuit's return temperatures, kv values, pressures, flows and presettings are
+            // an attempt's (a resizing undone, a balancing never reached): its messages say why.
+            const auto result = [failed](const QString& text) { return failed ? QString() : text; };
+            report.AddCell(numberClass, result(AsNumber(double(Round(radiator->RuecklaufTemperatur)))), 1);
             report.AddCell(numberClass, AsNumber(double(Round(radiator->NormLeistung75_65_20))), 1);
             report.AddCell(numberClass, QLocale().toString(radiator->OutputQuotient, 'f', 1), 1);
             report.AddCell(cls, radiator->GetPumpDistanceText(), 1);
-            report.AddCell(numberClass, AsNumber(double(Round(radiator->RequiredKv * 1000.0)) / 1000.0), 1);
-            report.AddCell(numberClass, AsNumber(double(Round(radiator->ValveDifferentialPressure))), 1);
-            report.AddCell(numberClass, Int(Round(radiator->VolumeFlow * 1000.0)), 1);
+            report.AddCell(numberClass, result(AsNumber(double(Round(radiator->RequiredKv * 1000.0)) / 1000.0)), 1);
+            report.AddCell(numberClass, result(AsNumber(double(Round(radiator->ValveDifferentialPressure)))), 1);
+            report.AddCell(numberClass, result(Int(Round(radiator->VolumeFlow * 1000.0))), 1);
             report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + HtmlEscape(radiator->ValveTypeUsed), 1);
-            report.AddCell(numberClass, HtmlEscape(radiator->PresettingText), 1);
+            report.AddCell(numberClass, result(HtmlEscape(radiator->PresettingText)), 1);
             report.AddMessageCell(cls, radiator->ResultMessages(), 1);
             report.Add(TrEnd);
         }
@@ -576,10 +603,8 @@ void TResultTables::addBuildSum(THtmlReport& report, TModelVirBuilding* building
     report.Add(HeadingNamed(environment::GetText(5809), building->Name));
     report.Add(TableStart);
     HeaderRow(report, Desc1, environment::GetText(5810) + QStringLiteral(":"), 2);
-    Row(report, Desc1, environment::GetText(5651), DescNumber, LitersPerHour(building->TotalVolumeFlow));
-    Row(report, Desc1, environment::GetText(2234), DescNumber, Degrees(building->MaxFlowTemperature, QStringLiteral(" ")));
-    Row(report, Desc1, environment::GetText(2235), DescNumber,
-        Degrees(building->MixedReturnTemperature, QStringLiteral(" ")));
+    for (const auto& [label, value] : FlowTotals(*building))
+        Row(report, Desc1, label, DescNumber, value);
     report.Add(TableEnd);
     report.Add(DivEnd);
 }
@@ -617,17 +642,20 @@ int TResultTables::RecalculateOriginals(const std::function<TModelVirCircuit*()>
 
 void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& circuit) const
 {
+    // A circuit whose calculation failed has no pump setting, flow or temperatures: what it holds
+    // is an attempt's, and its messages say why.
+    const bool failed = circuit.ResultFailed();
+    const QString notCalculated = environment::GetText(9650);
     Row(report, Bez, environment::GetText(5619), IdNumber, PumpText(circuit));
-    Row(report, Bez, environment::GetText(5620), IdNumber, StageText(circuit));
-    Row(report, Bez, environment::GetText(5621), IdNumber, HeadText(circuit));
-    Row(report, Bez, environment::GetText(2586), IdNumber, LitersPerHour(circuit.Volumenstrom));
-    // A circuit whose calculation failed reached no temperatures: its messages say why.
-    const bool failed = circuit.State == calc::stError;
+    Row(report, Bez, environment::GetText(5620), IdNumber, failed ? notCalculated : StageText(circuit));
+    Row(report, Bez, environment::GetText(5621), IdNumber, failed ? notCalculated : HeadText(circuit));
+    Row(report, Bez, environment::GetText(2586), IdNumber, failed ? notCalculated : LitersPerHour(circuit.Volumenstrom));
     Row(report, Bez, environment::GetText(2234), IdNumber,
-        failed ? QStringLiteral("  ") : Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
+        failed ? notCalculated : Degrees(circuit.VorlaufTemperatur, QStringLiteral("  ")));
     Row(report, Bez, environment::GetText(2235), IdNumber,
-        failed || circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ")
-                                                     : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
+        failed                                ? notCalculated
+        : circuit.RuecklaufTemperatur == 0.0 ? QStringLiteral("  ")
+                                             : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
 }
 
 void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVirCircuit& circuit,
@@ -723,7 +751,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         auto* originalCircuit = original.Circuits().Count() > 0 ? original.Circuits().Item<TModelVirCircuit>(0) : nullptr;
         if (circuit && originalCircuit) {
             if (RecalculateOriginal(*originalCircuit))
-                original.SetRecalcNeeded(0); // calculated as the circuit command leaves a building
+                original.MarkCalculated(); // calculated as the circuit command leaves a building
             CircuitRows(report, *circuit);
             report.Add(TableEnd);
             RenovationRadiatorTable(report, *circuit, *originalCircuit);
@@ -734,9 +762,8 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         return;
     }
     summaryStart();
-    Row(report, Bez, environment::GetText(5651), IdNumber, LitersPerHour(building.TotalVolumeFlow));
-    Row(report, Bez, environment::GetText(2234), IdNumber, Degrees(building.MaxFlowTemperature, QStringLiteral(" ")));
-    Row(report, Bez, environment::GetText(2235), IdNumber, Degrees(building.MixedReturnTemperature, QStringLiteral(" ")));
+    for (const auto& [label, value] : FlowTotals(building))
+        Row(report, Bez, label, IdNumber, value);
     report.Add(TableEnd);
     bool recalculated = false;
     for (int i = 0; i < count && i < original.Circuits().Count(); ++i) {
@@ -754,7 +781,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
     // Every compared circuit now holds the results of its calculation, as the circuit command
     // leaves a building: the mark no longer asks for another.
     if (recalculated)
-        original.SetRecalcNeeded(0);
+        original.MarkCalculated();
     report.Add(DivEnd);
 }
 

@@ -773,7 +773,7 @@ bool TFrmResult::CalculateNextOriginal(TModelVirBuilding& building)
         return true;
     }
     if (FOriginalsRecalculated)
-        original->SetRecalcNeeded(0);
+        original->MarkCalculated();
     FOriginalsRecalculated = false;
     return false;
 }

@@ -4,6 +4,9 @@
 #include "Main.h"
 #include "PrintEngine.h"
 #include "PrintFunc.h"
+#include "QNSettings.h"
+#include "MainPages.h"
+#include "PageControl.h"
 
 #include "ApplData.h"
 #include "frmMeldungI18N.h"
@@ -122,6 +125,19 @@ void TellNotPrinted(const TModelVirBuilding& building)
     environment::ShowWarningText(text);
 }
 
+// The printout's run replaced the results a result page may show: the next visit of the result tab
+// calculates and shows the new ones, and a result page in front shows them once the printout is drawn.
+void ShowNewResults(TVireltoMainForm& form)
+{
+    mainwindow::ResetLastCalculated();
+    if (form.MainPageControl()->ActivePage() != form.tabResults)
+        return;
+    if (mainwindow::IMainPage* page = form.Page(mainwindow::TPageSlot::Results))
+        page->TabActivated();
+    else
+        form.ResultTabActivated();
+}
+
 // Calculates every circuit of the building that is printed (never another one) and prints it when
 // the calculation succeeded; else tells the user why nothing is printed.
 void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std::function<void()>& print)
@@ -132,10 +148,12 @@ void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std
         // A large building is calculated from the event loop: the printout follows when it is done.
         form.CalcAllCircuitsOf(building, [&form, building, print] {
             form.ShowResults = true;
-            if (!form.CalcError)
-                print();
-            else
+            if (form.CalcError) {
                 TellNotPrinted(*building);
+                return;
+            }
+            print();
+            ShowNewResults(form);
         });
     } catch (...) {
         form.ShowResults = true;
@@ -181,7 +199,8 @@ void PrintRenovation(TVireltoMainForm& form)
                            "eines anderen Gebäudes."));
         return;
     }
-    Print(form.windowTitle(), printouts::pkRenovation, building);
+    // A variant whose calculation fails is refused as every other report refuses it.
+    CalcAndPrint(form, building, [&form, building] { Print(form.windowTitle(), printouts::pkRenovation, building); });
 }
 
 void PrintPlantSheet(TVireltoMainForm& form)

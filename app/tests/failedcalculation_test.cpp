@@ -6,6 +6,8 @@
 
 #include "PageControl.h"
 #include "Pictures.h"
+#include "modBuilding.h"
+#include "modPlant.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 
@@ -69,6 +71,43 @@ TEST_F(FailedCalculation, TheValvePageListsTheMessagesAndNoTemperaturesAndTheIco
         ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabResults));
     }
     testsupport::SavePicture(*Form, QStringLiteral("failed_calculation"));
+}
+
+// The run's outcome lives in memory; what the file keeps is that the building needs a new
+// calculation, so that the project opened again never counts the failed run as its result.
+TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunWaitingForACalculation)
+{
+    const QString file = Temp.filePath(QStringLiteral("Projekte/Wieder offen.virelto"));
+    ASSERT_TRUE(calc::CreateProjectFile(file));
+    ASSERT_TRUE(maintest::WriteCalculableVariant(1, 50.0));
+    calc::SetCurrentProject(nullptr);
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    ClickNode(Form->TreeFrame()->FindNode(building));
+    Run("acCalcAll");
+    ASSERT_EQ(calc::CurrentProject()->Circuits.Item<calc::TModelVirCircuit>(0)->State, calc::stError);
+    EXPECT_EQ(building->RecalcNeeded(), 0) << "in the window, the run's outcome stands";
+
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    EXPECT_NE(building->RecalcNeeded(), 0);
+    mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(building);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(calc::stWarning)) << "the building waits for a calculation";
+
+    // Calculated again after the plant was mended, the building counts as calculated, also in the file.
+    calc::TModelVirPlant* plant = building->FirstPlant();
+    ASSERT_NE(plant, nullptr);
+    plant->MaxTemper = 90.0;
+    ASSERT_TRUE(plant->Save(true));
+    ClickNode(Form->TreeFrame()->FindNode(building));
+    Run("acCalcAll");
+    ASSERT_NE(calc::CurrentProject()->Circuits.Item<calc::TModelVirCircuit>(0)->State, calc::stError);
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->RecalcNeeded(), 0);
 }
 
 } // namespace

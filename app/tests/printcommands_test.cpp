@@ -24,6 +24,7 @@ struct TPrinted {
     calc::TModelVirCircuit* Circuit = nullptr;
     QString Caption;
     QString Pdf; // the name a PDF of the printout proposes
+    QString Calculated; // the building calculated last when the printout was drawn
 };
 
 class PrintCommands : public TMainFixture
@@ -34,10 +35,10 @@ protected:
         TMainFixture::SetUp();
         FPrevious = app::SetPrintCalls(
             {[this](const QString& caption, int kind, calc::TModelVirBuilding* building) {
-                 Printed.push_back({kind, building, nullptr, caption, print::ProposedPdfName()});
+                 Printed.push_back({kind, building, nullptr, caption, print::ProposedPdfName(), LastCalculated()});
              },
              [this](calc::TModelVirCircuit* circuit) {
-                 Printed.push_back({-1, nullptr, circuit, QString(), print::ProposedPdfName()});
+                 Printed.push_back({-1, nullptr, circuit, QString(), print::ProposedPdfName(), LastCalculated()});
              },
              [this](const QString& path) {
                  Opened << path;
@@ -111,7 +112,10 @@ TEST_F(PrintCommands, OrdinaryBuildingNamingAVariantCalculatesAndPrintsThatVaria
     EXPECT_EQ(Printed[0].Kind, printouts::pkHydraulics);
     EXPECT_EQ(Printed[0].Building, variant);
     EXPECT_EQ(Printed[0].Caption, Form->windowTitle());
-    EXPECT_EQ(LastCalculated(), variant->GetGuid().ToString());
+    EXPECT_EQ(Printed[0].Calculated, variant->GetGuid().ToString());
+    // Printed, the result tab calculates again at its next visit, so that it never shows the results
+    // of before the printout's run.
+    EXPECT_EQ(LastCalculated(), QStringLiteral("NONE"));
     EXPECT_TRUE(Form->ShowResults);
 }
 

@@ -1,7 +1,8 @@
 // Printing a renovation variant of the example house whose calculation fails: a variant as the
 // assistant's copy leaves it, with two radiators left without a new state (no kind, no size, no
-// output), or with a flow temperature its radiators cannot work with. Every print command that
-// calculates first prints nothing and tells the user why.
+// output), with a flow temperature its radiators cannot work with, or with pumps too weak for a long
+// strand. Every print command, the renovation comparison too, calculates first, prints nothing and
+// tells the user why.
 
 #include "ProgramTestSupport.h"
 
@@ -81,7 +82,7 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
     ASSERT_NE(variant, nullptr);
     breakVariant(*variant);
     for (const char* command : {"mbRaum", "FileDruck1", "FileDruck2", "FileDruck3", "FileDruck4", "mbKfWPrint", "FileDruck5",
-                                "FileKesselDruck"}) {
+                                "FileKesselDruck", "FileDruckSanierung"}) {
         SCOPED_TRACE(command);
         // A circuit of the variant selected: every command prints the variant, the plant sheet that circuit.
         ClickNode(Form->TreeFrame()->FindNode(variant->Circuits().First()));
@@ -114,6 +115,24 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
     }
     EXPECT_TRUE(circuitInError);
     EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(variant->State));
+}
+
+// Three-stage pumps whose highest stage gives far less than a 300 m strand needs.
+void WeakPumps(calc::TModelVirBuilding& variant)
+{
+    for (calc::TModelVirCore* o : variant.Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        circuit->MaxLaenge = 300;
+        circuit->HasPump = true;
+        circuit->IsPumpControlled = false;
+        circuit->CountSteps = 3;
+        ASSERT_TRUE(circuit->Save(false));
+    }
+}
+
+TEST_F(PrintVariant, PumpsTooWeakForTheStrandPrintNothingAndEveryPrintCommandSaysWhy)
+{
+    ExpectEveryPrintCommandSaysWhy(WeakPumps);
 }
 
 TEST_F(PrintVariant, TwoRadiatorsWithoutANewStatePrintNothingAndEveryPrintCommandSaysWhy)

@@ -78,6 +78,31 @@ TEST_F(RenovationCommands, BuildingRenovationOfAnOrdinaryBuildingUsesTheAssistan
     EXPECT_EQ(calc::CurrentProject()->Buildings.Count(), 1); // nothing made by a cancelled run
 }
 
+// "Abbrechen" leaves the assistant for the page of the node that is selected, as the tree shows it.
+TEST_F(RenovationCommands, CancellingTheAssistantShowsTheSelectedNodesPage)
+{
+    StartWithProject();
+    Form->Command(QStringLiteral("acDaemmung"))->setVisible(true);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    calc::TModelVirCore* const selections[] = {project, project->Buildings.First(),
+                                               project->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().First()};
+    for (calc::TModelVirCore* object : selections) {
+        SCOPED_TRACE(object->Name.toStdString());
+        mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(object);
+        ASSERT_NE(node, nullptr);
+        Form->TreeFrame()->SelectObject(object);
+        QApplication::processEvents();
+        mainwindow::TTabSheet* own = Form->MainPageControl()->ActivePage();
+        Run("acDaemmung");
+        ASSERT_TRUE(Form->IsAssistPanelShown());
+        QTest::mouseClick(Assistant(mainwindow::TPageSlot::Assist)->btnExit, Qt::LeftButton);
+        ASSERT_TRUE(Form->IsWorkAreaShown());
+        EXPECT_EQ(Form->TreeFrame()->Selected(), node);
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), own);
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->TabOfObject(mainwindow::TreeNodeObject(node)));
+    }
+}
+
 TEST_F(RenovationCommands, ThePumpPagesChoiceIsTheCircuitViewsPumpChoice)
 {
     StartWithProject();

@@ -115,6 +115,31 @@ TEST_F(CalcBuildingTotals, MixedCircuitTakesLessFlowAtTheBuildingSupplyTemperatu
     EXPECT_EQ(Building->Messages().Count(), 1); // 70 - 49.78 > 15
 }
 
+// The variant: one circuit calculated, the other failed with 45/0 degC and an attempt's flow
+// stored. Its loads count, its flow and temperatures do not, and the totals say they are incomplete.
+TEST_F(CalcBuildingTotals, AFailedCircuitCountsWithItsLoadButNotWithItsFlowOrTemperatures)
+{
+    AddCircuit(55, 41, 0.253, false, 3000, 100);
+    TModelVirCircuit* failed = AddCircuit(45, 0, 0.133, false, 1000, 50);
+    failed->State = stError;
+    Building->CalcTotals();
+    EXPECT_FALSE(Building->TotalsComplete);
+    EXPECT_DOUBLE_EQ(Building->HeatLoadSum, 4000.0);
+    EXPECT_DOUBLE_EQ(Building->SpecificHeatLoad, 4000.0 / 150.0);
+    EXPECT_DOUBLE_EQ(Building->TotalVolumeFlow, 0.253);
+    EXPECT_DOUBLE_EQ(Building->MaxFlowTemperature, 55.0);
+    EXPECT_DOUBLE_EQ(Building->MixedReturnTemperature, 41.0);
+    EXPECT_EQ(failed->MixingWeight, 0.0);
+    EXPECT_EQ(Building->Messages().Count(), 0) << "no spread is judged from a part of the building";
+
+    // Calculated again without the fault: the totals are whole again.
+    failed->State = stOk;
+    failed->RuecklaufTemperatur = 35.0;
+    Building->CalcTotals();
+    EXPECT_TRUE(Building->TotalsComplete);
+    EXPECT_NEAR(Building->TotalVolumeFlow, 0.386, 1e-12);
+}
+
 TEST_F(CalcBuildingTotals, TwoEqualCircuitsKeepTheSpread)
 {
     AddCircuit(70, 55, 0.5, false);
@@ -153,7 +178,7 @@ TEST_F(CalcBuildingTotals, PlantRulesOfTheCheck)
         {"default plant", 1, 0, 45, 0, false, stOk, 0, 0, {}},
         {"above range", 1, 140, 45, 0, false, stOk, 0, 0, {}},
         {"min above max", 1, 70, 75, 0, true, stError, 1, mkFehler,
-         environment::GetText(5992) + QStringLiteral(" (75 °C &gt; 70 °C).")},
+         environment::GetText(5992) + QStringLiteral(" (75 °C > 70 °C).")},
         {"min below 45", 1, 70, 40, 0, true, stError, 1, mkFehler,
          environment::GetText(5993) + QStringLiteral(" (45 °C).")},
         {"boiler above 90", 1, 100, 45, 0, false, stError, 1, mkFehler,

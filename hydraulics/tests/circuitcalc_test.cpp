@@ -2,6 +2,8 @@
 
 #include "CircuitCalcTestSupport.h"
 
+#include <cmath>
+
 using namespace calc;
 using namespace circuitcalctest;
 
@@ -145,7 +147,7 @@ TEST_F(CircuitCalc, WideSpreadIsWarnedAtTheRadiator)
     ApplyFlowTemperature(*c, 130);
     // RequiredLmtd 40 K at 130 degC: return 28.752, a spread of 101.248 K
     EXPECT_NEAR(r->VorlaufTemperatur - r->RuecklaufTemperatur, 101.248, 1e-3);
-    EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(2552) + QStringLiteral(" &gt; 30 K"), mkWarnung));
+    EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(2552) + QStringLiteral(" > 30 K"), mkWarnung));
     EXPECT_TRUE(HasMessage(r->ResultMessages(), environment::GetText(5700), mkHinweis));
     Project->SimpleEntry = true; // no hint about the worst radiator in simple entry
     ApplyFlowTemperature(*c, 130);
@@ -448,6 +450,35 @@ TEST_F(CircuitCalc, TinyValvesLowerTheFlowTemperature)
     // still workable
     EXPECT_NEAR(r->RequiredKv, 0.02147, 1e-4);
     EXPECT_TRUE(r->ReturnTable[FlowTableIndex(54)].Valid);
+}
+
+// Each lowered degree raises the flow; the special fittings' loss, and with it the next pass's head,
+// follows the flow the circuit is shown with, not the flow of the first optimum.
+TEST_F(CircuitCalc, TheFittingsLossFollowsTheFlowOfEachLoweredFlowTemperature)
+{
+    TModelVirBuilding* second = AddBuilding();
+    AddPlant(second, 1, 90.0);
+    TModelVirCircuit* c = NewCircuit(second);
+    AddRoomWithRadiator(c, 30.0, 150.0);
+    c->IsPumpControlled = false;
+    EXPECT_TRUE(c->Save(false));
+    constexpr double kv = 0.05;
+    ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, kv));
+    ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+    const double optimum = c->VorlaufTemperatur;
+    const double firstLoss = c->SonderEinb;
+    EXPECT_NEAR(firstLoss, std::pow(c->Volumenstrom / kv, 2.0) * 1000.0, 0.005);
+    Context.PumpStageHeads = {150, 200, 250};
+    bool done = false;
+    for (int passes = 0; !done && passes < 100; ++passes) {
+        CalcPumpHead(*c);
+        done = BalanceHydraulics(*c, Context, false);
+    }
+    ASSERT_TRUE(done);
+    ASSERT_LT(c->VorlaufTemperatur, optimum) << "the case needs a lowered flow temperature";
+    EXPECT_NEAR(c->SonderEinb, std::pow(c->Volumenstrom / kv, 2.0) * 1000.0, 0.005);
+    EXPECT_GT(c->SonderEinb, firstLoss);
+    EXPECT_DOUBLE_EQ(CircuitColumn(c, "CircuitInstallation", "SonderEinb").toDouble(), c->SonderEinb);
 }
 
 TEST_F(CircuitCalc, ValvePresettingOfRadiators)

@@ -305,6 +305,7 @@ TEST_F(Radiator, CheckStopsAtTheFirstRuleThatApplies)
         {rtPanel, 900, 1.0, 0, "3/4", stOk, 0},
     };
     TModelVirRadiator* r = AddRadiator(Room);
+    ASSERT_FALSE(r->Name.isEmpty());
     for (const Case& c : cases) {
         r->RadiatorType = c.Type;
         r->NormLeistung75_65_20 = c.Rated;
@@ -315,6 +316,8 @@ TEST_F(Radiator, CheckStopsAtTheFirstRuleThatApplies)
         ASSERT_EQ(r->Messages().Count(), c.Text ? 1 : 0);
         if (c.Text) {
             EXPECT_TRUE(r->Messages().GetItem(0)->GetText().contains(environment::GetText(c.Text))) << c.Text;
+            // A message listed with the circuit's or the building's names its radiator.
+            EXPECT_TRUE(r->Messages().GetItem(0)->GetText().contains(r->Name + QStringLiteral(": "))) << c.Text;
         }
     }
 }

@@ -231,11 +231,11 @@ TEST_F(FundingDataTest, RadiatorAndValveCells)
     EXPECT_EQ(radiatorCells.at(7), radiator->GetPumpDistanceText());
     EXPECT_FALSE(radiatorCells.at(7).isEmpty());
 
-    radiator->ResultMessages().Add(calc::TMeldung::Create(QStringLiteral("Ventil &gt; 8"), 1));
+    radiator->ResultMessages().Add(calc::TMeldung::Create(QStringLiteral("Ventil > 8"), 1));
     EXPECT_EQ(ValveTableCells(*radiator, 2),
               (QStringList{"2", "Küche", "HK 1", "0,123", "88", "35", "Heimeier V-exakt II", "4,5", "Ventil > 8"}));
 
-    // The column takes 24 characters (after "&gt;" became ">"); from 25 on it stays empty.
+    // The column takes 24 characters; from 25 on it stays empty.
     radiator->ResultMessages().Add(calc::TMeldung::Create(QStringLiteral("12345678901234"), 1));
     EXPECT_EQ(ValveTableCells(*radiator, 2).at(8), QStringLiteral("Ventil > 812345678901234"));
     radiator->ResultMessages().Add(calc::TMeldung::Create(QStringLiteral("5"), 1));

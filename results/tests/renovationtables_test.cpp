@@ -95,6 +95,53 @@ TEST_F(RenovationTables, CircuitEvaluation)
     EXPECT_TRUE(none.Lines().isEmpty());
 }
 
+// A circuit whose calculation failed holds an attempt's stage, head, flow and temperatures: the
+// evaluation shows none of them, and the building's totals of two circuits, one failed, neither.
+TEST_F(RenovationTables, AFailedCircuitShowsNoNumberOfItsAttemptAndTheBuildingNoTotals)
+{
+    Circuit->IsPumpControlled = false;
+    Circuit->CountSteps = 3;
+    Circuit->PumpStage = QStringLiteral("1");
+    Circuit->Foerderhoehe = 413;
+    Circuit->Volumenstrom = 0.253;
+    Circuit->VorlaufTemperatur = 45;
+    Circuit->RuecklaufTemperatur = 41;
+    Circuit->State = calc::stError;
+    const QString vn = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
+    const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
+    const QString notCalculated = environment::GetText(9650);
+    ASSERT_FALSE(notCalculated.isEmpty());
+    {
+        THtmlReport report;
+        TResultTables().addSanierungCircuit(report, Circuit);
+        const QStringList& lines = report.Lines();
+        for (const char* label : {"Pumpenstufe", "Förderhöhe", "Volumenstrom", "Vorlauftemperatur", "Rücklauftemperatur"}) {
+            const qsizetype at = lines.indexOf(b.arg(QString::fromUtf8(label)));
+            ASSERT_GT(at, 0) << label;
+            EXPECT_EQ(lines.at(at + 1), vn.arg(notCalculated)) << label;
+        }
+        EXPECT_EQ(lines.indexOf(b.arg("Pumpe")) + 1, lines.indexOf(vn.arg("3-stufige Pumpe"))) << "the pump's kind is input";
+    }
+    {
+        TModelVirCircuit* other = AddCircuit(Variant);
+        other->VorlaufTemperatur = 55;
+        other->RuecklaufTemperatur = 41;
+        other->Volumenstrom = 0.133;
+        Original->VorlaufTemperatur = 70; // stored results of the original: not calculated again
+        Original->Volumenstrom = 0.1;
+        THtmlReport report;
+        TResultTables().addSanierungBuild(report, *Variant);
+        const QStringList& lines = report.Lines();
+        for (const char* label : {"Gesamtvolumenstrom", "Vorlauftemperatur", "Rücklauftemperatur"}) {
+            const qsizetype at = lines.indexOf(b.arg(QString::fromUtf8(label)));
+            ASSERT_GT(at, 0) << label;
+            EXPECT_EQ(lines.at(at + 1), vn.arg(notCalculated)) << label;
+        }
+        EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("253 l/h"))) << lines.join(u'\n').toStdString();
+        EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("386 l/h"))) << lines.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
 {
     const QString heading = QStringLiteral("<p class=\"vr_beschreibung\">Sanierung %1</p>");

@@ -174,6 +174,38 @@ TEST_F(ResultTables, ValveTableWithAndWithoutSimpleEntry)
     }
 }
 
+// A failed circuit's radiators hold an attempt's results (a resizing undone, no balancing): the
+// valve table shows their sizes and messages, no return temperature, kv, pressure, flow or presetting.
+TEST_F(ResultTables, TheValveTableOfAFailedCircuitShowsNoAttemptsNumbers)
+{
+    TModelVirCircuit* circuit = AddCircuit();
+    TModelVirRoom* room = Room(circuit, "Küche", 10.0, 800.0);
+    TModelVirRadiator* radiator = AddRadiator(room);
+    radiator->RuecklaufTemperatur = 49.0;
+    radiator->NormLeistung75_65_20 = 943.0;
+    radiator->OutputQuotient = 1.1;
+    radiator->RequiredKv = 0.047;
+    radiator->ValveDifferentialPressure = 87.5;
+    radiator->VolumeFlow = 0.058;
+    radiator->PresettingText = QStringLiteral("3");
+    circuit->State = calc::stError;
+    THtmlReport report;
+    TResultTables().addVentilEinstellungen(report, circuit, true);
+    const QStringList lines = report.Lines();
+    const QString num = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
+    const qsizetype at = lines.indexOf(num.arg("1"));
+    ASSERT_GT(at, 0);
+    // Nr., room, radiator, then t_R, Q 75/65/20, quotient, distance, kv, dp, flow, valve, presetting.
+    const QStringList cells = lines.mid(at + 3, 9);
+    EXPECT_EQ(cells.at(0), num.arg("")) << "return temperature";
+    EXPECT_EQ(cells.at(1), num.arg("943"));
+    EXPECT_EQ(cells.at(2), num.arg("1,1"));
+    EXPECT_EQ(cells.at(4), num.arg("")) << "kv";
+    EXPECT_EQ(cells.at(5), num.arg("")) << "pressure";
+    EXPECT_EQ(cells.at(6), num.arg("")) << "flow";
+    EXPECT_EQ(cells.at(8), num.arg("")) << "presetting";
+}
+
 TEST_F(ResultTables, ValveSectionsWithoutErrors)
 {
     TModelVirCircuit* circuit = AddCircuit();
@@ -280,10 +312,21 @@ TEST_F(ResultTables, MessageTablesAndTheirResult)
     EXPECT_TRUE(tables.addMeldungen(quiet, circuit));
     EXPECT_EQ(quiet.Lines(), (QStringList{"<div>", "<div>", "<table class=\"vr\" cellpadding=\"2\">", "</table>", "</div>", "</div>"}));
 
-    // A building: its circuits' rooms in error make the result false; radiators are not visited.
-    room->State = calc::stError;
+    // A building lists each circuit's messages as the circuit's page does, its heated rooms'
+    // radiators' too; one of them in error makes the result false.
+    room->Beheizt = true;
+    radiator->Messages().Add(calc::TMeldung::Create(QStringLiteral("HK 1: zu groß"), calc::mkWarnung));
+    room->State = calc::stOk;
+    radiator->State = calc::stError;
     THtmlReport building;
     EXPECT_FALSE(tables.addBuildMeldungen(building, Building));
+    EXPECT_TRUE(building.Lines().contains(QStringLiteral("<a href=virelto:") + radiator->GetGuid().ToString() + QStringLiteral("0>HK 1: zu groß</a>")))
+        << building.Lines().join(u'\n').toStdString();
+    EXPECT_NE(building.Lines().indexOf(QStringLiteral("<div class=\"vr_kontext\">Bitte beachten Sie die folgenden Meldungen:</div>")), -1);
+    radiator->State = calc::stOk;
+    room->State = calc::stError;
+    THtmlReport roomInError;
+    EXPECT_FALSE(tables.addBuildMeldungen(roomInError, Building));
 }
 
 TEST_F(ResultTables, BuildingSums)

@@ -1,0 +1,356 @@
+// Command walk on renovation variants of the example house whose calculation fails: a plant too cold
+// for the radiators, pumps too weak for a long strand, a radiator without a size (and two that may
+// fail: a circuit without radiators, a special fitting of kv 0,8). After "Alle
+// Heizkreise berechnen", after the project was closed and opened again, and after a printout that
+// calculated, every node is visited (icons, element pages), each circuit's and the building's result
+// pages are read as a user opens them, and every report of the print menu is asked for: no failed
+// circuit's number is shown as a result, no page is older than the file, and what a circuit's run
+// found is told on its pages and by every refused report alike.
+
+#include "CommandWalkSupport.h"
+
+#include "RegisterPrintouts.h"
+#include "vResult.h"
+
+#include "HydraulicBalancing.h"
+
+#include "Numbers.h"
+#include "modPlant.h"
+#include "modVirRadiator.h"
+
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+using namespace programtest;
+
+namespace {
+
+// What the print menu's reports of a variant are asked for (the plant sheet prints the selected circuit's).
+const char* const PrintCommands[] = {"mbRaum",     "FileDruck1", "FileDruck2",      "FileDruck3",        "FileDruck4",
+                                     "mbKfWPrint", "FileDruck5", "FileKesselDruck", "FileDruckSanierung"};
+
+void TooColdAPlant(calc::TModelVirBuilding& variant)
+{
+    calc::TModelVirPlant* plant = variant.FirstPlant();
+    ASSERT_NE(plant, nullptr);
+    plant->MaxTemper = 45.0;
+    ASSERT_TRUE(plant->Save(false));
+}
+
+void TooWeakPumps(calc::TModelVirBuilding& variant)
+{
+    for (calc::TModelVirCore* o : variant.Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        circuit->MaxLaenge = 300;
+        circuit->HasPump = true;
+        circuit->IsPumpControlled = false;
+        circuit->CountSteps = 3;
+        ASSERT_TRUE(circuit->Save(false));
+    }
+}
+
+void ARadiatorWithoutASize(calc::TModelVirBuilding& variant)
+{
+    auto* circuit = variant.Circuits().Item<calc::TModelVirCircuit>(0);
+    calc::TModelVirRadiator* radiator = circuit->FirstRadiator();
+    ASSERT_NE(radiator, nullptr);
+    radiator->RadiatorType = calc::rtOther;
+    radiator->Gliedanzahl = radiator->Breite = radiator->Hoehe = 0;
+    radiator->PlattenArt.clear();
+    radiator->NormLeistung75_65_20 = 0.0;
+    ASSERT_TRUE(radiator->Save(false));
+}
+
+void ACircuitWithoutRadiators(calc::TModelVirBuilding& variant)
+{
+    auto* circuit = variant.Circuits().Item<calc::TModelVirCircuit>(0);
+    std::vector<calc::TModelVirRadiator*> radiators;
+    for (calc::TModelVirRadiator* r = circuit->FirstRadiator(); r; r = circuit->NextRadiator(r))
+        radiators.push_back(r);
+    ASSERT_FALSE(radiators.empty());
+    for (calc::TModelVirRadiator* r : radiators)
+        ASSERT_TRUE(r->Delete());
+}
+
+// A fitting of kv 0,8 in every circuit: its loss at the design flow decides the pump's head.
+void ASmallFitting(calc::TModelVirBuilding& variant)
+{
+    for (calc::TModelVirCore* o : variant.Circuits())
+        ASSERT_TRUE(static_cast<calc::TModelVirCircuit*>(o)->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.8));
+}
+
+class CommandWalkFailing : public TCommandWalk {
+protected:
+    void SetUp() override
+    {
+        TCommandWalk::SetUp();
+        app::RegisterPrintouts(*Form);
+        FPrevious = app::SetPrintCalls({[this](const QString&, int kind, calc::TModelVirBuilding*) { Printed << kind; },
+                                        [this](calc::TModelVirCircuit*) { Printed << -1; },
+                                        [](const QString&) { return true; }});
+    }
+    void TearDown() override
+    {
+        app::SetPrintCalls(FPrevious);
+        TCommandWalk::TearDown();
+    }
+
+    calc::TModelVirBuilding* Variant() const { return calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1); }
+
+    // One sub-page of the result tab for the object, read as the user reads it after a click on its
+    // node and on the tabs; empty where the window does not offer it.
+    QString ResultPage(calc::TModelVirCore& object, QTextBrowser* results::TFrmResult::*browser)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(&object));
+        QTabBar* mainTabs = Form->MainPageControl()->TabBar();
+        const int results = Form->MainPageControl()->TabIndexOf(Form->tabResults);
+        if (results < 0 || !mainTabs->isTabVisible(results))
+            return QString();
+        ClickTab(mainTabs, results);
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        if (!frame)
+            return QString();
+        QTextBrowser* page = frame->*browser;
+        const int index = frame->PageControl1->indexOf(page->parentWidget());
+        if (index < 0 || !frame->PageControl1->isTabVisible(index))
+            return QString();
+        ClickTab(frame->PageControl1->tabBar(), index);
+        for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(frame->IsSettled()) << object.Name.toStdString();
+        if (dynamic_cast<calc::TModelVirCircuit*>(&object)) {
+            EXPECT_EQ(frame->ShownGuid(), object.GetGuid().ToString()) << object.Name.toStdString();
+        }
+        ++ResultPages;
+        return page->toPlainText();
+    }
+
+    static QString Liters(double cubicMetersPerHour)
+    {
+        return QString::number(environment::Round(cubicMetersPerHour * 1000.0)) + QStringLiteral(" l/h");
+    }
+
+    static QStringList OwnErrors(const calc::TModelVirCore& object)
+    {
+        QStringList errors;
+        for (int i = 0; i < object.Messages().Count(); ++i) {
+            const calc::TMeldung* m = object.Messages().GetItem(i);
+            if (m->GetKind() == calc::mkFehler && (!m->GetTarget() || m->GetTarget() == &object))
+                errors << QTextDocumentFragment::fromHtml(m->GetText()).toPlainText().trimmed();
+        }
+        return errors;
+    }
+
+    // Each circuit's pages and the building's: a failed circuit shows no number of its attempt and
+    // names what its run found; a calculated one shows the flow its file holds.
+    void ExpectResultPagesTellTheRun(const QString& stage)
+    {
+        calc::TModelVirBuilding* variant = Variant();
+        const QString notCalculated = environment::GetText(9650);
+        bool anyFailed = false;
+        for (calc::TModelVirCore* o : variant->Circuits()) {
+            auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+            const QString where = stage + QStringLiteral(", circuit \"") + circuit->Name + QLatin1Char('"');
+            const QString renovation = ResultPage(*circuit, &results::TFrmResult::htmlSanierung);
+            const QString valves = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+            // The pages were read after the result tab's own calculation: the state they tell is the circuit's now.
+            const double stored = Stored(QStringLiteral("select Volumenstrom from CircuitInstallation where UUID = ?"),
+                                         {calc::SqlGuid(circuit->GetGuid())})
+                                      .toDouble();
+            if (circuit->ResultFailed()) {
+                anyFailed = true;
+                ++FailedCircuits;
+                EXPECT_TRUE(renovation.contains(notCalculated)) << where.toStdString() << "\n" << renovation.toStdString();
+                if (circuit->Volumenstrom > 0.0) {
+                    EXPECT_FALSE(renovation.contains(QLatin1Char(' ') + Liters(circuit->Volumenstrom)))
+                        << where.toStdString() << ": the attempt's flow\n" << renovation.toStdString();
+                }
+                const QStringList errors = OwnErrors(*circuit);
+                EXPECT_FALSE(errors.isEmpty()) << where.toStdString() << ": a failed circuit says why";
+                for (const QString& error : errors)
+                    EXPECT_TRUE(valves.contains(error.left(40))) << where.toStdString() << ": " << error.toStdString();
+            } else {
+                EXPECT_TRUE(renovation.contains(Liters(stored))) << where.toStdString() << ": the file's flow\n"
+                                                                 << renovation.toStdString();
+                // The fittings' loss shown is the one at the flow shown beside it.
+                if (valves.contains(QStringLiteral("Sondereinbauten\n"))) {
+                    const QString loss = QStringLiteral("Sondereinbauten\n%1 mbar\n")
+                                             .arg(environment::Round(calc::SpecialFittingsLossAt(*circuit, circuit->Volumenstrom)));
+                    EXPECT_TRUE(valves.contains(loss)) << where.toStdString() << ": " << loss.toStdString() << "\n"
+                                                       << valves.toStdString();
+                    ++FittingLosses;
+                }
+            }
+        }
+        const QString building = ResultPage(*variant, &results::TFrmResult::htmlSanierung);
+        if (anyFailed && variant->Circuits().Count() > 1) {
+            EXPECT_TRUE(building.contains(notCalculated)) << stage.toStdString() << ": totals of a part\n" << building.toStdString();
+        }
+    }
+
+    // Every report of the print menu refuses a variant with a failed circuit and names the errors its
+    // circuits' pages name.
+    void ExpectEveryReportRefused(const QString& stage)
+    {
+        calc::TModelVirBuilding* variant = Variant();
+        for (const char* command : PrintCommands) {
+            const QString where = stage + QStringLiteral(", ") + QString::fromLatin1(command);
+            ClickNode(Form->TreeFrame()->FindNode(variant->Circuits().First()));
+            Dialogs.Requests.clear();
+            Printed.clear();
+            Run(command);
+            QApplication::processEvents();
+            ++Reports;
+            EXPECT_TRUE(Printed.isEmpty()) << where.toStdString();
+            ASSERT_EQ(Dialogs.Requests.size(), 1) << where.toStdString();
+            const QString told = Dialogs.Requests[0].Msg;
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << where.toStdString() << ": " << told.toStdString();
+            QStringList known;
+            for (calc::TModelVirCore* c : variant->Circuits()) {
+                known << OwnErrors(*c);
+                for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+                    for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
+                        known << OwnErrors(*radiator);
+            }
+            known << OwnErrors(*variant);
+            for (const QString& line : told.split(QLatin1Char('\n'))) {
+                if (!line.startsWith(QStringLiteral("- ")) || line == QStringLiteral("- ..."))
+                    continue;
+                const QString reason = line.mid(2);
+                EXPECT_TRUE(std::any_of(known.cbegin(), known.cend(),
+                                        [&reason](const QString& k) { return reason.contains(k.left(40)) || k.contains(reason.left(40)); }))
+                    << where.toStdString() << ": a reason no page lists: " << line.toStdString();
+            }
+        }
+    }
+
+    // The walk over a variant broken by breakVariant; mustFail: the case is one whose run fails (else
+    // the walk checks whatever the run gives).
+    void WalkFailing(const std::function<void(calc::TModelVirBuilding&)>& breakVariant, const QString& name,
+                     bool mustFail = true)
+    {
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        calc::TModelVirBuilding* variant = MakeVariant();
+        ASSERT_NE(variant, nullptr);
+        breakVariant(*variant);
+        Form->TreeFrame()->BuildTree(calc::CurrentProject());
+        ClickNode(Form->TreeFrame()->FindNode(variant));
+        Run("acCalcAll");
+        QApplication::processEvents();
+        const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
+                                        [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+        if (mustFail) {
+            ASSERT_TRUE(failed) << name.toStdString() << ": the case must fail";
+        }
+        const QString file = FileName();
+
+        const QString calculated = name + QStringLiteral(", calculate all");
+        WalkAfter(calculated);
+        ExpectResultPagesTellTheRun(calculated);
+        if (failed)
+            ExpectEveryReportRefused(calculated);
+
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString() << ": the file keeps a failed run's building marked";
+        const QString reopened = name + QStringLiteral(", closed and opened again");
+        WalkAfter(reopened);
+        ExpectResultPagesTellTheRun(reopened);
+
+        // A report whose calculation ran while a result page was shown.
+        ResultPage(*Variant()->Circuits().First(), &results::TFrmResult::htmlSanierung);
+        Run("FileDruck2");
+        QApplication::processEvents();
+        const QString printed = name + QStringLiteral(", after a report that calculated");
+        WalkAfter(printed);
+        ExpectResultPagesTellTheRun(printed);
+        if (failed)
+            ExpectEveryReportRefused(printed);
+        Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
+                                "losses compared with the flow shown")
+                     .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                     .arg(ResultPages)
+                     .arg(FailedCircuits)
+                     .arg(Reports)
+                     .arg(FittingLosses);
+    }
+
+    QList<int> Printed;
+    int ResultPages = 0;
+    int FailedCircuits = 0;
+    int Reports = 0;
+    int FittingLosses = 0;
+
+private:
+    app::TPrintCalls FPrevious;
+};
+
+// A circuit's result page was read; its strand was made longer; a printout calculated the building.
+// The result page shows the printout's run, the longer strand, never the results of before.
+TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    circuit->MaxLaenge = 40;
+    ASSERT_TRUE(circuit->Save(true));
+    const QString before = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+    const auto strand = [](int metres) { return QStringLiteral("Stranglänge\n%1 m\n").arg(metres); };
+    ASSERT_TRUE(before.contains(strand(40))) << before.toStdString();
+    for (const bool resultsInFront : {false, true}) {
+        SCOPED_TRACE(resultsInFront ? "the result page in front" : "the circuit page in front");
+        const int length = resultsInFront ? 150 : 90;
+        ClickNode(Form->TreeFrame()->FindNode(circuit));
+        if (resultsInFront)
+            ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabResults));
+        circuit->MaxLaenge = length;
+        ASSERT_TRUE(circuit->Save(true));
+        Printed.clear();
+        Run("FileDruck2");
+        QApplication::processEvents();
+        ASSERT_EQ(Printed.size(), 1) << "the printout's run";
+        EXPECT_EQ(variant->RecalcNeeded(), 0);
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        ASSERT_NE(frame, nullptr);
+        if (resultsInFront) {
+            for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+                QTest::qWait(10);
+            const QString shown = frame->htmlVentile->toPlainText();
+            EXPECT_TRUE(shown.contains(strand(length))) << shown.toStdString();
+        }
+        // Left and entered again.
+        const QString after = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+        EXPECT_TRUE(after.contains(strand(length))) << after.toStdString();
+    }
+}
+
+TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)
+{
+    WalkFailing(TooColdAPlant, QStringLiteral("plant too cold"));
+}
+
+TEST_F(CommandWalkFailing, PumpsTooWeakForALongStrandAreToldAndNeverShownAsAResult)
+{
+    WalkFailing(TooWeakPumps, QStringLiteral("pumps too weak"));
+}
+
+TEST_F(CommandWalkFailing, ARadiatorWithoutASizeIsToldAndNeverShownAsAResult)
+{
+    WalkFailing(ARadiatorWithoutASize, QStringLiteral("radiator without a size"));
+}
+
+TEST_F(CommandWalkFailing, ACircuitWithoutRadiatorsIsNeverShownAsAResult)
+{
+    WalkFailing(ACircuitWithoutRadiators, QStringLiteral("circuit without radiators"), false);
+}
+
+TEST_F(CommandWalkFailing, ASmallFittingsLossIsNeverShownAsAResultOfAnotherFlow)
+{
+    WalkFailing(ASmallFitting, QStringLiteral("fitting of kv 0,8"), false);
+}
+
+} // namespace
