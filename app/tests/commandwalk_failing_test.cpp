@@ -12,6 +12,8 @@
 #include "RegisterPrintouts.h"
 #include "vResult.h"
 
+#include "Pictures.h"
+
 #include "HydraulicBalancing.h"
 
 #include "Numbers.h"
@@ -161,6 +163,8 @@ protected:
                                          {calc::SqlGuid(circuit->GetGuid())})
                                       .toDouble();
             if (circuit->ResultFailed()) {
+                ResultPage(*circuit, &results::TFrmResult::htmlSanierung);
+                testsupport::SavePicture(*Form, QStringLiteral("failed_renovation_page"));
                 anyFailed = true;
                 ++FailedCircuits;
                 EXPECT_TRUE(renovation.contains(notCalculated)) << where.toStdString() << "\n" << renovation.toStdString();

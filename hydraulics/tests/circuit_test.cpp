@@ -377,7 +377,7 @@ TEST_F(CircuitCheck, FixedFlowTemperatureAgainstThePlant)
     C->VorlTemp = 80;
     EXPECT_EQ(C->Check(), stError);
     ASSERT_EQ(C->Messages().Count(), 1);
-    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(80 &gt; 75).")));
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(80 > 75).")));
     EXPECT_TRUE(C->Messages().GetItem(0)->GetText().startsWith(environment::GetText(5660) + QStringLiteral(" \"") +
                                                                C->Name + QStringLiteral("\" ")));
     EXPECT_EQ(C->LastMessageText, environment::GetText(5676));
@@ -391,7 +391,7 @@ TEST_F(CircuitCheck, FixedFlowTemperatureAgainstThePlant)
     C->VorlTemp = 50;
     EXPECT_EQ(C->Check(), stOk);
     ASSERT_EQ(C->Messages().Count(), 1);
-    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(50 &lt; 55).")));
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(50 < 55).")));
     EXPECT_EQ(C->Messages().GetItem(0)->GetKind(), mkFehler);
 }
 
