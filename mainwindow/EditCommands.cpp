@@ -24,6 +24,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -311,9 +312,11 @@ bool TVireltoMainForm::FocusedTextCommand(const QString& what)
             line->cut();
         else if (what == QLatin1String("copy"))
             line->copy();
-        else if (what == QLatin1String("paste"))
-            line->paste();
-        else if (line->hasSelectedText() && !line->isReadOnly())
+        else if (what == QLatin1String("paste")) {
+            // As Ctrl+V: a field that refuses the text tells it, as it does for the key.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+            QCoreApplication::sendEvent(line, &press);
+        } else if (line->hasSelectedText() && !line->isReadOnly())
             line->del();
     } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
         run(text);

@@ -119,11 +119,13 @@ QStringList WithAccessKeys(const QStringList& captions, const QList<QChar>& wish
 
 namespace {
 
-void MarkEntries(const QList<QAction*>& actions)
+void MarkEntries(const QList<QAction*>& actions, bool hiddenLoseTheirs)
 {
     QList<QAction*> entries;
     QStringList captions;
     for (QAction* a : actions) {
+        if (hiddenLoseTheirs && !a->isVisible() && !MarkedLetter(a->text()).isNull())
+            a->setText(Unmarked(a->text()));
         if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
             continue;
         entries << a;
@@ -139,12 +141,12 @@ void MarkEntries(const QList<QAction*>& actions)
 
 void GiveAccessKeys(QMenu& menu)
 {
-    MarkEntries(menu.actions());
+    MarkEntries(menu.actions(), false);
 }
 
 void GiveAccessKeys(QMenuBar& bar)
 {
-    MarkEntries(bar.actions());
+    MarkEntries(bar.actions(), true); // a bar's hidden menu would still take its letter
 }
 
 void InstallKeyboardRules()

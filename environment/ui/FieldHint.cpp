@@ -70,9 +70,15 @@ public:
             FRefusedTail = false;
         if (inserted.isEmpty())
             return false;
+        // The refusal holds while the field stands as the refused key left it: a click elsewhere in
+        // it or a selection starts the typing afresh.
         if (FRefusedTail) {
-            QApplication::beep(); // the hint of the separator or sign still stands
-            return true;
+            const QLineEdit* line = LineOf(FField);
+            if (line && line->text() == FTailText && line->cursorPosition() == FTailAt && !line->hasSelectedText()) {
+                QApplication::beep(); // the hint of the separator or sign still stands
+                return true;
+            }
+            FRefusedTail = false;
         }
         if (auto* list = qobject_cast<QComboBox*>(FField); list && !list->isEditable()) {
             if (inserted == QLatin1String(" "))
@@ -130,12 +136,21 @@ public:
         else
             Refuse(FormatText(TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."),
                               inserted, {}, {}));
-        if (inserted.size() == 1 && QStringLiteral(",.-+").contains(inserted.at(0)))
+        if (inserted.size() == 1 && QStringLiteral(",.-+").contains(inserted.at(0))) {
             FRefusedTail = true;
+            FTailText = edit->text();
+            FTailAt = edit->cursorPosition();
+        }
         return true;
     }
 
 private:
+    static QLineEdit* LineOf(QWidget* field)
+    {
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+            return spin->findChild<QLineEdit*>();
+        return qobject_cast<QLineEdit*>(field);
+    }
     static bool IsModifier(int key)
     {
         return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
@@ -158,6 +173,8 @@ private:
     }
     QWidget* FField;
     bool FRefusedTail = false;
+    QString FTailText; // the field as the refused key left it
+    int FTailAt = 0;
 };
 
 } // namespace

@@ -460,7 +460,7 @@ TEST_F(PreviewTest, TheSetUpDialogsNumberFieldsKeepTheirLimits)
         };
         QLineEdit* width = Find<QLineEdit>(*setup, "EditPapierBreite");
         type(width, QStringLiteral("2.100"));
-        EXPECT_EQ(width->text(), QStringLiteral("2100"));
+        EXPECT_EQ(width->text(), QStringLiteral("2")) << "the digits after a refused point go with it";
         type(width, QStringLiteral("0"));
         QLineEdit* offset = Find<QLineEdit>(*setup, "EditXOffset");
         type(offset, QStringLiteral("-5000"));

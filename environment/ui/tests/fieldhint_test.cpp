@@ -81,6 +81,11 @@ TEST(FieldHint, DigitsAfterARefusedSeparatorOrSignAreRefusedToo)
     QTest::keyClick(field.get(), Qt::Key_Backspace);
     QTest::keyClicks(field.get(), QStringLiteral("75"));
     EXPECT_EQ(field->text(), QStringLiteral("75"));
+    // So does a selection made anew (a click, a drag): the digits typed over it are taken.
+    QTest::keyClicks(field.get(), QStringLiteral(","));
+    field->selectAll();
+    QTest::keyClicks(field.get(), QStringLiteral("2100"));
+    EXPECT_EQ(field->text(), QStringLiteral("2100"));
     // So does leaving the field.
     QWidget window;
     auto* first = new QLineEdit(&window);

@@ -1,3 +1,4 @@
+#include "FieldHint.h"
 #include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 #include "../../../catalogdb/tests/ShippedHeatPumps.h"
@@ -273,7 +274,7 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
             QTest::keyClicks(rueck, QString::fromLatin1(c.Text));
             EXPECT_EQ(rueck->text(), QStringLiteral("7")) << c.Text;
         }
-        EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("ist keine Zahl"))) << Form->StatusText().toStdString();
+        EXPECT_NE(environment::ShownFieldHint(rueck), nullptr) << c.Text; // told below the field, as every refused key
         EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), c.Paste ? 6.5 : 7.0)
             << c.Text;
         QTest::keyClick(rueck, Qt::Key_End);

@@ -1,3 +1,4 @@
+#include "FieldHint.h"
 #include "Pictures.h"
 #include "BuildingViewsTestSupport.h"
 
@@ -156,8 +157,8 @@ TEST_F(ProjectPageTest, APastedTemperatureWithAPointIsToldAndTheStoredOneStays)
     EXPECT_EQ(design->text(), QLocale().toString(stored, 'g', 15));
 }
 
-// Text that is no number, pasted or typed, is told when the field is left, and the stored
-// temperature stays: it was once stored as 0 degC without a word.
+// Text that is no number is told, pasted at once by the edit menu's paste, typed when the field is
+// left, and the stored temperature stays: it was once stored as 0 degC without a word.
 TEST_F(ProjectPageTest, ATemperatureThatIsNoNumberIsToldAndTheStoredOneStays)
 {
     const struct {
@@ -185,6 +186,15 @@ TEST_F(ProjectPageTest, ATemperatureThatIsNoNumberIsToldAndTheStoredOneStays)
             Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
         } else {
             TypeInto(edit, QLatin1String(c.Text));
+        }
+        if (c.Pasted) {
+            // Refused at once, as the key would be, and told below the field.
+            EXPECT_EQ(edit->text(), shown) << c.Text;
+            const QLabel* hint = environment::ShownFieldHint(edit);
+            ASSERT_NE(hint, nullptr) << c.Text;
+            EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << hint->text().toStdString();
+            EXPECT_DOUBLE_EQ(ProjectColumn(QLatin1String(c.Column)).toDouble(), stored) << c.Text;
+            continue;
         }
         ASSERT_EQ(edit->text(), QLatin1String(c.Text)) << c.Text;
         Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
