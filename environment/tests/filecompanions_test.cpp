@@ -278,6 +278,32 @@ void WriteFile(const QString& file, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Another program puts a file of its own at Target (as a step of a move's simulation).
+std::function<void()> OtherProgramWritesAt(const QTemporaryDir& dir, const QString& target)
+{
+    return [&dir, target] {
+        const QString other = dir.filePath(QStringLiteral("anderes"));
+        WriteFile(other, "anderes");
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
+    };
+}
+
+// A working file with "neu" in Dir moved to Target under the simulation, which ends with it.
+bool MoveNewFileUnder(const TMoveSimulation& simulation, const QTemporaryDir& dir, const QString& target,
+                      const TNameIdentity& agreed, QString& message)
+{
+    SimulateMoves(simulation);
+    bool moved = false;
+    {
+        TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
+        EXPECT_TRUE(file.IsValid());
+        WriteFile(file.Name(), "neu");
+        moved = file.MoveTo(target, agreed, &message);
+    }
+    SimulateMoves({});
+    return moved;
+}
+
 // A folder only root may enter or write, for TOrdinaryAccount's tests (the test folder opened to all).
 struct TSharedFolder {
     QTemporaryDir Dir;
@@ -364,21 +390,9 @@ TEST(FileCompanions, AFileThatTakesTheNameWhileItIsReplacedGetsItBack)
         const TNameIdentity agreed = IdentityAt(target);
         TMoveSimulation simulation;
         simulation.NoExchangeRename = !exchange;
-        simulation.BeforeRename = [&] {
-            const QString other = dir.filePath(QStringLiteral("anderes"));
-            WriteFile(other, "anderes");
-            ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
-        };
-        SimulateMoves(simulation);
+        simulation.BeforeRename = OtherProgramWritesAt(dir, target);
         QString message;
-        bool moved = false;
-        {
-            TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
-            ASSERT_TRUE(file.IsValid());
-            WriteFile(file.Name(), "neu");
-            moved = file.MoveTo(target, agreed, &message);
-        }
-        SimulateMoves({});
+        const bool moved = MoveNewFileUnder(simulation, dir, target, agreed, message);
         EXPECT_FALSE(moved);
         EXPECT_EQ(Content(target), QByteArray("anderes"));
         EXPECT_TRUE(message.contains(target)) << message.toStdString();
@@ -533,16 +547,8 @@ TEST(FileCompanions, AFileWrittenAgainAtTheNameIsAnotherFileAlsoWithTheSameInode
             sameInode = ::stat(QFile::encodeName(target).constData(), &st) == 0 && st.st_ino == agreed.Inode;
         }
     };
-    SimulateMoves(simulation);
     QString message;
-    bool moved = false;
-    {
-        TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
-        ASSERT_TRUE(file.IsValid());
-        WriteFile(file.Name(), "neu");
-        moved = file.MoveTo(target, agreed, &message);
-    }
-    SimulateMoves({});
+    const bool moved = MoveNewFileUnder(simulation, dir, target, agreed, message);
     if (!sameInode)
         GTEST_SKIP() << "this file system did not give the inode out again";
     EXPECT_FALSE(moved);
@@ -561,23 +567,10 @@ TEST(FileCompanions, AnotherFileThatCannotGoBackAfterTheExchangeIsKeptBeside)
     WriteFile(target, "alt");
     const TNameIdentity agreed = IdentityAt(target);
     TMoveSimulation simulation;
-    simulation.BeforeRename = [&] {
-        const QString other = dir.filePath(QStringLiteral("anderes"));
-        WriteFile(other, "anderes");
-        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
-    };
+    simulation.BeforeRename = OtherProgramWritesAt(dir, target);
     simulation.AfterExchange = [&] { QFile::remove(target); };
-    SimulateMoves(simulation);
     QString message;
-    bool moved = true;
-    {
-        TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
-        ASSERT_TRUE(file.IsValid());
-        WriteFile(file.Name(), "neu");
-        moved = file.MoveTo(target, agreed, &message);
-    }
-    SimulateMoves({});
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(MoveNewFileUnder(simulation, dir, target, agreed, message));
     const QString kept = target + QStringLiteral(".1");
     EXPECT_EQ(Content(kept), QByteArray("anderes"));
     EXPECT_TRUE(message.contains(kept)) << message.toStdString();

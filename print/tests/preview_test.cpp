@@ -68,6 +68,19 @@ protected:
         return pages;
     }
 
+    /// The print dialog's answer: the file option with Pdf, pages 1 to ToPage, one copy.
+    static void ChoosePdfFile(TQtPrintDevice& device, const QString& pdf, int toPage)
+    {
+        device.SetDialogHook([pdf, toPage](QPrinter& printer, TPrintRange& range) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            range.FromPage = 1;
+            range.ToPage = toPage;
+            range.Copies = 1;
+            return true;
+        });
+    }
+
     /// Saves a picture of the widget when VR_PRINT_SHOTS names a folder (for looking at it).
     static void Shot(QWidget& widget, const QString& name)
     {
@@ -556,14 +569,7 @@ TEST_F(PreviewTest, PrintingToAPdfFileThroughTheDialogsFileOption)
 {
     const QString pdf = Folder() + QStringLiteral("druck.pdf");
     TQtPrintDevice qtDevice;
-    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange& range) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        range.FromPage = 1;
-        range.ToPage = 2;
-        range.Copies = 1;
-        return true;
-    });
+    ChoosePdfFile(qtDevice, pdf, 2);
     SetPrintDevice(&qtDevice);
     RecordPreviewJob({Page(1), Page(2), Page(3)}, true, [&](TFormStdDruck& preview) { preview.DruckerAusgabe(); });
     QFile file(pdf);
@@ -640,14 +646,7 @@ TEST_F(PreviewTest, ACancelledPrintToAFileKeepsTheFileThatStoodThere)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString pdf = folder + QStringLiteral("Bericht.pdf");
     TQtPrintDevice qtDevice;
-    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange& range) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        range.FromPage = 1;
-        range.ToPage = 3;
-        range.Copies = 1;
-        return true;
-    });
+    ChoosePdfFile(qtDevice, pdf, 3);
     for (const bool viaPdfPrinter : {false, true})
         for (const bool cancel : {true, false}) {
             SCOPED_TRACE(std::string(viaPdfPrinter ? "PDF printer" : "print dialog") + (cancel ? ", cancelled" : ", complete"));
@@ -731,14 +730,7 @@ TEST_F(PreviewTest, APrintToAFileThatCannotBeWrittenWholeKeepsTheOldFileAndSaysW
         GTEST_SKIP() << "no right to mount a small file system";
     const QString pdf = disk.Folder() + QStringLiteral("/Bericht.pdf");
     TQtPrintDevice qtDevice;
-    qtDevice.SetDialogHook([&](QPrinter& printer, TPrintRange& range) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        range.FromPage = 1;
-        range.ToPage = 3;
-        range.Copies = 1;
-        return true;
-    });
+    ChoosePdfFile(qtDevice, pdf, 3);
     enum class TMedium { Full, FullMidway, ReadOnly, Free };
     const struct {
         TMedium Medium;
