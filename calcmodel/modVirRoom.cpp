@@ -361,23 +361,15 @@ bool TModelVirRoom::CopyBauteile(const TModelVirRoom& source)
     return true;
 }
 
-bool TModelVirRoom::ApplyRoomTypeAndHeatLoad()
+bool TModelVirRoom::ApplyRoomTypeTemperature()
 {
-    bool changed = false;
-    if (const TVirRoomType* type = FindRoomTypeByKey(Raumart);
-        type && Raumart != rtUserDefined && type->NormInnenTemp != NormInnenTemperatur) {
-        NormInnenTemperatur = type->NormInnenTemp;
-        changed = true;
-    }
-    if (!ManuelleEingabeHL) {
-        const double stored = TransmissionsWaermeverlust;
-        const double load = CalcHeatLoad();
-        if (environment::FloatsDiffer(load, NormHeizlast) || environment::FloatsDiffer(load, NettoHeizlast)
-            || environment::FloatsDiffer(stored, TransmissionsWaermeverlust))
-            changed = true;
-        NormHeizlast = NettoHeizlast = load;
-    }
-    return !changed || Save(true);
+    const TVirRoomType* type = FindRoomTypeByKey(Raumart);
+    if (!type || Raumart == rtUserDefined || type->NormInnenTemp == NormInnenTemperatur)
+        return true;
+    NormInnenTemperatur = type->NormInnenTemp;
+    if (!ManuelleEingabeHL)
+        NormHeizlast = NettoHeizlast = CalcHeatLoad();
+    return Save(true);
 }
 
 void TModelVirRoom::ApplySimpleEntryDefaults()

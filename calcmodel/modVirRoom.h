@@ -68,11 +68,10 @@ public:
     // rated output (the power factor), and the heat load their sum (not saved here).
     void ApplySimpleEntryDefaults();
 
-    // Brings what the room's page shows from elsewhere into the room's row: a room type's inside
-    // temperature (the base data may hold another than the file) and, unless typed by hand, the heat
-    // load of its elements and air. Written (and its building marked for recalculation) only where a
-    // value differs; false when the file refused the row.
-    [[nodiscard]] bool ApplyRoomTypeAndHeatLoad();
+    // A room type's inside temperature that differs from the room's (the base data changed since the
+    // file was written) becomes the room's, with the heat load it gives unless that is typed by hand;
+    // written then, marking the building for recalculation. False when the file refused the row.
+    [[nodiscard]] bool ApplyRoomTypeTemperature();
 
     // The building of the room's circuit; nullptr without one.
     TModelVirBuilding* Building() const;

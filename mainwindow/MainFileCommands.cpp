@@ -436,11 +436,11 @@ void TFileCommands::OpenProject(const QString& fileName)
                 radiator->LookupRatedOutput(true);
         }
     // What a page shows from elsewhere is written now, for every object at once, never when a page is
-    // looked at: a room type's temperature and a room's heat load, a radiator's connection size. The
+    // looked at: a room type's temperature (with the room's load), a radiator's connection size. The
     // first refused row is told and ends it.
     [&] {
         for (TModelVirCore* r : opened->Rooms)
-            if (!static_cast<calc::TModelVirRoom*>(r)->ApplyRoomTypeAndHeatLoad())
+            if (!static_cast<calc::TModelVirRoom*>(r)->ApplyRoomTypeTemperature())
                 return;
         for (TModelVirCore* r : opened->Radiators)
             if (!static_cast<calc::TModelVirRadiator*>(r)->ApplyDefaultConnectionSize())

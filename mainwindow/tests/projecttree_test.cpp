@@ -28,8 +28,8 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
                                   QStringLiteral("        Bauteile"), QStringLiteral("        Heizkörper")}));
 
     // Every icon shows the state its object's check left; the radiator groups show their radiators'.
-    // The file holds bare rows: the building's check finds nothing (no plant to check, no
-    // recalculation pending), so it is OK (icon 1); the circuit has no strand length, the rooms no
+    // The file holds bare rows: the open gives the radiators the default connection size, which marks
+    // the building for a recalculation (a warning, icon 2); the circuit has no strand length, the rooms no
     // room type and the radiators no rated output, so these end in an error (icon 3).
     calc::TModelVirProject* project = calc::CurrentProject();
     TTFraTreeView1* tree = Form->TreeFrame();
@@ -41,8 +41,8 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
     TTreeNode* circuit = Child(building, 0);
     ASSERT_NE(circuit, nullptr);
     EXPECT_EQ(building->Model, project->Buildings.GetItem(0));
-    EXPECT_EQ(building->Model->State, calc::stOk);
-    EXPECT_EQ(building->StateIndex(), 1);
+    EXPECT_EQ(building->Model->State, calc::stWarning);
+    EXPECT_EQ(building->StateIndex(), 2);
     EXPECT_EQ(circuit->Model->State, calc::stError);
     EXPECT_EQ(circuit->StateIndex(), 3);
     ASSERT_EQ(circuit->childCount(), 2);

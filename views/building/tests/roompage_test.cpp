@@ -263,22 +263,21 @@ TEST_F(RoomPageTest, TheRoomTypeTakesArrowsAndTabButNoTypingAndAComputedLoadStay
     EXPECT_TRUE(load->isReadOnly()) << "the computed load is not typed";
 }
 
-TEST_F(RoomPageTest, ShowingARoomStoresOnlyItsComputedHeatLoadAndDoesNotMarkTheBuilding)
+TEST_F(RoomPageTest, ShowingARoomShowsItsStoredHeatLoadAndWritesNothing)
 {
     TModelVirRoom* room = ShowFirstRoom([](const QSqlDatabase& db) {
-        // A stored load that is out of date, and the standard temperature of the type.
+        // A stored load that differs from what the elements and the air give.
         QSqlQuery q(db);
         q.exec(QStringLiteral("update Raum set Raumart = 1001, NormInnenTemperatur = 20, NormHeizlast = 999, "
                               "GrundFlaeche = 20, RaumHoehe = 2.5, Volumen = 50"));
     });
     auto* building = room->Building();
     ASSERT_NE(building, nullptr);
-    const double expected = room->CalcHeatLoad();
-    EXPECT_NE(expected, 999.0);
-    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("NormHeizlast")).toDouble(), expected);
     building->SetRecalcNeeded(0);
     RoomPage()->ShowRoom(RoomAt(1));
     RoomPage()->ShowRoom(room);
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("NormHeizlast")).toDouble(), 999.0);
+    EXPECT_DOUBLE_EQ(Find<TNumEdit>(RoomPage(), "EditHeatLoad")->Value(), 999.0);
     EXPECT_EQ(building->RecalcNeeded(), 0);
     EXPECT_EQ(RoomColumn(room, QStringLiteral("NormInnenTemperatur")).toInt(), 20);
 }
