@@ -100,7 +100,8 @@ bool BuildProjectFileFromXml(const environment::TProjectFileTarget& target, cons
                 throw environment::EDatabaseError(QStringLiteral("Projekt.Insert"));
             LoadBauteilKatalog(project->Database(), project->ElementCatalogue);
             project->LoadObjectTree();
-            project->Save(true);
+            if (!project->Save(true))
+                throw environment::EDatabaseError(QStringLiteral("Projekt.Save"));
             result = ImportiereXML(project.get(), doc);
             if (!result.ProjectRead)
                 failure = result.Error.isEmpty() ? environment::GetText(txtNoProjectElement) : result.Error;

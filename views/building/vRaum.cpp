@@ -214,7 +214,7 @@ TFrRaum::TFrRaum(QWidget* parent) : QWidget(parent)
     connect(EditLWR, &TNumEdit::Changed, this, &TFrRaum::EditLWRChange);
     connect(editRaumbezeichnung, &QLineEdit::textChanged, this, &TFrRaum::editRaumbezeichnungChange);
     connect(EditHeigth, &TNumEdit::Changed, this, &TFrRaum::EditHeigthChange);
-    connect(EditHeigth, &TNumEdit::Entered, this, [this] {
+    connect(EditHeigth, &TNumEdit::Entered, this, [] {
         environment::Log().Add(QStringLiteral("Classname: TNumEdit"));
     });
     connect(EditBaseArea, &TNumEdit::Changed, this, &TFrRaum::EditBaseAreaChange);
@@ -319,16 +319,10 @@ void TFrRaum::CommonTail()
 
 void TFrRaum::SaveEdit()
 {
-    if (calc::SaveOrRestore(*FRoom, true))
-        return;
-    // The file refused the edit (the user was told): once the edit's handlers are done the page
-    // shows what the file holds, never what was typed.
-    QMetaObject::invokeMethod(
-        this, [this, room = FRoom] {
-            if (room && FRoom == room)
-                ShowRoom(room);
-        },
-        Qt::QueuedConnection);
+    calc::SaveOrShowStored(*FRoom, true, *this, [this, room = FRoom] {
+        if (room && FRoom == room)
+            ShowRoom(room);
+    });
 }
 
 bool TFrRaum::MissingHeatLoad() const
@@ -368,7 +362,7 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         SetRoomTypeLook(room->Raumart);
         if (room->Raumart != calc::rtUserDefined && type->NormInnenTemp != room->NormInnenTemperatur) {
             room->NormInnenTemperatur = type->NormInnenTemp;
-            room->Save(false);
+            calc::SaveOrRestore(*room, false); // shown below as the file holds it
         }
     } else {
         ComboBoxRoomType->setPlaceholderText(QString());
@@ -407,7 +401,7 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
     if (!room->ManuelleEingabeHL) {
         room->NormHeizlast = room->CalcHeatLoad();
         room->NettoHeizlast = room->NormHeizlast;
-        room->Save(false);
+        calc::SaveOrRestore(*room, false); // shown below as the file holds it
     }
     showStored(EditHeatLoad, room->NormHeizlast, 2, "Heizlast");
     environment::SetNumEditReadOnly(EditHeatLoad, !room->ManuelleEingabeHL);

@@ -412,16 +412,10 @@ int TfrmSingleHK::SizeValue(const QString& text)
 
 void TfrmSingleHK::Save()
 {
-    if (!calc::SaveOrRestore(*FRadiator, true)) {
-        // The file refused the edit (the user was told): once the edit's handlers are done the
-        // frame shows what the file holds.
-        QMetaObject::invokeMethod(
-            this, [this, group = FGroup, radiator = FRadiator] {
-                if (radiator && FRadiator == radiator && FGroup == group)
-                    ShowRadiator(group, radiator, 0);
-            },
-            Qt::QueuedConnection);
-    }
+    calc::SaveOrShowStored(*FRadiator, true, *this, [this, group = FGroup, radiator = FRadiator] {
+        if (radiator && FRadiator == radiator && FGroup == group)
+            ShowRadiator(group, radiator, 0);
+    });
     if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame() && FGroup)
         form->TreeFrame()->RecheckState(FGroup);
 }
@@ -604,7 +598,7 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
     if (connection < 0) {
         connection = 1;
         radiator->Anschlussgroesse = QStringLiteral("1/2");
-        radiator->Save(false);
+        calc::SaveOrRestore(*radiator, false); // an unknown size is shown as 1/2" either way
     }
     FAnschluss->button(connection)->setChecked(true);
     RgAnschluss->setVisible(FVariant);
