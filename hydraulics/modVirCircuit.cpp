@@ -722,7 +722,7 @@ void TModelVirCircuit::KeepCalculationOutcome()
         if (!m->GetTarget() || m->GetTarget() == this)
             FOutcomeMessages.push_back({m->GetText(), m->GetKind(), m->GetPage()});
     }
-    FOutcomeState = State == stNotChecked ? stOk : State;
+    FOutcomeState = State == stNotChecked ? static_cast<unsigned char>(stOk) : State;
     FOutcomeShortText = LastMessageText;
     FOutcomeKept = true;
 }
