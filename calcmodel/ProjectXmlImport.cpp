@@ -22,6 +22,7 @@
 #include "KeptStatements.h"
 #include "Numbers.h"
 #include "SqliteRows.h"
+#include "StoredEdit.h"
 #include "WriteTransaction.h"
 #include "logger.h"
 
@@ -87,68 +88,6 @@ void LogIgnored(const QString& line, const std::exception& e)
     CalcLog(2, lkError, QString::fromUtf8(e.what()));
 }
 
-// Takes a failed building, circuit or room import back out of the model: every object created
-// since the snapshot leaves every list that refers to it and is freed. While an import runs, the
-// project's lists only grow at their ends, and only objects created after a snapshot leave them
-// again, so the snapshot is the length of each list (a copy of every list per circuit would make
-// the import of a large building quadratic).
-class TCreatedObjects
-{
-public:
-    explicit TCreatedObjects(TModelVirProject& project) : FProject(project)
-    {
-        for (auto* list : Lists())
-            FBefore.push_back(list->Count());
-    }
-
-    void Discard()
-    {
-        std::vector<TModelVirCore*> created;
-        const std::vector<TModelVirCoreList*> lists = Lists();
-        for (std::size_t l = 0; l < lists.size(); ++l)
-            for (int i = FBefore[l]; i < lists[l]->Count(); ++i)
-                created.push_back(lists[l]->GetItem(i));
-        const std::set<TModelVirCore*> gone(created.begin(), created.end());
-        // Survivors first forget the objects that go.
-        for (TModelVirCore* o : FProject.Buildings)
-            if (!gone.count(o)) {
-                auto* b = static_cast<TModelVirBuilding*>(o);
-                for (TModelVirCoreList* l : {&b->Circuits(), &b->Plants(), &b->RenovationPresets()})
-                    ForgetIn(*l, gone);
-            }
-        for (TModelVirCore* o : FProject.Circuits)
-            if (!gone.count(o))
-                ForgetIn(static_cast<TModelVirCircuit*>(o)->Rooms(), gone);
-        for (TModelVirCore* o : FProject.Rooms)
-            if (!gone.count(o))
-                ForgetIn(static_cast<TModelVirRoom*>(o)->Radiators(), gone);
-        // Those that refer first, as the project frees them.
-        for (auto* list : {&FProject.RenovationPresets, &FProject.Radiators, &FProject.Rooms, &FProject.Plants,
-                           &FProject.Circuits, &FProject.Buildings})
-            for (TModelVirCore* o : created)
-                if (list->IndexOf(o) >= 0)
-                    delete list->Extract(o);
-    }
-
-private:
-    std::vector<TModelVirCoreList*> Lists()
-    {
-        return {&FProject.Buildings, &FProject.Circuits,  &FProject.Plants,
-                &FProject.Rooms,     &FProject.Radiators, &FProject.RenovationPresets};
-    }
-    static void ForgetIn(TModelVirCoreList& list, const std::set<TModelVirCore*>& gone)
-    {
-        std::vector<TModelVirCore*> drop;
-        for (TModelVirCore* o : list)
-            if (gone.count(o))
-                drop.push_back(o);
-        for (TModelVirCore* o : drop)
-            list.Extract(o);
-    }
-
-    TModelVirProject& FProject;
-    std::vector<int> FBefore; // the length of each list of Lists()
-};
 
 int gIgnored = 0;
 
@@ -788,7 +727,8 @@ void TModelVirProject::ImportXml(const TXmlReadDocument&, const TXmlReadElement&
         Number = 1;
         Name = name.isEmpty() ? QStringLiteral("Projekt") : name;
     }
-    Save(false);
+    if (!Save(false))
+        throw environment::EDatabaseError(QStringLiteral("Project.Save"));
 }
 
 void TModelVirContact::ImportXml(const TXmlReadElement& element, const QString& exporter)
@@ -828,7 +768,8 @@ void TModelVirContact::ImportXml(const TXmlReadElement& element, const QString& 
             Address = Address.left(blank).trimmed();
         }
     }
-    Save(true);
+    if (!Save(true))
+        throw environment::EDatabaseError(QStringLiteral("Contact.Save"));
 }
 
 void TModelVirPlant::ImportXml(const TXmlReadElement& e)
@@ -839,7 +780,8 @@ void TModelVirPlant::ImportXml(const TXmlReadElement& e)
     MinTemper = XmlFloatAttr(e, QStringLiteral("minInletTemperature"));
     RuckTemper = XmlFloatAttr(e, QStringLiteral("outletTremperature"));
     MinTemperGef = XmlTextToBool(e.attribute(QStringLiteral("inletTemperatureFix")));
-    Insert();
+    if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Plant.Insert"));
 }
 
 void TModelVirSanierung::ImportXml(const TXmlReadElement& e)
@@ -852,7 +794,8 @@ void TModelVirSanierung::ImportXml(const TXmlReadElement& e)
     const TXmlReadElement anl = e.firstChildElement(QStringLiteral("sanassistanl"));
     if (!anl.isNull())
         ReadPresetFields(anl, PlantPresetFields(*this));
-    Insert();
+    if (!Insert())
+        throw environment::EDatabaseError(QStringLiteral("Sanierung.Insert"));
 }
 
 namespace {
@@ -1118,10 +1061,12 @@ void TModelVirRoom::ImportXml(const TXmlReadDocument& doc, const TXmlReadElement
     ReadRoomValues(*this, e, Raumart == rtUserDefined);
     if (Raumart != rtUserDefined)
         LuftdurchlaessigkeitswertN50 = GetAirChangeRate(Raumart, Volumen);
-    if (existing)
-        Save(false);
-    else if (!Insert())
+    if (existing) {
+        if (!Save(false))
+            throw environment::EDatabaseError(QStringLiteral("Room.Save"));
+    } else if (!Insert()) {
         throw environment::EDatabaseError(QStringLiteral("Room.Insert"));
+    }
 
     if (!Beheizt) {
         CalcLog(6, lkInfo, QStringLiteral("Bauteile von Raum ") + Name + QStringLiteral(" überlesen, da nicht beheizt"));

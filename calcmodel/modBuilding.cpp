@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "modBuilding.h"
 
 #include "CalcEnvironment.h"
@@ -464,7 +465,7 @@ void TModelVirBuilding::ApplySimpleEntryDefaults()
 {
     if (PowerFactor != 0) {
         PowerFactor = Project->PowerFactor;
-        Save(true);
+        SaveOrRestore(*this, true); // refused (told): as the file holds it
     }
     for (TModelVirCore* circuit : FCircuits)
         static_cast<TModelVirCircuit*>(circuit)->ApplySimpleEntryDefaults();

@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "modVirProject.h"
 #include "ProjectFileChecks.h"
 
@@ -1004,7 +1005,7 @@ void TModelVirProject::ApplySimpleEntryDefaults()
         changed = true;
     }
     if (changed)
-        Save(true);
+        SaveOrRestore(*this, true); // refused (told): as the file holds it
     for (TModelVirCore* building : Buildings)
         static_cast<TModelVirBuilding*>(building)->ApplySimpleEntryDefaults();
     DeriveLoadsFromRadiators();

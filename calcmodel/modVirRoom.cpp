@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "modVirRoom.h"
 
 #include "CalcEnvironment.h"
@@ -389,7 +390,7 @@ void TModelVirRoom::ApplySimpleEntryDefaults()
     }
     if (changed || Volumen == 0.0) {
         Volumen = GrundFlaeche * RaumHoehe;
-        Save(true);
+        SaveOrRestore(*this, true); // refused (told): as the file holds it
     }
     double sum = 0.0;
     for (TModelVirCore* o : FRadiators) {
@@ -400,7 +401,7 @@ void TModelVirRoom::ApplySimpleEntryDefaults()
     // Stored at once: the derivation that follows compares with the value in memory.
     if (environment::FloatsDiffer(NormHeizlast, sum)) {
         NormHeizlast = sum;
-        Save(true);
+        SaveOrRestore(*this, true); // refused (told): as the file holds it
     }
 }
 

@@ -37,8 +37,9 @@ template <class TExpectedOwner>
 bool CheckOwnerOnly(TModelCore* self, TModelExceptionClass exceptionClass)
 {
     self->TModelCore::CheckParentOwner(exceptionClass);
-    if (!dynamic_cast<TExpectedOwner*>(self->GetOwner()))
-        throw EModelOwnerUnexpectedException(typeid(*self), typeid(*self->GetOwner()), typeid(TExpectedOwner),
+    const auto* owner = self->GetOwner();
+    if (!dynamic_cast<const TExpectedOwner*>(owner))
+        throw EModelOwnerUnexpectedException(typeid(*self), typeid(*owner), typeid(TExpectedOwner),
                                              QString(), OwnerUnexpectedErrorNumber);
     return true;
 }

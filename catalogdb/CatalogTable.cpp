@@ -177,7 +177,7 @@ QSqlDatabase TDalADOCatalogTable::Connection() const
     return ConnectionOf(GetProvider());
 }
 
-void TDalADOCatalogTable::Check(TModelCore* model) const
+void TDalADOCatalogTable::CheckClass(TModelCore* model) const
 {
     if (!FTable.Accepts(model))
         throw core::EDalCoreCastException(typeid(*this), typeid(*model), *FTable.ModelType);
@@ -225,14 +225,14 @@ bool TDalADOCatalogTable::Run(const QString& operation, const QString& sql, cons
 bool TDalADOCatalogTable::Load(TModelCore* model)
 {
     TDalObject::Load(model);
-    Check(model);
+    CheckClass(model);
     return Run(QStringLiteral("Select"), TTableStatements::Select(FTable), KeyValues(*model), *model);
 }
 
 bool TDalADOCatalogTable::Delete(TModelCore* model)
 {
     TDalObject::Delete(model);
-    Check(model);
+    CheckClass(model);
     if (FTable.DeleteCascade)
         FTable.DeleteCascade(*model);
     if (FTable.Links.Table)
@@ -263,14 +263,14 @@ bool TDalADOCatalogTable::DeleteWithLinks(TModelCore& model)
 bool TDalADOCatalogTable::Save(TModelCore* model)
 {
     TDalObject::Save(model);
-    Check(model);
+    CheckClass(model);
     return Run(QStringLiteral("Update"), TTableStatements::Update(FTable), Values(*model, false, true), *model);
 }
 
 bool TDalADOCatalogTable::Insert(TModelCore* model)
 {
     TDalObject::Insert(model);
-    Check(model);
+    CheckClass(model);
     const bool inserted = Run(QStringLiteral("Insert"), TTableStatements::Insert(FTable), Values(*model, true, false), *model);
     // The points are written whether or not the record was; a failing point is only logged.
     if (FTable.Points.Table)
@@ -337,7 +337,7 @@ bool TDalADOCatalogTable::LoadLinks(TModelCore* target, TModelCore* referring,
                                     const std::function<void(TModelCore& found)>& add)
 {
     RequireBoth<core::EDalCoreLoadException>(target, referring);
-    Check(target);
+    CheckClass(target);
     TModelCore& object = *referring;
     const TLinkTable& links = FTable.Links;
     const QString name = QStringLiteral("SelectReference.") + object.GetShortDescription();
@@ -367,7 +367,7 @@ bool TDalADOCatalogTable::LoadLinks(TModelCore* target, TModelCore* referring,
 bool TDalADOCatalogTable::DeleteLink(TModelCore* target, TModelCore* referring)
 {
     RequireBoth<core::EDalCoreDeleteException>(target, referring);
-    Check(target);
+    CheckClass(target);
     TModelCore& object = *referring;
     return RunLink(QStringLiteral("DeleteReference"),
                    QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(FTable.Links.Table), LinkKeyWhere(FTable.Links)),
@@ -377,7 +377,7 @@ bool TDalADOCatalogTable::DeleteLink(TModelCore* target, TModelCore* referring)
 bool TDalADOCatalogTable::SaveLink(TModelCore* target, TModelCore* referring)
 {
     RequireBoth<core::EDalCoreSaveException>(target, referring);
-    Check(target);
+    CheckClass(target);
     TModelCore& object = *referring;
     QStringList sets;
     QVariantList values;
@@ -396,7 +396,7 @@ bool TDalADOCatalogTable::SaveLink(TModelCore* target, TModelCore* referring)
 bool TDalADOCatalogTable::InsertLink(TModelCore* target, TModelCore* referring)
 {
     RequireBoth<core::EDalCoreInsertException>(target, referring);
-    Check(target);
+    CheckClass(target);
     TModelCore& object = *referring;
     QStringList names{Quoted(FTable.Links.ObjectColumn), Quoted(FTable.Links.TargetColumn)};
     QVariantList values{GuidParam(object.GetUUID()), GuidParam(target->GetUUID())};
@@ -416,7 +416,7 @@ bool TDalADOCatalogTable::InsertLink(TModelCore* target, TModelCore* referring)
 int32_t TDalADOCatalogTable::NewID(TModelCore* model)
 {
     TDalObject::NewID(model);
-    Check(model);
+    CheckClass(model);
     if (FTable.NewIdRule == nirNone)
         return 0;
     auto command = std::make_unique<core::TADODMLCommand>(Connection(), CommandName(QStringLiteral("NewID"), *model),

@@ -175,7 +175,7 @@ public:
     QSqlDatabase Connection() const;
 
 protected:
-    void Check(core::TModelCore* model) const;
+    void CheckClass(core::TModelCore* model) const;
 
 private:
     /// The name of a statement on Model: the operation and the model's caption (its short

@@ -58,7 +58,7 @@ void TDalADOMediaTable::RequireParent(core::TModelCore& model)
 bool TDalADOMediaTable::LoadMediaFile(core::TModelCore* model, const QString& baseName)
 {
     TDalObject::Save(model);
-    Check(model);
+    CheckClass(model);
     const QString file = WorkFile(baseName);
     if (file.isEmpty())
         return false;
@@ -73,7 +73,7 @@ bool TDalADOMediaTable::LoadMediaFile(core::TModelCore* model, const QString& ba
 bool TDalADOMediaTable::SaveMediaFile(core::TModelCore* model, const QString& fileName)
 {
     TDalObject::Load(model);
-    Check(model);
+    CheckClass(model);
     return core::TDalADOProviderHelperClass::SaveFileToDatabase(Connection(), FBlob.Table, FBlob.KeyField,
                                                                 core::TDalADOProvider::GUIDToParam(model->GetUUID()),
                                                                 FBlob.BlobField, fileName);

@@ -41,7 +41,7 @@ TDalADOCatalogMedia::TDalADOCatalogMedia(core::TDalProvider* provider)
 bool TDalADOCatalogMedia::Save(TModelCore* model)
 {
     TDalObject::Save(model);
-    Check(model);
+    CheckClass(model);
     RequireParent(*model);
     return TDalADOMediaTable::Save(model);
 }
@@ -49,7 +49,7 @@ bool TDalADOCatalogMedia::Save(TModelCore* model)
 bool TDalADOCatalogMedia::Insert(TModelCore* model)
 {
     TDalObject::Insert(model);
-    Check(model);
+    CheckClass(model);
     RequireParent(*model);
     return TDalADOMediaTable::Insert(model);
 }
@@ -57,7 +57,7 @@ bool TDalADOCatalogMedia::Insert(TModelCore* model)
 int32_t TDalADOCatalogMedia::NewID(TModelCore* model)
 {
     if (model) {
-        Check(model);
+        CheckClass(model);
         RequireParent(*model);
     }
     return TDalADOMediaTable::NewID(model);

@@ -25,6 +25,12 @@ public:
     bool Insert(core::TModelCore* model) override;
     int32_t NewID(core::TModelCore* model) override;
 
+    // The generic operations stay callable beside the typed ones below.
+    using core::TDalObject::LoadReference;
+    using core::TDalObject::DeleteReference;
+    using core::TDalObject::SaveReference;
+    using core::TDalObject::InsertReference;
+
     /// Appends the loaded entries that Component links to, to its media list (an entry linked twice
     /// stands twice; links to entries the root lacks are skipped). A component whose owner is not a
     /// catalogue root raises std::bad_cast; either object missing raises the operation's exception.
@@ -38,6 +44,11 @@ public:
 class TDalADOCatalogArticle : public TDalADOCatalogTable {
 public:
     explicit TDalADOCatalogArticle(core::TDalProvider* provider);
+    // The generic operations stay callable beside the typed ones below.
+    using core::TDalObject::LoadReference;
+    using core::TDalObject::DeleteReference;
+    using core::TDalObject::SaveReference;
+    using core::TDalObject::InsertReference;
 
     /// Appends the loaded articles that Size links to, to its article list (as for media).
     bool LoadReference(catalog::TModelCatalogArticle* article, catalog::TModelCatalogDimension* size);

@@ -191,7 +191,8 @@ private:
             if (item)
                 item->DetachHolder(this);
         for (std::size_t i = 0; i < items.size(); ++i)
-            DestroyLater{items[i], owned[i]};
+            if (owned[i])
+                delete items[i];
     }
 
     void ForgetObject(TModelBase* object) override

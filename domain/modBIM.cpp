@@ -436,8 +436,9 @@ TModelZone::~TModelZone() = default;
 bool TModelZone::CheckParentOwner(TModelExceptionClass exceptionClass)
 {
     TModelCore::CheckParentOwner(exceptionClass);
-    if (!dynamic_cast<TModelBIM*>(GetOwner()))
-        throw EModelOwnerUnexpectedException(typeid(*this), typeid(*GetOwner()), typeid(TModelBIM), QString(),
+    const TModelCore* owner = GetOwner();
+    if (!dynamic_cast<const TModelBIM*>(owner))
+        throw EModelOwnerUnexpectedException(typeid(*this), typeid(*owner), typeid(TModelBIM), QString(),
                                              OwnerUnexpectedErrorNumber);
     return true;
 }

@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "CircuitPreparation.h"
 
 #include "CalcEnvironment.h"
@@ -214,7 +215,7 @@ bool PrepareCircuitRows(TModelVirCircuit& circuit)
     const int steps = std::clamp(circuit.CountSteps, 1, 8);
     if (steps != circuit.CountSteps) {
         circuit.CountSteps = steps;
-        circuit.Save(false);
+        SaveOrRestore(circuit, false); // refused: the circuit keeps the stored count (told where it failed)
     }
     return converted;
 }

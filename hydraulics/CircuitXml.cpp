@@ -1,5 +1,6 @@
 // The circuit and radiator elements of the project XML.
 
+#include "StoredEdit.h"
 #include "ProjectXml.h"
 #include "ProjectXmlInternal.h"
 
@@ -122,7 +123,7 @@ void xmldetail::ExportCircuit(TModelVirCircuit& circuit, TXmlElement& buildingEl
         // The circuit travels without its special fittings.
         own.RemoveChildren(A("specialdevice"));
         circuit.SonderEinb = 0.0;
-        circuit.Save(false);
+        SaveOrRestore(circuit, false); // refused: the circuit keeps what the file holds (told where it failed)
         CalcLog(1, lkError, QStringLiteral("Fehler beim Öffnen der Tabelle SonderEinbKVWert/RUZorov"));
     }
     TXmlElement& ddr = AddChild(own, "ddr");

@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "modVirRadiator.h"
 
 #include "CalcEnvironment.h"
@@ -481,7 +482,7 @@ bool TModelVirRadiator::LookupRatedOutput(bool save)
                 Exponent = rating->Exponent;
             CalcRedu();
             if (save)
-                Save(true);
+                SaveOrRestore(*this, true); // refused (told): as the file holds it
         }
         return true;
     }
@@ -490,7 +491,7 @@ bool TModelVirRadiator::LookupRatedOutput(bool save)
         Exponent = rating->Exponent;
         CalcRedu();
         if (save)
-            Save(true);
+            SaveOrRestore(*this, true); // refused (told): as the file holds it
         return true;
     }
     return RadiatorType == rtAUK;
@@ -655,7 +656,10 @@ bool TModelVirRadiator::GrowAsOtherType(double targetQuotient)
             break;
         }
         NormLeistung75_65_20 = Korrekturfaktor * (NormLeistung75_65_20 / Korrekturfaktor + 100.0);
-        Save(false);
+        if (!SaveOrRestore(*this, false)) {
+            reached = false; // refused (told): the radiator holds what the file holds
+            break;
+        }
         double sum = 0.0;
         for (TModelVirCore* o : Room->Radiators()) {
             auto* radiator = static_cast<TModelVirRadiator*>(o);
@@ -665,7 +669,7 @@ bool TModelVirRadiator::GrowAsOtherType(double targetQuotient)
         OutputQuotient = sum / Room->NormHeizlast;
     }
     Saniert = true;
-    Save(false);
+    SaveOrRestore(*this, false); // refused (told): as the file holds it
     return reached;
 }
 
@@ -680,7 +684,7 @@ void TModelVirRadiator::ApplySimpleEntryDefaults()
     if (RadiatorType != rtOther)
         RadiatorType = rtOther;
     Leistung = SimpleEntryLoad();
-    Save(true);
+    SaveOrRestore(*this, true); // refused (told): as the file holds it
 }
 
 TRadiatorNumberScope::TRadiatorNumberScope() : FOuter(gNumbers == nullptr)

@@ -13,6 +13,7 @@
 #include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
+#include "StoredEdit.h"
 
 #include "NumEdit.h"
 
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -156,9 +158,11 @@ TModelVirRoom* TVireltoMainForm::CreateInsertAndInitRoom(TModelVirCircuit* circu
     if (!circuitNode)
         return nullptr;
     CommitPendingEdits();
+    calc::TCreatedObjects made(*circuit->Project);
     auto* room = circuit->Project->NewOwned<TModelVirRoom>();
     room->AddToCircuit(circuit);
-    room->Insert();
+    if (!calc::InsertOrDiscard(*room, made))
+        return nullptr;
     FTree->AddRoomNode(circuitNode, room, true);
     ShowInPage(TPageSlot::Room, TNodeObject{room, nullptr});
     return room;
@@ -170,9 +174,11 @@ TModelVirCircuit* TVireltoMainForm::CreateInsertAndInitCircuit(TModelVirBuilding
     if (!buildingNode)
         return nullptr;
     CommitPendingEdits();
+    calc::TCreatedObjects made(*building->Project);
     auto* circuit = building->Project->NewOwned<TModelVirCircuit>();
     circuit->AddToBuilding(building);
-    circuit->Insert();
+    if (!calc::InsertOrDiscard(*circuit, made))
+        return nullptr;
     TTreeNode* node = FTree->AddCircuitNode(buildingNode, circuit, true);
     if (node && building->Project && building->Project->SimpleEntry)
         FTree->AddRadiatorTableNode(node, circuit, false);
@@ -202,12 +208,19 @@ void TVireltoMainForm::acGebaeudeEinfuegenExecute(QObject* sender)
     if (!projectNode)
         return;
     CommitPendingEdits();
-    auto* building = project->NewOwned<TModelVirBuilding>();
-    building->ResetAsNew();
-    building->Insert();
-    auto* plant = project->NewOwned<calc::TModelVirPlant>();
-    plant->AddToBuilding(building);
-    plant->Insert();
+    calc::TCreatedObjects made(*project);
+    TModelVirBuilding* building = nullptr;
+    // The building and its plant, or neither.
+    if (!calc::WriteOrDiscard(*project, made, [&] {
+            building = project->NewOwned<TModelVirBuilding>();
+            building->ResetAsNew();
+            if (!building->Insert())
+                return false;
+            auto* plant = project->NewOwned<calc::TModelVirPlant>();
+            plant->AddToBuilding(building);
+            return plant->Insert();
+        }))
+        return;
     FTree->AddBuildingNode(projectNode, building, true);
     ShowInPage(TPageSlot::Building, TNodeObject{building, nullptr});
     LogInfo(QStringLiteral("Treeview aktualisiert"));
@@ -227,9 +240,11 @@ void TVireltoMainForm::acNeuerRadiatorExecute(QObject* sender)
         return;
     }
     CommitPendingEdits();
+    calc::TCreatedObjects made(*room->Project);
     auto* radiator = room->Project->NewOwned<TModelVirRadiator>();
     radiator->AddToRoom(room);
-    radiator->Insert();
+    if (!calc::InsertOrDiscard(*radiator, made))
+        return;
     TTreeNode* group = FTree->AddRadiatorGroupNode(node, room->Radiators().Count() - 1, true, room->Radiators());
     if (auto* item = group ? group->Object().As<TTreeItemRadiator>() : nullptr)
         ShowInPage(TPageSlot::Radiators, TNodeObject{nullptr, item}, room);
@@ -352,7 +367,11 @@ void TVireltoMainForm::TreeView1Edited(TTreeNode* node, const QString& text)
     if (!model)
         return;
     model->Name = text.left(TTFraTreeView1::MaxNameLength);
-    model->Save(false);
+    if (!calc::SaveOrRestore(*model, false)) {
+        // Refused (told): the node shows the name the file holds, not the one typed.
+        const QSignalBlocker blocker(node->treeWidget());
+        node->setText(0, TTFraTreeView1::DisplayName(model->Name));
+    }
     if (dynamic_cast<TModelVirRoom*>(model))
         ShowInPage(TPageSlot::Room, TNodeObject{model, nullptr});
     // Headers that name the renamed object (or its room, building, ...) follow the new name.

@@ -1,5 +1,6 @@
 // The element grid's commands in the window's edit menu, and the switch to simple entry.
 
+#include "StoredEdit.h"
 #include "Main.h"
 #include "PageControl.h"
 #include "fraTreeView.h"
@@ -110,7 +111,8 @@ void TVireltoMainForm::dxBBtnErfassungClick()
         return;
     environment::Log().Add(QStringLiteral("Aktion: einfache Erfassung"));
     project->SimpleEntry = true;
-    project->Save(false);
+    if (!calc::SaveOrRestore(*project, false))
+        return; // told; the project stays as the file holds it
     // The defaults save the project again when they change a value, and every building takes the
     // power factor over and derives its loads.
     project->ApplySimpleEntryDefaults();

@@ -1,6 +1,7 @@
 // The main window's file commands: new, open, save, save as, copy, convert and close, and files
 // dropped on the window. They see the window only as their IFileCommandHost.
 
+#include "StoredEdit.h"
 #include "MainFileCommands.h"
 #include "MainShared.h"
 
@@ -522,7 +523,7 @@ bool TFileCommands::CreateProjectWith(const QString& fileName, const std::functi
     if (fill)
         fill(*project);
     ShowOpenedProject(project);
-    project->Save(true);
+    calc::SaveOrRestore(*project, true); // refused (told): the project holds what its file holds
     return true;
 }
 

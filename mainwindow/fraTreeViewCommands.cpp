@@ -1,6 +1,7 @@
 // The project tree's commands: its popup menu, renaming, the standard dwelling, deleting, copying,
 // cutting and pasting nodes with everything below them, and moving rooms and circuits by drag and drop.
 
+#include "StoredEdit.h"
 #include "fraTreeView.h"
 #include "MainShared.h"
 
@@ -557,7 +558,7 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
         return nullptr;
     }
     if (TModelVirProject* project = target->Project)
-        project->Save(true);
+        calc::SaveOrRestore(*project, true); // refused (told): the project row as the file holds it
     if (TModelVirBuilding* building = BuildingOf(copy ? copy : target))
         building->SetRecalcNeeded(1);
     return copy;
@@ -604,9 +605,10 @@ bool TTFraTreeView1::NamePastedObject(TModelVirCore* object)
         candidate = fit(candidate);
     }
     object->Name = candidate;
-    object->Save(false);
+    // Refused (told): the object and its node keep the name the file holds.
+    calc::SaveOrRestore(*object, false);
     if (TTreeNode* node = FindNode(object))
-        node->setText(0, DisplayName(candidate));
+        node->setText(0, DisplayName(object->Name));
     LogInfo(QStringLiteral("Changed Displaystring in ") + candidate);
     return true;
 }
@@ -760,7 +762,8 @@ void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QStrin
             room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
         }
         room->SaveRadiators();
-        room->Save(true);
+        if (!calc::SaveOrRestore(*room, true))
+            LogInfo(QStringLiteral("Raum nicht verschoben gespeichert"));
         if (oldCircuit != circuit)
             oldCircuit->SaveChildren();
         circuit->SaveChildren();
@@ -774,7 +777,8 @@ void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QStrin
         MoveInList(oldBuilding->Circuits(), building->Circuits(), circuit, beforeCircuit);
         circuit->Building = building;
         circuit->MoveRoomsToBuilding(oldBuildingNumber);
-        circuit->Save(true);
+        if (!calc::SaveOrRestore(*circuit, true))
+            LogInfo(QStringLiteral("Heizkreis nicht verschoben gespeichert"));
         if (oldBuilding != building)
             oldBuilding->SaveChildren();
         building->SaveChildren();

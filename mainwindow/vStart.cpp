@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "vStart.h"
 #include "WebLinks.h"
 
@@ -543,6 +544,7 @@ void TfrStart::btnOkClick()
     const int dwellings = FDwellings;
     const QString catalogue = FCatalogueNumber;
     FForm.CreateProjectWith(fileName, [&](calc::TModelVirProject& project) {
+        calc::TCreatedObjects made(project);
         auto* building = project.NewOwned<calc::TModelVirBuilding>();
         building->ResetAsNew();
         building->Baujahr = year;
@@ -553,7 +555,8 @@ void TfrStart::btnOkClick()
                                + QStringLiteral(" / 1 / 1 / 1 / 1 / 1");
         if (Settler())
             Settler()(building, 0);
-        building->Insert();
+        if (!calc::InsertOrDiscard(*building, made))
+            return; // told; the new project stays empty
         for (int i = 0; i < dwellings; ++i)
             calc::CreateStandardDwelling(building);
     });

@@ -24,6 +24,12 @@ public:
     bool Insert(core::TModelCore* model) override;
     int32_t NewID(core::TModelCore* model) override;
 
+    // The generic operations stay callable beside the typed ones below.
+    using catalogdb::TDalADOMediaTable::LoadReference;
+    using catalogdb::TDalADOMediaTable::DeleteReference;
+    using catalogdb::TDalADOMediaTable::SaveReference;
+    using catalogdb::TDalADOMediaTable::InsertReference;
+
     /// The media that Component lists in the file: appended to its media list when the container
     /// holds them and the list lacks them; links to media the container lacks are skipped.
     bool LoadReference(domain::TModelBuildingMedia* media, domain::TModelBuildingComponent* component);

@@ -127,10 +127,10 @@ int32_t TDalADOZone::NewID(TModelCore* model)
 bool TDalADOZone::LoadReference(TModelCore* zoneModel, TModelCore* roomModel)
 {
     TModelZone* zone = Link(zoneModel, roomModel).first;
-    auto* bim = dynamic_cast<TModelBIM*>(zone->GetOwner());
+    TModelCore* owner = zone->GetOwner();
+    auto* bim = dynamic_cast<TModelBIM*>(owner);
     if (!bim)
-        throw core::EDalCoreCastException(typeid(*this), zone->GetOwner() ? typeid(*zone->GetOwner()) : typeid(std::nullptr_t),
-                                          typeid(TModelBIM));
+        throw core::EDalCoreCastException(typeid(*this), owner ? typeid(*owner) : typeid(std::nullptr_t), typeid(TModelBIM));
     QSqlQuery query(Connection());
     if (!RunLink(QStringLiteral("SelectReference.") + zone->GetShortDescription(),
                  QStringLiteral("SELECT \"ReferenceToUUID\" FROM \"BmZoneReference\" WHERE \"UUID\" = ?"),

@@ -31,6 +31,12 @@ public:
     // The links of Zone to Room. Zone must be a zone and Room a room, else EDalCoreCastException
     // naming TModelZone. A failed statement is a report (15 load, 12 delete, 14 save, 13 insert).
 
+    // The generic operations stay callable beside these.
+    using core::TDalObject::LoadReference;
+    using core::TDalObject::DeleteReference;
+    using core::TDalObject::SaveReference;
+    using core::TDalObject::InsertReference;
+
     /// Every link of the zone, whatever Room: the rooms the container holds join the zone's room
     /// list (once each); links to rooms the container lacks are skipped.
     bool LoadReference(core::TModelCore* zone, core::TModelCore* room);

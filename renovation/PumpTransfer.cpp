@@ -4,6 +4,7 @@
 #include "OfferedPumps.h"
 #include "modCatalogFamilies.h"
 #include "modTIM.h"
+#include "StoredEdit.h"
 #include "modVirCircuit.h"
 
 #include <vector>
@@ -73,7 +74,7 @@ QString PumpPictureName(const catalog::TModelCatalogPumpDimension& pump)
     return basis->GetMedia()->GetItem(0)->GetMediaName();
 }
 
-void WritePumpToCircuit(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit)
+bool WritePumpToCircuit(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit)
 {
     circuit.PumpName = pump.GetLongDescription();
     circuit.IsProduced = pump.GetInfoDescription().trimmed() != QStringLiteral("User");
@@ -88,7 +89,7 @@ void WritePumpToCircuit(const catalog::TModelCatalogPumpDimension& pump, calc::T
     circuit.MaxFoerdehoehe = pump.GetMaxHead();
     circuit.CountSteps = pump.GetStageCount();
     circuit.ImageName = PumpPictureName(pump);
-    circuit.Save(true);
+    return calc::SaveOrRestore(circuit, true);
 }
 
 bool WritePumpCurves(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit)

@@ -28,7 +28,8 @@ QString IntegratedPumpName(const QString& heatPumpName);
 
 /// The pump's data into the circuit (name, catalogue and controlled flags, maker, label, nominal
 /// width, flow and head range, stages, picture); the circuit is saved with a recalculation mark.
-void WritePumpToCircuit(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit);
+/// False when the file refused it: the circuit then holds what the file holds (the user was told).
+bool WritePumpToCircuit(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit);
 /// Replaces the circuit's curve points by the pump's characteristic curve, as the pump page does.
 /// False (logged) when the rows could not be written; a pump without a curve changes nothing.
 bool WritePumpCurves(const catalog::TModelCatalogPumpDimension& pump, calc::TModelVirCircuit& circuit);

@@ -2,6 +2,7 @@
 
 #include "RadiatorBaseData.h"
 #include "RenovationRules.h"
+#include "StoredEdit.h"
 
 #include "logger.h"
 #include "modBuilding.h"
@@ -212,6 +213,7 @@ QVariant TRaumTabelleDataSource::headerData(int section, Qt::Orientation orienta
 
 void TRaumTabelleDataSource::ApplyConvectors(bool all)
 {
+    bool refused = false;
     if (FVariant) {
         for (int row = 0; row < FRowCount; ++row) {
             calc::TModelVirRadiator* v = VariantRadiator(row);
@@ -232,11 +234,16 @@ void TRaumTabelleDataSource::ApplyConvectors(bool all)
             v->Saniert = true;
             v->VentilHersteller = QString::fromLatin1(ConvectorValveMaker);
             v->UpdateDisplayName();
-            v->Save(true);
+            // Refused (the user was told): the radiator holds what the file holds, and the rest stays.
+            if (!calc::SaveOrRestore(*v, true)) {
+                refused = true;
+                break;
+            }
             ConvectorsApplied() = true;
         }
     }
-    ConvectorsApplied() = true;
+    if (!refused)
+        ConvectorsApplied() = true;
     DataChanged();
 }
 

@@ -302,7 +302,7 @@ void TFrSanierAssist::StartOnStoredPresets(int mode, calc::TModelVirBuilding* bu
             FPresets->Building = current;
             FPresets->Number = current->Number;
         }
-        FPresets->Save(false);
+        calc::SaveOrRestore(*FPresets, false); // refused: the pages show what the file holds
         SelectHeatPumpByGuid(FPresets->KesselGUID);
     }
     // The pump page shows the pump the variant has: the assistant's pump while its circuits hold
@@ -569,13 +569,25 @@ void TFrSanierAssist::btnApplyClick()
     calc::TModelVirBuilding* variant = FPresets->Building;
     if (!WritePumpIntoVariant(variant))
         return; // ApplyBusy stays set until the next Start
-    FPresets->Save(false);
-    if (variant)
-        variant->Save(false);
+    // A write the file refuses (the user was told) stops Apply before anything is calculated from
+    // presets the file does not hold; the pages show what it holds.
+    const auto refused = [this] {
+        environment::Log().Write(2, environment::lkError, QStringLiteral("Sanierung abgebrochen: Vorgaben nicht gespeichert"));
+        ApplyBusy = false;
+        FApplyFailed = true;
+        ShowStoredPresets();
+    };
+    if (!calc::SaveOrRestore(*FPresets, false) || (variant && !calc::SaveOrRestore(*variant, false))) {
+        refused();
+        return;
+    }
 
     ApplyInsulationChoices();
     RenovationRequested() = true;
-    TakeRadiatorChoices();
+    if (!TakeRadiatorChoices()) {
+        refused();
+        return;
+    }
 
     environment::Log().Write(3, environment::lkInfo, QStringLiteral("Sanierung startet"));
     // A large building is calculated from the event loop: the assistant goes on when it is done.
@@ -601,14 +613,12 @@ calc::TModelVirCore* TFrSanierAssist::VariantSource() const
 void TFrSanierAssist::ApplyInsulationOnly()
 {
     if (cbDaemmungKopie->isChecked()) {
-        if (!FPresets->CreateVariantBuilding(VariantSource()))
+        if (!FPresets->CreateVariantBuilding(VariantSource()) || !InsertPresets())
             return;
-        FPresets->AddToBuilding();
-        FPresets->Insert();
-        FPresets->Save(false);
         StoreWindowAndDoorValues();
         FPresets->ApplyToElements();
-        FPresets->Save(false);
+        if (!calc::SaveOrRestore(*FPresets, false))
+            return; // told; the assistant stays open on what the file holds
     } else {
         calc::TModelVirBuilding* current = FBuilding ? FBuilding : FHost.CurrentBuilding();
         if (!current)
@@ -616,7 +626,8 @@ void TFrSanierAssist::ApplyInsulationOnly()
         FPresets->Building = current;
         FPresets->Number = current->Number;
         current->Sanierungsalternative = false;
-        current->Save(false);
+        if (!calc::SaveOrRestore(*current, false))
+            return; // told; the building is as the file holds it
         StoreWindowAndDoorValues();
         FPresets->ApplyToElements();
     }
@@ -631,8 +642,8 @@ bool TFrSanierAssist::PrepareVariant(calc::TModelVirProject* project)
             ApplyBusy = false;
             return false;
         }
-        FPresets->AddToBuilding();
-        FPresets->Insert();
+        if (!InsertPresets())
+            return false;
     } else if (!FullRun && ActiveIndex() == pgHK) {
         return RecreateVariant(project);
     }
@@ -673,12 +684,25 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
         ApplyBusy = false;
         return false;
     }
-    FPresets->AddToBuilding();
-    FPresets->Insert();
+    if (!InsertPresets())
+        return false;
     FPresets->ExistingPresets = true;
     FHost.ShowRenovationTab();
     FHost.UpdateNavButtons();
     return true;
+}
+
+bool TFrSanierAssist::InsertPresets()
+{
+    FPresets->AddToBuilding();
+    if (FPresets->Insert())
+        return true;
+    // Refused (the user was told): the presets leave the variant again, and Apply stops.
+    if (FPresets->Building)
+        FPresets->Building->RenovationPresets().Extract(FPresets);
+    ApplyBusy = false;
+    FApplyFailed = true;
+    return false;
 }
 
 bool TFrSanierAssist::WritePumpIntoVariant(calc::TModelVirBuilding* variant)
@@ -704,7 +728,8 @@ bool TFrSanierAssist::WritePumpIntoVariant(calc::TModelVirBuilding* variant)
     if (!Pump->GetLongDescription().isEmpty()) {
         for (calc::TModelVirCore* item : variant->Circuits()) {
             auto* circuit = static_cast<calc::TModelVirCircuit*>(item);
-            WritePumpToCircuit(*Pump, *circuit);
+            if (!WritePumpToCircuit(*Pump, *circuit))
+                return false; // told; the circuit holds what the file holds
             if (!WritePumpCurves(*Pump, *circuit)) {
                 environment::Log().Write(2, environment::lkError, QStringLiteral("Fehler beim Öffnen der Tabelle Kennlinien"));
                 return false;
@@ -726,14 +751,14 @@ void TFrSanierAssist::ApplyInsulationChoices()
     FPresets->ApplyToElements();
 }
 
-void TFrSanierAssist::TakeRadiatorChoices()
+bool TFrSanierAssist::TakeRadiatorChoices()
 {
     TakeSizesIntoPresets(true);
     FPresets->IsGliedLaenge = cbGliedLaenge->isChecked();
     FPresets->IsTiefeTyp = cbTiefeTyp->isChecked();
     FPresets->IsHoehe = cbHoehe->isChecked();
     FPresets->IsSpreizung = cbSpreizung->isChecked();
-    FPresets->Save(false);
+    return calc::SaveOrRestore(*FPresets, false);
 }
 
 void TFrSanierAssist::btnExitClick()

@@ -222,6 +222,9 @@ private:
     /// The building a new variant is copied from: the assistant's, else the tree's selection.
     calc::TModelVirCore* VariantSource() const;
     void ApplyInsulationOnly();
+    /// The presets join their variant and get their row; false (and Apply stops) when the file
+    /// refused it.
+    bool InsertPresets();
     /// False when Apply stops here (the variant could not be made or the user declined).
     bool PrepareVariant(calc::TModelVirProject* project);
     bool RecreateVariant(calc::TModelVirProject* project);
@@ -229,7 +232,8 @@ private:
     /// not be written.
     bool WritePumpIntoVariant(calc::TModelVirBuilding* variant);
     void ApplyInsulationChoices();
-    void TakeRadiatorChoices();
+    /// False when the file refused the presets (they hold what it holds again).
+    bool TakeRadiatorChoices();
 
     // what the pages show and write (vSanierungAssistentPageValues.cpp)
     // insulation page

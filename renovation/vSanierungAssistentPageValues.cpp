@@ -614,7 +614,8 @@ void TFrSanierAssist::btnUPselectClick()
         // Only the variant takes the pump; the building it was made from keeps its own.
         if (FPresets && FPresets->Building && FPresets->Building->Sanierungsalternative)
             for (calc::TModelVirCore* item : FPresets->Building->Circuits())
-                WritePumpToCircuit(*Pump, *static_cast<calc::TModelVirCircuit*>(item));
+                if (!WritePumpToCircuit(*Pump, *static_cast<calc::TModelVirCircuit*>(item)))
+                    break; // told; the circuits hold what the file holds
     }
     ShowPump(false);
 }

@@ -90,7 +90,7 @@ TEST_F(FieldSweepFittings, TheColumnsOfAnOwnPumpCurve)
     circuit->IsProduced = false;
     circuit->IsPumpControlled = false;
     circuit->CountSteps = 2;
-    circuit->Save(false);
+    ASSERT_TRUE(circuit->Save(false));
     page->ShowCircuit(circuit);
     page->SetActivePage(page->tabKennlinie);
     QApplication::processEvents();

@@ -49,7 +49,7 @@ protected:
         if (!variant)
             return nullptr;
         presets->AddToBuilding();
-        presets->Insert();
+        EXPECT_TRUE(presets->Insert());
         if (madePresets)
             *madePresets = presets;
         return variant;

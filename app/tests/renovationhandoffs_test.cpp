@@ -73,7 +73,7 @@ protected:
         calc::TModelVirBuilding* variant = Presets->CreateVariantBuilding(original);
         EXPECT_NE(variant, nullptr);
         Presets->AddToBuilding();
-        Presets->Insert();
+        EXPECT_TRUE(Presets->Insert());
         Form->TreeFrame()->BuildTree(Project);
         Form->TreeFrame()->SelectObject(variant);
         return variant;

@@ -204,7 +204,8 @@ TEST_F(TBuildingFixture, TheFactoryMakesPlainElementsWithTheElementDataAccess)
 
     std::unique_ptr<TModelBuildingElement> element = TBuildingElementHelperClass::CreateElementByID(3, &reference, &dals, &Bim);
     ASSERT_NE(element, nullptr);
-    EXPECT_EQ(typeid(*element), typeid(TModelBuildingElement));
+    const TModelBuildingElement& made = *element;
+    EXPECT_EQ(typeid(made), typeid(TModelBuildingElement));
     EXPECT_EQ(element->GetElementType()->GetType(), bctNone);
     EXPECT_EQ(element->GetDAL(), elementDal);
     EXPECT_EQ(element->GetParent(), &reference);

@@ -94,7 +94,8 @@ TEST_F(TPlantFixture, DeviceUnitsAreCreatedByKind)
     EXPECT_TRUE(dynamic_cast<TModelGeneratorUnit*>(TModelDeviceUnitHelperClass::CreateDeviceUnit(puuHeatingGenerator, plant, &Pim).get()));
     for (int kind : {0, 9}) {
         auto plain = TModelDeviceUnitHelperClass::CreateDeviceUnit(TDeviceUnitType(kind), plant, &Pim);
-        EXPECT_EQ(typeid(*plain), typeid(TModelDeviceUnit)) << kind;
+        const TModelDeviceUnit& made = *plain;
+        EXPECT_EQ(typeid(made), typeid(TModelDeviceUnit)) << kind;
         EXPECT_EQ(plain->GetDeviceUnitType()->GetType(), puuNone) << kind;
     }
 }

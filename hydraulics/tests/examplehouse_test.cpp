@@ -265,8 +265,8 @@ TEST_F(ExampleHouse, OpenedObjectsEqualObjectsLoadedOneByOne)
         "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select UUID, -1, 'zweite' from Regelgruppe",
         "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select UUID, 'x', 'text' from Regelgruppe",
         "insert into KennlinienNamen (CircuitUUID, Fest, HerstellerName) select UUID, 0, 'fest' from Regelgruppe",
-        "insert into Regelgruppe (UUID, GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung) select "
-        "'{6B0E54A4-5C52-4C0F-9D34-2E1A6C3F7B10}', GebaeudeNr, RegelgruppeNr + 1, 2, 'ohne Anlage' from Regelgruppe"};
+        ("insert into Regelgruppe (UUID, GebaeudeNr, RegelgruppeNr, OrdnungsNummer, KurzBezeichnung) select "
+         "'{6B0E54A4-5C52-4C0F-9D34-2E1A6C3F7B10}', GebaeudeNr, RegelgruppeNr + 1, 2, 'ohne Anlage' from Regelgruppe")};
     struct TCase
     {
         const char* File;

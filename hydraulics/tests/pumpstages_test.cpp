@@ -307,7 +307,7 @@ TEST_F(PrepareCircuitTest, StageCountIsKeptWithinOneToEight)
     for (auto [stored, expected] : {std::pair{0, 1}, {9, 8}, {3, 3}}) {
         TModelVirCircuit* c = AddCircuit();
         c->CountSteps = stored;
-        c->Save(false);
+        ASSERT_TRUE(c->Save(false));
         PrepareCircuit(*c);
         EXPECT_EQ(c->CountSteps, expected) << stored;
         EXPECT_EQ(Column(QStringLiteral("select CountSteps from CircuitInstallation where UUID = '%1'")

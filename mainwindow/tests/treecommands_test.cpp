@@ -14,6 +14,10 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QSqlQuery>
+
+#include <functional>
+#include <vector>
 
 using namespace mainwindow;
 using maintest::Child;
@@ -116,6 +120,61 @@ TEST_F(TreeCommands, NewBuildingComesWithExactlyOnePlant)
     EXPECT_EQ(building->Plants().Count(), 1);
     EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Anlage where GebaeudeNr = %1").arg(building->Number)), 1);
     EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Gebaeude")), 2);
+}
+
+// A project file that refuses writes (made read-only while open): each new-object command is told of
+// the refusal and leaves the model, the tree and the file as they were, nothing half made.
+TEST_F(TreeCommands, ANewObjectTheFileRefusesLeavesNoObjectInTheModelOrTheTree)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Verweigert"), {{1, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    const struct {
+        const char* Item;
+        std::function<QTreeWidgetItem*()> Node;
+    } commands[] = {
+        {"mbAddRoom", [this] { return Circuit(0); }},
+        {"mbAddCircuit", [this] { return Building(); }},
+        {"mbAddBuilding", [this] { return Tree()->RootNode(); }},
+        {"mbAddRadiator", [this] { return Room(0, 0); }},
+    };
+    calc::TModelVirProject* project = calc::CurrentProject();
+    const auto modelCounts = [project] {
+        return std::vector<int>{project->Buildings.Count(), project->Plants.Count(), project->Circuits.Count(),
+                                project->Rooms.Count(), project->Radiators.Count()};
+    };
+    const auto fileCounts = [this] {
+        std::vector<int> counts;
+        for (const char* table : {"Gebaeude", "Anlage", "Regelgruppe", "Raum", "Heizkoerper"})
+            counts.push_back(Count(Db(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table))));
+        return counts;
+    };
+    const auto nodeCount = [this] {
+        int n = 0;
+        for (TTreeNode* node = Tree()->RootNode(); node; node = TTFraTreeView1::NextNode(node))
+            ++n;
+        return n;
+    };
+    QSqlQuery refuse(Db());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Item);
+        Dialogs.Requests.clear();
+        const std::vector<int> model = modelCounts();
+        const std::vector<int> stored = fileCounts();
+        const int nodes = nodeCount();
+        ASSERT_EQ(model, stored);
+        RunPopupItem(c.Node(), QString::fromLatin1(c.Item));
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+        EXPECT_EQ(modelCounts(), model);
+        EXPECT_EQ(fileCounts(), stored);
+        EXPECT_EQ(nodeCount(), nodes);
+    }
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
+    const int rooms = project->Rooms.Count();
+    RunPopupItem(Circuit(0), QStringLiteral("mbAddRoom"));
+    EXPECT_EQ(project->Rooms.Count(), rooms + 1) << "made once the file takes it";
+    EXPECT_EQ(fileCounts(), modelCounts());
 }
 
 // --- copy, cut, paste ------------------------------------------------------------------------------------

@@ -225,7 +225,7 @@ TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
     auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
     auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
     Circuit->PumpName = QStringLiteral("Alte Pumpe");
-    Circuit->Save(false);
+    ASSERT_TRUE(Circuit->Save(false));
 
     Frame->Start(2, Building);
     Frame->Pump = pump;
@@ -298,7 +298,7 @@ TEST_F(Assistant, ThePumpPageShowsThePumpTheVariantHasAndNoPumpOfAnEarlierRun)
     }
     Circuit->PumpName = QStringLiteral("Alte Pumpe");
     Circuit->IsPumpControlled = true;
-    Circuit->Save(false);
+    ASSERT_TRUE(Circuit->Save(false));
     const auto row = [this](const char* name) { return Frame->tabUP->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
 
     // Right after the choice the page says what the circuits will get: a pump with three stages.
@@ -1069,6 +1069,41 @@ TEST_F(Assistant, PagesRenderAsPictures)
         if (!folder.isEmpty())
             picture.save(QDir(folder).filePath(QStringLiteral("assistant_%1.png").arg(i)));
     }
+}
+
+// Apply on a variant's stored presets while the file refuses writes: the refusal is told, nothing is
+// calculated from presets the file does not hold, and the presets hold what the file holds.
+TEST_F(Assistant, ApplyStopsBeforeCalculatingWhenTheFileRefusesThePresets)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    const auto apply = [&] {
+        Frame->Start(3, variant);
+        Frame->PageContrSan->setCurrentWidget(Frame->tabDaem);
+        Frame->cbNedAuswahl->setCurrentText(QStringLiteral("50"));
+        Host.Steps.clear();
+        Frame->btnApplyClick();
+    };
+    apply();
+    ASSERT_TRUE(Host.Steps.contains(QStringLiteral("calc"))) << "the same Apply calculates when the file takes it";
+    ASSERT_EQ(Column(QStringLiteral("select Vorlauftemperatur from SanierungVorgaben")).toInt(), 50);
+
+    Frame->Start(3, variant);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    environment::TRecordingMessageDialogs dialogs;
+    QSqlQuery refuse(Project->Database());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabDaem);
+    Host.Steps.clear();
+    Frame->btnApplyClick();
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
+
+    EXPECT_FALSE(dialogs.Requests.isEmpty()) << "the refusal is told";
+    EXPECT_FALSE(Host.Steps.contains(QStringLiteral("calc"))) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Column(QStringLiteral("select Vorlauftemperatur from SanierungVorgaben")).toInt(), 50);
+    ASSERT_NE(Frame->Presets(), nullptr);
+    EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, 50) << "the presets hold what the file holds";
+    EXPECT_FALSE(Frame->ApplyBusy);
 }
 
 // A project file that refuses writes while the assistant edits stored presets (a folder made

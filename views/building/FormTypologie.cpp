@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "FormTypologie.h"
 
 #include "DrawnTabs.h"
@@ -725,7 +726,8 @@ void TFormTypologie::CopyTypologieToProject()
             ++n;
         }
     }
-    FBuilding->Save(true);
+    // A refused write takes the building back to its row; the catalogue is read as the file holds it.
+    calc::SaveOrRestore(*FBuilding, true);
     if (calc::IElementDataBinding* elements = calc::ElementDataBinding())
         elements->LoadBauteilKatalog(*project);
 }
@@ -831,7 +833,8 @@ void SelectBuildingTypology(bool show, calc::TModelVirBuilding* building, int fr
             description += QStringLiteral(" / ") + QString::number(v);
         building->GebKatName = description;
         building->BildPfad = state.PicturePath + QStringLiteral("|||") + state.YearClass + QStringLiteral("|||") + state.KatNr;
-        building->Save(true);
+        if (!calc::SaveOrRestore(*building, true))
+            return; // the building keeps what the file holds, the page its description
         state.PageDescription = description.trimmed();
         if (building->Project)
             if (calc::IElementDataBinding* elements = calc::ElementDataBinding())

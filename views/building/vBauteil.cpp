@@ -1,3 +1,4 @@
+#include "StoredEdit.h"
 #include "vBauteil.h"
 
 #include "FormAusrichtung.h"
@@ -633,7 +634,7 @@ void TfraTabellen::dbgExit()
     if (std::fabs(old - now) > 0.0001) {
         FRoom->NormHeizlast = FRoom->CalcHeatLoad();
         FRoom->NettoHeizlast = FRoom->NormHeizlast;
-        FRoom->Save(false);
+        calc::SaveOrRestore(*FRoom, false); // refused: the room keeps the load the file holds
     }
 }
 

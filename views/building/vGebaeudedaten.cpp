@@ -940,7 +940,7 @@ void TfrGebDaten::RefreshTypologyPicture()
         const int year = FirstYearOfClass(state.PageYearClass);
         NumEditBaujahr->SetValue(year);
         FBuilding->Baujahr = year;
-        FBuilding->Save(true);
+        SaveEdit(*FBuilding, true);
     }
 }
 
@@ -995,20 +995,15 @@ void TfrGebDaten::SavePlant()
 
 void TfrGebDaten::SaveEdit(calc::TModelVirCore& object, bool markBuilding)
 {
-    if (calc::SaveOrRestore(object, markBuilding))
-        return;
-    // The file refused the edit (the user was told): once the edit's handlers are done the page
-    // shows what the file holds, on the sub-page the user was on.
-    QMetaObject::invokeMethod(
-        this, [this, building = FBuilding] {
-            if (!building || FBuilding != building)
-                return;
-            const int page = PageContrGeb->currentIndex();
-            ShowBuilding(building);
-            if (PageContrGeb->isTabVisible(page))
-                PageContrGeb->setCurrentIndex(page);
-        },
-        Qt::QueuedConnection);
+    // On the sub-page the user was on.
+    calc::SaveOrShowStored(object, markBuilding, *this, [this, building = FBuilding] {
+        if (!building || FBuilding != building)
+            return;
+        const int page = PageContrGeb->currentIndex();
+        ShowBuilding(building);
+        if (PageContrGeb->isTabVisible(page))
+            PageContrGeb->setCurrentIndex(page);
+    });
 }
 
 void TfrGebDaten::ShowNoNumber(const QString& text)

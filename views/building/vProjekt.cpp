@@ -289,21 +289,16 @@ void TfrProjekt::RefreshSubtitle()
 
 void TfrProjekt::SaveOwner()
 {
-    if (!calc::SaveOrRestore(FProject->Owner(), true))
-        ShowStored();
+    calc::SaveOrShowStored(FProject->Owner(), true, *this, ShowStored());
     RecheckState(FProject);
 }
 
-void TfrProjekt::ShowStored()
+std::function<void()> TfrProjekt::ShowStored()
 {
-    // The file refused the edit (the user was told): once the edit's handlers are done the page
-    // shows what the file holds, never what was typed.
-    QMetaObject::invokeMethod(
-        this, [this, project = FProject] {
-            if (project && FProject == project)
-                ShowProject(project);
-        },
-        Qt::QueuedConnection);
+    return [this, project = FProject] {
+        if (project && FProject == project)
+            ShowProject(project);
+    };
 }
 
 void TfrProjekt::EditChange(QObject* sender)
@@ -370,14 +365,13 @@ void TfrProjekt::SetClimateLocation(int id, const QString& name, double mean, do
             FProject->ClimateLocationId = id;
             FProject->ClimateLocation = name;
             FProject->SetDesignOutdoorTemperature(design);
-            if (!calc::SaveOrRestore(*FProject, true))
-                ShowStored();
+            calc::SaveOrShowStored(*FProject, true, *this, ShowStored());
         } catch (const std::exception& e) {
             // The elements' temperatures could not be rewritten: the project keeps what is stored.
             environment::Log().Write(2, environment::lkError, QStringLiteral("Klimaort nicht gespeichert: ") + QString::fromUtf8(e.what()));
             calc::ReportWriteFailure();
             calc::RestoreStored(*FProject);
-            ShowStored();
+            QMetaObject::invokeMethod(this, ShowStored(), Qt::QueuedConnection);
         }
     }
     RecheckState(FProject);
@@ -412,8 +406,7 @@ void TfrProjekt::JEdKlimaExit()
             FProject->SetAnnualMeanTemperature(*mean);
         } catch (const std::exception&) {
         }
-        if (!calc::SaveOrRestore(*FProject, true))
-            ShowStored();
+        calc::SaveOrShowStored(*FProject, true, *this, ShowStored());
     }
     RecheckState(FProject);
 }

@@ -71,8 +71,8 @@ private:
     void EditChange(QObject* sender);
     void ZipChanged();
     void SaveOwner();
-    /// After a refused write: shows what the file holds.
-    void ShowStored();
+    /// What shows the project as the file holds it, once a refused edit's handlers are done.
+    std::function<void()> ShowStored();
     /// The two temperature edits show the stored temperatures.
     void ShowTemperatures();
     void AddToContacts();

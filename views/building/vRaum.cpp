@@ -217,7 +217,7 @@ TFrRaum::TFrRaum(QWidget* parent) : QWidget(parent)
     connect(EditLWR, &TNumEdit::Changed, this, &TFrRaum::EditLWRChange);
     connect(editRaumbezeichnung, &QLineEdit::textChanged, this, &TFrRaum::editRaumbezeichnungChange);
     connect(EditHeigth, &TNumEdit::Changed, this, &TFrRaum::EditHeigthChange);
-    connect(EditHeigth, &TNumEdit::Entered, this, [this] {
+    connect(EditHeigth, &TNumEdit::Entered, this, [] {
         environment::Log().Add(QStringLiteral("Classname: TNumEdit"));
     });
     connect(EditBaseArea, &TNumEdit::Changed, this, &TFrRaum::EditBaseAreaChange);
@@ -322,16 +322,10 @@ void TFrRaum::CommonTail()
 
 void TFrRaum::SaveEdit()
 {
-    if (calc::SaveOrRestore(*FRoom, true))
-        return;
-    // The file refused the edit (the user was told): once the edit's handlers are done the page
-    // shows what the file holds, never what was typed.
-    QMetaObject::invokeMethod(
-        this, [this, room = FRoom] {
-            if (room && FRoom == room)
-                ShowRoom(room);
-        },
-        Qt::QueuedConnection);
+    calc::SaveOrShowStored(*FRoom, true, *this, [this, room = FRoom] {
+        if (room && FRoom == room)
+            ShowRoom(room);
+    });
 }
 
 bool TFrRaum::MissingHeatLoad() const

@@ -412,16 +412,10 @@ int TfrmSingleHK::SizeValue(const QString& text)
 
 void TfrmSingleHK::Save()
 {
-    if (!calc::SaveOrRestore(*FRadiator, true)) {
-        // The file refused the edit (the user was told): once the edit's handlers are done the
-        // frame shows what the file holds.
-        QMetaObject::invokeMethod(
-            this, [this, group = FGroup, radiator = FRadiator] {
-                if (radiator && FRadiator == radiator && FGroup == group)
-                    ShowRadiator(group, radiator, 0);
-            },
-            Qt::QueuedConnection);
-    }
+    calc::SaveOrShowStored(*FRadiator, true, *this, [this, group = FGroup, radiator = FRadiator] {
+        if (radiator && FRadiator == radiator && FGroup == group)
+            ShowRadiator(group, radiator, 0);
+    });
     if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame() && FGroup)
         form->TreeFrame()->RecheckState(FGroup);
 }

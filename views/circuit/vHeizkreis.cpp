@@ -225,19 +225,17 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 {
     if (!FCircuit)
         return;
-    if (!calc::SaveOrRestore(*FCircuit, markBuilding && FReactToEdits) && FReactToEdits) {
-        // The file refused the user's edit (the user was told): once the edit's handlers are done
-        // the page shows what the file holds, on the sub-page the user was on.
-        QMetaObject::invokeMethod(
-            this, [this, circuit = FCircuit] {
-                if (!circuit || FCircuit != circuit)
-                    return;
-                const int page = pcHeizkreis->currentIndex();
-                ShowCircuit(circuit);
-                pcHeizkreis->setCurrentIndex(page);
-            },
-            Qt::QueuedConnection);
-    }
+    // On the sub-page the user was on.
+    std::function<void()> showStored;
+    if (FReactToEdits)
+        showStored = [this, circuit = FCircuit] {
+            if (!circuit || FCircuit != circuit)
+                return;
+            const int page = pcHeizkreis->currentIndex();
+            ShowCircuit(circuit);
+            pcHeizkreis->setCurrentIndex(page);
+        };
+    calc::SaveOrShowStored(*FCircuit, markBuilding && FReactToEdits, *this, std::move(showStored));
     RecheckState(FCircuit);
 }
 

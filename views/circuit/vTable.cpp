@@ -219,26 +219,34 @@ void TCircuitTable::Refresh()
 TModelVirRadiator* TCircuitTable::NewRecord()
 {
     try {
-        auto* room = FCircuit->Project->NewOwned<TModelVirRoom>();
-        room->AddToCircuit(FCircuit);
-        room->ManuelleEingabeHL = true;
-        room->GrundFlaeche = 20.0;
-        if (room->RaumHoehe <= 0.0)
-            room->RaumHoehe = 2.5;
-        room->Volumen = room->GrundFlaeche * room->RaumHoehe;
-        room->Insert();
-        auto* radiator = FCircuit->Project->NewOwned<TModelVirRadiator>();
-        radiator->AddToRoom(room);
-        if (TModelVirRadiator* previous = FCircuit->PreviousRadiator(radiator)) {
-            radiator->AssignRadiator(*previous);
-        } else {
-            radiator->Exponent = 1.3;
-            radiator->RadiatorType = calc::rtOther;
-            radiator->Name = environment::TextOrFallback(5801, "Sonderbauform");
-        }
-        radiator->Insert();
-        radiator->SaveChildren();
-        return radiator;
+        // The room and its radiator, or neither.
+        calc::TCreatedObjects made(*FCircuit->Project);
+        TModelVirRadiator* radiator = nullptr;
+        const bool written = calc::WriteOrDiscard(*FCircuit->Project, made, [&] {
+            auto* room = FCircuit->Project->NewOwned<TModelVirRoom>();
+            room->AddToCircuit(FCircuit);
+            room->ManuelleEingabeHL = true;
+            room->GrundFlaeche = 20.0;
+            if (room->RaumHoehe <= 0.0)
+                room->RaumHoehe = 2.5;
+            room->Volumen = room->GrundFlaeche * room->RaumHoehe;
+            if (!room->Insert())
+                return false;
+            radiator = FCircuit->Project->NewOwned<TModelVirRadiator>();
+            radiator->AddToRoom(room);
+            if (TModelVirRadiator* previous = FCircuit->PreviousRadiator(radiator)) {
+                radiator->AssignRadiator(*previous);
+            } else {
+                radiator->Exponent = 1.3;
+                radiator->RadiatorType = calc::rtOther;
+                radiator->Name = environment::TextOrFallback(5801, "Sonderbauform");
+            }
+            if (!radiator->Insert())
+                return false;
+            radiator->SaveChildren();
+            return true;
+        });
+        return written ? radiator : nullptr;
     } catch (const std::exception& e) {
         environment::Log().Write(4, environment::lkError,
                                  QStringLiteral("Tabellarische Erfassung: NewRecord ") + QString::fromUtf8(e.what()));
@@ -257,8 +265,10 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
         return;
     }
     TModelVirRadiator* r = record < int(FRecords.size()) ? FRecords[size_t(record)] : NewRecord();
-    if (!r)
+    if (!r) {
+        Refresh(); // no new row: the append row is empty again
         return;
+    }
     TModelVirRoom* room = r->Room;
     switch (column) {
     case colRoom:
@@ -290,8 +300,8 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
     if (!calc::SaveOrRestore(*r, true)) {
         if (room)
             calc::RestoreStored(*room);
-    } else if (room) {
-        calc::SaveOrRestore(*room, true);
+    } else if (room && !calc::SaveOrRestore(*room, true)) {
+        environment::Log().Write(4, environment::lkError, QStringLiteral("Tabellarische Erfassung: Raum nicht gespeichert"));
     }
     if (calc::ICalcTreeSync* tree = calc::CalcTreeSync())
         tree->RecheckState(room);

@@ -32,11 +32,11 @@ protected:
             QSqlQuery fast(calc::CurrentProject()->Database());
             EXPECT_TRUE(fast.exec(QStringLiteral("PRAGMA synchronous = OFF")));
             calc::CurrentProject()->SetDesignOutdoorTemperature(-12.0);
-            calc::CurrentProject()->Save(false);
+            EXPECT_TRUE(calc::CurrentProject()->Save(false));
             for (int i = 0; i < 2; ++i) {
                 RoomAt(i)->Raumart = 1001;
                 RoomAt(i)->NormInnenTemperatur = 20;
-                RoomAt(i)->Save(false);
+                EXPECT_TRUE(RoomAt(i)->Save(false));
             }
         }
         Room = RoomAt(index);

@@ -118,7 +118,7 @@ TEST_F(RoomPageTest, VolumeSwitchesBetweenTheSmallAndLargeTypeOfThePair)
         // A room that is not cubic takes its volume as typed.
         room->Raumart = c.Type;
         room->IstUeberallGleichHoch = false;
-        room->Save(false);
+        ASSERT_TRUE(room->Save(false));
         RoomPage()->ShowRoom(room);
         TNumEdit* volume = Find<TNumEdit>(RoomPage(), "EditVolume");
         ASSERT_FALSE(volume->isReadOnly());

@@ -93,7 +93,7 @@ TEST_F(CircuitPage, ShowingACircuitWritesNothingAndWithoutCircuitTypingChangesNo
 {
     TModelVirCircuit* c = AddCircuit();
     c->MaxLaenge = 12;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Building->SetRecalcNeeded(0);
     Page->ShowCircuit(c);
     Page->ShowCircuit(c);
@@ -112,7 +112,7 @@ TEST_F(CircuitPage, TheLengthChangesOnlyWhenTypedAndADecimalIsNeverJoinedOn)
 {
     TModelVirCircuit* c = AddCircuit();
     c->MaxLaenge = 20;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Building->SetRecalcNeeded(0);
     Page->ShowCircuit(c);
     Page->activateWindow();
@@ -146,7 +146,7 @@ TEST_F(CircuitPage, ThePumpPageIsOfferedForRenovationVariantsOnlyAndNoKeyShowsIt
     TModelVirCircuit* plain = AddCircuit();
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* renovated = AddCircuit(variant);
     QTabWidget* tabs = Page->pcHeizkreis;
     Page->ShowCircuit(plain);
@@ -181,7 +181,7 @@ TEST_F(CircuitPage, TheSubTabRowFollowsTheShownCircuitWithoutAGap)
     TModelVirCircuit* plain = AddCircuit();
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* renovated = AddCircuit(variant);
     const QString withPump = QStringLiteral("Heizkreis|Pumpenauswahl|Sondereinbauten");
     const QString withoutPump = QStringLiteral("Heizkreis|Sondereinbauten");
@@ -207,12 +207,12 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* c = AddCircuit(variant);
     c->IsProduced = false;
     c->HerstellerID = 0;
     c->HerstellerName.clear();
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
     // maker code 0 without a name shows "Unbekannt"
@@ -253,7 +253,7 @@ TEST_F(CircuitPage, APumpNamedOnlyInItsCurveHeaderIsShownAndKept)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* c = AddCircuit(variant);
     const QString guid = c->GetGuid().ToString();
     const QString pump = QStringLiteral("Umwälzpumpe 25-60");
@@ -277,11 +277,11 @@ TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* c = AddCircuit(variant);
     c->IsProduced = true;
     c->PumpSetByRenovation = true;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
     for (const char* name : {"cxRBPumpKatalog", "cxRBBenutzerdefiniert", "btnPumpSelect"})
@@ -295,7 +295,7 @@ TEST_F(CircuitPage, ThePumpOfTheRenovationAssistantCannotBeReplacedOnThePumpPage
     // Another circuit of the variant with a pump of its own keeps the choice.
     TModelVirCircuit* other = AddCircuit(variant);
     other->IsProduced = true;
-    other->Save(false);
+    ASSERT_TRUE(other->Save(false));
     Page->ShowCircuit(other);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
     for (const char* name : {"cxRBPumpKatalog", "btnPumpSelect"})
@@ -308,14 +308,14 @@ TEST_F(CircuitPage, ThePumpPageFollowsWhetherTheCircuitHasAPump)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* without = AddCircuit(variant);
     without->HasPump = false;
     without->IsProduced = false;
-    without->Save(false);
+    ASSERT_TRUE(without->Save(false));
     TModelVirCircuit* with = AddCircuit(variant);
     with->IsProduced = false;
-    with->Save(false);
+    ASSERT_TRUE(with->Save(false));
     const char* const controls[] = {"cxRBPumpKatalog", "btnPumpSelect", "btnPumpBildLoad", "vgPump", "vgPumpImage"};
 
     Page->ShowCircuit(without);
@@ -344,14 +344,14 @@ TEST_F(CircuitPage, ACataloguePumpShowsItsPictureAndEnergyLabelFromTheBaseData)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     TModelVirCircuit* c = AddCircuit(variant);
     c->IsProduced = true;
     c->PumpName = QStringLiteral("Aquavia Zirkon 25-4");
     c->ImageName = QStringLiteral("Nasslaeufer_25.jpg"); // the picture name of the base data's pumps
     for (const char* label : {"A", "B", "C", "D", "E", "F", "G"}) {
         c->EnergieLabel = QString::fromLatin1(label);
-        c->Save(false);
+        ASSERT_TRUE(c->Save(false));
         Page->ShowCircuit(c);
         Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
         EXPECT_FALSE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull()) << "Label-" << label << ".jpg";
@@ -371,7 +371,7 @@ TEST_F(CircuitPage, ACataloguePumpShowsItsPictureAndEnergyLabelFromTheBaseData)
     Picture(Page.get(), QStringLiteral("circuit_pump_catalogue"));
     // A label without a picture shows none.
     c->EnergieLabel = QStringLiteral("-");
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     EXPECT_TRUE(Find<QLabel>(Page.get(), "imLabelPicture")->pixmap().isNull());
 }
@@ -382,7 +382,7 @@ TEST_F(CircuitPage, CurvePointsTypedIntoTheGridFeedThePumpEvaluation)
     c->IsPumpControlled = false;
     c->IsProduced = false;
     c->CountSteps = 2;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     Page->SetActivePage(Page->tabKennlinie);
     auto* grid = Find<QTableWidget>(Page.get(), "dbGrKenn");
@@ -440,7 +440,7 @@ TEST_F(CircuitPage, ANewHeatMeterStartsAsHeatMeterWithItsKvAndTheModeOnceLocksTh
 {
     TModelVirCircuit* c = AddCircuit();
     c->IsSEBEinmalig = false;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     c->Volumenstrom = 0.75; // calculated: the pressure loss once can be typed
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
@@ -510,7 +510,7 @@ TEST_F(CircuitPage, EachFittingGridOffersTheKindsOfItsGroup)
 {
     TModelVirCircuit* c = AddCircuit();
     c->IsSEBEinmalig = false;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
     const auto offered = [this](const char* button, const char* gridName) {
@@ -560,7 +560,7 @@ TEST_F(CircuitPage, ACataloguedKindStoresTheKvOfTheBaseDataAtAnyFlow)
         SCOPED_TRACE(flow);
         TModelVirCircuit* c = AddCircuit();
         c->IsSEBEinmalig = false;
-        c->Save(false);
+        ASSERT_TRUE(c->Save(false));
         c->Volumenstrom = flow;
         Page->ShowCircuit(c);
         Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
@@ -627,7 +627,7 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
     c->IsPumpControlled = false;
     c->IsProduced = false;
     c->CountSteps = 2;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
 
     // A kind of the user's own with a kv of 1234,5: the page writes it without a group separator,
@@ -698,7 +698,7 @@ TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
 {
     TModelVirCircuit* c = AddCircuit();
     c->IsSEBEinmalig = true;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
     auto* loss = Find<QLineEdit>(Page.get(), "nedZusDrVerl");
@@ -734,7 +734,7 @@ TEST_F(CircuitPage, ThePicturesAndLabelsOfTheHeatMeterModesChooseTheMode)
 {
     TModelVirCircuit* c = AddCircuit();
     c->IsSEBEinmalig = false;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     c->Volumenstrom = 0.5;
     Page->ShowCircuit(c);
     Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
@@ -793,7 +793,7 @@ TEST_F(CircuitPage, TheCurveGridTakesItsTitlesFromTheTextsAndACataloguePumpShows
     c->IsPumpControlled = false;
     c->IsProduced = false;
     c->CountSteps = 3;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Page->ShowCircuit(c);
     Page->SetActivePage(Page->tabKennlinie);
     auto* grid = Find<QTableWidget>(Page.get(), "dbGrKenn");

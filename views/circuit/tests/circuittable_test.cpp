@@ -1,10 +1,12 @@
 #include "ViewTestSupport.h"
 #include "RestoreOnExit.h"
+#include "frmMeldungI18N.h"
 
 #include "vTable.h"
 
 #include "modVirRoomType.h"
 
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -61,7 +63,7 @@ TEST_F(CircuitTable, TypingARoomNameInTheAppendRowCreatesARoomWithAnOtherRadiato
 
     // the second new row copies the radiator before it
     r->Anschlussgroesse = QStringLiteral("3/4");
-    r->Save(false);
+    ASSERT_TRUE(r->Save(false));
     TypeCell(1, TCircuitTable::colRoom, QStringLiteral("Bad"));
     ASSERT_EQ(Circuit->Rooms().Count(), 2);
     auto* second = Circuit->Rooms().Item<TModelVirRoom>(1)->Radiators().Item<TModelVirRadiator>(0);
@@ -69,15 +71,38 @@ TEST_F(CircuitTable, TypingARoomNameInTheAppendRowCreatesARoomWithAnOtherRadiato
     EXPECT_EQ(second->RadiatorType, rtOther);
 }
 
+// A project file that refuses writes: a name typed into the append row is told of the refusal and
+// makes no room or radiator, in the model, the table or the file.
+TEST_F(CircuitTable, ANewRowTheFileRefusesLeavesNoRoomOrRadiator)
+{
+    Table->ShowCircuit(Circuit);
+    environment::TRecordingMessageDialogs dialogs;
+    const int rooms = Project->Rooms.Count();
+    const int radiators = Project->Radiators.Count();
+    QSqlQuery refuse(Project->Database());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    TypeCell(0, TCircuitTable::colRoom, QStringLiteral("Wohnen"));
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
+
+    EXPECT_FALSE(dialogs.Requests.isEmpty()) << "the refusal is told";
+    EXPECT_EQ(Circuit->Rooms().Count(), 0);
+    EXPECT_EQ(Project->Rooms.Count(), rooms);
+    EXPECT_EQ(Project->Radiators.Count(), radiators);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Raum")).toInt(), rooms);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Heizkoerper")).toInt(), radiators);
+    ASSERT_EQ(Table->cxVireltoGrid->rowCount(), 1) << "only the append row";
+    EXPECT_TRUE(Table->cxVireltoGrid->item(0, TCircuitTable::colRoom)->text().isEmpty());
+}
+
 TEST_F(CircuitTable, RatedOutputDerivesTheRoomLoadAndOtherMakersShowAsHeimeier)
 {
     TModelVirRoom* room = AddRoom(Circuit, 0.0);
     room->ManuelleEingabeHL = true;
-    room->Save(false);
+    ASSERT_TRUE(room->Save(false));
     TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
     r->VentilHersteller = QStringLiteral("Danfoss");
     r->VentilHerstellerTyp.clear();
-    r->Save(false);
+    ASSERT_TRUE(r->Save(false));
     Project->PowerFactor = 100;
     Table->ShowCircuit(Circuit);
     EXPECT_EQ(Table->cxVireltoGrid->item(0, TCircuitTable::colValveMaker)->text(), QStringLiteral("Heimeier"));
@@ -97,7 +122,7 @@ TEST_F(CircuitTable, AGroupSeparatorLettersOrANegativeNumberTypedAsOutputAreRefu
     TModelVirRoom* room = AddRoom(Circuit, 0.0);
     TModelVirRadiator* r = AddRadiator(room, rtOther, 0, 0, "");
     r->NormLeistung75_65_20 = 1500.0;
-    r->Save(false);
+    ASSERT_TRUE(r->Save(false));
     Table->ShowCircuit(Circuit);
     const QString output = QStringLiteral("select NormLeistung75_65_20 from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString());
     ASSERT_EQ(Column(output).toDouble(), 1500.0);

@@ -91,7 +91,7 @@ protected:
         c->IsProduced = false;
         c->CountSteps = 3;
         c->PumpName = QStringLiteral("Eigene");
-        c->Save(false);
+        EXPECT_TRUE(c->Save(false));
         for (const QString& row : rows) {
             const QStringList flowHeads = row.split(QLatin1Char(':'));
             const QStringList heads = flowHeads[1].split(QLatin1Char('/'));

@@ -101,7 +101,7 @@ protected:
     {
         TModelVirBuilding* variant = AddBuilding();
         variant->Sanierungsalternative = true;
-        variant->Save(false);
+        EXPECT_TRUE(variant->Save(false));
         return AddCircuit(variant);
     }
 
@@ -234,7 +234,7 @@ TEST_F(PumpChoice, AChosenCataloguePumpBringsItsDataAndPointsAndTheResetLeavesAC
 {
     TModelVirCircuit* c = VariantCircuit();
     c->IsProduced = false;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     Exec(Project->Database(), QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) VALUES ('%1', 0, 9, 9, 9)")
              .arg(c->GetGuid().ToString()));
     views_circuit::TfrHeizKreis page(nullptr);
@@ -292,7 +292,7 @@ TEST_F(PumpChoice, AControlledCataloguePumpStoresItsPointsAsControlledAndACancel
     TModelVirCircuit* c = VariantCircuit();
     c->IsProduced = true;
     c->PumpName = QStringLiteral("Alt");
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     views_circuit::TfrHeizKreis page(nullptr);
     page.ShowCircuit(c);
     TModelCatalogPumpDimension* answer = nullptr;
@@ -311,7 +311,7 @@ TEST_F(PumpChoice, AnOwnPictureMustBeAJpegFile)
 {
     TModelVirCircuit* c = VariantCircuit();
     c->IsProduced = false;
-    c->Save(false);
+    ASSERT_TRUE(c->Save(false));
     views_circuit::TfrHeizKreis page(nullptr);
     page.resize(760, 620);
     page.show();

@@ -318,7 +318,7 @@ TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     Circuit = AddCircuit(variant);
     Room = AddRoom(Circuit, 900.0);
     TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 10, 160);
@@ -392,7 +392,7 @@ TEST_F(RadiatorPage, ASpecialDesignShowsItsOutputAtTheChosenNormTemperature)
     TModelVirRadiator* r = AddRadiator(Room, rtOther, 0, 0, "", 0, 0);
     r->Korrekturfaktor = 1.25;
     r->NormLeistung75_65_20 = 1250.0;
-    r->Save(false);
+    ASSERT_TRUE(r->Save(false));
     ShowGroup(0);
     auto* output = Find<QLineEdit>(Page->Frame(0), "EdLeistung");
     EXPECT_EQ(output->text(), QStringLiteral("1000"));
@@ -432,7 +432,7 @@ TEST_F(RadiatorPage, EveryKindOfTheKindListHasItsPicture)
 {
     TModelVirBuilding* variant = AddBuilding();
     variant->Sanierungsalternative = true;
-    variant->Save(false);
+    ASSERT_TRUE(variant->Save(false));
     Circuit = AddCircuit(variant);
     Room = AddRoom(Circuit, 900.0);
     AddRadiator(Room, rtOther, 0, 0, "", 0, 0);
