@@ -151,6 +151,9 @@ public:
     /// A line in the status bar's text panel, such as where a file command put its file; the next
     /// status text replaces it.
     void ShowStatusText(const QString& text);
+    /// Shortest time between two runs of pending events from the progress of long work that is no
+    /// task of the event loop (the open, the tree's build, the XML exchange), in ms.
+    static constexpr int ProgressEventInterval = 100;
     void CommitPendingEdits();
     calc::TModelVirCircuit* SelectedCircuit() const;
     /// True while a load, a calculation or a file command runs: the commands are disabled.
@@ -335,6 +338,7 @@ private:
     };
 
     void BuildLayout();
+    void LetProgressThrough();
     /// The bar takes the position without painting itself at once.
     void ShowProgressPosition();
     void BuildMenusAndToolBar();
@@ -402,6 +406,7 @@ private:
     QHash<QString, QAction*> FMenuItemNames; // menu items bound to a command of another name
     int FBusy = 0;
     double FProgressPosition = 0.0;
+    QElapsedTimer FProgressEvents; // since pending events last ran from the progress
     std::function<int()> FCountInstances;
     std::function<void()> FOnShown;
     bool FInitialized = false;
