@@ -12,6 +12,7 @@
 #include "MainImages.h"
 #include "MainPages.h"
 #include "fraTreeView.h"
+#include "ScreenFit.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -435,11 +436,7 @@ private:
 /// available area leaves free).
 QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available);
 
-/// The window rectangle made to fit the screen's available area: no larger than it, and moved in
-/// where it would reach past an edge (the default 1024 x 768 at 50,50 on a screen of that size).
-/// Rect is the window's inner area; Frame the margins its frame and title bar add around it: the
-/// whole frame goes inside the area, so the title bar can always be grabbed.
-QRect FitIntoAvailableArea(const QRect& rect, const QRect& available, const QMargins& frame = QMargins());
+using environment::FitIntoAvailableArea;
 
 /// Gives every menu of the bar an Alt letter of its own: a caption that marks none takes its
 /// preferred letter (by the menu's object name) when free and in the caption, else its first free one.

@@ -259,7 +259,17 @@ protected:
             if (i > 0)
                 writer.newPage();
             print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
-            print::PlayPageLines(canvas, Pages[i]);
+            if (PrintFont.isEmpty()) {
+                print::PlayPageLines(canvas, Pages[i]);
+                continue;
+            }
+            // As the preview prints: its print font in place of every font the page names.
+            canvas.Font.Name = PrintFont;
+            QStringList lines = Pages[i];
+            for (QString& line : lines)
+                if (line.startsWith(QLatin1String("FontName ")))
+                    line = QStringLiteral("FontName  ") + PrintFont;
+            print::PlayPageLines(canvas, lines);
         }
         return file;
     }
@@ -292,6 +302,8 @@ protected:
     testsupport::TDefaultLocaleGuard LocaleGuard;
     print::TRecordingPrintDevice Device;
     std::vector<QStringList> Pages;
+    /// The preview's print font the PDFs are played in (empty: the fonts the pages name).
+    QString PrintFont;
     int PreviewRuns = 0;
     /// Called with the preview while it would be shown, after its pages were kept.
     std::function<void(print::TFormStdDruck&)> OnPreview;
