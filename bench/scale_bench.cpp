@@ -16,7 +16,10 @@
 // - XmlImportOwn: the same for a project of two walls with a window each and two radiators a room,
 //   the document made as the export command makes it (its text, read back), at 5,000 rooms (and a
 //   round trip of 10,000 rooms with VR_SCALE_BENCH_LARGE=1) with a check that every row came back,
-//   and the process's peak memory.
+//   and the process's peak memory;
+// - OneCircuit: a copy whose rooms stand all in one circuit opened, and every room and radiator
+//   saved, against the plain read and write-back, at 1,000 rooms (and 10,000 with
+//   VR_SCALE_BENCH_LARGE=1).
 // At the end a table gives each operation's ratio to its baseline per size, and its growth: the
 // time per room at this size over the time per room at the size before (1 is linear, 10 at ten
 // times the rooms would be quadratic). Not a test: run it with the target scale_bench_run.
@@ -354,6 +357,54 @@ void BM_Open(benchmark::State& state)
             [&] { return PlainRead(copy); });
 }
 
+// A building whose rooms all stand in one circuit (a copy of the generated project with every room
+// and radiator moved into its building's first circuit): the open, which puts each room into its
+// circuit's list and each radiator into its room's, and the save of every room and radiator (each
+// row names its position in its list), against the plain read and write-back. A look-up of each
+// object in its list would make both grow with the square of the circuit's rooms.
+void BM_OneCircuit(benchmark::State& state)
+{
+    const int rooms = int(state.range(0));
+    TScaleProject* p = Project(rooms);
+    if (!p) {
+        state.SkipWithError("project could not be built");
+        return;
+    }
+    const QString copy = p->Copy(QStringLiteral("onecircuit"));
+    {
+        TSqlite sql(copy);
+        const char* first = "(select min(C.RegelgruppeNr) from Regelgruppe C where C.GebaeudeNr = %1.GebaeudeNr)";
+        const std::string moveRooms =
+            "update Raum set RegelgruppeNr = " + QString::fromLatin1(first).arg(QStringLiteral("Raum")).toStdString();
+        const std::string moveRadiators = "update Heizkoerper set RegelgruppenNr = " +
+                                          QString::fromLatin1(first).arg(QStringLiteral("Heizkoerper")).toStdString();
+        if (!sql.Db || !sql.Exec(moveRooms.c_str()) || !sql.Exec(moveRadiators.c_str())) {
+            state.SkipWithError("rooms not moved into one circuit");
+            return;
+        }
+    }
+    double value = 0.0;
+    Measure(state, "OneCircuit", rooms,
+            [&] {
+                TModelVirProject project(copy);
+                project.OpenDatabase();
+                if (!project.IsOpen() || !project.LoadObjectTree() || project.Circuits.Count() == 0)
+                    return false;
+                const auto* circuit = project.Circuits.Item<TModelVirCircuit>(0);
+                if (circuit->Rooms().Count() != rooms)
+                    return false;
+                environment::TWriteTransaction transaction(project.Database());
+                bool saved = true;
+                for (TModelVirCore* r : circuit->Rooms()) {
+                    saved = r->Save(false) && saved;
+                    for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(r)->Radiators())
+                        saved = radiator->Save(false) && saved;
+                }
+                return transaction.Finish() && saved;
+            },
+            [&] { return PlainRead(copy) && PlainWriteBack(copy, value += 0.5); });
+}
+
 void BM_Calc(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
@@ -548,7 +599,13 @@ void RegisterAll()
         add("BM_CalcWithPage", BM_CalcWithPage);
         add("BM_XmlExport", BM_XmlExport);
         add("BM_XmlImport", BM_XmlImport);
+        if (rooms == 1000)
+            add("BM_OneCircuit", BM_OneCircuit);
     }
+    // A circuit of 10,000 rooms (its own project).
+    if (LargeCase())
+        benchmark::RegisterBenchmark("BM_OneCircuit", BM_OneCircuit)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(
+            benchmark::kMillisecond);
     // The command through the window also at the size its limit is set for (a project of its own).
     benchmark::RegisterBenchmark("BM_CalcWithPage", BM_CalcWithPage)->Arg(500)->Iterations(3)->UseManualTime()->Unit(
         benchmark::kMillisecond);

@@ -380,6 +380,14 @@ void BM_SaveAs(benchmark::State& state)
 
 // --- what a user does with the open project -------------------------------------------------------
 
+// A building's calculation of more than 100 rooms goes on from the event loop after its command
+// returned: until it is over.
+void WaitForCalculation(TVireltoMainForm& form)
+{
+    while (form.IsCalculating())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 struct TStep
 {
     std::string Name;
@@ -402,6 +410,7 @@ void BM_UserSteps(benchmark::State& state)
         watch.Start();
         const double s = Seconds([&] {
             run();
+            WaitForCalculation(form);
             QApplication::processEvents();
         });
         gSteps.push_back({name, s * 1e3, watch.Stop() * 1e3});
@@ -723,6 +732,7 @@ void BM_PrintSteps(benchmark::State& state)
         // counted as the command's.
         if (QAction* calcAll = form.Command(QStringLiteral("acCalcAll")); calcAll && calcAll->isEnabled())
             calcAll->trigger();
+        WaitForCalculation(form);
         if (auto* page = dynamic_cast<results::TResultPage*>(form.Page(mainwindow::TPageSlot::Results)); page && page->Frame())
             WaitForResultPages(*page->Frame());
         QApplication::processEvents();
@@ -735,8 +745,9 @@ void BM_PrintSteps(benchmark::State& state)
             previewProgress.Start();
             clock.start();
             action->trigger();
-            // A large building's pages are drawn from the event loop after the command returned.
-            while (print::PageBuildRunning())
+            // A large building is calculated, and its pages drawn, from the event loop after the
+            // command returned.
+            while (form.IsCalculating() || print::PageBuildRunning())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QApplication::processEvents();
             if (current.PreviewMs == 0.0) { // no preview: the whole command
@@ -830,6 +841,7 @@ void BM_CalcAll(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         run();
+        WaitForCalculation(form);
         WaitForShownPage(frame);
         QApplication::processEvents();
         const double s = double(clock.nsecsElapsed()) / 1e9;
@@ -1047,16 +1059,19 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     const bool small = !qEnvironmentVariableIsEmpty("VR_WINDOW_BENCH_SMALL");
+    // VR_WINDOW_BENCH_ROOMS sets the project of the walks below (e.g. 10000).
+    const int given = qEnvironmentVariableIntValue("VR_WINDOW_BENCH_ROOMS");
+    const int walkRooms = given > 0 ? given : small ? 1000 : 5000;
     benchmark::RegisterBenchmark("BM_UserSteps", BM_UserSteps)
-        ->Arg(small ? 1000 : 5000)
+        ->Arg(walkRooms)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_XmlSteps", BM_XmlSteps)
-        ->Arg(small ? 1000 : 5000)
+        ->Arg(walkRooms)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PrintSteps", BM_PrintSteps)
-        ->Arg(small ? 1000 : 5000)
+        ->Arg(walkRooms)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ResultLargePage", BM_ResultLargePage)

@@ -12,6 +12,7 @@
 #include "MainImages.h"
 #include "MainPages.h"
 #include "fraTreeView.h"
+#include "ScreenFit.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -151,6 +152,9 @@ public:
     /// A line in the status bar's text panel, such as where a file command put its file; the next
     /// status text replaces it.
     void ShowStatusText(const QString& text);
+    /// Shortest time between two runs of pending events from the progress of long work that is no
+    /// task of the event loop (the open, the tree's build, the XML exchange), in ms.
+    static constexpr int ProgressEventInterval = 100;
     void CommitPendingEdits();
     calc::TModelVirCircuit* SelectedCircuit() const;
     /// True while a load, a calculation or a file command runs: the commands are disabled.
@@ -335,6 +339,7 @@ private:
     };
 
     void BuildLayout();
+    void LetProgressThrough();
     /// The bar takes the position without painting itself at once.
     void ShowProgressPosition();
     void BuildMenusAndToolBar();
@@ -402,6 +407,7 @@ private:
     QHash<QString, QAction*> FMenuItemNames; // menu items bound to a command of another name
     int FBusy = 0;
     double FProgressPosition = 0.0;
+    QElapsedTimer FProgressEvents; // since pending events last ran from the progress
     std::function<int()> FCountInstances;
     std::function<void()> FOnShown;
     bool FInitialized = false;
@@ -430,11 +436,7 @@ private:
 /// available area leaves free).
 QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available);
 
-/// The window rectangle made to fit the screen's available area: no larger than it, and moved in
-/// where it would reach past an edge (the default 1024 x 768 at 50,50 on a screen of that size).
-/// Rect is the window's inner area; Frame the margins its frame and title bar add around it: the
-/// whole frame goes inside the area, so the title bar can always be grabbed.
-QRect FitIntoAvailableArea(const QRect& rect, const QRect& available, const QMargins& frame = QMargins());
+using environment::FitIntoAvailableArea;
 
 /// Gives every menu of the bar an Alt letter of its own: a caption that marks none takes its
 /// preferred letter (by the menu's object name) when free and in the caption, else its first free one.

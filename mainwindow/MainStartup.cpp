@@ -346,32 +346,7 @@ void TVireltoMainForm::RestoreWindowPlacement()
 
 void TVireltoMainForm::FitFrameIntoScreen()
 {
-    if (isMaximized() || isFullScreen() || isMinimized())
-        return;
-    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown)
-        return;
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect fitted = FitIntoAvailableArea(geometry(), shown->availableGeometry(), frame);
-    if (fitted != geometry())
-        setGeometry(fitted);
-}
-
-QRect FitIntoAvailableArea(const QRect& rect, const QRect& available, const QMargins& frame)
-{
-    if (available.isEmpty())
-        return rect;
-    const QRect outer = rect.marginsAdded(frame);
-    QRect fitted(outer.topLeft(), outer.size().boundedTo(available.size()));
-    if (fitted.right() > available.right())
-        fitted.moveRight(available.right());
-    if (fitted.bottom() > available.bottom())
-        fitted.moveBottom(available.bottom());
-    if (fitted.left() < available.left())
-        fitted.moveLeft(available.left());
-    if (fitted.top() < available.top())
-        fitted.moveTop(available.top());
-    return fitted.marginsRemoved(frame);
+    environment::FitWindowIntoScreen(*this);
 }
 
 QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect& available)

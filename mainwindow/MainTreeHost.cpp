@@ -4,6 +4,7 @@
 
 #include "Main.h"
 
+#include "MainShared.h"
 #include "UFlowControll.h"
 #include "modVirRoom.h"
 
@@ -21,6 +22,7 @@ void TVireltoMainForm::SetProgress(double position)
     // Steps added afterwards go on from here.
     FProgressPosition = std::clamp(position, 0.0, 100.0);
     ShowProgressPosition();
+    LetProgressThrough();
 }
 
 void TVireltoMainForm::AddProgress(double step)
@@ -28,6 +30,7 @@ void TVireltoMainForm::AddProgress(double step)
     // The bar keeps whole percent; the fraction is kept so that many small steps still add up.
     FProgressPosition = std::clamp(FProgressPosition + step, 0.0, 100.0);
     ShowProgressPosition();
+    LetProgressThrough();
 }
 
 void TVireltoMainForm::ShowProgressPosition()
@@ -36,11 +39,25 @@ void TVireltoMainForm::ShowProgressPosition()
     if (FProgressBar->value() == value)
         return;
     // The bar would repaint itself at once for every whole percent (half the window's time of a
-    // calculation went into those paints); it is painted when the event loop next runs: long work
-    // runs in steps from it and lets it paint between them, and runs no events of its own.
+    // calculation went into those paints); it is painted with the next pending events instead.
     FProgressBar->setUpdatesEnabled(false);
     FProgressBar->setValue(value);
     FProgressBar->setUpdatesEnabled(true); // asks for the paint
+}
+
+void TVireltoMainForm::LetProgressThrough()
+{
+    // A calculation is a task of the event loop: nothing of the loop runs inside its steps, and its
+    // bar paints between them.
+    if (IsCalculating())
+        return;
+    // Other long work (the open, the tree's build, the XML exchange) runs pending events (the
+    // repaint of the bar among them) at most every 100 ms: a step per room or radiator would
+    // otherwise cost a full repaint each.
+    if (FProgressEvents.isValid() && FProgressEvents.elapsed() < ProgressEventInterval)
+        return;
+    FProgressEvents.start();
+    LetPendingMessagesThrough();
 }
 
 void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
@@ -49,6 +66,9 @@ void TVireltoMainForm::ShowProgress(bool show, const QString& statusText)
     FProgressBar->setValue(0);
     FProgressPosition = 0.0;
     FStatusText->setText(show ? QString(statusText).remove(QStringLiteral("\n\r")) : QString());
+    FProgressEvents.invalidate();
+    LetProgressThrough();
+    FProgressEvents.start();
 }
 
 void TVireltoMainForm::ShowRadiatorGroup(TTreeItemRadiator* group, TModelVirRoom* room)

@@ -5,6 +5,7 @@
 #include "FumDlgs.h"
 #include "I18NDV.h"
 #include "PrintDevice.h"
+#include "PrntCopy.h"
 #include "StdDruck.h"
 
 #include "FieldHint.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -32,6 +34,33 @@
 namespace print {
 
 namespace {
+
+// What the job's pages draw on: the box (0.1 mm, y downwards) around their lines, rectangles and
+// text boxes; false for a job without such pages.
+bool PagesExtent(int& left, int& top, int& right, int& bottom)
+{
+    const TDataModulePrntCopy* module = DataModulePrntCopy();
+    bool any = false;
+    if (!module)
+        return false;
+    static const QStringList boxes = {QStringLiteral("DrawLine"), QStringLiteral("Rectangle"), QStringLiteral("TextLC"),
+                                      QStringLiteral("TextCC"), QStringLiteral("TextRC"), QStringLiteral("TextFrmLC"),
+                                      QStringLiteral("TextFrmCC"), QStringLiteral("TextFrmRC"), QStringLiteral("TextFrmLR")};
+    for (const auto& record : module->ClientDataSetPreview)
+        for (const QString& line : SplitPageText(QString::fromUtf8(InflatePageText(record.Inhalt)))) {
+            if (!boxes.contains(line.left(10).trimmed()))
+                continue;
+            const auto at = [&line](int field) { return line.mid(10 + 5 * field, 5).trimmed().toInt(); };
+            const int x1 = std::min(at(0), at(2)), x2 = std::max(at(0), at(2));
+            const int y1 = std::min(-at(1), -at(3)), y2 = std::max(-at(1), -at(3));
+            left = any ? std::min(left, x1) : x1;
+            right = any ? std::max(right, x2) : x2;
+            top = any ? std::min(top, y1) : y1;
+            bottom = any ? std::max(bottom, y2) : y2;
+            any = true;
+        }
+    return any;
+}
 
 QString Colon(int number)
 {
@@ -410,6 +439,7 @@ void TDlgDruckEinrichten::LoadFonts()
         ListBoxFonts->setCurrentItem(found.first());
     else if (ListBoxFonts->count() > 0)
         ListBoxFonts->setCurrentRow(0);
+    FShownFont = ListBoxFonts->currentItem() ? ListBoxFonts->currentItem()->text() : QString();
 }
 
 void TDlgDruckEinrichten::ShowColors()
@@ -508,29 +538,60 @@ void TDlgDruckEinrichten::BitBtnOKClick()
         PageControl->setCurrentWidget(TabSheetPosition);
         return;
     }
+    // An offset that moves what the pages draw past the sheet's edge is said, not printed silently off it.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const int dx = IntOf(EditXOffset, 0);
+    const int dy = IntOf(EditYOffset, 0);
+    if ((dx != 0 || dy != 0) && PagesExtent(left, top, right, bottom) &&
+        (left + dx < 0 || top + dy < 0 || right + dx > IntOf(EditPapierBreite, 2100) || bottom + dy > length) &&
+        !AskYesNo(QStringLiteral("Mit dem Versatz von %1 mm nach rechts und %2 mm nach unten reicht der Ausdruck über den "
+                                 "Rand des Blattes: Was dort steht, wird nicht gedruckt. Den Versatz trotzdem übernehmen?")
+                      .arg(QLocale().toString(dx / 10.0), QLocale().toString(dy / 10.0)))) {
+        PageControl->setCurrentWidget(TabSheetPosition);
+        return;
+    }
     TFormStdDruck& p = *FPreview;
+    // What OK without a change leaves as it was: the stored settings are written only when one changed.
+    const auto settings = [&p] {
+        return QStringList{QString::number(p.TextColor), QString::number(p.FormColor), QString::number(p.PaperColor),
+                           QString::number(p.PrinterIndex), p.PrinterName, QString::number(p.PaperWidth),
+                           QString::number(p.PaperHeight), QString::number(p.PaperType),
+                           QString::number(p.PrinterXOffset), QString::number(p.PrinterYOffset),
+                           QString::number(p.SBtnHintergrund->isChecked()), p.UserFont, QString::number(p.FontFactor)};
+    };
+    const QStringList before = settings();
     p.TextColor = ColorText;
     p.FormColor = ColorForm;
     p.PaperColor = ColorPaper;
     p.PrinterIndex = ListBoxPrinters->currentRow() - 1;
     p.PrinterName = p.PreviewPrinterName(p.PrinterIndex);
     SelectPrinterByIndex(p.PrinterIndex);
-    p.PaperWidth = IntOf(EditPapierBreite, 2100);
+    // The paper's type follows a paper the user changed; the same paper keeps the type it was stored with.
+    const int width = IntOf(EditPapierBreite, 2100);
+    if (width != p.PaperWidth || length != p.PaperHeight)
+        p.PaperType = RBtnDinA4->isChecked() ? 9 : 256;
+    p.PaperWidth = width;
     p.PaperHeight = length;
     p.Bin = RBtnSchachtOben->isChecked() ? 1 : RBtnSchachtUnten->isChecked() ? 2 : 7;
-    DruckIniWriteBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), !RBtnNoBinSlct->isChecked());
-    p.PaperType = RBtnDinA4->isChecked() ? 9 : 256;
+    const bool binSelect = !RBtnNoBinSlct->isChecked();
+    if (binSelect != DruckIniReadBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), false))
+        DruckIniWriteBool(QStringLiteral("UsrFonts"), QStringLiteral("BinSlct"), binSelect);
     p.PreviewApplyPaper();
     p.PrinterXOffset = -IntOf(EditXOffset, 0);
     p.PrinterYOffset = IntOf(EditYOffset, 0);
     p.SubPages = count;
     p.SubPageDistance = distance;
     p.SBtnHintergrund->setChecked(RBtnBlanko->isChecked());
-    p.UserFont = ListBoxFonts->currentItem() ? ListBoxFonts->currentItem()->text() : QStringLiteral("Arial");
+    // The stored font stays where the list only showed what stands in for it (a font that is not
+    // installed, whose metric twin prints): the user's own choice replaces it.
+    const QString chosen = ListBoxFonts->currentItem() ? ListBoxFonts->currentItem()->text() : QString();
+    if (!chosen.isEmpty() && chosen != FShownFont)
+        p.UserFont = chosen;
     p.FontFactor = UpDownFontFaktor->value();
     p.SetScrollRanges();
     p.NeuerFont();
-    p.PreviewSaveSettings();
+    if (settings() != before)
+        p.PreviewSaveSettings();
     accept();
 }
 

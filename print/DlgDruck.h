@@ -103,6 +103,8 @@ private:
     int Step() const;
 
     TFormStdDruck* FPreview;
+    /// The font the list showed when it was loaded: the preview's, or what stands in for it.
+    QString FShownFont;
     int FLastTab = 0;
     QLabel* FSampleText = nullptr;
     QLabel* FSampleForm = nullptr;

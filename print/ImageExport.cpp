@@ -305,7 +305,8 @@ TImageExportPanel::TImageExportPanel(TFormStdDruck& preview)
     SBtnExportClose->setText(DVString(217));
     connect(SBtnExportClose, &QToolButton::clicked, this, [this] { SBtnExportCloseClick(); });
 
-    // Row 0: the rectangle; row 1: the picture's kind and target.
+    // Row 0: the rectangle; rows 1 and 2: the picture's kind and target (in two rows, so that the
+    // panel fits a small screen).
     auto* corners = new QHBoxLayout;
     corners->setSpacing(4);
     for (QWidget* w : std::initializer_list<QWidget*>{SBtnExportLinksOben, EditExportLinks, EditExportOben,
@@ -315,16 +316,17 @@ TImageExportPanel::TImageExportPanel(TFormStdDruck& preview)
     corners->addWidget(LabelExportHinweis, 1);
     grid->addWidget(LabelAusschnitt, 0, 0);
     grid->addLayout(corners, 0, 1, 1, 9);
-    int column = 0;
+    int cell = 0;
     for (auto [l, c] : {std::pair<QLabel*, QComboBox*>{LabelTyp, ComboBoxExportTyp}, {LabelFarben, ComboBoxExportFarben},
                         {LabelKompression, ComboBoxExportKompr}, {LabelDateigroesse, ComboBoxExportAufl},
                         {LabelZiel, ComboBoxExportZiel}}) {
-        grid->addWidget(l, 1, column++);
-        grid->addWidget(c, 1, column++);
+        grid->addWidget(l, 1 + cell / 3, 2 * (cell % 3));
+        grid->addWidget(c, 1 + cell / 3, 2 * (cell % 3) + 1);
+        ++cell;
     }
-    grid->addWidget(SBtnImageExport, 1, column++);
-    grid->addWidget(SBtnExportClose, 1, column++);
-    grid->setColumnStretch(column, 1);
+    grid->addWidget(SBtnImageExport, 2, 4);
+    grid->addWidget(SBtnExportClose, 2, 5);
+    grid->setColumnStretch(6, 1);
 
     auto* separator = new QFrame(&preview);
     separator->setObjectName(QStringLiteral("PanelExportImageTrenn"));

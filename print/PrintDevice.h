@@ -145,6 +145,7 @@ public:
     };
 
     QStringList InstalledPrinters;
+    QStringList InstalledFonts{QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
     QString DefaultPrinter;
     bool AnswerOk = true;
     TPrintRange Answer;
@@ -166,7 +167,7 @@ public:
     void EndDoc() override { FPrinting = false; }
     bool Printing() const override { return FPrinting; }
     TPrintCanvas* Canvas() override;
-    QStringList Fonts() override { return {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}; }
+    QStringList Fonts() override { return InstalledFonts; }
 
     /// All pages of all documents in print order.
     std::vector<const TRecordingCanvas*> AllPages() const;

@@ -17,6 +17,7 @@
 #include "PrntCopy.h"
 #include "RichTextBox.h"
 #include "RichTextToolBar.h"
+#include "ScreenFit.h"
 #include "logger.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace print {
 
@@ -323,6 +325,11 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
                 DruckIniReadRange(section, QStringLiteral("Top"), 20, -MaxWindowExtent, MaxWindowExtent),
                 DruckIniReadRange(section, QStringLiteral("Width"), 760, 1, MaxWindowExtent),
                 DruckIniReadRange(section, QStringLiteral("Height"), 560, 1, MaxWindowExtent));
+    // A size stored on a larger screen (or widened by a panel) is fitted into this one; once shown,
+    // with its frame and title bar too.
+    const QRect stored = geometry();
+    environment::FitWindowIntoScreen(*this);
+    FFitOnShow = geometry() != stored;
     if (DruckIniReadString(section, QStringLiteral("State"), QString()) == QLatin1String("wsMaximized"))
         setWindowState(Qt::WindowMaximized);
     MPEditForm->setVisible(DruckIniReadBool(section, QStringLiteral("EditForm"), false));
@@ -584,6 +591,8 @@ int TFormStdDruck::HorizontalPosition() const
 void TFormStdDruck::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (std::exchange(FFitOnShow, false))
+        environment::FitWindowIntoScreen(*this);
     if (!event->spontaneous())
         FormShow();
 }

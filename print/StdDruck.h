@@ -186,6 +186,8 @@ protected:
     void reject() override;
 
 private:
+    /// The stored placement did not fit the screen: fitted again, with the window's frame, when shown.
+    bool FFitOnShow = false;
     friend class TPreviewPaintBox;
     bool FPrintCancelled = false;
     void BuildMenus();

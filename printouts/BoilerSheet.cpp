@@ -69,7 +69,7 @@ QString StageText(const TModelVirCircuit& circuit)
 // The salutation goes with a name only: a contact without one shows an empty line, not "Herrn".
 QString PersonName(const TModelVirContact& c)
 {
-    const QString name = (c.FirstName.trimmed() + QLatin1Char(' ') + c.LastName.trimmed()).trimmed();
+    const QString name = JoinedParts({c.FirstName, c.LastName});
     if (name.isEmpty())
         return {};
     const QString title = c.Title.trimmed();
@@ -133,8 +133,8 @@ void ContactBox(const TModelVirContact& company)
     l.Y -= 20;
     Row({QStringLiteral("Firma"), company.Company.trimmed()});
     Row({QStringLiteral("Name"), PersonName(company)});
-    Row({QStringLiteral("Straße"), (company.Address + QLatin1Char(' ') + company.HouseNo).trimmed()});
-    Row({QStringLiteral("PLZ, Ort"), (company.Zip + QLatin1Char(' ') + company.City).trimmed()});
+    Row({QStringLiteral("Straße"), StreetLine(company)});
+    Row({QStringLiteral("PLZ, Ort"), PlaceLine(company)});
     Row({QStringLiteral("Telefon"), company.Phone1.trimmed()});
     Row({QStringLiteral("Telefax"), company.Phone2.trimmed()});
     Row({QStringLiteral("E-Mail"), company.EMail.trimmed()}, 2);

@@ -47,10 +47,25 @@ T* At(const calc::TModelVirCoreList* list, int index)
     return list && index < list->Count() ? static_cast<T*>(list->GetItem(index)) : nullptr;
 }
 
+// A row of more lines than the page has left begins the next page, under the table's head.
+void KeepRowOnPage(TProjectPrintState& s, int extraAfterBreak)
+{
+    TPrintLayout& l = PrintLayout();
+    const int lines = l.RowLines;
+    if (lines < 2)
+        return;
+    l.RowLines = 1; // the head drawn on the new page has lines of its own
+    if (NeedLinesWithHead(s, lines + 1, true)) {
+        NewLine(1);
+        l.Y -= extraAfterBreak;
+    }
+    l.RowLines = lines;
+}
+
 void RowEnd(TProjectPrintState& s, int extraAfterBreak)
 {
     TPrintLayout& l = PrintLayout();
-    NewLine(1);
+    EndTableRow();
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
     if (NeedLinesWithHead(s, 3, true)) {
         NewLine(1);
@@ -80,6 +95,11 @@ void RoomRow(TProjectPrintState& s, int row)
     const TPrintLayout& l = PrintLayout();
     const auto& c = s.C;
     const QStringList cells = RoomCells(*s.Room, row);
+    std::vector<int> edges{l.Left};
+    for (int i = 0; i < cells.size(); ++i)
+        edges.push_back(c[size_t(i) + 1]);
+    BeginTableRow(edges, cells);
+    KeepRowOnPage(s, 18);
     int x1 = l.Left;
     for (int i = 0; i < cells.size(); ++i) {
         DrawCell(x1, c[size_t(i) + 1], cells[i]);
@@ -130,6 +150,12 @@ void RadiatorRow(TProjectPrintState& s, int row)
     v.fill(QString());
     if (hydraulics) {
         const QStringList cells = RadiatorCells(room, radiator, row);
+        std::vector<int> edges{l.Left};
+        for (int i = 0; i < cells.size(); ++i)
+            edges.push_back(c[size_t(i) + 1]);
+        edges.push_back(l.Right);
+        BeginTableRow(edges, cells + QStringList{NotesOf(radiator)});
+        KeepRowOnPage(s, 35);
         int x1 = l.Left;
         for (int i = 0; i < cells.size(); ++i) {
             DrawCell(x1, c[size_t(i) + 1], cells[i]);
@@ -140,19 +166,22 @@ void RadiatorRow(TProjectPrintState& s, int row)
         v[11] = NotesOf(radiator);
         VerticalLine(c[15]);
     } else {
-        DrawCell(l.Left, c[1], QString::number(row));
-        DrawCell(c[1], c[2], room.Name);
-        DrawCell(c[2], c[3], room.Geschoss);
         // The original building may lack a radiator at this place: its column stays empty.
         v[1] = s.OriginalRadiator ? s.OriginalRadiator->Name : QString();
         v[2] = radiator.Name;
-        DrawCell(OverviewOldStart, OverviewNewStart, v[1]);
-        DrawCell(OverviewNewStart, l.Right, v[2]);
+        BeginTableRow({l.Left, c[1], c[2], c[3], c[4], l.Right},
+                      {QString::number(row), room.Name, room.Geschoss, v[1], v[2]});
+        KeepRowOnPage(s, 35);
+        DrawCell(l.Left, c[1], QString::number(row));
+        DrawCell(c[1], c[2], room.Name);
+        DrawCell(c[2], c[3], room.Geschoss);
+        DrawCell(c[3], c[4], v[1]);
+        DrawCell(c[4], l.Right, v[2]);
     }
     VerticalLine(l.Right);
     // The notes keep 1.5 mm from the table's right line and the line before them.
     if (hydraulics)
-        print::PrntCopyTextCC(c[15] + 15, l.Y, l.Right - 15, l.Y - l.LineHeight, v[11]);
+        print::PrntCopyTextCC(c[15] + 15, l.Y, l.Right - 15, l.Y - l.RowLines * l.LineHeight, v[11]);
     RowEnd(s, 35);
 }
 
@@ -264,11 +293,11 @@ void MainTitleRow(const TProjectPrintState& s)
         print::PrntCopyDrawLine(calculatedEnd, y1, calculatedEnd, y2);
     };
     if (s.Kind == pkRadiatorOverview) {
-        print::PrntCopyTextCC(l.Left, y1, OverviewOldStart, y2, QStringLiteral("Raum"));
-        print::PrntCopyTextCC(OverviewOldStart, y1, OverviewNewStart, y2, QStringLiteral("Heizkörper alt"));
-        print::PrntCopyTextCC(OverviewNewStart, y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
-        print::PrntCopyDrawLine(OverviewOldStart, y1, OverviewOldStart, y2);
-        print::PrntCopyDrawLine(OverviewNewStart, y1, OverviewNewStart, y2);
+        print::PrntCopyTextCC(l.Left, y1, s.C[3], y2, QStringLiteral("Raum"));
+        print::PrntCopyTextCC(s.C[3], y1, s.C[4], y2, QStringLiteral("Heizkörper alt"));
+        print::PrntCopyTextCC(s.C[4], y1, l.Right, y2, QStringLiteral("Heizkörper neu"));
+        print::PrntCopyDrawLine(s.C[3], y1, s.C[3], y2);
+        print::PrntCopyDrawLine(s.C[4], y1, s.C[4], y2);
     } else if (s.Kind == pkHydraulics) {
         print::PrntCopyTextCC(l.Left, y1, roomGroupEnd, y2, environment::GetText(2582));
         print::PrntCopyTextCC(roomGroupEnd + 1, y1, calculatedEnd, y2, environment::GetText(5573));
@@ -303,8 +332,10 @@ namespace {
 // are fitted to.
 TCircuitCells MainTableCells(int kind)
 {
-    const bool heatLoad = kind != pkHydraulics;
-    return [heatLoad](const TModelVirCircuit& circuit, int& row, const std::function<void(const QStringList&)>& add) {
+    const bool overview = kind == pkRadiatorOverview;
+    const bool heatLoad = kind != pkHydraulics && !overview;
+    return [heatLoad, overview](const TModelVirCircuit& circuit, int& row,
+                                const std::function<void(const QStringList&)>& add) {
         for (int j = 0; j < circuit.Rooms().Count(); ++j) {
             const auto* room = static_cast<const TModelVirRoom*>(circuit.Rooms().GetItem(j));
             if (heatLoad) {
@@ -315,21 +346,26 @@ TCircuitCells MainTableCells(int kind)
                 continue;
             for (int k = 0; k < room->Radiators().Count(); ++k) {
                 const auto* radiator = static_cast<const TModelVirRadiator*>(room->Radiators().GetItem(k));
-                add(RadiatorCells(*room, *radiator, ++row) << NotesOf(*radiator));
+                // The overview's old radiator stands at the same place of the original: its name
+                // is taken as long as the new one's.
+                add(overview ? QStringList{QString::number(++row), room->Name, room->Geschoss, radiator->Name,
+                                           radiator->Name}
+                             : RadiatorCells(*room, *radiator, ++row) << NotesOf(*radiator));
             }
         }
     };
 }
 
 // The main table's key in the fitted edges (the heat load's columns serve every kind but the
-// hydraulics) and its number of columns (from c1 to the right edge, and the first).
+// hydraulics and the radiator overview) and its number of columns (from c1 to the right edge, and
+// the first).
 int MainTableKey(int kind)
 {
-    return kind == pkHydraulics ? pkHydraulics : pkHeatLoad;
+    return kind == pkHydraulics || kind == pkRadiatorOverview ? kind : pkHeatLoad;
 }
 constexpr std::size_t MainTableColumns(int key)
 {
-    return key == pkHydraulics ? 16 : 9;
+    return key == pkHydraulics ? 16 : key == pkRadiatorOverview ? 5 : 9;
 }
 
 } // namespace
@@ -366,9 +402,12 @@ std::vector<THeadColumn> MainColumns(TProjectPrintState& s)
     auto& c = s.C;
     if (s.Kind == pkRadiatorOverview) {
         // No head cells; the row's number, room and storey cells end where the old radiator begins.
+        // The columns are fitted to the rows' texts.
         c[1] = l.Left + 90;
         c[3] = OverviewOldStart;
         c[2] = c[3] - 130;
+        c[4] = OverviewNewStart;
+        FitMainColumns(s, {}, 4, {});
         return {};
     }
     c[1] = l.Left + 90;
@@ -526,6 +565,7 @@ void GatherTableCells(TProjectPrintState& s, int kind)
     switch (kind) {
     case pkHeatLoad:
     case pkHydraulics:
+    case pkRadiatorOverview:
         GatherCellsInSteps(s, MainTableKey(kind), MainTableColumns(MainTableKey(kind)), MainTableCells(kind));
         break;
     case pkBuildingResults:

@@ -66,10 +66,9 @@ void RotatedDate()
 }
 
 // "place, street", the place alone without a street.
-QString PlaceStreetLine(const TModelVirContact& contact)
+QStringList PlaceStreetParts(const TModelVirContact& contact)
 {
-    return JoinedParts({JoinedParts({contact.Zip, contact.City}), JoinedParts({contact.Address, contact.HouseNo})},
-                       QStringLiteral(", "));
+    return {PlaceLine(contact), StreetLine(contact)};
 }
 
 QString ApplicantName(const TModelVirContact& owner)
@@ -77,15 +76,29 @@ QString ApplicantName(const TModelVirContact& owner)
     return ContactNameLine(owner);
 }
 
-// One input row of the head: its label, the value and the lines below it.
-void HeadRow(const QString& label, const QString& value, bool fullLineBelow)
+// One input row of the head: its label, the value and the lines below it. A value too wide for its
+// line goes on between the two lines below it (an address: the street below the place).
+void HeadRow(const QString& label, const QStringList& parts, bool fullLineBelow)
 {
     TPrintLayout& l = PrintLayout();
     const int left = l.Left;
+    const int valueLeft = left + 460;
+    const int width = l.Right - 10 - valueLeft;
+    QStringList lines = AddressLines(parts, width, l.FontHeight, 0);
+    while (lines.size() > 2) {
+        lines[lines.size() - 2] += u' ' + lines.last();
+        lines.removeLast();
+    }
     TextAt(left + 10, left + 450, label);
-    TextAt(left + 460, l.Right, value);
+    TextAt(valueLeft, l.Right - 10, lines.value(0));
     l.Y -= 50;
     Line(left + 450, l.Right);
+    if (lines.size() > 1) {
+        const int y = l.Y;
+        l.Y -= (65 - l.LineHeight) / 2;
+        TextAt(valueLeft, l.Right - 10, lines.at(1));
+        l.Y = y;
+    }
     l.Y -= 65;
     Line(fullLineBelow ? left : left + 450, l.Right);
 }
@@ -97,12 +110,12 @@ void Head(const calc::TModelVirProject* project, const TModelVirBuilding* buildi
     Line(l.Left, l.Right);
     SetReportFont(40);
     l.Y -= 15;
-    HeadRow(QStringLiteral("Name / Antragsteller"), project ? ApplicantName(project->Owner()) : QString(), true);
+    HeadRow(QStringLiteral("Name / Antragsteller"), {project ? ApplicantName(project->Owner()) : QString()}, true);
     l.Y -= 15;
-    HeadRow(QStringLiteral("PLZ, Ort, Straße"), project ? PlaceStreetLine(project->Owner()) : QString(), true);
+    HeadRow(QStringLiteral("PLZ, Ort, Straße"), project ? PlaceStreetParts(project->Owner()) : QStringList(), true);
     l.Y -= 15;
     const TModelVirContact* address = building ? building->Address() : nullptr;
-    HeadRow(QStringLiteral("Objektanschrift"), address ? PlaceStreetLine(*address) : QString(), false);
+    HeadRow(QStringLiteral("Objektanschrift"), address ? PlaceStreetParts(*address) : QStringList(), false);
     l.Y -= 130;
 }
 
@@ -168,10 +181,30 @@ void SectionTitle(const QString& text, int step)
 }
 
 // One circuit's row of section 1: its name, the flow-temperature field and the unit.
+// A circuit's name before its fields; a name too long for one line takes the free line above the
+// row (upward) or below it, broken between words.
+void CircuitNameAt(int x1, int x2, const QString& name, bool upward)
+{
+    TPrintLayout& l = PrintLayout();
+    QStringList lines = WrappedLines(name, x2 - x1, l.FontHeight, 0);
+    while (lines.size() > 2) {
+        lines[lines.size() - 2] += u' ' + lines.last();
+        lines.removeLast();
+    }
+    const int y = l.Y;
+    if (upward && lines.size() > 1)
+        l.Y += l.LineHeight;
+    for (const QString& line : lines) {
+        TextAt(x1, x2, line);
+        l.Y -= l.LineHeight;
+    }
+    l.Y = y;
+}
+
 void FlowRow(const QString& name, const QString& value, int fieldTop)
 {
     TPrintLayout& l = PrintLayout();
-    TextAt(l.Left + 500, l.Right - 502, name);
+    CircuitNameAt(l.Left + 500, l.Right - 502, name, true);
     Field(l.Right - 500, l.Y + fieldTop, l.Right - 350, l.Y - 39);
     if (!value.isEmpty())
         print::PrntCopyTextRC(l.Right - 500, l.Y + 2, l.Right - 360, l.Y - l.LineHeight, value);
@@ -196,7 +229,7 @@ void PumpGroup(const QString& name, const TModelVirCircuit* circuit)
             DrawFormCross(left + 160);
     }
     const bool pump = circuit && circuit->HasPump;
-    TextAt(left + 500, right - 502, name);
+    CircuitNameAt(left + 500, right - 502, name, false);
     TextAt(right - 500, right - 235, QStringLiteral("• Förderhöhe"));
     Field(right - 230, l.Y + 5, right - 130, l.Y - 39);
     TextAt(right - 110, right, QStringLiteral("m"));

@@ -67,19 +67,44 @@ void PrintCoverLetter(TProjectPrintState& s)
     print::PrntCopyFontName(QStringLiteral("Arial"));
     SetReportFont(32);
     l.Y = l.Top - 300;
-    print::PrntCopyTextLC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, SenderLine(*company));
-
-    SetReportFont(45);
-    print::PrntCopyTextRC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, DateLine(company->City, TodayText()));
-    NewLine(1);
-
-    // The tags mark the address fields for the engine; the page shows the texts without them.
-    const TModelVirContact& owner = Owner(s);
-    const QStringList block = AddressBlock(owner);
-    for (qsizetype i = 0; i < block.size(); ++i) {
+    // The date stands beside the sender line where both fit; else the sender line takes the width
+    // (broken between words) and the date stands on its own line below the address.
+    const QString sender = SenderLine(*company);
+    const QString date = DateLine(company->City, TodayText());
+    const int width = l.Right - l.Left;
+    const int dateWidth = PrintTextWidth(date, 45, 0);
+    const bool dateBeside = PrintTextWidth(sender, 32, 0) + 50 + dateWidth <= width;
+    const QStringList senderLines = dateBeside ? QStringList{sender} : WrappedLines(sender, width, 32, 0);
+    for (qsizetype i = 0; i < senderLines.size(); ++i) {
         if (i > 0)
             NewLine(1);
-        print::PrntCopyTextOut(l.Left, l.Y, block[i]);
+        print::PrntCopyTextLC(l.Left, l.Y, dateBeside ? l.Right - dateWidth - 50 : l.Right, l.Y - l.LineHeight,
+                              senderLines[i]);
+    }
+
+    SetReportFont(45);
+    if (dateBeside)
+        print::PrntCopyTextRC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, date);
+    NewLine(1);
+
+    // The tags mark the address fields for the engine; the page shows the texts without them. A line
+    // wider than the page's text goes on over the next line, broken between words.
+    const TModelVirContact& owner = Owner(s);
+    const QStringList block = AddressBlock(owner);
+    bool first = true;
+    for (const QString& tagged : block) {
+        const qsizetype tagEnd = tagged.startsWith(u'#') ? tagged.indexOf(u'#', 1) + 1 : 0;
+        const QStringList lines = WrappedLines(tagged.mid(tagEnd), width, 45, 0);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!first)
+                NewLine(1);
+            first = false;
+            print::PrntCopyTextOut(l.Left, l.Y, (i == 0 ? tagged.left(tagEnd) : QString()) + lines[i]);
+        }
+    }
+    if (!dateBeside) {
+        NewLine(2);
+        print::PrntCopyTextRC(l.Left, l.Y, l.Right, l.Y - l.LineHeight, date);
     }
 
     l.Y = l.Top - 800;
@@ -106,8 +131,13 @@ void PrintCoverLetter(TProjectPrintState& s)
     } else {
         FramedLineJustified(l.Left, l.Right, QStringLiteral("durchgeführten hydraulischen Abgleich an Ihrem Heizungssystem im Gebäude"));
         NewLine(1);
-        FramedLineLeft(l.Left, l.Right, where + u'.');
-        NewLine(2);
+        // A long address: the street on one line, the place on the next.
+        const QStringList lines = AddressLines({StreetLine(*address), PlaceLine(*address)}, l.Right - l.Left, 45, 0);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            FramedLineLeft(l.Left, l.Right, lines[i] + (i + 1 == lines.size() ? QStringLiteral(".") : QString()));
+            NewLine(1);
+        }
+        NewLine(1);
     }
 
     for (int n = 1; n <= 15; ++n) {
@@ -191,10 +221,20 @@ void PrintProcedurePage(TProjectPrintState& s)
         if (n == 17 && (!first || value.isEmpty() || !first->HasPump))
             continue;
         FramedLineLeft(l.Left, LabelEnd, ProcedureLabel(n));
-        if (n == 16)
+        if (n == 16) {
             ProcedurePumpValue(value, LabelEnd + 5, l.Right);
-        else
-            FramedLineLeft(LabelEnd + 5, l.Right, value);
+        } else {
+            // A long value goes on over the next lines (the building's address: street, then place).
+            const int room = l.Right - LabelEnd - 5;
+            const TModelVirContact* site = building.Address();
+            const QStringList lines = n == 4 && site ? AddressLines({StreetLine(*site), PlaceLine(*site)}, room, 45, 0)
+                                                     : WrappedLines(value, room, 45, 0);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    NewLine(1);
+                FramedLineLeft(LabelEnd + 5, l.Right, lines[i]);
+            }
+        }
         NewLine(1);
         if (n == 6)
             s.Scratch[rmAgeClass] = value;
@@ -218,10 +258,11 @@ void HeadCell(TProjectPrintState& s, int x1, int x2, const QStringList& lines)
 void TableRow(const std::vector<int>& edges, const QStringList& cells)
 {
     TPrintLayout& l = PrintLayout();
+    BeginTableRow(edges, cells);
     for (size_t i = 0; i + 1 < edges.size(); ++i)
         DrawCell(edges[i], edges[i + 1], cells.value(qsizetype(i)));
-    print::PrntCopyDrawLine(l.Right, l.Y, l.Right, l.Y - l.LineHeight);
-    NewLine(1);
+    VerticalLine(l.Right);
+    EndTableRow();
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }
 
@@ -277,9 +318,9 @@ QString OwnerValue(const TModelVirContact& owner, int row)
     case 1:
         return ContactNameLine(owner);
     case 2:
-        return JoinedParts({owner.Address, owner.HouseNo});
+        return StreetLine(owner);
     case 3:
-        return JoinedParts({owner.Zip, owner.City});
+        return PlaceLine(owner);
     case 4:
         return owner.Phone1;
     case 5:
@@ -327,9 +368,9 @@ void PrintDataCollection(TProjectPrintState& s)
     l.Y -= 20;
     const TModelVirContact* address = building.Address();
     const QString buildingRows[7][2] = {
-        {environment::GetText(57), address ? JoinedParts({address->Address, address->HouseNo}) : QString()},
+        {environment::GetText(57), address ? StreetLine(*address) : QString()},
         {environment::GetText(289) + QStringLiteral(", ") + environment::GetText(55),
-         address ? JoinedParts({address->Zip, address->City}) : QString()},
+         address ? PlaceLine(*address) : QString()},
         {environment::GetText(1885), GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C")},
         {environment::GetText(1105), GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C")},
         {environment::GetText(5642), s.Scratch[rmAgeClass].trimmed()},

@@ -174,8 +174,7 @@ QString ProcedureLabel(int n)
 
 QString AddressLine(const calc::TModelVirContact& address)
 {
-    return JoinedParts({JoinedParts({address.Address, address.HouseNo}), JoinedParts({address.Zip, address.City})},
-                       QStringLiteral(", "));
+    return JoinedParts({StreetLine(address), PlaceLine(address)}, QStringLiteral(", "));
 }
 
 QString ProcedureAgeClass(const QString& pictureEntry)
@@ -245,9 +244,7 @@ QString Salutation(const QString& title, const QString& lastName)
 
 QString SenderLine(const calc::TModelVirContact& company)
 {
-    // A house number without its street says nothing.
-    const QString street = company.Address.trimmed().isEmpty() ? QString() : JoinedParts({company.Address, company.HouseNo});
-    return JoinedParts({company.Company, company.LastName, street, JoinedParts({company.Zip, company.City})},
+    return JoinedParts({company.Company, company.LastName, StreetLine(company), PlaceLine(company)},
                        QStringLiteral(" · "));
 }
 
@@ -262,10 +259,10 @@ QStringList AddressBlock(const calc::TModelVirContact& owner)
             block << QStringLiteral("#BRIEFANREDE#") + form;
         block << QStringLiteral("#NAME_E#") + name;
     }
-    const QString street = JoinedParts({owner.Address, owner.HouseNo});
+    const QString street = StreetLine(owner);
     if (!street.isEmpty())
         block << QStringLiteral("#STRASSE_L#") + street;
-    const QString place = JoinedParts({owner.Zip, owner.City});
+    const QString place = PlaceLine(owner);
     if (!place.isEmpty())
         block << QStringLiteral("#PLZORT_L#") + place;
     return block;

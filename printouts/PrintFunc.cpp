@@ -19,6 +19,7 @@
 #include "PrintDevice.h"
 #include "PrintEngine.h"
 #include "PrntCopy.h"
+#include "StdDruck.h"
 #include "frmMeldungI18N.h"
 #include "logger.h"
 #include "modBuilding.h"
@@ -29,6 +30,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QCursor>
 #include <QGuiApplication>
@@ -36,10 +38,13 @@
 #include <QPainter>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace printouts {
 
@@ -84,11 +89,6 @@ void SetBrush(int color, int style = 0)
 void Log(const QString& text)
 {
     environment::Log().Write(2, environment::lkError, text);
-}
-
-QString Joined(const QString& a, const QString& b)
-{
-    return JoinedParts({a, b});
 }
 
 // The construction-age class of a building: the text between the first and the second "|||" of
@@ -154,14 +154,16 @@ void PrintProjectBox(TProjectPrintState& s, const TModelVirProject& project, boo
     l.Y -= 20;
     const TModelVirContact& owner = project.Owner();
     s.Values[1] = ContactNameLine(owner);
-    s.Values[2] = Joined(owner.Address, owner.HouseNo);
-    s.Values[3] = Joined(owner.Zip, owner.City);
+    s.Values[2] = StreetLine(owner);
+    s.Values[3] = PlaceLine(owner);
     s.Values[4] = owner.Phone1;
     s.Values[5] = owner.Phone2;
     s.Values[6] = owner.EMail;
     s.Values[7] = QStringLiteral(" ");
+    // A long name, street or address takes a second line from the notes' lines below the rows.
+    int taken = 0;
     for (int i = 1; i <= 6; ++i)
-        PrintLabelValueRow(s, s.Labels[i], s.Values[i], true, true);
+        taken += PrintLabelValueRow(s, s.Labels[i], s.Values[i], true, true, taken < 3 ? 2 : 1) - 1;
     SetReportFont(36);
     print::PrntCopyFontStyle(print::fsBold);
     print::PrntCopyTextLC(l.Left + 10, l.Y, l.Left + 380, l.Y - l.LineHeight, s.Labels[7]);
@@ -197,8 +199,8 @@ bool PrintBuildingBox(TProjectPrintState& s, const TModelVirProject& project, bo
     }
     TModelVirBuilding& b = *s.Building;
     if (const TModelVirContact* address = b.Address()) {
-        s.Values[1] = Joined(address->Address, address->HouseNo);
-        s.Values[2] = Joined(address->Zip, address->City);
+        s.Values[1] = StreetLine(*address);
+        s.Values[2] = PlaceLine(*address);
     }
     s.Values[3] = GeneralText(project.DesignOutdoorTemperature()) + QStringLiteral("  °C");
     s.Values[4] = GeneralText(project.AnnualMeanTemperature()) + QStringLiteral("  °C");
@@ -207,9 +209,16 @@ bool PrintBuildingBox(TProjectPrintState& s, const TModelVirProject& project, bo
     s.Values[6] = RoundText(b.AreaSum) + QStringLiteral("  m²");
     s.Values[7] = RoundText(b.HeatLoadSum / 1000.0) + QStringLiteral("  kW") + QStringLiteral(" (")
                   + RoundText(b.SpecificHeatLoad) + QStringLiteral(" W/m²)");
-    // Rows 8 to 10 (volume flow, flow and return temperature) have no labels and stay blank.
-    for (int i = 1; i <= 10; ++i)
-        PrintLabelValueRow(s, s.Labels[i], s.Values[i], false, true);
+    // Rows 8 to 10 (volume flow, flow and return temperature) have no labels and stay blank: a long
+    // street or place takes a second line from them.
+    int taken = 0;
+    for (int i = 1; i <= 10; ++i) {
+        if (s.Labels[i].trimmed().isEmpty() && taken > 0) {
+            --taken;
+            continue;
+        }
+        taken += PrintLabelValueRow(s, s.Labels[i], s.Values[i], false, true, i <= 7 && taken < 3 ? 2 : 1) - 1;
+    }
     if (tall) {
         for (int i = 11; i <= 13; ++i)
             s.Values[i] = QStringLiteral(" ");
@@ -292,10 +301,12 @@ void FooterVersion()
 void ProjectDateLine()
 {
     TPrintLayout& l = PrintLayout();
-    print::PrntCopyTextLC(l.Left + 50, l.Y, l.Right, l.Y - l.LineHeight,
+    const QString date = environment::GetText(899) + QStringLiteral(":  ") + TodayText();
+    // A long file name ends short of the date (drawn smaller by the engine), never over it.
+    const int dateLeft = l.Right - 50 - PrintTextWidth(date, l.FontHeight, print::fsBold);
+    print::PrntCopyTextLC(l.Left + 50, l.Y, dateLeft - 50, l.Y - l.LineHeight,
                           l.ProjectName + QStringLiteral(" (") + l.Caption + QStringLiteral(")"));
-    print::PrntCopyTextRC(l.Left, l.Y, l.Right - 50, l.Y - l.LineHeight,
-                          environment::GetText(899) + QStringLiteral(":  ") + TodayText());
+    print::PrntCopyTextRC(l.Left, l.Y, l.Right - 50, l.Y - l.LineHeight, date);
 }
 
 void ContinuationHeader()
@@ -341,6 +352,16 @@ QString JoinedParts(std::initializer_list<QString> parts, const QString& separat
 QString ContactNameLine(const TModelVirContact& contact)
 {
     return JoinedParts({contact.LastName, contact.FirstName}, QStringLiteral(", "));
+}
+
+QString StreetLine(const TModelVirContact& contact)
+{
+    return contact.Address.trimmed().isEmpty() ? QString() : JoinedParts({contact.Address, contact.HouseNo});
+}
+
+QString PlaceLine(const TModelVirContact& contact)
+{
+    return JoinedParts({contact.Zip, contact.City});
 }
 
 QString RoundText(double value)
@@ -475,6 +496,11 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
     WritePaperSize(landscape);
     if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
         return;
+    // The funding documentation and the confirmation end in the form, which prints in Arial: the
+    // whole job is laid out and printed in it.
+    if (!landscape)
+        if (print::TFormStdDruck* preview = print::CurrentPreview())
+            preview->UserFont = QStringLiteral("Arial");
 
     auto drawPages = [job, kind, building, project] {
         TPrintLayout& l = PrintLayout();
@@ -673,9 +699,9 @@ void DrawLetterhead()
     l.LetterheadLineDrawn = false;
     PrintLetterheadLine(0, company->Company.trimmed());
     print::PrntCopyPicture(l.Left + 2120, l.Bottom + 1750, l.Left + 2520, l.Bottom + 1650, ImageFile(QStringLiteral("Logos/Tervona.bmp")));
-    PrintLetterheadLine(1, Joined(company->Address.trimmed(), company->HouseNo.trimmed()).trimmed());
+    PrintLetterheadLine(1, StreetLine(*company));
     // An address without postcode and city leaves no blank line behind.
-    PrintLetterheadLine(2, Joined(company->Zip, company->City).trimmed());
+    PrintLetterheadLine(2, PlaceLine(*company));
     l.Y = savedY - 6 * l.LineHeight;
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
     l.Y -= 20;
@@ -806,11 +832,48 @@ void DrawBox(TProjectPrintState& state, int lines, bool leftHalf, bool fullWidth
     }
 }
 
+namespace {
+
+// Measures texts as the page player draws them: a painter canvas in page units, the font the job
+// prints with (the preview's print font, which the page player puts in place of the report's).
+struct THeadMeasurer {
+    QImage Surface{1, 1, QImage::Format_RGB32};
+    QPainter Painter{&Surface};
+    print::TPainterCanvas Canvas{&Painter, 1.0, QPointF(0, 0), print::TCanvasKind::Other};
+};
+
+print::TPainterCanvas& MeasureCanvas(int height, int style)
+{
+    static THeadMeasurer measurer;
+    measurer.Canvas.Font.Name = print::PreviewUserFont();
+    measurer.Canvas.Font.Height = height;
+    measurer.Canvas.Font.Style = style;
+    return measurer.Canvas;
+}
+
 // Room kept free for the colon at the right end of a label box.
 constexpr int LabelColonRoom = 15;
+// A value keeps this distance (1 mm) from the frame line at the end of its row.
+constexpr int ValueFrameGap = 10;
 
-void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
-                        bool underlined)
+} // namespace
+
+int PrintTextWidth(const QString& text, int height, int style)
+{
+    return MeasureCanvas(height, style).TextWidth(text);
+}
+
+int ReadableHeight(int height, int style)
+{
+    print::TCanvasFont font;
+    font.Name = print::PreviewUserFont();
+    font.Height = height;
+    font.Style = style;
+    return std::min(height, int(std::ceil(height * print::ReadableScale(font))));
+}
+
+int PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
+                       bool underlined, int lines)
 {
     TPrintLayout& l = PrintLayout();
     const int half = l.Half();
@@ -819,7 +882,7 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
     const int halfEnd = funding ? l.Right : l.Left + half;
     if (label.trimmed().isEmpty()) {
         NewLine(1);
-        return;
+        return 1;
     }
     SetReportFont(36);
     print::PrntCopyFontStyle(print::fsBold);
@@ -840,31 +903,47 @@ void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, c
     print::PrntCopyFontStyle(0);
     SetReportFont(36);
     int valueX1 = 0, valueX2 = 0;
+    // The box's frame stands 10 inside the half's end (left half) or at the right margin.
     if (leftHalf) {
         valueX1 = underlined ? l.Left + 310 : l.Left + 440;
-        valueX2 = halfEnd;
+        valueX2 = halfEnd - 10 - ValueFrameGap;
     } else {
         valueX1 = x0 - 10 + (underlined ? 480 : 500);
-        valueX2 = l.Right;
+        valueX2 = l.Right - ValueFrameGap;
     }
-    print::PrntCopyTextLC(valueX1, l.Y, valueX2, l.Y - l.LineHeight, value);
-    NewLine(1);
-    if (underlined) {
-        if (leftHalf)
-            print::PrntCopyDrawLine(l.Left + 305, l.Y, halfEnd - 10, l.Y);
-        else
-            print::PrntCopyDrawLine(valueX1 - 10, l.Y, l.Right - 10, l.Y);
+    // A value too wide for its row at full size goes on over the lines it may take, broken
+    // between words; what stays too wide is drawn smaller by the engine.
+    QStringList parts{value};
+    if (lines > 1 && PrintTextWidth(value, 36, 0) > valueX2 - valueX1) {
+        parts = WrappedLines(value, valueX2 - valueX1, 36, 0);
+        while (parts.size() > lines) {
+            parts[parts.size() - 2] += u' ' + parts.last();
+            parts.removeLast();
+        }
     }
+    for (const QString& part : parts) {
+        print::PrntCopyTextLC(valueX1, l.Y, valueX2, l.Y - l.LineHeight, part);
+        NewLine(1);
+        if (underlined) {
+            if (leftHalf)
+                print::PrntCopyDrawLine(l.Left + 305, l.Y, halfEnd - 10, l.Y);
+            else
+                print::PrntCopyDrawLine(valueX1 - 10, l.Y, l.Right - 10, l.Y);
+        }
+    }
+    return int(parts.size());
 }
 
 void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2)
 {
     const TPrintLayout& l = PrintLayout();
+    // The label ends short of the value (drawn smaller by the engine where it must), never over it.
+    const int labelEnd = x2 - PrintTextWidth(value, l.FontHeight, 0) - 2 * ValueFrameGap;
     // A label with inline markup ("|#D|p") goes through the framed text that draws it.
     if (label.contains(QLatin1Char('|')))
-        print::PrntCopyTextFrmLC(x1, l.Y, x2, l.Y - l.LineHeight, label);
+        print::PrntCopyTextFrmLC(x1, l.Y, labelEnd, l.Y - l.LineHeight, label);
     else
-        print::PrntCopyTextLC(x1, l.Y, x2, l.Y - l.LineHeight, label);
+        print::PrntCopyTextLC(x1, l.Y, labelEnd, l.Y - l.LineHeight, label);
     print::PrntCopyTextRC(x1, l.Y, x2, l.Y - l.LineHeight, value);
 }
 
@@ -898,55 +977,41 @@ namespace {
 
 // The head texts keep this distance (0.5 mm) from the cell's lines.
 constexpr int HeadInset = 5;
+// A cell's text keeps 1.5 mm from the lines on both sides.
+constexpr int CellMargins = 30;
+// The most lines a table row takes for its long texts.
+constexpr int MaxRowLines = 3;
 // The font height of the head cells and the lines of their band.
 constexpr int HeadFontHeight = 32;
 constexpr int HeadBandLines = 3;
-
-// Measures texts as the page player draws them: a painter canvas in page units, the report font.
-struct THeadMeasurer {
-    QImage Surface{1, 1, QImage::Format_RGB32};
-    QPainter Painter{&Surface};
-    print::TPainterCanvas Canvas{&Painter, 1.0, QPointF(0, 0), print::TCanvasKind::Other};
-};
-
-print::TPainterCanvas& MeasureCanvas(int height, int style)
-{
-    static THeadMeasurer measurer;
-    measurer.Canvas.Font.Name = QStringLiteral("Arial");
-    measurer.Canvas.Font.Height = height;
-    measurer.Canvas.Font.Style = style;
-    return measurer.Canvas;
-}
 
 THeadMeasure HeadMeasure()
 {
     return [](const QString& text) { return print::MeasureMarkupText(MeasureCanvas(HeadFontHeight, 0), 0, text); };
 }
 
-int ReadableHeight(int height, int style)
+// The widths of cell texts in the print font at a height, kept for one printout: its cells (and
+// their words) are measured a circuit per step as they are gathered, and the column fitting reads
+// them; what else the fitting measures (a long text's lines) is kept the first time.
+std::map<std::pair<QString, int>, QHash<QString, int>>& MeasuredTexts()
 {
-    print::TCanvasFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Height = height;
-    font.Style = style;
-    return std::min(height, int(std::ceil(height * print::ReadableScale(font))));
+    static std::map<std::pair<QString, int>, QHash<QString, int>> widths;
+    return widths;
 }
 
-// The widths of cell texts in the measure font of a height, kept for one printout: its cells are
-// measured a circuit per step as they are gathered, and the column fitting reads them.
+// Those of the job's print font at a height.
 QHash<QString, int>& CellWidths(int height)
 {
-    static std::map<int, QHash<QString, int>> widths;
-    return widths[height];
+    return MeasuredTexts()[{print::PreviewUserFont(), height}];
 }
 
-int CellWidth(int height, const QString& cell)
+int CellWidth(int height, const QString& text)
 {
     QHash<QString, int>& known = CellWidths(height);
-    if (const auto found = known.constFind(cell); found != known.cend())
+    if (const auto found = known.constFind(text); found != known.cend())
         return *found;
-    const int width = MeasureCanvas(height, 0).TextWidth(cell);
-    known.insert(cell, width);
+    const int width = MeasureCanvas(height, 0).TextWidth(text);
+    known.insert(text, width);
     return width;
 }
 
@@ -958,15 +1023,15 @@ void MeasureCells(const QStringList& cells)
     for (const QString& cell : cells) {
         if (cell.trimmed().isEmpty())
             continue;
-        CellWidth(readable, cell);
         CellWidth(HeadFontHeight, cell);
+        for (const QString& word : cell.split(u' ', Qt::SkipEmptyParts))
+            CellWidth(readable, word);
     }
 }
 
 void ForgetMeasuredCells()
 {
-    CellWidths(ReadableHeight(HeadFontHeight, 0)).clear();
-    CellWidths(HeadFontHeight).clear();
+    MeasuredTexts().clear();
 }
 
 void DrawHeadCell(TProjectPrintState& state, int x1, int x2, int count, const QString& line1, const QString& line2,
@@ -1006,22 +1071,48 @@ std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector
 {
     const THeadMeasure measure = HeadMeasure();
     const int readable = ReadableHeight(HeadFontHeight, 0);
-    // The cells' font (the rows' 32) at the readable size, and the room a cell keeps on its left.
+    // The cells' font (the rows' 32) at the readable size.
     const int cellReadable = ReadableHeight(HeadFontHeight, 0);
+    // Measured through the printout's kept widths: the gathering steps measured every cell and word.
+    const THeadMeasure cellMeasure = [](const QString& text) { return CellWidth(HeadFontHeight, text); };
     std::vector<int> whole;
     std::vector<int> preferred;
+    std::vector<int> twoLines;
+    std::vector<int> threeLines;
     std::vector<int> floors;
-    // A cell's text keeps 1.5 mm from the lines on both sides.
-    constexpr int cellMargins = 30;
     for (const THeadColumn& column : columns) {
+        // A long text goes on over more lines of its row, broken between words: a column's cells
+        // need their widest text on one line, else on two or three, and at least their widest
+        // word at the readable size.
+        std::vector<std::pair<int, QString>> texts;
+        QSet<QString> seen;
         int cells = 0;
-        int cellsFull = 0;
         for (const QString& cell : column.Cells) {
             if (cell.trimmed().isEmpty())
                 continue;
-            cells = std::max(cells, CellWidth(cellReadable, cell) + cellMargins);
-            cellsFull = std::max(cellsFull, CellWidth(HeadFontHeight, cell) + cellMargins);
+            if (seen.contains(cell))
+                continue; // the same text needs the same
+            seen.insert(cell);
+            texts.emplace_back(cellMeasure(cell) + CellMargins, cell);
+            for (const QString& word : cell.split(u' ', Qt::SkipEmptyParts))
+                cells = std::max(cells, CellWidth(cellReadable, word) + CellMargins);
         }
+        std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        const int cellsFull = texts.empty() ? 0 : texts.front().first;
+        // The most a column's cells need in that many lines; a text no wider than the need so far
+        // needs no more.
+        auto cellsIn = [&](int lines) {
+            int need = 0;
+            for (const auto& [width, text] : texts) {
+                if (width <= need)
+                    break;
+                need = std::max(need, HeadNeed({text}, lines, HeadFontHeight, HeadFontHeight, cellMeasure, false) +
+                                          CellMargins);
+            }
+            return need;
+        };
+        const int cellsTwo = cellsIn(2);
+        const int cellsThree = cellsIn(3);
         int headWhole = 0;
         int headFull = 0;
         int headMin = 0;
@@ -1035,26 +1126,50 @@ std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector
         }
         whole.push_back(std::max(headWhole, cellsFull));
         preferred.push_back(std::max(headFull, cellsFull));
-        floors.push_back(std::max(headMin, cells));
+        twoLines.push_back(std::max(headFull, cellsTwo));
+        threeLines.push_back(std::max(headFull, cellsThree));
+        floors.push_back(std::max(headMin, std::max(cells, cellsThree * readable / HeadFontHeight)));
     }
-    // Whole words at full size where the room allows, else broken at syllables, else smaller.
-    return FitColumnEdges(edges, {whole, preferred, floors}, fixed);
+    // Whole words at full size where the room allows, else broken at syllables, long cells over
+    // more lines of their rows, else smaller.
+    return FitColumnEdges(edges, {whole, preferred, twoLines, threeLines, floors}, fixed);
 }
 
 void VerticalLine(int x)
 {
     const TPrintLayout& l = PrintLayout();
-    print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.LineHeight);
+    print::PrntCopyDrawLine(x, l.Y, x, l.Y - l.RowLines * l.LineHeight);
+}
+
+QStringList CellLines(int x1, int x2, const QString& text)
+{
+    const TPrintLayout& l = PrintLayout();
+    const int width = x2 - x1 - CellMargins;
+    if (text.isEmpty() || PrintTextWidth(text, l.FontHeight, 0) <= width)
+        return {text};
+    return WrappedLines(text, width, l.FontHeight, 0);
+}
+
+int BeginTableRow(const std::vector<int>& edges, const QStringList& cells)
+{
+    TPrintLayout& l = PrintLayout();
+    int lines = 1;
+    for (size_t i = 0; i + 1 < edges.size() && i < size_t(cells.size()); ++i)
+        lines = std::max(lines, int(CellLines(edges[i], edges[i + 1], cells[qsizetype(i)]).size()));
+    l.RowLines = std::min(lines, MaxRowLines);
+    return l.RowLines;
+}
+
+void EndTableRow()
+{
+    TPrintLayout& l = PrintLayout();
+    NewLine(l.RowLines);
+    l.RowLines = 1;
 }
 
 QStringList WrappedLines(const QString& text, int width, int fontHeight, int fontStyle)
 {
-    // Measured as the page player draws: a painter canvas in page units.
-    QImage surface(1, 1, QImage::Format_RGB32);
-    QPainter painter(&surface);
-    print::TPainterCanvas canvas(&painter, 1.0, QPointF(0, 0), print::TCanvasKind::Other);
-    canvas.Font.Height = fontHeight;
-    canvas.Font.Style = fontStyle;
+    print::TPainterCanvas& canvas = MeasureCanvas(fontHeight, fontStyle);
     QStringList lines;
     QString line;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -1071,6 +1186,21 @@ QStringList WrappedLines(const QString& text, int width, int fontHeight, int fon
     return lines;
 }
 
+QStringList AddressLines(const QStringList& parts, int width, int fontHeight, int fontStyle)
+{
+    QStringList kept;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    const QString whole = kept.join(QStringLiteral(", "));
+    if (whole.isEmpty() || PrintTextWidth(whole, fontHeight, fontStyle) <= width)
+        return whole.isEmpty() ? QStringList() : QStringList{whole};
+    QStringList lines;
+    for (const QString& part : kept)
+        lines += WrappedLines(part, width, fontHeight, fontStyle);
+    return lines;
+}
+
 QStringList HeadLines(const QString& text, const QStringList& more)
 {
     QStringList lines = text.split(QStringLiteral("||"));
@@ -1082,7 +1212,27 @@ void DrawCell(int x1, int x2, const QString& text)
 {
     const TPrintLayout& l = PrintLayout();
     VerticalLine(x1);
-    print::PrntCopyTextCC(x1 + 5, l.Y, x2, l.Y - l.LineHeight, text);
+    QStringList lines = l.RowLines > 1 ? CellLines(x1, x2, text) : QStringList{text};
+    // More lines than the row has: smaller, down to the readable size, in the row's lines.
+    int height = l.FontHeight;
+    for (int h = l.FontHeight - 1; lines.size() > l.RowLines && h >= ReadableHeight(l.FontHeight, 0); --h) {
+        lines = WrappedLines(text, x2 - x1 - CellMargins, h, 0);
+        height = h;
+    }
+    while (lines.size() > l.RowLines) {
+        lines[lines.size() - 2] += u' ' + lines.last();
+        lines.removeLast();
+    }
+    if (height != l.FontHeight)
+        print::PrntCopyFontHeight(height);
+    // Fewer lines than the row has stand in its middle.
+    int y = l.Y - int((l.RowLines - lines.size()) * l.LineHeight / 2);
+    for (const QString& line : lines) {
+        print::PrntCopyTextCC(x1 + 5, y, x2, y - l.LineHeight, line);
+        y -= l.LineHeight;
+    }
+    if (height != l.FontHeight)
+        print::PrntCopyFontHeight(l.FontHeight);
 }
 
 namespace {

@@ -51,6 +51,7 @@ struct TPrintLayout {
     int LineHeight = 0;  ///< set by SetReportFont
     int FontHeight = 0;  ///< last height given to SetReportFont
     int PageNumber = 1;
+    int RowLines = 1; ///< the lines of the table row being drawn (BeginTableRow)
     int Left = 130;
     int Right = 2770;
     int Top = -100;
@@ -151,9 +152,10 @@ void DrawHeadingBar(const QString& text, const QString& rightText, int type, boo
 void DrawSectionBar(const QString& text, const QString& secondLine, bool fullWidth);
 /// Framed box of n lines with a heading bar carrying the state's section caption.
 void DrawBox(TProjectPrintState& state, int lines, bool leftHalf, bool fullWidth);
-/// One row of a label/value box.
-void PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
-                        bool underlined);
+/// One row of a label/value box; a value too wide for the row at full size goes on over up to lines
+/// lines, broken between words. Answers the lines the row took.
+int PrintLabelValueRow(const TProjectPrintState& state, const QString& label, const QString& value, bool leftHalf,
+                       bool underlined, int lines = 1);
 /// Label left-aligned and value right-aligned in one line from x1 to x2.
 void PrintLabelValuePair(const QString& label, const QString& value, int x1, int x2);
 /// Grey title cell with the section caption and a white text cell, three or four lines high.
@@ -177,20 +179,39 @@ struct THeadColumn {
 /// readable size.
 std::vector<int> FitHeadColumns(const std::vector<int>& edges, const std::vector<THeadColumn>& columns,
                                 const std::vector<int>& fixed = {});
-/// Measures cell texts as FitHeadColumns will and keeps their widths until the printout ends
-/// (ForgetMeasuredCells), so that a printout's steps measure its cells before the fitting.
+/// Measures cell texts as FitHeadColumns will (each whole in the rows' font, its words at the
+/// readable size, in the job's print font) and keeps their widths until the printout ends
+/// (ForgetMeasuredCells), so that a printout's steps measure its cells before the fitting; what the
+/// fitting measures besides (the lines of a long text) is kept as it goes.
 void MeasureCells(const QStringList& cells);
 void ForgetMeasuredCells();
 /// The line at x through the head band whose top is in the state: the right line of a column
 /// without a head text, so that the heads beside it stand over their own columns rather than over two.
 void HeadSeparator(const TProjectPrintState& state, int x);
-/// One table cell with its left border, the text centred, one line high.
+/// One table cell with its left border over the row's lines, the text centred; a text too wide for
+/// the cell goes on over the row's lines, broken between words.
 void DrawCell(int x1, int x2, const QString& text);
+/// A cell's text in the lines of its row: whole where it fits between the edges in the rows' font,
+/// else broken between words.
+QStringList CellLines(int x1, int x2, const QString& text);
+/// Starts a table row whose cells lie between the edges: it takes the lines its widest text needs
+/// broken between words in the rows' font (one where every text fits, at most three). Answers them.
+int BeginTableRow(const std::vector<int>& edges, const QStringList& cells);
+/// Moves below the row's lines; what follows takes one line again.
+void EndTableRow();
 /// The lines of a table head text ("||" between them), then the more lines.
 QStringList HeadLines(const QString& text, const QStringList& more = {});
 /// The text broken at blanks into lines no wider than width (0.1 mm) in the print font of that
 /// height and style; a word longer than the width stands on a line of its own.
 QStringList WrappedLines(const QString& text, int width, int fontHeight, int fontStyle);
+/// The width of a text (0.1 mm) in the font the job prints with, at that height and style.
+int PrintTextWidth(const QString& text, int height, int style);
+/// The least font height a text of that height and style may be drawn at and stay readable, in the
+/// font the job prints with.
+int ReadableHeight(int height, int style);
+/// The parts of an address for lines of the given width (0.1 mm) in the print font: joined by ", " on
+/// one line when they fit it, else each part on lines of its own, broken between words.
+QStringList AddressLines(const QStringList& parts, int width, int fontHeight, int fontStyle);
 /// A vertical rule at x over the current line's height.
 void VerticalLine(int x);
 /// The own-company contact of the user database (stored there first when it has none).
@@ -211,6 +232,10 @@ QString ImageFile(const QString& name);
 QString JoinedParts(std::initializer_list<QString> parts, const QString& separator = QStringLiteral(" "));
 /// "last name, first name" of a contact, either alone when the other is empty.
 QString ContactNameLine(const calc::TModelVirContact& contact);
+/// The street with its house number; a house number without its street says nothing and is left out.
+QString StreetLine(const calc::TModelVirContact& contact);
+/// The postcode with the city.
+QString PlaceLine(const calc::TModelVirContact& contact);
 /// A rounded number (half to even) as text.
 QString RoundText(double value);
 /// General text of a real number with the locale's decimal separator.

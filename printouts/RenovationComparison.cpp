@@ -3,6 +3,7 @@
 #include "LineText.h"
 #include "PrintFunc.h"
 #include "RenovationRows.h"
+#include "HeadLayout.h"
 
 #include "CalcDriver.h"
 #include "frmMeldungI18N.h"
@@ -77,10 +78,47 @@ void PrintComparisonRow(const TComparisonRow& row)
         print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }
 
-void PrintRadiatorComparisonHead()
+// The radiator table's texts of a row: the room, then type, setting and output of the original and
+// of the variant.
+QStringList RadiatorRowTexts(const TRadiatorComparison& cells)
+{
+    return {cells.Room,       cells.Original[0], cells.Original[1], cells.Original[2],
+            cells.Variant[0], cells.Variant[1],  cells.Variant[2]};
+}
+
+constexpr int RadiatorSubHeads[] = {2225, 5578, 7546};
+
+// The radiator table's column edges fitted to its heads and rows in the rows' font: every column
+// its widest text on one line where the room allows, else the room's name over two lines, else
+// its widest word.
+std::vector<int> RadiatorTableEdges(const std::vector<QStringList>& rows)
+{
+    const TPrintLayout& l = PrintLayout();
+    const int w = ColumnWidth();
+    const std::vector<int> edges{l.Left, w, w + 380, w + 680, 2 * w + 50, 2 * w + 430, 2 * w + 730, l.Right};
+    const auto width = [](const QString& text) { return PrintTextWidth(text, 36, 0); };
+    std::vector<std::vector<int>> levels(3, std::vector<int>(edges.size() - 1, 0));
+    for (size_t c = 0; c + 1 < edges.size(); ++c) {
+        const int head = c == 0 ? PrintTextWidth(environment::GetText(1833), 46, print::fsBold)
+                                : width(environment::GetText(RadiatorSubHeads[(c - 1) % 3]));
+        int whole = head, two = head, word = head;
+        for (const QStringList& row : rows) {
+            const QString& text = row.at(qsizetype(c));
+            whole = std::max(whole, width(text));
+            two = std::max(two, HeadNeed({text}, 2, 36, 36, width, false));
+            for (const QString& part : text.split(u' ', Qt::SkipEmptyParts))
+                word = std::max(word, width(part));
+        }
+        levels[0][c] = whole + 2 * CellIndent;
+        levels[1][c] = (c == 0 ? two : whole) + 2 * CellIndent;
+        levels[2][c] = word + 2 * CellIndent;
+    }
+    return FitColumnEdges(edges, levels);
+}
+
+void PrintRadiatorComparisonHead(const std::vector<int>& e)
 {
     TPrintLayout& l = PrintLayout();
-    const int w = ColumnWidth();
     print::PrntCopyPenColor(clBlack);
     Brush(clWhite, bsSolid);
     print::PrntCopyFontStyle(print::fsBold);
@@ -90,46 +128,42 @@ void PrintRadiatorComparisonHead()
     Brush(clBarGrey, bsSolid);
     print::PrntCopyRectangle(l.Left, l.Y, l.Right, bottom);
     Brush(clBarGrey, bsClear);
-    print::PrntCopyTextCC(l.Left + 10, l.Y - 25, w, l.Y - l.LineHeight - 25, environment::GetText(1833));
-    LineTextCentred(w + 10, 2 * w, environment::GetText(7543));
-    LineTextCentred(2 * w + 60, l.Right, environment::GetText(7544));
-    VerticalLine(2 * w + 50);
+    print::PrntCopyTextCC(l.Left + 10, l.Y - 25, e[1], l.Y - l.LineHeight - 25, environment::GetText(1833));
+    LineTextCentred(e[1] + 10, e[4], environment::GetText(7543));
+    LineTextCentred(e[4] + 10, l.Right, environment::GetText(7544));
+    VerticalLine(e[4]);
     NewLine(1);
-    print::PrntCopyDrawLine(w, l.Y, l.Right, l.Y);
+    print::PrntCopyDrawLine(e[1], l.Y, l.Right, l.Y);
     SetReportFont(36);
     print::PrntCopyFontStyle(0);
-    const struct {
-        int X1, X2, Text;
-    } subHeads[] = {
-        {w + 10, w + 380, 2225},       {w + 390, w + 680, 5578},       {w + 690, 2 * w + 50, 7546},
-        {2 * w + 60, 2 * w + 430, 2225}, {2 * w + 440, 2 * w + 730, 5578}, {2 * w + 740, l.Right, 7546},
-    };
-    for (const auto& head : subHeads) {
-        VerticalLine(head.X1 - 10);
-        LineTextCentred(head.X1, head.X2, environment::GetText(head.Text));
+    for (size_t c = 1; c + 1 < e.size(); ++c) {
+        VerticalLine(e[c]);
+        LineTextCentred(e[c] + 10, e[c + 1], environment::GetText(RadiatorSubHeads[(c - 1) % 3]));
     }
     Brush(clWhite, bsSolid);
     Brush(clWhite, bsClear);
     NewLine(1);
 }
 
-void PrintRadiatorComparisonRow(const calc::TModelVirRadiator& variant, const calc::TModelVirRadiator& original)
+void PrintRadiatorComparisonRow(const std::vector<int>& e, const QStringList& texts)
 {
     TPrintLayout& l = PrintLayout();
-    const int w = ColumnWidth();
     if (NeedLines(5))
-        PrintRadiatorComparisonHead();
-    for (int x : {l.Left, l.Right, w, w + 380, w + 680, 2 * w + 50, 2 * w + 430, 2 * w + 730})
-        VerticalLine(x);
-    const TRadiatorComparison cells = RadiatorComparison(variant, original);
-    LineTextLeft(l.Left + CellIndent, w, cells.Room);
-    LineTextLeft(w + CellIndent, w + 380, cells.Original[0]);
-    LineTextLeft(w + 380 + CellIndent, w + 680, cells.Original[1]);
-    LineTextLeft(w + 680 + CellIndent, 2 * w + 50, cells.Original[2]);
-    LineTextLeft(2 * w + 50 + CellIndent, 2 * w + 430, cells.Variant[0]);
-    LineTextLeft(2 * w + 430 + CellIndent, 2 * w + 730, cells.Variant[1]);
-    LineTextLeft(2 * w + 730 + CellIndent, l.Right, cells.Variant[2]);
-    NewLine(1);
+        PrintRadiatorComparisonHead(e);
+    // A long name goes on over more lines of its row.
+    BeginTableRow(e, texts);
+    VerticalLine(l.Right);
+    for (size_t c = 0; c + 1 < e.size(); ++c) {
+        VerticalLine(e[c]);
+        const int y = l.Y;
+        const QStringList lines = CellLines(e[c], e[c + 1], texts.at(qsizetype(c)));
+        for (qsizetype i = 0; i < lines.size() && i < l.RowLines; ++i) {
+            LineTextLeft(e[c] + CellIndent, e[c + 1], i + 1 == l.RowLines ? lines.mid(i).join(u' ') : lines.at(i));
+            NewLine(1);
+        }
+        l.Y = y;
+    }
+    EndTableRow();
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
 }
 
@@ -188,9 +222,13 @@ bool PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
         DrawHeadingBar(environment::GetText(7545), QString(), 2, true);
         l.HeadingMode = false;
         NewLine(1);
-        PrintRadiatorComparisonHead();
+        std::vector<QStringList> rows;
         for (const auto& [v, o] : ReplacedRadiators(variantCircuit, originalCircuit))
-            PrintRadiatorComparisonRow(*v, *o);
+            rows.push_back(RadiatorRowTexts(RadiatorComparison(*v, *o)));
+        const std::vector<int> edges = RadiatorTableEdges(rows);
+        PrintRadiatorComparisonHead(edges);
+        for (const QStringList& row : rows)
+            PrintRadiatorComparisonRow(edges, row);
     }
     return true;
 }

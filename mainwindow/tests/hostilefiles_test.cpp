@@ -188,8 +188,7 @@ TEST_F(HostileFiles, HugeNamesAreShownCutAndTypedNamesFitTheirColumn)
     ASSERT_NE(treeFrame, nullptr);
     treeFrame->SetRenameHandler([](TTreeNode*, const QString&) {});
 
-    // The open's progress runs no pending event (no nested event loop): counted by an event that
-    // posts itself again.
+    // Progress lets pending events run at most every 100 ms: counted by an event that posts itself again.
     struct TCounter : QObject {
         int Runs = 0;
         bool event(QEvent* e) override
@@ -202,10 +201,13 @@ TEST_F(HostileFiles, HugeNamesAreShownCutAndTypedNamesFitTheirColumn)
         }
     } counter;
     QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    QElapsedTimer timer;
+    timer.start();
     Form->OpenProject(file);
+    const qint64 elapsed = timer.elapsed();
     ASSERT_NE(calc::CurrentProject(), nullptr);
     EXPECT_EQ(calc::CurrentProject()->Name, hugeName); // the model keeps the name as the file holds it
-    EXPECT_EQ(counter.Runs, 0);
+    EXPECT_LE(counter.Runs, elapsed / TVireltoMainForm::ProgressEventInterval + 30) << elapsed << " ms";
 
     QTreeWidget* tree = Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
     ASSERT_NE(tree, nullptr);

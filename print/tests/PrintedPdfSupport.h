@@ -22,7 +22,10 @@
 namespace printtest {
 
 /// Plays the pages' lines into a PDF file (A4, landscape or portrait, 300 dpi, no margins).
-inline void WritePagesPdf(const QString& file, const std::vector<QStringList>& pages, bool landscape)
+/// An empty printFont keeps the fonts the pages name; else it stands for each of them, as the
+/// preview prints in its print font.
+inline void WritePagesPdf(const QString& file, const std::vector<QStringList>& pages, bool landscape,
+                          const QString& printFont = QString())
 {
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -34,7 +37,16 @@ inline void WritePagesPdf(const QString& file, const std::vector<QStringList>& p
         if (i > 0)
             writer.newPage();
         print::TPainterCanvas canvas(&painter, 300.0 / 254.0, QPointF(0, 0), print::TCanvasKind::Printer);
-        print::PlayPageLines(canvas, pages[i]);
+        if (printFont.isEmpty()) {
+            print::PlayPageLines(canvas, pages[i]);
+            continue;
+        }
+        canvas.Font.Name = printFont;
+        QStringList lines = pages[i];
+        for (QString& line : lines)
+            if (line.startsWith(QLatin1String("FontName ")))
+                line = QStringLiteral("FontName  ") + printFont;
+        print::PlayPageLines(canvas, lines);
     }
 }
 

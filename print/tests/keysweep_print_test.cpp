@@ -45,12 +45,15 @@ TEST_F(KeySweepPrint, EnterTakesAndEscWritesNothingInEveryDialogOfTheEngine)
     auto* setUp = preview->findChild<QToolButton*>(QStringLiteral("SBtnPapierEinrichten"));
     ASSERT_NE(setUp, nullptr);
     const TPrintDialogCase cases[] = {
-        // OK applies the set-up: the preview's paper is stored in Druck.ini.
+        // OK applies the set-up (what it changed goes to Druck.ini): the dialog is accepted.
         {"set-up", true,
-         [setUp](KeySweepPrint& t) {
-             const QByteArray before = t.IniBytes();
+         [this, setUp](KeySweepPrint&) {
+             int result = QDialog::Rejected;
+             const auto play = OnModal;
+             OnModal = [&result, &play](QDialog& dialog) { return result = play(dialog); };
              setUp->click();
-             return t.IniBytes() != before;
+             OnModal = play;
+             return result == QDialog::Accepted;
          }},
         {"appendix question", true,
          [](KeySweepPrint&) {

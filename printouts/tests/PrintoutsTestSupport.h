@@ -250,7 +250,7 @@ protected:
     QString WritePdf(bool landscape, const QString& name) const
     {
         const QString file = Temp.filePath(name);
-        printtest::WritePagesPdf(file, Pages, landscape);
+        printtest::WritePagesPdf(file, Pages, landscape, PrintFont);
         return file;
     }
 
@@ -282,6 +282,8 @@ protected:
     testsupport::TDefaultLocaleGuard LocaleGuard;
     print::TRecordingPrintDevice Device;
     std::vector<QStringList> Pages;
+    /// The preview's print font the PDFs are played in (empty: the fonts the pages name).
+    QString PrintFont;
     int PreviewRuns = 0;
     /// Called with the preview while it would be shown, after its pages were kept.
     std::function<void(print::TFormStdDruck&)> OnPreview;

@@ -375,6 +375,31 @@ TEST_F(BoilerSheetTest, TheNameRowShowsTheSalutationOnlyWithAName)
     }
 }
 
+// The sheet joins an address as every printout does: a house number without its street says nothing.
+TEST_F(BoilerSheetTest, AHouseNumberWithoutItsStreetIsLeftOut)
+{
+    const struct {
+        const char* Street;
+        const char* Number;
+        const char* Shown;
+    } cases[] = {{"", "5", ""}, {"  ", "127a-129b", ""}, {"Ringstraße", "", "Ringstraße"}, {"Ringstraße", " 5 ", "Ringstraße 5"}};
+    for (const auto& c : cases) {
+        UseCompany(QStringLiteral("Herr"), QString());
+        QSqlQuery q(Address->Database());
+        q.prepare(QStringLiteral("UPDATE Contacts SET Address = :a, HouseNo = :n"));
+        q.bindValue(QStringLiteral(":a"), QString::fromUtf8(c.Street));
+        q.bindValue(QStringLiteral(":n"), QString::fromUtf8(c.Number));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        Pages.clear();
+        PrintBoilerSheet(Circuit(QStringLiteral("HK"), true, false, 3, QStringLiteral("2")));
+        ASSERT_EQ(Pages.size(), 1u);
+        EXPECT_EQ(RowValue(QStringLiteral("Straße")), QString::fromUtf8(c.Shown)) << c.Street << "/" << c.Number;
+        SetOwnCompanyConnection(QString());
+        Address.reset();
+        QFile::remove(Temp.filePath(QStringLiteral("user.db")));
+    }
+}
+
 TEST_F(BoilerSheetTest, WithoutOwnCompanyOneIsStoredInTheAddressBook)
 {
     UseCompany(QStringLiteral("Frau"), QStringLiteral("0561 1"));

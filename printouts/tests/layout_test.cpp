@@ -58,22 +58,52 @@ TEST_F(LayoutTest, LabelValueRowsOfTheLeftAndRightHalf)
     state.Kind = pkHeatLoad;
     PrintLayout().Y = -500;
     PrintLabelValueRow(state, QStringLiteral("Name"), QStringLiteral("Berger"), true, true);
-    // Label from 140 to 415 (short of its colon), colon up to 430, value from 440 to the half at
-    // 1450; a line under the value.
+    // Label from 140 to 415 (short of its colon), colon up to 430, value from 440 to 1 mm short of
+    // the box's frame at 1440; a line under the value.
     const QStringList left = Recorded();
     EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextLC"), {140, -500, 415, -544}, QStringLiteral("Name"))));
     EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextRC"), {140, -500, 430, -544}, QStringLiteral(":"))));
-    EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextLC"), {440, -500, 1450, -544}, QStringLiteral("Berger"))));
+    EXPECT_TRUE(left.contains(PageLine(QStringLiteral("TextLC"), {440, -500, 1430, -544}, QStringLiteral("Berger"))));
     EXPECT_TRUE(left.contains(PageLine(QStringLiteral("DrawLine"), {435, -544, 1440, -544})));
     EXPECT_EQ(PrintLayout().Y, -544);
 
     print::DataModulePrntCopy()->PageList.clear();
     PrintLabelValueRow(state, QStringLiteral("Ort"), QStringLiteral("Kassel"), false, false);
-    // Right half: x0 = 130 + 1320 + 10 = 1460; label to 1880, value from 1460 - 10 + 500.
+    // Right half: x0 = 130 + 1320 + 10 = 1460; label to 1880, value from 1460 - 10 + 500 to 1 mm
+    // short of the frame at the right margin.
     const QStringList right = Recorded();
     EXPECT_TRUE(right.contains(PageLine(QStringLiteral("TextLC"), {1460, -544, 1865, -588}, QStringLiteral("Ort"))));
-    EXPECT_TRUE(right.contains(PageLine(QStringLiteral("TextLC"), {1950, -544, 2770, -588}, QStringLiteral("Kassel"))));
+    EXPECT_TRUE(right.contains(PageLine(QStringLiteral("TextLC"), {1950, -544, 2760, -588}, QStringLiteral("Kassel"))));
     EXPECT_FALSE(prttest::HasLineContaining(right, QStringLiteral("DrawLine")));
+}
+
+// A value too wide for its row goes on over the lines the row may take, each line underlined and
+// inside the box; one line only, it stays whole on one line for the engine to draw smaller.
+TEST_F(LayoutTest, AValueTooWideForItsRowGoesOnOverTheLinesItMayTake)
+{
+    const QString street = QStringLiteral("Oberer Mühlenweg am alten Ausgangsdeich an der Schleuse 127a-129b");
+    const struct {
+        int Lines;
+        QStringList Shown;
+    } cases[] = {{2, {QStringLiteral("Oberer Mühlenweg am alten Ausgangsdeich an der Schleuse"), QStringLiteral("127a-129b")}},
+                 {1, {street}}};
+    for (const auto& c : cases) {
+        BeginJob();
+        TProjectPrintState state;
+        state.Kind = pkHeatLoad;
+        PrintLayout().Y = -500;
+        EXPECT_EQ(PrintLabelValueRow(state, QStringLiteral("Straße"), street, true, true, c.Lines), c.Shown.size());
+        QStringList shown;
+        for (const prttest::TBoxText& t : prttest::BoxTexts(Recorded()))
+            if (t.X1 == 440) {
+                shown << t.Text;
+                EXPECT_EQ(t.X2, 1430);
+            }
+        EXPECT_EQ(shown, c.Shown) << c.Lines;
+        EXPECT_EQ(PrintLayout().Y, -500 - 44 * int(c.Shown.size()));
+        EXPECT_TRUE(Recorded().contains(PageLine(QStringLiteral("DrawLine"), {435, PrintLayout().Y, 1440, PrintLayout().Y})));
+        print::PrntCopyClose();
+    }
 }
 
 TEST_F(LayoutTest, EmptyLabelGivesABlankLineAndHiddenLabelOnlyTheValue)
@@ -90,7 +120,7 @@ TEST_F(LayoutTest, EmptyLabelGivesABlankLineAndHiddenLabelOnlyTheValue)
     const QStringList lines = prttest::TextLines(Recorded());
     EXPECT_FALSE(prttest::HasLineContaining(lines, QStringLiteral("§§§")));
     EXPECT_FALSE(prttest::HasLineContaining(lines, QStringLiteral(":")));
-    EXPECT_TRUE(lines.contains(PageLine(QStringLiteral("TextLC"), {570, -544, 1450, -588}, QStringLiteral("Regelbereich"))));
+    EXPECT_TRUE(lines.contains(PageLine(QStringLiteral("TextLC"), {570, -544, 1430, -588}, QStringLiteral("Regelbereich"))));
 }
 
 TEST_F(LayoutTest, LetterheadLinesStepOnlyAfterTheFirstDrawnOne)

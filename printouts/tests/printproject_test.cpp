@@ -489,7 +489,8 @@ TEST_F(PrintProjectTest, TheCellsTheColumnsAreFittedToAreGatheredACircuitPerStep
     const struct {
         int Kind;
         int FittedTables;
-    } cases[] = {{pkHeatLoad, 1}, {pkHydraulics, 1}, {pkBuildingResults, 2}, {pkFunding, 4}};
+    } cases[] = {{pkHeatLoad, 1}, {pkHydraulics, 1}, {pkBuildingResults, 2}, {pkRadiatorOverview, 1},
+                 {pkFunding, 4}};
     for (const auto& c : cases) {
         TSteppedPrint stepped;
         Print(c.Kind);
