@@ -8,6 +8,7 @@
 #include "ApplData.h"
 #include "PrintEngineSetup.h"
 #include "ProgramStyle.h"
+#include "ScreenFit.h"
 #include "RegisterPrintouts.h"
 #include "RegisterResults.h"
 #include "RegisterGeneric.h"
@@ -397,6 +398,8 @@ int RunInProgramApplication(int argc, char** argv, const std::function<int()>& b
     fonts.ApplicationMade();
     InstallProgramStyle();
     InstallQtTranslations();
+    // Every window and dialog opens inside the screen, whatever size it was given or stored.
+    environment::FitEveryWindowIntoScreen();
     environment::SetOpenUrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     environment::SetScreenInfoProvider(ScreenInfo);
     environment::TMessageDialogPresenter dialogs;

@@ -1,7 +1,9 @@
 #include "ScreenFit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -35,6 +37,53 @@ void FitWindowIntoScreen(QWidget& window)
     const QRect fitted = FitIntoAvailableArea(window.geometry(), shown->availableGeometry(), frame);
     if (fitted != window.geometry())
         window.setGeometry(fitted);
+}
+
+namespace {
+
+/// Shown windows, not the popups, tool tips and the like that place themselves.
+bool FittedKind(const QWidget& widget)
+{
+    if (!widget.isWindow())
+        return false;
+    const Qt::WindowType type = widget.windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+class TScreenFitFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!FittedKind(*widget))
+            return false;
+        // Before the window's own show handling (a dialog centres itself on its parent within the
+        // screen then), and again once the window system has given it its frame.
+        FitWindowIntoScreen(*widget);
+        QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
+            if (window && window->isVisible())
+                FitWindowIntoScreen(*window);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void FitEveryWindowIntoScreen()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    const QString name = QStringLiteral("environment.ScreenFitFilter");
+    if (!application || application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new TScreenFitFilter(application);
+    filter->setObjectName(name);
+    application->installEventFilter(filter);
 }
 
 } // namespace environment

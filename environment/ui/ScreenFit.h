@@ -19,4 +19,9 @@ QRect FitIntoAvailableArea(const QRect& rect, const QRect& available, const QMar
 /// primary screen before it is shown).
 void FitWindowIntoScreen(QWidget& window);
 
+/// Fits every top-level window and dialog of the application into its screen as it is shown (a
+/// size it was given or stored included), and once more when the frame's margins are known. Install
+/// once, after the application object exists.
+void FitEveryWindowIntoScreen();
+
 } // namespace environment
