@@ -119,6 +119,14 @@ void AddMessages(THtmlReport& report, TModelVirCore& owner)
         report.AddMessageRows(*it.Current(), &owner);
 }
 
+// A radiator of a variant with the type and size of its original's counterpart: nothing replaced it.
+bool SameRadiator(const TModelVirRadiator& radiator, const TModelVirRadiator& original)
+{
+    return radiator.RadiatorType == original.RadiatorType && radiator.Hoehe == original.Hoehe &&
+           radiator.Breite == original.Breite && radiator.Tiefe == original.Tiefe &&
+           radiator.Gliedanzahl == original.Gliedanzahl && radiator.PlattenArt.trimmed() == original.PlattenArt.trimmed();
+}
+
 bool HasMessages(const TModelVirCore& object)
 {
     return object.Messages().Count() > 0;
@@ -672,16 +680,19 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
          {environment::GetText(1833), environment::GetText(2225), QStringLiteral("Ventil"), environment::GetText(7546)})
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
+    // A failed circuit's renovation marks and presettings may be those of a resizing its run undid:
+    // only a radiator whose type or size is no longer its original's was replaced.
+    const bool failed = circuit.ResultFailed();
     const TModelVirRadiator* radiator = circuit.FirstRadiator();
     const TModelVirRadiator* old = original.FirstRadiator();
     for (; radiator && old; radiator = circuit.NextRadiator(radiator), old = original.NextRadiator(old)) {
-        if (!radiator->Saniert)
+        if (!radiator->Saniert || (failed && SameRadiator(*radiator, *old)))
             continue;
         report.Add(Tr);
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->Name), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->VentilHersteller) + QLatin1Char(' ') + HtmlEscape(radiator->ValveTypeUsed), 1);
-        report.AddCell(IdNumber, HtmlEscape(radiator->PresettingText), 1);
+        report.AddCell(IdNumber, failed ? QString() : HtmlEscape(radiator->PresettingText), 1);
         report.Add(TrEnd);
     }
     report.Add(TableEnd);
