@@ -5,6 +5,7 @@
 #include "HydraulicBalancing.h"
 #include "CalcDriver.h"
 #include "modBuilding.h"
+#include "modPlant.h"
 #include "modSanierung.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
@@ -172,6 +173,8 @@ bool BuildingHasMessages(const TModelVirBuilding& building, const TModelVirCircu
 {
     if (HasMessages(building))
         return true;
+    if (const TModelVirPlant* plant = building.FirstPlant(); plant && HasMessages(*plant))
+        return true;
     if (circuit)
         return CircuitHasMessages(*circuit);
     for (const TModelVirCore* c : building.Circuits())
@@ -293,8 +296,12 @@ static void MessageSectionStart(THtmlReport& report, TModelVirProject* project, 
     report.BeginTable();
     if (project)
         AddMessages(report, *project);
-    if (building)
+    if (building) {
         AddMessages(report, *building);
+        // The plant's own findings (too cold for the circuits, say) as the print refusal tells them.
+        if (TModelVirPlant* plant = building->FirstPlant())
+            AddMessages(report, *plant);
+    }
 }
 
 static void MessageSectionEnd(THtmlReport& report)
