@@ -5,6 +5,7 @@
 #include "HydraulicBalancing.h"
 #include "CalcDriver.h"
 #include "modBuilding.h"
+#include "modPlant.h"
 #include "modSanierung.h"
 #include "modVirCircuit.h"
 #include "modVirProject.h"
@@ -119,6 +120,14 @@ void AddMessages(THtmlReport& report, TModelVirCore& owner)
         report.AddMessageRows(*it.Current(), &owner);
 }
 
+// A radiator of a variant with the type and size of its original's counterpart: nothing replaced it.
+bool SameRadiator(const TModelVirRadiator& radiator, const TModelVirRadiator& original)
+{
+    return radiator.RadiatorType == original.RadiatorType && radiator.Hoehe == original.Hoehe &&
+           radiator.Breite == original.Breite && radiator.Tiefe == original.Tiefe &&
+           radiator.Gliedanzahl == original.Gliedanzahl && radiator.PlattenArt.trimmed() == original.PlattenArt.trimmed();
+}
+
 bool HasMessages(const TModelVirCore& object)
 {
     return object.Messages().Count() > 0;
@@ -163,6 +172,8 @@ bool CircuitHasMessages(const TModelVirCircuit& circuit)
 bool BuildingHasMessages(const TModelVirBuilding& building, const TModelVirCircuit* circuit)
 {
     if (HasMessages(building))
+        return true;
+    if (const TModelVirPlant* plant = building.FirstPlant(); plant && HasMessages(*plant))
         return true;
     if (circuit)
         return CircuitHasMessages(*circuit);
@@ -285,8 +296,12 @@ static void MessageSectionStart(THtmlReport& report, TModelVirProject* project, 
     report.BeginTable();
     if (project)
         AddMessages(report, *project);
-    if (building)
+    if (building) {
         AddMessages(report, *building);
+        // The plant's own findings (too cold for the circuits, say) as the print refusal tells them.
+        if (TModelVirPlant* plant = building->FirstPlant())
+            AddMessages(report, *plant);
+    }
 }
 
 static void MessageSectionEnd(THtmlReport& report)
@@ -672,16 +687,19 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
          {environment::GetText(1833), environment::GetText(2225), QStringLiteral("Ventil"), environment::GetText(7546)})
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
+    // A failed circuit's renovation marks and presettings may be those of a resizing its run undid:
+    // only a radiator whose type or size is no longer its original's was replaced.
+    const bool failed = circuit.ResultFailed();
     const TModelVirRadiator* radiator = circuit.FirstRadiator();
     const TModelVirRadiator* old = original.FirstRadiator();
     for (; radiator && old; radiator = circuit.NextRadiator(radiator), old = original.NextRadiator(old)) {
-        if (!radiator->Saniert)
+        if (!radiator->Saniert || (failed && SameRadiator(*radiator, *old)))
             continue;
         report.Add(Tr);
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->Name), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->VentilHersteller) + QLatin1Char(' ') + HtmlEscape(radiator->ValveTypeUsed), 1);
-        report.AddCell(IdNumber, HtmlEscape(radiator->PresettingText), 1);
+        report.AddCell(IdNumber, failed ? QString() : HtmlEscape(radiator->PresettingText), 1);
         report.Add(TrEnd);
     }
     report.Add(TableEnd);

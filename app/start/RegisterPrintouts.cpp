@@ -70,9 +70,10 @@ constexpr int txtPlantSheetNeedsCircuit = 9783;
 constexpr int txtNoOriginal = 9784;
 constexpr int MaxReasonsShown = 5;
 
-// The error messages of a calculation, the building's first, then its circuits', rooms' and
-// radiators', without repeats. An object in error whose list holds no error (a circuit that found no
-// flow temperature tells why at its radiators, as hints) gives its short text.
+// The error messages of a calculation, the building's first, then its plant's, its circuits', rooms'
+// and heated rooms' radiators' (those the result pages list), without repeats. An object in error
+// whose list holds no error (a circuit that found no flow temperature tells why at its radiators, as
+// hints) gives its short text.
 QStringList CalcErrors(const TModelVirBuilding& building)
 {
     QStringList errors;
@@ -99,10 +100,13 @@ QStringList CalcErrors(const TModelVirBuilding& building)
         take(*plant);
     for (const calc::TModelVirCore* c : building.Circuits()) {
         take(*c);
-        for (const calc::TModelVirCore* room : static_cast<const TModelVirCircuit*>(c)->Rooms()) {
-            take(*room);
-            for (const calc::TModelVirCore* radiator : static_cast<const calc::TModelVirRoom*>(room)->Radiators())
-                take(*radiator);
+        for (const calc::TModelVirCore* r : static_cast<const TModelVirCircuit*>(c)->Rooms()) {
+            take(*r);
+            // As the result pages: an unheated room's radiators are not calculated.
+            const auto* room = static_cast<const calc::TModelVirRoom*>(r);
+            if (room->Beheizt)
+                for (const calc::TModelVirCore* radiator : room->Radiators())
+                    take(*radiator);
         }
     }
     return errors;

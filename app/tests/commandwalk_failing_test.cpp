@@ -20,6 +20,7 @@
 #include "modPlant.h"
 #include "modVirRadiator.h"
 
+#include <QMap>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -147,9 +148,11 @@ protected:
     }
 
     // Each circuit's pages and the building's: a failed circuit shows no number of its attempt and
-    // names what its run found; a calculated one shows the flow its file holds.
-    void ExpectResultPagesTellTheRun(const QString& stage)
+    // names what its run found; a calculated one shows the flow its file holds. Gives each failed
+    // circuit's renovation and valve pages as read.
+    QMap<QString, QString> ExpectResultPagesTellTheRun(const QString& stage)
     {
+        QMap<QString, QString> failedPages;
         calc::TModelVirBuilding* variant = Variant();
         const QString notCalculated = environment::GetText(9650);
         bool anyFailed = false;
@@ -167,6 +170,7 @@ protected:
                 testsupport::SavePicture(*Form, QStringLiteral("failed_renovation_page"));
                 anyFailed = true;
                 ++FailedCircuits;
+                failedPages.insert(circuit->GetGuid().ToString(), renovation + QLatin1Char('\n') + valves);
                 EXPECT_TRUE(renovation.contains(notCalculated)) << where.toStdString() << "\n" << renovation.toStdString();
                 if (circuit->Volumenstrom > 0.0) {
                     EXPECT_FALSE(renovation.contains(QLatin1Char(' ') + Liters(circuit->Volumenstrom)))
@@ -193,6 +197,7 @@ protected:
         if (anyFailed && variant->Circuits().Count() > 1) {
             EXPECT_TRUE(building.contains(notCalculated)) << stage.toStdString() << ": totals of a part\n" << building.toStdString();
         }
+        return failedPages;
     }
 
     // Every report of the print menu refuses a variant with a failed circuit and names the errors its
@@ -253,7 +258,7 @@ protected:
 
         const QString calculated = name + QStringLiteral(", calculate all");
         WalkAfter(calculated);
-        ExpectResultPagesTellTheRun(calculated);
+        const QMap<QString, QString> afterRun = ExpectResultPagesTellTheRun(calculated);
         if (failed)
             ExpectEveryReportRefused(calculated);
 
@@ -262,7 +267,13 @@ protected:
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString() << ": the file keeps a failed run's building marked";
         const QString reopened = name + QStringLiteral(", closed and opened again");
         WalkAfter(reopened);
-        ExpectResultPagesTellTheRun(reopened);
+        const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
+        // What a failed circuit's pages show does not depend on the way there: a resizing the run
+        // undid leaves no radiator listed as replaced, no flow, kv or presetting of its attempt.
+        EXPECT_EQ(afterRun.keys(), afterReopen.keys()) << name.toStdString();
+        for (auto it = afterRun.cbegin(); it != afterRun.cend(); ++it) {
+            EXPECT_EQ(it.value().toStdString(), afterReopen.value(it.key()).toStdString()) << name.toStdString();
+        }
 
         // A report whose calculation ran while a result page was shown.
         ResultPage(*Variant()->Circuits().First(), &results::TFrmResult::htmlSanierung);

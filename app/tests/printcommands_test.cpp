@@ -208,6 +208,27 @@ TEST_F(PrintCommands, FailedCalculationPrintsNothingAndTellsWhy)
     }
 }
 
+// The refusal's reasons are those the result pages list: a radiator of an unheated room is neither
+// calculated nor listed there, and an old error of it is no reason.
+TEST_F(PrintCommands, ARefusalNamesNoErrorOfARadiatorInAnUnheatedRoom)
+{
+    Open({{1, 2}, {1}});
+    Original->Sanierungsalternative = true;
+    auto* circuit = Original->Circuits().Item<calc::TModelVirCircuit>(0);
+    auto* room = circuit->Rooms().Item<calc::TModelVirRoom>(1);
+    room->Beheizt = false;
+    ASSERT_TRUE(room->Save(false));
+    auto* radiator = room->Radiators().Item<calc::TModelVirRadiator>(0);
+    radiator->Messages().Add(calc::TMeldung::Create(QStringLiteral("alter Fehler"), calc::mkFehler));
+    Dialogs.Requests.clear();
+    ClickNode(Form->TreeFrame()->RootNode());
+    Run("FileDruck2");
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    const QString told = Dialogs.Requests[0].Msg;
+    EXPECT_TRUE(told.contains(QStringLiteral("\n- "))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("alter Fehler"))) << told.toStdString();
+}
+
 TEST_F(PrintCommands, RenovationComparisonOfABuildingWithoutOriginalTellsWhy)
 {
     Open({});

@@ -8,6 +8,8 @@
 
 #include "modPlant.h"
 
+#include <functional>
+
 using namespace results;
 using calc::TModelVirCircuit;
 using calc::TModelVirRadiator;
@@ -139,6 +141,50 @@ TEST_F(RenovationTables, AFailedCircuitShowsNoNumberOfItsAttemptAndTheBuildingNo
         }
         EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("253 l/h"))) << lines.join(u'\n').toStdString();
         EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("386 l/h"))) << lines.join(u'\n').toStdString();
+    }
+}
+
+// A failed circuit's renovation marks and presettings may be those of a resizing its run undid: its
+// list of replaced radiators holds only a radiator whose type or size is no longer the original's,
+// without the attempt's presetting.
+TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
+{
+    const TModelVirRadiator* old = Original->FirstRadiator();
+    ASSERT_NE(old, nullptr);
+    const QString v = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
+    const QString vn = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
+    struct TCase
+    {
+        const char* Name;
+        bool Failed;
+        std::function<void(TModelVirRadiator&)> Change;
+        bool Listed;
+    };
+    const TCase cases[] = {
+        {"failed, size as the original's", true, [](TModelVirRadiator&) {}, false},
+        {"failed, higher", true, [](TModelVirRadiator& r) { r.Hoehe += 300; }, true},
+        {"failed, another panel type", true, [](TModelVirRadiator& r) { r.PlattenArt = QStringLiteral("33"); }, true},
+        {"failed, more members", true, [](TModelVirRadiator& r) { r.Gliedanzahl += 2; }, true},
+        {"failed, another type", true, [](TModelVirRadiator& r) { r.RadiatorType = calc::rtOther; }, true},
+        {"calculated, size as the original's", false, [](TModelVirRadiator&) {}, true},
+    };
+    for (const TCase& k : cases) {
+        First->AssignRadiator(*old);
+        First->Name = QStringLiteral("neu 1");
+        First->Saniert = true;
+        First->VentilHersteller = QStringLiteral("Heimeier");
+        First->ValveTypeUsed = QStringLiteral("V-exakt");
+        First->PresettingText = QStringLiteral("4");
+        k.Change(*First);
+        Circuit->State = k.Failed ? calc::stError : calc::stOk;
+        ASSERT_EQ(Circuit->ResultFailed(), k.Failed) << k.Name;
+        THtmlReport report;
+        TResultTables().addSanierungCircuit(report, Circuit);
+        const QStringList& lines = report.Lines();
+        EXPECT_EQ(lines.contains(v.arg("neu 1")), k.Listed) << k.Name << "\n" << lines.join(u'\n').toStdString();
+        if (k.Listed) {
+            EXPECT_EQ(lines.contains(vn.arg("4")), !k.Failed) << k.Name << ": the presetting\n" << lines.join(u'\n').toStdString();
+        }
     }
 }
 

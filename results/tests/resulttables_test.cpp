@@ -5,6 +5,7 @@
 #include "ResultsTestSupport.h"
 
 #include "ResultTables.h"
+#include "modPlant.h"
 
 #include "modSanierung.h"
 
@@ -327,6 +328,20 @@ TEST_F(ResultTables, MessageTablesAndTheirResult)
     room->State = calc::stError;
     THtmlReport roomInError;
     EXPECT_FALSE(tables.addBuildMeldungen(roomInError, Building));
+    // The plant's own messages stand on the building's page and on each circuit's, as the print
+    // refusal lists them; alone, they bring the context line.
+    room->Messages().Clear();
+    radiator->Messages().Clear();
+    calc::TModelVirPlant* plant = AddPlant(Building, 1, 45.0);
+    plant->Messages().Add(calc::TMeldung::Create(QStringLiteral("Anlage zu kalt"), calc::mkFehler));
+    const QString plantLink = QStringLiteral("<a href=virelto:") + plant->GetGuid().ToString() + QStringLiteral("0>Anlage zu kalt</a>");
+    THtmlReport plantOnBuilding;
+    tables.addBuildMeldungen(plantOnBuilding, Building);
+    EXPECT_TRUE(plantOnBuilding.Lines().contains(plantLink)) << plantOnBuilding.Lines().join(u'\n').toStdString();
+    THtmlReport plantOnCircuit;
+    tables.addMeldungen(plantOnCircuit, circuit);
+    EXPECT_TRUE(plantOnCircuit.Lines().contains(plantLink)) << plantOnCircuit.Lines().join(u'\n').toStdString();
+    EXPECT_NE(plantOnCircuit.Lines().indexOf(QStringLiteral("<div class=\"vr_kontext\">Bitte beachten Sie die folgenden Meldungen:</div>")), -1);
 }
 
 TEST_F(ResultTables, BuildingSums)
