@@ -27,6 +27,14 @@
 #include <stdexcept>
 #include <vector>
 
+// GCC 12 names a coroutine's frame after the function and then warns that the frame holds locals
+// of a type without linkage (lambdas, types of the anonymous namespace): the frame is this file's
+// own, so nothing is shared across files.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+#endif
+
 using environment::lkError;
 
 namespace calc {
@@ -622,3 +630,7 @@ void TCalcDriver::StopWhenCancelled() const
 }
 
 } // namespace calc
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
