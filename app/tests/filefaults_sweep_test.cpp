@@ -146,6 +146,19 @@ protected:
                                return device.Written();
                            },
                            &IsPdf});
+        // The example house, as the menu makes it: a copy of it stands in the project folder already, so
+        // the user names the new one (the file on the small medium).
+        writers.push_back({"Beispielhaus",
+                           [this](const QString& target, QString&) {
+                               StartForm();
+                               FileDialogs.Answers = {target};
+                               ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+                               const bool done = calc::CurrentProject() && calc::CurrentProject()->GetFileName() == target;
+                               Form.reset();
+                               calc::SetCurrentProject(nullptr); // closes the house and gives up its file
+                               return done;
+                           },
+                           &IsProject});
         // The handheld: its folder is the small medium when the desktop sends, a folder beside it when
         // the desktop fetches.
         writers.push_back({"Handheld zum Gerät",
@@ -183,6 +196,14 @@ TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWh
     Source = MakeProjectFile(QStringLiteral("Quelle"), {{2}});
     QDir().mkpath(Temp.filePath(QStringLiteral("Gerät")));
     Write(Temp.filePath(QStringLiteral("Gerät/Haus.kvrxml")), DeviceProject());
+    // The program data with the example house (larger than a disk full midway leaves), one copy of it
+    // in the project folder already.
+    const QString data = Temp.filePath(QStringLiteral("Programmdaten"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(QFile::copy(maintest::ProgrammdatenDir() + QStringLiteral("/VRClean.mdb"), data + QStringLiteral("/VRClean.mdb")));
+    ASSERT_TRUE(QFile::copy(Source, data + QStringLiteral("/Beispielhaus.virelto")));
+    ASSERT_TRUE(QFile::copy(Source, QDir(environment::Path().ProjektdatenDir).filePath(QStringLiteral("Beispielhaus.virelto"))));
+    environment::Path().ProgrammdatenDir = data + QLatin1Char('/');
     testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("Stick")), 2048);
     if (!disk.Mounted())
         GTEST_SKIP() << "no right to mount a small file system";
