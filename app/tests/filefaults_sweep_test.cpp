@@ -172,7 +172,7 @@ protected:
                                UseDeviceFolder(Temp.filePath(QStringLiteral("Gerät")));
                                return companion::CopyFileFromDevice(QStringLiteral("\\Haus.kvrxml"), target, &told);
                            },
-                           [this](const QString& file) { return Bytes(file) == DeviceProject(); }});
+                           [](const QString& file) { return Bytes(file) == DeviceProject(); }});
         return writers;
     }
 
