@@ -193,10 +193,15 @@ bool CopyFileToDevice(const QString& pcFile, const QString& deviceFile, QString&
         errorText = QStringLiteral("Quelldatei ") + pcFile + QStringLiteral(" konnte auf dem PC nicht gelesen werden.");
         return false;
     }
-    return environment::WriteWholeFile(local, bytes) || targetFailed(QStringLiteral("geschrieben werden"));
+    QString cause;
+    if (environment::WriteWholeFile(local, bytes, &cause))
+        return true;
+    targetFailed(QStringLiteral("geschrieben werden"));
+    errorText += QLatin1Char(' ') + cause;
+    return false;
 }
 
-bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile)
+bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile, QString* errorText)
 {
     const QString local = DeviceLocalPath(deviceFile);
     QFile source(local);
@@ -207,7 +212,7 @@ bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile)
         return false;
     QDir().mkpath(QFileInfo(pcFile).absolutePath());
     // The file on this computer is replaced only by a complete copy, as the device's is.
-    return environment::WriteWholeFile(pcFile, bytes);
+    return environment::WriteWholeFile(pcFile, bytes, errorText);
 }
 
 QStringList FindDeviceFiles(const QString& deviceFolder, const QString& extension)

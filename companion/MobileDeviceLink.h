@@ -42,7 +42,7 @@ bool CreateDeviceFolders(const QString& devicePath);
 bool CopyFileToDevice(const QString& pcFile, const QString& deviceFile, QString& errorText);
 /// Copies a device file to this computer (its folder is made; an older file is replaced only by a
 /// complete copy and stays as it was when the copy fails).
-bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile);
+bool CopyFileFromDevice(const QString& deviceFile, const QString& pcFile, QString* errorText = nullptr);
 /// The names of the device folder's files that end with the extension (".kvrxml"), sorted.
 QStringList FindDeviceFiles(const QString& deviceFolder, const QString& extension);
 /// True when the device file exists.

@@ -27,6 +27,11 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
     if (info.isSymLink())
         info = QFileInfo(info.symLinkTarget());
     const QString target = info.absoluteFilePath();
+    // A refused write is told by its cause in words (a full disk, a read-only medium), as the file
+    // commands tell it; the system's own text only where it has no such word.
+    const auto cause = [&](int error, const QString& systemText) {
+        return error != 0 ? FileErrorCause(error, target, TFileAccess::Write) : systemText;
+    };
     const TNameIdentity former = IdentityAt(target);
     // Never written in place, but under a hidden working name beside the file, held by a lock: a
     // failure leaves the former file whole, and what a killed write left goes with the next one.
@@ -43,17 +48,19 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
         static_cast<void>(::fchmod(file.handle(), st.st_mode & 07777));
     qint64 done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
             return failed(QStringLiteral("vollständig geschrieben werden (%1 von %2 Bytes)").arg(done).arg(bytes.size()),
-                          file.errorString());
+                          cause(errno, file.errorString()));
         done += written;
     }
+    errno = 0;
     if (!file.flush())
-        return failed(QStringLiteral("vollständig geschrieben werden"), file.errorString());
+        return failed(QStringLiteral("vollständig geschrieben werden"), cause(errno, file.errorString()));
     // On the disk before the name changes, so that a crash leaves the old file or the new one.
     if (::fsync(file.handle()) != 0)
-        return failed(QStringLiteral("auf den Datenträger geschrieben werden"), QString::fromLocal8Bit(strerror(errno)));
+        return failed(QStringLiteral("auf den Datenträger geschrieben werden"), cause(errno, QString::fromLocal8Bit(strerror(errno))));
     file.close();
     QString message;
     if (!working.MoveTo(target, former, &message))

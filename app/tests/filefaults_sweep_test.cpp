@@ -15,7 +15,9 @@
 #include "modVirProject.h"
 
 #include "FileCompanions.h"
+#include "IniFile.h"
 #include "KVRXmlUtils.h"
+#include "MobileDeviceLink.h"
 
 #include <QPainter>
 #include <QSqlQuery>
@@ -144,13 +146,64 @@ protected:
                                return device.Written();
                            },
                            &IsPdf});
+        // The example house, as the menu makes it: a copy of it stands in the project folder already, so
+        // the user names the new one (the file on the small medium).
+        writers.push_back({"Beispielhaus",
+                           [this](const QString& target, QString&) {
+                               StartForm();
+                               FileDialogs.Answers = {target};
+                               ClickMenu(QStringLiteral("File1"), QStringLiteral("mbExample"));
+                               const bool done = calc::CurrentProject() && calc::CurrentProject()->GetFileName() == target;
+                               Form.reset();
+                               calc::SetCurrentProject(nullptr); // closes the house and gives up its file
+                               return done;
+                           },
+                           &IsProject});
+        // The handheld: its folder is the small medium when the desktop sends, a folder beside it when
+        // the desktop fetches.
+        writers.push_back({"Handheld zum Gerät",
+                           [this](const QString& target, QString& told) {
+                               UseDeviceFolder(QFileInfo(target).absolutePath());
+                               return companion::CopyFileToDevice(Source, QLatin1Char('\\') + QFileInfo(target).fileName(), told);
+                           },
+                           [this](const QString& file) { return Bytes(file) == Bytes(Source); }});
+        writers.push_back({"Handheld vom Gerät",
+                           [this](const QString& target, QString& told) {
+                               UseDeviceFolder(Temp.filePath(QStringLiteral("Gerät")));
+                               return companion::CopyFileFromDevice(QStringLiteral("\\Haus.kvrxml"), target, &told);
+                           },
+                           [](const QString& file) { return Bytes(file) == DeviceProject(); }});
         return writers;
+    }
+
+    void UseDeviceFolder(const QString& folder)
+    {
+        ASSERT_TRUE(environment::TIniFile(environment::QNIniPath())
+                        .WriteString(companion::DeviceSettingsSection, companion::DeviceFolderKey, folder));
+    }
+    // A device project larger than the room a disk full midway leaves.
+    static QByteArray DeviceProject()
+    {
+        QByteArray text("<?xml version=\"1.0\"?><project>");
+        for (int i = 0; i < 2000; ++i)
+            text += "<building name=\"Haus " + QByteArray::number(i) + "\"/>";
+        return text + "</project>";
     }
 };
 
 TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWhy)
 {
     Source = MakeProjectFile(QStringLiteral("Quelle"), {{2}});
+    QDir().mkpath(Temp.filePath(QStringLiteral("Gerät")));
+    Write(Temp.filePath(QStringLiteral("Gerät/Haus.kvrxml")), DeviceProject());
+    // The program data with the example house (larger than a disk full midway leaves), one copy of it
+    // in the project folder already.
+    const QString data = Temp.filePath(QStringLiteral("Programmdaten"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(QFile::copy(maintest::ProgrammdatenDir() + QStringLiteral("/VRClean.mdb"), data + QStringLiteral("/VRClean.mdb")));
+    ASSERT_TRUE(QFile::copy(Source, data + QStringLiteral("/Beispielhaus.virelto")));
+    ASSERT_TRUE(QFile::copy(Source, QDir(environment::Path().ProjektdatenDir).filePath(QStringLiteral("Beispielhaus.virelto"))));
+    environment::Path().ProgrammdatenDir = data + QLatin1Char('/');
     testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("Stick")), 2048);
     if (!disk.Mounted())
         GTEST_SKIP() << "no right to mount a small file system";
@@ -222,7 +275,7 @@ TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWh
                 << "something is left beside the file";
             ++steps;
         }
-        reach << QString::fromLatin1(writer.Name);
+        reach << QString::fromUtf8(writer.Name);
     }
     std::cout << "[ sweep    ] file faults: " << reach.size() << " writers x 5 steps (" << steps
               << " runs): " << reach.join(QStringLiteral(", ")).toStdString() << " x full disk, disk full midway, read-only medium, "
