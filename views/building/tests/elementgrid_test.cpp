@@ -10,6 +10,7 @@
 #include "DBGridQD.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,6 +108,27 @@ TEST_F(ElementGridTest, TheColumnsStayWhereTheyAreWhileTheUserEdits)
                                        << Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp).data().toString().toStdString()
                                        << ", " << Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString().toStdString();
     }
+}
+
+// Nor does a longer number typed key by key move a column: the widths were set when the rows were loaded.
+TEST_F(ElementGridTest, TypingANumberMovesNoColumn)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    ShowElements(1);
+    ShowElements(0);
+    const auto positions = [this] {
+        QList<int> left;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column)
+            left << Grid->horizontalHeader()->sectionPosition(column); // however far the grid is scrolled
+        return left;
+    };
+    const QList<int> filled = positions();
+    for (const int column : {TfraTabellen::colBreite, TfraTabellen::colLaenge, TfraTabellen::colU_Wert}) {
+        TypeKeys(0, column, QStringLiteral("6,2"));
+        EXPECT_EQ(positions(), filled) << "after typing into column " << column;
+    }
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 6.2);
 }
 
 TEST_F(ElementGridTest, TheKindCellTakesATypedCodeOrNumberAndIgnoresOtherText)
