@@ -590,7 +590,7 @@ bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     // A cell made current by the program (a page shown, the dataset moved) opens no editor: an
     // editor nobody asked for would write its text back when the grid is left.
     if (trigger == QAbstractItemView::CurrentChanged)
-        return FUserMove && !IsBoolColumn(index.column()) && CanEditColumn(index.column())
+        return FUserMove && !FKeyNavigation && !IsBoolColumn(index.column()) && CanEditColumn(index.column())
                && OpenEditor(index, trigger, event);
     if (!AllowInsert && FModel->rowCount() == 0)
         return false;
@@ -634,6 +634,10 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         return;
     const QScopedValueRollback<bool> userMove(FUserMove, true);
     const int key = event->key();
+    const QScopedValueRollback<bool> navigation(
+        FKeyNavigation, QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+                                   Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}
+                            .contains(key));
     if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {
         const int col = currentIndex().column();
         // The button's own permission: its picker writes another field than the column shows (an

@@ -188,6 +188,9 @@ private:
     // Set while a key or the mouse of the user moves the current cell: only then does a cell
     // that became current open its editor.
     bool FUserMove = false;
+    // Set while an arrow or paging key moves the current cell: the user is passing over the cells,
+    // and an editor opened on the way would take the next keys.
+    bool FKeyNavigation = false;
     // The refusal of a cell's text waiting to be shown (the latest, when several come at once).
     QString FPendingRefusal;
 };

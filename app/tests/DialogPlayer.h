@@ -54,9 +54,9 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
             start->setFocus(Qt::TabFocusReason);
         if (prepare)
             prepare(dialog);
-        // The list the user is in (Prepare may have put them there), else the dialog's first.
+        // The list the user is in (Prepare may have put them there), else the dialog's first, even of one row.
         const auto hasRows = [dialog](QAbstractItemView* view) {
-            return view && view->isVisible() && view->window() == dialog && view->model() && view->model()->rowCount() > 1;
+            return view && view->isVisible() && view->window() == dialog && view->model() && view->model()->rowCount() > 0;
         };
         QAbstractItemView* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
         if (!hasRows(list))
@@ -67,6 +67,7 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
         if (list) {
             list->setFocus(Qt::TabFocusReason);
             QTest::keyClick(list, Qt::Key_Down);
+            *met += QStringLiteral(" [in list ") + list->objectName() + QLatin1Char(']');
             if (highlighted)
                 *highlighted = list->currentIndex().data().toString();
         } else if (QWidget* focused = QApplication::focusWidget()) {

@@ -291,12 +291,10 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     };
     dbgBauteil->OnEditButtonClick = [this](int column, const controls::TGridColumn&) { dbgBauteilEditButtonClick(column); };
     dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // The columns take the width their values need, so that all of them fit beside the tree. The
-    // text columns get theirs when the page is filled, wide enough for every text a row can come to
-    // show: changed during an edit, a column would move the ones after it under the user's mouse. A
-    // number column may still grow to show a longer value.
+    // The columns take the width their values need, so that all of them fit beside the tree. They
+    // get it when the rows are loaded, the text columns wide enough for every text a row can come to
+    // show; an edit changes no width: it would move the columns after it under the user's mouse.
     connect(dbgBauteil->Model(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
-    connect(dbgBauteil->Model(), &QAbstractItemModel::dataChanged, this, [this] { FitColumns(true); });
     outer->addWidget(dbgBauteil, 1);
 
     auto action = [this](const char* name) {

@@ -10,6 +10,7 @@
 #include "DBGridQD.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,6 +108,66 @@ TEST_F(ElementGridTest, TheColumnsStayWhereTheyAreWhileTheUserEdits)
                                        << Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp).data().toString().toStdString()
                                        << ", " << Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString().toStdString();
     }
+}
+
+// Nor does a longer number typed key by key move a column: the widths were set when the rows were loaded.
+TEST_F(ElementGridTest, TypingANumberMovesNoColumn)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    ShowElements(1);
+    ShowElements(0);
+    const auto positions = [this] {
+        QList<int> left;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column)
+            left << Grid->horizontalHeader()->sectionPosition(column); // however far the grid is scrolled
+        return left;
+    };
+    const QList<int> filled = positions();
+    for (const int column : {TfraTabellen::colBreite, TfraTabellen::colLaenge, TfraTabellen::colU_Wert}) {
+        TypeKeys(0, column, QStringLiteral("6,2"));
+        EXPECT_EQ(positions(), filled) << "after typing into column " << column;
+    }
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 6.2);
+}
+
+// The arrow keys move from cell to cell and open no editor on the way; F2 or a typed character
+// opens one in the cell reached.
+TEST_F(ElementGridTest, ArrowKeysCrossEveryCellWithoutOpeningAnEditor)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    Grid->setFocus();
+    Grid->setCurrentIndex(Grid->model()->index(0, 0));
+    const int columns = Grid->model()->columnCount();
+    const int last = Grid->isColumnHidden(columns - 1) ? columns - 2 : columns - 1;
+    const struct {
+        Qt::Key Key;
+        int Row, Column;
+    } steps[] = {{Qt::Key_Right, 0, last}, {Qt::Key_Down, 1, last}, {Qt::Key_Left, 1, 0}, {Qt::Key_Up, 0, 0}};
+    for (const auto& step : steps) {
+        for (int i = 0; i < columns && Grid->currentIndex() != Grid->model()->index(step.Row, step.Column); ++i) {
+            const QModelIndex before = Grid->currentIndex();
+            QTest::keyClick(QApplication::focusWidget(), step.Key);
+            ASSERT_EQ(QApplication::focusWidget(), Grid)
+                << "an editor opened in column " << Grid->currentIndex().column() << " on " << QTest::toString(step.Key);
+            ASSERT_NE(Grid->currentIndex(), before) << "stuck in column " << before.column();
+        }
+        EXPECT_EQ(Grid->currentIndex(), Grid->model()->index(step.Row, step.Column));
+    }
+    const QList<QStringList> rows = Rows();
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colBreite));
+    QTest::keyClick(Grid, Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "F2 opened no editor";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Grid->setCurrentIndex(Grid->model()->index(1, TfraTabellen::colLaenge));
+    QTest::keyClick(Grid, Qt::Key_3);
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr) << "a typed digit opened no editor";
+    EXPECT_EQ(line->text(), QStringLiteral("3"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(Rows(), rows) << "moving about changed a row";
 }
 
 TEST_F(ElementGridTest, TheKindCellTakesATypedCodeOrNumberAndIgnoresOtherText)
