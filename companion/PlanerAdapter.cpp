@@ -192,7 +192,10 @@ bool TModelPlanerAdapter::LoadMediaFile(const QString& target, bool requireConte
     if (requireContent && bytes.isEmpty())
         return false;
     // The planner file is the stored one whole or the call fails: read back and compared.
-    RemoveFile(file); // whatever stood at the name, a link included, is not written through
+    // A link at the name goes, so that it is not written through; a file stays until the new one
+    // is whole and takes its place, so a failed write (a full disk) keeps it.
+    if (QFileInfo(file).isSymLink())
+        RemoveFile(file);
     QString reason;
     if (!environment::WriteWholeFile(file, bytes, &reason)) {
         environment::Log().Write(1, environment::lkError, reason);

@@ -8,6 +8,7 @@
 #include "MainTestSupport.h"
 
 #include "FileDialogs.h"
+#include "SmallDisk.h"
 #include "dalADOBuildingMedia.h"
 #include "dalADOProvider.h"
 #include "modBIM.h"
@@ -450,6 +451,26 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         EXPECT_TRUE(msg.contains(QStringLiteral("konnte nicht als \"") + QDir::toNativeSeparators(unwritable) + QStringLiteral("\" geschrieben werden")))
             << msg.toStdString();
         EXPECT_FALSE(msg.contains(QStringLiteral("keine Raumplaner-Datei"))) << msg.toStdString();
+    }
+    {
+        // Replacing a file on a full disk: the export fails and the user's file stays as it was.
+        testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("voll")), 64);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no small disk could be mounted here";
+        const QString old = disk.Folder() + QStringLiteral("/Ziel.xml");
+        Write(old, "alt");
+        disk.Fill();
+        TAnswers answers;
+        answers.Answers << old;
+        Dialogs.Requests.clear();
+        Dialogs.Answers.clear();
+        Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+        TPlanerPlugger plugger(Db(), Work, Temp.path(), &answers, nullptr);
+        plugger.LoadBuildingMedia();
+        EXPECT_FALSE(plugger.ExportPlannerFile());
+        EXPECT_EQ(Read(old), QByteArray("alt"));
+        ASSERT_FALSE(Dialogs.Requests.isEmpty());
+        EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(QStringLiteral("geschrieben werden"))) << Dialogs.Requests.last().Msg.toStdString();
     }
 }
 
