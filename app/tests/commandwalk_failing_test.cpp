@@ -7,6 +7,7 @@
 // circuit's number is shown as a result, no page is older than the file, and what a circuit's run
 // found is told on its pages and by every refused report alike.
 
+#include "RecordedPrints.h"
 #include "CommandWalkSupport.h"
 
 #include "RegisterPrintouts.h"
@@ -26,6 +27,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <optional>
 
 using namespace programtest;
 
@@ -91,13 +93,11 @@ protected:
     {
         TCommandWalk::SetUp();
         app::RegisterPrintouts(*Form);
-        FPrevious = app::SetPrintCalls({[this](const QString&, int kind, calc::TModelVirBuilding*) { Printed << kind; },
-                                        [this](calc::TModelVirCircuit*) { Printed << -1; },
-                                        [](const QString&) { return true; }});
+        FPrints.emplace(Printed);
     }
     void TearDown() override
     {
-        app::SetPrintCalls(FPrevious);
+        FPrints.reset();
         TCommandWalk::TearDown();
     }
 
@@ -300,7 +300,7 @@ protected:
     int FittingLosses = 0;
 
 private:
-    app::TPrintCalls FPrevious;
+    std::optional<programtest::TRecordedPrints> FPrints;
 };
 
 // A circuit's result page was read; its strand was made longer; a printout calculated the building.

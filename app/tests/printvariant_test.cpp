@@ -4,6 +4,7 @@
 // strand. Every print command, the renovation comparison too, calculates first, prints nothing and
 // tells the user why.
 
+#include "RecordedPrints.h"
 #include "ProgramTestSupport.h"
 
 #include "PrintFunc.h"
@@ -16,6 +17,7 @@
 #include "modVirRoom.h"
 
 #include <functional>
+#include <optional>
 
 using namespace programtest;
 
@@ -27,13 +29,11 @@ protected:
     {
         TProgramFixture::SetUp();
         app::RegisterPrintouts(*Form);
-        FPrevious = app::SetPrintCalls({[this](const QString&, int kind, calc::TModelVirBuilding*) { Printed << kind; },
-                                        [this](calc::TModelVirCircuit*) { Printed << -1; },
-                                        [](const QString&) { return true; }});
+        FPrints.emplace(Printed);
     }
     void TearDown() override
     {
-        app::SetPrintCalls(FPrevious);
+        FPrints.reset();
         TProgramFixture::TearDown();
     }
 
@@ -42,7 +42,7 @@ protected:
     QList<int> Printed;
 
 private:
-    app::TPrintCalls FPrevious;
+    std::optional<programtest::TRecordedPrints> FPrints;
 };
 
 // Two radiators of the variant without a new state: the kind and sizes cleared, no output.
