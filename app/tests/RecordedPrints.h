@@ -1,11 +1,16 @@
 #pragma once
 
-// While it lives, the print commands record the kind of each report they would print (-1 for a
+// For the print tests. While it lives, the print commands record the kind of each report they would print (-1 for a
 // circuit's plant sheet) instead of printing; every file choice is taken.
 
 #include "RegisterPrintouts.h"
 
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+
 #include <QList>
+
+#include <gtest/gtest.h>
 
 namespace programtest {
 
@@ -24,5 +29,19 @@ public:
 private:
     app::TPrintCalls FPrevious;
 };
+
+// A variant that fails: three-stage pumps whose highest stage gives far less than a 300 m strand
+// needs.
+inline void WeakPumps(calc::TModelVirBuilding& variant)
+{
+    for (calc::TModelVirCore* o : variant.Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        circuit->MaxLaenge = 300;
+        circuit->HasPump = true;
+        circuit->IsPumpControlled = false;
+        circuit->CountSteps = 3;
+        ASSERT_TRUE(circuit->Save(false));
+    }
+}
 
 } // namespace programtest

@@ -45,18 +45,6 @@ void TooColdAPlant(calc::TModelVirBuilding& variant)
     ASSERT_TRUE(plant->Save(false));
 }
 
-void TooWeakPumps(calc::TModelVirBuilding& variant)
-{
-    for (calc::TModelVirCore* o : variant.Circuits()) {
-        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
-        circuit->MaxLaenge = 300;
-        circuit->HasPump = true;
-        circuit->IsPumpControlled = false;
-        circuit->CountSteps = 3;
-        ASSERT_TRUE(circuit->Save(false));
-    }
-}
-
 void ARadiatorWithoutASize(calc::TModelVirBuilding& variant)
 {
     auto* circuit = variant.Circuits().Item<calc::TModelVirCircuit>(0);
@@ -350,7 +338,7 @@ TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)
 
 TEST_F(CommandWalkFailing, PumpsTooWeakForALongStrandAreToldAndNeverShownAsAResult)
 {
-    WalkFailing(TooWeakPumps, QStringLiteral("pumps too weak"));
+    WalkFailing(WeakPumps, QStringLiteral("pumps too weak"));
 }
 
 TEST_F(CommandWalkFailing, ARadiatorWithoutASizeIsToldAndNeverShownAsAResult)

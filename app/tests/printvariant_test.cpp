@@ -117,19 +117,6 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
     EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(variant->State));
 }
 
-// Three-stage pumps whose highest stage gives far less than a 300 m strand needs.
-void WeakPumps(calc::TModelVirBuilding& variant)
-{
-    for (calc::TModelVirCore* o : variant.Circuits()) {
-        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
-        circuit->MaxLaenge = 300;
-        circuit->HasPump = true;
-        circuit->IsPumpControlled = false;
-        circuit->CountSteps = 3;
-        ASSERT_TRUE(circuit->Save(false));
-    }
-}
-
 TEST_F(PrintVariant, PumpsTooWeakForTheStrandPrintNothingAndEveryPrintCommandSaysWhy)
 {
     ExpectEveryPrintCommandSaysWhy(WeakPumps);
