@@ -17,9 +17,14 @@
 #include "PrintEngine.h"
 #include "PrintEngineSetup.h"
 #include "RegisterPrintouts.h"
+#include "RenovationPages.h"
 #include "ScreenFit.h"
 #include "StdDruck.h"
 #include "frmMeldungI18NForm.h"
+#include "fraTreeView.h"
+#include "modBuilding.h"
+#include "modVirProject.h"
+#include "vSanierungAssistent.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -125,11 +130,14 @@ protected:
         if (auto* preview = qobject_cast<print::TFormStdDruck*>(top)) {
             int& step = PreviewSteps[preview];
             if (step == 0) {
+                ++Previews;
                 preview->MPExportImage->trigger(); // the picture export widens the window
             } else if (step == 1) {
                 QTimer::singleShot(0, preview, [preview] { preview->SBtnDruckerEinrichten->click(); });
             } else {
                 preview->SBtnEndeClick();
+                PreviewSteps.erase(preview); // the next printout may get a preview at the same place
+                return;
             }
             ++step;
             return;
@@ -148,6 +156,7 @@ protected:
     std::set<QString> Reach;
     std::set<QString> Faults;
     std::map<const QWidget*, int> PreviewSteps;
+    int Previews = 0;
 
 private:
     print::IPrintDevice* FPreviousDevice = nullptr;
@@ -165,8 +174,24 @@ TEST_F(WindowsFit, EveryWindowAndDialogOpensInsideA1024x768Screen)
     environment::TIniFile(ini).WriteInteger(QStringLiteral("Druckvorschau"), QStringLiteral("Height"), 860);
     environment::TIniFile(ini).WriteInteger(QStringLiteral("Druckvorschau"), QStringLiteral("Left"), 0);
     environment::TIniFile(ini).WriteInteger(QStringLiteral("Druckvorschau"), QStringLiteral("Top"), 0);
-    ClickNode(Tree()->topLevelItem(0)->child(0) ? Tree()->topLevelItem(0)->child(0) : Tree()->topLevelItem(0));
     Form->Command(QStringLiteral("acDaemmung"))->setVisible(true); // hidden in this edition
+    // A renovation variant, which the reports of the Drucken menu print, made in the assistant.
+    QTreeWidgetItem* house = Node(QStringLiteral("Beispielhaus"));
+    ASSERT_NE(house, nullptr);
+    ClickNode(house);
+    Run("acDaemmung");
+    renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+    ASSERT_TRUE(assistant && assistant->isVisible());
+    Measure(*Form);
+    QTest::mouseClick(assistant->btnApply, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 2);
+    calc::TModelVirBuilding* variant = nullptr;
+    for (int i = 0; i < calc::CurrentProject()->Buildings.Count(); ++i)
+        if (auto* b = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(i); b->Sanierungsalternative)
+            variant = b;
+    ASSERT_NE(variant, nullptr);
+    ClickNode(Form->TreeFrame()->FindNode(variant));
 
     // The program's own message dialogs, shown as the user sees them (the fixture records them).
     environment::TMessageDialogPresenter messages;
@@ -207,7 +232,10 @@ TEST_F(WindowsFit, EveryWindowAndDialogOpensInsideA1024x768Screen)
         << "no preview was shown";
     EXPECT_TRUE(std::any_of(Reach.begin(), Reach.end(), [](const QString& r) { return r.startsWith(QLatin1String("print::TDlgDruckEinrichten")); }))
         << "the set-up dialog was not shown";
+    // The four reports of the variant, the funding documentation and the plant sheet.
+    EXPECT_GE(Previews, 6);
     std::cout << "[ reach    ] " << run.size() << " commands run: " << run.join(QStringLiteral(", ")).toStdString()
+              << "\n[ reach    ] " << Previews << " previews, each with its picture export and set-up"
               << "\n[ reach    ] windows seen at 1024x768:";
     for (const QString& r : Reach)
         std::cout << "\n  " << r.toStdString();
