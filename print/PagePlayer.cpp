@@ -295,7 +295,8 @@ void PlayPageLines(TPrintCanvas& canvas, const QStringList& lines)
 
 void pcPaintTextProc(TPrintCanvas& canvas)
 {
-    TDataModulePrntCopy* module = DataModulePrntCopy();
+    // While the pages are laid out again, the preview goes on showing those before.
+    TDataModulePrntCopy* module = ShownPrntCopy();
     TFormStdDruck* preview = CurrentPreview();
     if (!module || !preview)
         return;

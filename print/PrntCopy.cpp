@@ -4,6 +4,7 @@
 #include "ForAll.h"
 #include "FramedText.h"
 #include "Numbers.h"
+#include "PageBuild.h"
 #include "PagePlayer.h"
 #include "PrintEngine.h"
 #include "StdDruck.h"
@@ -28,6 +29,13 @@ namespace print {
 namespace {
 
 std::unique_ptr<TDataModulePrntCopy>& Module()
+{
+    static std::unique_ptr<TDataModulePrntCopy> module;
+    return module;
+}
+
+/// The pages the preview shows while its job lays them out again in Module().
+std::unique_ptr<TDataModulePrntCopy>& KeptWhileRelayout()
 {
     static std::unique_ptr<TDataModulePrntCopy> module;
     return module;
@@ -94,6 +102,11 @@ TJobState& JobState()
 TDataModulePrntCopy* DataModulePrntCopy()
 {
     return Module().get();
+}
+
+TDataModulePrntCopy* ShownPrntCopy()
+{
+    return KeptWhileRelayout() ? KeptWhileRelayout().get() : Module().get();
 }
 
 // --- page store ---------------------------------------------------------------------------------------
@@ -248,7 +261,7 @@ bool TDataModulePrntCopy::WriteArchiveFile(const QString& fileName) const
 
 void PrntCopyLoadPage(int page, bool asText, QString& text)
 {
-    TDataModulePrntCopy* module = Module().get();
+    TDataModulePrntCopy* module = ShownPrntCopy();
     text.clear();
     if (!module)
         return;
@@ -310,6 +323,7 @@ void PrntCopyStoreEditedPage()
     TFormStdDruck* preview = CurrentPreview();
     if (!module || !preview)
         return;
+    module->PagesEdited = true;
     ConvertPageLineBreaks(module->PageList, true);
     const QByteArray text = PageText(module->PageList);
     ConvertPageLineBreaks(module->PageList, false);
@@ -330,6 +344,7 @@ void PrntCopyReplaceFieldText(const QString& fieldName, const QString& newText)
     TFormStdDruck* preview = CurrentPreview();
     if (!module || !preview)
         return;
+    module->PagesEdited = true;
     for (int page = 1; page <= preview->PageCount; ++page) {
         auto* record = PreviewRecordOfPage(*module, page);
         if (!record)
@@ -483,6 +498,51 @@ int PrntCopyEndJob()
     }
     PrntCopyClose();
     return firstCopyID;
+}
+
+void PrntCopySetRelayout(std::function<void()> draw, bool stepped)
+{
+    if (!Module())
+        return;
+    Module()->Relayout = std::move(draw);
+    Module()->RelayoutStepped = stepped;
+}
+
+bool PrntCopyLayOutAgain(const std::function<void(bool laidOut)>& end)
+{
+    TDataModulePrntCopy* shown = Module().get();
+    if (!shown || !shown->Relayout || shown->PagesEdited || KeptWhileRelayout() || PageBuildRunning() ||
+        JobState().Mode != QLatin1String("V"))
+        return false;
+    // The new pages are recorded in a module of their own; the preview plays the kept one meanwhile.
+    auto fresh = std::make_unique<TDataModulePrntCopy>();
+    fresh->PreviewActive = shown->PreviewActive;
+    fresh->ArchiveActive = shown->ArchiveActive;
+    fresh->ArchiveFileName = shown->ArchiveFileName;
+    fresh->Description = shown->Description;
+    fresh->Relayout = shown->Relayout;
+    fresh->RelayoutStepped = shown->RelayoutStepped;
+    const std::function<void()> draw = shown->Relayout;
+    const bool stepped = shown->RelayoutStepped;
+    KeptWhileRelayout() = std::move(Module());
+    Module() = std::move(fresh);
+    JobState().Recording = true;
+    JobState().Clipping = 0xA100;
+    const auto finish = [end](bool done) {
+        std::unique_ptr<TDataModulePrntCopy> kept = std::move(KeptWhileRelayout());
+        if (done && Module()) {
+            TDataModulePrntCopy& m = *Module();
+            m.StorePage();
+            m.PageList.clear();
+            m.CurrentSet = TDataModulePrntCopy::TSet::Preview;
+            m.CurrentRecord = -1;
+        } else {
+            Module() = std::move(kept);
+        }
+        if (end)
+            end(done);
+    };
+    return RunPageBuild(draw, finish, stepped);
 }
 
 void PrntCopyClose()

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,12 @@ public:
     TSet CurrentSet = TSet::Preview;
     int CurrentRecord = -1;
     QString ArchiveFileName;
+    /// Draws the job's pages again from the first (PrntCopySetRelayout); empty: the job cannot.
+    std::function<void()> Relayout;
+    bool RelayoutStepped = false;
+    /// A page was changed in the preview (an edited field, a drawn rich-text field): laying the
+    /// pages out again would lose that change.
+    bool PagesEdited = false;
 
     /// Stores the page list as page PageNumber (preview set in mode "V", archive set with the copy
     /// flag).
@@ -82,6 +89,19 @@ void PrntCopyNewPage();
 int PrntCopyEndJob();
 void PrntCopyClose();
 void PrntCopyCreateModule();
+
+/// What draws the running job's pages again, from the first page through the recorder routines
+/// (its own steps through PageBuildThen), when the preview's print font changed: the job's layout is
+/// measured in that font. Stepped: as a page build from timer events.
+void PrntCopySetRelayout(std::function<void()> draw, bool stepped);
+/// Lays the previewed pages out again through the job's relayout, as a page build; the preview
+/// shows the pages before until it ends, and keeps them when it fails or is cancelled. End is
+/// called once with whether the new pages replaced them. False (and end not called) when the job
+/// has no relayout, a page was edited in the preview, or a build runs. A failure of a build that is
+/// not stepped is raised to the caller after end.
+bool PrntCopyLayOutAgain(const std::function<void(bool laidOut)>& end);
+/// The job module whose pages the preview shows: while they are laid out again, the pages before.
+TDataModulePrntCopy* ShownPrntCopy();
 
 // --- recorder routines ---
 

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -524,8 +525,38 @@ QString TFormStdDruck::PreviewFieldText(const QString& name) const
 
 void TFormStdDruck::PreviewShowSetup(int page)
 {
-    TDlgDruckEinrichten dialog(this, page);
-    RunModal(dialog);
+    const QString font = UserFont;
+    {
+        TDlgDruckEinrichten dialog(this, page);
+        RunModal(dialog);
+    }
+    // Every layout is measured in the font it prints with: a new font lays the pages out again.
+    if (UserFont != font)
+        LayPagesOutAgain();
+}
+
+void TFormStdDruck::LayPagesOutAgain()
+{
+    QPointer<TFormStdDruck> self(this);
+    const auto laidOut = [self](bool done) {
+        const TDataModulePrntCopy* module = DataModulePrntCopy();
+        if (!done || !self || !module)
+            return;
+        TFormStdDruck& p = *self;
+        p.PageCount = std::max(1, module->PageNumber);
+        p.CurrentPage = std::clamp(p.CurrentPage, 1, p.PageCount);
+        const bool navigation = p.PageCount >= 2;
+        p.FNavigationAction->setVisible(navigation);
+        p.FNavigationSeparator->setVisible(navigation);
+        p.EditSeite->setText(QString::number(p.CurrentPage));
+        p.UpdatePageLabel();
+        p.PaintBox1->update();
+    };
+    try {
+        PrntCopyLayOutAgain(laidOut);
+    } catch (const std::exception& e) {
+        ShowWarningText(QString::fromStdString(e.what()));
+    }
 }
 
 void TFormStdDruck::DruckerEinrichten(QObject* sender)

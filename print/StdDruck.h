@@ -98,8 +98,11 @@ public:
     int PageToScreenX(int x) const;
     int PageToScreenY(int y) const;
     int PageToScreenLength(int d) const;
-    /// The set-up dialog on page 0 printer, 1 paper type, 2 positioning, 3 colours, 4 fonts.
+    /// The set-up dialog on page 0 printer, 1 paper type, 2 positioning, 3 colours, 4 fonts; a
+    /// print font changed there lays the pages out again.
     void PreviewShowSetup(int page);
+    /// Lays the job's pages out again in the print font (a page build; see PrntCopyLayOutAgain).
+    void LayPagesOutAgain();
     /// The text of the named entry of the form-field table (names without regard to case).
     QString PreviewFieldText(const QString& name) const;
     void PreviewUpdateStatus();

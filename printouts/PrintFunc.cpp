@@ -41,9 +41,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace printouts {
@@ -448,66 +450,47 @@ int RoomCount(const TModelVirBuilding& building)
 
 } // namespace
 
-void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
+namespace {
+
+/// The layout and the state of a printout of kind set up before its pages are drawn; false without
+/// a building.
+bool PrepareJob(TProjectPrintState& s, const QString& caption, int kind, TModelVirBuilding* building)
 {
-    // One job at a time: the engine's pages and the layout are the running job's.
-    if (print::PageBuildRunning()) {
-        Log(QStringLiteral("Druck: ein Ausdruck wird noch erstellt --> exit"));
-        return;
-    }
     TPrintLayout& l = PrintLayout();
-    // The state lives as long as the job's steps: a large building is drawn from the event loop.
-    struct TJob {
-        TProjectPrintState State;
-        std::optional<TPrintJobGuard> Guard;
-    };
-    const auto job = std::make_shared<TJob>();
     ForgetMeasuredCells(); // another printout's, or of a project since changed
-    TProjectPrintState& s = job->State;
     s.Caption = caption;
     l.Caption = caption;
     s.RenovationPrintout = kind == pkRenovation;
     if (s.RenovationPrintout)
         kind = pkBuildingResults;
     s.Kind = kind;
-    const bool landscape = IsLandscapeKind(kind);
-    SetGeometry(landscape ? LandscapeGeometry : PortraitGeometry);
+    SetGeometry(IsLandscapeKind(kind) ? LandscapeGeometry : PortraitGeometry);
     l.WideSection = false;
     l.HeadingMode = false;
     InitialColumns(s);
     s.SectionCaption = SectionCaptionOf(kind);
     if (!building) {
         Log(QString::fromUtf8(NoBuildingText));
-        return;
+        return false;
     }
     s.Building = building;
     TModelVirProject* project = building->Project;
     l.ProjectName = project ? project->Name : QString();
-    // A picture or file saved from the preview is named after the project.
-    print::EngineSettings().DocumentName = l.ProjectName;
-    if ((kind == pkHydraulics || kind == pkRadiatorOverview) && project)
-        for (calc::TModelVirCore* c : building->Circuits())
-            calc::FindWorstRadiator(*static_cast<TModelVirCircuit*>(c));
-
-    job->Guard.emplace();
     l.PageNumber = 1;
-    print::PrintDevice().SetLandscape(landscape);
-    print::SelectPrinterByIndex(-1);
-    WritePaperSize(landscape);
-    if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
-        return;
-    // The funding documentation and the confirmation end in the form, which prints in Arial: the
-    // whole job is laid out and printed in it.
-    if (!landscape)
-        if (print::TFormStdDruck* preview = print::CurrentPreview())
-            preview->UserFont = QStringLiteral("Arial");
+    return true;
+}
 
-    auto drawPages = [job, kind, building, project] {
+/// The first step of drawing the pages of a prepared printout; it queues the others and marks the
+/// state started once a page is drawn.
+std::function<void()> JobDrawing(const std::shared_ptr<TProjectPrintState>& state, TModelVirBuilding* building)
+{
+    const int kind = state->Kind;
+    TModelVirProject* project = building->Project;
+    auto drawPages = [state, kind, building, project] {
         TPrintLayout& l = PrintLayout();
-        TProjectPrintState& s = job->State;
-        TPrintJobGuard& guard = *job->Guard;
+        TProjectPrintState& s = *state;
         if (kind == pkFunding) {
-            guard.Started = s.Started = true;
+            s.Started = true;
             l.PageNumber = 1;
             PrintFundingLetterPages(s);
             PrintElementTables(s);
@@ -518,23 +501,22 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
             return;
         }
         if (!IsLandscapeKind(kind)) {
-            guard.Started = s.Started = true;
+            s.Started = true;
             l.PageNumber = 1;
             PrintConfirmationForm(building, false);
             PrintFormImagePage();
             return;
         }
-        guard.Started = s.Started = true;
+        s.Started = true;
         if (!project) {
             Log(QString::fromUtf8(NoBuildingText));
             return;
         }
         PrintReport(s, *project);
     };
-    auto draw = [job, kind, building, drawPages] {
+    return [state, building, drawPages] {
         TPrintLayout& l = PrintLayout();
-        TProjectPrintState& s = job->State;
-        TPrintJobGuard& guard = *job->Guard;
+        TProjectPrintState& s = *state;
         if (s.RenovationPrintout) {
             TModelVirBuilding* original = building->GetOriginalBuilding();
             if (!original) {
@@ -544,7 +526,7 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
             building->CalcTotals();
             original->CalcTotals();
             l.PageNumber = 1;
-            guard.Started = s.Started = true;
+            s.Started = true;
             DrawPageFrame(s, QString());
             l.HeadingMode = true;
             DrawHeadingBar(environment::GetText(7542) + QLatin1Char(' ') + original->Name, QString(), 2, true);
@@ -554,22 +536,73 @@ void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
                 // As every printout: nothing is shown of a building whose calculation failed.
                 Log(QStringLiteral("Sanierungsausdruck: Berechnung des Originals ") + original->Name +
                     QStringLiteral(" fehlgeschlagen --> exit"));
-                guard.Started = s.Started = false;
+                s.Started = false;
             }
             return;
         }
         // The tables' columns are fitted to all their cells: those are gathered first, a circuit per step.
-        GatherTableCells(s, kind);
+        GatherTableCells(s, s.Kind);
         print::PageBuildThen(drawPages);
     };
+}
+
+} // namespace
+
+void PrintProject(const QString& caption, int kind, TModelVirBuilding* building)
+{
+    // One job at a time: the engine's pages and the layout are the running job's.
+    if (print::PageBuildRunning()) {
+        Log(QStringLiteral("Druck: ein Ausdruck wird noch erstellt --> exit"));
+        return;
+    }
+    // The state lives as long as the job's steps: a large building is drawn from the event loop.
+    struct TJob {
+        std::shared_ptr<TProjectPrintState> State = std::make_shared<TProjectPrintState>();
+        std::optional<TPrintJobGuard> Guard;
+    };
+    const auto job = std::make_shared<TJob>();
+    if (!PrepareJob(*job->State, caption, kind, building))
+        return;
+    const bool landscape = IsLandscapeKind(job->State->Kind);
+    TModelVirProject* project = building->Project;
+    // A picture or file saved from the preview is named after the project.
+    print::EngineSettings().DocumentName = PrintLayout().ProjectName;
+    if ((kind == pkHydraulics || kind == pkRadiatorOverview) && project)
+        for (calc::TModelVirCore* c : building->Circuits())
+            calc::FindWorstRadiator(*static_cast<TModelVirCircuit*>(c));
+
+    job->Guard.emplace();
+    print::PrintDevice().SetLandscape(landscape);
+    print::SelectPrinterByIndex(-1);
+    WritePaperSize(landscape);
+    if (!print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")))
+        return;
+    // The funding documentation and the confirmation end in the form, which prints in Arial: the
+    // whole job is laid out and printed in it.
+    if (!landscape)
+        if (print::TFormStdDruck* preview = print::CurrentPreview())
+            preview->UserFont = QStringLiteral("Arial");
+    const bool stepped = RoomCount(*building) > StepRoomLimit;
+    // A print font changed in the preview lays the pages out again, measured in that font.
+    print::PrntCopySetRelayout(
+        [caption, kind, building] {
+            const auto state = std::make_shared<TProjectPrintState>();
+            PrepareJob(*state, caption, kind, building);
+            JobDrawing(state, building)();
+            print::PageBuildThen([state] {
+                ForgetMeasuredCells();
+                if (!state->Started)
+                    throw std::runtime_error("Der Ausdruck konnte nicht neu erstellt werden.");
+            });
+        },
+        stepped);
     // The end of the guard ends the job: the preview of its pages, or none when it was cancelled.
     auto end = [job](bool done) {
         ForgetMeasuredCells();
-        if (!done)
-            job->Guard->Started = false;
+        job->Guard->Started = done && job->State->Started;
         job->Guard.reset();
     };
-    print::RunPageBuild(draw, end, RoomCount(*building) > StepRoomLimit);
+    print::RunPageBuild(JobDrawing(job->State, building), end, stepped);
 }
 
 // --- layout routines -----------------------------------------------------------------------------------

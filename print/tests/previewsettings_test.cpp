@@ -5,7 +5,9 @@
 
 #include "DlgDruck.h"
 #include "IniFile.h"
+#include "PageBuild.h"
 #include "PrntCopy.h"
+#include "StdDruck.h"
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
+
+#include <stdexcept>
 
 using namespace print;
 using printtest::TPrintTest;
@@ -148,3 +152,91 @@ TEST_F(PreviewSettingsTest, AnOffsetThatPushesThePrintoutOffTheSheetIsSaid)
 }
 
 } // namespace
+
+namespace {
+
+// The page texts of the pages the preview shows, in page order.
+QStringList ShownPages()
+{
+    QStringList pages;
+    if (const TDataModulePrntCopy* m = ShownPrntCopy())
+        for (const auto& record : m->ClientDataSetPreview)
+            pages << QString::fromUtf8(InflatePageText(record.Inhalt)).trimmed();
+    return pages;
+}
+
+} // namespace
+
+// A font chosen in the open preview's set-up dialog draws the job's pages again through its relayout,
+// measured in that font: the preview shows the new pages and their count, also when they are drawn in
+// steps (the pages before are shown until then). Pages edited in the preview, or a relayout that
+// fails, leave the pages shown as they were.
+TEST_F(PreviewSettingsTest, AFontChosenInTheOpenPreviewLaysThePagesOutAgain)
+{
+    Device.InstalledFonts = {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+    const struct {
+        const char* Name;
+        bool Stepped, Edited, Fails;
+        QStringList Shown; // the pages shown after the font was chosen
+    } cases[] = {
+        {"laid out again", false, false, false, {"neu DejaVu Sans 1", "neu DejaVu Sans 2"}},
+        {"in steps", true, false, false, {"neu DejaVu Sans 1", "neu DejaVu Sans 2"}},
+        {"edited", false, true, false, {"vorher"}},
+        {"failing", false, false, true, {"vorher"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteDruckIni(QStringLiteral("[Formular Virelto]\nFontName=Arial\n"));
+        QStringList whileBuilding, shown;
+        int pageCount = 0;
+        QString countText;
+        OnOtherModal = [](QDialog& dialog) {
+            auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog);
+            if (!setup)
+                return int(QDialog::Accepted);
+            setup->ListBoxFonts->setCurrentItem(setup->ListBoxFonts->findItems(QStringLiteral("DejaVu Sans"), Qt::MatchExactly).value(0));
+            setup->BitBtnOK->click();
+            return setup->result();
+        };
+        const auto page = [](const QString& text) { PrntCopyTextOut(100, -100, text); };
+        RecordPreviewJob({[&] { page(QStringLiteral("vorher")); }}, true, [&](TFormStdDruck& preview) {
+            PrntCopySetRelayout(
+                [&c, page] {
+                    if (c.Fails)
+                        throw std::runtime_error("Seiten nicht erstellt");
+                    page(QStringLiteral("neu ") + PreviewUserFont() + QStringLiteral(" 1"));
+                    PageBuildThen([page] {
+                        PrntCopyNewPage();
+                        page(QStringLiteral("neu ") + PreviewUserFont() + QStringLiteral(" 2"));
+                    });
+                },
+                c.Stepped);
+            if (c.Edited)
+                PrntCopyStoreEditedPage();
+            PageBuildSlice = 0; // one step per event
+            preview.SBtnFontsEinrichten->click();
+            whileBuilding = ShownPages();
+            for (int turn = 0; turn < 1000 && PageBuildRunning(); ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(PageBuildRunning());
+            shown = ShownPages();
+            pageCount = preview.PageCount;
+            countText = preview.LabelAnzSeiten->text();
+        });
+        PageBuildSlice = 40;
+        OnOtherModal = nullptr;
+        if (c.Stepped) {
+            EXPECT_TRUE(whileBuilding.size() == 1 && whileBuilding[0].endsWith(QLatin1String("vorher")))
+                << whileBuilding.join(u'|').toStdString();
+        }
+        ASSERT_EQ(shown.size(), c.Shown.size());
+        for (int i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].endsWith(c.Shown[i])) << shown[i].toStdString();
+        EXPECT_EQ(pageCount, c.Shown.size());
+        if (c.Shown.size() > 1) {
+            EXPECT_TRUE(countText.contains(QString::number(c.Shown.size()))) << countText.toStdString();
+        }
+        EXPECT_EQ(Dialogs.Requests.size(), c.Fails ? 1 : 0);
+        Dialogs.Requests.clear();
+    }
+}

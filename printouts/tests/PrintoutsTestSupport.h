@@ -199,17 +199,23 @@ protected:
     {
         ++PreviewRuns;
         if (qobject_cast<print::TFormStdDruck*>(&dialog)) {
-            if (print::TDataModulePrntCopy* m = print::DataModulePrntCopy()) {
-                auto records = m->ClientDataSetPreview;
-                std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.Seite < b.Seite; });
-                Pages.clear();
-                for (const auto& record : records)
-                    Pages.push_back(print::SplitPageText(QString::fromUtf8(print::InflatePageText(record.Inhalt))));
-            }
+            KeepPreviewPages();
             if (OnPreview)
                 OnPreview(*static_cast<print::TFormStdDruck*>(&dialog));
         }
         return QDialog::Accepted;
+    }
+
+    /// Keeps the pages of the preview set in page order, as the preview shows them.
+    void KeepPreviewPages()
+    {
+        if (print::TDataModulePrntCopy* m = print::ShownPrntCopy()) {
+            auto records = m->ClientDataSetPreview;
+            std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.Seite < b.Seite; });
+            Pages.clear();
+            for (const auto& record : records)
+                Pages.push_back(print::SplitPageText(QString::fromUtf8(print::InflatePageText(record.Inhalt))));
+        }
     }
 
     QString DruckIni() const { return Temp.filePath(QStringLiteral("Print/Ini/Druck.ini")); }

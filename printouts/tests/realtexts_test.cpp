@@ -6,7 +6,14 @@
 
 #include "RealTextsSupport.h"
 
+#include "DlgDruck.h"
 #include "IniFile.h"
+#include "PageBuild.h"
+#include "StdDruck.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -116,6 +123,12 @@ protected:
             printouts::PrintBoilerSheet(House->Circuits().Item<calc::TModelVirCircuit>(0));
         else
             printouts::PrintProject(Example->Name + QStringLiteral(".virelto"), r.Kind, building); // the window's title
+        return PageFaults(r);
+    }
+
+    /// Every fault a reader would find on the pages kept of the report.
+    std::vector<std::string> PageFaults(const TReportCase& r)
+    {
         std::vector<std::string> faults;
         if (Pages.empty())
             return {std::string(r.Name) + ": nothing printed"};
@@ -224,6 +237,67 @@ TEST_F(RealTextsCheck, EveryPrintoutOfAProjectWithoutContactData)
     // No address book: the own company is empty too.
     printouts::SetOwnCompanyConnection(QStringLiteral("none"));
     CheckEveryPrintout(QStringLiteral("Arial"), "no contact data", false);
+}
+
+// A print font chosen in the open preview lays its pages out again in that font: labels, values, heads
+// and cells measured in it stand clear of each other, also when a large building is drawn in steps.
+TEST_F(RealTextsCheck, AFontChosenInTheOpenPreviewLaysItsPagesOutAgain)
+{
+    const QString chosen = QStringLiteral("DejaVu Sans");
+    print::SetModalRunner([this, chosen](QDialog& dialog) {
+        auto* setup = qobject_cast<print::TDlgDruckEinrichten*>(&dialog);
+        if (!setup)
+            return Capture(dialog);
+        setup->ListBoxFonts->setCurrentItem(setup->ListBoxFonts->findItems(chosen, Qt::MatchExactly).value(0));
+        setup->BitBtnOK->click();
+        return setup->result();
+    });
+    const int limit = StepRoomLimit;
+    const struct {
+        TReportCase Report;
+        bool Stepped;
+    } cases[] = {
+        {{"hydraulics", pkHydraulics, true, 130, 2770, {Typed.RoomName}}, false},
+        {{"results", pkBuildingResults, true, 130, 2770, {Typed.RoomName}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Report.Name);
+        StepRoomLimit = c.Stepped ? 0 : limit;
+        const auto printIn = [this, &c](const QString& font) {
+            environment::TIniFile(DruckIni()).WriteString(QStringLiteral("Formular Virelto"), QStringLiteral("FontName"), font);
+            Pages.clear();
+            printouts::PrintProject(Example->Name + QStringLiteral(".virelto"), c.Report.Kind, House);
+            for (int turn = 0; turn < 100000 && print::PageBuildRunning(); ++turn)
+                QCoreApplication::processEvents();
+        };
+        // The pages the report has when the preview opens in the chosen font.
+        printIn(chosen);
+        const std::vector<QStringList> inChosen = Pages;
+        int shownCount = 0;
+        QString shownFont, countText;
+        OnPreview = [&](print::TFormStdDruck& preview) {
+            preview.SBtnFontsEinrichten->click();
+            for (int turn = 0; turn < 100000 && print::PageBuildRunning(); ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(print::PageBuildRunning());
+            KeepPreviewPages();
+            shownCount = preview.PageCount;
+            shownFont = preview.UserFont;
+            countText = preview.LabelAnzSeiten->text();
+        };
+        // The preview opens in Arial (the font chosen before is stored), then the user chooses another.
+        printIn(QStringLiteral("Arial"));
+        OnPreview = nullptr;
+        ASSERT_EQ(shownFont, chosen);
+        EXPECT_TRUE(Pages == inChosen) << "the pages are not those of a printout laid out in " << chosen.toStdString();
+        PrintFont = chosen;
+        for (const std::string& fault : PageFaults(c.Report))
+            ADD_FAILURE() << fault;
+        PrintFont.clear();
+        EXPECT_EQ(size_t(shownCount), Pages.size());
+        EXPECT_TRUE(countText.contains(QString::number(Pages.size()))) << countText.toStdString() << " pages " << Pages.size();
+    }
+    StepRoomLimit = limit;
 }
 
 } // namespace
