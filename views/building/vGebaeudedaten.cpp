@@ -488,6 +488,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     connect(XiButtonAddrFromPrj, &QPushButton::clicked, this, [this] {
         if (!FBuilding || !FBuilding->Project)
             return;
+        // Refused (told), the address holds its row again: the page shows that in either case.
         FBuilding->CopyAddressFrom(&FBuilding->Project->Owner());
         ShowBuilding(FBuilding);
     });
