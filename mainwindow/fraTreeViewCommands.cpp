@@ -766,6 +766,17 @@ void MoveInList(TModelVirCoreList& from, TModelVirCoreList& to, TModelVirCore* o
     to.InsertAt(std::max(position, 0), object);
 }
 
+// The moved object's row, then its old and its new parent's children with their places.
+bool SaveMoved(TModelVirCore& moved, TModelVirCore& oldParent, TModelVirCore& newParent)
+{
+    if (!moved.Save(true))
+        return false;
+    if (&oldParent != &newParent)
+        oldParent.SaveChildren();
+    newParent.SaveChildren();
+    return true;
+}
+
 // Runs a drop's writes in one transaction. When the file refuses any of them, none stays, Undo
 // puts the model back as the file holds it, and the user is told once: false.
 bool WriteOrUndoMove(TModelVirProject& project, const std::function<bool()>& write, const std::function<void()>& undo)
@@ -827,12 +838,7 @@ void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QStrin
                     room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
                 }
                 room->SaveRadiators();
-                if (!room->Save(true))
-                    return false;
-                if (oldCircuit != circuit)
-                    oldCircuit->SaveChildren();
-                circuit->SaveChildren();
-                return true;
+                return SaveMoved(*room, *oldCircuit, *circuit);
             },
             [&] {
                 circuit->Rooms().Extract(room);
@@ -854,12 +860,7 @@ void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QStrin
             *FProject,
             [&] {
                 circuit->MoveRoomsToBuilding(oldBuildingNumber);
-                if (!circuit->Save(true))
-                    return false;
-                if (oldBuilding != building)
-                    oldBuilding->SaveChildren();
-                building->SaveChildren();
-                return true;
+                return SaveMoved(*circuit, *oldBuilding, *building);
             },
             [&] {
                 building->Circuits().Extract(circuit);

@@ -340,15 +340,8 @@ TEST_F(CommandWalkObjects, TheCircuitTablesNewRowIsStoredOrRefusedWhole)
         ClickNode(tableNode);
         auto* grid = Form->MainPageControl()->ActivePage()->findChild<QTableWidget*>(QStringLiteral("cxVireltoGrid"));
         ASSERT_TRUE(grid && grid->isVisible());
-        const int row = grid->rowCount() - 1; // the empty row
-        grid->setFocus();
-        grid->setCurrentCell(row, 1); // the room's name
-        grid->editItem(grid->item(row, 1));
-        QApplication::processEvents();
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
+        // The room's name in the empty row.
+        QLineEdit* editor = OpenCellEditor(*grid, grid->rowCount() - 1, 1);
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);

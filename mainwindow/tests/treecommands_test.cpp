@@ -226,51 +226,41 @@ TEST_F(TreeCommands, ACopyTheFileRefusesLeavesNoObjectInTheModelOrTheTree)
     };
     const struct {
         const char* What;
-        std::function<void()> Run;
-    } commands[] = {
-        {"a room pasted into its circuit",
-         [this] {
-             RunPopupItem(Room(0, 0), QStringLiteral("mbCopy"));
-             RunPopupItem(Circuit(0), QStringLiteral("mbPaste"));
-         }},
-        {"a circuit pasted into its building",
-         [this] {
-             RunPopupItem(Circuit(0), QStringLiteral("mbCopy"));
-             RunPopupItem(Building(), QStringLiteral("mbPaste"));
-         }},
-        {"a building pasted into the project",
-         [this] {
-             RunPopupItem(Building(), QStringLiteral("mbCopy"));
-             RunPopupItem(Tree()->RootNode(), QStringLiteral("mbPaste"));
-         }},
-        {"a room cut and pasted into its circuit",
-         [this] {
-             RunPopupItem(Room(0, 1), QStringLiteral("mbCut"));
-             RunPopupItem(Circuit(0), QStringLiteral("mbPaste"));
-         }},
-        {"a renovation variant",
-         [project] {
-             auto* presets = project->NewOwned<calc::TModelVirSanierung>();
-             EXPECT_EQ(presets->CreateVariantBuilding(project->Buildings.First()), nullptr);
-             EXPECT_EQ(presets->Building, nullptr);
-             delete project->RenovationPresets.Extract(presets);
-         }},
+        const char* Take; // copy or cut
+        std::function<QTreeWidgetItem*()> Source;
+        std::function<QTreeWidgetItem*()> Target;
+    } pastes[] = {
+        {"a room pasted into its circuit", "mbCopy", [this] { return Room(0, 0); }, [this] { return Circuit(0); }},
+        {"a circuit pasted into its building", "mbCopy", [this] { return Circuit(0); }, [this] { return Building(); }},
+        {"a building pasted into the project", "mbCopy", [this] { return Building(); }, [this] { return Tree()->RootNode(); }},
+        {"a room cut and pasted into its circuit", "mbCut", [this] { return Room(0, 1); }, [this] { return Circuit(0); }},
     };
     const std::vector<int> model = modelCounts();
     ASSERT_EQ(model, fileCounts());
     const QStringList tree = nodes();
     QSqlQuery refuse(Db());
     ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.What);
+    const auto expectNothingMade = [&](const char* what, const std::function<void()>& run) {
+        SCOPED_TRACE(what);
         Dialogs.Requests.clear();
-        c.Run();
+        run();
         EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
         EXPECT_EQ(modelCounts(), model);
         EXPECT_EQ(fileCounts(), model);
         EXPECT_EQ(nodes(), tree);
         TreeClipboard().Clear();
-    }
+    };
+    for (const auto& p : pastes)
+        expectNothingMade(p.What, [&] {
+            RunPopupItem(p.Source(), QString::fromLatin1(p.Take));
+            RunPopupItem(p.Target(), QStringLiteral("mbPaste"));
+        });
+    expectNothingMade("a renovation variant", [project] {
+        auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+        EXPECT_EQ(presets->CreateVariantBuilding(project->Buildings.First()), nullptr);
+        EXPECT_EQ(presets->Building, nullptr);
+        delete project->RenovationPresets.Extract(presets);
+    });
 }
 
 TEST_F(TreeCommands, APastedBuildingCopiesEverythingBelowItUnderNewIdentities)
