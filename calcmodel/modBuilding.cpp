@@ -87,8 +87,7 @@ TSqlColumns TModelVirBuilding::RowColumns() const
             {"EigenesBild", SqlBool(EigenesBild)},
             {"EigenesBildPfad", EigenesBildPfad},
             {"Baujahr", Baujahr},
-            // No heat pump chosen is no value, as the open reads it.
-            {"hpGUID", hpGUID.IsZero() ? QVariant() : SqlGuid(hpGUID)}};
+            {"hpGUID", SqlGuid(hpGUID)}};
 }
 
 bool TModelVirBuilding::LoadByGuid(const TGuid& guid)

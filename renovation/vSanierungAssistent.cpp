@@ -679,8 +679,7 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
     FRoomSource.reset();
     calc::TModelVirSanierung* oldPresets = FPresets;
     FPresets = nullptr;
-    FHost.DeleteBuilding(old);
-    if (project->Buildings.IndexOf(old) >= 0) {
+    if (!FHost.DeleteBuilding(old)) {
         // The file refused the delete (told): the variant stays as it is, with its presets and table.
         delete project->RenovationPresets.Extract(presets);
         FPresets = oldPresets;

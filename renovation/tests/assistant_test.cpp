@@ -73,7 +73,11 @@ public:
     mutable int BusyAsked = 0; // how often the assistant looked whether a command runs
     calc::TModelVirCore* TreeSelection() const override { return Current; }
     calc::TModelVirBuilding* CurrentBuilding() const override { return Current; }
-    void DeleteBuilding(calc::TModelVirBuilding* building) override { Steps << QStringLiteral("delete ") + building->Name; }
+    bool DeleteBuilding(calc::TModelVirBuilding* building) override
+    {
+        Steps << QStringLiteral("delete ") + building->Name;
+        return true;
+    }
     bool Confirm(const QString& question) override
     {
         Steps << QStringLiteral("ask ") + question;
