@@ -80,7 +80,7 @@ TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source)
     TCopyRun run;
     TModelVirBuilding* building = TModelVirBuilding::CreateCopy(source);
     if (!run.Insert(*building))
-        return building;
+        return nullptr;
     const std::map<int, int> catalogue = TModelVirBuilding::CopyBauteilKatalog(source, *building);
     for (const TModelVirCore* o : source.Plants())
         if (run.ok)
@@ -90,13 +90,14 @@ TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source)
             CopyCircuit(run, *static_cast<const TModelVirCircuit*>(o), *building);
     // The copied elements name the source's catalogue rows, which the source may change or delete.
     PointElementsAtOwnCatalogue(*building, catalogue);
-    return building;
+    return run.ok ? building : nullptr;
 }
 
 TModelVirPlant* CopyPlantInto(const TModelVirPlant& source, TModelVirBuilding& target)
 {
     TCopyRun run;
-    return CopyPlant(run, source, target);
+    TModelVirPlant* plant = CopyPlant(run, source, target);
+    return run.ok ? plant : nullptr;
 }
 
 TModelVirCircuit* CopyCircuitInto(const TModelVirCircuit& source, TModelVirBuilding& target)
@@ -104,7 +105,7 @@ TModelVirCircuit* CopyCircuitInto(const TModelVirCircuit& source, TModelVirBuild
     TCopyRun run;
     TModelVirCircuit* circuit = CopyCircuit(run, source, target);
     PointElementsAtOwnCatalogue(target);
-    return circuit;
+    return run.ok ? circuit : nullptr;
 }
 
 TModelVirRoom* CopyRoomInto(const TModelVirRoom& source, TModelVirCircuit& target)
@@ -113,13 +114,14 @@ TModelVirRoom* CopyRoomInto(const TModelVirRoom& source, TModelVirCircuit& targe
     TModelVirRoom* room = CopyRoom(run, source, target);
     if (target.Building)
         PointElementsAtOwnCatalogue(*target.Building);
-    return room;
+    return run.ok ? room : nullptr;
 }
 
 TModelVirRadiator* CopyRadiatorInto(const TModelVirRadiator& source, TModelVirRoom& target)
 {
     TCopyRun run;
-    return CopyRadiator(run, source, target);
+    TModelVirRadiator* radiator = CopyRadiator(run, source, target);
+    return run.ok ? radiator : nullptr;
 }
 
 } // namespace calc

@@ -12,7 +12,9 @@ class TModelVirRoom;
 // renovation variant make it: the building with its element catalogue, its plants, and its circuits
 // with special fittings, pump curves, rooms, the rooms' elements and radiators. Every copy gets an
 // identity and numbers of its own and is written as it is made; renovation presets are not copied.
-// Errors of the statements reach the caller.
+// Errors of the statements reach the caller. A row the file refuses stops the copy and answers
+// nullptr: the objects made so far stay in the model, for the caller to discard (TCreatedObjects)
+// as its transaction takes their rows back.
 TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source);
 
 // The parts of that copy, each appended to its new parent and written with everything below it:

@@ -126,10 +126,13 @@ bool TModelVirBuilding::LoadByGuid(const TGuid& guid)
     if (found && addressId == 0) {
         // Rows from older files have no address row yet: give them one.
         FAddress->NewIdentity();
+        // A refused row is told where it failed; the next open tries again. An address that no
+        // building row names does not stay behind.
         if (FAddress->Insert()) {
-            addressId = FAddress->Number;
-            // Told where it failed; the next open tries again.
-            static_cast<void>(Save(false));
+            if (Save(false))
+                addressId = FAddress->Number;
+            else
+                FAddress->Delete();
         }
     }
     if (addressId > 0)
@@ -167,8 +170,8 @@ bool TModelVirBuilding::Delete()
     for (TModelVirBuilding* variant : Variants()) {
         variant->Sanierungsalternative = false;
         variant->GebIdSan = 0;
-        if (!variant->Save(false))
-            return false;
+        if (!SaveOrRestore(*variant, false))
+            return false; // told; the variant as the file holds it
     }
     const int position = project->Buildings.IndexOf(this);
     ExecSql(project->Database(), QStringLiteral("delete from Gebaeude where UUID = :UUID"),
@@ -216,7 +219,7 @@ TModelVirBuilding* TModelVirBuilding::CreateCopy(const TModelVirBuilding& source
 void TModelVirBuilding::AssignBuilding(const TModelVirBuilding& source)
 {
     Assign(source);
-    CopyAddressFrom(source.Address());
+    TakeAddressFrom(source.Address());
     GebKatName = source.GebKatName;
     BildPfad = source.BildPfad;
     HeatLoadSum = source.HeatLoadSum;
@@ -233,7 +236,17 @@ void TModelVirBuilding::AssignBuilding(const TModelVirBuilding& source)
     Baujahr = source.Baujahr;
 }
 
-void TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
+bool TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
+{
+    if (!FAddress || !Project || !contact) {
+        CalcLog(2, lkError, QStringLiteral("addressobject in class modBuilding nor found"));
+        return false;
+    }
+    TakeAddressFrom(contact);
+    return SaveOrRestore(*FAddress, false);
+}
+
+void TModelVirBuilding::TakeAddressFrom(const TModelVirContact* contact)
 {
     if (!FAddress || !Project || !contact) {
         CalcLog(2, lkError, QStringLiteral("addressobject in class modBuilding nor found"));
@@ -246,8 +259,6 @@ void TModelVirBuilding::CopyAddressFrom(const TModelVirContact* contact)
     FAddress->LoadFromConnection(Project->Database(), contact->Number);
     FAddress->Number = ownRecord;
     FAddress->SetGuid(ownGuid.IsNull() ? TGuid::NewGuid() : ownGuid);
-    // A row that was not written is told where it failed; the address in memory is the copy.
-    static_cast<void>(FAddress->Save(false));
 }
 
 std::map<int, int> TModelVirBuilding::CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target)
@@ -341,7 +352,7 @@ void TModelVirBuilding::ResetAsNew()
     MakeUniqueName(Project->Buildings, environment::GetText(txtBuildingBaseName));
     NextBuildingNumber();
     FAddress->NewIdentity();
-    CopyAddressFrom(&Project->Owner());
+    TakeAddressFrom(&Project->Owner());
 }
 
 unsigned char TModelVirBuilding::Check()

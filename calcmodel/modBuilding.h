@@ -41,7 +41,12 @@ public:
     // A copy over the source's project with a new building number; not inserted.
     static TModelVirBuilding* CreateCopy(const TModelVirBuilding& source);
     void AssignBuilding(const TModelVirBuilding& source);
-    void CopyAddressFrom(const TModelVirContact* contact);
+    // The contact's data into the building's address, in memory: a building not yet inserted writes
+    // it with its own row.
+    void TakeAddressFrom(const TModelVirContact* contact);
+    // TakeAddressFrom, and the address row written. Refused (told): false, and the address holds
+    // what its row holds.
+    bool CopyAddressFrom(const TModelVirContact* contact);
     // Copies the source's catalogue rows to the target; answers each source row's id with its copy's.
     static std::map<int, int> CopyBauteilKatalog(const TModelVirBuilding& source, const TModelVirBuilding& target);
     int NextBuildingNumber();

@@ -1,4 +1,5 @@
 #include "modSanierung.h"
+#include "StoredEdit.h"
 
 #include "CalcEnvironment.h"
 #include "BuildingCopy.h"
@@ -252,13 +253,21 @@ TModelVirBuilding* TModelVirSanierung::CreateVariantBuilding(TModelVirCore* sele
         CalcLog(3, environment::lkInfo, QStringLiteral("BufferCore leer --> exit"));
         return nullptr;
     }
-    TModelVirBuilding* variant = CopyBuilding(*source);
+    // The copy and its variant marks are written whole or not at all: refused (told once), nothing
+    // of it stays in the model either.
+    TModelVirBuilding* variant = nullptr;
+    TCreatedObjects made(*Project);
+    if (!WriteOrDiscard(*Project, made, [&] {
+            variant = CopyBuilding(*source);
+            if (!variant)
+                return false;
+            variant->Sanierungsalternative = true;
+            variant->GebIdSan = source->Number;
+            return variant->Save(false);
+        }))
+        return nullptr;
     Building = variant;
-    variant->Sanierungsalternative = true;
-    variant->GebIdSan = source->Number;
     Number = variant->Number;
-    // A row that was not written is told where it failed; the variant in memory stays as made.
-    static_cast<void>(variant->Save(false));
     if (ICalcTreeSync* sync = CalcTreeSync()) {
         sync->NamePastedObject(variant);
         sync->SelectObject(variant);

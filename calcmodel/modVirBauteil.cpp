@@ -1,4 +1,5 @@
 #include "modVirBauteil.h"
+#include "StoredEdit.h"
 
 #include "CalcSql.h"
 #include "modBuilding.h"
@@ -90,10 +91,10 @@ void StoreRoomHeatLoad(TModelVirRoom& room, bool markBuilding)
             changed = true;
         }
     }
-    // A row that was not written is told where it failed; inside an element command the
-    // transaction sees the failed write and takes the whole command back.
+    // A row that was not written is told where it failed, and the room holds its row again; inside
+    // an element command the transaction sees the failed write and takes the whole command back.
     if (changed)
-        static_cast<void>(room.Save(markBuilding));
+        SaveOrRestore(room, markBuilding);
 }
 
 // Deduction area, net area and loss of every ordinary element of a room from the rows that

@@ -300,7 +300,7 @@ constexpr const char* RadiatorColumns[] = {
     "LfdNr", "HeizkoerperNr", "Typ", "Hoehe", "Breite", "Tiefe", "Gliedanzahl", "Exponent", "Leistung",
     "MassenStrom", "VorlaufTemperatur", "RuecklaufTemperatur", "NormLeistung75_65_20", "EntfernungZurPumpe",
     "PlattenArt", "Korrekturfaktor", "Anschlussgroesse", "VentilHersteller", "VentilHerstellerTyp",
-    "Bezeichnung", "Fix", "Saniert"};
+    "Bezeichnung", "Fix", "Saniert", "OrdnungsNummer"};
 } // namespace
 
 QString TModelVirRadiator::LoadColumns(const QString& alias)
@@ -333,6 +333,7 @@ void TModelVirRadiator::FillFromRow(const TGuid& guid, const environment::TRowVa
     Bezeichnung = q.TextAt(first + 19);
     Fix = q.BoolAt(first + 20);
     Saniert = q.BoolAt(first + 21);
+    FStoredOrder = q.IntAt(first + 22);
     UpdateDisplayName();
     if (environment::FloatsEqual(Korrekturfaktor, 0.0))
         Korrekturfaktor = 1.0;
@@ -388,7 +389,7 @@ TSqlColumns TModelVirRadiator::RowColumns(const QVariant& leistung) const
             {"RegelgruppenNr", circuit ? QVariant(circuit->Number) : none, true},
             {"RaumNr", Room ? QVariant(Room->Number) : none, true},
             {"HeizkoerperNr", Number},
-            {"OrdnungsNummer", Room ? QVariant(Room->Radiators().IndexOf(this) + 1) : none, true},
+            {"OrdnungsNummer", Room ? QVariant(OrderNumber()) : none, true},
             {"Typ", GetDbType()},
             {"Hoehe", Hoehe},
             {"Breite", Breite},
@@ -411,11 +412,44 @@ TSqlColumns TModelVirRadiator::RowColumns(const QVariant& leistung) const
             {"Saniert", SqlBool(Saniert)}};
 }
 
+int TModelVirRadiator::OrderNumber() const
+{
+    // A row keeps its number while that number places it among its room's rows as the list does:
+    // a save (of a calculation, say) does not renumber a file numbered otherwise, e.g. across the
+    // building. A radiator at the end follows the last row's number; a room whose rows the numbers
+    // do not order (one renumbered, or a radiator moved into its middle) is numbered by place.
+    if (!Room)
+        return 0;
+    const TModelVirCoreList& list = Room->Radiators();
+    const int at = list.IndexOf(this);
+    int previous = 0;
+    int before = 0;
+    int after = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (i == at)
+            continue;
+        const int stored = list.Item<TModelVirRadiator>(i)->FStoredOrder;
+        if (stored <= previous)
+            return at + 1;
+        previous = stored;
+        if (i < at)
+            before = stored;
+        else if (after == 0)
+            after = stored;
+    }
+    if (FStoredOrder > before && (after == 0 || FStoredOrder < after))
+        return FStoredOrder;
+    return after == 0 ? std::max(at + 1, before + 1) : at + 1;
+}
+
 bool TModelVirRadiator::Save(bool markBuilding)
 {
     // Only Save stores the output as a whole number; a new row keeps the fraction.
+    const int order = OrderNumber();
     const bool ok = TryUpdateRow("Radiator.Save", Project->Database(), "Heizkoerper",
                                  RowColumns(static_cast<qint64>(environment::Round(Leistung))), {"UUID", SqlGuid(GetGuid())});
+    if (ok && Room)
+        FStoredOrder = order;
     TModelVirCircuit* const circuit = Circuit();
     TModelVirBuilding* const building = circuit ? circuit->Building : nullptr;
     UpdateDisplayName();
@@ -430,6 +464,9 @@ bool TModelVirRadiator::Delete()
             {{"UUID", SqlGuid(GetGuid())}});
     if (TModelVirRoom* room = Room) {
         room->Radiators().Extract(this);
+        // The rows after it close up: the room's radiators are numbered by place again.
+        for (TModelVirCore* o : room->Radiators())
+            static_cast<TModelVirRadiator*>(o)->FStoredOrder = 0;
         room->SaveChildren();
     }
     Project->Radiators.Remove(this); // frees the radiator

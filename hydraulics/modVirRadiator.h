@@ -227,6 +227,10 @@ private:
 
     // Columns of the radiator's row, shared by Insert and Save (which differ in how the output is stored).
     TSqlColumns RowColumns(const QVariant& leistung) const;
+    // The OrdnungsNummer the row gets: the radiator's place in its room, unless the number its row
+    // holds already puts it there (0 without a room).
+    int OrderNumber() const;
+    int FStoredOrder = 0; // the OrdnungsNummer its row holds; 0 before it has one or once its room renumbers
     TModelVirCircuit* Circuit() const;
     double RoomDesignTemperature() const;
 

@@ -291,8 +291,9 @@ void TFileCommands::OpenCopiedProject(const QString& fileName, std::unique_ptr<e
     TModelVirProject* opened = calc::CurrentProject();
     opened->LoadObjectTree();
     ShowOpenedProject(opened);
-    // Stamps program version and change time; a row that was not written is told where it failed.
-    static_cast<void>(opened->Save(true));
+    // Stamps program version and change time. Refused (told where it failed): the project keeps the
+    // stamps its row holds.
+    calc::SaveOrRestore(*opened, true);
 }
 
 void TFileCommands::GenericProjectOpened()
@@ -452,8 +453,9 @@ void TFileCommands::OpenProject(const QString& fileName)
     for (TModelVirCore* b : opened->Buildings)
         for (TModelVirCore* c : static_cast<TModelVirBuilding*>(b)->Circuits())
             FHost.ShowInProjectPage(TPageSlot::Circuit, TNodeObject{c, nullptr});
-    // Stamps program version and change time; a row that was not written is told where it failed.
-    static_cast<void>(opened->Save(true));
+    // Stamps program version and change time. Refused (told where it failed): the project keeps the
+    // stamps its row holds.
+    calc::SaveOrRestore(*opened, true);
 }
 
 void TFileCommands::FileNew()
@@ -497,7 +499,7 @@ void TFileCommands::FileNew()
         FHost.EditProjectName(); // the user names the project
     }
     if (TModelVirProject* project = calc::CurrentProject(); project && project->IsOpen())
-        static_cast<void>(project->Save(true)); // told where it failed
+        calc::SaveOrRestore(*project, true); // refused (told): the stamps its row holds
 }
 
 // A project made by the start page.
@@ -598,8 +600,9 @@ void TFileCommands::FileSaveAs()
         return;
     }
     ShowProject(project, true);
-    // Stamps program version and change time; a row that was not written is told where it failed.
-    static_cast<void>(project->Save(true));
+    // Stamps program version and change time. Refused (told where it failed): the project keeps the
+    // stamps its row holds.
+    calc::SaveOrRestore(*project, true);
 }
 
 void TFileCommands::OpenExample()

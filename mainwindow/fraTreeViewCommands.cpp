@@ -6,6 +6,8 @@
 #include "MainShared.h"
 
 #include "BuildingCopy.h"
+#include "CalcEnvironment.h"
+#include "CalcSql.h"
 #include "StandardDwelling.h"
 #include "modBuilding.h"
 #include "modPlant.h"
@@ -19,6 +21,7 @@
 #include "logger.h"
 
 #include "QNSettings.h"
+#include "WriteTransaction.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -379,7 +382,15 @@ void TTFraTreeView1::DeleteNode(const TNodeObject& object, TTreeNode* node)
         // The node goes first: the selection moves on and no page keeps showing the object. A delete
         // the file refused (told where it failed) gets the tree of what is left.
         DeleteNode(static_cast<QTreeWidgetItem*>(node));
-        if (!model->Delete())
+        bool deleted = false;
+        try {
+            deleted = model->Delete();
+        } catch (const environment::EDatabaseError& e) {
+            // Refused before the model let go of the object: it stays, and the user is told.
+            LogLine(2, environment::lkError, QStringLiteral("Löschen nicht gespeichert: ") + calc::SqlFailureText(e));
+            calc::ReportWriteFailure();
+        }
+        if (!deleted)
             BuildTree(FProject);
         return;
     }
@@ -390,9 +401,15 @@ void TTFraTreeView1::DeleteNode(const TNodeObject& object, TTreeNode* node)
         DeleteNode(static_cast<QTreeWidgetItem*>(node));
         if (!room)
             return;
-        for (int i = 0; i < 3; ++i)
-            if (first < room->Radiators().Count())
-                room->Radiators().GetItem(first)->Delete();
+        try {
+            for (int i = 0; i < 3; ++i)
+                if (first < room->Radiators().Count())
+                    room->Radiators().GetItem(first)->Delete();
+        } catch (const environment::EDatabaseError& e) {
+            // A refused radiator stays (those before it are gone), and the user is told.
+            LogLine(2, environment::lkError, QStringLiteral("Löschen nicht gespeichert: ") + calc::SqlFailureText(e));
+            calc::ReportWriteFailure();
+        }
         RebuildRadiatorNodesAt(room, roomNode);
         return;
     }
@@ -513,48 +530,69 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
     FHost.CommitTreeEdits();
     TModelVirCore* copy = nullptr;
     bool copied = false;
+    bool fits = false;
     auto* targetBuilding = dynamic_cast<TModelVirBuilding*>(target);
     auto* targetCircuit = dynamic_cast<TModelVirCircuit*>(target);
     auto* targetRoom = dynamic_cast<TModelVirRoom*>(target);
-    if (elementListOf) {
-        if (targetRoom) {
-            LogInfo(QStringLiteral("Bauteilliste einfügen"));
-            targetRoom->CopyBauteile(*elementListOf);
-            if (TModelVirBuilding* building = targetRoom->Building())
-                calc::PointElementsAtOwnCatalogue(*building);
-            copied = true;
+    TModelVirProject* targetProject = target->Project ? target->Project : FProject;
+    if (!targetProject)
+        return nullptr;
+    // The copy is written whole or not at all: a row the file refuses takes the copy's rows and
+    // objects back, and the user is told once.
+    calc::TCreatedObjects made(*targetProject);
+    const bool written = calc::WriteOrDiscard(*targetProject, made, [&] {
+        if (elementListOf) {
+            if (targetRoom) {
+                fits = true;
+                LogInfo(QStringLiteral("Bauteilliste einfügen"));
+                if (!targetRoom->CopyBauteile(*elementListOf))
+                    return false;
+                if (TModelVirBuilding* building = targetRoom->Building())
+                    calc::PointElementsAtOwnCatalogue(*building);
+                copied = true;
+            }
+        } else if (auto* building = dynamic_cast<TModelVirBuilding*>(source)) {
+            if (dynamic_cast<TModelVirProject*>(target)) {
+                fits = true;
+                LogInfo(QStringLiteral("Gebäude einfügen"));
+                copy = calc::CopyBuilding(*building);
+            }
+        } else if (auto* plant = dynamic_cast<TModelVirPlant*>(source)) {
+            if (targetBuilding) {
+                fits = true;
+                LogInfo(QStringLiteral("Heizkreis einfügen"));
+                copy = calc::CopyPlantInto(*plant, *targetBuilding);
+            }
+        } else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(source)) {
+            if (targetBuilding) {
+                fits = true;
+                LogInfo(QStringLiteral("Heizkreis einfügen"));
+                copy = calc::CopyCircuitInto(*circuit, *targetBuilding);
+            }
+        } else if (auto* room = dynamic_cast<TModelVirRoom*>(source)) {
+            if (targetCircuit) {
+                fits = true;
+                LogInfo(QStringLiteral("Raum einfügen"));
+                copy = calc::CopyRoomInto(*room, *targetCircuit);
+            }
+        } else if (auto* radiator = dynamic_cast<TModelVirRadiator*>(source)) {
+            if (targetRoom) {
+                fits = true;
+                LogInfo(QStringLiteral("Radiator einfügen"));
+                copy = calc::CopyRadiatorInto(*radiator, *targetRoom);
+            }
         }
-    } else if (auto* building = dynamic_cast<TModelVirBuilding*>(source)) {
-        if (dynamic_cast<TModelVirProject*>(target)) {
-            LogInfo(QStringLiteral("Gebäude einfügen"));
-            copy = calc::CopyBuilding(*building);
-        }
-    } else if (auto* plant = dynamic_cast<TModelVirPlant*>(source)) {
-        if (targetBuilding) {
-            LogInfo(QStringLiteral("Heizkreis einfügen"));
-            copy = calc::CopyPlantInto(*plant, *targetBuilding);
-        }
-    } else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(source)) {
-        if (targetBuilding) {
-            LogInfo(QStringLiteral("Heizkreis einfügen"));
-            copy = calc::CopyCircuitInto(*circuit, *targetBuilding);
-        }
-    } else if (auto* room = dynamic_cast<TModelVirRoom*>(source)) {
-        if (targetCircuit) {
-            LogInfo(QStringLiteral("Raum einfügen"));
-            copy = calc::CopyRoomInto(*room, *targetCircuit);
-        }
-    } else if (auto* radiator = dynamic_cast<TModelVirRadiator*>(source)) {
-        if (targetRoom) {
-            LogInfo(QStringLiteral("Radiator einfügen"));
-            copy = calc::CopyRadiatorInto(*radiator, *targetRoom);
-        }
-    }
-    if (!copy && !copied) {
+        return !fits || copy || copied;
+    });
+    if (!fits) {
         LogInfo(QStringLiteral("Destination falsch ---> exit"));
         environment::ShowProgramInfoBox(environment::TextOrFallback(
             txtPasteWrongPlace, "Hier kann nicht eingefügt werden: Ein Gebäude gehört in das Projekt, ein Heizkreis in ein "
                                 "Gebäude, ein Raum in einen Heizkreis, ein Heizkörper oder eine Bauteilliste in einen Raum."));
+        return nullptr;
+    }
+    if (!written) {
+        LogInfo(QStringLiteral("Einfügen nicht gespeichert"));
         return nullptr;
     }
     if (TModelVirProject* project = target->Project)
@@ -728,6 +766,40 @@ void MoveInList(TModelVirCoreList& from, TModelVirCoreList& to, TModelVirCore* o
     to.InsertAt(std::max(position, 0), object);
 }
 
+// The moved object's row, then its old and its new parent's children with their places.
+bool SaveMoved(TModelVirCore& moved, TModelVirCore& oldParent, TModelVirCore& newParent)
+{
+    if (!moved.Save(true))
+        return false;
+    if (&oldParent != &newParent)
+        oldParent.SaveChildren();
+    newParent.SaveChildren();
+    return true;
+}
+
+// Runs a drop's writes in one transaction. When the file refuses any of them, none stays, Undo
+// puts the model back as the file holds it, and the user is told once: false.
+bool WriteOrUndoMove(TModelVirProject& project, const std::function<bool()>& write, const std::function<void()>& undo)
+{
+    bool written = false;
+    {
+        environment::TWriteTransaction transaction(project.Database());
+        try {
+            written = write();
+        } catch (const environment::EDatabaseError& e) {
+            LogLine(2, environment::lkError, QStringLiteral("Verschieben nicht gespeichert: ") + calc::SqlFailureText(e));
+        }
+        if (!written)
+            transaction.Fail(QStringLiteral("Verschieben nicht gespeichert"));
+        written = transaction.Finish() && written;
+    }
+    if (written)
+        return true;
+    undo();
+    calc::ReportWriteFailure();
+    return false;
+}
+
 } // namespace
 
 void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QString& sourceClass)
@@ -755,18 +827,25 @@ void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QStrin
         TModelVirCircuit* circuit = beforeRoom ? beforeRoom->Circuit : object.As<TModelVirCircuit>();
         if (!oldCircuit || !circuit)
             return;
+        const int oldPosition = oldCircuit->Rooms().IndexOf(room);
         MoveInList(oldCircuit->Rooms(), circuit->Rooms(), room, beforeRoom);
         room->Circuit = circuit;
-        if (room->BuildingNumber() != oldBuildingNumber && circuit->Building) {
-            room->NextRoomNumber(*circuit->Building);
-            room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
-        }
-        room->SaveRadiators();
-        if (!calc::SaveOrRestore(*room, true))
-            LogInfo(QStringLiteral("Raum nicht verschoben gespeichert"));
-        if (oldCircuit != circuit)
-            oldCircuit->SaveChildren();
-        circuit->SaveChildren();
+        WriteOrUndoMove(
+            *FProject,
+            [&] {
+                if (room->BuildingNumber() != oldBuildingNumber && circuit->Building) {
+                    room->NextRoomNumber(*circuit->Building);
+                    room->MoveBauteile(oldBuildingNumber, oldRoomNumber);
+                }
+                room->SaveRadiators();
+                return SaveMoved(*room, *oldCircuit, *circuit);
+            },
+            [&] {
+                circuit->Rooms().Extract(room);
+                oldCircuit->Rooms().InsertAt(std::max(oldPosition, 0), room);
+                room->Circuit = oldCircuit;
+                calc::RestoreStored(*room);
+            });
     } else if (auto* circuit = dynamic_cast<TModelVirCircuit*>(dragged)) {
         TModelVirBuilding* oldBuilding = circuit->Building;
         auto* beforeCircuit = object.As<TModelVirCircuit>();
@@ -774,14 +853,23 @@ void TTFraTreeView1::TreeView1DragDrop(const QPoint& viewportPoint, const QStrin
         if (!oldBuilding || !building)
             return;
         const int oldBuildingNumber = oldBuilding->Number;
+        const int oldPosition = oldBuilding->Circuits().IndexOf(circuit);
         MoveInList(oldBuilding->Circuits(), building->Circuits(), circuit, beforeCircuit);
         circuit->Building = building;
-        circuit->MoveRoomsToBuilding(oldBuildingNumber);
-        if (!calc::SaveOrRestore(*circuit, true))
-            LogInfo(QStringLiteral("Heizkreis nicht verschoben gespeichert"));
-        if (oldBuilding != building)
-            oldBuilding->SaveChildren();
-        building->SaveChildren();
+        WriteOrUndoMove(
+            *FProject,
+            [&] {
+                circuit->MoveRoomsToBuilding(oldBuildingNumber);
+                return SaveMoved(*circuit, *oldBuilding, *building);
+            },
+            [&] {
+                building->Circuits().Extract(circuit);
+                oldBuilding->Circuits().InsertAt(std::max(oldPosition, 0), circuit);
+                circuit->Building = oldBuilding;
+                calc::RestoreStored(*circuit);
+                for (TModelVirCore* r : circuit->Rooms())
+                    calc::RestoreStored(*r); // their numbers in the old building
+            });
     }
     BuildTree(FProject);
     SelectObject(dragged);

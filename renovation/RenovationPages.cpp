@@ -9,6 +9,7 @@
 #include "frmMeldungI18N.h"
 #include "modBuilding.h"
 #include "modSanierung.h"
+#include "modVirProject.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,11 +50,14 @@ public:
         return node ? node->Model : nullptr;
     }
     calc::TModelVirBuilding* CurrentBuilding() const override { return mainwindow::CurrentBuilding(); }
-    void DeleteBuilding(calc::TModelVirBuilding* building) override
+    bool DeleteBuilding(calc::TModelVirBuilding* building) override
     {
+        calc::TModelVirProject* project = building->Project;
         if (mainwindow::TTFraTreeView1* tree = FForm.TreeFrame())
             if (mainwindow::TTreeNode* node = tree->FindNode(building))
                 tree->DeleteBuildingOfNode(node);
+        // Only compared: a deleted building is freed.
+        return !project || project->Buildings.IndexOf(building) < 0;
     }
     bool Confirm(const QString& question) override { return environment::ConfirmYesNo(question); }
     void ShowMessage(const QString& caption, const QString& message) override

@@ -677,8 +677,18 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
     presets->Vorlauftemperatur = target;
     cGRaumTabelle->setModel(nullptr);
     FRoomSource.reset();
+    calc::TModelVirSanierung* oldPresets = FPresets;
     FPresets = nullptr;
-    FHost.DeleteBuilding(old);
+    if (!FHost.DeleteBuilding(old)) {
+        // The file refused the delete (told): the variant stays as it is, with its presets and table.
+        delete project->RenovationPresets.Extract(presets);
+        FPresets = oldPresets;
+        FRoomSource = std::make_unique<TRaumTabelleDataSource>(old, FOriginal);
+        cGRaumTabelle->setModel(FRoomSource.get());
+        ApplyBusy = false;
+        FApplyFailed = true;
+        return false;
+    }
     FPresets = presets;
     if (!FPresets->CreateVariantBuilding(source)) {
         ApplyBusy = false;

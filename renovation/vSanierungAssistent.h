@@ -74,8 +74,9 @@ public:
     virtual calc::TModelVirCore* TreeSelection() const = 0;
     /// The building of the tree selection; nullptr for none.
     virtual calc::TModelVirBuilding* CurrentBuilding() const = 0;
-    /// Deletes the building with its contents and its node.
-    virtual void DeleteBuilding(calc::TModelVirBuilding* building) = 0;
+    /// Deletes the building with its contents and its node; false when the file refused it (told),
+    /// and the building stays.
+    virtual bool DeleteBuilding(calc::TModelVirBuilding* building) = 0;
     /// Asks a yes/no question; true for yes.
     virtual bool Confirm(const QString& question) = 0;
     /// Shows a message box (logged before).

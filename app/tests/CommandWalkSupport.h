@@ -15,9 +15,12 @@
 #include "modVirRoom.h"
 #include "vBauteil.h"
 #include "vGebaeudedaten.h"
+#include "vResult.h"
 
 #include "NumEdit.h"
 
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -293,8 +296,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // Types the year into the building page's typology tab and leaves the field, as a user does.
-    void TypeYear(calc::TModelVirBuilding& building, const QString& year)
+    // Types the year into the building page's typology tab and leaves the field, as a user does;
+    // Taken: the building then holds it.
+    void TypeYear(calc::TModelVirBuilding& building, const QString& year, bool taken = true)
     {
         ClickNode(Form->TreeFrame()->FindNode(&building));
         auto* page = Form->findChild<views::TfrGebDaten*>();
@@ -308,7 +312,9 @@ protected:
         QTest::keyClicks(field, year);
         QTest::keyClick(field, Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(building.Baujahr, year.toInt());
+        if (taken) {
+            EXPECT_EQ(building.Baujahr, year.toInt());
+        }
     }
 
     // The walk, then a wall and a radiator added through the pages of the first and the last room.
@@ -330,12 +336,41 @@ protected:
         Reach.last() += QStringLiteral(", %1 objects added through the shown pages").arg(Added);
     }
 
+    // One sub-page of the result tab for the object, read as the user reads it after a click on its
+    // node and on the tabs; empty where the window does not offer it.
+    QString ResultPage(calc::TModelVirCore& object, QTextBrowser* results::TFrmResult::*browser)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(&object));
+        QTabBar* mainTabs = Form->MainPageControl()->TabBar();
+        const int results = Form->MainPageControl()->TabIndexOf(Form->tabResults);
+        if (results < 0 || !mainTabs->isTabVisible(results))
+            return QString();
+        ClickTab(mainTabs, results);
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        if (!frame)
+            return QString();
+        QTextBrowser* page = frame->*browser;
+        const int index = frame->PageControl1->indexOf(page->parentWidget());
+        if (index < 0 || !frame->PageControl1->isTabVisible(index))
+            return QString();
+        ClickTab(frame->PageControl1->tabBar(), index);
+        for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(frame->IsSettled()) << object.Name.toStdString();
+        if (dynamic_cast<calc::TModelVirCircuit*>(&object)) {
+            EXPECT_EQ(frame->ShownGuid(), object.GetGuid().ToString()) << object.Name.toStdString();
+        }
+        ++ResultPages;
+        return page->toPlainText();
+    }
+
     QStringList ModalDialogs;
     QStringList RowsBoundAgain;
     QStringList Reach;
     int References = 0;
     int ElementPages = 0;
     int Added = 0;
+    int ResultPages = 0;
 };
 
 } // namespace programtest

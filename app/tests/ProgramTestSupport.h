@@ -20,7 +20,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
@@ -187,6 +189,21 @@ protected:
     {
         const QList<QTreeWidgetItem*> found = Nodes(prefix);
         return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // Opens the editor of a grid's cell as a user does who starts to type there; its line edit, or
+    // nullptr when none opened.
+    static QLineEdit* OpenCellEditor(QTableWidget& grid, int row, int column)
+    {
+        grid.setFocus();
+        grid.setCurrentCell(row, column);
+        grid.editItem(grid.item(row, column));
+        QApplication::processEvents();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        return editor;
     }
 
     static void ClickTab(QTabBar* bar, int index)

@@ -91,34 +91,6 @@ protected:
 
     calc::TModelVirBuilding* Variant() const { return calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1); }
 
-    // One sub-page of the result tab for the object, read as the user reads it after a click on its
-    // node and on the tabs; empty where the window does not offer it.
-    QString ResultPage(calc::TModelVirCore& object, QTextBrowser* results::TFrmResult::*browser)
-    {
-        ClickNode(Form->TreeFrame()->FindNode(&object));
-        QTabBar* mainTabs = Form->MainPageControl()->TabBar();
-        const int results = Form->MainPageControl()->TabIndexOf(Form->tabResults);
-        if (results < 0 || !mainTabs->isTabVisible(results))
-            return QString();
-        ClickTab(mainTabs, results);
-        auto* frame = Form->findChild<results::TFrmResult*>();
-        if (!frame)
-            return QString();
-        QTextBrowser* page = frame->*browser;
-        const int index = frame->PageControl1->indexOf(page->parentWidget());
-        if (index < 0 || !frame->PageControl1->isTabVisible(index))
-            return QString();
-        ClickTab(frame->PageControl1->tabBar(), index);
-        for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
-            QTest::qWait(10);
-        EXPECT_TRUE(frame->IsSettled()) << object.Name.toStdString();
-        if (dynamic_cast<calc::TModelVirCircuit*>(&object)) {
-            EXPECT_EQ(frame->ShownGuid(), object.GetGuid().ToString()) << object.Name.toStdString();
-        }
-        ++ResultPages;
-        return page->toPlainText();
-    }
-
     static QString Liters(double cubicMetersPerHour)
     {
         return QString::number(environment::Round(cubicMetersPerHour * 1000.0)) + QStringLiteral(" l/h");
@@ -282,7 +254,6 @@ protected:
     }
 
     QList<int> Printed;
-    int ResultPages = 0;
     int FailedCircuits = 0;
     int Reports = 0;
     int FittingLosses = 0;

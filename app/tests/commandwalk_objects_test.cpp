@@ -1,13 +1,25 @@
 // Command walk over the commands that make, copy, move or delete objects, run through the window as a
 // user runs them: copy and paste of a building, of a room and of a circuit into the copy, a room cut and
 // pasted into another circuit, the original's year changed; a room with radiators deleted, and the
-// original of a variant deleted. After each, every node is visited (the pages show what the file
-// holds), every reference of the file names an existing object of the right building, and closing the
-// project writes nothing.
+// original of a variant deleted; the renovation assistant to "Fertig" and again on its variant (made
+// afresh), the variant's evaluation and its delete, which leave the original and a sibling variant as
+// they were; a new row of the circuit table; and all of it once more with a project file that refuses
+// every write, as on a read-only medium, where every command is told. After each, every node is visited (the
+// pages show what the file holds), every reference of the file names an existing object of the right
+// building, and closing the project writes nothing.
 
 #include "CommandWalkSupport.h"
 
+#include "RenovationPages.h"
+#include "vSanierungAssistent.h"
+
 #include "frmMeldungI18N.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
 
 using namespace programtest;
 
@@ -31,9 +43,116 @@ protected:
         ClickNode(Form->TreeFrame()->FindNode(object));
         Run("acLoeschen");
         QApplication::processEvents();
-        if (questions)
-            for (const environment::TMessageRequest& r : dialogs.Requests)
+        for (const environment::TMessageRequest& r : dialogs.Requests) {
+            if (questions)
                 *questions << r.Msg;
+            Dialogs.Requests << r;
+        }
+    }
+
+    // Every row of the file that belongs to the building, one line each: its own row, its circuits',
+    // rooms', radiators', elements', plants', catalogue rows and the rows keyed by its circuits. With
+    // Columns, only those columns; never those of Without.
+    QStringList RowsOf(const calc::TModelVirBuilding& building, const QStringList& columns = {}, const QStringList& without = {}) const
+    {
+        QSet<QString> circuits;
+        for (const calc::TModelVirCore* c : building.Circuits())
+            circuits << c->GetGuid().ToString();
+        const QString number = QString::number(building.Number);
+        const QString guid = building.GetGuid().ToString();
+        const TTables tables = ReadTables(FileName());
+        QStringList rows;
+        for (auto t = tables.cbegin(); t != tables.cend(); ++t)
+            for (const QMap<QString, QString>& row : t.value().Rows) {
+                const bool own = (t.key() != QLatin1String("SanierungVorgaben") && row.value(QStringLiteral("GebaeudeNr")) == number)
+                                 || row.value(QStringLiteral("GebID")) == number || row.value(QStringLiteral("GebUUID")) == guid
+                                 || (t.key() == QLatin1String("Gebaeude") && row.value(QStringLiteral("UUID")) == guid)
+                                 || (t.key() == QLatin1String("CircuitInstallation") && circuits.contains(row.value(QStringLiteral("UUID"))))
+                                 || circuits.contains(row.value(QStringLiteral("CircuitUUID")));
+                if (!own)
+                    continue;
+                QString line = t.key() + QLatin1Char(':');
+                for (const QString& column : t.value().Columns)
+                    if ((columns.isEmpty() || columns.contains(column)) && !without.contains(column))
+                        line += QLatin1Char(' ') + column + QLatin1Char('=') + row.value(column);
+                rows << line;
+            }
+        return rows;
+    }
+
+    // The variant the assistant made of the original last (the last building naming it).
+    calc::TModelVirBuilding* VariantOf(const calc::TModelVirBuilding& original) const
+    {
+        calc::TModelVirBuilding* found = nullptr;
+        for (calc::TModelVirCore* o : calc::CurrentProject()->Buildings)
+            if (auto* b = static_cast<calc::TModelVirBuilding*>(o); b->Sanierungsalternative && b->GebIdSan == original.Number)
+                found = b;
+        return found;
+    }
+
+    // The renovation assistant on the building as a user runs it: "Weiter" page by page to the radiator
+    // table, then "Fertig". The variant it made, or nullptr.
+    calc::TModelVirBuilding* RunAssistantToFertig(calc::TModelVirBuilding& building)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(&building));
+        Run("acSanierung");
+        QApplication::processEvents();
+        renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+        EXPECT_TRUE(assistant && Form->IsAssistPanelShown());
+        if (!assistant || !Form->IsAssistPanelShown())
+            return nullptr;
+        // The tests' catalogue holds no heat pump to choose; the choice is taken as made.
+        assistant->HeatPumpChosen = true;
+        for (int guard = 0; guard < 10 && assistant->PageContrSan->currentWidget() != assistant->tabHKUe; ++guard) {
+            QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        // A file that refuses the variant stops the assistant before its radiator table.
+        if (!Refusing) {
+            EXPECT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe) << "the radiator table was not reached";
+            EXPECT_EQ(assistant->btnExit->text(), QStringLiteral("Fertig"));
+        }
+        QTest::mouseClick(assistant->btnExit, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(Form->IsAssistPanelShown());
+        return VariantOf(building);
+    }
+
+    // The assistant again on the variant: its radiator page, another target, "Weiter", and "Ja" to
+    // making the variant afresh. The variant made anew, or nullptr.
+    calc::TModelVirBuilding* RecreateVariant(calc::TModelVirBuilding& variant, const QString& target)
+    {
+        calc::TModelVirBuilding* original = variant.GetOriginalBuilding();
+        EXPECT_NE(original, nullptr);
+        if (!original)
+            return nullptr;
+        ClickNode(Form->TreeFrame()->FindNode(&variant));
+        Run("acSanierung");
+        QApplication::processEvents();
+        renovation::TFrSanierAssist* tab = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Renovation);
+        EXPECT_TRUE(tab && tab->isVisible());
+        if (!tab || !tab->isVisible())
+            return nullptr;
+        tab->HeatPumpChosen = true; // the tests' catalogue holds no heat pump to choose
+        for (int guard = 0; guard < 6 && tab->PageContrSan->currentWidget() != tab->tabHK; ++guard) {
+            QTest::mouseClick(tab->btnNextPage, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(tab->PageContrSan->currentWidget(), tab->tabHK) << "the radiator page was not reached";
+        const int at = tab->cbNedAuswahl->findText(target);
+        EXPECT_GE(at, 0) << target.toStdString();
+        tab->cbNedAuswahl->setCurrentIndex(at);
+        emit tab->cbNedAuswahl->activated(at);
+        environment::TRecordingMessageDialogs dialogs;
+        dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+        QTest::mouseClick(tab->btnNextPage, Qt::LeftButton);
+        QApplication::processEvents();
+        for (const environment::TMessageRequest& r : dialogs.Requests) {
+            if (r.Kind == environment::TMessageKind::YesNo)
+                Questions << r.Msg;
+            Dialogs.Requests << r;
+        }
+        return VariantOf(*original);
     }
 
     // Closing the project writes nothing that the walk did not see.
@@ -47,6 +166,61 @@ protected:
         EXPECT_TRUE(changed.isEmpty()) << command.toStdString() << ": closing wrote\n" << changed.join(QLatin1Char('\n')).toStdString();
         Reach.last() += QStringLiteral(", closing compared with the file");
     }
+
+    // What the model holds of every building, circuit, room and radiator, one line each.
+    static QStringList ModelState()
+    {
+        QStringList lines;
+        calc::TModelVirProject* project = calc::CurrentProject();
+        for (calc::TModelVirCore* b : project->Buildings) {
+            auto* building = static_cast<calc::TModelVirBuilding*>(b);
+            lines << QStringLiteral("building %1 #%2 %3 variant of %4 year %5 presets %6")
+                         .arg(building->Name)
+                         .arg(building->Number)
+                         .arg(building->GetGuid().ToString())
+                         .arg(building->GebIdSan)
+                         .arg(building->Baujahr)
+                         .arg(building->RenovationPresets().Count());
+            for (calc::TModelVirCore* c : building->Circuits()) {
+                lines << QStringLiteral("  circuit %1 #%2").arg(c->Name).arg(c->Number);
+                for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
+                    auto* room = static_cast<calc::TModelVirRoom*>(r);
+                    lines << QStringLiteral("    room %1 #%2 %3 W %4 radiators").arg(room->Name).arg(room->Number).arg(room->NormHeizlast).arg(room->Radiators().Count());
+                }
+            }
+        }
+        // The assistant's run keeps its presets and its proposed radiators as working objects of
+        // its own, in no building or room until it stores them: what the tree and the file hold are
+        // the objects of a building.
+        int radiators = 0;
+        for (calc::TModelVirCore* r : project->Rooms)
+            radiators += static_cast<calc::TModelVirRoom*>(r)->Radiators().Count();
+        lines << QStringLiteral("%1 buildings, %2 circuits, %3 rooms, %4 radiators in rooms")
+                     .arg(project->Buildings.Count())
+                     .arg(project->Circuits.Count())
+                     .arg(project->Rooms.Count())
+                     .arg(radiators);
+        return lines;
+    }
+
+    QStringList TreeTexts() const
+    {
+        QStringList texts;
+        for (QTreeWidgetItem* item : Nodes())
+            texts << item->text(0);
+        return texts;
+    }
+
+    // Refuses every write of the open project's file (as a read-only medium does), or takes them again.
+    void RefuseWrites(bool refuse)
+    {
+        QSqlQuery pragma(calc::CurrentProject()->Database());
+        ASSERT_TRUE(pragma.exec(refuse ? QStringLiteral("PRAGMA query_only = 1") : QStringLiteral("PRAGMA query_only = 0")));
+        Refusing = refuse;
+    }
+
+    QStringList Questions;
+    bool Refusing = false;
 };
 
 TEST_F(CommandWalkObjects, CopiesPastesAndAMovedRoomKeepTheirOwnBuildingsReferences)
@@ -97,6 +271,164 @@ TEST_F(CommandWalkObjects, DeletingARoomWithRadiatorsAndAVariantsOriginalLeavesN
     EXPECT_TRUE(questions[0].contains(variantName)) << questions[0].toStdString();
     WalkAndAddAfter(QStringLiteral("a room with radiators and the variant's original deleted"));
     ExpectClosingWritesNothing(QStringLiteral("deletes"));
+}
+
+// The assistant to "Fertig" on the original and again on its variant with another target (made
+// afresh), the variant's evaluation, and the variant's delete: each changes the variants it is
+// about, never the original nor a sibling variant. The evaluation calculates the original, as it
+// must to compare, and writes its results, nothing else of it (its radiators' order numbers stay).
+TEST_F(CommandWalkObjects, TheAssistantAgainTheEvaluationAndADeleteLeaveTheOriginalAndASiblingAsTheyWere)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    const QStringList places = {QStringLiteral("UUID"), QStringLiteral("OrdnungsNummer"), QStringLiteral("hpGUID"),
+                                QStringLiteral("GebIDSan"), QStringLiteral("Sanierungsalternative"), QStringLiteral("KurzBezeichnung")};
+    const QStringList opened = RowsOf(*original, places);
+    calc::TModelVirBuilding* variant = RunAssistantToFertig(*original);
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(RowsOf(*original, places), opened) << "the assistant to \"Fertig\"";
+    WalkAfter(QStringLiteral("the assistant to \"Fertig\""));
+    ASSERT_FALSE(ResultPage(*variant, &results::TFrmResult::htmlSanierung).isEmpty());
+    EXPECT_EQ(RowsOf(*original, places), opened) << "the evaluation";
+    calc::TModelVirBuilding* sibling = MakeVariant();
+    ASSERT_NE(sibling, nullptr);
+    const QStringList evaluated = RowsOf(*original);
+    // A sibling's place in the list of buildings moves up when a building before it goes.
+    const QStringList place = {QStringLiteral("Ordnungsnummer")};
+    const QStringList siblingRows = RowsOf(*sibling, {}, place);
+    ExpectReferencesResolve(QStringLiteral("a sibling variant"));
+
+    const QString oldName = variant->Name;
+    variant = RecreateVariant(*variant, QStringLiteral("55"));
+    ASSERT_NE(variant, nullptr);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].contains(oldName)) << Questions[0].toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("select count(*) from Gebaeude where GebIDSan = ?"), {original->Number}).toInt(), 2);
+    EXPECT_EQ(RowsOf(*original), evaluated) << "the variant made afresh";
+    EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "the variant made afresh";
+    WalkAfter(QStringLiteral("the assistant again on the variant, target 55 degC, made afresh"));
+    ASSERT_FALSE(ResultPage(*variant, &results::TFrmResult::htmlSanierung).isEmpty());
+    EXPECT_EQ(RowsOf(*original), evaluated) << "the evaluation of the variant made afresh";
+
+    Delete(variant);
+    ASSERT_EQ(VariantOf(*original), sibling);
+    EXPECT_EQ(RowsOf(*original), evaluated) << "the variant deleted";
+    EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "the variant deleted";
+    WalkAfter(QStringLiteral("the variant deleted"));
+    ExpectClosingWritesNothing(QStringLiteral("assistant, evaluation, delete"));
+}
+
+// The circuit table of simple entry: a name typed into its empty row makes a room with its radiator;
+// the walk then finds the pages and references as the file holds them. With the file refusing,
+// the next row is told and makes nothing.
+TEST_F(CommandWalkObjects, TheCircuitTablesNewRowIsStoredOrRefusedWhole)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    QAction* simple = Form->Command(QStringLiteral("dxBBtnErfassung")); // the window's hidden item
+    ASSERT_NE(simple, nullptr);
+    Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+    simple->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(project->SimpleEntry);
+    ClickNode(Form->TreeFrame()->FindNode(BuildingAt(0)));
+    Run("acRegelgruppeEinfuegen");
+    QApplication::processEvents();
+    QTreeWidgetItem* tableNode = Node(QStringLiteral("Heizkörpertabelle"));
+    ASSERT_NE(tableNode, nullptr) << "the new circuit has no circuit table";
+    const auto typeRoom = [this, tableNode](const QString& name) {
+        ClickNode(tableNode);
+        auto* grid = Form->MainPageControl()->ActivePage()->findChild<QTableWidget*>(QStringLiteral("cxVireltoGrid"));
+        ASSERT_TRUE(grid && grid->isVisible());
+        // The room's name in the empty row.
+        QLineEdit* editor = OpenCellEditor(*grid, grid->rowCount() - 1, 1);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const int rooms = project->Rooms.Count();
+    ASSERT_NO_FATAL_FAILURE(typeRoom(QStringLiteral("Wohnen")));
+    ASSERT_EQ(project->Rooms.Count(), rooms + 1);
+    EXPECT_EQ(Stored(QStringLiteral("select count(*) from Raum where KurzBezeichnung = 'Wohnen'")).toInt(), 1);
+    WalkAndAddAfter(QStringLiteral("a room typed into the circuit table's new row"));
+
+    const QStringList model = ModelState();
+    const TTables stored = ReadTables(FileName());
+    RefuseWrites(true);
+    Dialogs.Requests.clear();
+    ASSERT_NO_FATAL_FAILURE(typeRoom(QStringLiteral("Bad")));
+    EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+    EXPECT_EQ(ModelState(), model);
+    EXPECT_EQ(Differences(stored, ReadTables(FileName())), QStringList());
+    RefuseWrites(false);
+    WalkAfter(QStringLiteral("the circuit table's next row refused"));
+    ExpectClosingWritesNothing(QStringLiteral("circuit table"));
+}
+
+// Every command of the walk with a project file that refuses every write, as on a read-only medium:
+// each is told, and leaves the model, the tree and the file as they were; the walk then finds every
+// page as the file holds it, and closing (the file writable again) writes nothing.
+TEST_F(CommandWalkObjects, WithAFileThatRefusesEveryWriteEachCommandIsToldAndLeavesNothing)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    calc::TModelVirRoom* room = CircuitOf(original)->Rooms().Item<calc::TModelVirRoom>(0);
+    ASSERT_GT(room->Radiators().Count(), 0);
+    const struct {
+        const char* What;
+        std::function<void()> Run;
+    } commands[] = {
+        {"a building copied and pasted", [&] { CopyOnto(original, nullptr); }},
+        {"a room copied into its circuit", [&] { CopyOnto(room, CircuitOf(original)); }},
+        {"a circuit copied into the variant", [&] { CopyOnto(CircuitOf(original), variant); }},
+        {"a room cut and pasted into the variant's circuit", [&] { CopyOnto(room, CircuitOf(variant), true); }},
+        {"a new room", [&] {
+             ClickNode(Form->TreeFrame()->FindNode(CircuitOf(original)));
+             Run("acRaumEinfuegen");
+         }},
+        {"a new radiator", [&] {
+             ClickNode(Form->TreeFrame()->FindNode(room));
+             Run("acNeuerRadiator");
+         }},
+        {"a new circuit", [&] {
+             ClickNode(Form->TreeFrame()->FindNode(original));
+             Run("acRegelgruppeEinfuegen");
+         }},
+        {"the year typed", [&] { TypeYear(*original, QStringLiteral("1960"), false); }},
+        {"a room with radiators deleted", [&] { Delete(room); }},
+        {"the variant's original deleted", [&] { Delete(original); }},
+        {"the assistant to \"Fertig\"", [&] { RunAssistantToFertig(*original); }},
+        {"the variant made afresh", [&] { RecreateVariant(*variant, QStringLiteral("55")); }},
+    };
+    RefuseWrites(true);
+    int told = 0;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.What);
+        const QStringList model = ModelState();
+        const QStringList tree = TreeTexts();
+        const TTables stored = ReadTables(FileName());
+        Dialogs.Requests.clear();
+        Dialogs.Answers.clear();
+        c.Run();
+        QApplication::processEvents();
+        const bool wasTold = std::any_of(Dialogs.Requests.cbegin(), Dialogs.Requests.cend(), [](const environment::TMessageRequest& r) {
+            return r.Kind != environment::TMessageKind::YesNo;
+        });
+        EXPECT_TRUE(wasTold) << "the refusal is told";
+        told += wasTold ? 1 : 0;
+        EXPECT_EQ(ModelState(), model);
+        EXPECT_EQ(TreeTexts(), tree);
+        EXPECT_EQ(Differences(stored, ReadTables(FileName())), QStringList());
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        ASSERT_EQ(BuildingAt(0), original);
+    }
+    RefuseWrites(false);
+    WalkAfter(QStringLiteral("every command refused by the file"));
+    Reach.last() += QStringLiteral(", %1 of %2 refusals told").arg(told).arg(std::size(commands));
+    ExpectClosingWritesNothing(QStringLiteral("refused commands"));
 }
 
 } // namespace

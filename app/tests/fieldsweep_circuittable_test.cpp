@@ -44,14 +44,7 @@ TEST_F(FieldSweepCircuitTable, TheNumberColumnsOfTheCircuitTableOfSimpleEntry)
     auto* grid = page->findChild<QTableWidget*>(QStringLiteral("cxVireltoGrid"));
     ASSERT_TRUE(grid && grid->isVisible()) << "the circuit table does not show";
     // A radiator's output typed into the empty row makes the row a room with its radiator.
-    grid->setFocus();
-    grid->setCurrentCell(0, 3);
-    grid->editItem(grid->item(0, 3));
-    QApplication::processEvents();
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible())
-            editor = e;
+    QLineEdit* editor = OpenCellEditor(*grid, 0, 3);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("1500"));

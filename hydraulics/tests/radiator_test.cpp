@@ -256,6 +256,40 @@ TEST_F(Radiator, DeleteRemovesTheRowAndRenumbersTheRoom)
     EXPECT_EQ(Column(QStringLiteral("select OrdnungsNummer from Heizkoerper where UUID = '%1'").arg(bGuid.ToString())).toInt(), 1);
 }
 
+// A file that numbers its radiators across the building (1, 2 in one room, 3 in the next) keeps its
+// numbers when they are saved (a calculation saves every radiator); one added after them follows the
+// room's last number, so that the file still orders it last; a delete numbers the room anew.
+TEST_F(Radiator, ASaveKeepsAnOrderNumberThatStillPlacesTheRadiatorInItsRoom)
+{
+    TModelVirRoom* other = AddRoom(Circuit);
+    TModelVirRadiator* a = AddRadiator(Room);
+    TModelVirRadiator* b = AddRadiator(Room);
+    TModelVirRadiator* c = AddRadiator(other);
+    const auto stored = [this](const TModelVirRadiator* r) {
+        return Column(QStringLiteral("select OrdnungsNummer from Heizkoerper where UUID = '%1'").arg(r->GetGuid().ToString())).toInt();
+    };
+    Exec(Project->Database(), QStringLiteral("update Heizkoerper set OrdnungsNummer = 3 where UUID = '%1'").arg(c->GetGuid().ToString()));
+    for (TModelVirRadiator* r : {a, b, c})
+        r->LoadByGuid(r->GetGuid());
+    for (TModelVirRadiator* r : {c, b, a}) {
+        r->Leistung += 100.0;
+        ASSERT_TRUE(r->Save(false));
+    }
+    EXPECT_EQ(stored(a), 1);
+    EXPECT_EQ(stored(b), 2);
+    EXPECT_EQ(stored(c), 3) << "renumbered by a save";
+
+    TModelVirRadiator* d = AddRadiator(other);
+    EXPECT_EQ(stored(d), 4) << "after the room's last number";
+    ASSERT_TRUE(c->Save(false));
+    ASSERT_TRUE(d->Save(false));
+    EXPECT_EQ(stored(c), 3);
+    EXPECT_EQ(stored(d), 4);
+
+    c->Delete();
+    EXPECT_EQ(stored(d), 1) << "a delete numbers the room anew";
+}
+
 TEST_F(Radiator, DisplayNamesAndCodeTexts)
 {
     TModelVirRadiator r(nullptr);

@@ -345,3 +345,75 @@ TEST_F(TreeCommandsSecond, TheLogWindowCommandShowsAndHidesTheLogWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A drop the project file refuses (made read-only while open) is told, and leaves every room and
+// circuit in the model, the tree and the file where it was, with its numbers.
+TEST_F(TreeDragDrop, ADropTheFileRefusesLeavesRoomsAndCircuitsWhereTheFileHoldsThem)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Verweigert"), {{1, 1, 1}, {1}});
+    StartForm();
+    Form->OpenProject(file);
+    RunPopupItem(Tree()->RootNode(), QStringLiteral("mbAddBuilding"));
+    RunPopupItem(Building(1), QStringLiteral("mbAddCircuit"));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    // Each building's circuits and each circuit's rooms with their numbers, in order.
+    const auto model = [project] {
+        QStringList lines;
+        for (calc::TModelVirCore* b : project->Buildings)
+            for (calc::TModelVirCore* c : static_cast<calc::TModelVirBuilding*>(b)->Circuits()) {
+                auto* circuit = static_cast<calc::TModelVirCircuit*>(c);
+                QString line = b->Name + QLatin1Char('/') + circuit->Name + QLatin1Char(':');
+                for (calc::TModelVirCore* r : circuit->Rooms())
+                    line += QStringLiteral(" %1#%2").arg(r->Name).arg(r->Number);
+                lines << line;
+            }
+        return lines;
+    };
+    const auto stored = [this] {
+        return Column(Db(), QStringLiteral("select g.KurzBezeichnung || '/' || c.KurzBezeichnung || ':' || coalesce((select "
+                                           "group_concat(' ' || KurzBezeichnung || '#' || RaumNr, '') from (select * from Raum r "
+                                           "where r.GebaeudeNr = c.GebaeudeNr and r.RegelgruppeNr = c.RegelgruppeNr order by "
+                                           "r.OrdnungsNummer)), '') from Regelgruppe c join Gebaeude g on g.GebaeudeNr = "
+                                           "c.GebaeudeNr order by g.OrdnungsNummer, c.OrdnungsNummer"));
+    };
+    const auto tree = [this] {
+        QStringList lines;
+        for (TTreeNode* node = Tree()->RootNode(); node; node = TTFraTreeView1::NextNode(node))
+            lines << node->text(0);
+        return lines;
+    };
+    ASSERT_EQ(model(), stored());
+    const struct {
+        const char* What;
+        std::function<TTreeNode*()> Source;
+        std::function<TTreeNode*()> Target;
+    } drops[] = {
+        {"a room before another of its circuit", [this] { return Room(0, 2); }, [this] { return Room(0, 0); }},
+        {"a room onto another circuit", [this] { return Room(0, 0); }, [this] { return Circuit(1); }},
+        {"a room onto a circuit of another building", [this] { return Room(0, 1); }, [this] { return Circuit(0, 1); }},
+        {"a circuit before another", [this] { return Circuit(1); }, [this] { return Circuit(0); }},
+        {"a circuit onto another building", [this] { return Circuit(0); }, [this] { return Building(1); }},
+    };
+    QSqlQuery refuse(Db());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.What);
+        const QStringList before = model();
+        const QStringList nodes = tree();
+        Dialogs.Requests.clear();
+        ASSERT_TRUE(DropOn(d.Source(), d.Target()));
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+        EXPECT_EQ(model(), before);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(tree(), nodes);
+    }
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
+    const QStringList before = model();
+    ASSERT_TRUE(DropOn(Room(0, 2), Room(0, 0)));
+    EXPECT_NE(model(), before) << "moved once the file takes it";
+    EXPECT_EQ(stored(), model());
+}
+
+} // namespace

@@ -200,6 +200,69 @@ TEST_F(TreeCommands, ARoomPastedTwiceOntoItsCircuitGetsTwoCopyNames)
     EXPECT_FALSE(TreeClipboard().IsEmpty()) << "a paste of a copy leaves the buffer for the next paste";
 }
 
+// A paste, and a variant made as the renovation assistant makes it, that the project file refuses
+// (made read-only while open) are told and leave no object in the model, the tree or the file.
+TEST_F(TreeCommands, ACopyTheFileRefusesLeavesNoObjectInTheModelOrTheTree)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Verweigert"), {{2, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    const auto modelCounts = [project] {
+        return std::vector<int>{project->Buildings.Count(), project->Plants.Count(), project->Circuits.Count(),
+                                project->Rooms.Count(), project->Radiators.Count(), project->RenovationPresets.Count()};
+    };
+    const auto fileCounts = [this] {
+        std::vector<int> counts;
+        for (const char* table : {"Gebaeude", "Anlage", "Regelgruppe", "Raum", "Heizkoerper", "SanierungVorgaben"})
+            counts.push_back(Count(Db(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table))));
+        return counts;
+    };
+    const auto nodes = [this] {
+        QStringList names;
+        for (TTreeNode* node = Tree()->RootNode(); node; node = TTFraTreeView1::NextNode(node))
+            names << node->text(0);
+        return names;
+    };
+    const struct {
+        const char* What;
+        const char* Take; // copy or cut
+        std::function<QTreeWidgetItem*()> Source;
+        std::function<QTreeWidgetItem*()> Target;
+    } pastes[] = {
+        {"a room pasted into its circuit", "mbCopy", [this] { return Room(0, 0); }, [this] { return Circuit(0); }},
+        {"a circuit pasted into its building", "mbCopy", [this] { return Circuit(0); }, [this] { return Building(); }},
+        {"a building pasted into the project", "mbCopy", [this] { return Building(); }, [this] { return Tree()->RootNode(); }},
+        {"a room cut and pasted into its circuit", "mbCut", [this] { return Room(0, 1); }, [this] { return Circuit(0); }},
+    };
+    const std::vector<int> model = modelCounts();
+    ASSERT_EQ(model, fileCounts());
+    const QStringList tree = nodes();
+    QSqlQuery refuse(Db());
+    ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 1")));
+    const auto expectNothingMade = [&](const char* what, const std::function<void()>& run) {
+        SCOPED_TRACE(what);
+        Dialogs.Requests.clear();
+        run();
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+        EXPECT_EQ(modelCounts(), model);
+        EXPECT_EQ(fileCounts(), model);
+        EXPECT_EQ(nodes(), tree);
+        TreeClipboard().Clear();
+    };
+    for (const auto& p : pastes)
+        expectNothingMade(p.What, [&] {
+            RunPopupItem(p.Source(), QString::fromLatin1(p.Take));
+            RunPopupItem(p.Target(), QStringLiteral("mbPaste"));
+        });
+    expectNothingMade("a renovation variant", [project] {
+        auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+        EXPECT_EQ(presets->CreateVariantBuilding(project->Buildings.First()), nullptr);
+        EXPECT_EQ(presets->Building, nullptr);
+        delete project->RenovationPresets.Extract(presets);
+    });
+}
+
 TEST_F(TreeCommands, APastedBuildingCopiesEverythingBelowItUnderNewIdentities)
 {
     const QString file = MakeProjectFile(QStringLiteral("Gebaeudekopie"), {{2}, {1}});

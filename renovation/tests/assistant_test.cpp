@@ -73,7 +73,11 @@ public:
     mutable int BusyAsked = 0; // how often the assistant looked whether a command runs
     calc::TModelVirCore* TreeSelection() const override { return Current; }
     calc::TModelVirBuilding* CurrentBuilding() const override { return Current; }
-    void DeleteBuilding(calc::TModelVirBuilding* building) override { Steps << QStringLiteral("delete ") + building->Name; }
+    bool DeleteBuilding(calc::TModelVirBuilding* building) override
+    {
+        Steps << QStringLiteral("delete ") + building->Name;
+        return !RefuseDelete;
+    }
     bool Confirm(const QString& question) override
     {
         Steps << QStringLiteral("ask ") + question;
@@ -86,6 +90,7 @@ public:
 
     bool Manual = false;
     bool Answer = false;
+    bool RefuseDelete = false; // as when the file refuses it
     calc::TModelVirBuilding* Current = nullptr;
     QStringList Steps;
 };
@@ -430,6 +435,29 @@ TEST_F(Assistant, AVariantMadeAfreshKeepsEveryChoiceButTheTarget)
     ASSERT_NE(Frame->Presets(), nullptr);
     ASSERT_NE(Frame->Presets()->Building, variant);
     EXPECT_EQ(Column(stored.arg(Frame->Presets()->GetGuid().ToString())).toString(), QStringLiteral("1/10.0/55.0"));
+}
+
+// Made afresh, a variant whose delete the file refuses stays as it is, with its presets; no second
+// variant and no presets of none are made beside it.
+TEST_F(Assistant, AVariantWhoseDeleteIsRefusedIsNotMadeAfresh)
+{
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    Frame->Start(3, variant);
+    calc::TModelVirSanierung* presets = Frame->Presets();
+    ASSERT_NE(presets, nullptr);
+    const int buildings = Project->Buildings.Count();
+    const int allPresets = Project->RenovationPresets.Count();
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Host.Answer = true;
+    Host.RefuseDelete = true;
+    Frame->btnApplyClick();
+    ASSERT_TRUE(Host.Steps.contains(QStringLiteral("delete ") + variant->Name)) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Frame->Presets(), presets);
+    EXPECT_EQ(presets->Building, variant);
+    EXPECT_EQ(Project->Buildings.Count(), buildings);
+    EXPECT_EQ(Project->RenovationPresets.Count(), allPresets);
 }
 
 TEST_F(Assistant, ARunLeftWithoutApplyLeavesNoPresetsBehind)

@@ -488,6 +488,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     connect(XiButtonAddrFromPrj, &QPushButton::clicked, this, [this] {
         if (!FBuilding || !FBuilding->Project)
             return;
+        // Refused (told), the address holds its row again: the page shows that in either case.
         FBuilding->CopyAddressFrom(&FBuilding->Project->Owner());
         ShowBuilding(FBuilding);
     });
@@ -864,6 +865,35 @@ void TfrGebDaten::NumEditBaujahrExit()
 
 void TfrGebDaten::ApplyYearToTypology(int year)
 {
+    calc::TModelVirBuilding* building = FBuilding;
+    calc::TModelVirProject* project = building ? building->Project : nullptr;
+    if (!project)
+        return;
+    // The year and all that follows from it (the building's catalogue rows, its elements, its rooms'
+    // loads) are written whole or not at all: refused (told once), the building, its rooms and the
+    // page are as the file holds them.
+    calc::TCreatedObjects none(*project);
+    if (calc::WriteOrDiscard(*project, none, [this, year] { return ApplyYear(year); }))
+        return;
+    calc::RestoreStored(*building);
+    for (calc::TModelVirCore* c : building->Circuits())
+        for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+            calc::RestoreStored(*room);
+    QMetaObject::invokeMethod(
+        this,
+        [this, building] {
+            if (FBuilding != building)
+                return;
+            const int page = PageContrGeb->currentIndex();
+            ShowBuilding(building);
+            if (PageContrGeb->isTabVisible(page))
+                PageContrGeb->setCurrentIndex(page);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TfrGebDaten::ApplyYear(int year)
+{
     TTypologyState& state = TypologyState();
     QString folder;
     environment::GetTypologyRegionFolder(state.Region, folder);
@@ -887,11 +917,13 @@ void TfrGebDaten::ApplyYearToTypology(int year)
         lblTypologie->setText(FBuilding->GebKatName);
     }
     FBuilding->Baujahr = year;
-    SaveEdit(*FBuilding, true);
+    if (!FBuilding->Save(true))
+        return false;
     // The elements and the rooms' loads follow the year at once, so that every page shows it and
     // nothing is left to be written later without a word.
     FBuilding->RefreshBauteilUValues(false);
     RecheckState(FBuilding);
+    return true;
 }
 
 void TfrGebDaten::YearStep(bool up)

@@ -154,6 +154,8 @@ private:
     void SavePlant();
     /// Writes an object of the page after an edit; after a refused write the page shows what is stored.
     void SaveEdit(calc::TModelVirCore& object, bool markBuilding);
+    // The year's typology, catalogue, elements and loads; false when the file refused a row.
+    bool ApplyYear(int year);
     struct TCatalogRow {
         QString Kind;
         int Number = 0;
