@@ -166,14 +166,31 @@ protected:
                 continue;
             const int first = bar->currentIndex();
             for (int i = 0; i < bar->count(); ++i) {
-                if (!bar->isTabVisible(i) || !bar->isTabEnabled(i) || i == first)
+                if (!bar->isTabVisible(i) || i == first)
                     continue;
                 ClickTab(bar, i);
-                if (bar->currentIndex() == i)
-                    SweepWindow(where + QLatin1Char(':') + bar->tabText(i));
+                // A wizard's bar may not turn by a click: its pages are turned as its buttons do.
+                if (bar->currentIndex() != i) {
+                    bar->setCurrentIndex(i);
+                    QApplication::processEvents();
+                }
+                SweepWindow(where + QLatin1Char(':') + bar->tabText(i));
             }
             if (first >= 0)
                 ClickTab(bar, first);
+        }
+        // Pages without a visible tab bar (the assistant's, which its buttons step through).
+        for (QTabWidget* pages : page->findChildren<QTabWidget*>()) {
+            if (!pages->isVisible() || pages->tabBar()->isVisible())
+                continue;
+            const int first = pages->currentIndex();
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                SweepWindow(where + QLatin1Char(':') + pages->widget(i)->objectName());
+            }
+            pages->setCurrentIndex(first);
+            QApplication::processEvents();
         }
     }
 
@@ -213,6 +230,27 @@ TEST_F(KeySweepTabOrder, EveryPageOfTheExampleHouseAndTheStartPage)
             SweepPages((page ? QString::fromLatin1(page->metaObject()->className()) : QString()) + QLatin1Char('/') + tabs->tabText(t));
         }
     }
+    Print();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeySweepTabOrder, TheRenovationAssistantsPagesAndTheAddressBook)
+{
+    CloseDialogsThatOpen([this](QWidget* modal) { Faults << QStringLiteral("a dialog opened: ") + Name(modal); });
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Tree()->topLevelItem(0));
+    auto* open = Form->MainPageControl()->ActivePage()->findChild<QPushButton*>(QStringLiteral("btnAddressDatenbank"));
+    ASSERT_TRUE(open && open->isVisible()) << "the project page shows no address book button";
+    open->click();
+    QApplication::processEvents();
+    SweepWindow(QStringLiteral("Adressbuch"));
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_NE(StartAssistantOnVariant(), nullptr) << "the assistant did not start on a variant";
+    SweepPages(QStringLiteral("Sanierungsassistent"));
     Print();
 }
 
