@@ -161,37 +161,7 @@ protected:
         QWidget* page = Form->MainPageControl()->ActivePage();
         if (!page)
             return;
-        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
-            if (!bar->isVisible() || bar == Form->MainPageControl()->TabBar())
-                continue;
-            const int first = bar->currentIndex();
-            for (int i = 0; i < bar->count(); ++i) {
-                if (!bar->isTabVisible(i) || i == first)
-                    continue;
-                ClickTab(bar, i);
-                // A wizard's bar may not turn by a click: its pages are turned as its buttons do.
-                if (bar->currentIndex() != i) {
-                    bar->setCurrentIndex(i);
-                    QApplication::processEvents();
-                }
-                SweepWindow(where + QLatin1Char(':') + bar->tabText(i));
-            }
-            if (first >= 0)
-                ClickTab(bar, first);
-        }
-        // Pages without a visible tab bar (the assistant's, which its buttons step through).
-        for (QTabWidget* pages : page->findChildren<QTabWidget*>()) {
-            if (!pages->isVisible() || pages->tabBar()->isVisible())
-                continue;
-            const int first = pages->currentIndex();
-            for (int i = 0; i < pages->count(); ++i) {
-                pages->setCurrentIndex(i);
-                QApplication::processEvents();
-                SweepWindow(where + QLatin1Char(':') + pages->widget(i)->objectName());
-            }
-            pages->setCurrentIndex(first);
-            QApplication::processEvents();
-        }
+        VisitSubPages(page, [&](const QString& sub) { SweepWindow(where + QLatin1Char(':') + sub); }, true);
     }
 
     void Print()
