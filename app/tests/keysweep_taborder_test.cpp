@@ -207,7 +207,7 @@ TEST_F(KeySweepTabOrder, EveryPageOfTheExampleHouseAndTheStartPage)
 
 namespace {
 
-TEST_F(KeySweepTabOrder, TheRenovationAssistantsPagesAndTheAddressBook)
+TEST_F(KeySweepTabOrder, TheAddressBookTheRenovationAssistantsPagesAndTheVariantsBuildingPage)
 {
     CloseDialogsThatOpen([this](QWidget* modal) { Faults << QStringLiteral("a dialog opened: ") + Name(modal); });
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -219,8 +219,14 @@ TEST_F(KeySweepTabOrder, TheRenovationAssistantsPagesAndTheAddressBook)
     SweepWindow(QStringLiteral("Adressbuch"));
     QTest::keyClick(Focused(), Qt::Key_Escape);
     QApplication::processEvents();
-    ASSERT_NE(StartAssistantOnVariant(), nullptr) << "the assistant did not start on a variant";
+    calc::TModelVirBuilding* variant = StartAssistantOnVariant();
+    ASSERT_NE(variant, nullptr) << "the assistant did not start on a variant";
     SweepPages(QStringLiteral("Sanierungsassistent"));
+    // "Fertig" ends the assistant with the variant's building page, which shows its heat pump.
+    Form->SetActiveTab(Form->tabGebDaten);
+    Form->ShowInPage(mainwindow::TPageSlot::Building, mainwindow::TNodeObject{variant, nullptr});
+    QApplication::processEvents();
+    SweepPages(QStringLiteral("Variante, Gebäude"));
     Print();
 }
 
