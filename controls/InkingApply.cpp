@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -304,6 +306,16 @@ bool TInkingControls::Apply(QWidget* form, QWidget* control, bool noReload)
     WriteRegistryString(QStringLiteral("Software\\FZK\\IAI\\BuW\\VDI3805_View\\Settings"),
                         QStringLiteral("BackGroundColor"), QString::number(static_cast<qint32>(c.cGrid)));
     return true;
+}
+
+void DrawTabFocus(QTabBar& bar, int index, const QRect& rect, QPainter& painter)
+{
+    if (index != bar.currentIndex() || !bar.hasFocus())
+        return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(&bar);
+    focus.rect = rect.adjusted(3, 3, -3, -3);
+    bar.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &bar);
 }
 
 QString TabCaption(const QString& text, bool pageControl)

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 class QPainter;
+class QTabBar;
 class QWidget;
 
 namespace controls {
@@ -87,6 +88,10 @@ public:
 
 /// The panel colours of the application values follow the scheme: every page panel is a light panel.
 void SchemeToApplValues();
+
+/// Marks the current tab of a bar that has the focus, as a button with the focus is marked; a bar
+/// that draws its own tabs calls it for each tab's rectangle.
+void DrawTabFocus(QTabBar& bar, int index, const QRect& rect, QPainter& painter);
 
 /// A tab's caption: a page control's loses every "&", a tab control's only the first.
 QString TabCaption(const QString& text, bool pageControl);

@@ -125,6 +125,8 @@ QScrollArea* MakeSlotArea(const char* name, QWidget* parent)
     area->setObjectName(QString::fromLatin1(name));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // The page's fields are the Tab stops: the area itself would be a stop that shows no focus.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 

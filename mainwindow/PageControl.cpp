@@ -1,9 +1,10 @@
 #include "PageControl.h"
 
+#include "InkingControls.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -33,13 +34,7 @@ protected:
             initStyleOption(&option, i);
             FOwner->TabPainter()(painter, option.rect, FOwner->PageAtTab(i), i == currentIndex());
             style()->drawControl(QStyle::CE_TabBarTabLabel, &option, &painter, this);
-            // The bar with the focus marks its current tab, as a button with the focus is marked.
-            if (i == currentIndex() && hasFocus()) {
-                QStyleOptionFocusRect focus;
-                focus.initFrom(this);
-                focus.rect = option.rect.adjusted(3, 3, -3, -3);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-            }
+            controls::DrawTabFocus(*this, i, option.rect, painter);
         }
     }
 

@@ -334,6 +334,12 @@ protected:
                 return;
             }
             const QString oldText = field->text();
+            // The text as the nines typed now make it: over the selection, else at the cursor.
+            QString asTyped = oldText;
+            if (field->hasSelectedText())
+                asTyped.replace(field->selectionStart(), field->selectedText().size(), nines);
+            else
+                asTyped.insert(field->cursorPosition(), nines);
             step.Input();
             const QString typed = field->text().remove(oldText).trimmed();
             bool told = HintShown(field) || !Dialogs.Requests.isEmpty();
@@ -356,9 +362,11 @@ protected:
                 unchanged = std::move(after);
             QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
             // A value the field took whole, as typed, is no refusal: nothing to tell.
-            const bool takenWhole = step.MayChange && field && std::fabs(Shown(field) - nines.toDouble()) < 0.5;
+            const bool takenWhole =
+                step.MayChange && field && (std::fabs(Shown(field) - nines.toDouble()) < 0.5 || field->text() == asTyped);
             if (!told && !takenWhole)
-                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": nothing told");
+                Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": nothing told (the field shows \"") +
+                              (field ? field->text() : QString()) + QStringLiteral("\")");
             if (!changed.isEmpty()) {
                 // Only to what the field shows now, as its rule makes of the text.
                 const double shown = field ? Shown(field) : std::nan("");

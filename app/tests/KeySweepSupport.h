@@ -141,12 +141,22 @@ protected:
         for (QTabBar* bar : page->findChildren<QTabBar*>())
             if (bar->isVisible())
                 ArrowsOnTabBar(bar, where);
+        VisitSubPages(page, [&](const QString& sub) {
+            for (QAbstractItemView* view : ShownViews())
+                LeaveByKeys(view, where + QLatin1Char(':') + sub);
+        });
+    }
+
+    // Shows each sub-page of the page in turn, Visit named by its tab (or, without a visible tab
+    // bar, its page's name), then the sub-page shown before; tabs that are disabled too, when asked.
+    void VisitSubPages(QWidget* page, const std::function<void(const QString&)>& visit, bool disabledToo = false)
+    {
         for (QTabBar* bar : page->findChildren<QTabBar*>()) {
             if (!bar->isVisible() || bar == Form->MainPageControl()->TabBar())
                 continue;
             const int first = bar->currentIndex();
             for (int i = 0; i < bar->count(); ++i) {
-                if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
+                if (!bar->isTabVisible(i) || (!bar->isTabEnabled(i) && !disabledToo))
                     continue;
                 ClickTab(bar, i);
                 // A wizard's bar may not turn by a click: its pages are turned as its buttons do.
@@ -154,8 +164,7 @@ protected:
                     bar->setCurrentIndex(i);
                     QApplication::processEvents();
                 }
-                for (QAbstractItemView* view : ShownViews())
-                    LeaveByKeys(view, where + QLatin1Char(':') + bar->tabText(i));
+                visit(bar->tabText(i));
             }
             if (first >= 0 && bar->isTabVisible(first) && bar->isTabEnabled(first))
                 ClickTab(bar, first);
@@ -168,8 +177,7 @@ protected:
             for (int i = 0; i < pages->count(); ++i) {
                 pages->setCurrentIndex(i);
                 QApplication::processEvents();
-                for (QAbstractItemView* view : ShownViews())
-                    LeaveByKeys(view, where + QLatin1Char(':') + pages->widget(i)->objectName());
+                visit(pages->widget(i)->objectName());
             }
             pages->setCurrentIndex(first);
             QApplication::processEvents();

@@ -1,8 +1,13 @@
 // The number fields and number columns of the project, building and room pages of the German
-// example house, swept as a hurried user types (see FieldSweep.h); the element page's in
-// fieldsweep_elements_test.cpp.
+// example house, swept as a hurried user types (see FieldSweep.h), and the temperatures of the
+// heat generation; the element page's in fieldsweep_elements_test.cpp.
 
 #include "FieldSweep.h"
+
+#include "vGebaeudedaten.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 using namespace programtest;
 
@@ -17,6 +22,49 @@ TEST_F(FieldSweepBuilding, ProjectBuildingAndRoomPages)
                && !where.contains(QStringLiteral("/Bauteile"));
     });
     ExpectReached({"JEdKlima", "NumEditBaujahr", "EditBaseArea"});
+}
+
+// The heat-generation page's temperatures: a generator's in the building and the district
+// heating's, and the lowest flow temperature once its box is ticked and a value typed. The page's tab
+// is never shown (no "weiter" leads there), so the sweep shows the page itself, as the program would.
+TEST_F(FieldSweepBuilding, HeatGenerationTemperatures)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
+    QTreeWidgetItem* building = Tree()->topLevelItem(0)->child(0);
+    ASSERT_NE(building, nullptr);
+    ClickNode(building);
+    QWidget* page = Form->MainPageControl()->ActivePage();
+    auto* frame = page->findChild<views::TfrGebDaten*>();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowSubPage(frame->TabWEZ);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->TabWEZ->isVisible());
+    for (const char* kind : {"CBoxGas", "CBoxWarm"}) {
+        Prepare = [this, kind](QWidget* shown) {
+            auto* choice = shown->findChild<QRadioButton*>(QLatin1String(kind));
+            ASSERT_TRUE(choice && choice->isVisible());
+            choice->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(choice, Qt::Key_Space);
+            auto* lowest = shown->findChild<QCheckBox*>(QStringLiteral("checkBoxMinVorlaufTemp"));
+            ASSERT_TRUE(lowest);
+            if (!lowest->isChecked()) {
+                lowest->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(lowest, Qt::Key_Space);
+            }
+            auto* value = shown->findChild<QLineEdit*>(QStringLiteral("JeMinVorTemp"));
+            ASSERT_TRUE(value && value->isEnabled());
+            if (value->text().isEmpty()) {
+                value->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(value, QStringLiteral("30"));
+                QTest::keyClick(value, Qt::Key_Tab);
+            }
+            QApplication::processEvents();
+            Dialogs.Requests.clear();
+        };
+        SweepPage(page, QStringLiteral("TfrGebDaten/Wärmeerzeugung/") + QLatin1String(kind));
+    }
+    Finish();
+    ExpectReached({"JEdGas", "JEdVorl", "JEdRueck", "JeMinVorTemp"});
 }
 
 } // namespace

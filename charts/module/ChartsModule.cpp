@@ -43,6 +43,8 @@ VR_CHARTS_ENTRY QWidget* VrChartsNewView(QWidget* parent)
 {
     auto* view = new QChartView(parent);
     view->setRenderHint(QPainter::Antialiasing);
+    // A chart only shows: no Tab stop, which would show no focus and take no key.
+    view->setFocusPolicy(Qt::NoFocus);
     return view;
 }
 

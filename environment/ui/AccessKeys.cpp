@@ -1,5 +1,6 @@
 #include "AccessKeys.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -7,9 +8,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 namespace environment {
@@ -59,6 +63,11 @@ qsizetype FreeLetterAt(const QString& text, const QSet<QChar>& taken)
     return -1;
 }
 
+bool Empty(const QAbstractItemView& view)
+{
+    return !view.model() || view.model()->rowCount(view.rootIndex()) == 0;
+}
+
 // Marks every menu as it is shown (Qt's own menus, an edit's, mark their entries already), and
 // lets Return and Enter press a focused button outside dialogs too, as Space does: in a dialog they
 // are the default button's.
@@ -70,6 +79,19 @@ public:
         if (event->type() == QEvent::Show) {
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 GiveAccessKeys(*menu);
+        } else if (event->type() == QEvent::Paint) {
+            // A grid or list without rows has no item to mark: its area is marked while it has the focus.
+            auto* view = watched->parent() ? qobject_cast<QAbstractItemView*>(watched->parent()) : nullptr;
+            if (view && view->viewport() == watched && view->hasFocus() && Empty(*view)) {
+                QPainter painter(view->viewport());
+                QStyleOptionFocusRect focus;
+                focus.initFrom(view->viewport());
+                focus.rect = view->viewport()->rect().adjusted(2, 2, -2, -2);
+                view->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, view);
+            }
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched); view && Empty(*view))
+                view->viewport()->update();
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

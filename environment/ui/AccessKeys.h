@@ -27,7 +27,8 @@ void GiveAccessKeys(QMenuBar& bar);
 
 /// From now on every menu of the program gets its access keys each time it is shown (entries a menu
 /// fills or renames just before it shows included), and Return or Enter presses a focused push or
-/// tool button outside dialogs as Space does (in a dialog they stay the default button's).
+/// tool button outside dialogs as Space does (in a dialog they stay the default button's); a grid or
+/// list without rows marks its area while it has the focus.
 void InstallKeyboardRules();
 
 } // namespace environment

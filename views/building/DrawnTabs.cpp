@@ -44,6 +44,7 @@ void TDrawnTabBar::paintEvent(QPaintEvent*)
         painter.setClipRect(rect.adjusted(1, 0, -1, 0));
         controls::TInkingControls::DrawTab(this, i, rect, active, painter, FPageControl);
         painter.restore();
+        controls::DrawTabFocus(*this, i, rect, painter);
     }
 }
 

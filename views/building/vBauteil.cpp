@@ -479,7 +479,12 @@ void TfraTabellen::FitColumns(bool growOnly)
         default:
             if (growOnly && IsTextColumn(c))
                 continue;
-            width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c) : QStringList())
+            // The sizes and areas hold a usual value ("12,50") from the start, so that the first values
+            // typed into an empty list, and the areas they make, show uncut without the columns moving.
+            const bool size = c == colBreite || c == colLaenge || c == colBruttoFlaecheEinzeln || c == colNettoFlaeche;
+            width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c)
+                                                : size      ? QStringList{QStringLiteral("00,00")}
+                                                            : QStringList())
                     + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
             break;
         }

@@ -263,6 +263,9 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     address->addWidget(label(tabAdresse, "Label15"), 2, 2);
     address->addWidget(EditBuildingCity, 2, 3);
     address->addWidget(btNewBuilding, 3, 1);
+    // Tab as on screen: the country's row stands between the street's and the town's.
+    setTabOrder(EditBuildingHausno, cmbeBuildingCountry);
+    setTabOrder(cmbeBuildingCountry, EditBuildingZip);
     address->setColumnStretch(1, 1);
     address->setColumnStretch(3, 1);
     address->setRowStretch(4, 1);
@@ -272,6 +275,12 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     tabTypol->setObjectName(QStringLiteral("tabTypol"));
     auto* typology = new QGridLayout(tabTypol);
     typology->setContentsMargins(16, 12, 16, 12);
+    // Made in the order of the screen, which is the order of Tab: "−", the year, "+".
+    SBtnMinus = new controls::TSpeedButtonQD(tabTypol);
+    SBtnMinus->setObjectName(QStringLiteral("SBtnMinus"));
+    SBtnMinus->setText(QStringLiteral("−"));
+    SBtnMinus->SetFlat(true);
+    SBtnMinus->setToolTip(QStringLiteral("Baujahr erniedrigen"));
     NumEditBaujahr = new controls::TNumEdit(tabTypol);
     NumEditBaujahr->setObjectName(QStringLiteral("NumEditBaujahr"));
     NumEditBaujahr->SetIntegers(4);
@@ -286,11 +295,6 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     SBtnPlus->setText(QStringLiteral("+"));
     SBtnPlus->SetFlat(true);
     SBtnPlus->setToolTip(QStringLiteral("Baujahr erhöhen"));
-    SBtnMinus = new controls::TSpeedButtonQD(tabTypol);
-    SBtnMinus->setObjectName(QStringLiteral("SBtnMinus"));
-    SBtnMinus->setText(QStringLiteral("−"));
-    SBtnMinus->SetFlat(true);
-    SBtnMinus->setToolTip(QStringLiteral("Baujahr erniedrigen"));
     connect(SBtnPlus, &QToolButton::clicked, this, [this] { YearStep(true); });
     connect(SBtnMinus, &QToolButton::clicked, this, [this] { YearStep(false); });
     ImageFoto = new QLabel(tabTypol);
@@ -310,9 +314,6 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     year->addWidget(SBtnMinus);
     year->addWidget(NumEditBaujahr);
     year->addWidget(SBtnPlus);
-    // Tab as on screen: "−", the year, "+".
-    setTabOrder(SBtnMinus, NumEditBaujahr);
-    setTabOrder(NumEditBaujahr, SBtnPlus);
     btnTypolog = new QPushButton(tabTypol);
     btnTypolog->setObjectName(QStringLiteral("btnTypolog"));
     connect(btnTypolog, &QPushButton::clicked, this, &TfrGebDaten::btnTypologClick);

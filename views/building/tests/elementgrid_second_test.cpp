@@ -87,6 +87,33 @@ TEST_F(ElementGridSecond, EveryColumnsValuesAndEveryButtonAreInSightAt1024x768)
     }
 }
 
+// The first row of an empty list: a usual width and height typed show uncut, as do the areas they
+// make, without the columns moving as they are typed.
+TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncut)
+{
+    ShowElements(1);
+    ASSERT_EQ(Grid->model()->rowCount(), 0);
+    Append(calc::bkAW);
+    ASSERT_EQ(Grid->model()->rowCount(), 1);
+    const QFontMetricsF metrics(Grid->font());
+    const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+    const auto widths = [this] {
+        QList<int> w;
+        for (int c = 0; c < Grid->model()->columnCount(); ++c)
+            w << Grid->columnWidth(c);
+        return w;
+    };
+    const QList<int> before = widths();
+    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4,5"));
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    for (const int column : {int(TfraTabellen::colBreite), int(TfraTabellen::colLaenge), int(TfraTabellen::colBruttoFlaecheEinzeln),
+                             int(TfraTabellen::colNettoFlaeche)}) {
+        const QString text = Grid->model()->index(0, column).data().toString();
+        EXPECT_LE(metrics.horizontalAdvance(text) + margins, Grid->columnWidth(column)) << "column " << column << " \"" << text.toStdString() << '"';
+    }
+    EXPECT_EQ(widths(), before) << "a column moved as the values were typed";
+}
+
 TEST_F(ElementGridSecond, ATypedValueReachesTheSecondAppendedRow)
 {
     ShowElements();
