@@ -168,7 +168,7 @@ bool TModelPlanerAdapter::StoreMediaFile()
     return dal->SaveMediaFile(FMedia, file);
 }
 
-bool TModelPlanerAdapter::LoadMediaFile(const QString& target, bool requireContent)
+bool TModelPlanerAdapter::LoadMediaFile(const QString& target, bool requireContent, QString* reason)
 {
     projectdb::TDalADOBuildingMedia* dal = Dal();
     const QString file = target.isEmpty() ? GetFileName() : target;
@@ -196,9 +196,11 @@ bool TModelPlanerAdapter::LoadMediaFile(const QString& target, bool requireConte
     // is whole and takes its place, so a failed write (a full disk) keeps it.
     if (QFileInfo(file).isSymLink())
         RemoveFile(file);
-    QString reason;
-    if (!environment::WriteWholeFile(file, bytes, &reason)) {
-        environment::Log().Write(1, environment::lkError, reason);
+    QString cause;
+    if (!environment::WriteWholeFile(file, bytes, &cause)) {
+        environment::Log().Write(1, environment::lkError, cause);
+        if (reason)
+            *reason = cause;
         return false;
     }
     QFile written(file);

@@ -81,8 +81,9 @@ public:
     bool StoreMediaFile();
     // The record's BLOB into the planner file (or into Target); false without a record of the
     // building-media kind or when nothing could be written. With RequireContent an empty BLOB
-    // writes nothing and answers false; Target is then left as it was.
-    bool LoadMediaFile(const QString& target = QString(), bool requireContent = false);
+    // writes nothing and answers false; Target is then left as it was. Reason gets why a write
+    // failed, in words (its cause).
+    bool LoadMediaFile(const QString& target = QString(), bool requireContent = false, QString* reason = nullptr);
     // Updates the record when it is stored, else inserts it. Raises EADOError "dal fehlt!"
     // without a record or data access.
     void SaveMediaRecord();

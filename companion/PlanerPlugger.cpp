@@ -128,7 +128,8 @@ bool TPlanerPlugger::ExportPlannerFile()
     const QString folder = environment::WithSlash(target.absolutePath());
     const QString name = PlannerBaseName(target.fileName());
     TModelPlanerAdapter adapter(media, false, QString(), QString(), false, false, true);
-    if (!name.isEmpty() && adapter.LoadMediaFile(folder + name + QStringLiteral(".xml"), true)) {
+    QString cause;
+    if (!name.isEmpty() && adapter.LoadMediaFile(folder + name + QStringLiteral(".xml"), true, &cause)) {
         // The record now names the exported file.
         media->SetMediaLink(folder);
         media->SetMediaName(name);
@@ -139,8 +140,10 @@ bool TPlanerPlugger::ExportPlannerFile()
     }
     adapter.Cleanup();
     // Nothing written: no empty file that would pass for an export. The message names what was
-    // tried; the missing planner file was ruled out before the dialog.
-    environment::ShowTextErrorBoxFmt(txtExportNotWritten, QDir::toNativeSeparators(chosen));
+    // tried, and why it failed where the write said so; the missing planner file was ruled out
+    // before the dialog.
+    environment::ShowErrorBox(environment::TText::GetTextFmt(txtExportNotWritten, QDir::toNativeSeparators(chosen)) +
+                              (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,7 @@ constexpr int txtLeftoverNotRemoved = 9748;
 constexpr int txtOtherKept = 9763;
 
 const QString LockSuffix = QStringLiteral(".lock");
+const QString ClaimPrefix = QStringLiteral(".vr-claim-");
 
 // The byte an open project's mark locks: beyond the bytes SQLite locks (from 0x40000000 on, 512
 // bytes), so that the mark never meets a lock of SQLite's.
@@ -336,7 +338,10 @@ TInUseMark::~TInUseMark()
         ::close(FFd);
 }
 
-TNameIdentity IdentityAt(const QString& path)
+namespace {
+
+// What is at a name, as IdentityAt answers it, without a look for a claim left there.
+TNameIdentity RawIdentity(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct statx st {};
@@ -362,6 +367,183 @@ TNameIdentity IdentityAt(const QString& path)
         }
     }
     return identity;
+}
+
+// --- claims of a free name ----------------------------------------------------------------------
+// Where a free name can be taken only by an empty file made where there is none (RenameToFreeName
+// on a file system without a no-replace rename and without hard links), a record beside it
+// (".vr-claim-<digits of the name's hash>") holds the claimed name and the claim's identity under a
+// lock of the claiming process while the claim stands. A claim whose process died before the rename
+// is an empty file nobody wrote: the next look at the name (IdentityAt) or the next working file in
+// its folder removes it, with its record.
+
+QString ClaimRecordOf(const QString& target)
+{
+    const QFileInfo info(target);
+    const QByteArray hash = QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return info.absolutePath() + QLatin1Char('/') + ClaimPrefix + QString::fromLatin1(hash);
+}
+
+QByteArray IdentityText(const TNameIdentity& identity)
+{
+    return QByteArray::number(identity.Device) + ' ' + QByteArray::number(identity.Inode) + ' ' +
+           QByteArray::number(identity.Generation) + ' ' + QByteArray::number(identity.BornSeconds) + ' ' +
+           QByteArray::number(identity.BornNanoseconds) + '\n';
+}
+
+bool ParseIdentity(const QByteArray& text, TNameIdentity& identity)
+{
+    const QList<QByteArray> parts = text.split(' ');
+    if (parts.size() != 5)
+        return false;
+    bool ok[5] = {};
+    identity.Present = true;
+    identity.Device = parts[0].toULongLong(&ok[0]);
+    identity.Inode = parts[1].toULongLong(&ok[1]);
+    identity.Generation = parts[2].toULongLong(&ok[2]);
+    identity.BornSeconds = parts[3].toLongLong(&ok[3]);
+    identity.BornNanoseconds = parts[4].toUInt(&ok[4]);
+    return ok[0] && ok[1] && ok[2] && ok[3] && ok[4];
+}
+
+// A lock on the whole record: held by the claiming process, taken by whoever settles a dead one.
+bool LockRecord(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The claim record Record, when no live process holds it: the empty claim it names goes where it is
+// still at its name as it was made (recorded, or made after the record where the process died before
+// it recorded the claim), and the record with it. False while the claiming process lives (or where
+// the file system keeps no locks, so that none can be told dead).
+bool SettleClaimRecord(const QString& record)
+{
+    const QByteArray recordName = QFile::encodeName(record);
+    const int fd = ::open(recordName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LockRecord(fd)) {
+        ::close(fd);
+        return false;
+    }
+    char text[2048];
+    const ssize_t got = ::pread(fd, text, sizeof text, 0);
+    // Line one: the claimed name; line two: the claim's identity. Only complete lines count.
+    const QList<QByteArray> lines = QByteArray(text, got > 0 ? int(got) : 0).split('\n');
+    const QString name = lines.size() >= 2 ? QString::fromUtf8(lines[0]) : QString();
+    const QString folder = QFileInfo(record).absolutePath();
+    const QString target = folder + QLatin1Char('/') + name;
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+        ClaimRecordOf(target) == QFileInfo(record).absoluteFilePath()) {
+        struct stat claim {};
+        const bool unwritten = ::lstat(QFile::encodeName(target).constData(), &claim) == 0 && S_ISREG(claim.st_mode) &&
+                               claim.st_size == 0;
+        const TNameIdentity now = RawIdentity(target);
+        TNameIdentity recorded;
+        bool ours = false;
+        if (lines.size() >= 3 && ParseIdentity(lines[1], recorded)) {
+            ours = now == recorded;
+        } else {
+            // Killed between the claim and its record: an empty file born after the record is the claim.
+            const TNameIdentity made = RawIdentity(record);
+            ours = made.BornSeconds != 0 && now.BornSeconds != 0 &&
+                   std::pair(now.BornSeconds, now.BornNanoseconds) >= std::pair(made.BornSeconds, made.BornNanoseconds);
+        }
+        if (unwritten && ours)
+            ::unlink(QFile::encodeName(target).constData());
+    }
+    ::unlink(recordName.constData());
+    ::close(fd);
+    return true;
+}
+
+// A claim a dead process left at Path goes.
+void SettleClaimAt(const QString& path)
+{
+    const QString record = ClaimRecordOf(path);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(record).constData(), &st) == 0)
+        SettleClaimRecord(record);
+}
+
+// Every claim dead processes left in Folder goes.
+void SettleClaimsIn(const QString& folder)
+{
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(ClaimPrefix) + QStringLiteral("[0-9a-f]{16}$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({ClaimPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
+        if (pattern.match(name).hasMatch())
+            SettleClaimRecord(dir.absoluteFilePath(name));
+}
+
+// Holds the claim record of a name while its claim stands: made where none is (a dead one is settled
+// first), locked, naming the claimed name. Where it cannot be written (a full disk) the move goes on
+// without it, as it would without records.
+class TClaimRecord {
+public:
+    explicit TClaimRecord(const QString& target) : FName(QFile::encodeName(ClaimRecordOf(target)))
+    {
+        for (int attempt = 0; attempt < 2 && FFd < 0; ++attempt) {
+            FFd = ::open(FName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (FFd >= 0)
+                break;
+            if (errno != EEXIST) {
+                FError = 0; // no record: the claim goes on without
+                return;
+            }
+            if (!SettleClaimRecord(ClaimRecordOf(target))) {
+                FError = EEXIST; // another process claims the name right now
+                return;
+            }
+        }
+        if (FFd < 0) {
+            FError = EEXIST;
+            return;
+        }
+        LockRecord(FFd); // without locks, no other process takes the claim for dead
+        const QByteArray line = QFileInfo(target).fileName().toUtf8() + '\n';
+        if (::write(FFd, line.constData(), size_t(line.size())) != line.size())
+            Drop();
+    }
+    ~TClaimRecord() { Drop(); }
+    TClaimRecord(const TClaimRecord&) = delete;
+    TClaimRecord& operator=(const TClaimRecord&) = delete;
+
+    // EEXIST while another process's claim of the name stands.
+    int Error() const { return FError; }
+    void Claimed(const TNameIdentity& claim)
+    {
+        const QByteArray line = IdentityText(claim);
+        if (FFd >= 0 && ::write(FFd, line.constData(), size_t(line.size())) != line.size())
+            static_cast<void>(::ftruncate(FFd, 0)); // a record without the claim's identity names none
+    }
+
+private:
+    void Drop()
+    {
+        if (FFd < 0)
+            return;
+        ::unlink(FName.constData());
+        ::close(FFd);
+        FFd = -1;
+    }
+
+    QByteArray FName;
+    int FFd = -1;
+    int FError = 0;
+};
+
+} // namespace
+
+TNameIdentity IdentityAt(const QString& path)
+{
+    // An empty claim a killed process left at the name is no file of anyone's.
+    SettleClaimAt(path);
+    return RawIdentity(path);
 }
 
 void SimulateMoves(const TMoveSimulation& simulation)
@@ -461,6 +643,7 @@ QString KeepBeside(const QString& from, const QString& target)
 TWorkingFile::TWorkingFile(const QString& folder, const QString& prefix, const QString& suffix)
 {
     RemoveWorkingLeftovers(folder, prefix, suffix);
+    SettleClaimsIn(folder);
     const QDir dir(folder);
     for (int attempt = 0; attempt < 8 && FName.isEmpty(); ++attempt) {
         const QString candidate =
@@ -475,6 +658,8 @@ TWorkingFile::TWorkingFile(const QString& folder, const QString& prefix, const Q
             break; // the folder cannot take a file
         }
     }
+    if (!FName.isEmpty() && Simulation().AfterWorkingFile)
+        Simulation().AfterWorkingFile(FName);
     if (FName.isEmpty()) {
         const int error = FolderWriteError(folder);
         FError = error ? FileErrorCause(error, folder, TFileAccess::Write)
@@ -582,15 +767,24 @@ int RenameToFreeName(const QString& fromName, const QString& toName)
     if (!Unsupported(errno))
         return errno;
     // Nor hard links (a network share): the name is claimed by a file made only where there is none,
-    // and the file renamed over that claim while it is still there.
+    // and the file renamed over that claim while it is still there. The claim is recorded beside it
+    // while it stands, so that one a killed process left is known and goes (IdentityAt).
+    TClaimRecord record(toName);
+    if (record.Error() != 0)
+        return record.Error();
     const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0)
         return errno;
     ::close(claim);
-    const TNameIdentity claimed = IdentityAt(toName);
+    if (Simulation().AfterClaim)
+        Simulation().AfterClaim();
+    const TNameIdentity claimed = RawIdentity(toName);
+    record.Claimed(claimed);
+    if (Simulation().AfterClaimRecorded)
+        Simulation().AfterClaimRecorded();
     if (std::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
-        if (IdentityAt(toName) == claimed)
+        if (RawIdentity(toName) == claimed)
             ::unlink(to.constData());
         return error;
     }

@@ -69,7 +69,8 @@ private:
 // What is at a name: nothing, or the file that has it: its device and inode, and what tells a file
 // from a later one that got the same inode (the file system's generation of the inode, its time of
 // birth), where the file system keeps them; a rename changes none of them. Two looks that differ
-// show that the name was taken or replaced in between.
+// show that the name was taken or replaced in between. An empty claim of the name that a killed
+// RenameToFreeName left goes before the look.
 struct TNameIdentity {
     bool Present = false;
     unsigned long long Device = 0;
@@ -115,8 +116,10 @@ private:
 
 // Moves the file From to the name To, but only while no file has that name (it is never replaced): on
 // a file system without such a rename by a hard link, and without hard links (a network share) by a
-// claim of the name with a file made only where there is none, which the rename then replaces. Zero
-// when moved, else the errno (EEXIST: the name is taken).
+// claim of the name with a file made only where there is none, which the rename then replaces (a
+// record beside it names the claim while it stands: one a killed process left goes at the next look
+// at the name, IdentityAt, or the next working file in the folder). Zero when moved, else the errno
+// (EEXIST: the name is taken).
 int RenameToFreeName(const QString& from, const QString& to);
 
 // Removes the working files "<Prefix><hex digits><Suffix>" in Folder, with their companions and lock
@@ -163,7 +166,8 @@ private:
 
 // For tests: a file system without a rename that never replaces (RENAME_NOREPLACE), without one that
 // exchanges two names, or without hard links, a step run between a move's look at its target and
-// its rename (another process at work), and one run right after a working file took its name.
+// its rename (another process at work), one run right after a working file took its name, and one
+// right after a working file's name is held.
 // Default: as the system is.
 struct TMoveSimulation {
     bool NoNoReplaceRename = false;
@@ -172,6 +176,10 @@ struct TMoveSimulation {
     std::function<void()> BeforeRename;
     std::function<void()> AfterRename;
     std::function<void()> AfterExchange; // between the exchange and the look at what it displaced
+    std::function<void(const QString& name)> AfterWorkingFile; // its name held, nothing written to it yet
+    // Without both: right after a free name was claimed, and right after the claim was recorded.
+    std::function<void()> AfterClaim;
+    std::function<void()> AfterClaimRecorded;
 };
 void SimulateMoves(const TMoveSimulation& simulation);
 

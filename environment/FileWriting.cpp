@@ -40,8 +40,9 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
         return failed(QStringLiteral("angelegt werden"), working.Error());
     QFile file(working.Name());
     // Unbuffered: each write reaches the file at once, so that its answer counts.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return failed(QStringLiteral("angelegt werden"), file.errorString());
+        return failed(QStringLiteral("angelegt werden"), cause(errno, file.errorString()));
     // The former file's permissions stay with the new one.
     struct stat st {};
     if (former.Present && ::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))

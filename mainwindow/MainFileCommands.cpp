@@ -797,7 +797,12 @@ bool CopyOpenDatabase(const TModelVirProject& project, const QString& target, QS
     QSqlError copyError;
     if (!environment::CopyDatabaseInto(db, part.Name(), &copyError)) {
         if (errorText) {
-            const int error = environment::SystemErrorOf(db, copyError);
+            int error = environment::SystemErrorOf(db, copyError);
+            // A file SQLite may not create it tries once more to open read only, and tells what that met
+            // (no file): the folder, which is there, says why it takes none.
+            if (error == ENOENT && QFileInfo(targetInfo.absolutePath()).isDir())
+                if (const int folderError = environment::FolderWriteError(targetInfo.absolutePath()); folderError != 0)
+                    error = folderError;
             *errorText = error ? environment::FileErrorCause(error, targetInfo.absolutePath(), environment::TFileAccess::Write)
                                : copyError.text();
         }

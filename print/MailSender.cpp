@@ -30,6 +30,8 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <dlfcn.h>
@@ -229,6 +231,9 @@ struct TZipApi {
     decltype(&zip_source_free) SourceFree = nullptr;
     decltype(&zip_discard) Discard = nullptr;
     decltype(&zip_close) Close = nullptr;
+    decltype(&zip_get_error) GetError = nullptr;
+    decltype(&zip_error_code_system) ErrorSystem = nullptr;
+    decltype(&zip_error_code_zip) ErrorZip = nullptr;
 };
 
 template <typename F>
@@ -249,7 +254,9 @@ const TZipApi* ZipApi()
             && ResolveZipFunction(library, "zip_file_add", a.FileAdd)
             && ResolveZipFunction(library, "zip_source_free", a.SourceFree)
             && ResolveZipFunction(library, "zip_discard", a.Discard)
-            && ResolveZipFunction(library, "zip_close", a.Close))
+            && ResolveZipFunction(library, "zip_close", a.Close) && ResolveZipFunction(library, "zip_get_error", a.GetError)
+            && ResolveZipFunction(library, "zip_error_code_system", a.ErrorSystem)
+            && ResolveZipFunction(library, "zip_error_code_zip", a.ErrorZip))
             return a;
         const char* reason = dlerror();
         environment::Log().Write(1, environment::lkError,
@@ -267,7 +274,7 @@ namespace {
 // A copy of the project file as it is committed, through SQLite as Save As copies (an open window's
 // transaction is never half in it); a file SQLite cannot read is copied as it lies, for the support
 // to look at.
-bool CopyProjectFile(const QString& project, const QString& copy)
+bool CopyProjectFile(const QString& project, const QString& copy, QString* reason)
 {
     if (auto connection = environment::OpenJetDatabase(project, true)) {
         QSqlError error;
@@ -275,32 +282,66 @@ bool CopyProjectFile(const QString& project, const QString& copy)
             return true;
         QFile::remove(copy);
     }
-    return environment::CopyToNewFile(project, copy) == 0;
+    const int error = environment::CopyToNewFile(project, copy);
+    if (error != 0 && reason)
+        *reason = QStringLiteral("Die Kopie %1 konnte nicht angelegt werden: %2")
+                      .arg(QDir::toNativeSeparators(copy),
+                           environment::FileErrorCause(error, QFileInfo(copy).absolutePath(), environment::TFileAccess::Write));
+    return error == 0;
 }
 
 } // namespace
 
-bool ZipSingleFile(const QString& file, const QString& archive)
+bool ZipSingleFile(const QString& file, const QString& archive, QString* reason)
 {
+    const auto failed = [&](const QString& cause) {
+        if (reason)
+            *reason = QStringLiteral("Das Archiv %1 konnte nicht geschrieben werden: %2").arg(QDir::toNativeSeparators(archive), cause);
+        return false;
+    };
     const TZipApi* zip = ZipApi();
     if (!zip)
-        return false;
+        return failed(QStringLiteral("Die ZIP-Bibliothek fehlt."));
+    // Packed under a working name beside the archive and synced; the archive's name goes to it only
+    // when it is whole, so that a failure leaves what stood there.
+    const QFileInfo info(archive);
+    const environment::TNameIdentity former = environment::IdentityAt(info.absoluteFilePath());
+    environment::TWorkingFile working(info.absolutePath(), QLatin1Char('.') + info.fileName() + QLatin1Char('.'), QStringLiteral(".zip"));
+    if (!working.IsValid())
+        return failed(working.Error());
+    const auto cause = [&](int error) {
+        return error ? environment::FileErrorCause(error, info.absolutePath(), environment::TFileAccess::Write)
+                     : QString::fromLocal8Bit(std::strerror(EIO));
+    };
     int error = 0;
-    zip_t* handle = zip->Open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* handle = zip->Open(QFile::encodeName(working.Name()).constData(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!handle)
-        return false;
+        return failed(cause(errno));
     zip_source_t* source = zip->SourceFile(handle, QFile::encodeName(file).constData(), 0, -1);
     const QByteArray entry = QFileInfo(file).fileName().toUtf8();
     if (!source || zip->FileAdd(handle, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         if (source)
             zip->SourceFree(source);
+        const int system = zip->ErrorSystem(zip->GetError(handle));
         zip->Discard(handle);
-        return false;
+        return failed(environment::FileErrorCause(system ? system : ENOENT, file, environment::TFileAccess::Read));
     }
+    // The library writes the whole archive here; a refused read of the file or write of the
+    // archive is told by the system's error it met.
     if (zip->Close(handle) != 0) {
+        zip_error_t* closeError = zip->GetError(handle);
+        const int code = zip->ErrorZip(closeError);
+        const int system = zip->ErrorSystem(closeError);
         zip->Discard(handle);
-        return false;
+        return failed(code == ZIP_ER_OPEN || code == ZIP_ER_READ
+                          ? environment::FileErrorCause(system ? system : EIO, file, environment::TFileAccess::Read)
+                          : cause(system));
     }
+    if (const int synced = environment::SyncFile(working.Name()); synced != 0)
+        return failed(cause(synced));
+    QString message;
+    if (!working.MoveTo(info.absoluteFilePath(), former, &message))
+        return failed(message);
     return true;
 }
 
@@ -373,12 +414,14 @@ bool EMailCommand(TFormStdDruck& preview)
         const QString archive = folder + info.completeBaseName() + QStringLiteral(".zip");
         QFile::remove(copy);
         QFile::remove(archive);
-        const bool packed = CopyProjectFile(project, copy) && ZipSingleFile(copy, archive);
+        QString reason;
+        const bool copied = CopyProjectFile(project, copy, &reason);
+        const bool packed = copied && ZipSingleFile(copy, archive, &reason);
         QFile::remove(copy);
         if (packed && QFileInfo::exists(archive))
             attachments << QFileInfo(archive).absoluteFilePath();
         else
-            ShowDVWarningFmt(172, archive);
+            ShowWarningText(DVStringFmt(172, archive) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     }
     if (form.ChBoxErrorPrint->isChecked()) {
         MakePdfFromPreview(preview, pdfName, false);

@@ -43,8 +43,10 @@ bool SendMapiMail(const QString& recipientName, const QString& address, const QS
 QString MapiErrorText(int code);
 /// The desktop has no mail profiles: always empty.
 QString DefaultMailProfile();
-/// Packs one file into a new ZIP archive under its bare file name. False when it failed.
-bool ZipSingleFile(const QString& file, const QString& archive);
+/// Packs one file into a ZIP archive under its bare file name: built under a working name beside the
+/// archive, synced, and given the archive's name only when whole. False when it failed, with why in
+/// Reason (the cause in words).
+bool ZipSingleFile(const QString& file, const QString& archive, QString* reason = nullptr);
 
 /// The support form: the user's description and what to attach.
 class TFormErrorReport : public QDialog {

@@ -1,5 +1,6 @@
 #include "PdfOutput.h"
 
+#include "FileCompanions.h"
 #include "FktDruck.h"
 #include "ForAll.h"
 #include "I18NDV.h"
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace print {
 
@@ -104,8 +107,13 @@ bool TPdfPrintDevice::BeginDoc(const QString& title)
     FAgreed = environment::IdentityAt(QFileInfo(TargetPath()).absoluteFilePath());
     FWorking = PrintWorkingFile(TargetPath());
     FFile = std::make_unique<QFile>(FWorking->Name());
+    errno = 0;
     if (!FWorking->IsValid() || !FFile->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        LastError = PrintFileFailure(TargetPath(), FWorking->IsValid() ? FFile->errorString() : FWorking->Error());
+        // The cause in words, as the file commands tell it; the system's text where there are none.
+        const int error = errno;
+        LastError = PrintFileFailure(TargetPath(), !FWorking->IsValid() ? FWorking->Error()
+                                                   : error ? environment::FileErrorCause(error, TargetPath(), environment::TFileAccess::Write)
+                                                           : FFile->errorString());
         FFile.reset();
         FWorking.reset();
         return false;

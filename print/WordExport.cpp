@@ -1,6 +1,7 @@
 #include "WordExport.h"
 
 #include "ForAll.h"
+#include "FileCompanions.h"
 #include "FileWriting.h"
 #include "FumDlgs.h"
 #include "I18NDV.h"
@@ -61,12 +62,14 @@ bool ReadLatin1(const QString& fileName, QString& text)
     return true;
 }
 
-bool WriteLatin1(const QString& fileName, const QString& text)
+bool WriteLatin1(const QString& fileName, const QString& text, QString* reason = nullptr)
 {
-    QString reason;
-    if (environment::WriteWholeFile(fileName, text.toLatin1(), &reason))
+    QString cause;
+    if (environment::WriteWholeFile(fileName, text.toLatin1(), &cause))
         return true;
-    environment::Log().Write(1, environment::lkError, reason);
+    environment::Log().Write(1, environment::lkError, cause);
+    if (reason)
+        *reason = cause;
     return false;
 }
 
@@ -167,7 +170,7 @@ QString ReplacePlaceholders(const QString& text, const QHash<QString, QString>& 
     return out;
 }
 
-bool FillPlaceholdersFromPages(const QString& fileName)
+bool FillPlaceholdersFromPages(const QString& fileName, QString* reason)
 {
     QString text;
     if (!ReadLatin1(fileName, text))
@@ -199,7 +202,7 @@ bool FillPlaceholdersFromPages(const QString& fileName)
     }
     if (preview)
         preview->CurrentPage = remembered;
-    return WriteLatin1(fileName, ReplacePlaceholders(text, values));
+    return WriteLatin1(fileName, ReplacePlaceholders(text, values), reason);
 }
 
 void FillFreeText(const QString& fileName)
@@ -251,9 +254,10 @@ QString ExportToWord(QWidget* window, const QString& description)
     CreateWordFolders();
     const QString copy = base + QStringLiteral("WordTemp/") + name + QStringLiteral(".rtf");
     QFile::remove(copy);
-    if (!QFile::copy(templateFile, copy)) {
+    if (const int error = environment::CopyToNewFile(templateFile, copy); error != 0) {
         ShowWarningText(QStringLiteral("Es ist ein Fehler beim Kopieren der Dokumentvorlage \"") + description
-                        + QStringLiteral("\" aufgetreten!"));
+                        + QStringLiteral("\" aufgetreten!\n")
+                        + environment::FileErrorCause(error, QFileInfo(copy).absolutePath(), environment::TFileAccess::Write));
         return {};
     }
     QString written;
@@ -261,10 +265,10 @@ QString ExportToWord(QWidget* window, const QString& description)
         TWaitCursor cursor;
         std::unique_ptr<TFormMeldung> wait(ShowWaitWindow(window, DVString(200), DVString(201)));
         FillFreeText(copy);
-        const bool filled = FillPlaceholdersFromPages(copy);
+        QString reason;
+        const bool filled = FillPlaceholdersFromPages(copy, &reason);
         // A document of the same name is kept as "...Old" when the user wishes; where that copy cannot
         // be written whole, the document is not replaced either.
-        QString reason;
         bool kept = true;
         if (filled && QFileInfo::exists(output)) {
             const QString question = QStringLiteral("Möchten Sie die geöffnete Datei ") + description

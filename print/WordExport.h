@@ -47,8 +47,9 @@ bool ReplacePlaceholderInFile(const QString& fileName, const QString& fieldName,
 /// as \par, so no value can change the document's structure.
 QString RtfEscape(const QString& value);
 /// Fills the template copy from the pages of the current job (page 1 first: a placeholder filled
-/// by an earlier page is not found again). False when the file cannot be read or written.
-bool FillPlaceholdersFromPages(const QString& fileName);
+/// by an earlier page is not found again). False when the file cannot be read or written, with why
+/// in Reason where it could not be written.
+bool FillPlaceholdersFromPages(const QString& fileName, QString* reason = nullptr);
 /// The free text of the job "Ausdruck freier Text" into the placeholder "TEXT" (the shared list;
 /// nothing fills it in this program).
 void FillFreeText(const QString& fileName);

@@ -1,16 +1,24 @@
 // The file-fault sweep: every writer of a user's file, on a small medium of its own, meets a full disk
-// (from the start, and midway through its write), a read-only medium and a kill right before and right
-// after its file takes the name (a child process that ends there). Afterwards the file the user had at
-// the name is byte for byte as it was, or the new one is complete; what a killed writer left goes with
-// the next run; a failure is told with its cause. Prints its reach (writers x steps).
+// (from the start, and midway through its write), a read-only medium, the system's refusal of one
+// kind of file operation from the moment its working file has its name (an open that creates a file,
+// a write, a sync, a rename: a child process under a filter of the kernel's), and a kill right before
+// and right after its file takes the name (a child process that ends there). Afterwards the file the
+// user had at the name is byte for byte as it was, or the new one is complete; nothing is left beside
+// it (what a killed writer left goes with the next run); a failure is told with its cause. Prints its
+// reach (writers x steps).
 
 #include "../../mainwindow/tests/MainFilesTestSupport.h"
 
 #include "SmallDisk.h"
+#include "SyscallRefusal.h"
 
 #include "MainFileCommands.h"
 #include "PdfOutput.h"
 #include "PrintDevice.h"
+#include "PrintEngine.h"
+#include "StdDruck.h"
+#include "MailSender.h"
+#include "WordExport.h"
 #include "ProjectXml.h"
 #include "modVirProject.h"
 
@@ -18,12 +26,21 @@
 #include "IniFile.h"
 #include "KVRXmlUtils.h"
 #include "MobileDeviceLink.h"
+#include "PlanerAdapter.h"
+#include "PlanerPlugger.h"
+#include "dalADOBuildingMedia.h"
 
+#include "ADOHelper.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QPainter>
 #include <QSqlQuery>
 
+#include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,23 +49,41 @@ namespace {
 
 using maintest::TMainFilesFixture;
 
-enum class TFault { FullDisk, FullMidway, ReadOnly, KillBeforeName, KillAfterName };
+enum class TFault { FullDisk, FullMidway, ReadOnly, Refused, KillBeforeName, KillAfterName };
 
-const char* FaultName(TFault fault)
+// One step of the sweep: a fault, and for a refusal what is refused, with which errno, and the words
+// the user reads for it.
+struct TStep {
+    const char* Name;
+    TFault Fault;
+    testsupport::TRefusedOperation Refused = testsupport::TRefusedOperation::Write;
+    int Error = 0;
+};
+
+const TStep Steps[] = {
+    {"full disk", TFault::FullDisk},
+    {"disk full midway", TFault::FullMidway},
+    {"read-only medium", TFault::ReadOnly},
+    {"refused open", TFault::Refused, testsupport::TRefusedOperation::CreatingOpen, EACCES},
+    {"refused write", TFault::Refused, testsupport::TRefusedOperation::Write, EIO},
+    {"refused sync", TFault::Refused, testsupport::TRefusedOperation::Sync, EIO},
+    {"refused rename", TFault::Refused, testsupport::TRefusedOperation::Rename, EACCES},
+    {"killed before the name", TFault::KillBeforeName},
+    {"killed after the name", TFault::KillAfterName},
+};
+
+// The words a failure is told with: the cause in words, or the system's own text where there are none.
+QString CauseWords(const TStep& step)
 {
-    switch (fault) {
+    switch (step.Fault) {
     case TFault::FullDisk:
-        return "full disk";
     case TFault::FullMidway:
-        return "disk full midway";
+        return QStringLiteral("kein Platz mehr frei");
     case TFault::ReadOnly:
-        return "read-only medium";
-    case TFault::KillBeforeName:
-        return "killed before the name";
-    case TFault::KillAfterName:
-        return "killed after the name";
+        return QStringLiteral("schreibgeschützten Datenträger");
+    default:
+        return step.Error == EACCES ? QStringLiteral("keine Schreibberechtigung") : QString::fromLocal8Bit(std::strerror(step.Error));
     }
-    return "";
 }
 
 // One writer: writes its file at Target; answers whether it says it did, with what it told the user
@@ -58,7 +93,53 @@ struct TWriter {
     std::function<bool(const QString& target, QString& told)> Write;
     // A complete file of this writer, as a later reader checks it.
     std::function<bool(const QString& file)> Complete;
+    // The name its file gets on the medium (the planner export adds its extension).
+    const char* FileName = "Ziel";
 };
+
+// Keeps a child process's dialogs (a wait window) from being painted: the painter's helper threads
+// stayed behind in the parent, and a child that waits for them waits for ever. What a child checks
+// is its files.
+class TNoPainting : public QObject {
+public:
+    TNoPainting() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint && event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose)
+            return false;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(window) &&
+                (window->windowHandle() == object || (object->isWidgetType() && static_cast<QWidget*>(object)->window() == window)))
+                return true;
+        return false;
+    }
+};
+
+// The step of a child's writer at which Act runs: when its working file beside Target has its name,
+// right before that file takes Target's name, or right after. Moves of the writer's other files (a
+// copy in a folder of its own) pass.
+enum class TAt { WorkingMade, BeforeRename, AfterRename };
+void ActInChild(const QString& target, TAt at, const std::function<void()>& act)
+{
+    static bool ours = false;
+    ours = false;
+    const QString folder = QFileInfo(target).absoluteDir().canonicalPath();
+    environment::TMoveSimulation simulation;
+    simulation.AfterWorkingFile = [folder, at, act](const QString& name) {
+        if (ours || QFileInfo(name).absoluteDir().canonicalPath() != folder)
+            return;
+        ours = true;
+        if (at == TAt::WorkingMade)
+            act();
+    };
+    (at == TAt::AfterRename ? simulation.AfterRename : simulation.BeforeRename) = [at, act] {
+        if (ours && at != TAt::WorkingMade)
+            act();
+    };
+    environment::SimulateMoves(simulation);
+}
 
 class FileFaultSweep : public TMainFilesFixture {
 protected:
@@ -173,7 +254,142 @@ protected:
                                return companion::CopyFileFromDevice(QStringLiteral("\\Haus.kvrxml"), target, &told);
                            },
                            [](const QString& file) { return Bytes(file) == DeviceProject(); }});
+        // The planner export: the project's stored plan to the file the user names.
+        writers.push_back({"Raumplaner-Export",
+                           [this](const QString& target, QString&) {
+                               maintest::TQueuedFileDialogs answers;
+                               answers.Answers << target;
+                               Dialogs.Answers = {environment::TMessageAnswer{environment::TModalResult::Yes, false}};
+                               companion::TPlanerPlugger plugger(PlannerProject->Database(), PlannerWork, QString(), &answers, nullptr);
+                               plugger.LoadBuildingMedia();
+                               const bool done = plugger.ExportPlannerFile();
+                               Dialogs.Answers.clear();
+                               return done;
+                           },
+                           [](const QString& file) { return Bytes(file) == QByteArray("<plan>5</plan>"); }, "Ziel.xml"});
+        // The Word export: the report's template filled into the document of the report's name in the
+        // export's folder, which is the small medium here; a former document is not kept as "Old".
+        writers.push_back({"Word-Export",
+                           [this](const QString& target, QString&) {
+                               const QString former = print::EngineSettings().ProgramFolder;
+                               print::EngineSettings().ProgramFolder = WordProgram;
+                               const print::TModalRunner runner = print::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+                               const print::TDocumentOpener opener = print::SetDocumentOpener([](const QString&) { return true; });
+                               const QString written = print::ExportToWord(nullptr, QStringLiteral("Ziel"));
+                               print::SetDocumentOpener(opener);
+                               print::SetModalRunner(runner);
+                               print::EngineSettings().ProgramFolder = former;
+                               return !written.isEmpty() && QFileInfo(written).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
+                           },
+                           [](const QString& file) { return Bytes(file) == WordTemplate(); }, "Ziel_Word.rtf"});
+        // The support mail's archive of the project.
+        writers.push_back({"Support-Mail-Archiv",
+                           [this](const QString& target, QString& told) { return print::ZipSingleFile(Source, target, &told); },
+                           [](const QString& file) {
+                               const QByteArray data = Bytes(file);
+                               return data.startsWith("PK\x03\x04") && data.right(22).startsWith("PK\x05\x06");
+                           },
+                           "Ziel.zip"});
         return writers;
+    }
+
+    // The program folder of the Word export: its template of the report "Ziel", and its folder of
+    // documents on the medium.
+    void PlaceWordExport(const QString& medium)
+    {
+        WordProgram = Temp.filePath(QStringLiteral("Programm")) + QLatin1Char('/');
+        QDir().mkpath(WordProgram + QStringLiteral("Word/AusdruckDef"));
+        Write(WordProgram + QStringLiteral("Word/AusdruckDef/Ziel.rtf"), WordTemplate());
+        ASSERT_TRUE(QFile::link(medium, WordProgram + QStringLiteral("Word/WordAusgabe")));
+    }
+    // A template larger than the room a disk full midway leaves.
+    static QByteArray WordTemplate()
+    {
+        QByteArray text("{\\rtf1\\ansi ");
+        for (int i = 0; i < 2000; ++i)
+            text += "Zeile " + QByteArray::number(i) + "\\par ";
+        return text + "}";
+    }
+    QString WordProgram;
+
+    // A project whose planner record holds a plan, for the planner export.
+    void StorePlan()
+    {
+        PlannerWork = Temp.filePath(QStringLiteral("Planerarbeit")) + QLatin1Char('/');
+        QDir().mkpath(PlannerWork);
+        QDir().mkpath(Temp.filePath(QStringLiteral("Medien")));
+        projectdb::TDalADOBuildingMedia::SetWorkFolder(Temp.filePath(QStringLiteral("Medien")));
+        environment::Path().PlannerProgramDir = Temp.filePath(QStringLiteral("nirgends")) + QLatin1Char('/');
+        const QString project = Temp.filePath(QStringLiteral("Planer.virelto"));
+        ASSERT_TRUE(QFile::copy(maintest::ProgrammdatenDir() + QStringLiteral("/VRClean.mdb"), project));
+        QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+        PlannerProject = environment::OpenJetDatabase(project, false);
+        ASSERT_TRUE(PlannerProject);
+        companion::TPlanerInvoker invoker(QStringLiteral("Planer.virelto"), false, QStringLiteral("DIN12831"), PlannerWork,
+                                          PlannerProject->Database());
+        invoker.LoadBuildingMedia();
+        ASSERT_TRUE(invoker.Prepare());
+        Write(PlannerWork + QStringLiteral("Planer.xml"), "<plan>5</plan>");
+        ASSERT_TRUE(invoker.Adapter() && invoker.StoreMediaFile());
+    }
+    void TearDown() override
+    {
+        PlannerProject.reset();
+        projectdb::TDalADOBuildingMedia::SetWorkFolder(QString());
+        environment::Path().PlannerProgramDir.clear();
+        TMainFilesFixture::TearDown();
+    }
+    QString PlannerWork;
+    std::unique_ptr<environment::TDbConnection> PlannerProject;
+
+    // Runs the writer in a child process in which the system refuses Step's operation from the moment
+    // the writer's working file beside Target has its name (a rename: from the move on). Answers
+    // whether the writer said it wrote, with what it told the user in Told; nothing when the child
+    // did not report.
+    std::optional<bool> WriteRefused(const TWriter& writer, const QString& target, const TStep& step, QString& told)
+    {
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0)
+            return std::nullopt;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const TNoPainting noPainting;
+            ::close(report[0]);
+            const int out = report[1];
+            ActInChild(target, step.Refused == testsupport::TRefusedOperation::Rename ? TAt::BeforeRename : TAt::WorkingMade,
+                       [step, out] {
+                           if (!testsupport::RefuseFromNowOn(step.Refused, step.Error, out))
+                               ::_exit(3);
+                       });
+            QString text;
+            const bool written = writer.Write(target, text);
+            for (const environment::TMessageRequest& r : Dialogs.Requests)
+                text += r.Msg;
+            const QByteArray bytes = (written ? QByteArray("1") : QByteArray("0")) + text.toUtf8();
+            for (qsizetype done = 0; done < bytes.size();) {
+                const ssize_t n = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
+                if (n <= 0)
+                    ::_exit(4);
+                done += n;
+            }
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;)
+            if (n > 0)
+                bytes.append(buffer, n);
+            else if (errno != EINTR)
+                break;
+        ::close(report[0]);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.isEmpty()) {
+            told = QStringLiteral("status %1").arg(status);
+            return std::nullopt;
+        }
+        told = QString::fromUtf8(bytes.mid(1));
+        return bytes.startsWith('1');
     }
 
     void UseDeviceFolder(const QString& folder)
@@ -204,53 +420,30 @@ TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWh
     ASSERT_TRUE(QFile::copy(Source, data + QStringLiteral("/Beispielhaus.virelto")));
     ASSERT_TRUE(QFile::copy(Source, QDir(environment::Path().ProjektdatenDir).filePath(QStringLiteral("Beispielhaus.virelto"))));
     environment::Path().ProgrammdatenDir = data + QLatin1Char('/');
+    StorePlan();
     testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("Stick")), 2048);
     if (!disk.Mounted())
         GTEST_SKIP() << "no right to mount a small file system";
+    PlaceWordExport(disk.Folder());
     QStringList reach;
-    int steps = 0;
+    int runs = 0;
     for (const TWriter& writer : Writers()) {
-        const QString target = disk.Folder() + QStringLiteral("/Ziel");
-        for (const TFault fault :
-             {TFault::FullDisk, TFault::FullMidway, TFault::ReadOnly, TFault::KillBeforeName, TFault::KillAfterName}) {
-            SCOPED_TRACE(std::string(writer.Name) + ", " + FaultName(fault));
-            QFile::remove(target);
+        const QString target = disk.Folder() + QLatin1Char('/') + QString::fromLatin1(writer.FileName);
+        for (const TStep& step : Steps) {
+            SCOPED_TRACE(std::string(writer.Name) + ", " + step.Name);
+            for (const QString& name : QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(disk.Folder() + QLatin1Char('/') + name);
             Write(target, "die Datei des Nutzers");
             const QByteArray old = Bytes(target);
             Dialogs.Requests.clear();
             QString told;
-            bool written = false;
-            if (fault != TFault::KillBeforeName && fault != TFault::KillAfterName) {
-                if (fault == TFault::FullDisk)
-                    disk.Fill();
-                else if (fault == TFault::FullMidway)
-                    disk.Fill(16 * 1024); // a project's start fits, the rest does not
-                else {
-                    ASSERT_TRUE(disk.SetReadOnly(true));
-                }
-                written = writer.Write(target, told);
-                disk.SetReadOnly(false);
-                disk.Empty();
-                for (const environment::TMessageRequest& r : Dialogs.Requests)
-                    told += r.Msg;
-                if (written && fault == TFault::FullMidway) {
-                    // A file small enough for the room that was left is written whole.
-                    EXPECT_TRUE(writer.Complete(target)) << "the name holds no complete file";
-                } else {
-                    EXPECT_FALSE(written);
-                    EXPECT_EQ(Bytes(target), old) << "the user's file changed";
-                    EXPECT_TRUE(told.contains(fault == TFault::ReadOnly ? QStringLiteral("schreibgeschützten Datenträger")
-                                                                        : QStringLiteral("kein Platz mehr frei")))
-                        << told.toStdString();
-                }
-            } else {
+            if (step.Fault == TFault::KillBeforeName || step.Fault == TFault::KillAfterName) {
                 // The writer runs in a child process that ends right there, as a killed program does.
                 const pid_t child = ::fork();
                 ASSERT_GE(child, 0);
                 if (child == 0) {
-                    environment::TMoveSimulation simulation;
-                    (fault == TFault::KillBeforeName ? simulation.BeforeRename : simulation.AfterRename) = [] { ::_exit(9); };
-                    environment::SimulateMoves(simulation);
+                    const TNoPainting noPainting;
+                    ActInChild(target, step.Fault == TFault::KillBeforeName ? TAt::BeforeRename : TAt::AfterRename, [] { ::_exit(9); });
                     QString unused;
                     writer.Write(target, unused);
                     ::_exit(0); // a writer that never took a name
@@ -261,7 +454,7 @@ TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWh
                     ADD_FAILURE() << "the writer takes no name by the one rule";
                     continue;
                 }
-                if (fault == TFault::KillBeforeName)
+                if (step.Fault == TFault::KillBeforeName)
                     EXPECT_EQ(Bytes(target), old) << "the user's file changed";
                 else
                     EXPECT_TRUE(writer.Complete(target)) << "the name holds no complete file";
@@ -269,17 +462,51 @@ TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWh
                 QFile::remove(target);
                 EXPECT_TRUE(writer.Write(target, told)) << told.toStdString();
                 EXPECT_TRUE(writer.Complete(target));
+            } else {
+                bool written = false;
+                if (step.Fault == TFault::Refused) {
+                    const std::optional<bool> refused = WriteRefused(writer, target, step, told);
+                    if (!refused) {
+                        ADD_FAILURE() << "the refusal could not be set up or the writer ended early: " << told.toStdString();
+                        continue;
+                    }
+                    written = *refused;
+                } else {
+                    if (step.Fault == TFault::FullDisk)
+                        disk.Fill();
+                    else if (step.Fault == TFault::FullMidway)
+                        disk.Fill(16 * 1024); // a project's start fits, the rest does not
+                    else {
+                        ASSERT_TRUE(disk.SetReadOnly(true));
+                    }
+                    written = writer.Write(target, told);
+                    disk.SetReadOnly(false);
+                    disk.Empty();
+                    for (const environment::TMessageRequest& r : Dialogs.Requests)
+                        told += r.Msg;
+                }
+                if (written && step.Fault == TFault::FullMidway) {
+                    // A file small enough for the room that was left is written whole.
+                    EXPECT_TRUE(writer.Complete(target)) << "the name holds no complete file";
+                } else {
+                    EXPECT_FALSE(written);
+                    EXPECT_EQ(Bytes(target), old) << "the user's file changed";
+                    EXPECT_TRUE(told.contains(CauseWords(step))) << told.toStdString();
+                }
             }
             EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{QStringLiteral("Ziel")})
+                      QStringList{QString::fromLatin1(writer.FileName)})
                 << "something is left beside the file";
-            ++steps;
+            ++runs;
         }
         reach << QString::fromUtf8(writer.Name);
     }
-    std::cout << "[ sweep    ] file faults: " << reach.size() << " writers x 5 steps (" << steps
-              << " runs): " << reach.join(QStringLiteral(", ")).toStdString() << " x full disk, disk full midway, read-only medium, "
-              << "killed before and after the name" << std::endl;
+    QStringList stepNames;
+    for (const TStep& step : Steps)
+        stepNames << QString::fromLatin1(step.Name);
+    std::cout << "[ sweep    ] file faults: " << reach.size() << " writers x " << std::size(Steps) << " steps (" << runs
+              << " runs): " << reach.join(QStringLiteral(", ")).toStdString() << " x "
+              << stepNames.join(QStringLiteral(", ")).toStdString() << std::endl;
 }
 
 } // namespace

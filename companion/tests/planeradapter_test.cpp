@@ -453,24 +453,35 @@ TEST_F(PlannerFiles, ExportWritesTheStoredFileOrSaysThatNothingWasWritten)
         EXPECT_FALSE(msg.contains(QStringLiteral("keine Raumplaner-Datei"))) << msg.toStdString();
     }
     {
-        // Replacing a file on a full disk: the export fails and the user's file stays as it was.
-        testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("voll")), 64);
-        if (!disk.Mounted())
-            GTEST_SKIP() << "no small disk could be mounted here";
-        const QString old = disk.Folder() + QStringLiteral("/Ziel.xml");
-        Write(old, "alt");
-        disk.Fill();
-        TAnswers answers;
-        answers.Answers << old;
-        Dialogs.Requests.clear();
-        Dialogs.Answers.clear();
-        Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        TPlanerPlugger plugger(Db(), Work, Temp.path(), &answers, nullptr);
-        plugger.LoadBuildingMedia();
-        EXPECT_FALSE(plugger.ExportPlannerFile());
-        EXPECT_EQ(Read(old), QByteArray("alt"));
-        ASSERT_FALSE(Dialogs.Requests.isEmpty());
-        EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(QStringLiteral("geschrieben werden"))) << Dialogs.Requests.last().Msg.toStdString();
+        // Replacing a file on a full disk or a read-only medium: the export fails, the user's file
+        // stays as it was, and the message names the cause.
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(readOnly ? "read-only medium" : "full disk");
+            testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("voll")), 64);
+            if (!disk.Mounted())
+                GTEST_SKIP() << "no small disk could be mounted here";
+            const QString old = disk.Folder() + QStringLiteral("/Ziel.xml");
+            Write(old, "alt");
+            if (readOnly)
+                ASSERT_TRUE(disk.SetReadOnly(true));
+            else
+                disk.Fill();
+            TAnswers answers;
+            answers.Answers << old;
+            Dialogs.Requests.clear();
+            Dialogs.Answers.clear();
+            Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+            TPlanerPlugger plugger(Db(), Work, Temp.path(), &answers, nullptr);
+            plugger.LoadBuildingMedia();
+            EXPECT_FALSE(plugger.ExportPlannerFile());
+            disk.SetReadOnly(false);
+            EXPECT_EQ(Read(old), QByteArray("alt"));
+            ASSERT_FALSE(Dialogs.Requests.isEmpty());
+            const QString msg = Dialogs.Requests.last().Msg;
+            EXPECT_TRUE(msg.contains(QStringLiteral("geschrieben werden"))) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(readOnly ? QStringLiteral("schreibgeschützten Datenträger") : QStringLiteral("kein Platz mehr frei")))
+                << msg.toStdString();
+        }
     }
 }
 

@@ -441,6 +441,78 @@ TEST(FileCompanions, WithoutNoReplaceRenameOrHardLinksANewNameIsTakenOnlyWhenFre
     }
 }
 
+// There, a move killed between its claim of a free name and its rename leaves an empty file at the
+// name: it is known as that claim and goes at the next look at the name or the next working file
+// made in the folder, and the name takes a new file. An empty file the user put at the name since
+// is the user's and stays.
+TEST(FileCompanions, AnEmptyClaimAKilledMoveLeftGoesAtTheNextLook)
+{
+    enum class TNext { LookAtName, WorkingFile, UsersOwnFile };
+    const struct
+    {
+        const char* Name;
+        bool Recorded;
+        TNext Next;
+    } cases[] = {
+        {"killed right after the claim, the name looked at", false, TNext::LookAtName},
+        {"killed after the claim was recorded, the name looked at", true, TNext::LookAtName},
+        {"killed right after the claim, the next working file", false, TNext::WorkingFile},
+        {"killed after the claim was recorded, the next working file", true, TNext::WorkingFile},
+        {"killed after the claim was recorded, the user's own empty file at the name", true, TNext::UsersOwnFile},
+    };
+    TMoveSimulation withoutBoth;
+    withoutBoth.NoNoReplaceRename = true;
+    withoutBoth.NoExchangeRename = true;
+    withoutBoth.NoHardLinks = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Neu.virelto"));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TMoveSimulation simulation = withoutBoth;
+            (c.Recorded ? simulation.AfterClaimRecorded : simulation.AfterClaim) = [] { ::_exit(9); };
+            SimulateMoves(simulation);
+            TWorkingFile file(dir.path(), QStringLiteral(".copy-"));
+            QFile f(file.Name());
+            if (f.open(QIODevice::WriteOnly) && f.write("neu") == 3) {
+                f.close();
+                file.MoveTo(target, TNameIdentity{}, nullptr);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the move never claimed the name";
+        ASSERT_EQ(QFileInfo(target).size(), 0) << "the claim stands at the name";
+        QStringList expected;
+        switch (c.Next) {
+        case TNext::LookAtName:
+            EXPECT_FALSE(IdentityAt(target).Present);
+            break;
+        case TNext::WorkingFile: {
+            TWorkingFile next(dir.path(), QStringLiteral(".andere-"));
+            EXPECT_TRUE(next.IsValid());
+            break;
+        }
+        case TNext::UsersOwnFile:
+            ASSERT_TRUE(QFile::remove(target));
+            WriteFile(target, {});
+            EXPECT_TRUE(IdentityAt(target).Present);
+            expected << QStringLiteral("Neu.virelto");
+            break;
+        }
+        RemoveWorkingLeftovers(dir.path(), QStringLiteral(".copy-")); // the killed move's working file
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected) << "a claim or its record is left";
+        if (c.Next == TNext::UsersOwnFile)
+            continue;
+        QString message;
+        EXPECT_TRUE(MoveNewFileUnder(withoutBoth, dir, target, IdentityAt(target), message)) << message.toStdString();
+        EXPECT_EQ(Content(target), QByteArray("neu"));
+    }
+}
+
 // A window that has a file open marks it, also while no transaction runs: every other look sees it
 // in use until the window lets it go. A plain idle connection holds nothing to see.
 TEST(FileCompanions, AnOpenWindowsMarkIsSeenWhileTheFileIsIdle)

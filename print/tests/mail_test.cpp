@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QPlainTextEdit>
 
+#include "SmallDisk.h"
+
 #include <zip.h>
 
 using namespace print;
@@ -198,6 +200,42 @@ TEST_F(MailTest, TheSupportMailCarriesThePrintoutAndTheProjectBackup)
     EXPECT_TRUE(QFile::exists(a.at(8)));
     EXPECT_EQ(a.at(9), QStringLiteral("support@example.org"));
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("Temp/ISend/Haus.virelto"))) << "the temporary copy is removed";
+}
+
+// The project's archive cannot be written (a full disk under the program's temporary folder): the
+// user is told which archive is missing, and why; nothing is left of it.
+TEST_F(MailTest, AnArchiveThatCannotBeWrittenIsToldWithItsCause)
+{
+    QByteArray bytes(20000, Qt::Uninitialized); // packs to about its own size
+    quint32 seed = 1;
+    for (char& c : bytes)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    const QString project = MakeFile(QStringLiteral("Haus.virelto"), bytes);
+    testsupport::TSmallDisk disk(Folder() + QStringLiteral("Temp/ISend"), 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    PrintEngineInit(Folder(), Folder() + QStringLiteral("Ini/"), Folder() + QStringLiteral("Temp/"),
+                    Folder() + QStringLiteral("Resource/"), Folder() + QStringLiteral("PDF/"), QStringLiteral("Virelto"),
+                    project, QStringLiteral("support@example.org"), QStringLiteral("GER"), false);
+    OnOtherModal = [](QDialog& dialog) {
+        if (auto* form = qobject_cast<TFormErrorReport*>(&dialog))
+            form->ChBoxErrorFile->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    for (const bool copyFits : {false, true}) {
+        SCOPED_TRACE(copyFits ? "the copy fits, its archive does not" : "not even the copy fits");
+        disk.Empty();
+        disk.Fill(copyFits ? 24 * 1024 : 0);
+        Dialogs.Requests.clear();
+        RecordPreviewJob({[] {}}, false, [](TFormStdDruck& preview) { EMailCommand(preview); });
+        QString told;
+        for (const environment::TMessageRequest& r : Dialogs.Requests)
+            told += r.Msg;
+        EXPECT_TRUE(told.contains(disk.Folder() + QStringLiteral("/Haus.zip"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("kein Platz mehr frei"))) << told.toStdString();
+        EXPECT_EQ(QDir(disk.Folder()).entryList({QStringLiteral("*zip*"), QStringLiteral("*.virelto*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 TEST_F(MailTest, ACancelledSupportFormSendsNothing)

@@ -3,6 +3,7 @@
 #include "PrintTestSupport.h"
 
 #include "FileSizeLimit.h"
+#include "SmallDisk.h"
 #include "WordExport.h"
 
 #include <QApplication>
@@ -236,4 +237,30 @@ TEST_F(WordExportTest, AnOldCopyThatCannotBeWrittenKeepsTheFormerDocument)
     ASSERT_FALSE(Dialogs.Requests.isEmpty());
     EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(old)) << Dialogs.Requests.last().Msg.toStdString();
     EXPECT_TRUE(Opened.isEmpty());
+}
+
+// The working copy of the template cannot be made or filled (the folder of working copies is full):
+// the export ends with a message that says why, and the former document stays.
+TEST_F(WordExportTest, AWorkingCopyThatCannotBeWrittenSaysWhy)
+{
+    const QByteArray templateText = "{\\rtf1 #NAME# " + QByteArray(20000, 'x') + "}";
+    WriteFile(Word() + QStringLiteral("AusdruckDef/Virelto.rtf"), templateText);
+    const QString output = Word() + QStringLiteral("WordAusgabe/Virelto_Word.rtf");
+    WriteFile(output, "alt");
+    testsupport::TSmallDisk disk(Word() + QStringLiteral("WordTemp"), 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    for (const bool copyFits : {false, true}) {
+        SCOPED_TRACE(copyFits ? "the copy fits, its filled text does not" : "not even the copy fits");
+        disk.Empty();
+        disk.Fill(copyFits ? 24 * 1024 : 0);
+        Dialogs.Requests.clear();
+        QString written = QStringLiteral("-");
+        RecordTwoPages([&](TFormStdDruck&) { written = ExportToWord(nullptr, QStringLiteral("Virelto")); });
+        EXPECT_TRUE(written.isEmpty());
+        EXPECT_EQ(ReadFile(output), QByteArray("alt"));
+        ASSERT_FALSE(Dialogs.Requests.isEmpty());
+        EXPECT_TRUE(Dialogs.Requests.last().Msg.contains(QStringLiteral("kein Platz mehr frei"))) << Dialogs.Requests.last().Msg.toStdString();
+        EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".fill")});
+    }
 }
