@@ -143,6 +143,22 @@ protected:
         return errors;
     }
 
+    // Opened again, a building the file keeps marked shows no circuit as calculated before one is
+    // calculated: the tree as the project opens, before any click.
+    void ExpectTheStoredMarkOnTheCircuitIcons(const QString& name)
+    {
+        calc::TModelVirBuilding* variant = Variant();
+        if (!variant->RecalcNeeded())
+            return;
+        for (calc::TModelVirCore* c : variant->Circuits()) {
+            mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(c);
+            ASSERT_NE(node, nullptr);
+            EXPECT_NE(node->StateIndex(), mainwindow::StateImageIndex(calc::stOk))
+                << name.toStdString() << ", circuit \"" << c->Name.toStdString() << "\" looks calculated after a reopen";
+            ++StoredMarks;
+        }
+    }
+
     // Each circuit's pages and the building's: a failed circuit shows no number of its attempt and
     // names what its run found; a calculated one shows the flow its file holds. Gives each failed
     // circuit's renovation and valve pages as read.
@@ -261,6 +277,7 @@ protected:
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString() << ": the file keeps a failed run's building marked";
+        ExpectTheStoredMarkOnTheCircuitIcons(name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
         WalkAfter(reopened);
         const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
@@ -281,12 +298,13 @@ protected:
         if (failed)
             ExpectEveryReportRefused(printed);
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
-                                "losses compared with the flow shown")
+                                "losses compared with the flow shown, %7 circuit icons after a reopen")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
                      .arg(Reports)
-                     .arg(FittingLosses);
+                     .arg(FittingLosses)
+                     .arg(StoredMarks);
     }
 
 
@@ -375,6 +393,7 @@ protected:
     int FailedCircuits = 0;
     int Reports = 0;
     int FittingLosses = 0;
+    int StoredMarks = 0;
 
 private:
     std::optional<programtest::TRecordedPrints> FPrints;
@@ -441,6 +460,8 @@ TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsTol
     const QString file = FileName();
     Form->OpenProject(file);
     ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
+    ExpectTheStoredMarkOnTheCircuitIcons(name);
     const QString reopened = name + QStringLiteral(", closed and opened again");
     WalkAfter(reopened);
     ExpectResultPagesTellTheRun(reopened);
