@@ -475,6 +475,12 @@ TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsTol
 TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)
 {
     WalkFailing(TooColdAPlant, QStringLiteral("plant too cold"));
+    // The cause is named: what the radiators need beside what the plant gives.
+    auto* circuit = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+    const QString errors = OwnErrors(*circuit).join(QLatin1Char('\n'));
+    EXPECT_TRUE(errors.contains(QStringLiteral("Keine gültige Vorlauftemperatur gefunden. Die Heizkörper brauchen mindestens 62 °C, "
+                                               "der Wärmeerzeuger liefert höchstens 45 °C.")))
+        << errors.toStdString();
 }
 
 TEST_F(CommandWalkFailing, PumpsTooWeakForALongStrandAreToldAndNeverShownAsAResult)
