@@ -292,6 +292,8 @@ int TModelVirBuilding::NextBuildingNumber()
 void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
 {
     FRecalcNeeded = value;
+    if (value == 0)
+        FRecalcFromFile = false;
     // An edit makes the last calculation's outcome a thing of the past: the checks tell the state.
     if (value != 0)
         for (TModelVirCore* circuit : FCircuits)
@@ -304,6 +306,7 @@ void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
 void TModelVirBuilding::MarkCalculated()
 {
     FRecalcNeeded = 0;
+    FRecalcFromFile = false;
     // A circuit's failed outcome lives in memory only: the file keeps the building marked, so that
     // a project opened again does not count it as calculated.
     const bool failed = std::any_of(FCircuits.begin(), FCircuits.end(), [](const TModelVirCore* c) {
@@ -342,6 +345,7 @@ void TModelVirBuilding::LoadRecalcMark()
         FRecalcNeeded = 0;
     }
     FRecalcStored = FRecalcNeeded != 0;
+    FRecalcFromFile = FRecalcNeeded != 0;
 }
 
 void TModelVirBuilding::ResetAsNew()
@@ -349,6 +353,7 @@ void TModelVirBuilding::ResetAsNew()
     NewIdentity();
     FRecalcNeeded = 0;
     FRecalcStored = false;
+    FRecalcFromFile = false;
     MakeUniqueName(Project->Buildings, environment::GetText(txtBuildingBaseName));
     NextBuildingNumber();
     FAddress->NewIdentity();

@@ -55,6 +55,9 @@ public:
     // row stays marked in the file, where the circuits' outcomes are not kept.
     void MarkCalculated();
     unsigned char RecalcNeeded() const { return FRecalcNeeded; }
+    // The mark was read from the file and no calculation has run since: the outcome of the last run
+    // is not known, only that it left something to calculate.
+    bool RecalcMarkFromFile() const { return FRecalcFromFile; }
     void ResetAsNew();
     void CalcTotals();
     TModelVirBuilding* GetOriginalBuilding() const;
@@ -116,6 +119,7 @@ private:
     unsigned char FRecalcNeeded = 0;
     // The mark the building's row holds (a new row holds none).
     bool FRecalcStored = false;
+    bool FRecalcFromFile = false;
 };
 
 } // namespace calc

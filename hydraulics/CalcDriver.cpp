@@ -449,6 +449,7 @@ void TCalcDriver::BalanceAndPreset(TModelVirCircuit& circuit, bool secondPass)
 
 bool TCalcDriver::RunCircuit(TModelVirCircuit& circuit)
 {
+    circuit.CalculationStarted = true;
     if (!BuildingReady(circuit.Building))
         return false;
     PrepareCircuit(circuit);

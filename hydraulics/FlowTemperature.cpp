@@ -671,11 +671,28 @@ bool ApplySelection(TModelVirCircuit& circuit, TCalcContext& context, int mode, 
 
 // No flow temperature: tell which radiators keep the circuit from the wanted one; the circuit ends in
 // its error state.
+// Why no flow temperature was found when the radiators need more than the generator gives: the
+// radiators' need beside the limit (the renovation's target or the generator's maximum); empty
+// where the limit is not the cause.
+QString TooColdReason(const TModelVirCircuit& circuit, const TCalcContext& context, qint64 limit, qint64 needed)
+{
+    if (limit <= 0 || needed <= limit)
+        return {};
+    const TModelVirSanierung* preset = context.RenovationMode ? RenovationPresetOf(circuit) : nullptr;
+    QString reason = QStringLiteral("Die Heizkörper brauchen mindestens %1 °C, ").arg(needed);
+    if (preset && Round(preset->Vorlauftemperatur) == limit)
+        reason += QStringLiteral("die gewünschte Vorlauftemperatur der Sanierung ist %1 °C").arg(limit);
+    else
+        reason += QStringLiteral("der Wärmeerzeuger liefert höchstens %1 °C").arg(limit);
+    return reason + QLatin1Char('.');
+}
+
 void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
 {
     CalcMinFlowTemperatures(circuit, context);
     const TModelVirPlant* limitPlant = FirstPlantOf(circuit);
     const qint64 limit = circuit.IsVorlTemp ? circuit.VorlTemp : (limitPlant ? Round(limitPlant->MaxTemper) : 0);
+    qint64 needed = 0;
     if (limit > 0) {
         for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
             if (r->MinFlowTemperature <= limit)
@@ -683,6 +700,7 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
             qint64 m = Round(r->MinFlowTemperature);
             if (m == limit)
                 ++m;
+            needed = std::max(needed, m);
             r->Messages().Add(TMeldung::Create(
                 r->Name + QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = ") + QString::number(limit) +
                     QStringLiteral(" °C nicht betrieben werden. Die minimale zulässige Vorlauftemperatur ist ") +
@@ -712,6 +730,9 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
                     QStringLiteral(" --> ") + circuit.WorstRadiator->Name,
                 mkHinweis));
         circuit.LastMessageText = environment::GetText(txtNoValidTemperature);
+        const QString reason = TooColdReason(circuit, context, limit, needed);
+        if (!reason.isEmpty())
+            circuit.LastMessageText += QLatin1Char(' ') + reason;
     }
     // The circuit must not go on with its old flow temperature.
     circuit.State = stError;

@@ -25,6 +25,7 @@ namespace calc {
 namespace {
 
 // Text numbers of circuits.
+constexpr int txtRecalcNeeded = 5707;
 constexpr int txtLengthMissingShort = 5661, txtLengthMissing = 5662;
 constexpr int txtLengthShortShort = 5663, txtLengthShort = 5664;
 constexpr int txtLengthLongShort = 5665, txtLengthLong = 5666;
@@ -708,6 +709,11 @@ unsigned char TModelVirCircuit::Check()
             if (!present)
                 Messages().Add(TMeldung::CreateWithPage(kept.Text, kept.Kind, kept.Page));
         }
+    } else if (!CalculationStarted && Building && Building->RecalcMarkFromFile()) {
+        // Opened again, the file tells of the building's last run only that it left something to
+        // calculate (a circuit that failed): until it is calculated no circuit of it looks calculated.
+        AddCheckFinding(stWarning, environment::GetText(txtRecalcNeeded),
+                        prefix + environment::GetText(txtRecalcNeeded), mkWarnung, pageGeneral, true);
     }
     return State;
 }

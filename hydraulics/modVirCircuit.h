@@ -85,6 +85,9 @@ public:
     void ForgetCalculationOutcome();
     bool HasCalculationOutcome() const { return FOutcomeKept; }
     unsigned char CalculationState() const { return FOutcomeKept ? FOutcomeState : static_cast<unsigned char>(stNotChecked); }
+    // A calculation of this circuit began in this session: the building's mark read from the file no
+    // longer stands for it.
+    bool CalculationStarted = false;
     // No result to show: the last run, or the check, left the circuit in its error state. Its
     // numbers are those of an attempt, never shown as results nor counted in a total.
     bool ResultFailed() const { return State == stError || CalculationState() == stError; }

@@ -128,6 +128,29 @@ bool SameRadiator(const TModelVirRadiator& radiator, const TModelVirRadiator& or
            radiator.Gliedanzahl == original.Gliedanzahl && radiator.PlattenArt.trimmed() == original.PlattenArt.trimmed();
 }
 
+// Whether a variant's radiator is told as replaced: one its renovation marked, and in a failed
+// circuit only one whose type or size is no longer its original's (a resizing the run undid marks
+// the others). The counterpart is the radiator at the same place of the original's same circuit.
+bool ShownAsReplaced(const TModelVirCircuit& circuit, const TModelVirRadiator& radiator)
+{
+    if (!radiator.Saniert)
+        return false;
+    if (!circuit.ResultFailed())
+        return true;
+    const TModelVirBuilding* building = circuit.Building;
+    const TModelVirBuilding* original = building ? building->GetOriginalBuilding() : nullptr;
+    const int at = building ? building->Circuits().IndexOf(&circuit) : -1;
+    if (!original || at < 0 || at >= original->Circuits().Count())
+        return true;
+    const auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
+    const TModelVirRadiator* old = originalCircuit->FirstRadiator();
+    for (const TModelVirRadiator* r = circuit.FirstRadiator(); r && old;
+         r = circuit.NextRadiator(r), old = originalCircuit->NextRadiator(old))
+        if (r == &radiator)
+            return !SameRadiator(radiator, *old);
+    return true;
+}
+
 bool HasMessages(const TModelVirCore& object)
 {
     return object.Messages().Count() > 0;
@@ -578,13 +601,14 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             continue;
         for (TModelVirCore* o : room->Radiators()) {
             const auto* radiator = static_cast<const TModelVirRadiator*>(o);
-            const QString cls = radiator->Saniert ? QStringLiteral("vr_mld_id_sanierung") : IdBez;
-            const QString& numberClass = radiator->Saniert ? RenovatedNumber : IdNumber;
+            const bool replaced = variant && ShownAsReplaced(*circuit, *radiator);
+            const QString cls = replaced ? QStringLiteral("vr_mld_id_sanierung") : IdBez;
+            const QString& numberClass = replaced ? RenovatedNumber : IdNumber;
             report.Add(Tr);
             report.AddCell(numberClass, Int(++number), 1);
             report.AddCell(cls, ObjectLink(*room), 1);
             if (!simple)
-                report.AddCell(cls, ObjectLink(*radiator) + (radiator->Saniert ? QStringLiteral("  <sup>*1</sup>") : QString()), 1);
+                report.AddCell(cls, ObjectLink(*radiator) + (replaced ? QStringLiteral("  <sup>*1</sup>") : QString()), 1);
             // A failed circuit's return temperatures, kv values, pressures, flows and presettings are
             // an attempt's (a resizing undone, a balancing never reached): its messages say why.
             const auto result = [failed](const QString& text) { return failed ? QString() : text; };
@@ -693,7 +717,7 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
     const TModelVirRadiator* radiator = circuit.FirstRadiator();
     const TModelVirRadiator* old = original.FirstRadiator();
     for (; radiator && old; radiator = circuit.NextRadiator(radiator), old = original.NextRadiator(old)) {
-        if (!radiator->Saniert || (failed && SameRadiator(*radiator, *old)))
+        if (!ShownAsReplaced(circuit, *radiator))
             continue;
         report.Add(Tr);
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);

@@ -1,6 +1,7 @@
 // Command walk on renovation variants of the example house whose calculation fails: a plant too cold
 // for the radiators, pumps too weak for a long strand, a radiator without a size (and two that may
-// fail: a circuit without radiators, a special fitting of kv 0,8). After "Alle
+// fail: a circuit without radiators, a special fitting of kv 0,8), and a variant the assistant made
+// afresh with a heat pump too cold for its target and exchange convectors everywhere. After "Alle
 // Heizkreise berechnen", after the project was closed and opened again, and after a printout that
 // calculated, every node is visited (icons, element pages), each circuit's and the building's result
 // pages are read as a user opens them, and every report of the print menu is asked for: no failed
@@ -8,12 +9,19 @@
 // found is told on its pages and by every refused report alike.
 
 #include "RecordedPrints.h"
+#include "../../catalogdb/tests/ShippedHeatPumps.h"
 #include "CommandWalkSupport.h"
 
 #include "RegisterPrintouts.h"
 #include "vResult.h"
 
 #include "Pictures.h"
+
+#include "CatalogCache.h"
+#include "RenovationPages.h"
+#include "modApplicationBase.h"
+#include "modCatalogFamilies.h"
+#include "vSanierungAssistent.h"
 
 #include "HydraulicBalancing.h"
 
@@ -105,6 +113,22 @@ protected:
                 errors << QTextDocumentFragment::fromHtml(m->GetText()).toPlainText().trimmed();
         }
         return errors;
+    }
+
+    // Opened again, a building the file keeps marked shows no circuit as calculated before one is
+    // calculated: the tree as the project opens, before any click.
+    void ExpectTheStoredMarkOnTheCircuitIcons(const QString& name)
+    {
+        calc::TModelVirBuilding* variant = Variant();
+        if (!variant->RecalcNeeded())
+            return;
+        for (calc::TModelVirCore* c : variant->Circuits()) {
+            mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(c);
+            ASSERT_NE(node, nullptr);
+            EXPECT_NE(node->StateIndex(), mainwindow::StateImageIndex(calc::stOk))
+                << name.toStdString() << ", circuit \"" << c->Name.toStdString() << "\" looks calculated after a reopen";
+            ++StoredMarks;
+        }
     }
 
     // Each circuit's pages and the building's: a failed circuit shows no number of its attempt and
@@ -225,6 +249,7 @@ protected:
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString() << ": the file keeps a failed run's building marked";
+        ExpectTheStoredMarkOnTheCircuitIcons(name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
         WalkAfter(reopened);
         const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
@@ -245,18 +270,101 @@ protected:
         if (failed)
             ExpectEveryReportRefused(printed);
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
-                                "losses compared with the flow shown")
+                                "losses compared with the flow shown, %7 circuit icons after a reopen")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
                      .arg(Reports)
-                     .arg(FittingLosses);
+                     .arg(FittingLosses)
+                     .arg(StoredMarks);
+    }
+
+
+    // The shipped catalogue's first heat pump of that maximum flow temperature.
+    static core::TModelCore* HeatPumpOfMaximum(double maximum)
+    {
+        core::ICatalogCache* cache = core::TAppData::BaseServices()->GetCatalog();
+        for (int i = 0; cache && i < cache->Count(); ++i)
+            if (auto* size = dynamic_cast<catalog::TModelCatalogHeatPumpDimension*>(cache->GetModelDimension(i)))
+                if (size->GetMaxInletTemperature() == maximum)
+                    return size;
+        return nullptr;
+    }
+
+    // The radiator page of the assistant as the user leaves it: the target, exchange convectors
+    // everywhere, "Weiter".
+    static void FinishOnTheRadiatorPage(renovation::TFrSanierAssist& assistant, const QString& target)
+    {
+        QTabBar* pages = assistant.PageContrSan->tabBar();
+        ClickTab(pages, assistant.PageContrSan->indexOf(assistant.tabHK));
+        ASSERT_EQ(assistant.PageContrSan->currentWidget(), assistant.tabHK);
+        assistant.cbNedAuswahl->setCurrentText(target);
+        if (!assistant.cbAukVor->isChecked())
+            assistant.cbAukVor->click();
+        ASSERT_TRUE(assistant.cbAukVor->isChecked());
+        QTest::mouseClick(assistant.btnNextPage, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
+    // target of 60 °C and exchange convectors everywhere, then made afresh by the assistant on its
+    // circuit (answered "Ja"). No error is told but the question, and no page reads the variant
+    // the re-creation deleted while it switches to the new one.
+    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    {
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        calc::TModelVirProject* project = calc::CurrentProject();
+        core::TModelCore* cold = HeatPumpOfMaximum(58.0);
+        EXPECT_NE(cold, nullptr);
+        ClickNode(Form->TreeFrame()->FindNode(project->Buildings.Item<calc::TModelVirBuilding>(0)));
+        Run("acSanierung");
+        QApplication::processEvents();
+        renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+        if (!cold || !assistant)
+            return nullptr;
+        EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
+        for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
+            QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+        FinishOnTheRadiatorPage(*assistant, QStringLiteral("60"));
+        if (project->Buildings.Count() != 2)
+            return nullptr;
+
+        calc::TModelVirBuilding* old = Variant();
+        ClickNode(Form->TreeFrame()->FindNode(old->Circuits().First()));
+        Run("acSanierung");
+        QApplication::processEvents();
+        renovation::TFrSanierAssist* tab = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Renovation);
+        EXPECT_NE(tab, nullptr);
+        if (!tab)
+            return nullptr;
+        // Whatever the building page shows while the window switches to the new variant is a building
+        // of the project.
+        auto* buildingPage = Form->findChild<views::TfrGebDaten*>();
+        EXPECT_NE(buildingPage, nullptr);
+        QStringList deletedRead;
+        const QMetaObject::Connection watch =
+            QObject::connect(buildingPage->PageContrGeb, &QTabWidget::currentChanged, buildingPage, [&deletedRead, buildingPage] {
+                calc::TModelVirBuilding* shown = buildingPage->Building();
+                if (shown && calc::CurrentProject()->Buildings.IndexOf(shown) < 0)
+                    deletedRead << QStringLiteral("the building page holds a deleted building");
+            });
+        Dialogs.Requests.clear();
+        Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+        FinishOnTheRadiatorPage(*tab, QStringLiteral("60"));
+        QObject::disconnect(watch);
+        EXPECT_TRUE(deletedRead.isEmpty()) << deletedRead.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Dialogs.Requests.size(), 1);
+        for (const environment::TMessageRequest& told : Dialogs.Requests)
+            EXPECT_TRUE(told.Msg.contains(QStringLiteral("wird gelöscht und neu angelegt"))) << told.Msg.toStdString();
+        EXPECT_EQ(project->Buildings.Count(), 2);
+        return project->Buildings.Count() == 2 && Variant() != old ? Variant() : nullptr;
     }
 
     QList<int> Printed;
     int FailedCircuits = 0;
     int Reports = 0;
     int FittingLosses = 0;
+    int StoredMarks = 0;
 
 private:
     std::optional<programtest::TRecordedPrints> FPrints;
@@ -302,9 +410,48 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
     }
 }
 
+
+// A variant made afresh by the assistant with a heat pump too cold for its target and exchange
+// convectors everywhere: the re-creation ends without an error, and after it, after a close and
+// reopen, every node, page and printout tells what its run found.
+TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsToldAsItsRunFound)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    calc::TModelVirBuilding* variant = RecreatedVariantWithAColdHeatPump();
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "the variant's result after its run";
+    const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
+                                    [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+    const QString name = QStringLiteral("variant made afresh, heat pump of 58 °C, convectors");
+    const QString made = name + QStringLiteral(", made afresh");
+    WalkAfter(made);
+    ExpectResultPagesTellTheRun(made);
+    if (failed)
+        ExpectEveryReportRefused(made);
+    const QString file = FileName();
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
+    ExpectTheStoredMarkOnTheCircuitIcons(name);
+    const QString reopened = name + QStringLiteral(", closed and opened again");
+    WalkAfter(reopened);
+    ExpectResultPagesTellTheRun(reopened);
+    Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused")
+                 .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                 .arg(ResultPages)
+                 .arg(FailedCircuits)
+                 .arg(Reports);
+}
+
 TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)
 {
     WalkFailing(TooColdAPlant, QStringLiteral("plant too cold"));
+    // The cause is named: what the radiators need beside what the plant gives.
+    auto* circuit = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+    const QString errors = OwnErrors(*circuit).join(QLatin1Char('\n'));
+    EXPECT_TRUE(errors.contains(QStringLiteral("Keine gültige Vorlauftemperatur gefunden. Die Heizkörper brauchen mindestens 62 °C, "
+                                               "der Wärmeerzeuger liefert höchstens 45 °C.")))
+        << errors.toStdString();
 }
 
 TEST_F(CommandWalkFailing, PumpsTooWeakForALongStrandAreToldAndNeverShownAsAResult)

@@ -393,7 +393,8 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
     // 1000 W needing a mean difference of 40 K works from 63 degC and the spread ratio asks for 65, as in
     // NoFlowTemperatureIsAnErrorWithTheRadiatorsTold: nothing is left at or below the target of 55
     EXPECT_EQ(c->State, stError);
-    EXPECT_EQ(c->LastMessageText, environment::GetText(5687));
+    EXPECT_EQ(c->LastMessageText, environment::GetText(5687) + QStringLiteral(" Die Heizkörper brauchen mindestens 65 °C, die "
+                                                                              "gewünschte Vorlauftemperatur der Sanierung ist 55 °C."));
     EXPECT_EQ(r->MinFlowTemperature, 65.0);
     EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 55 °C nicht "
                                                          "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),

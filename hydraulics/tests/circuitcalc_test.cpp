@@ -182,7 +182,9 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     EXPECT_TRUE(Plant->Save(false));
     EXPECT_FALSE(OptimizeFlowTemperature(*c, Context, ftmNormal));
     EXPECT_EQ(c->State, stError);
-    EXPECT_EQ(c->LastMessageText, environment::GetText(5687));
+    // The cause is named: what the radiators need beside what the plant gives.
+    EXPECT_EQ(c->LastMessageText, environment::GetText(5687) + QStringLiteral(" Die Heizkörper brauchen mindestens 65 °C, "
+                                                                              "der Wärmeerzeuger liefert höchstens 60 °C."));
     EXPECT_EQ(c->VorlaufTemperatur, 70.0); // not applied
     // workable from 63 degC, but the spread ratio asks for 65: 9.615 / 45 >= 0.2
     EXPECT_EQ(r->MinFlowTemperature, 65.0);

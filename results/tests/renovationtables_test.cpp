@@ -185,6 +185,13 @@ TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
         if (k.Listed) {
             EXPECT_EQ(lines.contains(vn.arg("4")), !k.Failed) << k.Name << ": the presetting\n" << lines.join(u'\n').toStdString();
         }
+        // The valve page marks as replaced the radiators the renovation table lists.
+        THtmlReport valves;
+        TResultTables().addVentilEinstellungen(valves, Circuit, false);
+        const QString page = valves.Lines().join(u'\n');
+        const qsizetype row = page.indexOf(QStringLiteral("neu 1"));
+        ASSERT_GE(row, 0) << k.Name;
+        EXPECT_EQ(page.mid(row, 80).contains(QStringLiteral("<sup>*1</sup>")), k.Listed) << k.Name << "\n" << page.toStdString();
     }
 }
 

@@ -644,7 +644,9 @@ void TfrGebDaten::ShowSubPage(QWidget* page)
 
 void TfrGebDaten::UpdateSubtitle()
 {
-    if (!FBuilding)
+    // A rename elsewhere calls here too: a building deleted while another page was in front is not read.
+    const calc::TModelVirProject* project = calc::CurrentProject();
+    if (!FBuilding || !project || project->Buildings.IndexOf(FBuilding) < 0)
         return;
     // The plant's pages name the plant type, every other page the building.
     const QWidget* page = PageContrGeb->currentWidget();
@@ -681,11 +683,13 @@ void TfrGebDaten::ShowTypologyPicture(const QString& pictureName)
 bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
 {
     FYearModified = false;
+    // The building shown before may be gone (a variant made afresh, a building deleted): the tab
+    // switches below call back into this page, which must not read it.
+    FLoaded = false;
+    FBuilding = nullptr;
+    FPlant = nullptr;
     PageContrGeb->setCurrentIndex(0);
     if (!building) {
-        FLoaded = false;
-        FBuilding = nullptr;
-        FPlant = nullptr;
         mainwindow::TVireltoMainForm* form = mainwindow::MainForm();
         // Only while a project is shown: emptying the pages on closing must not add a building.
         if (form && form->TreeFrame() && form->TreeFrame()->Project() && calc::CurrentProject())
