@@ -208,6 +208,9 @@ TEST_F(HostileFiles, HugeNamesAreShownCutAndTypedNamesFitTheirColumn)
     ASSERT_NE(calc::CurrentProject(), nullptr);
     EXPECT_EQ(calc::CurrentProject()->Name, hugeName); // the model keeps the name as the file holds it
     EXPECT_LE(counter.Runs, elapsed / TVireltoMainForm::ProgressEventInterval + 30) << elapsed << " ms";
+    // The open's progress lets the waiting events through (its first step at once), so the window
+    // is painted while a long open goes on.
+    EXPECT_GE(counter.Runs, 1);
 
     QTreeWidget* tree = Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
     ASSERT_NE(tree, nullptr);

@@ -124,6 +124,13 @@ TEST_F(FundingPrintTest, OwnCompanyGivesSenderDateFooterAndLogo)
     ASSERT_FALSE(Pages.empty());
     EXPECT_FALSE(AllText().contains(QStringLiteral("logo.png")));
     EXPECT_TRUE(Contains(Texts(Pages[0]), QStringLiteral("Sehr geehrter Herr Kraus,")));
+
+    // A house number without its street says nothing: the sender line leaves it out.
+    company.Address.clear();
+    ASSERT_TRUE(company.SaveCompanyAddress(users->Database()));
+    PrintFunding();
+    ASSERT_FALSE(Pages.empty());
+    EXPECT_TRUE(Contains(Texts(Pages[0]), QStringLiteral("Wärme GmbH · Berger · 12345 Adorf"))) << Texts(Pages[0]).join(u'\n').toStdString();
 }
 
 TEST_F(FundingPrintTest, OtherTitlesGetTheirOwnSalutation)
