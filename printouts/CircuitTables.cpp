@@ -47,7 +47,8 @@ T* At(const calc::TModelVirCoreList* list, int index)
     return list && index < list->Count() ? static_cast<T*>(list->GetItem(index)) : nullptr;
 }
 
-// A row of more lines than the page has left begins the next page, under the table's head.
+// A row of more lines than the page has left begins the next page, under the table's head. Like a
+// row of one line it leaves two lines above the page's foot, which would else touch its last line.
 void KeepRowOnPage(TProjectPrintState& s, int extraAfterBreak)
 {
     TPrintLayout& l = PrintLayout();
@@ -55,7 +56,7 @@ void KeepRowOnPage(TProjectPrintState& s, int extraAfterBreak)
     if (lines < 2)
         return;
     l.RowLines = 1; // the head drawn on the new page has lines of its own
-    if (NeedLinesWithHead(s, lines + 1, true)) {
+    if (NeedLinesWithHead(s, lines + 2, true)) {
         NewLine(1);
         l.Y -= extraAfterBreak;
     }

@@ -160,6 +160,18 @@ protected:
                         break;
                     }
         }
+        // The foot's "Seite" keeps a gap to the lines above it: a table ending on the foot looks cut.
+        for (const TPdfWord& w : words) {
+            if (w.Text != QLatin1String("Seite") || w.Page < 1 || size_t(w.Page) > Pages.size())
+                continue;
+            for (const TRule& rule : Rules(Pages[size_t(w.Page) - 1]))
+                if (std::abs(rule.Y1 - rule.Y2) < 0.01 && rule.Y1 > w.Top - 4.0 && rule.Y1 <= w.Bottom &&
+                    std::min(rule.X1, rule.X2) < w.Right && std::max(rule.X1, rule.X2) > w.Left) {
+                    faults.push_back(std::string(r.Name) + " page " + std::to_string(w.Page) +
+                                     ": the foot touches a line at " + std::to_string(rule.Y1) + " pt");
+                    break;
+                }
+        }
         for (const QString& text : r.Typed)
             for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
                 if (!PrintedWord(seen, word))
