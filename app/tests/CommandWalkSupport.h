@@ -98,8 +98,8 @@ protected:
 
     // Every reference the file holds names an existing object of the right building: an element its
     // own building's catalogue row and its room, a radiator its room, a room its circuit, a circuit its
-    // building, a variant its original, the presets and the catalogue rows their building. Each broken kind is reported
-    // with its count.
+    // building, a variant its original, the presets and the catalogue rows their building. Each broken
+    // kind is reported with its count.
     void ExpectReferencesResolve(const QString& where)
     {
         static const std::pair<const char*, const char*> rules[] = {
