@@ -10,6 +10,7 @@
 #include "modVirProject.h"
 #include "modVirRoom.h"
 
+#include "ADOHelper.h"
 #include "Numbers.h"
 #include "logger.h"
 
@@ -176,6 +177,12 @@ bool TModelVirBuilding::Delete()
     const int position = project->Buildings.IndexOf(this);
     ExecSql(project->Database(), QStringLiteral("delete from Gebaeude where UUID = :UUID"),
             {{"UUID", SqlGuid(GetGuid())}});
+    // Its element catalogue is its own: rows naming a building the file no longer holds would still be
+    // read by catalogue name (the assistant's present U-values) and pile up at every re-created variant.
+    const bool ownCatalogue = environment::HasTable(project->Database(), QStringLiteral("BauteilKatalog"));
+    if (ownCatalogue)
+        ExecSql(project->Database(), QStringLiteral("delete from BauteilKatalog where GebUUID = :UUID"),
+                {{"UUID", SqlGuid(GetGuid())}});
     if (Sanierungsalternative)
         while (TModelVirCore* preset = FRenovationPresets.First())
             preset->Delete();
@@ -187,6 +194,9 @@ bool TModelVirBuilding::Delete()
     for (TModelVirCore* o : FRenovationPresets)
         static_cast<TModelVirSanierung*>(o)->Building = nullptr;
     project->Buildings.Remove(this); // frees this building
+    if (ownCatalogue)
+        if (IElementDataBinding* binding = ElementDataBinding())
+            binding->LoadBauteilKatalog(*project);
     // The buildings after it move up one place; nothing else of theirs changes.
     for (int i = position < 0 ? project->Buildings.Count() : position; i < project->Buildings.Count(); ++i) {
         const TModelVirCore* building = project->Buildings.GetItem(i);

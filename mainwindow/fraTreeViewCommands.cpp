@@ -440,9 +440,10 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
             for (const TModelVirBuilding* variant : variants)
                 names << QStringLiteral("„%1“").arg(variant->Name);
             question += QStringLiteral("\n\n")
-                        + QStringLiteral("Das Gebäude ist das Original von %1. Ohne das Original bleiben diese als "
-                                         "gewöhnliche Gebäude erhalten, ohne Bewertung der Sanierung.")
-                              .arg(names.join(QStringLiteral(", ")));
+                        + QStringLiteral("Das Gebäude ist das Original von %1. Ohne das Original %2, ohne Bewertung der Sanierung.")
+                              .arg(names.join(QStringLiteral(", ")),
+                                   names.size() == 1 ? QStringLiteral("bleibt sie als gewöhnliches Gebäude erhalten")
+                                                     : QStringLiteral("bleiben diese als gewöhnliche Gebäude erhalten"));
         }
         if (RenovationFlag || environment::ConfirmDeletion(question, caption, QString(), unused)) {
             DeleteNode(object, node);

@@ -98,8 +98,8 @@ protected:
 
     // Every reference the file holds names an existing object of the right building: an element its
     // own building's catalogue row and its room, a radiator its room, a room its circuit, a circuit its
-    // building, a variant its original and the presets their building. Each broken kind is reported
-    // with its count.
+    // building, a variant its original, the presets and the catalogue rows their building. Each broken
+    // kind is reported with its count.
     void ExpectReferencesResolve(const QString& where)
     {
         static const std::pair<const char*, const char*> rules[] = {
@@ -119,6 +119,8 @@ protected:
                                         "(select 1 from Gebaeude g where g.GebaeudeNr = v.GebIDSan)"},
             {"presets -> their building", "select count(*) from SanierungVorgaben s where coalesce(s.GebID, 0) <> 0 and "
                                           "not exists (select 1 from Gebaeude g where g.GebaeudeNr = s.GebID)"},
+            {"catalogue row -> its building", "select count(*) from BauteilKatalog k where coalesce(k.GebUUID, '') <> '' and "
+                                              "not exists (select 1 from Gebaeude g where g.UUID = k.GebUUID)"},
         };
         for (const auto& [rule, sql] : rules) {
             EXPECT_EQ(Stored(QString::fromLatin1(sql)).toString(), QStringLiteral("0")) << where.toStdString() << ": " << rule;

@@ -269,6 +269,7 @@ TEST_F(CommandWalkObjects, DeletingARoomWithRadiatorsAndAVariantsOriginalLeavesN
     ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 1);
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].contains(variantName)) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("bleibt sie als gewöhnliches Gebäude erhalten"))) << questions[0].toStdString();
     WalkAndAddAfter(QStringLiteral("a room with radiators and the variant's original deleted"));
     ExpectClosingWritesNothing(QStringLiteral("deletes"));
 }

@@ -32,6 +32,16 @@ protected:
         EXPECT_TRUE(plant->Insert());
         return plant;
     }
+
+    static void AddCatalogueTable(const QSqlDatabase& db)
+    {
+        Exec(db, QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS BauteilKatalog (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen TEXT, Angrenzbedingung TEXT,"
+            " Kennung TEXT, Bauteilbezeichnung TEXT, Beschreibung TEXT, [U-Wert] DOUBLE, Schichten TEXT, Editierbar BOOLEAN,"
+            " F_GWert DOUBLE, F_Sonne DOUBLE, F_Rahmen DOUBLE, BauteilDicke DOUBLE, OrgKatalog TEXT, OrgKatalogID INTEGER,"
+            " GebKatName TEXT, GebUUID TEXT COLLATE NOCASE, ImportAusXML BOOLEAN, DefaultBauteil BOOLEAN, EigenBauteil BOOLEAN,"
+            " FensterTuer BOOLEAN, Geaendert BOOLEAN, [U-WertStandard] DOUBLE, Verwendet BOOLEAN)"));
+    }
 };
 
 // In memory only: the building totals and checks need no file.
@@ -482,18 +492,39 @@ TEST_F(CalcBuilding, NewPlantDefaultsAndNumbers)
 
 namespace {
 
+// A deleted building (an original, or a variant made afresh) leaves no catalogue row naming it: such rows
+// would still be read by their catalogue name. The other buildings keep theirs, and the catalogue list
+// is read again.
+TEST_F(CalcBuilding, DeletingABuildingDeletesItsOwnCatalogueRowsOnly)
+{
+    calctest::TRecordingElements elements;
+    SetElementDataBinding(&elements);
+    testsupport::TRestoreOnExit restoreElementDataBinding([] { SetElementDataBinding(nullptr); });
+    TModelVirProject* project = NewProject();
+    AddCatalogueTable(project->Database());
+    TModelVirBuilding* gone = AddBuilding(project);
+    TModelVirBuilding* kept = AddBuilding(project);
+    for (const TModelVirBuilding* b : {gone, kept})
+        Exec(project->Database(), QStringLiteral("insert into BauteilKatalog (Kennzeichen, GebKatName, GebUUID) values "
+                                                 "('AW', 'TypologieDeutschland / ID=EFH_E', '%1'), ('AF', 'TypologieDeutschland / ID=EFH_E', '%1')")
+                                      .arg(b->GetGuid().ToString()));
+    const QString keptGuid = kept->GetGuid().ToString();
+    const int loadedBefore = elements.Loaded;
+
+    ASSERT_TRUE(gone->Delete());
+
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select count(*) from BauteilKatalog")).toInt(), 2);
+    EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select count(*) from BauteilKatalog where GebUUID = '%1'").arg(keptGuid)).toInt(), 2);
+    EXPECT_EQ(elements.Loaded, loadedBefore + 1);
+}
+
 TEST_F(CalcBuilding, ElementCatalogueIsCopiedToTheTargetBuilding)
 {
     calctest::TRecordingElements elements;
     SetElementDataBinding(&elements);
     testsupport::TRestoreOnExit restoreElementDataBinding([] { SetElementDataBinding(nullptr); });
     TModelVirProject* project = NewProject();
-    Exec(project->Database(), QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS BauteilKatalog (LfdNr INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen TEXT, Angrenzbedingung TEXT,"
-        " Kennung TEXT, Bauteilbezeichnung TEXT, Beschreibung TEXT, [U-Wert] DOUBLE, Schichten TEXT, Editierbar BOOLEAN,"
-        " F_GWert DOUBLE, F_Sonne DOUBLE, F_Rahmen DOUBLE, BauteilDicke DOUBLE, OrgKatalog TEXT, OrgKatalogID INTEGER,"
-        " GebKatName TEXT, GebUUID TEXT COLLATE NOCASE, ImportAusXML BOOLEAN, DefaultBauteil BOOLEAN, EigenBauteil BOOLEAN,"
-        " FensterTuer BOOLEAN, Geaendert BOOLEAN, [U-WertStandard] DOUBLE, Verwendet BOOLEAN)"));
+    AddCatalogueTable(project->Database());
     TModelVirBuilding* source = AddBuilding(project);
     TModelVirBuilding* target = AddBuilding(project);
     Exec(project->Database(), QStringLiteral("insert into BauteilKatalog (Kennzeichen, [U-Wert], GebUUID) values ('AW', 1.4, '%1'), ('AF', 2.8, '%1')")
