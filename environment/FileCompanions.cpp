@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -172,10 +173,14 @@ bool Refuse(const QString& name, const QString& text, QString* blocking, QString
 }
 
 // The working files' names as TWorkingFile makes them, and their lock and companions.
+// The temporary file a library (the zip archive's) writes beside a working file it was given, as
+// "<working name>.XXXXXX", and renames to it when done: a kill inside it leaves that name.
+const QLatin1String LibraryTempTail("\\.[A-Za-z0-9]{6}");
+
 QRegularExpression WorkingNamePattern(const QString& prefix, const QString& suffix)
 {
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix) + QStringLiteral("([0-9a-f]{1,16})") +
-                              QRegularExpression::escape(suffix) + QStringLiteral("(\\.lock|-journal|-wal|-shm)?$"));
+                              QRegularExpression::escape(suffix) + QStringLiteral("(\\.lock|-journal|-wal|-shm|%1)?$").arg(LibraryTempTail));
 }
 
 // The renames MoveTo uses, as the file system (or a test's simulation of one) has them.
@@ -796,6 +801,7 @@ int RemoveWorkingLeftovers(const QString& folder, const QString& prefix, const Q
     const QDir dir(folder);
     const QRegularExpression pattern = WorkingNamePattern(prefix, suffix);
     QStringList bases;
+    QMultiHash<QString, QString> libraryTemps; // by the working name they were written for
     // The prefix holds a user's file name where a printout is written: no wildcard of it is asked for.
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!name.startsWith(prefix))
@@ -806,6 +812,9 @@ int RemoveWorkingLeftovers(const QString& folder, const QString& prefix, const Q
         const QString base = prefix + match.captured(1) + suffix;
         if (!bases.contains(base))
             bases << base;
+        const QString tail = match.captured(2);
+        if (tail.size() == 7 && tail != QLatin1String(".lock") && tail.startsWith(QLatin1Char('.')))
+            libraryTemps.insert(base, dir.filePath(name));
     }
     int removed = 0;
     for (const QString& base : bases) {
@@ -819,7 +828,7 @@ int RemoveWorkingLeftovers(const QString& folder, const QString& prefix, const Q
         lock.setStaleLockTime(0); // a long copy is no dead one: only an ended process lets go
         if (!lock.tryLock(0))
             continue; // a running process's
-        for (const QString& file : QStringList{working} + DatabaseCompanions(working))
+        for (const QString& file : QStringList{working} + DatabaseCompanions(working) + libraryTemps.values(base))
             if (EntryAt(file) == TEntry::Regular && QFile::remove(file))
                 ++removed;
     }

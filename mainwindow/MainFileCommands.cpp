@@ -134,8 +134,11 @@ QString MoveFailure(const QString& from, const QString& to)
     using environment::TFileAccess;
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const QFileInfo folder(QFileInfo(from).absolutePath());
-    if (!(folder.permissions() & anyWrite) || !folder.isWritable())
+    if (!(folder.permissions() & anyWrite))
         return MoveFailedText(from, to, FileErrorCause(EACCES, folder.absoluteFilePath(), TFileAccess::Write));
+    // The system's own answer names the cause (a read-only medium is no missing permission).
+    if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0)
+        return MoveFailedText(from, to, FileErrorCause(errno, folder.absoluteFilePath(), TFileAccess::Write));
     struct stat st {};
     if (::lstat(QFile::encodeName(from).constData(), &st) != 0)
         return MoveFailedText(from, to, FileErrorCause(errno, from, TFileAccess::Read));

@@ -1,4 +1,5 @@
 #include "FktDruck.h"
+#include "FileWriting.h"
 
 #include "RichTextBox.h"
 
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -264,16 +264,21 @@ bool CopyFileWithEndMarker(const QString& source, const QString& destination, bo
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
+    QString error;
     if (in.open(QIODevice::ReadOnly)) {
         // Bytes pass through unchanged: Latin-1 maps every byte to one character and back.
         QString text = QString::fromLatin1(in.readAll()) + QStringLiteral("#E#N#D#E#");
         if (replace)
             text = ReplacePlaceholders(text);
         text = text.left(text.indexOf(QLatin1String("#E#N#D#E#")));
-        QSaveFile out(destination); // the copy takes the name only when written whole
-        ok = out.open(QIODevice::WriteOnly) && out.write(text.toLatin1()) >= 0 && out.commit();
+        // The copy takes the name only when written whole; a failure keeps the former copy and says why.
+        ok = environment::WriteWholeFile(destination, text.toLatin1(), &error);
+    } else {
+        error = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(QDir::toNativeSeparators(source), in.errorString());
     }
     QApplication::restoreOverrideCursor();
+    if (!ok)
+        ShowWarningText(error);
     return ok;
 }
 
@@ -293,7 +298,9 @@ bool OpenFormFile(const QString& fileName)
     }
     const QString ext = QFileInfo(name).suffix().toUpper();
     const QString copy = EngineSettings().TempFolder + QFileInfo(name).fileName();
-    CopyFileWithEndMarker(name, copy, ext == QLatin1String("RTF") || ext == QLatin1String("TXT"));
+    // A copy that could not be made is said; an older copy of that name is not opened in its place.
+    if (!CopyFileWithEndMarker(name, copy, ext == QLatin1String("RTF") || ext == QLatin1String("TXT")))
+        return false;
     return OpenDocument(copy, EngineSettings().TempFolder);
 }
 

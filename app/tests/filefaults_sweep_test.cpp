@@ -13,9 +13,12 @@
 #include "SyscallRefusal.h"
 
 #include "MainFileCommands.h"
+#include "I18NDV.h"
+#include "ImageExport.h"
 #include "PdfOutput.h"
 #include "PrintDevice.h"
 #include "PrintEngine.h"
+#include "PrntCopy.h"
 #include "StdDruck.h"
 #include "MailSender.h"
 #include "WordExport.h"
@@ -34,6 +37,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
 
@@ -282,6 +286,15 @@ protected:
                                return !written.isEmpty() && QFileInfo(written).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
                            },
                            [](const QString& file) { return Bytes(file) == WordTemplate(); }, "Ziel_Word.rtf"});
+        // "Ausschnitt als Bilddatei exportieren": a page area of a report's preview as a picture (larger
+        // than the room a disk full midway leaves).
+        writers.push_back({"Bildexport",
+                           [this](const QString& target, QString&) { return ExportPicture(target); },
+                           [](const QString& file) {
+                               const QImage picture(file, "BMP");
+                               return picture.width() == 600 && picture.height() == 600;
+                           },
+                           "Ziel.bmp"});
         // The support mail's archive of the project.
         writers.push_back({"Support-Mail-Archiv",
                            [this](const QString& target, QString& told) { return print::ZipSingleFile(Source, target, &told); },
@@ -291,6 +304,39 @@ protected:
                            },
                            "Ziel.zip"});
         return writers;
+    }
+
+    // Shows a report's preview, as the print engine does at a print, and exports an area of its page
+    // to Target from it; the engine is given back as it was.
+    bool ExportPicture(const QString& target)
+    {
+        const QString folder = Temp.filePath(QStringLiteral("Druck")) + QLatin1Char('/');
+        QDir().mkpath(folder + QStringLiteral("Temp"));
+        QDir().mkpath(folder + QStringLiteral("Ini"));
+        print::SetTextDatabaseSource(maintest::ProgrammdatenDir() + QStringLiteral("/I18NDV.MDB"));
+        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"), folder + QStringLiteral("Resource/"),
+                               folder + QStringLiteral("PDF/"), QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
+                               QStringLiteral("GER"), false);
+        print::TRecordingPrintDevice device;
+        print::IPrintDevice* formerDevice = print::SetPrintDevice(&device);
+        bool done = false;
+        print::TModalRunner formerRunner = print::SetModalRunner([&done, target](QDialog& dialog) {
+            if (auto* preview = qobject_cast<print::TFormStdDruck*>(&dialog))
+                done = print::ExportBitmap(*preview, 1, 0, 0, 600, 600, target);
+            return int(QDialog::Accepted);
+        });
+        if (print::PrntCopyBeginJob(QStringLiteral("V"), false, QStringLiteral("Virelto"))) {
+            print::PrntCopyTextOut(100, -100, QStringLiteral("Seite 1"));
+            print::PrntCopyEndJob();
+        }
+        print::PrntCopyClose();
+        print::FreeDVTextInstance();
+        print::SetModalRunner(std::move(formerRunner));
+        print::SetPrintDevice(formerDevice);
+        print::PrintEngineDone();
+        print::ResetEngineSettings();
+        print::SetTextDatabaseSource(QString());
+        return done;
     }
 
     // The program folder of the Word export: its template of the report "Ziel", and its folder of
@@ -342,6 +388,30 @@ protected:
     QString PlannerWork;
     std::unique_ptr<environment::TDbConnection> PlannerProject;
 
+    // A child's report to the test over a pipe: written whole, or the child ends with 4.
+    static void SendReport(int out, const QByteArray& bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                ::_exit(4);
+            done += n;
+        }
+    }
+    // Reads the report until the child closes the pipe, and closes it.
+    static QByteArray ReceiveReport(int in)
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) != 0;)
+            if (n > 0)
+                bytes.append(buffer, n);
+            else if (errno != EINTR)
+                break;
+        ::close(in);
+        return bytes;
+    }
+
     // Runs the writer in a child process in which the system refuses Step's operation from the moment
     // the writer's working file beside Target has its name (a rename: from the move on). Answers
     // whether the writer said it wrote, with what it told the user in Told; nothing when the child
@@ -365,24 +435,11 @@ protected:
             const bool written = writer.Write(target, text);
             for (const environment::TMessageRequest& r : Dialogs.Requests)
                 text += r.Msg;
-            const QByteArray bytes = (written ? QByteArray("1") : QByteArray("0")) + text.toUtf8();
-            for (qsizetype done = 0; done < bytes.size();) {
-                const ssize_t n = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
-                if (n <= 0)
-                    ::_exit(4);
-                done += n;
-            }
+            SendReport(out, (written ? QByteArray("1") : QByteArray("0")) + text.toUtf8());
             ::_exit(0);
         }
         ::close(report[1]);
-        QByteArray bytes;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;)
-            if (n > 0)
-                bytes.append(buffer, n);
-            else if (errno != EINTR)
-                break;
-        ::close(report[0]);
+        const QByteArray bytes = ReceiveReport(report[0]);
         int status = 0;
         if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.isEmpty()) {
             told = QStringLiteral("status %1").arg(status);
@@ -507,6 +564,109 @@ TEST_F(FileFaultSweep, EveryWriterKeepsTheOldFileOrWritesTheNewOneWholeAndSaysWh
     std::cout << "[ sweep    ] file faults: " << reach.size() << " writers x " << std::size(Steps) << " steps (" << runs
               << " runs): " << reach.join(QStringLiteral(", ")).toStdString() << " x "
               << stepNames.join(QStringLiteral(", ")).toStdString() << std::endl;
+}
+
+// "Konvertieren" moves an old file with its journal to the program's name beside it, a name that
+// must be free: so each step meets the old file, and afterwards the old file and its journal are as
+// they were, with the cause told, or the converted file and its journal are whole at the new name.
+// A kill is met by what it leaves: before the file's name changed, its journal already at the new
+// name (the next run refuses and names that journal); after, the file converted whole.
+TEST_F(FileFaultSweep, ConvertKeepsTheOldFileAndItsJournalOrMovesThemWholeAndSaysWhy)
+{
+    Source = MakeProjectFile(QStringLiteral("Quelle"), {{2}});
+    testsupport::TSmallDisk disk(Temp.filePath(QStringLiteral("Stick")), 2048);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const QString old = disk.Folder() + QStringLiteral("/Alt.mdb");
+    const QString target = disk.Folder() + QStringLiteral("/Alt.virelto");
+    const QString oldJournal = old + QStringLiteral("-journal");
+    const QString targetJournal = target + QStringLiteral("-journal");
+    const QByteArray project = Bytes(Source);
+    const QByteArray journal("das Journal der alten Datei");
+    StartForm();
+    const auto convert = [this, old] {
+        FileDialogs.Answers = {old};
+        ClickMenu(QStringLiteral("File1"), QStringLiteral("ConvertDB"));
+    };
+    QStringList stepNames;
+    for (const TStep& step : Steps) {
+        SCOPED_TRACE(step.Name);
+        stepNames << QString::fromLatin1(step.Name);
+        for (const QString& name : QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(disk.Folder() + QLatin1Char('/') + name);
+        Write(old, project);
+        Write(oldJournal, journal);
+        Dialogs.Requests.clear();
+        QString told;
+        QString cause = CauseWords(step);
+        switch (step.Fault) {
+        case TFault::FullDisk:
+        case TFault::FullMidway:
+        case TFault::ReadOnly:
+            if (step.Fault == TFault::ReadOnly)
+                ASSERT_TRUE(disk.SetReadOnly(true));
+            else
+                disk.Fill(step.Fault == TFault::FullMidway ? 16 * 1024 : 0);
+            convert();
+            disk.SetReadOnly(false);
+            disk.Empty();
+            break;
+        case TFault::Refused: {
+            int report[2];
+            ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const TNoPainting noPainting;
+                ::close(report[0]);
+                if (!testsupport::RefuseFromNowOn(step.Refused, step.Error, report[1]))
+                    ::_exit(3);
+                convert();
+                QByteArray text;
+                for (const environment::TMessageRequest& r : Dialogs.Requests)
+                    text += r.Msg.toUtf8();
+                SendReport(report[1], text);
+                ::_exit(0);
+            }
+            ::close(report[1]);
+            const QByteArray bytes = ReceiveReport(report[0]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            told = QString::fromUtf8(bytes);
+            break;
+        }
+        case TFault::KillBeforeName:
+            // The journal went ahead, the file did not follow.
+            ASSERT_TRUE(QFile::rename(oldJournal, targetJournal));
+            convert();
+            cause = QDir::toNativeSeparators(targetJournal);
+            break;
+        case TFault::KillAfterName:
+            ASSERT_TRUE(QFile::rename(oldJournal, targetJournal));
+            ASSERT_TRUE(QFile::rename(old, target));
+            break;
+        }
+        for (const environment::TMessageRequest& r : Dialogs.Requests)
+            told += r.Msg;
+        if (QFileInfo::exists(target)) {
+            EXPECT_EQ(Bytes(target), project) << "the converted file is not whole";
+            EXPECT_EQ(Bytes(targetJournal), journal) << "the journal did not follow its file";
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      (QStringList{QStringLiteral("Alt.virelto"), QStringLiteral("Alt.virelto-journal")}))
+                << "something is left beside the file";
+            EXPECT_TRUE(IsProject(target));
+        } else {
+            EXPECT_EQ(Bytes(old), project) << "the user's file changed";
+            EXPECT_EQ(Bytes(step.Fault == TFault::KillBeforeName ? targetJournal : oldJournal), journal) << "the journal changed";
+            EXPECT_TRUE(told.contains(cause)) << told.toStdString();
+            EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
+                << "something is left beside the file";
+        }
+    }
+    std::cout << "[ sweep    ] file faults: Konvertieren x " << std::size(Steps) << " steps: " << stepNames.join(QStringLiteral(", ")).toStdString()
+              << std::endl;
 }
 
 } // namespace

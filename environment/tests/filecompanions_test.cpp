@@ -230,6 +230,7 @@ TEST(FileCompanions, LeftoversOfDeadWorkingFilesGoAndLiveOnesStay)
     ASSERT_TRUE(live.IsValid());
     Touch(live.Name());
     Touch(live.Name() + QStringLiteral("-journal"));
+    Touch(live.Name() + QStringLiteral(".Zq81Wc")); // the library's own write, going on
     // A process killed while it built its copy: the file and its journal, the lock file's process gone.
     const QString dead = dir.filePath(QStringLiteral(".copy-dead"));
     Touch(dead);
@@ -242,6 +243,7 @@ TEST(FileCompanions, LeftoversOfDeadWorkingFilesGoAndLiveOnesStay)
     EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
     EXPECT_TRUE(QFileInfo::exists(live.Name()));
     EXPECT_TRUE(QFileInfo::exists(live.Name() + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo::exists(live.Name() + QStringLiteral(".Zq81Wc")));
     EXPECT_TRUE(QFileInfo::exists(otherKind)) << "another prefix is another's";
 }
 
@@ -364,9 +366,12 @@ TEST(FileCompanions, OnlyNamesOfWorkingFilesAreLeftovers)
     QTemporaryDir dir;
     const QStringList own{QStringLiteral(".copy-notes.txt"), QStringLiteral(".copy-"), QStringLiteral(".copy-ABC"),
                           QStringLiteral(".copy-1a2b.txt"), QStringLiteral(".copy-1a2b-journal.bak"),
-                          QStringLiteral(".copy-12345678901234567"), QStringLiteral(".import-list.csv")};
+                          QStringLiteral(".copy-12345678901234567"), QStringLiteral(".import-list.csv"),
+                          QStringLiteral(".copy-1a2b.Xy12A"), QStringLiteral(".copy-1a2b.Xy12Ab7"), QStringLiteral(".copy-1a2b.Xy-2Ab")};
+    // With the temporary file of a library's own write (the zip archive's) that a kill inside it left.
     const QStringList leftovers{QStringLiteral(".copy-1a2b"), QStringLiteral(".copy-1a2b-journal"),
-                                QStringLiteral(".copy-ffffffffffffffff-wal"), QStringLiteral(".copy-3c-shm")};
+                                QStringLiteral(".copy-ffffffffffffffff-wal"), QStringLiteral(".copy-3c-shm"),
+                                QStringLiteral(".copy-4d.Xy12Ab")};
     for (const QString& name : own + leftovers)
         Touch(dir.filePath(name));
     EXPECT_EQ(RemoveWorkingLeftovers(dir.path(), QStringLiteral(".copy-")), leftovers.size());

@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "PrintEngine.h"
 #include "PrntCopy.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QImage>
@@ -358,6 +359,52 @@ TEST_F(UtilitiesTest, CopyingAFileStopsAtItsEndMarker)
     EXPECT_FALSE(CopyFileWithEndMarker(Folder() + QStringLiteral("fehlt.txt"), target, false));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Datei ") + Folder() + QStringLiteral("fehlt.txt nicht vorhanden!"));
+}
+
+// A form copied onto a full disk or a read-only medium: the former copy stays as it was, nothing is
+// left beside it, the user reads the cause, and the form is not opened from the former copy.
+TEST_F(UtilitiesTest, ACopyThatCannotBeWrittenKeepsTheFormerCopyAndSaysWhy)
+{
+    const QString source = Folder() + QStringLiteral("vorlage.txt");
+    QByteArray form;
+    for (int i = 0; i < 4000; ++i)
+        form += "Zeile " + QByteArray::number(i) + "\r\n";
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(form);
+    }
+    testsupport::TSmallDisk disk(Folder() + QStringLiteral("Stick"), 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const QString target = disk.Folder() + QStringLiteral("/kopie.txt");
+    const struct {
+        const char* Name;
+        bool ReadOnly;
+        const char* Cause;
+    } cases[] = {{"full disk", false, "kein Platz mehr frei"}, {"read-only medium", true, "schreibgeschützten Datenträger"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("die frühere Kopie");
+        }
+        Dialogs.Requests.clear();
+        if (c.ReadOnly)
+            ASSERT_TRUE(disk.SetReadOnly(true));
+        else
+            disk.Fill();
+        EXPECT_FALSE(CopyFileWithEndMarker(source, target, true));
+        disk.SetReadOnly(false);
+        disk.Empty();
+        QFile copy(target);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("die frühere Kopie"));
+        EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("kopie.txt")});
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromUtf8(c.Cause))) << Dialogs.Requests[0].Msg.toStdString();
+    }
 }
 
 TEST(EngineSetUp, InitSetsTheFoldersAndTheDefaultsLieBelowTheProgram)
