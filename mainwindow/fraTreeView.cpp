@@ -308,13 +308,35 @@ TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model
     return node;
 }
 
+namespace {
+// A building node keeps its own state beside the one it shows: it shows the worst of its own and
+// its circuits', so that a building never looks sound while one of its circuits is in error.
+constexpr int OwnStateRole = Qt::UserRole + 41;
+} // namespace
+
 void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
 {
-    if (!node || node->FStateIndex == stateIndex)
+    if (!node)
         return;
-    node->FStateIndex = stateIndex;
-    const QSignalBlocker blocker(FTree);
-    node->setIcon(0, Icon(node->FObjImage, stateIndex));
+    if (dynamic_cast<calc::TModelVirBuilding*>(node->Model)) {
+        node->setData(0, OwnStateRole, stateIndex);
+        for (int i = 0; i < node->childCount(); ++i) {
+            auto* child = dynamic_cast<TTreeNode*>(node->child(i));
+            if (child && dynamic_cast<calc::TModelVirCircuit*>(child->Model))
+                stateIndex = std::max(stateIndex, child->FStateIndex);
+        }
+    }
+    if (node->FStateIndex != stateIndex) {
+        node->FStateIndex = stateIndex;
+        const QSignalBlocker blocker(FTree);
+        node->setIcon(0, Icon(node->FObjImage, stateIndex));
+    }
+    if (dynamic_cast<calc::TModelVirCircuit*>(node->Model))
+        if (auto* parent = dynamic_cast<TTreeNode*>(node->parent());
+            parent && dynamic_cast<calc::TModelVirBuilding*>(parent->Model)) {
+            const QVariant own = parent->data(0, OwnStateRole);
+            SetState(parent, own.isValid() ? own.toInt() : parent->FStateIndex);
+        }
 }
 
 const QIcon& TTFraTreeView1::Icon(int objImage, int stateIndex)

@@ -38,6 +38,21 @@ TCheckResult CheckTargetTemperature(int target)
     return {};
 }
 
+TCheckResult CheckHeatPumpTarget(int target, double heatPumpMaximum)
+{
+    if (!(heatPumpMaximum > 0.0) || target <= heatPumpMaximum)
+        return {};
+    TCheckResult r;
+    r.Passed = false;
+    r.Message = QStringLiteral("Die gewählte Wärmepumpe liefert höchstens %1 °C Vorlauftemperatur, gewünscht sind %2 °C. "
+                               "Bitte eine niedrigere Vorlauftemperatur oder eine andere Wärmepumpe wählen.")
+                    .arg(QLocale().toString(heatPumpMaximum, 'f', 0))
+                    .arg(target);
+    r.Caption = environment::GetText(5225);
+    r.Page = 0;
+    return r;
+}
+
 TCheckResult CheckSpread(int spread)
 {
     if (spread < MinSpread)

@@ -43,6 +43,9 @@ struct TCheckResult {
 
 /// Target flow temperature: 45 to 130 pass.
 TCheckResult CheckTargetTemperature(int target);
+/// The target against the chosen heat pump's highest flow temperature (degC; 0 for none known): a
+/// target above it would calculate to a flow the heat pump cannot give.
+TCheckResult CheckHeatPumpTarget(int target, double heatPumpMaximum);
 /// Reduced spread: 10 to 45 pass.
 TCheckResult CheckSpread(int spread);
 

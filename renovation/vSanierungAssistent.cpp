@@ -535,6 +535,13 @@ bool TFrSanierAssist::ApplyChecksPassed()
         FailApply(target);
         return false;
     }
+    const auto* heatPump = dynamic_cast<const catalog::TModelCatalogHeatPumpDimension*>(HeatPump);
+    const TCheckResult reachable =
+        renovation::CheckHeatPumpTarget(TargetFromBox(), heatPump ? heatPump->GetMaxInletTemperature() : 0.0);
+    if (!reachable.Passed) {
+        FailApply(reachable);
+        return false;
+    }
     const TCheckResult fixed = renovation::CheckFixedRadiators(FixedCount, FPresets->Vorlauftemperatur);
     if (!fixed.Passed) {
         FailApply(fixed);

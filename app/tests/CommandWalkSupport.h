@@ -226,10 +226,14 @@ protected:
         ++Added;
     }
 
-    // A building's icon is its own check's; its circuits show their own states below it.
+    // A building's icon is the worst of its own check's and its circuits' states: it never looks
+    // sound beside a circuit in error.
     static void ExpectBuildingIcon(const mainwindow::TTreeNode& node, const calc::TModelVirBuilding& building, const QString& where)
     {
-        EXPECT_EQ(node.StateIndex(), mainwindow::StateImageIndex(building.State)) << where.toStdString() << ": building icon";
+        int worst = mainwindow::StateImageIndex(building.State);
+        for (const calc::TModelVirCore* c : building.Circuits())
+            worst = std::max(worst, mainwindow::StateImageIndex(c->State));
+        EXPECT_EQ(node.StateIndex(), worst) << where.toStdString() << ": building icon";
     }
 
     // Visits every node; each circuit's icon is its state before and after the click, each room's

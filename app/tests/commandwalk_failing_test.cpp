@@ -307,9 +307,10 @@ protected:
     }
 
     // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
-    // target of 60 °C and exchange convectors everywhere, then made afresh by the assistant on its
-    // circuit (answered "Ja"). No error is told but the question, and no page reads the variant
-    // the re-creation deleted while it switches to the new one.
+    // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
+    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
+    // but the question, and no page reads the variant the re-creation deleted while it switches to
+    // the new one.
     calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
     {
         OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -325,7 +326,7 @@ protected:
         EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
         for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
             QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
-        FinishOnTheRadiatorPage(*assistant, QStringLiteral("60"));
+        FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"));
         if (project->Buildings.Count() != 2)
             return nullptr;
 
@@ -350,7 +351,7 @@ protected:
             });
         Dialogs.Requests.clear();
         Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        FinishOnTheRadiatorPage(*tab, QStringLiteral("60"));
+        FinishOnTheRadiatorPage(*tab, QStringLiteral("55"));
         QObject::disconnect(watch);
         EXPECT_TRUE(deletedRead.isEmpty()) << deletedRead.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Dialogs.Requests.size(), 1);
@@ -411,8 +412,8 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
 }
 
 
-// A variant made afresh by the assistant with a heat pump too cold for its target and exchange
-// convectors everywhere: the re-creation ends without an error, and after it, after a close and
+// A variant made afresh by the assistant with a heat pump of 58 °C and exchange convectors
+// everywhere: the re-creation ends without an error, and after it, after a close and
 // reopen, every node, page and printout tells what its run found.
 TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsToldAsItsRunFound)
 {

@@ -98,7 +98,7 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
         EXPECT_TRUE(told.contains(QStringLiteral("\n- "))) << "the calculation's errors: " << told.toStdString();
         EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults);
     }
-    // The tree and the run agree: a circuit in error shows it; the building shows its own check.
+    // The tree and the run agree: a circuit in error shows it, and so does its building.
     bool circuitInError = false;
     for (calc::TModelVirCore* c : variant->Circuits()) {
         mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(c);
@@ -114,7 +114,7 @@ void PrintVariant::ExpectEveryPrintCommandSaysWhy(const std::function<void(calc:
         EXPECT_EQ(ownError, c->State == calc::stError) << c->Name.toStdString();
     }
     EXPECT_TRUE(circuitInError);
-    EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), mainwindow::StateImageIndex(variant->State));
+    EXPECT_EQ(Form->TreeFrame()->FindNode(variant)->StateIndex(), 3) << "the building shows its circuit in error";
 }
 
 TEST_F(PrintVariant, PumpsTooWeakForTheStrandPrintNothingAndEveryPrintCommandSaysWhy)

@@ -27,7 +27,8 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
                                   QStringLiteral("        Heizkörper"), QStringLiteral("      Raum 2"),
                                   QStringLiteral("        Bauteile"), QStringLiteral("        Heizkörper")}));
 
-    // Every icon shows the state its object's check left; the radiator groups show their radiators'.
+    // Every icon shows the state its object's check left; the radiator groups show their radiators',
+    // a building the worst of its own and its circuits'.
     // The file holds bare rows: the open gives the radiators the default connection size, which marks
     // the building for a recalculation (a warning, icon 2); the circuit has no strand length, the rooms no
     // room type and the radiators no rated output, so these end in an error (icon 3).
@@ -42,7 +43,7 @@ TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndAR
     ASSERT_NE(circuit, nullptr);
     EXPECT_EQ(building->Model, project->Buildings.GetItem(0));
     EXPECT_EQ(building->Model->State, calc::stWarning);
-    EXPECT_EQ(building->StateIndex(), 2);
+    EXPECT_EQ(building->StateIndex(), 3) << "its own warning, but a circuit in error";
     EXPECT_EQ(circuit->Model->State, calc::stError);
     EXPECT_EQ(circuit->StateIndex(), 3);
     ASSERT_EQ(circuit->childCount(), 2);
@@ -357,6 +358,40 @@ TEST_F(MainTree, SelectionHelpersAndTheNodeACommandAppliesTo)
     tree->ShowState(room->Model);
     EXPECT_EQ(room->StateIndex(), 3);
     EXPECT_TRUE(circuit->isExpanded());
+}
+
+// A building never looks sound beside a circuit in error: its icon follows its circuits' states as
+// they change, and returns to its own once they are sound again.
+TEST_F(MainTree, BuildingIconShowsTheWorstOfItsOwnAndItsCircuitsState)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Summe"), {{1, 0}, {1, 0}});
+    StartForm();
+    Form->OpenProject(file);
+    TTFraTreeView1* tree = Form->TreeFrame();
+    TTreeNode* building = Child(tree->RootNode(), 0);
+    ASSERT_EQ(building->childCount(), 2);
+    TTreeNode* first = Child(building, 0);
+    TTreeNode* second = Child(building, 1);
+    auto show = [tree](TTreeNode* node, unsigned char state) {
+        node->Model->State = state;
+        tree->ShowState(node->Model);
+    };
+    show(first, calc::stOk);
+    show(second, calc::stOk);
+    show(building, calc::stOk);
+    ASSERT_EQ(building->StateIndex(), 1);
+
+    show(second, calc::stError);
+    EXPECT_EQ(building->StateIndex(), 3) << "one circuit in error";
+    show(first, calc::stWarning);
+    EXPECT_EQ(building->StateIndex(), 3);
+    show(building, calc::stOk); // the building's own check again: still a circuit in error
+    EXPECT_EQ(building->StateIndex(), 3);
+    show(second, calc::stOk);
+    EXPECT_EQ(building->StateIndex(), 2) << "a circuit's warning is left";
+    show(first, calc::stOk);
+    EXPECT_EQ(building->StateIndex(), 1);
+    EXPECT_EQ(building->Model->State, calc::stOk) << "the icon changes, not the building's state";
 }
 
 TEST_F(MainTree, HintShowsTheLastMessageWithItsStatePrefix)

@@ -496,6 +496,51 @@ TEST_F(Assistant, ApplyRefusesATargetOutsideItsLimits)
     EXPECT_FALSE(environment::ApplValues().RenovationMode);
 }
 
+// A target above what the chosen heat pump gives is refused at Apply, for a new variant and for one
+// made afresh: otherwise the variant calculates to a flow temperature the heat pump cannot reach.
+TEST_F(Assistant, ApplyRefusesATargetAboveTheHeatPumpsMaximum)
+{
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    environment::TRecordingMessageDialogs dialogs;
+    const catalogdbtest::TShippedHeatPumps catalogue;
+    const auto lw9 = environment::TGuid::FromString(u"{1445A710-E274-5AD3-9672-00450208470F}"); // at most 58 degC
+    const QString refused = QStringLiteral("Die gewählte Wärmepumpe liefert höchstens 58 °C Vorlauftemperatur, gewünscht "
+                                           "sind 60 °C. Bitte eine niedrigere Vorlauftemperatur oder eine andere "
+                                           "Wärmepumpe wählen.");
+    Frame->Start(2, Building);
+    ASSERT_TRUE(Frame->SelectHeatPumpByGuid(lw9));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("60"));
+    Host.Steps.clear();
+    Frame->btnApplyClick();
+    ASSERT_EQ(Host.Steps.filter(QStringLiteral("box ")).size(), 1) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Host.Steps.filter(QStringLiteral("box "))[0].endsWith(refused)) << Host.Steps[0].toStdString();
+    EXPECT_EQ(Frame->PageContrSan->currentIndex(), 0);
+    EXPECT_FALSE(Frame->ApplyBusy);
+    EXPECT_EQ(Project->Buildings.Count(), 1); // no variant
+    EXPECT_FALSE(environment::ApplValues().RenovationMode);
+
+    // 58 is what it gives: the variant is made.
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+
+    // Made afresh with 60: refused before the old variant is deleted.
+    Frame->Start(3, variant);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("60"));
+    Host.Answer = true;
+    Host.Steps.clear();
+    Frame->btnApplyClick();
+    EXPECT_FALSE(Host.Steps.contains(QStringLiteral("delete ") + variant->Name)) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Host.Steps.filter(QStringLiteral("box ")).size(), 1) << Host.Steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Project->Buildings.Count(), 2);
+    EXPECT_EQ(Project->Buildings.Item<calc::TModelVirBuilding>(1), variant);
+}
+
 TEST_F(Assistant, SupplyPageIsNotReachedBeforeAHeatPumpIsChosen)
 {
     environment::TRecordingMessageDialogs dialogs;

@@ -437,6 +437,10 @@ bool TfraTabellen::Initialize()
 
 void TfraTabellen::RefreshSubtitle()
 {
+    // As on the room page: a room deleted while another page was in front is dropped, not read.
+    const calc::TModelVirProject* project = calc::CurrentProject();
+    if (FRoom && (!project || project->Rooms.IndexOf(FRoom) < 0))
+        FRoom = nullptr;
     if (FRoom)
         lbSubTitle->setText(SubtitleText(5764, QStringLiteral("Bauteile von"), FRoom->Name));
 }

@@ -461,6 +461,13 @@ void TFrRaum::EditLWRChange()
 
 void TFrRaum::RefreshSubtitle()
 {
+    // A rename elsewhere calls here too: a room deleted while another page was in front is dropped,
+    // not read.
+    const calc::TModelVirProject* project = calc::CurrentProject();
+    if (FRoom && (!project || project->Rooms.IndexOf(FRoom) < 0)) {
+        FRoom = nullptr;
+        FLoaded = false;
+    }
     if (FRoom)
         lbSubTitle->setText(SubtitleText(5803, QStringLiteral("Raum"), FRoom->Name));
 }

@@ -243,6 +243,12 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 
 void TfrHeizKreis::RefreshSubtitle()
 {
+    // A rename elsewhere calls here too: a circuit deleted while another page was in front is
+    // dropped, not read.
+    if (FCircuit && (!FCircuitProject || FCircuitProject->Circuits.IndexOf(FCircuit) < 0)) {
+        FCircuit = nullptr;
+        FReactToEdits = false;
+    }
     if (FCircuit)
         lbSubTitle->setText(environment::TextOrFallback(5784, "Heizkreis") + QStringLiteral(" \"") + FCircuit->Name +
                             QStringLiteral("\":"));
@@ -261,6 +267,7 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
         const TEditsIgnored quiet(FReactToEdits);
         pcHeizkreis->setCurrentWidget(TabSheet1);
         FCircuit = circuit;
+        FCircuitProject = circuit->Project;
         // What older versions did to the rows on showing a circuit is part of the model now.
         calc::PrepareCircuit(*circuit);
         RefreshSubtitle();

@@ -23,6 +23,7 @@ class QTabWidget;
 
 namespace calc {
 class TModelVirCircuit;
+class TModelVirProject;
 }
 namespace catalog {
 class TModelCatalogPumpDimension;
@@ -114,6 +115,7 @@ private:
 
     mainwindow::TVireltoMainForm* FForm;
     calc::TModelVirCircuit* FCircuit = nullptr;
+    calc::TModelVirProject* FCircuitProject = nullptr; // the project FCircuit belonged to when shown
     // Off while the page writes a circuit into its controls: the change handlers react to the
     // user's edits only (see TEditsIgnored).
     bool FReactToEdits = false;

@@ -29,6 +29,23 @@ protected:
         EXPECT_EQ(RoomPage()->Room(), room);
         return room;
     }
+    /// Renames the node as the user does: F2 on it, the new name typed, Return.
+    void RenameInTree(QTreeWidgetItem* node, const QString& name)
+    {
+        mainwindow::TTFraTreeView1* tree = Form->TreeFrame();
+        ClickNode(node);
+        tree->EditNode(static_cast<mainwindow::TTreeNode*>(node));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : tree->TreeView1()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e; // the editor just opened, not one of an earlier rename
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the view commits the editor's text by a queued call
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_F(RoomPageTest, TypedNameIsStoredAtOnceAndRenamesTheTreeNodeWithinTheColumnWidth)
@@ -76,31 +93,16 @@ TEST_F(RoomPageTest, HeadersFollowANameChangedOnThePageOrInTheTree)
     EXPECT_EQ(header->text(), QStringLiteral("Raum \"Küche\":"));
 
     // Renamed in the tree while its page shows it: the page's header, and so the element page's.
-    auto renameInTree = [this](QTreeWidgetItem* node, const QString& name) {
-        mainwindow::TTFraTreeView1* tree = Form->TreeFrame();
-        ClickNode(node);
-        tree->EditNode(static_cast<mainwindow::TTreeNode*>(node));
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : tree->TreeView1()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e; // the editor just opened, not one of an earlier rename
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents(); // the view commits the editor's text by a queued call
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    renameInTree(Form->TreeFrame()->FindNode(room), QStringLiteral("Bad"));
+    RenameInTree(Form->TreeFrame()->FindNode(room), QStringLiteral("Bad"));
     EXPECT_EQ(room->Name, QStringLiteral("Bad"));
     EXPECT_EQ(header->text(), QStringLiteral("Raum \"Bad\":"));
 
     auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
-    renameInTree(Form->TreeFrame()->FindNode(building), QStringLiteral("Haus Nord"));
+    RenameInTree(Form->TreeFrame()->FindNode(building), QStringLiteral("Haus Nord"));
     EXPECT_EQ(building->Name, QStringLiteral("Haus Nord"));
     EXPECT_EQ(Find<QLabel>(BuildingPage(), "lbSubTitle")->text(), QStringLiteral("Gebäude \"Haus Nord\":"));
 
-    renameInTree(Form->TreeFrame()->RootNode(), QStringLiteral("Sanierung 2026"));
+    RenameInTree(Form->TreeFrame()->RootNode(), QStringLiteral("Sanierung 2026"));
     EXPECT_EQ(Find<QLabel>(ProjectPage(), "lbSubTitle")->text(), QStringLiteral("Projekt \"Sanierung 2026\":"));
 }
 
@@ -361,6 +363,36 @@ TEST_F(RoomPageTest, PageLooksTidy)
     EXPECT_FALSE(image.isNull());
     testsupport::SavePicture(image, QStringLiteral("room"));
     EXPECT_GE(page->minimumSizeHint().height(), 0);
+}
+
+// A room deleted while its pages hold it: a rename elsewhere, which refreshes every page's header,
+// makes the room and element pages drop it, not read the freed room.
+TEST_F(RoomPageTest, ARoomDeletedWhileItsPagesHoldItIsDroppedOnARenameElsewhere)
+{
+    OpenHouse({0});
+    TModelVirRoom* room = RoomAt(0);
+    mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(room);
+    ASSERT_NE(roomNode, nullptr);
+    for (int i = 0; i < roomNode->childCount(); ++i)
+        if (mainwindow::TreeNodeObject(roomNode->child(i)).As<mainwindow::TTreeItemBauteil>())
+            ClickNode(roomNode->child(i));
+    ASSERT_EQ(ElementPage()->Room(), room);
+    ClickNode(roomNode);
+    ASSERT_EQ(RoomPage()->Room(), room);
+    auto* circuitNode = static_cast<mainwindow::TTreeNode*>(roomNode->parent());
+
+    environment::TRecordingMessageDialogs dialogs;
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+    Form->Command(QStringLiteral("acLoeschen"))->trigger();
+    ASSERT_EQ(calc::CurrentProject()->Rooms.Count(), 0) << "the room is deleted";
+    const void* deleted = room;
+
+    RenameInTree(circuitNode, QStringLiteral("Kreis Nord"));
+    EXPECT_EQ(circuitNode->text(0), QStringLiteral("Kreis Nord"));
+    EXPECT_NE(static_cast<const void*>(RoomPage()->Room()), deleted);
+    EXPECT_EQ(RoomPage()->Room(), nullptr);
+    EXPECT_NE(static_cast<const void*>(ElementPage()->Room()), deleted);
+    EXPECT_EQ(ElementPage()->Room(), nullptr);
 }
 
 } // namespace

@@ -835,4 +835,20 @@ TEST_F(CircuitPage, TheCurveGridTakesItsTitlesFromTheTextsAndACataloguePumpShows
     Picture(Page.get(), QStringLiteral("circuit_curve_catalogue"));
 }
 
+// A circuit deleted while the page holds it (another page in front): a rename elsewhere refreshes
+// the page's header, which drops the circuit instead of reading it.
+TEST_F(CircuitPage, ACircuitDeletedWhileThePageHoldsItIsDroppedOnARefresh)
+{
+    TModelVirCircuit* kept = AddCircuit();
+    TModelVirCircuit* c = AddCircuit();
+    Page->ShowCircuit(c);
+    ASSERT_EQ(Page->Circuit(), c);
+    const void* deleted = c;
+    ASSERT_TRUE(c->Delete());
+    ASSERT_GE(Project->Circuits.IndexOf(kept), 0);
+    Page->RefreshSubtitle();
+    EXPECT_NE(static_cast<const void*>(Page->Circuit()), deleted);
+    EXPECT_EQ(Page->Circuit(), nullptr);
+}
+
 } // namespace
