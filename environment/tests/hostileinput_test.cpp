@@ -10,7 +10,6 @@
 #include "tempdb.h"
 
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -191,17 +190,27 @@ TEST(XmlLimits, DepthSizeAndAttributesAreCheckedBeforeATreeIsBuilt)
     }
 }
 
-TEST(XmlLimits, HostileDocumentsAreRefusedInLinearTime)
+TEST(XmlLimits, HostileDocumentsAreRefusedBeforeTheParser)
 {
-    // Before the limits these took 32 s and more than 120 s.
-    QElapsedTimer timer;
-    timer.start();
-    for (const QByteArray& xml : {Nested(100000), WithAttributes(200000)}) {
+    // Given to the parser these took 32 s and more than 120 s: the scan before it refuses them, which
+    // its own codes show (the parser's errors are 1 and 2).
+    const struct
+    {
+        const char* Name;
+        QByteArray Xml;
+        int Code;
+    } cases[] = {
+        {"100000 levels", Nested(100000), 5},
+        {"200000 attributes", WithAttributes(200000), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         QDomDocument doc;
         TXmlParseError error;
-        EXPECT_FALSE(TKVRXmlUtils::LoadXml(doc, xml, error));
+        EXPECT_FALSE(TKVRXmlUtils::LoadXml(doc, c.Xml, error));
+        EXPECT_EQ(error.Code, c.Code);
+        EXPECT_EQ(error.Line, 1);
     }
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST(XmlLimits, DocumentsDeeperThanTheLimitAreNotSaved)

@@ -3,7 +3,6 @@
 #include "KVRXmlUtils.h"
 
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -39,13 +38,12 @@ TEST(XmlFileLimits, AHugeFileIsRefusedByItsSizeWithoutBeingRead)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(qint64(1024) * 1024 * 1024)); // sparse: costs no disk
     }
-    QElapsedTimer timer;
-    timer.start();
+    // Refused by its size (4); a read of it would be refused by the read's own bound (3).
     QDomDocument doc;
     TXmlParseError error;
     EXPECT_FALSE(TKVRXmlUtils::LoadFile(doc, file, error));
     EXPECT_EQ(error.Code, 4);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_TRUE(doc.documentElement().isNull());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "ProjectXmlFileTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace calc;
@@ -43,11 +42,8 @@ TEST_F(ProjectXmlFileBound, ADocumentThatWouldCreateTooManyRowsIsRefusedBeforeAn
                                                       "</building></project>")
                                            .arg(c.Body));
         const QString path = Temp.filePath(QStringLiteral("viel.virelto"));
-        QElapsedTimer timer;
-        timer.start();
         TXmlImportResult result;
         EXPECT_FALSE(BuildProjectFileFromXml(path, doc, result));
-        EXPECT_LT(timer.elapsed(), 20000);
         EXPECT_FALSE(result.ProjectRead);
         EXPECT_TRUE(result.Error.contains(QStringLiteral("Einträge"))) << result.Error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));

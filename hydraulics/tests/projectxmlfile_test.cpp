@@ -7,7 +7,6 @@
 #include "SqliteFileFaults.h"
 #include "StaleJournal.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 

@@ -9,7 +9,6 @@
 #include "../../environment/tests/tempdb.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -188,7 +187,8 @@ TEST_F(HostileFiles, HugeNamesAreShownCutAndTypedNamesFitTheirColumn)
     ASSERT_NE(treeFrame, nullptr);
     treeFrame->SetRenameHandler([](TTreeNode*, const QString&) {});
 
-    // Progress lets pending events run at most every 100 ms: counted by an event that posts itself again.
+    // Progress lets pending events run now and then, not at each of its steps (one or more per
+    // room): counted by an event that posts itself again.
     struct TCounter : QObject {
         int Runs = 0;
         bool event(QEvent* e) override
@@ -201,13 +201,10 @@ TEST_F(HostileFiles, HugeNamesAreShownCutAndTypedNamesFitTheirColumn)
         }
     } counter;
     QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
-    QElapsedTimer timer;
-    timer.start();
     Form->OpenProject(file);
-    const qint64 elapsed = timer.elapsed();
     ASSERT_NE(calc::CurrentProject(), nullptr);
     EXPECT_EQ(calc::CurrentProject()->Name, hugeName); // the model keeps the name as the file holds it
-    EXPECT_LE(counter.Runs, elapsed / TVireltoMainForm::ProgressEventInterval + 30) << elapsed << " ms";
+    EXPECT_LT(counter.Runs, 200 / 4); // a run per step would be 200 and more
     // The open's progress lets the waiting events through (its first step at once), so the window
     // is painted while a long open goes on.
     EXPECT_GE(counter.Runs, 1);

@@ -92,7 +92,7 @@ TEST_F(ElementGridTest, LookingAtTheElementsAndClickingAroundChangesNoRow)
 TEST_F(ElementGridTest, TheColumnsStayWhereTheyAreWhileTheUserEdits)
 {
     ShowElements();
-    Append(calc::bkAW);
+    Append(calc::bkDA); // a short kind first: the longer ones typed later must not move a column
     ShowElements(1);
     ShowElements(0); // the page filled with its row
     const auto positions = [this] {
@@ -102,7 +102,7 @@ TEST_F(ElementGridTest, TheColumnsStayWhereTheyAreWhileTheUserEdits)
         return left;
     };
     const QList<int> filled = positions();
-    for (const char* code : {"iw", "de", "fb", "da", "aw"}) {
+    for (const char* code : {"iw", "de", "fb", "aw", "af", "if", "it", "at", "df"}) {
         TypeCell(0, TfraTabellen::colCalcBauteilTyp, QString::fromLatin1(code));
         EXPECT_EQ(positions(), filled) << "after the kind " << code << ": "
                                        << Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp).data().toString().toStdString()
