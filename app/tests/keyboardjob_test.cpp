@@ -1,5 +1,5 @@
 // An installer's job by the keyboard alone, on a screen of 1024 x 768: a new project, its
-// building with its address and year of construction, as far as the typology's button. The walk sends nothing but key presses to the widget that has the focus (or to the
+// building with its address and year of construction, with the typology its year offers. The walk sends nothing but key presses to the widget that has the focus (or to the
 // open menu), as a keyboard does; each step checks what the user sees, the end what the file holds.
 
 #include "ProgramTestSupport.h"
@@ -125,6 +125,10 @@ protected:
                 return;
             poll.stop();
             ran = true;
+            // The opened window is active, as a window manager makes it.
+            modal->activateWindow();
+            QApplication::setActiveWindow(modal);
+            QApplication::processEvents();
             in(modal);
         });
         poll.start();
@@ -185,6 +189,9 @@ TEST_F(KeyboardJob, NewProjectBuildingAddressAndYear)
     Type(QStringLiteral("1975"));
     TabToName(QStringLiteral("btnTypolog"));
     Log("typology button");
+    // The typology's dialog offers the type of the year typed: Enter takes it.
+    PressIntoModal(Qt::Key_Space, {}, [](QWidget*) { Press(Qt::Key_Return); });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // What the user typed is in the file: the project's name, the building's name, address and year.
     QSqlQuery stored(calc::CurrentProject()->Database());
@@ -192,6 +199,9 @@ TEST_F(KeyboardJob, NewProjectBuildingAddressAndYear)
     ASSERT_TRUE(stored.next());
     EXPECT_EQ(stored.value(0).toInt(), 1975);
     EXPECT_FALSE(stored.next()) << "one building only";
+    ASSERT_TRUE(stored.exec(QStringLiteral("select GebKatName from Gebaeude")));
+    ASSERT_TRUE(stored.next());
+    EXPECT_TRUE(stored.value(0).toString().contains(QStringLiteral("EFH_F"))) << stored.value(0).toString().toStdString();
 }
 
 } // namespace
