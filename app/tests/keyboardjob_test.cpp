@@ -193,6 +193,49 @@ TEST_F(KeyboardJob, NewProjectBuildingAddressAndYear)
     PressIntoModal(Qt::Key_Space, {}, [](QWidget*) { Press(Qt::Key_Return); });
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+    // A circuit and a room in it, each by its menu entry and named in the tree.
+    Press(Qt::Key_B, Qt::AltModifier);
+    Press(Qt::Key_H);
+    Type(QStringLiteral("HK 1"));
+    Press(Qt::Key_Return);
+    ASSERT_NE(Node(QStringLiteral("HK 1")), nullptr);
+    TabToName(QStringLiteral("EditMaxLength"));
+    Type(QStringLiteral("30"));
+    Press(Qt::Key_B, Qt::AltModifier);
+    Press(Qt::Key_R);
+    Type(QStringLiteral("Wohnzimmer"));
+    Press(Qt::Key_Return);
+    ASSERT_NE(Node(QStringLiteral("Wohnzimmer")), nullptr);
+    TabToName(QStringLiteral("EditHeigth"));
+    Type(QStringLiteral("2,5"));
+    TabToName(QStringLiteral("EditBaseArea"));
+    Type(QStringLiteral("24"));
+    Press(Qt::Key_Tab);
+
+    // The elements: the room's element node in the tree, an outer wall and a window by "Neues
+    // anhängen" and the kind chooser (Down: the outer wall, Right: the window beside it), their
+    // sizes typed into the new rows.
+    TabToName(QStringLiteral("TreeView1"));
+    Press(Qt::Key_Down);
+    TabToName(QStringLiteral("dbgBauteil"));
+    auto* grid = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    ASSERT_NE(grid, nullptr);
+    for (const bool window : {false, true}) {
+        Press(Qt::Key_Tab, Qt::ControlModifier);
+        PressIntoModal(Qt::Key_Space, {}, [window](QWidget*) {
+            Press(Qt::Key_Down);
+            if (window)
+                Press(Qt::Key_Right);
+            Press(Qt::Key_Return);
+        });
+        Type(window ? QStringLiteral("1,5") : QStringLiteral("5"));
+        Press(Qt::Key_Tab);
+        Type(window ? QStringLiteral("1,2") : QStringLiteral("2,5"));
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(grid->currentIndex().row(), window ? 1 : 0) << "Tab left the typed row";
+    }
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+
     // What the user typed is in the file: the project's name, the building's name, address and year.
     QSqlQuery stored(calc::CurrentProject()->Database());
     ASSERT_TRUE(stored.exec(QStringLiteral("select Baujahr from Gebaeude")));
@@ -202,6 +245,9 @@ TEST_F(KeyboardJob, NewProjectBuildingAddressAndYear)
     ASSERT_TRUE(stored.exec(QStringLiteral("select GebKatName from Gebaeude")));
     ASSERT_TRUE(stored.next());
     EXPECT_TRUE(stored.value(0).toString().contains(QStringLiteral("EFH_F"))) << stored.value(0).toString().toStdString();
+    ASSERT_TRUE(stored.exec(QStringLiteral("select count(*) from Bauteil")));
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toInt(), 2) << "the wall and the window";
 }
 
 } // namespace
