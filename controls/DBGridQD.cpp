@@ -7,6 +7,7 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -393,6 +394,19 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
         if (!queued)
             QMetaObject::invokeMethod(this, [this] { environment::ShowWarningText(std::exchange(FPendingRefusal, {})); },
                                       Qt::QueuedConnection);
+    });
+    // A reload of the rows (an edit that changed other rows too) keeps the cell the user works in:
+    // Tab after an edit goes on from it, not from the first row.
+    connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const bool working = hasFocus() || isAncestorOf(QApplication::focusWidget());
+        FKeptCell = working && currentIndex().isValid() ? QPoint(currentIndex().column(), currentIndex().row()) : QPoint(-1, -1);
+        FKeptRows = FModel->rowCount();
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+        // Rows added or removed (a new row, a delete) place the current row themselves.
+        if (FKeptCell.y() >= 0 && FModel->rowCount() == FKeptRows && FKeptCell.x() < FModel->columnCount())
+            setCurrentIndex(FModel->index(FKeptCell.y(), FKeptCell.x()));
+        FKeptCell = QPoint(-1, -1);
     });
     connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
         if (row >= 0 && row < FModel->rowCount() && row != currentIndex().row())

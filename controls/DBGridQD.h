@@ -193,6 +193,8 @@ private:
     bool FKeyNavigation = false;
     // The refusal of a cell's text waiting to be shown (the latest, when several come at once).
     QString FPendingRefusal;
+    QPoint FKeptCell{-1, -1}; // the current cell across a reload of the rows, while the user works in the grid
+    int FKeptRows = 0;
 };
 
 } // namespace controls

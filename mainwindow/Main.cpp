@@ -391,6 +391,9 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addAction(fileNew);
     file->addAction(fileOpen);
+    // Ctrl+N and Ctrl+O also where the menu bar is hidden (the start page offers the same commands).
+    addAction(fileNew);
+    addAction(fileOpen);
     file->addAction(cmd("acStartPage", "Startseite", [this] { acStartPageExecute(); }));
     file->addSeparator();
     file->addAction(cmd("FileSaveAs1", "Speichern &unter...", [this] { FileSaveAs1Execute(); }));
