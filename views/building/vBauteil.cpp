@@ -435,13 +435,18 @@ bool TfraTabellen::Initialize()
     return true;
 }
 
-void TfraTabellen::RefreshSubtitle()
+bool TfraTabellen::HoldsLiveRoom()
 {
     // As on the room page: a room deleted while another page was in front is dropped, not read.
     const calc::TModelVirProject* project = calc::CurrentProject();
     if (FRoom && (!project || project->Rooms.IndexOf(FRoom) < 0))
         FRoom = nullptr;
-    if (FRoom)
+    return FRoom != nullptr;
+}
+
+void TfraTabellen::RefreshSubtitle()
+{
+    if (HoldsLiveRoom())
         lbSubTitle->setText(SubtitleText(5764, QStringLiteral("Bauteile von"), FRoom->Name));
 }
 
@@ -634,7 +639,8 @@ void TfraTabellen::dbgExit()
     TdmTabellen* module = dmTabellen();
     if (module)
         module->PostPending();
-    if (!FRoom || !calc::CurrentProject() || FRoom->Project != calc::CurrentProject())
+    // Leaving the grid after the room's building was deleted (a variant made afresh) reads nothing.
+    if (!HoldsLiveRoom())
         return;
     const double old = FRoom->TransmissionsWaermeverlust;
     const double now = FRoom->CalcTransmissionLoss();

@@ -97,6 +97,8 @@ private:
     void CopyElement(bool cut);
     void PasteElement(bool append);
     void FocusChanged(QWidget* old, QWidget* now);
+    // False, and the room dropped, when the project no longer holds the room the page shows.
+    bool HoldsLiveRoom();
 
     calc::TModelVirRoom* FRoom = nullptr;
     bool FInitialized = false;
