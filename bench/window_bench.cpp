@@ -65,6 +65,7 @@
 #include "logger.h"
 #include "modApplicationFileStructure.h"
 
+#include "../results/tests/LargeResultPage.h"
 #include "bench_ratio.h"
 #include "resource_folder.h"
 #include "scale_project.h"
@@ -919,19 +920,7 @@ void BM_ResultLargePage(benchmark::State& state)
         state.SkipWithError("program could not be made");
         return;
     }
-    results::THtmlReport report;
-    report.BeginPage(results::TResultTables::StyleSheetPath());
-    for (int table = 0; table < 400; ++table) {
-        report.BeginTable();
-        for (int row = 0; row < 20; ++row) {
-            report.Add(QStringLiteral("<tr class=\"vr\">"));
-            for (int cell = 0; cell < 4; ++cell)
-                report.AddCell(QStringLiteral("vr_mld_id_bezeichnung"), QStringLiteral("Raum %1-%2").arg(table).arg(row), 1);
-            report.Add(QStringLiteral("</tr>"));
-        }
-        report.EndTable();
-    }
-    report.EndPage();
+    const results::THtmlReport report = results::LargeResultPage(400);
     double whole = 0.0, sliced = 0.0, jump = 0.0;
     for (auto _ : state) {
         for (const bool withJump : {false, true}) {

@@ -3,6 +3,7 @@
 // window. This holds what they share: the fixture, the helpers and the large page.
 #pragma once
 
+#include "LargeResultPage.h"
 #include "ResultsTestSupport.h"
 #include "SettledPages.h"
 
@@ -223,20 +224,7 @@ constexpr int LargePageTables = 400;
 
 inline THtmlReport LargePage()
 {
-    THtmlReport report;
-    report.BeginPage(TResultTables::StyleSheetPath());
-    for (int table = 0; table < LargePageTables; ++table) {
-        report.BeginTable();
-        for (int row = 0; row < 20; ++row) {
-            report.Add(QStringLiteral("<tr class=\"vr\">"));
-            for (int cell = 0; cell < 4; ++cell)
-                report.AddCell(QStringLiteral("vr_mld_id_bezeichnung"), QStringLiteral("Raum %1-%2").arg(table).arg(row), 1);
-            report.Add(QStringLiteral("</tr>"));
-        }
-        report.EndTable();
-    }
-    report.EndPage();
-    return report;
+    return LargeResultPage(LargePageTables);
 }
 
 // How much of a browser's page each pass of the window's event loop lays out: a zero timer notes at
