@@ -8,12 +8,49 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
 namespace environment {
 
 namespace {
+
+std::atomic<quint64> NameComparisons{0};
+
+/// A section or key name as the duplicate checks tell names apart: without regard to case. Each
+/// comparison is counted (IniNameComparisons), so that a test sees a check's work grow with the
+/// names and not with their square.
+struct TFoldedName {
+    QString Folded;
+    explicit TFoldedName(const QString& name) : Folded(name.toCaseFolded()) {}
+    friend bool operator==(const TFoldedName& a, const TFoldedName& b)
+    {
+        NameComparisons.fetch_add(1, std::memory_order_relaxed);
+        return a.Folded == b.Folded;
+    }
+};
+
+size_t qHash(const TFoldedName& name, size_t seed = 0) noexcept
+{
+    return qHash(name.Folded, seed);
+}
+
+/// The names met so far; true for a name not met before.
+class TFirstNames {
+public:
+    bool Add(const QString& name)
+    {
+        const TFoldedName folded(name);
+        if (FSeen.contains(folded))
+            return false;
+        FSeen.insert(folded);
+        return true;
+    }
+
+private:
+    QSet<TFoldedName> FSeen;
+};
 
 enum class TLineKind { Other, Section, Key };
 
@@ -132,16 +169,10 @@ struct TIniText {
         if (header < 0)
             return keys;
         const qsizetype end = SectionEnd(header);
-        QSet<QString> seen;
-        for (qsizetype i = header + 1; i < end; ++i) {
-            if (Lines[i].Kind != TLineKind::Key)
-                continue;
-            const QString folded = Lines[i].Name.toCaseFolded();
-            if (!seen.contains(folded)) {
-                seen.insert(folded);
+        TFirstNames seen;
+        for (qsizetype i = header + 1; i < end; ++i)
+            if (Lines[i].Kind == TLineKind::Key && seen.Add(Lines[i].Name))
                 keys.push_back(&Lines[i]);
-            }
-        }
         return keys;
     }
 };
@@ -196,6 +227,11 @@ std::optional<int> ParseIniInteger(const QString& text)
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+quint64 IniNameComparisons()
+{
+    return NameComparisons.load(std::memory_order_relaxed);
 }
 
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)) {}
@@ -287,17 +323,11 @@ QStringList TIniFile::ReadSection(const QString& section) const
 QStringList TIniFile::ReadSections() const
 {
     QStringList names;
-    QSet<QString> seen;
+    TFirstNames seen;
     const TIniText ini = TIniText::Load(FFileName);
-    for (const TLine& l : ini.Lines) {
-        if (l.Kind != TLineKind::Section)
-            continue;
-        const QString folded = l.Name.toCaseFolded();
-        if (!seen.contains(folded)) {
-            seen.insert(folded);
+    for (const TLine& l : ini.Lines)
+        if (l.Kind == TLineKind::Section && seen.Add(l.Name))
             names << l.Name;
-        }
-    }
     return names;
 }
 

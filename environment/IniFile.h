@@ -16,6 +16,11 @@ bool IsStorableIniName(const QString& section, const QString& key);
 /// An integer as an INI file's reader takes it: decimal, or hexadecimal after "0x" or "$".
 std::optional<int> ParseIniInteger(const QString& text);
 
+/// For tests: how often two names were compared while telling the keys of a section, or the
+/// sections of a file, apart (since the process started). About one comparison a name: a check that
+/// compared each name with every earlier one would make a large file take minutes.
+quint64 IniNameComparisons();
+
 /// An INI settings file with the semantics of Windows private-profile files.
 ///
 /// - Sections are "[Name]" lines; names may contain blanks and are compared without regard to case.

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <iostream>
 
 #include <sys/stat.h>
 
@@ -210,20 +211,39 @@ TEST_F(IniFile, OnlyRegularFilesAreReadAndNothingElseIsWrittenOver)
     EXPECT_EQ(TIniFile(link).ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 5);
 }
 
-TEST_F(IniFile, ASectionOfManyKeysIsReadWithEachKeyOnce)
+// Names are told apart at about one comparison each: twenty thousand keys or sections, one repeated
+// in other case, are each kept once, in file order. Comparing each name with every earlier one made
+// two hundred million comparisons and took most of a minute.
+TEST_F(IniFile, ManyKeysOrSectionsAreToldApartAtAFewComparisonsEach)
 {
-    // Twenty thousand keys, one repeated in other case: each key is kept once, in file order.
-    QByteArray text = "[Viele]\n";
-    for (int i = 0; i < 20000; ++i)
-        text += "Schluessel" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
-    text += "schluessel5=doppelt\n";
-    WriteRaw(text);
-    TIniFile ini(Path);
-    const QStringList keys = ini.ReadSection(QStringLiteral("Viele"));
-    const QStringList values = ini.ReadSectionValues(QStringLiteral("Viele"));
-    ASSERT_EQ(keys.size(), 20000);
-    EXPECT_EQ(values.at(5), QStringLiteral("Schluessel5=5"));
-    EXPECT_EQ(keys.last(), QStringLiteral("Schluessel19999"));
+    constexpr int Names = 20000;
+    const struct {
+        const char* Name;
+        bool Sections;
+    } cases[] = {{"keys", false}, {"sections", true}};
+    for (const auto& c : cases) {
+        QByteArray text = c.Sections ? QByteArray() : QByteArray("[Viele]\n");
+        for (int i = 0; i < Names; ++i)
+            text += c.Sections ? "[Teil" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n"
+                               : "Schluessel" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        text += c.Sections ? "[teil5]\nk=doppelt\n" : "schluessel5=doppelt\n";
+        WriteRaw(text);
+        TIniFile ini(Path);
+        const quint64 before = environment::IniNameComparisons();
+        const QStringList names = c.Sections ? ini.ReadSections() : ini.ReadSection(QStringLiteral("Viele"));
+        const quint64 compared = environment::IniNameComparisons() - before;
+        ASSERT_EQ(names.size(), Names) << c.Name;
+        EXPECT_EQ(names.at(5), c.Sections ? QStringLiteral("Teil5") : QStringLiteral("Schluessel5")) << c.Name;
+        EXPECT_EQ(names.last(), QStringLiteral("%1%2").arg(QLatin1String(c.Sections ? "Teil" : "Schluessel")).arg(Names - 1)) << c.Name;
+        std::cout << "[ names    ] " << c.Name << ": " << compared << " comparisons for " << Names + 1 << " names\n";
+        EXPECT_GE(compared, 1u) << c.Name << ": the repeated name is found by comparing names";
+        EXPECT_LE(compared, 8u * Names) << c.Name;
+        // The value is that of the name's first line.
+        EXPECT_EQ(c.Sections ? ini.ReadString(QStringLiteral("TEIL5"), QStringLiteral("k"), QString())
+                             : ini.ReadSectionValues(QStringLiteral("Viele")).at(5).section(u'=', 1),
+                  QStringLiteral("5"))
+            << c.Name;
+    }
 }
 
 } // namespace
