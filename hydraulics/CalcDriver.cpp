@@ -386,8 +386,11 @@ TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
         co_return;
     }
     const std::vector<TModelVirCircuit*> targets = building ? CircuitsOf(*building) : std::vector<TModelVirCircuit*>{circuit};
-    for (TModelVirCircuit* c : targets)
+    // The run's own checks tell what it finds, not the mark of an earlier run the file keeps.
+    for (TModelVirCircuit* c : targets) {
         c->ForgetCalculationOutcome();
+        c->CalculationStarted = true;
+    }
     bool result = false;
     TProgressShares shares(FContext.Observer);
     const TProgressRoute route(FContext, shares);
@@ -581,8 +584,13 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
     // after the assistant are those a recalculation, a reopened project and a printout show.
     const int runs = FContext.RenovationMode ? 2 : 1;
     for (int run = 0; run < runs; ++run) {
-        if (run > 0)
+        if (run > 0) {
             FContext.RenovationMode = false;
+            // A circuit this run does not reach (one before it fails) tells its checks alone, as
+            // after any calculation that stopped before it.
+            for (TModelVirCircuit* circuit : circuits)
+                circuit->CheckAll();
+        }
         // The bar's shares of each run: its first pass to 35 of 85, the second to 80, the common
         // temperature to its end.
         const double from = share(ProgressStart, 90.0, run, runs);
