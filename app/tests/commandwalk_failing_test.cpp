@@ -408,12 +408,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
-    // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
-    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
-    // but the question, and no page reads the variant the re-creation deleted while it switches to
-    // the new one.
-    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    // The example house opened, the assistant started on its building with the heat pump of at most
+    // 58 °C chosen and gone on to its radiator page; null when it did not get there.
+    renovation::TFrSanierAssist* AssistantWithAColdHeatPump()
     {
         OpenShipped(QStringLiteral("Beispielhaus.virelto"));
         calc::TModelVirProject* project = calc::CurrentProject();
@@ -428,6 +425,20 @@ protected:
         EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
         for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
             QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+        return assistant;
+    }
+
+    // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
+    // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
+    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
+    // but the question, and no page reads the variant the re-creation deleted while it switches to
+    // the new one.
+    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    {
+        renovation::TFrSanierAssist* assistant = AssistantWithAColdHeatPump();
+        if (!assistant)
+            return nullptr;
+        calc::TModelVirProject* project = calc::CurrentProject();
         FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"));
         if (project->Buildings.Count() != 2)
             return nullptr;
@@ -531,18 +542,9 @@ TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsTol
 TEST_F(CommandWalkFailing, AResizingThatGivesUpIsToldAfterFertigAsEveryLaterWayTellsIt)
 {
     const catalogdbtest::TShippedHeatPumps heatPumps;
-    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
-    calc::TModelVirProject* project = calc::CurrentProject();
-    core::TModelCore* cold = HeatPumpOfMaximum(58.0);
-    ASSERT_NE(cold, nullptr);
-    ClickNode(Form->TreeFrame()->FindNode(project->Buildings.Item<calc::TModelVirBuilding>(0)));
-    Run("acSanierung");
-    QApplication::processEvents();
-    renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+    renovation::TFrSanierAssist* assistant = AssistantWithAColdHeatPump();
     ASSERT_NE(assistant, nullptr);
-    EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
-    for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
-        QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+    calc::TModelVirProject* project = calc::CurrentProject();
     ClickTab(assistant->PageContrSan->tabBar(), assistant->PageContrSan->indexOf(assistant->tabHK));
     ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHK);
     // Steel radiators none of whose sizes may change.
