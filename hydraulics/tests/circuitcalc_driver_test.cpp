@@ -586,10 +586,12 @@ TEST_F(RenovationRun, AVariantsHeatPumpLimitsItsFlowTemperature)
         const char* HeatPump;
         bool Fails;
         bool NotInCatalogue;
+        int Fixed; // a fixed flow temperature of the circuit, 0: none
     } cases[] = {
-        {"heat pump of 58 degC", "{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}", true, false},
-        {"heat pump of 60 degC", "{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}", false, false},
-        {"heat pump the catalogue does not hold", "{12345678-1234-1234-1234-123456789ABC}", false, true},
+        {"heat pump of 58 degC", "{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}", true, false, 0},
+        {"heat pump of 60 degC", "{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}", false, false, 0},
+        {"heat pump the catalogue does not hold", "{12345678-1234-1234-1234-123456789ABC}", false, true, 0},
+        {"fixed 60 degC, heat pump of 58 degC", "{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}", true, false, 60},
     };
     const QString notInCatalogue = QStringLiteral("Die Wärmepumpe der Variante ist nicht mehr im Katalog");
     // 35.5 K: the spread ratio allows 60 degC, not 59 (0.8963 * 39 K < 35.5 K).
@@ -606,11 +608,19 @@ TEST_F(RenovationRun, AVariantsHeatPumpLimitsItsFlowTemperature)
         SCOPED_TRACE(c.Name);
         Variant->hpGUID = *TGuid::Parse(QString::fromLatin1(c.HeatPump));
         EXPECT_TRUE(Variant->Save(false));
+        Circuit->IsVorlTemp = c.Fixed != 0;
+        Circuit->VorlTemp = c.Fixed;
+        EXPECT_TRUE(Circuit->Save(false));
         Variant->SetRecalcNeeded(0);
         ASSERT_EQ(Variant->HeatPump, nullptr);
         TCalcDriver driver(Context);
         EXPECT_EQ(driver.CalcBuilding(*Variant), c.Fails ? TCalcOutcome::Failed : TCalcOutcome::Done);
-        if (c.Fails) {
+        if (c.Fixed) {
+            // Refused by the circuit's check before any flow temperature is tried.
+            EXPECT_EQ(Circuit->State, stError);
+            EXPECT_TRUE(HasMessage(Circuit->Messages(), QStringLiteral(" (60 > 58)."), mkFehler))
+                << VariantMessages(*Variant).join(QLatin1Char('\n')).toStdString();
+        } else if (c.Fails) {
             EXPECT_EQ(Circuit->State, stError);
             EXPECT_EQ(Circuit->LastMessageText,
                       environment::GetText(5687) + QStringLiteral(" Die Heizkörper brauchen mindestens 60 °C, die "
