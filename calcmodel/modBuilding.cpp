@@ -3,6 +3,7 @@
 
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
+#include "FlowLimit.h"
 #include "modPlant.h"
 #include "modSanierung.h"
 #include "modVirBauteilKatType.h"
@@ -400,6 +401,14 @@ unsigned char TModelVirBuilding::Check()
             AddFinding(stError, environment::GetText(txtReturnAboveFlow),
                        prefix + environment::GetText(txtReturnAboveFlow), mkWarnung, plantPage);
         plant->Check();
+    }
+    // A variant's heat pump that the catalogue no longer holds: its maximum flow temperature is unknown,
+    // and the calculation holds the circuits to the plant's alone.
+    if (State != stError && HeatPumpMaximumOf(*this).Lookup == THeatPumpLookup::NotInCatalogue) {
+        const QString text = QStringLiteral("Die Wärmepumpe der Variante ist nicht mehr im Katalog (%1); ihre maximale "
+                                            "Vorlauftemperatur wird nicht berücksichtigt. Bitte im Sanierungsassistenten eine Wärmepumpe wählen.")
+                                 .arg(hpGUID.ToString());
+        AddFinding(stWarning, text, Name + QStringLiteral(": ") + text, mkWarnung, plantPage);
     }
     // A pending recalculation is a warning; it must not hide an error found above, or a building
     // whose plant is wrong would be calculated as soon as anything in it was edited.

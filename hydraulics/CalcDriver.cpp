@@ -237,6 +237,27 @@ void ListErrorState(TModelVirCircuit& circuit)
     circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
 }
 
+// A variant's radiators that its renovation resized, as the file marks them: every run of the
+// circuit names them alike, the assistant's and each later one. Each message's link leads to the
+// radiator it names.
+void ListRenovatedRadiators(TModelVirCircuit& circuit)
+{
+    if (!circuit.Building || !circuit.Building->Sanierungsalternative)
+        return;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        if (!r->Saniert)
+            continue;
+        const QString text = FormatArgs(environment::GetText(txtRadiatorResized),
+                                        {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name});
+        // A circuit the run did not reach keeps its messages of before.
+        bool listed = false;
+        for (int i = 0; i < circuit.Messages().Count() && !listed; ++i)
+            listed = circuit.Messages().GetItem(i)->GetText() == text;
+        if (!listed)
+            circuit.Messages().Add(TMeldung::CreateForObject(r, text, mkHinweis));
+    }
+}
+
 } // namespace
 
 void TCalcDriver::SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written)
@@ -245,6 +266,7 @@ void TCalcDriver::SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, 
     // left the results of before, of which the run knows nothing.
     for (TModelVirCircuit* c : circuits) {
         ListErrorState(*c);
+        ListRenovatedRadiators(*c);
         if (written)
             c->KeepCalculationOutcome();
         else
@@ -295,6 +317,7 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
             inSavepoint = false;
             ExecInTransaction(db, QStringLiteral("release calc_circuit"));
             ListErrorState(*circuit);
+            ListRenovatedRadiators(*circuit);
             circuit->KeepCalculationOutcome();
             if (ICalcTreeSync* sync = CalcTreeSync())
                 sync->RecheckState(circuit);
@@ -363,8 +386,11 @@ TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
         co_return;
     }
     const std::vector<TModelVirCircuit*> targets = building ? CircuitsOf(*building) : std::vector<TModelVirCircuit*>{circuit};
-    for (TModelVirCircuit* c : targets)
+    // The run's own checks tell what it finds, not the mark of an earlier run the file keeps.
+    for (TModelVirCircuit* c : targets) {
         c->ForgetCalculationOutcome();
+        c->CalculationStarted = true;
+    }
     bool result = false;
     TProgressShares shares(FContext.Observer);
     const TProgressRoute route(FContext, shares);
@@ -530,20 +556,16 @@ void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
     ReportResizing(circuit, gaveUp);
 }
 
-// After the checks of the last optimisation: which radiators the resizing changed, and that it
-// gave up where the circuit still cannot reach the target.
+// The log of what the resizing did; the circuit's messages name the resized radiators from their
+// stored marks, in this run and every later one (ListRenovatedRadiators).
 void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
 {
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
         if (r->Saniert)
-            // The message's link leads to the radiator it names.
-            circuit.Messages().Add(TMeldung::CreateForObject(
-                r,
-                FormatArgs(environment::GetText(txtRadiatorResized),
-                           {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}),
-                mkHinweis));
+            Trace(TraceLevel, FormatArgs(environment::GetText(txtRadiatorResized),
+                                         {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}));
     if (gaveUp && circuit.State == stError)
-        circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
+        Trace(TraceLevel, environment::GetText(txtResizingGaveUp) + QStringLiteral(": ") + circuit.Name);
 }
 
 TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
@@ -554,69 +576,92 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
     const std::vector<TModelVirCircuit*> circuits = CircuitsOf(building);
     for (TModelVirCircuit* circuit : circuits)
         PrepareCircuit(*circuit);
-    FContext.BuildingMaxFlowTemperature = 0.0;
-    FContext.BuildingMaxReturnTemperature = 0.0;
-    // The bar's shares: the first pass to 35, the second to 80, the common temperature to 90.
     const double count = double(std::max<std::size_t>(circuits.size(), 1));
     auto share = [](double from, double to, double part, double parts) { return from + (to - from) * part / parts; };
 
-    for (std::size_t i = 0; i < circuits.size(); ++i) {
-        TModelVirCircuit* circuit = circuits[i];
-        FProgress->Part(share(ProgressStart, 35.0, double(i + 1), count));
-        if (FContext.RenovationMode)
-            RenovationPass1(*circuit);
-        else
-            OptimizeFlowTemperature(*circuit, FContext, ftmNormal);
-        if (circuit->State == stError) {
-            Trace(TraceLevel, QStringLiteral("Problem bei berechnung Heizkreis ") + circuit->Name +
-                                  QStringLiteral(" exit Berechnung"));
-            co_return;
+    // A renovation's passes resize the variant's radiators and write its plant's limits; then the
+    // variant is calculated as every later calculation of it is, so that its results and messages
+    // after the assistant are those a recalculation, a reopened project and a printout show.
+    const int runs = FContext.RenovationMode ? 2 : 1;
+    for (int run = 0; run < runs; ++run) {
+        if (run > 0) {
+            FContext.RenovationMode = false;
+            // A circuit this run does not reach (one before it fails) tells its checks alone, as
+            // after any calculation that stopped before it.
+            for (TModelVirCircuit* circuit : circuits)
+                circuit->CheckAll();
         }
-        co_yield 0;
-        StopWhenCancelled();
-    }
+        // The bar's shares of each run: its first pass to 35 of 85, the second to 80, the common
+        // temperature to its end.
+        const double from = share(ProgressStart, 90.0, run, runs);
+        const double to = share(ProgressStart, 90.0, run + 1, runs);
+        const double firstEnd = share(from, to, 30.0, 85.0);
+        const double secondEnd = share(from, to, 75.0, 85.0);
+        FContext.BuildingMaxFlowTemperature = 0.0;
+        FContext.BuildingMaxReturnTemperature = 0.0;
 
-    std::vector<TModelVirCircuit*> calculated;
-    for (std::size_t i = 0; i < circuits.size(); ++i) {
-        TModelVirCircuit* circuit = circuits[i];
-        FProgress->Part(share(35.0, 80.0, double(i + 1), count));
-        if (FContext.RenovationMode) {
-            RenovationPass2(*circuit);
-        } else {
-            OptimizeFlowTemperature(*circuit, FContext, ftmNormal);
-            if (circuit->State != stError)
-                BalanceAndPreset(*circuit, false);
+        bool stopped = false;
+        for (std::size_t i = 0; i < circuits.size() && !stopped; ++i) {
+            TModelVirCircuit* circuit = circuits[i];
+            FProgress->Part(share(from, firstEnd, double(i + 1), count));
+            if (FContext.RenovationMode)
+                RenovationPass1(*circuit);
+            else
+                OptimizeFlowTemperature(*circuit, FContext, ftmNormal);
+            if (circuit->State == stError) {
+                Trace(TraceLevel, QStringLiteral("Problem bei berechnung Heizkreis ") + circuit->Name +
+                                      QStringLiteral(" exit Berechnung"));
+                stopped = true;
+                break;
+            }
+            co_yield 0;
+            StopWhenCancelled();
         }
-        if (circuit->State != stError) {
-            calculated.push_back(circuit);
-            FContext.BuildingMaxFlowTemperature = std::max(FContext.BuildingMaxFlowTemperature, circuit->VorlaufTemperatur);
-            FContext.BuildingMaxReturnTemperature =
-                std::max(FContext.BuildingMaxReturnTemperature, circuit->RuecklaufTemperatur);
-        }
-        circuit->CalcSpecificHeatLoad();
-        co_yield 0;
-        StopWhenCancelled();
-    }
+        if (stopped)
+            continue;
 
-    if (calculated.size() > 1) {
-        std::vector<TModelVirCircuit*> common;
-        for (TModelVirCircuit* circuit : calculated) {
-            if (circuit->HasHeatGenerator || circuit->IsVorlTemp)
-                continue;
-            if (circuit->VorlaufTemperatur >= FContext.BuildingMaxFlowTemperature &&
-                circuit->RuecklaufTemperatur >= FContext.BuildingMaxReturnTemperature)
-                continue;
-            common.push_back(circuit);
-        }
-        for (std::size_t i = 0; i < common.size(); ++i) {
-            TModelVirCircuit* circuit = common[i];
-            FProgress->Part(share(80.0, 90.0, double(i + 1), double(common.size())));
-            OptimizeFlowTemperature(*circuit, FContext, ftmCommon);
-            if (circuit->State != stError)
-                BalanceAndPreset(*circuit, true);
+        std::vector<TModelVirCircuit*> calculated;
+        for (std::size_t i = 0; i < circuits.size(); ++i) {
+            TModelVirCircuit* circuit = circuits[i];
+            FProgress->Part(share(firstEnd, secondEnd, double(i + 1), count));
+            if (FContext.RenovationMode) {
+                RenovationPass2(*circuit);
+            } else {
+                OptimizeFlowTemperature(*circuit, FContext, ftmNormal);
+                if (circuit->State != stError)
+                    BalanceAndPreset(*circuit, false);
+            }
+            if (circuit->State != stError) {
+                calculated.push_back(circuit);
+                FContext.BuildingMaxFlowTemperature = std::max(FContext.BuildingMaxFlowTemperature, circuit->VorlaufTemperatur);
+                FContext.BuildingMaxReturnTemperature =
+                    std::max(FContext.BuildingMaxReturnTemperature, circuit->RuecklaufTemperatur);
+            }
             circuit->CalcSpecificHeatLoad();
             co_yield 0;
             StopWhenCancelled();
+        }
+
+        if (calculated.size() > 1) {
+            std::vector<TModelVirCircuit*> common;
+            for (TModelVirCircuit* circuit : calculated) {
+                if (circuit->HasHeatGenerator || circuit->IsVorlTemp)
+                    continue;
+                if (circuit->VorlaufTemperatur >= FContext.BuildingMaxFlowTemperature &&
+                    circuit->RuecklaufTemperatur >= FContext.BuildingMaxReturnTemperature)
+                    continue;
+                common.push_back(circuit);
+            }
+            for (std::size_t i = 0; i < common.size(); ++i) {
+                TModelVirCircuit* circuit = common[i];
+                FProgress->Part(share(secondEnd, to, double(i + 1), double(common.size())));
+                OptimizeFlowTemperature(*circuit, FContext, ftmCommon);
+                if (circuit->State != stError)
+                    BalanceAndPreset(*circuit, true);
+                circuit->CalcSpecificHeatLoad();
+                co_yield 0;
+                StopWhenCancelled();
+            }
         }
     }
     // One circuit that ended in its error state, in whichever pass, leaves the building without a

@@ -2,6 +2,7 @@
 
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
+#include "FlowLimit.h"
 #include "HydraulicBalancing.h"
 #include "RoomRadiators.h"
 #include "ToolsCalc.h"
@@ -100,6 +101,12 @@ TModelVirSanierung* RenovationPresetOf(const TModelVirCircuit& circuit)
     if (!circuit.Building || circuit.Building->RenovationPresets().Count() == 0)
         return nullptr;
     return circuit.Building->RenovationPresets().Item<TModelVirSanierung>(0);
+}
+
+// The renovation's target flow temperature is the limit a variant's circuit was held to.
+bool RenovationTargetIsTheLimit(const TModelVirSanierung* preset, qint64 limit)
+{
+    return preset && preset->Vorlauftemperatur > 0.0 && Round(preset->Vorlauftemperatur) == limit;
 }
 
 bool SimpleEntry(const TModelVirCircuit& circuit)
@@ -258,10 +265,10 @@ void TraceCount(const TModelVirCircuit& circuit, const char* pattern)
     Trace(TraceLevel, FormatArgs(QString::fromUtf8(pattern), {CountValidFlowTemperatures(circuit)}));
 }
 
-// The plant's highest flow temperature; 0 means no limit.
-bool AbovePlantMaximum(const TModelVirPlant* plant, double t)
+// Above the highest flow temperature the heat generation gives; 0 means no limit.
+bool AboveLimit(double maximum, double t)
 {
-    return plant && plant->MaxTemper > 0.0 && t > plant->MaxTemper;
+    return maximum > 0.0 && t > maximum;
 }
 
 // The first half of the scan, shared with the search for the lowest workable temperatures: the
@@ -547,9 +554,10 @@ void MixCircuitReturns(TModelVirCircuit& circuit, TCalcContext& context, const T
 void FilterFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context, double step)
 {
     const TModelVirPlant* plant = FirstPlantOf(circuit);
+    const double maximum = FlowLimitOf(circuit.Building).Maximum;
     TraceCount(circuit, "Ergebnis 1: Es sind noch %d moeglichkeiten vorhanden");
     for (int t = FlowTableMinTemperature; t <= FlowTableMaxTemperature; ++t)
-        if (AbovePlantMaximum(plant, t))
+        if (AboveLimit(maximum, t))
             circuit.MixedReturnTable[FlowTableIndex(t)].Valid = false;
     TraceCount(circuit, "Ergebnis 2: Es sind noch %d Moeglichkeiten vorhanden");
     for (auto& rec : circuit.MixedReturnTable)
@@ -572,13 +580,13 @@ int HighestUsableFlowTemperature(const TModelVirCircuit& circuit, const TCalcCon
 {
     if (mode == ftmSpread || (context.RenovationMode && circuit.ResizeRadiators) || TraceEnabled(TraceDetailLevel))
         return FlowTableMaxTemperature;
-    const TModelVirPlant* plant = FirstPlantOf(circuit);
-    if (!plant || !(plant->MaxTemper > 0.0) || !std::isfinite(plant->MaxTemper) ||
-        plant->MaxTemper >= FlowTableMaxTemperature || plant->MaxTemper < FlowTableMinTemperature)
+    const double maximum = FlowLimitOf(circuit.Building).Maximum;
+    if (!(maximum > 0.0) || !std::isfinite(maximum) || maximum >= FlowTableMaxTemperature ||
+        maximum < FlowTableMinTemperature)
         return FlowTableMaxTemperature;
-    const int highest = static_cast<int>(std::floor(plant->MaxTemper));
-    // Exactly what AbovePlantMaximum keeps.
-    return AbovePlantMaximum(plant, highest + 1) && !AbovePlantMaximum(plant, highest) ? highest : FlowTableMaxTemperature;
+    const int highest = static_cast<int>(std::floor(maximum));
+    // Exactly what AboveLimit keeps.
+    return AboveLimit(maximum, highest + 1) && !AboveLimit(maximum, highest) ? highest : FlowTableMaxTemperature;
 }
 
 // The outcome of the selection: the flow temperature t the circuit is set to and the candidate the
@@ -672,15 +680,18 @@ bool ApplySelection(TModelVirCircuit& circuit, TCalcContext& context, int mode, 
 // No flow temperature: tell which radiators keep the circuit from the wanted one; the circuit ends in
 // its error state.
 // Why no flow temperature was found when the radiators need more than the generator gives: the
-// radiators' need beside the limit (the renovation's target or the generator's maximum); empty
-// where the limit is not the cause.
-QString TooColdReason(const TModelVirCircuit& circuit, const TCalcContext& context, qint64 limit, qint64 needed)
+// radiators' need beside the limit (the variant's heat pump, the renovation's target or the
+// generator's maximum); empty where the limit is not the cause. Told from what the file holds, so
+// that the assistant's run and every later one say the same.
+QString TooColdReason(const TModelVirCircuit& circuit, const TFlowLimit& flowLimit, qint64 limit, qint64 needed)
 {
     if (limit <= 0 || needed <= limit)
         return {};
-    const TModelVirSanierung* preset = context.RenovationMode ? RenovationPresetOf(circuit) : nullptr;
+    const TModelVirSanierung* preset = RenovationPresetOf(circuit);
     QString reason = QStringLiteral("Die Heizkörper brauchen mindestens %1 °C, ").arg(needed);
-    if (preset && Round(preset->Vorlauftemperatur) == limit)
+    if (!circuit.IsVorlTemp && flowLimit.ByHeatPump && Round(flowLimit.Maximum) == limit)
+        reason += QStringLiteral("die Wärmepumpe der Variante liefert höchstens %1 °C").arg(limit);
+    else if (RenovationTargetIsTheLimit(preset, limit))
         reason += QStringLiteral("die gewünschte Vorlauftemperatur der Sanierung ist %1 °C").arg(limit);
     else
         reason += QStringLiteral("der Wärmeerzeuger liefert höchstens %1 °C").arg(limit);
@@ -690,8 +701,8 @@ QString TooColdReason(const TModelVirCircuit& circuit, const TCalcContext& conte
 void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
 {
     CalcMinFlowTemperatures(circuit, context);
-    const TModelVirPlant* limitPlant = FirstPlantOf(circuit);
-    const qint64 limit = circuit.IsVorlTemp ? circuit.VorlTemp : (limitPlant ? Round(limitPlant->MaxTemper) : 0);
+    const TFlowLimit flowLimit = FlowLimitOf(circuit.Building);
+    const qint64 limit = circuit.IsVorlTemp ? circuit.VorlTemp : Round(flowLimit.Maximum);
     qint64 needed = 0;
     if (limit > 0) {
         for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
@@ -730,9 +741,15 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
                     QStringLiteral(" --> ") + circuit.WorstRadiator->Name,
                 mkHinweis));
         circuit.LastMessageText = environment::GetText(txtNoValidTemperature);
-        const QString reason = TooColdReason(circuit, context, limit, needed);
+        const QString reason = TooColdReason(circuit, flowLimit, limit, needed);
         if (!reason.isEmpty())
             circuit.LastMessageText += QLatin1Char(' ') + reason;
+        // A variant that misses its renovation's target: the radiators, as the assistant resized
+        // them, are still too small for it; one error says both.
+        if (!reason.isEmpty() && !flowLimit.ByHeatPump && RenovationTargetIsTheLimit(RenovationPresetOf(circuit), limit))
+            circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText +
+                                                        QLatin1Char(' ') + environment::GetText(txtResizingGaveUp),
+                                                    mkFehler));
     }
     // The circuit must not go on with its old flow temperature.
     circuit.State = stError;

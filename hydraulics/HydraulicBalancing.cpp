@@ -3,6 +3,7 @@
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
+#include "FlowLimit.h"
 #include "FlowTemperature.h"
 #include "ToolsCalc.h"
 #include "modBuilding.h"
@@ -99,9 +100,11 @@ bool CheckPlantLimits(TModelVirCircuit& circuit)
     TModelVirPlant* plant = circuit.Building ? circuit.Building->FirstPlant() : nullptr;
     if (!plant)
         return true;
-    if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur > plant->MaxTemper)
+    // A variant's heat pump may give less than the plant's maximum.
+    const double maximum = FlowLimitOf(circuit.Building).Maximum;
+    if (maximum > 0.0 && circuit.VorlaufTemperatur > maximum)
         return ReportAbovePlantLimit(circuit, QStringLiteral("Vorlauf"), Round(circuit.VorlaufTemperatur),
-                                     Round(plant->MaxTemper), 5698, 6066, 0);
+                                     Round(maximum), 5698, 6066, 0);
     if (plant->MaxTemper > 0.0 && circuit.VorlaufTemperatur < FlowTableMinTemperature) {
         CalcLog(3, lkWarning,
                 QStringLiteral("Minimale Vorlauftemperatur ist groesser als die maximal empfohlene Vorlauftemperatur."));

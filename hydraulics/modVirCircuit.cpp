@@ -2,6 +2,7 @@
 
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
+#include "FlowLimit.h"
 #include "modBuilding.h"
 #include "modPlant.h"
 #include "modVirProject.h"
@@ -685,9 +686,10 @@ unsigned char TModelVirCircuit::Check()
     const TModelVirPlant* plant = Building ? Building->FirstPlant() : nullptr;
     if (IsVorlTemp && plant) {
         const QString subject = environment::GetText(txtCircuit) + QStringLiteral(" \"") + Name + QStringLiteral("\" ");
-        // A plant maximum of 0 means the plant sets no limit.
-        const auto maxTemper = environment::Round(plant->MaxTemper);
-        if (maxTemper > 0 && VorlTemp > plant->MaxTemper)
+        // A plant maximum of 0 means the plant sets no limit; a variant's heat pump may give less.
+        const double limit = FlowLimitOf(Building).Maximum;
+        const auto maxTemper = environment::Round(limit);
+        if (maxTemper > 0 && VorlTemp > limit)
             AddCheckFinding(stError, environment::GetText(txtFlowOutsidePlant),
                             subject + environment::GetText(txtAbovePlantMax) +
                                 QStringLiteral(" (%1 > %2).").arg(VorlTemp).arg(maxTemper),

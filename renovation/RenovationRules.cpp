@@ -211,14 +211,76 @@ void ClassifyRadiatorTemperatures(calc::TModelVirBuilding& building)
     ClassifyCircuitTemperatures(circuits);
 }
 
+namespace {
+
+// What the pages and printouts tell of circuits, their rooms and radiators: state, short text and
+// messages of the last calculation. The classification checks the circuits again, which clears
+// them; a look at the chart puts them back, so that the messages after the assistant's "Fertig"
+// are those of the calculation.
+class TToldState
+{
+public:
+    explicit TToldState(const std::vector<calc::TModelVirCircuit*>& circuits)
+    {
+        for (calc::TModelVirCircuit* circuit : circuits) {
+            Keep(*circuit);
+            for (calc::TModelVirCore* room : circuit->Rooms()) {
+                Keep(*room);
+                for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
+                    Keep(*radiator);
+            }
+        }
+    }
+    ~TToldState()
+    {
+        for (const TKept& kept : FKept) {
+            kept.Object->State = kept.State;
+            kept.Object->LastMessageText = kept.LastMessageText;
+            kept.Object->Messages().Clear();
+            for (const TMessage& m : kept.Messages)
+                kept.Object->Messages().Add(calc::TMeldung::CreateForObjectWithPage(m.Target, m.Text, m.Kind, m.Page));
+        }
+    }
+    TToldState(const TToldState&) = delete;
+    TToldState& operator=(const TToldState&) = delete;
+
+private:
+    struct TMessage
+    {
+        calc::TModelVirCore* Target;
+        QString Text;
+        unsigned char Kind;
+        int Page;
+    };
+    struct TKept
+    {
+        calc::TModelVirCore* Object;
+        unsigned char State;
+        QString LastMessageText;
+        std::vector<TMessage> Messages;
+    };
+    void Keep(calc::TModelVirCore& object)
+    {
+        TKept kept{&object, object.State, object.LastMessageText, {}};
+        for (int i = 0; i < object.Messages().Count(); ++i) {
+            const calc::TMeldung* m = object.Messages().GetItem(i);
+            kept.Messages.push_back({m->GetTarget(), m->GetText(), m->GetKind(), m->GetPage()});
+        }
+        FKept.push_back(std::move(kept));
+    }
+    std::vector<TKept> FKept;
+};
+
+} // namespace
+
 void ClassifyCircuitTemperatures(calc::TModelVirCircuit& circuit)
 {
-    calc::TCalcContext context;
-    calc::CalcMinFlowTemperatures(circuit, context);
+    ClassifyCircuitTemperatures(std::vector<calc::TModelVirCircuit*>{&circuit});
 }
 
 void ClassifyCircuitTemperatures(const std::vector<calc::TModelVirCircuit*>& circuits)
 {
+    const TToldState told(circuits);
     // Each circuit as ClassifyCircuitTemperatures does it; the return tables, nearly all of the
     // work, are made for all of them at once between the two halves, side by side.
     std::vector<calc::TCalcContext> contexts(circuits.size());

@@ -220,6 +220,108 @@ protected:
         }
     }
 
+    // What the variant's pages and refused reports list: every message of the building, its plant,
+    // circuits, rooms and heated radiators, by kind, object and text (order aside).
+    QStringList VariantMessages() const
+    {
+        QStringList all;
+        auto take = [&all](const calc::TModelVirCore& object) {
+            for (int i = 0; i < object.Messages().Count(); ++i) {
+                const calc::TMeldung* m = object.Messages().GetItem(i);
+                all << QStringLiteral("%1 %2: %3").arg(m->GetKind()).arg(object.Name, m->GetText());
+            }
+        };
+        calc::TModelVirBuilding* variant = Variant();
+        take(*variant);
+        if (calc::TModelVirPlant* plant = variant->FirstPlant())
+            take(*plant);
+        for (calc::TModelVirCore* c : variant->Circuits()) {
+            take(*c);
+            for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
+                take(*room);
+                if (static_cast<calc::TModelVirRoom*>(room)->Beheizt)
+                    for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
+                        take(*radiator);
+            }
+        }
+        all.sort();
+        return all;
+    }
+
+    // The reasons a report of the variant gives when it is refused (none when it prints).
+    QStringList RefusalReasons()
+    {
+        ClickNode(Form->TreeFrame()->FindNode(Variant()->Circuits().First()));
+        Dialogs.Requests.clear();
+        Printed.clear();
+        Run("FileDruck2");
+        QApplication::processEvents();
+        QStringList reasons;
+        for (const environment::TMessageRequest& told : Dialogs.Requests)
+            for (const QString& line : told.Msg.split(QLatin1Char('\n')))
+                if (line.startsWith(QStringLiteral("- ")))
+                    reasons << line;
+        return reasons;
+    }
+
+    // The messages after the assistant's "Fertig" are those every later way to the same stored
+    // state tells: its pages and a refused report.
+    void ExpectTheMessagesOfFertig(const QStringList& messages, const QStringList& reasons, const QString& stage)
+    {
+        EXPECT_EQ(VariantMessages().join(QLatin1Char('\n')).toStdString(), messages.join(QLatin1Char('\n')).toStdString())
+            << stage.toStdString();
+        EXPECT_EQ(RefusalReasons().join(QLatin1Char('\n')).toStdString(), reasons.join(QLatin1Char('\n')).toStdString())
+            << stage.toStdString();
+        ++MessageComparisons;
+    }
+
+    // The variant as "Fertig" left it: its messages and a refused report's reasons, read at once, are
+    // those of "Alle Heizkreise berechnen" and of the calculation after a close and reopen; each
+    // state is walked after its reading.
+    void WalkFromFertig(const QString& name)
+    {
+        calc::TModelVirBuilding* variant = Variant();
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "the variant's result after its run";
+        const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
+                                        [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+        const QStringList messages = VariantMessages();
+        const QStringList reasons = RefusalReasons();
+        EXPECT_EQ(reasons.isEmpty(), !failed) << reasons.join(QLatin1Char('\n')).toStdString();
+        const QString made = name + QStringLiteral(", after \"Fertig\"");
+        WalkAfter(made);
+        ExpectResultPagesTellTheRun(made);
+        if (failed)
+            ExpectEveryReportRefused(made);
+
+        const auto calculateAgain = [this] {
+            ClickNode(Form->TreeFrame()->FindNode(Variant()));
+            Run("acCalcAll");
+            QApplication::processEvents();
+        };
+        calculateAgain();
+        ExpectTheMessagesOfFertig(messages, reasons, name + QStringLiteral(", calculated again"));
+
+        Form->OpenProject(FileName());
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
+        ExpectTheStoredMarkOnTheCircuitIcons(name);
+        const QString reopened = name + QStringLiteral(", closed and opened again");
+        calculateAgain();
+        ExpectTheMessagesOfFertig(messages, reasons, reopened);
+        WalkAfter(reopened);
+        ExpectResultPagesTellTheRun(reopened);
+        Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, the %6 "
+                                "messages of \"Fertig\" and its %7 refusal reasons compared %8 times with a "
+                                "recalculation's and a reopen's and their refusals")
+                     .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                     .arg(ResultPages)
+                     .arg(FailedCircuits)
+                     .arg(Reports)
+                     .arg(messages.size())
+                     .arg(reasons.size())
+                     .arg(MessageComparisons);
+    }
+
     // The walk over a variant broken by breakVariant; mustFail: the case is one whose run fails (else
     // the walk checks whatever the run gives).
     void WalkFailing(const std::function<void(calc::TModelVirBuilding&)>& breakVariant, const QString& name,
@@ -306,12 +408,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
-    // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
-    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
-    // but the question, and no page reads the variant the re-creation deleted while it switches to
-    // the new one.
-    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    // The example house opened, the assistant started on its building with the heat pump of at most
+    // 58 °C chosen and gone on to its radiator page; null when it did not get there.
+    renovation::TFrSanierAssist* AssistantWithAColdHeatPump()
     {
         OpenShipped(QStringLiteral("Beispielhaus.virelto"));
         calc::TModelVirProject* project = calc::CurrentProject();
@@ -326,6 +425,20 @@ protected:
         EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
         for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
             QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+        return assistant;
+    }
+
+    // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
+    // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
+    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
+    // but the question, and no page reads the variant the re-creation deleted while it switches to
+    // the new one.
+    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    {
+        renovation::TFrSanierAssist* assistant = AssistantWithAColdHeatPump();
+        if (!assistant)
+            return nullptr;
+        calc::TModelVirProject* project = calc::CurrentProject();
         FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"));
         if (project->Buildings.Count() != 2)
             return nullptr;
@@ -366,6 +479,7 @@ protected:
     int Reports = 0;
     int FittingLosses = 0;
     int StoredMarks = 0;
+    int MessageComparisons = 0;
 
 private:
     std::optional<programtest::TRecordedPrints> FPrints;
@@ -418,30 +532,36 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
 TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsToldAsItsRunFound)
 {
     const catalogdbtest::TShippedHeatPumps heatPumps;
-    calc::TModelVirBuilding* variant = RecreatedVariantWithAColdHeatPump();
-    ASSERT_NE(variant, nullptr);
-    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "the variant's result after its run";
-    const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
-                                    [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
-    const QString name = QStringLiteral("variant made afresh, heat pump of 58 °C, convectors");
-    const QString made = name + QStringLiteral(", made afresh");
-    WalkAfter(made);
-    ExpectResultPagesTellTheRun(made);
-    if (failed)
-        ExpectEveryReportRefused(made);
-    const QString file = FileName();
-    Form->OpenProject(file);
-    ASSERT_NE(calc::CurrentProject(), nullptr);
-    EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
-    ExpectTheStoredMarkOnTheCircuitIcons(name);
-    const QString reopened = name + QStringLiteral(", closed and opened again");
-    WalkAfter(reopened);
-    ExpectResultPagesTellTheRun(reopened);
-    Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused")
-                 .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
-                 .arg(ResultPages)
-                 .arg(FailedCircuits)
-                 .arg(Reports);
+    ASSERT_NE(RecreatedVariantWithAColdHeatPump(), nullptr);
+    WalkFromFertig(QStringLiteral("variant made afresh, heat pump of 58 °C, convectors"));
+}
+
+// The assistant with steel radiators as replacements none of whose sizes may change, and a
+// target of 45 °C the example house's radiators cannot reach: "Fertig" tells the
+// circuits' failure as a recalculation, a reopen and a refused report tell it.
+TEST_F(CommandWalkFailing, AResizingThatGivesUpIsToldAfterFertigAsEveryLaterWayTellsIt)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    renovation::TFrSanierAssist* assistant = AssistantWithAColdHeatPump();
+    ASSERT_NE(assistant, nullptr);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ClickTab(assistant->PageContrSan->tabBar(), assistant->PageContrSan->indexOf(assistant->tabHK));
+    ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHK);
+    // Steel radiators none of whose sizes may change.
+    assistant->HKImageComboBox->setCurrentIndex(assistant->HKImageComboBox->findData(2));
+    for (QCheckBox* size : {assistant->cbGliedLaenge, assistant->cbTiefeTyp, assistant->cbHoehe})
+        if (size->isChecked())
+            size->click();
+    assistant->cbNedAuswahl->setCurrentText(QStringLiteral("45"));
+    if (assistant->cbAukVor->isChecked())
+        assistant->cbAukVor->click();
+    QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(project->Buildings.Count(), 2);
+    ASSERT_TRUE(std::any_of(Variant()->Circuits().begin(), Variant()->Circuits().end(),
+                            [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); }))
+        << "the case must fail";
+    WalkFromFertig(QStringLiteral("assistant, replacements that cannot grow, 45 °C"));
 }
 
 TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)

@@ -3,6 +3,8 @@
 
 #include "CircuitCalcTestSupport.h"
 
+#include "../../catalogdb/tests/ShippedHeatPumps.h"
+
 using namespace calc;
 using namespace circuitcalctest;
 
@@ -502,7 +504,134 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     EXPECT_EQ(Circuit->State, stError);
     EXPECT_TRUE(CircuitHas(environment::GetText(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);
-    EXPECT_FALSE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + Circuit->Name)); // not in pass 1
+    // Not stopped in the renovation's first pass: its second one resized, and gave up.
+    EXPECT_TRUE(LogContains(environment::GetText(6419) + QStringLiteral(": ") + Circuit->Name));
+}
+
+// Every message of the variant's building, its plant, circuit, rooms and radiators, as the pages and
+// the print refusal list them (order aside).
+QStringList VariantMessages(TModelVirBuilding& variant)
+{
+    QStringList all;
+    auto take = [&all](const TModelVirCore& object) {
+        for (int i = 0; i < object.Messages().Count(); ++i)
+            all << QString::number(object.Messages().GetItem(i)->GetKind()) + QLatin1Char(' ') + object.Name +
+                       QStringLiteral(": ") + object.Messages().GetItem(i)->GetText();
+    };
+    take(variant);
+    if (TModelVirPlant* plant = variant.FirstPlant())
+        take(*plant);
+    for (TModelVirCore* c : variant.Circuits()) {
+        auto* circuit = static_cast<TModelVirCircuit*>(c);
+        take(*circuit);
+        all << circuit->Name + QStringLiteral(" state ") + QString::number(circuit->State) + QLatin1Char(' ') +
+                   circuit->LastMessageText;
+        for (TModelVirCore* room : circuit->Rooms()) {
+            take(*room);
+            for (TModelVirCore* r : static_cast<TModelVirRoom*>(room)->Radiators()) {
+                take(*r);
+                for (int i = 0; i < static_cast<TModelVirRadiator*>(r)->ResultMessages().Count(); ++i)
+                    all << r->Name + QStringLiteral(" result: ") +
+                               static_cast<TModelVirRadiator*>(r)->ResultMessages().GetItem(i)->GetText();
+            }
+        }
+    }
+    all.sort();
+    return all;
+}
+
+// The assistant's run of a variant and every later calculation of the state it stored tell the same
+// messages: a resizing that reached the target, and one that gave up.
+TEST_F(RenovationRun, TheAssistantsRunAndARecalculationTellTheSame)
+{
+    const struct {
+        const char* Name;
+        int Type; // preset radiator type: 2 panels within limits, 4 other (nothing to resize)
+        bool Fails;
+    } cases[] = {{"resized to the target", 2, false}, {"resizing gave up", 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Radiator->RadiatorType = rtOther;
+        Radiator->NormLeistung75_65_20 = 1000.0;
+        Radiator->Saniert = false;
+        EXPECT_TRUE(Radiator->Save(false));
+        VariantPlant->MaxTemper = 90.0;
+        EXPECT_TRUE(VariantPlant->Save(false));
+        Preset->HKTyp = c.Type;
+        Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
+        Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
+        Preset->HKLaengeMin = 400;
+        Preset->HKLaengeMax = 3000;
+        Preset->IsTiefeTyp = Preset->IsHoehe = false;
+        EXPECT_TRUE(Preset->Save());
+        Context.RenovationMode = true;
+        TCalcDriver driver(Context);
+        EXPECT_EQ(driver.CalcBuilding(*Variant), c.Fails ? TCalcOutcome::Failed : TCalcOutcome::Done);
+        const QStringList assistant = VariantMessages(*Variant);
+        EXPECT_EQ(Radiator->Saniert, !c.Fails);
+        EXPECT_EQ(HasMessage(Circuit->Messages(), environment::GetText(6419), mkFehler), c.Fails);
+
+        EXPECT_EQ(driver.CalcBuilding(*Variant), c.Fails ? TCalcOutcome::Failed : TCalcOutcome::Done);
+        EXPECT_EQ(assistant.join(QLatin1Char('\n')).toStdString(), VariantMessages(*Variant).join(QLatin1Char('\n')).toStdString());
+    }
+}
+
+// A variant stored with a heat pump (its GUID; a project opened again holds no more) and a target
+// above what the heat pump gives: the heat pump's maximum limits the flow temperature.
+TEST_F(RenovationRun, AVariantsHeatPumpLimitsItsFlowTemperature)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    const struct {
+        const char* Name;
+        const char* HeatPump;
+        bool Fails;
+        bool NotInCatalogue;
+        int Fixed; // a fixed flow temperature of the circuit, 0: none
+    } cases[] = {
+        {"heat pump of 58 degC", "{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}", true, false, 0},
+        {"heat pump of 60 degC", "{A0C94598-C9F0-56D8-B4E0-6CDC7C5E7B1C}", false, false, 0},
+        {"heat pump the catalogue does not hold", "{12345678-1234-1234-1234-123456789ABC}", false, true, 0},
+        {"fixed 60 degC, heat pump of 58 degC", "{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}", true, false, 60},
+    };
+    const QString notInCatalogue = QStringLiteral("Die Wärmepumpe der Variante ist nicht mehr im Katalog");
+    // 35.5 K: the spread ratio allows 60 degC, not 59 (0.8963 * 39 K < 35.5 K).
+    Radiator->NormLeistung75_65_20 = 1000.0;
+    Radiator->Room->NormHeizlast = LoadFor(35.5, 1000.0);
+    EXPECT_TRUE(Radiator->Room->Save(false));
+    EXPECT_TRUE(Radiator->Save(false));
+    Preset->Vorlauftemperatur = 60.0;
+    EXPECT_TRUE(Preset->Save());
+    VariantPlant->MaxTemper = 60.0; // the target the renovation wrote into the plant
+    EXPECT_TRUE(VariantPlant->Save(false));
+    Context.RenovationMode = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Variant->hpGUID = *TGuid::Parse(QString::fromLatin1(c.HeatPump));
+        EXPECT_TRUE(Variant->Save(false));
+        Circuit->IsVorlTemp = c.Fixed != 0;
+        Circuit->VorlTemp = c.Fixed;
+        EXPECT_TRUE(Circuit->Save(false));
+        Variant->SetRecalcNeeded(0);
+        ASSERT_EQ(Variant->HeatPump, nullptr);
+        TCalcDriver driver(Context);
+        EXPECT_EQ(driver.CalcBuilding(*Variant), c.Fails ? TCalcOutcome::Failed : TCalcOutcome::Done);
+        if (c.Fixed) {
+            // Refused by the circuit's check before any flow temperature is tried.
+            EXPECT_EQ(Circuit->State, stError);
+            EXPECT_TRUE(HasMessage(Circuit->Messages(), QStringLiteral(" (60 > 58)."), mkFehler))
+                << VariantMessages(*Variant).join(QLatin1Char('\n')).toStdString();
+        } else if (c.Fails) {
+            EXPECT_EQ(Circuit->State, stError);
+            EXPECT_EQ(Circuit->LastMessageText,
+                      environment::GetText(5687) + QStringLiteral(" Die Heizkörper brauchen mindestens 60 °C, die "
+                                                                  "Wärmepumpe der Variante liefert höchstens 58 °C."));
+        } else {
+            EXPECT_NE(Circuit->State, stError);
+            EXPECT_EQ(Circuit->VorlaufTemperatur, 60.0);
+        }
+        EXPECT_EQ(HasMessage(Variant->Messages(), notInCatalogue, mkWarnung), c.NotInCatalogue)
+            << VariantMessages(*Variant).join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Two rooms of one circuit with a panel 22/600/1000 each, loaded so that the circuit runs well above
