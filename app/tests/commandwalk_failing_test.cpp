@@ -292,26 +292,26 @@ protected:
     }
 
     // The radiator page of the assistant as the user leaves it: the target, exchange convectors
-    // everywhere, "Weiter".
-    static void FinishOnTheRadiatorPage(renovation::TFrSanierAssist& assistant, const QString& target)
+    // everywhere or not, "Weiter".
+    static void FinishOnTheRadiatorPage(renovation::TFrSanierAssist& assistant, const QString& target, bool convectors)
     {
         QTabBar* pages = assistant.PageContrSan->tabBar();
         ClickTab(pages, assistant.PageContrSan->indexOf(assistant.tabHK));
         ASSERT_EQ(assistant.PageContrSan->currentWidget(), assistant.tabHK);
         assistant.cbNedAuswahl->setCurrentText(target);
-        if (!assistant.cbAukVor->isChecked())
+        if (assistant.cbAukVor->isChecked() != convectors)
             assistant.cbAukVor->click();
-        ASSERT_TRUE(assistant.cbAukVor->isChecked());
+        ASSERT_EQ(assistant.cbAukVor->isChecked(), convectors);
         QTest::mouseClick(assistant.btnNextPage, Qt::LeftButton);
         QApplication::processEvents();
     }
 
     // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
     // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
-    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
-    // but the question, and no page reads the variant the re-creation deleted while it switches to
-    // the new one.
-    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    // everywhere or not; afresh: then made afresh by the assistant on its circuit (answered "Ja"). No
+    // error is told but the question, and no page reads the variant the re-creation deleted while it
+    // switches to the new one.
+    calc::TModelVirBuilding* VariantWithAColdHeatPump(bool convectors, bool afresh)
     {
         OpenShipped(QStringLiteral("Beispielhaus.virelto"));
         calc::TModelVirProject* project = calc::CurrentProject();
@@ -326,9 +326,11 @@ protected:
         EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
         for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
             QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
-        FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"));
+        FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"), convectors);
         if (project->Buildings.Count() != 2)
             return nullptr;
+        if (!afresh)
+            return Variant();
 
         calc::TModelVirBuilding* old = Variant();
         ClickNode(Form->TreeFrame()->FindNode(old->Circuits().First()));
@@ -351,7 +353,7 @@ protected:
             });
         Dialogs.Requests.clear();
         Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        FinishOnTheRadiatorPage(*tab, QStringLiteral("55"));
+        FinishOnTheRadiatorPage(*tab, QStringLiteral("55"), convectors);
         QObject::disconnect(watch);
         EXPECT_TRUE(deletedRead.isEmpty()) << deletedRead.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Dialogs.Requests.size(), 1);
@@ -359,6 +361,44 @@ protected:
             EXPECT_TRUE(told.Msg.contains(QStringLiteral("wird gelöscht und neu angelegt"))) << told.Msg.toStdString();
         EXPECT_EQ(project->Buildings.Count(), 2);
         return project->Buildings.Count() == 2 && Variant() != old ? Variant() : nullptr;
+    }
+
+    // A variant the assistant made (afresh: made again) with a heat pump of 58 °C: after it and
+    // after a close and reopen every node, page and printout tells what its run found, and a failed
+    // circuit's pages read the same after the assistant's run as after the reopen.
+    void WalkMadeByTheAssistant(bool convectors, bool afresh)
+    {
+        const catalogdbtest::TShippedHeatPumps heatPumps;
+        const QString name = (afresh ? QStringLiteral("variant made afresh") : QStringLiteral("variant")) +
+                             QStringLiteral(", heat pump of 58 °C, ") +
+                             (convectors ? QStringLiteral("convectors") : QStringLiteral("its own radiators"));
+        calc::TModelVirBuilding* variant = VariantWithAColdHeatPump(convectors, afresh);
+        ASSERT_NE(variant, nullptr);
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "the variant's result after its run";
+        const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
+                                        [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+        EXPECT_EQ(failed, !convectors);
+        const QString made = name + QStringLiteral(", made");
+        WalkAfter(made);
+        const QMap<QString, QString> afterRun = ExpectResultPagesTellTheRun(made);
+        if (failed)
+            ExpectEveryReportRefused(made);
+        const QString file = FileName();
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
+        ExpectTheStoredMarkOnTheCircuitIcons(name);
+        const QString reopened = name + QStringLiteral(", closed and opened again");
+        WalkAfter(reopened);
+        const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
+        EXPECT_EQ(afterRun.keys(), afterReopen.keys());
+        for (auto it = afterRun.cbegin(); it != afterRun.cend(); ++it)
+            EXPECT_EQ(it.value().toStdString(), afterReopen.value(it.key()).toStdString());
+        Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused")
+                     .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                     .arg(ResultPages)
+                     .arg(FailedCircuits)
+                     .arg(Reports);
     }
 
     QList<int> Printed;
@@ -412,36 +452,16 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
 }
 
 
-// A variant made afresh by the assistant with a heat pump of 58 °C and exchange convectors
-// everywhere: the re-creation ends without an error, and after it, after a close and
-// reopen, every node, page and printout tells what its run found.
+// With exchange convectors everywhere the variant calculates, also made afresh.
 TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsToldAsItsRunFound)
 {
-    const catalogdbtest::TShippedHeatPumps heatPumps;
-    calc::TModelVirBuilding* variant = RecreatedVariantWithAColdHeatPump();
-    ASSERT_NE(variant, nullptr);
-    EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "the variant's result after its run";
-    const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
-                                    [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
-    const QString name = QStringLiteral("variant made afresh, heat pump of 58 °C, convectors");
-    const QString made = name + QStringLiteral(", made afresh");
-    WalkAfter(made);
-    ExpectResultPagesTellTheRun(made);
-    if (failed)
-        ExpectEveryReportRefused(made);
-    const QString file = FileName();
-    Form->OpenProject(file);
-    ASSERT_NE(calc::CurrentProject(), nullptr);
-    EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
-    ExpectTheStoredMarkOnTheCircuitIcons(name);
-    const QString reopened = name + QStringLiteral(", closed and opened again");
-    WalkAfter(reopened);
-    ExpectResultPagesTellTheRun(reopened);
-    Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused")
-                 .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
-                 .arg(ResultPages)
-                 .arg(FailedCircuits)
-                 .arg(Reports);
+    WalkMadeByTheAssistant(true, true);
+}
+
+// With its own radiators they need more than the heat pump gives: the assistant's run fails.
+TEST_F(CommandWalkFailing, AVariantWithAColdHeatPumpAndItsOwnRadiatorsIsToldAsItsRunFound)
+{
+    WalkMadeByTheAssistant(false, false);
 }
 
 TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)
