@@ -15,6 +15,8 @@
 #include "RegisterPrintouts.h"
 #include "vResult.h"
 
+#include "CalcCommands.h"
+
 #include "Pictures.h"
 
 #include "CatalogCache.h"
@@ -184,6 +186,24 @@ protected:
         return failedPages;
     }
 
+    // The result page the run brought to the front is the one the tree's selection shows.
+    void ExpectTheResultPageIsTheSelectedNodes(const QString& where)
+    {
+        ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << where.toStdString();
+        EXPECT_TRUE(Form->MainPageControl()->TabBar()->isTabVisible(Form->MainPageControl()->TabIndexOf(Form->tabResults)))
+            << where.toStdString() << ": the result page in front of a hidden tab";
+        mainwindow::TTreeNode* selected = Form->TreeFrame()->Selected();
+        ASSERT_NE(selected, nullptr) << where.toStdString();
+        calc::TModelVirCore* own =
+            mainwindow::ResultObjectOfSelection(mainwindow::TreeNodeObject(selected), mainwindow::TreeNodeObject(selected->parent()).Model);
+        ASSERT_NE(own, nullptr) << where.toStdString();
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->ShownGuid(), own->GetGuid().ToString())
+            << where.toStdString() << ": the result page of another node than \"" << own->Name.toStdString() << "\"";
+        ++SelectedPages;
+    }
+
     // Every report of the print menu refuses a variant with a failed circuit and names the errors its
     // circuits' pages name.
     void ExpectEveryReportRefused(const QString& stage)
@@ -201,6 +221,7 @@ protected:
             ASSERT_EQ(Dialogs.Requests.size(), 1) << where.toStdString();
             const QString told = Dialogs.Requests[0].Msg;
             EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << where.toStdString() << ": " << told.toStdString();
+            ExpectTheResultPageIsTheSelectedNodes(where);
             QStringList known;
             for (calc::TModelVirCore* c : variant->Circuits()) {
                 known << OwnErrors(*c);
@@ -269,14 +290,22 @@ protected:
         ExpectResultPagesTellTheRun(printed);
         if (failed)
             ExpectEveryReportRefused(printed);
+        // "Alle Heizkreise berechnen" from a circuit's result page: the building's results it shows
+        // come with the building selected.
+        ResultPage(*Variant()->Circuits().First(), &results::TFrmResult::htmlSanierung);
+        Run("acCalcAll");
+        QApplication::processEvents();
+        ExpectTheResultPageIsTheSelectedNodes(name + QStringLiteral(", calculate all from a circuit's result page"));
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
-                                "losses compared with the flow shown, %7 circuit icons after a reopen")
+                                "losses compared with the flow shown, %7 circuit icons after a reopen, %8 result pages "
+                                "compared with the selection")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
                      .arg(Reports)
                      .arg(FittingLosses)
-                     .arg(StoredMarks);
+                     .arg(StoredMarks)
+                     .arg(SelectedPages);
     }
 
 
@@ -406,6 +435,7 @@ protected:
     int Reports = 0;
     int FittingLosses = 0;
     int StoredMarks = 0;
+    int SelectedPages = 0;
 
 private:
     std::optional<programtest::TRecordedPrints> FPrints;
