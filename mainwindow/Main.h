@@ -305,6 +305,7 @@ private:
     void SetCalcProgress(double position) override;
     void ShowCalcResult(calc::TModelVirCore* object) override;
     void ActivateResultTab() override;
+    void SelectShownResult();
     void SetCalcError() override;
     bool ShowsCalcResults() const override;
 
@@ -418,6 +419,7 @@ private:
     bool FFrameFitted = false;    // the frame, once the window manager gave it, was fitted to the screen
     bool FPagesScheduled = false; // that work is queued behind the first paint
     bool FFileCommandsEnabled = true;
+    calc::TModelVirCore* FCalcResultShown = nullptr; // a command's result page, until its tab is in front
     std::unique_ptr<TCalcBridge> FCalcBridge;
     TQtFileDialogs FQtFileDialogs;
     IFileDialogs* FFileDialogs = &FQtFileDialogs;

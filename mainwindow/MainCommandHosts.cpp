@@ -4,6 +4,7 @@
 
 #include "Main.h"
 
+#include "CalcCommands.h"
 #include "PageControl.h"
 #include "UFlowControll.h"
 
@@ -12,9 +13,12 @@
 #include "modVirCircuit.h"
 
 #include <QDragEnterEvent>
+#include <QSignalBlocker>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+#include <utility>
 
 namespace mainwindow {
 
@@ -58,11 +62,38 @@ void TVireltoMainForm::SetCalcProgress(double position)
 void TVireltoMainForm::ShowCalcResult(calc::TModelVirCore* object)
 {
     ShowInPage(TPageSlot::Results, TNodeObject{object, nullptr});
+    FCalcResultShown = object;
+    if (FPageControl->ActivePage() == tabResults)
+        SelectShownResult();
 }
 
 void TVireltoMainForm::ActivateResultTab()
 {
     SetActiveTab(tabResults);
+    SelectShownResult();
+}
+
+// A command shows a building's results while a circuit, a room or another building is selected:
+// the tree marks the building, so that the page in front is the selected node's. The selection's own
+// handling would show the building's data page and calculate again; only the tabs follow it.
+void TVireltoMainForm::SelectShownResult()
+{
+    calc::TModelVirCore* shown = std::exchange(FCalcResultShown, nullptr);
+    if (!shown || !FTree)
+        return;
+    if (TTreeNode* selected = FTree->Selected();
+        selected && ResultObjectOfSelection(selected->Object(), TreeNodeObject(selected->parent()).Model) == shown)
+        return;
+    TTreeNode* node = FTree->FindNode(shown);
+    if (!node)
+        return;
+    {
+        const QSignalBlocker blocker(node->treeWidget());
+        FTree->SelectNode(node);
+    }
+    if (FFlow)
+        FFlow->FitTabsToSelection();
+    UpdateNavButtons();
 }
 
 void TVireltoMainForm::SetCalcError()

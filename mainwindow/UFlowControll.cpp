@@ -94,15 +94,9 @@ void TFlowController::SelectTreeItem(QTreeWidgetItem* node)
         return;
     }
 
-    // Calculation and results only for renovation variants.
+    FitTabsToSelection();
     const TModelVirBuilding* building = CurrentBuilding();
     const bool variant = building && building->Sanierungsalternative;
-    FForm.TabSan->SetTabVisible(variant);
-    FForm.tabResults->SetTabVisible(variant);
-    for (const char* name : {"acCalcAll", "acCalcCircuit"})
-        if (QAction* action = FForm.Command(QString::fromLatin1(name)))
-            action->setVisible(variant);
-    FForm.tabGebDaten->SetTabVisible(!variant);
 
     TTabSheet* tab = FForm.TabOfObject(object);
     FCurrentIndex = FirstStepOf(tab);
@@ -149,6 +143,19 @@ void TFlowController::SelectTreeItem(QTreeWidgetItem* node)
         FForm.SetActiveTab(tab);
     else
         LogLine(4, environment::lkInfo, QStringLiteral("unbekannte Selektion"));
+}
+
+void TFlowController::FitTabsToSelection()
+{
+    // Calculation and results only for renovation variants.
+    const TModelVirBuilding* building = CurrentBuilding();
+    const bool variant = building && building->Sanierungsalternative;
+    FForm.TabSan->SetTabVisible(variant);
+    FForm.tabResults->SetTabVisible(variant);
+    for (const char* name : {"acCalcAll", "acCalcCircuit"})
+        if (QAction* action = FForm.Command(QString::fromLatin1(name)))
+            action->setVisible(variant);
+    FForm.tabGebDaten->SetTabVisible(!variant);
 }
 
 void TFlowController::NewRoomIn(TModelVirCore* circuit)

@@ -31,6 +31,9 @@ public:
 
     void Register(TTabSheet* mainTab, QWidget* subTab);
     void SelectTreeItem(QTreeWidgetItem* node);
+    /// The tabs and calculation commands of the selected node's building: a variant's results and
+    /// renovation tabs, an ordinary building's data tab.
+    void FitTabsToSelection();
     void GoForward();
     void GoBack();
     /// The main page control (or a page's sub page control, or nullptr) changed its page.

@@ -151,6 +151,13 @@ bool ShownAsReplaced(const TModelVirCircuit& circuit, const TModelVirRadiator& r
     return true;
 }
 
+// The valve type beside the maker: the one the presetting used, and in a failed circuit the one the
+// radiator was given (the presetting's choice is an attempt's; a project opened again has none).
+QString ValveTypeShown(const TModelVirRadiator& radiator, bool failed)
+{
+    return HtmlEscape(failed ? radiator.VentilHerstellerTyp : radiator.ValveTypeUsed);
+}
+
 bool HasMessages(const TModelVirCore& object)
 {
     return object.Messages().Count() > 0;
@@ -619,7 +626,7 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             report.AddCell(numberClass, result(AsNumber(double(Round(radiator->RequiredKv * 1000.0)) / 1000.0)), 1);
             report.AddCell(numberClass, result(AsNumber(double(Round(radiator->ValveDifferentialPressure)))), 1);
             report.AddCell(numberClass, result(Int(Round(radiator->VolumeFlow * 1000.0))), 1);
-            report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + HtmlEscape(radiator->ValveTypeUsed), 1);
+            report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + ValveTypeShown(*radiator, failed), 1);
             report.AddCell(numberClass, result(HtmlEscape(radiator->PresettingText)), 1);
             report.AddMessageCell(cls, radiator->ResultMessages(), 1);
             report.Add(TrEnd);
@@ -722,7 +729,7 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
         report.Add(Tr);
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->Name), 1);
-        report.AddCell(IdBez, HtmlEscape(radiator->VentilHersteller) + QLatin1Char(' ') + HtmlEscape(radiator->ValveTypeUsed), 1);
+        report.AddCell(IdBez, HtmlEscape(radiator->VentilHersteller) + QLatin1Char(' ') + ValveTypeShown(*radiator, failed), 1);
         report.AddCell(IdNumber, failed ? QString() : HtmlEscape(radiator->PresettingText), 1);
         report.Add(TrEnd);
     }

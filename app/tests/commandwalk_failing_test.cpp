@@ -15,6 +15,8 @@
 #include "RegisterPrintouts.h"
 #include "vResult.h"
 
+#include "CalcCommands.h"
+
 #include "Pictures.h"
 
 #include "CatalogCache.h"
@@ -184,6 +186,24 @@ protected:
         return failedPages;
     }
 
+    // The result page the run brought to the front is the one the tree's selection shows.
+    void ExpectTheResultPageIsTheSelectedNodes(const QString& where)
+    {
+        ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << where.toStdString();
+        EXPECT_TRUE(Form->MainPageControl()->TabBar()->isTabVisible(Form->MainPageControl()->TabIndexOf(Form->tabResults)))
+            << where.toStdString() << ": the result page in front of a hidden tab";
+        mainwindow::TTreeNode* selected = Form->TreeFrame()->Selected();
+        ASSERT_NE(selected, nullptr) << where.toStdString();
+        calc::TModelVirCore* own =
+            mainwindow::ResultObjectOfSelection(mainwindow::TreeNodeObject(selected), mainwindow::TreeNodeObject(selected->parent()).Model);
+        ASSERT_NE(own, nullptr) << where.toStdString();
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->ShownGuid(), own->GetGuid().ToString())
+            << where.toStdString() << ": the result page of another node than \"" << own->Name.toStdString() << "\"";
+        ++SelectedPages;
+    }
+
     // Every report of the print menu refuses a variant with a failed circuit and names the errors its
     // circuits' pages name.
     void ExpectEveryReportRefused(const QString& stage)
@@ -201,6 +221,7 @@ protected:
             ASSERT_EQ(Dialogs.Requests.size(), 1) << where.toStdString();
             const QString told = Dialogs.Requests[0].Msg;
             EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << where.toStdString() << ": " << told.toStdString();
+            ExpectTheResultPageIsTheSelectedNodes(where);
             QStringList known;
             for (calc::TModelVirCore* c : variant->Circuits()) {
                 known << OwnErrors(*c);
@@ -371,14 +392,22 @@ protected:
         ExpectResultPagesTellTheRun(printed);
         if (failed)
             ExpectEveryReportRefused(printed);
+        // "Alle Heizkreise berechnen" from a circuit's result page: the building's results it shows
+        // come with the building selected.
+        ResultPage(*Variant()->Circuits().First(), &results::TFrmResult::htmlSanierung);
+        Run("acCalcAll");
+        QApplication::processEvents();
+        ExpectTheResultPageIsTheSelectedNodes(name + QStringLiteral(", calculate all from a circuit's result page"));
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
-                                "losses compared with the flow shown, %7 circuit icons after a reopen")
+                                "losses compared with the flow shown, %7 circuit icons after a reopen, %8 result pages "
+                                "compared with the selection")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
                      .arg(Reports)
                      .arg(FittingLosses)
-                     .arg(StoredMarks);
+                     .arg(StoredMarks)
+                     .arg(SelectedPages);
     }
 
 
@@ -394,16 +423,16 @@ protected:
     }
 
     // The radiator page of the assistant as the user leaves it: the target, exchange convectors
-    // everywhere, "Weiter".
-    static void FinishOnTheRadiatorPage(renovation::TFrSanierAssist& assistant, const QString& target)
+    // everywhere or not, "Weiter".
+    static void FinishOnTheRadiatorPage(renovation::TFrSanierAssist& assistant, const QString& target, bool convectors)
     {
         QTabBar* pages = assistant.PageContrSan->tabBar();
         ClickTab(pages, assistant.PageContrSan->indexOf(assistant.tabHK));
         ASSERT_EQ(assistant.PageContrSan->currentWidget(), assistant.tabHK);
         assistant.cbNedAuswahl->setCurrentText(target);
-        if (!assistant.cbAukVor->isChecked())
+        if (assistant.cbAukVor->isChecked() != convectors)
             assistant.cbAukVor->click();
-        ASSERT_TRUE(assistant.cbAukVor->isChecked());
+        ASSERT_EQ(assistant.cbAukVor->isChecked(), convectors);
         QTest::mouseClick(assistant.btnNextPage, Qt::LeftButton);
         QApplication::processEvents();
     }
@@ -430,18 +459,20 @@ protected:
 
     // The variant of the example house made by the assistant with a heat pump of at most 58 °C, a
     // target of 55 °C (60 is refused: above what the heat pump gives) and exchange convectors
-    // everywhere, then made afresh by the assistant on its circuit (answered "Ja"). No error is told
-    // but the question, and no page reads the variant the re-creation deleted while it switches to
-    // the new one.
-    calc::TModelVirBuilding* RecreatedVariantWithAColdHeatPump()
+    // everywhere or not; afresh: then made afresh by the assistant on its circuit (answered "Ja"). No
+    // error is told but the question, and no page reads the variant the re-creation deleted while it
+    // switches to the new one.
+    calc::TModelVirBuilding* VariantWithAColdHeatPump(bool convectors, bool afresh)
     {
         renovation::TFrSanierAssist* assistant = AssistantWithAColdHeatPump();
         if (!assistant)
             return nullptr;
         calc::TModelVirProject* project = calc::CurrentProject();
-        FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"));
+        FinishOnTheRadiatorPage(*assistant, QStringLiteral("55"), convectors);
         if (project->Buildings.Count() != 2)
             return nullptr;
+        if (!afresh)
+            return Variant();
 
         calc::TModelVirBuilding* old = Variant();
         ClickNode(Form->TreeFrame()->FindNode(old->Circuits().First()));
@@ -464,7 +495,7 @@ protected:
             });
         Dialogs.Requests.clear();
         Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        FinishOnTheRadiatorPage(*tab, QStringLiteral("55"));
+        FinishOnTheRadiatorPage(*tab, QStringLiteral("55"), convectors);
         QObject::disconnect(watch);
         EXPECT_TRUE(deletedRead.isEmpty()) << deletedRead.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Dialogs.Requests.size(), 1);
@@ -474,12 +505,51 @@ protected:
         return project->Buildings.Count() == 2 && Variant() != old ? Variant() : nullptr;
     }
 
+    // A variant the assistant made (afresh: made again) with a heat pump of 58 °C: after it and
+    // after a close and reopen every node, page and printout tells what its run found, and a failed
+    // circuit's pages read the same after the assistant's run as after the reopen.
+    void WalkMadeByTheAssistant(bool convectors, bool afresh)
+    {
+        const catalogdbtest::TShippedHeatPumps heatPumps;
+        const QString name = (afresh ? QStringLiteral("variant made afresh") : QStringLiteral("variant")) +
+                             QStringLiteral(", heat pump of 58 °C, ") +
+                             (convectors ? QStringLiteral("convectors") : QStringLiteral("its own radiators"));
+        calc::TModelVirBuilding* variant = VariantWithAColdHeatPump(convectors, afresh);
+        ASSERT_NE(variant, nullptr);
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "the variant's result after its run";
+        const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
+                                        [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+        EXPECT_EQ(failed, !convectors);
+        const QString made = name + QStringLiteral(", made");
+        WalkAfter(made);
+        const QMap<QString, QString> afterRun = ExpectResultPagesTellTheRun(made);
+        if (failed)
+            ExpectEveryReportRefused(made);
+        const QString file = FileName();
+        Form->OpenProject(file);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
+        ExpectTheStoredMarkOnTheCircuitIcons(name);
+        const QString reopened = name + QStringLiteral(", closed and opened again");
+        WalkAfter(reopened);
+        const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
+        EXPECT_EQ(afterRun.keys(), afterReopen.keys());
+        for (auto it = afterRun.cbegin(); it != afterRun.cend(); ++it)
+            EXPECT_EQ(it.value().toStdString(), afterReopen.value(it.key()).toStdString());
+        Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused")
+                     .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                     .arg(ResultPages)
+                     .arg(FailedCircuits)
+                     .arg(Reports);
+    }
+
     QList<int> Printed;
     int FailedCircuits = 0;
     int Reports = 0;
     int FittingLosses = 0;
     int StoredMarks = 0;
     int MessageComparisons = 0;
+    int SelectedPages = 0;
 
 private:
     std::optional<programtest::TRecordedPrints> FPrints;
@@ -526,13 +596,11 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
 }
 
 
-// A variant made afresh by the assistant with a heat pump of 58 °C and exchange convectors
-// everywhere: the re-creation ends without an error, and after it, after a close and
-// reopen, every node, page and printout tells what its run found.
+// With exchange convectors everywhere the variant calculates, also made afresh.
 TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsToldAsItsRunFound)
 {
     const catalogdbtest::TShippedHeatPumps heatPumps;
-    ASSERT_NE(RecreatedVariantWithAColdHeatPump(), nullptr);
+    ASSERT_NE(VariantWithAColdHeatPump(true, true), nullptr);
     WalkFromFertig(QStringLiteral("variant made afresh, heat pump of 58 °C, convectors"));
 }
 
@@ -562,6 +630,18 @@ TEST_F(CommandWalkFailing, AResizingThatGivesUpIsToldAfterFertigAsEveryLaterWayT
                             [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); }))
         << "the case must fail";
     WalkFromFertig(QStringLiteral("assistant, replacements that cannot grow, 45 °C"));
+}
+
+// The same variant made afresh: its pages read the same after the assistant's run as after a reopen.
+TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsReadsAsAfterAReopen)
+{
+    WalkMadeByTheAssistant(true, true);
+}
+
+// With its own radiators they need more than the heat pump gives: the assistant's run fails.
+TEST_F(CommandWalkFailing, AVariantWithAColdHeatPumpAndItsOwnRadiatorsIsToldAsItsRunFound)
+{
+    WalkMadeByTheAssistant(false, false);
 }
 
 TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)

@@ -182,8 +182,12 @@ TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
         TResultTables().addSanierungCircuit(report, Circuit);
         const QStringList& lines = report.Lines();
         EXPECT_EQ(lines.contains(v.arg("neu 1")), k.Listed) << k.Name << "\n" << lines.join(u'\n').toStdString();
+        // The valve type the attempt's presetting chose is as much the attempt's: a failed circuit shows
+        // the radiator's own (none here), as after the project was opened again.
+        const QString valve = v.arg(k.Failed ? QStringLiteral("Heimeier ") : QStringLiteral("Heimeier V-exakt"));
         if (k.Listed) {
             EXPECT_EQ(lines.contains(vn.arg("4")), !k.Failed) << k.Name << ": the presetting\n" << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(lines.contains(valve)) << k.Name << ": the valve\n" << lines.join(u'\n').toStdString();
         }
         // The valve page marks as replaced the radiators the renovation table lists.
         THtmlReport valves;
@@ -192,6 +196,7 @@ TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
         const qsizetype row = page.indexOf(QStringLiteral("neu 1"));
         ASSERT_GE(row, 0) << k.Name;
         EXPECT_EQ(page.mid(row, 80).contains(QStringLiteral("<sup>*1</sup>")), k.Listed) << k.Name << "\n" << page.toStdString();
+        EXPECT_EQ(page.contains(QStringLiteral("V-exakt")), !k.Failed) << k.Name << ": the valve\n" << page.toStdString();
     }
 }
 
