@@ -328,6 +328,56 @@ TEST_F(ClimatePickerTest, SearchByTownOrPostcodeBeginning)
     EXPECT_DOUBLE_EQ(picker.Current()->DesignTemperature, -14.0);
 }
 
+// By keys only: the search field has the focus, Down and Up move through the list it filtered
+// without leaving the field, Enter takes the highlighted location and Esc none; a long name shows
+// its start.
+TEST_F(ClimatePickerTest, KeysOnlySearchMoveTakeAndCancel)
+{
+    const struct {
+        const char* Search;
+        QList<Qt::Key> Moves;
+        Qt::Key End;
+        int Row; // of the list the search left; -1: nothing taken
+    } cases[] = {{"Ber", {}, Qt::Key_Return, 0},
+                 {"Ber", {Qt::Key_Down}, Qt::Key_Return, 1},
+                 {"Ber", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, Qt::Key_Enter, 1},
+                 {"Ber", {Qt::Key_Down}, Qt::Key_Escape, -1}};
+    for (const auto& c : cases) {
+        views::TFormKlimaListe picker(0);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        ASSERT_EQ(QApplication::focusWidget(), picker.EditQDSuch) << "the search field has no focus";
+        QTest::keyClicks(picker.EditQDSuch, QString::fromLatin1(c.Search));
+        const QStringList towns = Items(picker.lstOrte);
+        ASSERT_GE(towns.size(), 2) << c.Search;
+        for (const Qt::Key key : c.Moves)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), picker.EditQDSuch) << "the arrow keys left the search field";
+        EXPECT_EQ(picker.EditQDSuch->text(), QString::fromLatin1(c.Search));
+        const QString shown = picker.edOrt->text();
+        QTest::keyClick(QApplication::focusWidget(), c.End);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_EQ(picker.result(), c.Row >= 0 ? QDialog::Accepted : QDialog::Rejected);
+        if (c.Row >= 0) {
+            ASSERT_NE(picker.Current(), nullptr);
+            EXPECT_EQ(picker.Current()->Name, towns[c.Row]) << c.Moves.size() << " moves";
+            EXPECT_EQ(shown, towns[c.Row]) << "the data shown is not of the highlighted location";
+        }
+    }
+    // The longest name of the list shows its start.
+    views::TFormKlimaListe picker(0);
+    picker.show();
+    QString longest;
+    for (const QString& town : Items(picker.lstOrte))
+        if (town.size() > longest.size())
+            longest = town;
+    picker.EditQDSuch->setText(longest);
+    EXPECT_EQ(picker.edOrt->text(), longest);
+    EXPECT_EQ(picker.edOrt->cursorPosition(), 0);
+    picker.reject();
+}
+
 TEST_F(ClimatePickerTest, QuotesAndWildcardsInTheSearchFindNothingAndBreakNothing)
 {
     environment::TRecordingMessageDialogs dialogs;
