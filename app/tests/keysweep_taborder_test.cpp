@@ -4,14 +4,13 @@
 // stands on the screen (a jump up is to a column further right), Shift+Tab goes the same way back,
 // and Return, Enter and Space press every button stop. Prints what it reached.
 
+#include "DialogPlayer.h"
 #include "KeySweepSupport.h"
 #include "Pictures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QAction>
 #include <QImage>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -88,34 +87,9 @@ protected:
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (button && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) {
             ++Buttons;
-            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
-                if (!PressedBy(button, key))
-                    Faults << name + QStringLiteral(": ") + QKeySequence(key).toString() + QStringLiteral(" does not press it");
+            for (const QString& key : KeysThatDoNotPress(button))
+                Faults << name + QStringLiteral(": ") + key + QStringLiteral(" does not press it");
         }
-    }
-
-    // Whether Key presses the focused Button. Its action is held back, so that the round goes on: the
-    // button (or its action) is checkable for the try with its signals blocked, and a press shows
-    // as the check that it turns; all is put back after.
-    static bool PressedBy(QAbstractButton* button, Qt::Key key)
-    {
-        auto* tool = qobject_cast<QToolButton*>(button);
-        QAction* action = tool ? tool->defaultAction() : nullptr;
-        const QSignalBlocker holdButton(button);
-        const QSignalBlocker holdAction(action);
-        const bool checkable = action ? action->isCheckable() : button->isCheckable();
-        const bool checked = action ? action->isChecked() : button->isChecked();
-        const auto setCheckable = [&](bool on) { action ? action->setCheckable(on) : button->setCheckable(on); };
-        const auto setChecked = [&](bool on) { action ? action->setChecked(on) : button->setChecked(on); };
-        setCheckable(true);
-        QTest::keyClick(button, key);
-        const bool pressed = (action ? action->isChecked() : button->isChecked()) != checked;
-        setChecked(checked);
-        setCheckable(checkable);
-        button->setDown(false);
-        if (!button->hasFocus())
-            button->setFocus(Qt::TabFocusReason);
-        return pressed;
     }
 
     // The order of the stops as the screen shows them: a stop after another stands lower, or in
