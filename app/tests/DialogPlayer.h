@@ -90,13 +90,16 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
         }
         // The focus passes over every button as the user tabs round the dialog, and Return, Enter
         // and Space each press the focused one; then the user comes back.
+        int buttons = 0;
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus) && button->window() == dialog) {
                 button->setFocus(Qt::TabFocusReason);
+                ++buttons;
                 if (const QStringList keys = KeysThatDoNotPress(button); !keys.isEmpty() && dialog->isVisible())
                     *met += QStringLiteral(" [") + keys.join(QLatin1Char('/')) + QStringLiteral(" stayed unpressed on ") + button->objectName() +
                             QLatin1Char(']');
             }
+        *met += QStringLiteral(" [%1 buttons pressed by key]").arg(buttons);
         if (start)
             start->setFocus(Qt::TabFocusReason);
         if (prepare)
