@@ -65,6 +65,20 @@ TEST_F(ProjectPageTest, FiveDigitPostcodeOfAKnownTownFillsTheCityAndTheClimateLo
     EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "edMittelJahresTemp")->text(), QStringLiteral("9,9"));
 }
 
+// A long site name shows whole in the page's read-only box, from its start.
+TEST_F(ProjectPageTest, ALongClimateLocationShowsWholeOnThePage)
+{
+    ShowProject();
+    ProjectPage()->resize(760, 560);
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eZip"), QStringLiteral("82467"));
+    QLineEdit* site = Find<QLineEdit>(ProjectPage(), "EdKlima");
+    ASSERT_EQ(site->text(), QStringLiteral("Garmisch-Partenkirchen"));
+    QApplication::processEvents();
+    EXPECT_EQ(site->cursorPosition(), 0);
+    EXPECT_LE(site->fontMetrics().horizontalAdvance(site->text()) + 8, site->width()) << "the name is cut: " << site->width() << " px";
+    testsupport::SavePicture(*ProjectPage(), QStringLiteral("project_long_site"));
+}
+
 TEST_F(ProjectPageTest, PostcodeWithLettersIsStoredButLooksNothingUp)
 {
     ShowProject();
