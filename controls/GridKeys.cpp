@@ -37,6 +37,13 @@ QWidget* NextOutside(QAbstractItemView* view, bool next)
     }
 }
 
+// Ctrl+PageDown and Ctrl+PageUp, which turn the tabs around a view as they do from any other control.
+bool IsTabTurnKey(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_PageDown || event.key() == Qt::Key_PageUp) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 bool IsMenuKey(const QKeyEvent& event)
 {
     return (event.key() == Qt::Key_Menu && !(event.modifiers() & ~Qt::KeypadModifier)) ||
@@ -73,6 +80,9 @@ protected:
                         return OpenMenu(view, widget, &fromKey);
                     }
                 }
+                if (IsTabTurnKey(*key))
+                    if (QAbstractItemView* view = ItemViewOf(widget))
+                        return TurnTabsAround(view, widget, *key);
             }
         }
         if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType()) {
@@ -91,6 +101,22 @@ protected:
     }
 
 private:
+    // A view pages with the key itself; with Ctrl it goes to what holds the view (a tab widget, the
+    // window's tabs), after an open editor has handed in its text.
+    bool TurnTabsAround(QAbstractItemView* view, QWidget* receiver, const QKeyEvent& original)
+    {
+        QWidget* holder = view->parentWidget();
+        if (!holder || view->isWindow())
+            return false;
+        if (receiver != view)
+            view->setFocus(Qt::OtherFocusReason);
+        QKeyEvent turn(QEvent::KeyPress, original.key(), original.modifiers(), original.text(), original.isAutoRepeat(),
+                       static_cast<quint16>(original.count()));
+        const QScopedValueRollback<bool> sending(FSending, true);
+        QCoreApplication::sendEvent(holder, &turn);
+        return true;
+    }
+
     // The view's menu at its current item, as if that item had been clicked; a cell editor's own
     // menu only where the view has none.
     bool OpenMenu(QAbstractItemView* view, QWidget* receiver, QContextMenuEvent* original)

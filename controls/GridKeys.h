@@ -4,6 +4,8 @@
 // of a cell editor open in one, to the next or previous control of its window. Tab and the arrow keys
 // keep moving inside the view as before; drop-down lists (combo boxes, pick lists) are left alone.
 // Shift+F10 and the menu key open a view's menu at its current item, also from a cell editor.
+// Ctrl+PageDown and Ctrl+PageUp turn the tabs around a view (after an open editor handed in its
+// text), as they do from any other control; the view does not page with them.
 
 class QAbstractItemView;
 class QKeyEvent;

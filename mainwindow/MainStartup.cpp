@@ -183,6 +183,15 @@ void TVireltoMainForm::EnsureTree()
     FTreeDue = false;
     FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
     FPanelTreeView->layout()->addWidget(FTree);
+    // Tab goes as the window stands: the tree, the tabs above the page, the page, then the logos
+    // below the tree, "zurück" and "weiter". The pages are made later and join the focus chain at
+    // its end, so the logos, the buttons, the tree and the tabs open it, in the order of the round.
+    QWidget* previous = FLogos.back();
+    for (QWidget* next : {static_cast<QWidget*>(btnPrevious), static_cast<QWidget*>(btnNext),
+                          static_cast<QWidget*>(FTree->TreeView1()), static_cast<QWidget*>(FPageControl->TabBar())}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
     FTree->Initialize();
     FTree->SetRenameHandler([this](TTreeNode* node, const QString& text) { TreeView1Edited(node, text); });
     FFlow = std::make_unique<TFlowController>(*this, *FTree);

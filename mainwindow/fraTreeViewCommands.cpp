@@ -25,6 +25,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -249,8 +250,9 @@ void TTFraTreeView1::FillPopupTree()
     };
     for (const TPopupItem& item : PopupItems) {
         QAction* action = add(FPopup, item);
+        // A picture beside an entry shows what it does: a waste bin, not a node's kind.
         if (qstrcmp(item.Name, "mbDelete") == 0)
-            action->setIcon(QIcon(FImages.ObjIcons.value(oiRadiator)));
+            action->setIcon(FTree->style()->standardIcon(QStyle::SP_TrashIcon, nullptr, FTree));
         if (qstrcmp(item.Name, "mbSanierung") == 0)
             action->setText(QStringLiteral("Sanierungsassistent starten"));
     }

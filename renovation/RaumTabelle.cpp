@@ -36,9 +36,11 @@ int RadiatorRows(const calc::TModelVirBuilding* building)
     return n;
 }
 
-const char* const Captions[] = {"RaumNr",       "Bezeichnung", "Geschoss",   "Ist-Zustand",
-                                "Neu wählen",   "Zustand Neu", "AUK wählen", "Zustand mit AUK (Option)",
-                                "Leistung [W]"};
+// The long captions take two lines, so that the columns are as wide as their values and the table
+// fits beside the assistant's note at 1024 x 768 without scrolling.
+const char* const Captions[] = {"RaumNr",        "Bezeichnung",   "Geschoss",   "Ist-Zustand",
+                                "Neu\nwählen",   "Zustand\nNeu",  "AUK\nwählen", "Zustand mit AUK\n(Option)",
+                                "Leistung\n[W]"};
 
 } // namespace
 

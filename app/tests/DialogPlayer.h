@@ -2,17 +2,59 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 namespace programtest {
+
+// Whether Key presses the focused Button. Its action is held back, so that the user's round goes
+// on: the button (or its action) is checkable for the try with its signals blocked, and a press
+// shows as the check that it turns; all is put back after.
+inline bool PressedByKey(QAbstractButton* button, Qt::Key key)
+{
+    auto* tool = qobject_cast<QToolButton*>(button);
+    QAction* action = tool ? tool->defaultAction() : nullptr;
+    const QSignalBlocker holdButton(button);
+    const QSignalBlocker holdAction(action);
+    const bool checkable = action ? action->isCheckable() : button->isCheckable();
+    const bool checked = action ? action->isChecked() : button->isChecked();
+    const auto setCheckable = [&](bool on) { action ? action->setCheckable(on) : button->setCheckable(on); };
+    const auto setChecked = [&](bool on) { action ? action->setChecked(on) : button->setChecked(on); };
+    setCheckable(true);
+    QTest::keyClick(button, key);
+    const bool pressed = (action ? action->isChecked() : button->isChecked()) != checked;
+    setChecked(checked);
+    setCheckable(checkable);
+    button->setDown(false);
+    if (!button->hasFocus())
+        button->setFocus(Qt::TabFocusReason);
+    return pressed;
+}
+
+// The keys that press a focused button (a check box or radio button takes Space only, as everywhere)
+// that leave Button unpressed: Return, Enter, Space, each named.
+inline QStringList KeysThatDoNotPress(QAbstractButton* button)
+{
+    QStringList keys;
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        return keys;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        if (!PressedByKey(button, key))
+            keys << QKeySequence(key).toString();
+    return keys;
+}
 
 // Runs Open while a timer plays the user in the dialog once it shows: Prepare (what the user types
 // first, when the dialog asks for it), the highlight moves to another entry (Down in its list or
@@ -46,10 +88,18 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
                     *met += QStringLiteral(" [Ctrl+Tab stayed in ") + view->objectName() + QLatin1Char(']');
             }
         }
-        // The focus passes over every button as the user tabs round the dialog, then comes back.
-        for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+        // The focus passes over every button as the user tabs round the dialog, and Return, Enter
+        // and Space each press the focused one; then the user comes back.
+        int buttons = 0;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus) && button->window() == dialog) {
                 button->setFocus(Qt::TabFocusReason);
+                ++buttons;
+                if (const QStringList keys = KeysThatDoNotPress(button); !keys.isEmpty() && dialog->isVisible())
+                    *met += QStringLiteral(" [") + keys.join(QLatin1Char('/')) + QStringLiteral(" stayed unpressed on ") + button->objectName() +
+                            QLatin1Char(']');
+            }
+        *met += QStringLiteral(" [%1 buttons pressed by key]").arg(buttons);
         if (start)
             start->setFocus(Qt::TabFocusReason);
         if (prepare)

@@ -1,6 +1,7 @@
 // The window of the whole program walked by the keyboard: Ctrl+Tab and Ctrl+Shift+Tab, Shift+F10 and
 // the menu key tried in every grid, list and tree a page and its sub-pages show, the arrow keys on
-// every tab bar; what kept the focus, a menu away from its item and a hidden tab shown are noted.
+// every tab bar, Ctrl+PageDown in every view of a page; what kept the focus, a menu away from its
+// item, a hidden tab shown and a tab that did not turn are noted.
 #pragma once
 
 #include "ProgramTestSupport.h"
@@ -104,6 +105,40 @@ protected:
         }
     }
 
+    // Ctrl+PageDown in a view of a page turns a tab (a sub-page's or the window's), as from any
+    // other control, also with the view's own paging keys; a view that keeps it is named. The tabs
+    // are put back after.
+    void TurnByKeys(QAbstractItemView* view, const QString& where)
+    {
+        const QString name = where + QLatin1Char('/') + view->objectName() + QLatin1Char(' ') + view->metaObject()->className();
+        if (TurnTried.contains(name) || !Form->MainPageControl()->isAncestorOf(view))
+            return;
+        TurnTried << name;
+        // The window's page (its bar drops a hidden page's tab once another is shown) and the sub-pages.
+        mainwindow::TTabSheet* page = Form->MainPageControl()->ActivePage();
+        QTabBar* windowTabs = Form->MainPageControl()->TabBar();
+        QList<std::pair<QTabBar*, int>> before;
+        for (QTabBar* bar : Form->findChildren<QTabBar*>())
+            if (bar->isVisible() && bar != windowTabs)
+                before.append({bar, bar->currentIndex()});
+        view->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Focused(), Qt::Key_PageDown, Qt::ControlModifier);
+        QApplication::processEvents();
+        bool turned = Form->MainPageControl()->ActivePage() != page;
+        if (turned) {
+            Form->SetActiveTab(page);
+            QApplication::processEvents();
+        }
+        for (const auto& [bar, index] : before)
+            if (bar->currentIndex() != index) {
+                turned = true;
+                if (bar->isVisible())
+                    ClickTab(bar, index);
+            }
+        if (!turned)
+            NotTurned << name;
+    }
+
     // The arrow keys on a tab bar never show a hidden tab's page: from every shown tab, Right and
     // Left land on a shown one.
     void ArrowsOnTabBar(QTabBar* bar, const QString& where)
@@ -137,13 +172,16 @@ protected:
         for (QAbstractItemView* view : ShownViews()) {
             LeaveByKeys(view, where);
             MenuByKeys(view, where);
+            TurnByKeys(view, where);
         }
         for (QTabBar* bar : page->findChildren<QTabBar*>())
             if (bar->isVisible())
                 ArrowsOnTabBar(bar, where);
         VisitSubPages(page, [&](const QString& sub) {
-            for (QAbstractItemView* view : ShownViews())
+            for (QAbstractItemView* view : ShownViews()) {
                 LeaveByKeys(view, where + QLatin1Char(':') + sub);
+                TurnByKeys(view, where + QLatin1Char(':') + sub);
+            }
         });
     }
 
@@ -243,6 +281,10 @@ protected:
                   << " grids, lists and trees opened their menu at the current item by Shift+F10 and the menu key:\n  "
                   << MenuOpened.join(QStringLiteral("\n  ")).toStdString() << "\n[ sweep    ] arrow keys tried on "
                   << BarsTried.size() << " tab bars:\n  " << BarsTried.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+        std::cout << "[ sweep    ] Ctrl+PageDown turned a tab from " << TurnTried.size() - NotTurned.size() << " of "
+                  << TurnTried.size() << " grids, lists and trees of the pages:\n  " << TurnTried.join(QStringLiteral("\n  ")).toStdString()
+                  << std::endl;
+        EXPECT_TRUE(NotTurned.isEmpty()) << "Ctrl+PageDown turned no tab from:\n" << NotTurned.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(MenuAway.isEmpty()) << MenuAway.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(HiddenShown.isEmpty()) << HiddenShown.join(QLatin1Char('\n')).toStdString();
     }
@@ -251,6 +293,7 @@ protected:
     QStringList Kept;
     QStringList MenuTried, MenuOpened, MenuAway;
     QStringList BarsTried, HiddenShown;
+    QStringList TurnTried, NotTurned;
 };
 
 } // namespace programtest

@@ -2,8 +2,9 @@
 // the start page: every stop shows that it has the focus and stands where the user sees it (not
 // hidden, not disabled, not scrolled away), Tab goes top to bottom and left to right as the page
 // stands on the screen (a jump up is to a column further right), Shift+Tab goes the same way back,
-// and every button stop is one that Return presses. Prints what it reached.
+// and Return, Enter and Space press every button stop. Prints what it reached.
 
+#include "DialogPlayer.h"
 #include "KeySweepSupport.h"
 #include "Pictures.h"
 
@@ -80,13 +81,15 @@ protected:
         }
         if (!w->window()->rect().intersects(QRect(w->mapTo(w->window(), QPoint()), w->size())))
             Faults << name + QStringLiteral(": a stop outside the window");
-        // Return presses a focused push or tool button as Space does (the keyboard's rule); any
-        // other kind of button would take only Space.
-        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))
-            ++Buttons;
-        else if (qobject_cast<QAbstractButton*>(w) && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            Faults << name + QStringLiteral(": a button that Return does not press");
         Images.insert(w, w->grab().toImage());
+        // Return, Enter and Space each press a focused button (a check box or radio button takes
+        // Space only, as everywhere).
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (button && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) {
+            ++Buttons;
+            for (const QString& key : KeysThatDoNotPress(button))
+                Faults << name + QStringLiteral(": ") + key + QStringLiteral(" does not press it");
+        }
     }
 
     // The order of the stops as the screen shows them: a stop after another stands lower, or in
@@ -137,6 +140,10 @@ protected:
                 Faults << where + QStringLiteral(": ") + Name(i.key()) + QStringLiteral(": shows no focus");
             }
         CheckOrder(forward, where);
+        // The window's tabs head the page, right of the tree: Tab from the tree reaches them first.
+        QTabBar* tabs = Form->MainPageControl()->TabBar();
+        if (start == Tree() && tabs->isVisible() && forward.size() > 1 && forward[1] != tabs)
+            Faults << where + QStringLiteral(": Tab from the tree reaches ") + Name(forward[1]) + QStringLiteral(", not the window's tabs");
         QList<QWidget*> back = Round(start, false, where);
         std::reverse(back.begin() + (back.isEmpty() ? 0 : 1), back.end());
         if (back != forward) {
@@ -167,7 +174,7 @@ protected:
     void Print()
     {
         std::cout << "[ sweep    ] Tab and Shift+Tab round the window on " << Reach.size() << " pages (" << Buttons
-                  << " button stops, each a push or tool button that Return presses):\n  " << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+                  << " button stops, each pressed by Return, Enter and Space):\n  " << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
         EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
     }
 

@@ -7,6 +7,7 @@
 // Prints its reach.
 
 #include "ProgramTestSupport.h"
+#include "Pictures.h"
 
 #include "AboutBox.h"
 #include "DlgDruck.h"
@@ -27,6 +28,8 @@
 #include "vSanierungAssistent.h"
 
 #include <QAbstractButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -240,6 +243,43 @@ TEST_F(WindowsFit, EveryWindowAndDialogOpensInsideA1024x768Screen)
     for (const QString& r : Reach)
         std::cout << "\n  " << r.toStdString();
     std::cout << std::endl;
+}
+
+// The assistant's radiator overview, which its Apply ends on, fits the window at 1024x768: neither
+// the page nor its table scrolls.
+TEST_F(WindowsFit, TheAssistantsRadiatorOverviewNeedsNoScrollingAt1024x768)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Form->TreeFrame()->FindNode(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)));
+    Run("acSanierung");
+    QApplication::processEvents();
+    renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+    ASSERT_TRUE(assistant && assistant->isVisible());
+    assistant->HeatPumpChosen = true; // the tests' catalogue holds no heat pump to choose
+    for (int guard = 0; guard < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++guard) {
+        QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHK);
+    assistant->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    QTest::mouseClick(assistant->btnApply, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe);
+    auto* overview = assistant->findChild<QTableView*>(QStringLiteral("cGRaumTabelle"));
+    ASSERT_TRUE(overview && overview->model() && overview->model()->rowCount() > 0);
+    QAbstractScrollArea* pageArea = nullptr;
+    for (QWidget* w = assistant->parentWidget(); w && !pageArea; w = w->parentWidget())
+        pageArea = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(pageArea, nullptr);
+    const struct {
+        const char* What;
+        QScrollBar* Bar;
+    } bars[] = {{"the page's vertical", pageArea->verticalScrollBar()},
+                {"the page's horizontal", pageArea->horizontalScrollBar()},
+                {"the table's horizontal", overview->horizontalScrollBar()}};
+    for (const auto& b : bars)
+        EXPECT_FALSE(b.Bar->isVisible()) << "the radiator overview needs " << b.What << " scroll bar";
+    testsupport::SavePicture(*Form, QStringLiteral("assistant_overview_1024x768"));
 }
 
 } // namespace

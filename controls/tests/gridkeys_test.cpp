@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -100,6 +101,56 @@ TEST(GridKeys, TabStillMovesBetweenTheCellsAndAnOpenEditorHandsInItsText)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w.After);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("neu"));
+}
+
+// What holds a view (a tab page): the keys that reach it.
+struct THolder : QWidget {
+    QList<int> Keys;
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Keys << event->key();
+        event->accept();
+    }
+};
+
+// Ctrl+PageDown and Ctrl+PageUp reach what holds the view (which turns its tabs with them), from the
+// view and from an open cell editor, whose text is handed in first; the view does not page.
+TEST(GridKeys, CtrlPageDownAndUpGoToWhatHoldsTheViewAlsoFromAnEditor)
+{
+    const struct {
+        const char* Name;
+        std::function<QAbstractItemView*()> Make;
+        bool Editor;
+    } cases[] = {{"table", Table, false}, {"list", List, false}, {"tree", Tree, false}, {"table's editor", Table, true}};
+    controls::InstallItemViewLeaveKeys();
+    for (const auto& c : cases) {
+        THolder holder;
+        auto* layout = new QVBoxLayout(&holder);
+        QAbstractItemView* view = c.Make();
+        layout->addWidget(view);
+        holder.show();
+        QApplication::setActiveWindow(&holder);
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+            view->setFocus();
+            const QModelIndex current = view->currentIndex();
+            QWidget* at = view;
+            if (c.Editor) {
+                QTest::keyClick(view, Qt::Key_F2);
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(editor && view->isAncestorOf(editor)) << c.Name;
+                editor->setText(QStringLiteral("neu") + QString::number(key));
+                at = editor;
+            }
+            holder.Keys.clear();
+            QTest::keyClick(at, key, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_TRUE(holder.Keys.contains(key)) << c.Name << (key == Qt::Key_PageDown ? ": Ctrl+PageDown" : ": Ctrl+PageUp");
+            EXPECT_EQ(view->currentIndex(), current) << c.Name << ": the view paged";
+            if (c.Editor) {
+                EXPECT_EQ(static_cast<QTableWidget*>(view)->item(0, 0)->text(), QStringLiteral("neu") + QString::number(key)) << c.Name;
+            }
+        }
+    }
 }
 
 TEST(GridKeys, ADropDownsListIsLeftAlone)

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -69,8 +68,8 @@ bool Empty(const QAbstractItemView& view)
 }
 
 // Marks every menu as it is shown (Qt's own menus, an edit's, mark their entries already), and
-// lets Return and Enter press a focused button outside dialogs too, as Space does: in a dialog they
-// are the default button's.
+// lets Return and Enter press every focused button, as Space does (a tool button in a dialog
+// pressed the dialog's default button instead).
 class TKeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -99,8 +98,9 @@ public:
                 auto* push = qobject_cast<QPushButton*>(watched);
                 auto* tool = qobject_cast<QToolButton*>(watched);
                 QAbstractButton* button = push ? static_cast<QAbstractButton*>(push) : tool;
-                if (button && button->hasFocus() && button->isEnabled() && !qobject_cast<QDialog*>(button->window()) &&
-                    !(push && (push->autoDefault() || push->isDefault()))) {
+                // A push button that is (auto-)default presses itself; in a dialog the default button
+                // takes the key only while no other button has the focus.
+                if (button && button->hasFocus() && button->isEnabled() && !(push && (push->autoDefault() || push->isDefault()))) {
                     button->click();
                     return true;
                 }

@@ -27,8 +27,8 @@ void GiveAccessKeys(QMenuBar& bar);
 
 /// From now on every menu of the program gets its access keys each time it is shown (entries a menu
 /// fills or renames just before it shows included), and Return or Enter presses a focused push or
-/// tool button outside dialogs as Space does (in a dialog they stay the default button's); a grid or
-/// list without rows marks its area while it has the focus.
+/// tool button as Space does, in a dialog too (its default button takes them while no other button
+/// has the focus); a grid or list without rows marks its area while it has the focus.
 void InstallKeyboardRules();
 
 } // namespace environment

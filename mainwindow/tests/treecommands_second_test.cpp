@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 
 using namespace mainwindow;
@@ -69,14 +70,19 @@ TEST_F(TreeCommandsSecond, TheFirstRightClickShowsTheWholePopup)
     auto* popup = Form->findChild<QMenu*>(QStringLiteral("PopupTree"));
     ASSERT_NE(popup, nullptr);
     QStringList shown;
-    bool deleteHasIcon = false;
+    QImage deleteIcon;
+    QStringList kindPictures; // entries that show a node kind's picture, which none of them is about
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(17, 17).toImage().convertToFormat(QImage::Format_ARGB32); };
     QTimer::singleShot(0, popup, [&] { // inside the shown popup's own loop
-        for (QAction* action : popup->actions())
+        for (QAction* action : popup->actions()) {
             if (action->isVisible())
                 shown << action->objectName() + u'=' + QString(action->text()).remove(u'&'); // without its letter's mark
-        for (QAction* action : popup->actions())
             if (action->objectName() == QLatin1String("mbDelete"))
-                deleteHasIcon = !action->icon().pixmap(17, 17).isNull();
+                deleteIcon = picture(action->icon());
+            for (int kind = oiProject; kind < oiCount && !action->icon().isNull(); ++kind)
+                if (picture(action->icon()) == picture(Form->Images().ObjIcons.Icon(kind)))
+                    kindPictures << action->objectName();
+        }
         popup->close();
     });
     QWidget* viewport = Tree()->TreeView1()->viewport();
@@ -89,7 +95,9 @@ TEST_F(TreeCommandsSecond, TheFirstRightClickShowsTheWholePopup)
                                   QStringLiteral("mbCopy=Kopieren"), QStringLiteral("mbCut=Ausschneiden"),
                                   QStringLiteral("mbDelete=Löschen"),
                                   QStringLiteral("mbSanierung=Sanierungsassistent starten")}));
-    EXPECT_TRUE(deleteHasIcon);
+    EXPECT_FALSE(deleteIcon.isNull());
+    EXPECT_EQ(deleteIcon, picture(Tree()->TreeView1()->style()->standardIcon(QStyle::SP_TrashIcon))) << "\"Löschen\" shows no waste bin";
+    EXPECT_TRUE(kindPictures.isEmpty()) << kindPictures.join(u' ').toStdString();
     EXPECT_EQ(Tree()->Selected(), Building()) << "the right click selects the node";
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,6 +129,7 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
         SelectItem(0);
     });
     connect(EditQDSuch, &QLineEdit::textChanged, this, [this](const QString& text) { Refill(text); });
+    EditQDSuch->installEventFilter(this);
     connect(lstOrte, &QListWidget::currentRowChanged, this, [this](int row) { SelectItem(row); });
     Refill(QString());
 }
@@ -155,6 +157,9 @@ void TFormKlimaListe::Refill(const QString& search)
     if (error.isValid())
         environment::ShowInfoBox(QString::fromLatin1(environment::ApplicationName),
                                  QStringLiteral("Error Number: %1\nDescription : %2").arg(error.nativeErrorCode(), error.text()));
+    // The list highlights the location shown, the first one, from which the arrow keys go on.
+    if (!FRows.empty())
+        lstOrte->setCurrentRow(0);
     lstOrte->blockSignals(false);
     FFilling = false;
     if (!FRows.empty())
@@ -210,6 +215,23 @@ void TFormKlimaListe::showEvent(QShowEvent* event)
         lstOrte->addItem(environment::TextOrFallback(1635, QStringLiteral("Keine Orte vorhanden")));
     else
         SelectItem(row);
+}
+
+// The arrow and page keys in the search field move through the list it filters, so that a search is
+// chosen by keys without leaving the field; Enter then takes the highlighted location.
+bool TFormKlimaListe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditQDSuch && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool move = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+                          key->key() == Qt::Key_PageDown;
+        if (move && !(key->modifiers() & ~Qt::KeypadModifier) && !FRows.empty()) {
+            QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+            QCoreApplication::sendEvent(lstOrte, &copy);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormKlimaListe::done(int result)

@@ -295,6 +295,8 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     // get it when the rows are loaded, the text columns wide enough for every text a row can come to
     // show; an edit changes no width: it would move the columns after it under the user's mouse.
     connect(dbgBauteil->Model(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
+    // A number is never cut: a value wider than its column's usual one widens the column.
+    connect(dbgBauteil->Model(), &QAbstractItemModel::dataChanged, this, [this] { FitColumns(true); });
     outer->addWidget(dbgBauteil, 1);
 
     auto action = [this](const char* name) {
@@ -488,12 +490,15 @@ void TfraTabellen::FitColumns(bool growOnly)
         default:
             if (growOnly && IsTextColumn(c))
                 continue;
-            // The sizes and areas hold a usual value ("12,50") from the start, so that the first values
-            // typed into an empty list, and the areas they make, show uncut without the columns moving.
-            const bool size = c == colBreite || c == colLaenge || c == colBruttoFlaecheEinzeln || c == colNettoFlaeche;
+            // The sizes, areas and losses hold a usual value ("12,50", "1.234") from the start, so that
+            // the first values typed into an empty list, and the areas and losses they make, show
+            // uncut without the columns moving.
+            const bool size = c == colBreite || c == colLaenge || c == colBruttoFlaecheEinzeln || c == colAbzugsFlaeche
+                              || c == colNettoFlaeche;
             width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c)
                                                 : size      ? QStringList{QStringLiteral("00,00")}
-                                                            : QStringList())
+                                                : c == colTransmissionsWaermeVerlust ? QStringList{QStringLiteral("0.000")}
+                                                                                     : QStringList())
                     + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
             break;
         }

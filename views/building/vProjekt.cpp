@@ -161,7 +161,9 @@ TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
         connect(e, &controls::TEditBase::Exited, this, &TfrProjekt::JEdKlimaExit);
     }
     climate->addWidget(btnKlima, 0, 0);
-    climate->addWidget(EdKlima, 0, 1, 1, 2);
+    // The longest site names ("Garmisch-Partenkirchen") show whole beside the button.
+    EdKlima->setMinimumWidth(EdKlima->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))));
+    climate->addWidget(EdKlima, 0, 1, 1, 3, Qt::AlignLeft);
     climate->addWidget(label(gbKlima, "lbNormAussen"), 1, 0);
     climate->addWidget(JEdKlima, 1, 1);
     climate->addWidget(new QLabel(QStringLiteral("°C"), gbKlima), 1, 2);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,23 +55,40 @@ TEST(AccessKeys, EveryMenuIsMarkedAsItShows)
     menu.hide();
 }
 
-// Return and Enter press a focused button outside dialogs, as Space does; other keys do not.
-TEST(AccessKeys, EnterPressesAFocusedButtonOutsideDialogs)
+// Return and Enter press a focused button, as Space does, on a page and in a dialog (where they
+// pressed the dialog's default button instead of a focused tool button); other keys do not.
+TEST(AccessKeys, EnterPressesAFocusedButtonOnAPageAndInADialog)
 {
     InstallKeyboardRules();
     QWidget page;
-    auto* push = new QPushButton(QStringLiteral("Fertig"), &page);
-    auto* tool = new QToolButton(&page);
-    tool->move(0, 40);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{push, tool}) {
-        int clicks = 0;
-        QObject::connect(button, &QAbstractButton::clicked, &page, [&clicks] { ++clicks; });
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key_Return);
-        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::keyClick(button, Qt::Key_A);
-        EXPECT_EQ(clicks, 2) << button->metaObject()->className();
+    QDialog dialog;
+    for (QWidget* window : {&page, static_cast<QWidget*>(&dialog)}) {
+        auto* push = new QPushButton(QStringLiteral("Fertig"), window);
+        auto* plain = new QPushButton(QStringLiteral("Neu"), window);
+        plain->setAutoDefault(false);
+        auto* tool = new QToolButton(window);
+        plain->move(0, 40);
+        tool->move(0, 80);
+        int defaults = 0;
+        if (window == &dialog) {
+            auto* ok = new QPushButton(QStringLiteral("OK"), window);
+            ok->move(0, 120);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, window, [&defaults] { ++defaults; });
+        }
+        window->show();
+        QApplication::setActiveWindow(window);
+        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{push, plain, tool}) {
+            int clicks = 0;
+            QObject::connect(button, &QAbstractButton::clicked, window, [&clicks] { ++clicks; });
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(button, Qt::Key_A);
+            EXPECT_EQ(clicks, 2) << window->metaObject()->className() << ' ' << button->text().toStdString() << ' '
+                                 << button->metaObject()->className();
+        }
+        EXPECT_EQ(defaults, 0) << "the dialog's default button took a key a focused button should have";
+        window->hide();
     }
 }

@@ -109,6 +109,44 @@ TEST_F(BuildingPageTest, TwoDigitYearBecomesTheNineteenFiftiesAndTakesItsTypolog
               QStringLiteral("Typologie\\DNA\\EFH_E|||1958 - 1968|||EFH_E"));
 }
 
+// One Tab leaves the year for the next stop, and one Shift+Tab for the stop before, whatever was
+// typed: a year of another typology row, the same year, a short year made whole, a refused comma.
+TEST_F(BuildingPageTest, OneTabLeavesTheYearWhateverWasTyped)
+{
+    calc::TModelVirBuilding* building = ShowBuilding();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    BuildingPage()->PageContrGeb->setCurrentWidget(BuildingPage()->tabTypol);
+    controls::TNumEdit* year = Find<controls::TNumEdit>(BuildingPage(), "NumEditBaujahr");
+    const auto neighbour = [year](bool next) {
+        year->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(year, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+        return QApplication::focusWidget();
+    };
+    QWidget* const after = neighbour(true);
+    QWidget* const before = neighbour(false);
+    ASSERT_TRUE(after && after != year && before && before != year);
+    const struct {
+        const char* Typed;
+        bool Forward;
+        int Stored;
+    } cases[] = {{"1975", true, 1975}, {"1975", true, 1975}, {"1925", false, 1925}, {"58", true, 1958},
+                 {"19,5", true, 1919},  {"2001", false, 2001}, {"1700", true, 1700}};
+    for (const auto& c : cases) {
+        year->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        year->selectAll();
+        QTest::keyClicks(year, QString::fromLatin1(c.Typed));
+        QTest::keyClick(year, c.Forward ? Qt::Key_Tab : Qt::Key_Backtab, c.Forward ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.Forward ? after : before)
+            << c.Typed << (c.Forward ? ": Tab" : ": Shift+Tab") << " went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.Forward ? after : before) << c.Typed << ": after the events";
+        EXPECT_EQ(BuildingColumn(building, QStringLiteral("Baujahr")).toInt(), c.Stored) << c.Typed;
+    }
+}
+
 TEST_F(BuildingPageTest, AYearBeforeEveryRowTakesTheFirstRow)
 {
     calc::TModelVirBuilding* building = ShowBuilding();

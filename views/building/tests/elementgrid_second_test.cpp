@@ -87,31 +87,49 @@ TEST_F(ElementGridSecond, EveryColumnsValuesAndEveryButtonAreInSightAt1024x768)
     }
 }
 
-// The first row of an empty list: a usual width and height typed show uncut, as do the areas they
-// make, without the columns moving as they are typed.
-TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncut)
+// The first row of an empty list: a usual wall typed shows uncut, as do the areas and the loss it
+// makes, without the columns moving as it is typed; a wall far larger than usual makes the number
+// columns wider: a number is never cut.
+TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncutAndNoNumberIsEverCut)
 {
-    ShowElements(1);
-    ASSERT_EQ(Grid->model()->rowCount(), 0);
-    Append(calc::bkAW);
-    ASSERT_EQ(Grid->model()->rowCount(), 1);
-    const QFontMetricsF metrics(Grid->font());
-    const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
-    const auto widths = [this] {
-        QList<int> w;
-        for (int c = 0; c < Grid->model()->columnCount(); ++c)
-            w << Grid->columnWidth(c);
-        return w;
-    };
-    const QList<int> before = widths();
-    TypeKeys(0, TfraTabellen::colBreite, QStringLiteral("4,5"));
-    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
-    for (const int column : {int(TfraTabellen::colBreite), int(TfraTabellen::colLaenge), int(TfraTabellen::colBruttoFlaecheEinzeln),
-                             int(TfraTabellen::colNettoFlaeche)}) {
-        const QString text = Grid->model()->index(0, column).data().toString();
-        EXPECT_LE(metrics.horizontalAdvance(text) + margins, Grid->columnWidth(column)) << "column " << column << " \"" << text.toStdString() << '"';
+    const struct {
+        const char* Name;
+        const char* Width;
+        const char* Length;
+        const char* U;
+        bool Usual;
+    } walls[] = {{"a usual wall", "4,5", "2,5", "0,3", true}, {"a large wall", "90", "80", "3,5", false}};
+    int row = 0;
+    for (const auto& wall : walls) {
+        ShowElements(1);
+        ASSERT_EQ(Grid->model()->rowCount(), row) << wall.Name;
+        Append(calc::bkAW);
+        ASSERT_EQ(Grid->model()->rowCount(), row + 1);
+        const QFontMetricsF metrics(Grid->font());
+        const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+        const auto widths = [this] {
+            QList<int> w;
+            for (int c = 0; c < Grid->model()->columnCount(); ++c)
+                w << Grid->columnWidth(c);
+            return w;
+        };
+        const QList<int> before = widths();
+        TypeKeys(row, TfraTabellen::colBreite, QString::fromLatin1(wall.Width));
+        TypeKeys(row, TfraTabellen::colLaenge, QString::fromLatin1(wall.Length));
+        TypeKeys(row, TfraTabellen::colU_Wert, QString::fromLatin1(wall.U));
+        ASSERT_GT(ElementColumn(row + 1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 0.0) << wall.Name;
+        for (const int column : {int(TfraTabellen::colBreite), int(TfraTabellen::colLaenge), int(TfraTabellen::colBruttoFlaecheEinzeln),
+                                 int(TfraTabellen::colAbzugsFlaeche), int(TfraTabellen::colNettoFlaeche), int(TfraTabellen::colU_Wert),
+                                 int(TfraTabellen::colTransmissionsWaermeVerlust)}) {
+            const QString text = Grid->model()->index(row, column).data().toString();
+            EXPECT_LE(metrics.horizontalAdvance(text) + margins, Grid->columnWidth(column))
+                << wall.Name << ": column " << column << " \"" << text.toStdString() << "\" is cut";
+        }
+        if (wall.Usual) {
+            EXPECT_EQ(widths(), before) << "a column moved as the values were typed";
+        }
+        ++row;
     }
-    EXPECT_EQ(widths(), before) << "a column moved as the values were typed";
 }
 
 TEST_F(ElementGridSecond, ATypedValueReachesTheSecondAppendedRow)

@@ -65,6 +65,20 @@ TEST_F(ProjectPageTest, FiveDigitPostcodeOfAKnownTownFillsTheCityAndTheClimateLo
     EXPECT_EQ(Find<QLineEdit>(ProjectPage(), "edMittelJahresTemp")->text(), QStringLiteral("9,9"));
 }
 
+// A long site name shows whole in the page's read-only box, from its start.
+TEST_F(ProjectPageTest, ALongClimateLocationShowsWholeOnThePage)
+{
+    ShowProject();
+    ProjectPage()->resize(760, 560);
+    TypeInto(Find<QLineEdit>(ProjectPage(), "eZip"), QStringLiteral("82467"));
+    QLineEdit* site = Find<QLineEdit>(ProjectPage(), "EdKlima");
+    ASSERT_EQ(site->text(), QStringLiteral("Garmisch-Partenkirchen"));
+    QApplication::processEvents();
+    EXPECT_EQ(site->cursorPosition(), 0);
+    EXPECT_LE(site->fontMetrics().horizontalAdvance(site->text()) + 8, site->width()) << "the name is cut: " << site->width() << " px";
+    testsupport::SavePicture(*ProjectPage(), QStringLiteral("project_long_site"));
+}
+
 TEST_F(ProjectPageTest, PostcodeWithLettersIsStoredButLooksNothingUp)
 {
     ShowProject();
@@ -326,6 +340,56 @@ TEST_F(ClimatePickerTest, SearchByTownOrPostcodeBeginning)
     EXPECT_EQ(Items(picker.lstOrte), QStringList{QStringLiteral("Berlin")});
     ASSERT_NE(picker.Current(), nullptr);
     EXPECT_DOUBLE_EQ(picker.Current()->DesignTemperature, -14.0);
+}
+
+// By keys only: the search field has the focus, Down and Up move through the list it filtered
+// without leaving the field, Enter takes the highlighted location and Esc none; a long name shows
+// its start.
+TEST_F(ClimatePickerTest, KeysOnlySearchMoveTakeAndCancel)
+{
+    const struct {
+        const char* Search;
+        QList<Qt::Key> Moves;
+        Qt::Key End;
+        int Row; // of the list the search left; -1: nothing taken
+    } cases[] = {{"Ber", {}, Qt::Key_Return, 0},
+                 {"Ber", {Qt::Key_Down}, Qt::Key_Return, 1},
+                 {"Ber", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, Qt::Key_Enter, 1},
+                 {"Ber", {Qt::Key_Down}, Qt::Key_Escape, -1}};
+    for (const auto& c : cases) {
+        views::TFormKlimaListe picker(0);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        ASSERT_EQ(QApplication::focusWidget(), picker.EditQDSuch) << "the search field has no focus";
+        QTest::keyClicks(picker.EditQDSuch, QString::fromLatin1(c.Search));
+        const QStringList towns = Items(picker.lstOrte);
+        ASSERT_GE(towns.size(), 2) << c.Search;
+        for (const Qt::Key key : c.Moves)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), picker.EditQDSuch) << "the arrow keys left the search field";
+        EXPECT_EQ(picker.EditQDSuch->text(), QString::fromLatin1(c.Search));
+        const QString shown = picker.edOrt->text();
+        QTest::keyClick(QApplication::focusWidget(), c.End);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_EQ(picker.result(), c.Row >= 0 ? QDialog::Accepted : QDialog::Rejected);
+        if (c.Row >= 0) {
+            ASSERT_NE(picker.Current(), nullptr);
+            EXPECT_EQ(picker.Current()->Name, towns[c.Row]) << c.Moves.size() << " moves";
+            EXPECT_EQ(shown, towns[c.Row]) << "the data shown is not of the highlighted location";
+        }
+    }
+    // The longest name of the list shows its start.
+    views::TFormKlimaListe picker(0);
+    picker.show();
+    QString longest;
+    for (const QString& town : Items(picker.lstOrte))
+        if (town.size() > longest.size())
+            longest = town;
+    picker.EditQDSuch->setText(longest);
+    EXPECT_EQ(picker.edOrt->text(), longest);
+    EXPECT_EQ(picker.edOrt->cursorPosition(), 0);
+    picker.reject();
 }
 
 TEST_F(ClimatePickerTest, QuotesAndWildcardsInTheSearchFindNothingAndBreakNothing)
