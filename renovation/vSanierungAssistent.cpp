@@ -199,8 +199,24 @@ void TFrSanierAssist::Detach()
 
 // --- Start ----------------------------------------------------------------------------------------
 
+void TFrSanierAssist::DropWhatTheProjectLost()
+{
+    if (FRoomSource && !FRoomSource->BuildingsHeld()) {
+        cGRaumTabelle->setModel(nullptr);
+        FRoomSource.reset();
+    }
+    if (FPresets && !calc::CurrentProjectHolds(FPresets))
+        FPresets = nullptr;
+    if (FBuilding && !calc::CurrentProjectHolds(FBuilding))
+        FBuilding = nullptr;
+    if (FOriginal && !calc::CurrentProjectHolds(FOriginal))
+        FOriginal = nullptr;
+}
+
 void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
 {
+    // The panel and the tab each keep their last run; a command since may have deleted its objects.
+    DropWhatTheProjectLost();
     FLoading = true;
     StopChartSteps(); // a classification of an earlier start is of no use now
     FMode = mode;
@@ -686,7 +702,12 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
     FRoomSource.reset();
     calc::TModelVirSanierung* oldPresets = FPresets;
     FPresets = nullptr;
+    const bool startedOnOld = FBuilding == old;
+    if (startedOnOld)
+        FBuilding = nullptr; // freed with the delete below
     if (!FHost.DeleteBuilding(old)) {
+        if (startedOnOld)
+            FBuilding = old;
         // The file refused the delete (told): the variant stays as it is, with its presets and table.
         delete project->RenovationPresets.Extract(presets);
         FPresets = oldPresets;
@@ -701,6 +722,8 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
         ApplyBusy = false;
         return false;
     }
+    if (startedOnOld)
+        FBuilding = FPresets->Building; // the variant made afresh is the one the run is about
     if (!InsertPresets())
         return false;
     FPresets->ExistingPresets = true;

@@ -212,6 +212,9 @@ private:
     // presets and into every field that shows them.
     void SavePresetsIfStored();
     void ShowStoredPresets();
+    /// Drops what an earlier run left that the project no longer holds (its variant deleted or made
+    /// afresh since, the project closed): the presets, the buildings and the room table.
+    void DropWhatTheProjectLost();
     void StartNewRun(int mode, calc::TModelVirProject* project);
     void StartOnStoredPresets(int mode, calc::TModelVirBuilding* building);
     void LoadPresetsIntoPages(calc::TModelVirProject* project, calc::TModelVirBuilding* building);

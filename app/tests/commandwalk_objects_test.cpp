@@ -316,6 +316,13 @@ TEST_F(CommandWalkObjects, TheAssistantAgainTheEvaluationAndADeleteLeaveTheOrigi
     EXPECT_EQ(RowsOf(*original), evaluated) << "the variant deleted";
     EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "the variant deleted";
     WalkAfter(QStringLiteral("the variant deleted"));
+
+    // The assistant's panel and tab kept the variants they worked on, which are gone now: a new
+    // run on the original reads none of them.
+    calc::TModelVirBuilding* again = RunAssistantToFertig(*original);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "a new variant after the others went";
+    WalkAfter(QStringLiteral("the assistant to \"Fertig\" again after its variants went"));
     ExpectClosingWritesNothing(QStringLiteral("assistant, evaluation, delete"));
 }
 
