@@ -11,6 +11,8 @@
 #include "CommandWalkSupport.h"
 
 #include "RenovationPages.h"
+#include "vHeizkreis.h"
+#include "vRaum.h"
 #include "vSanierungAssistent.h"
 
 #include "frmMeldungI18N.h"
@@ -324,6 +326,77 @@ TEST_F(CommandWalkObjects, TheAssistantAgainTheEvaluationAndADeleteLeaveTheOrigi
     EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "a new variant after the others went";
     WalkAfter(QStringLiteral("the assistant to \"Fertig\" again after its variants went"));
     ExpectClosingWritesNothing(QStringLiteral("assistant, evaluation, delete"));
+}
+
+// Each page in front while a command deletes the object it shows, with the focus in one of its
+// fields through the command: the page is then left, every header is refreshed by a rename, and
+// every node is shown again. No page reads the deleted object (the sanitizer leg sees any read),
+// and the pages that keep an object across commands keep only one the project holds.
+TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    CopyOnto(original, nullptr);
+    ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 2);
+    calc::TModelVirBuilding* copy = BuildingAt(1);
+    const auto roomWithRadiators = [](calc::TModelVirBuilding* building) -> calc::TModelVirRoom* {
+        for (calc::TModelVirCore* c : building->Circuits())
+            for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+                if (static_cast<calc::TModelVirRoom*>(r)->Radiators().Count() > 0)
+                    return static_cast<calc::TModelVirRoom*>(r);
+        return nullptr;
+    };
+    // The node of the room's list of the given kind (radiators, elements).
+    const auto listNode = [this](calc::TModelVirRoom* room, auto kind) -> QTreeWidgetItem* {
+        QTreeWidgetItem* roomNode = room ? Form->TreeFrame()->FindNode(room) : nullptr;
+        for (int i = 0; roomNode && i < roomNode->childCount(); ++i)
+            if (mainwindow::TreeNodeObject(roomNode->child(i)).As<std::remove_pointer_t<decltype(kind)>>())
+                return roomNode->child(i);
+        return nullptr;
+    };
+    const struct {
+        const char* What;
+        std::function<QTreeWidgetItem*()> Node;
+    } cases[] = {
+        {"a radiator group", [&] { return listNode(roomWithRadiators(original), static_cast<mainwindow::TTreeItemRadiator*>(nullptr)); }},
+        {"a room's elements", [&] { return listNode(roomWithRadiators(original), static_cast<mainwindow::TTreeItemBauteil*>(nullptr)); }},
+        {"a room", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(roomWithRadiators(original))); }},
+        {"a circuit", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(CircuitOf(original))); }},
+        {"a building", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(copy)); }},
+    };
+    int focused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTreeWidgetItem* node = c.Node();
+        ASSERT_NE(node, nullptr);
+        const QString what = node->text(0);
+        ClickNode(node);
+        QApplication::processEvents();
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        ASSERT_NE(page, nullptr);
+        for (QLineEdit* field : page->findChildren<QLineEdit*>())
+            if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
+                QTest::mouseClick(field, Qt::LeftButton);
+                ++focused;
+                break;
+            }
+        environment::TRecordingMessageDialogs dialogs;
+        for (int i = 0; i < 3; ++i)
+            dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+        Run("acLoeschen"); // the page's field keeps the focus through the command
+        QApplication::processEvents();
+        Dialogs.Requests << dialogs.Requests;
+        // A rename elsewhere refreshes every page's header.
+        Form->TreeView1Edited(Form->TreeFrame()->RootNode(), QStringLiteral("Projekt nach ") + QString::fromLatin1(c.What));
+        QApplication::processEvents();
+        const auto held = [](const calc::TModelVirCore* object) { return !object || calc::CurrentProjectHolds(object); };
+        EXPECT_TRUE(held(Form->findChild<views::TfraTabellen*>()->Room())) << what.toStdString();
+        EXPECT_TRUE(held(Form->findChild<views::TFrRaum*>()->Room())) << what.toStdString();
+        EXPECT_TRUE(held(Form->findChild<views_circuit::TfrHeizKreis*>()->Circuit())) << what.toStdString();
+        WalkAfter(QStringLiteral("%1 \"%2\" deleted while its page was in front").arg(QString::fromLatin1(c.What), what));
+    }
+    Reach.last() += QStringLiteral(", %1 of %2 pages with the focus in a field").arg(focused).arg(std::size(cases));
+    ExpectClosingWritesNothing(QStringLiteral("deletes with the page in front"));
 }
 
 // The circuit table of simple entry: a name typed into its empty row makes a room with its radiator;
