@@ -39,10 +39,17 @@ protected:
     // Deletes the object through the window's command, answering the question with yes.
     void Delete(calc::TModelVirCore* object, QStringList* questions = nullptr)
     {
+        ClickNode(Form->TreeFrame()->FindNode(object));
+        DeleteSelected(questions);
+    }
+
+    // Deletes the selected node's object through the window's command, answering the question
+    // with yes; the focus stays where it is.
+    void DeleteSelected(QStringList* questions = nullptr)
+    {
         environment::TRecordingMessageDialogs dialogs;
         for (int i = 0; i < 3; ++i)
             dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        ClickNode(Form->TreeFrame()->FindNode(object));
         Run("acLoeschen");
         QApplication::processEvents();
         for (const environment::TMessageRequest& r : dialogs.Requests) {
@@ -331,7 +338,7 @@ TEST_F(CommandWalkObjects, TheAssistantAgainTheEvaluationAndADeleteLeaveTheOrigi
 // Each page in front while a command deletes the object it shows, with the focus in one of its
 // fields through the command: the page is then left, every header is refreshed by a rename, and
 // every node is shown again. No page reads the deleted object (the sanitizer leg sees any read),
-// and the pages that keep an object across commands keep only one the project holds.
+// and the pages whose header the rename refreshed keep only an object the project holds.
 TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -377,15 +384,13 @@ TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
         for (QLineEdit* field : page->findChildren<QLineEdit*>())
             if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
                 QTest::mouseClick(field, Qt::LeftButton);
-                ++focused;
+                // An editable list's text field hands the focus to its list.
+                const bool inPage = page->isAncestorOf(QApplication::focusWidget());
+                EXPECT_TRUE(inPage) << what.toStdString();
+                focused += inPage ? 1 : 0;
                 break;
             }
-        environment::TRecordingMessageDialogs dialogs;
-        for (int i = 0; i < 3; ++i)
-            dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        Run("acLoeschen"); // the page's field keeps the focus through the command
-        QApplication::processEvents();
-        Dialogs.Requests << dialogs.Requests;
+        DeleteSelected(); // the page's field keeps the focus through the command
         // A rename elsewhere refreshes every page's header.
         Form->TreeView1Edited(Form->TreeFrame()->RootNode(), QStringLiteral("Projekt nach ") + QString::fromLatin1(c.What));
         QApplication::processEvents();
