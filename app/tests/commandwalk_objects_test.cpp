@@ -3,7 +3,8 @@
 // pasted into another circuit, the original's year changed; a room with radiators deleted, and the
 // original of a variant deleted; the renovation assistant to "Fertig" and again on its variant (made
 // afresh), the variant's evaluation and its delete, which leave the original and a sibling variant as
-// they were; a new row of the circuit table; and all of it once more with a project file that refuses
+// they were, and a variant made afresh whose copy the file refuses; each page in front while a command
+// deletes its object; a new row of the circuit table; and all of it once more with a project file that refuses
 // every write, as on a read-only medium, where every command is told. After each, every node is visited (the
 // pages show what the file holds), every reference of the file names an existing object of the right
 // building, and closing the project writes nothing.
@@ -333,6 +334,36 @@ TEST_F(CommandWalkObjects, TheAssistantAgainTheEvaluationAndADeleteLeaveTheOrigi
     EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "a new variant after the others went";
     WalkAfter(QStringLiteral("the assistant to \"Fertig\" again after its variants went"));
     ExpectClosingWritesNothing(QStringLiteral("assistant, evaluation, delete"));
+}
+
+// The variant made afresh, the old one deleted and the new copy refused by the file: the assistant
+// stays on its page with the run's building gone, and its pages read nothing of it when the user
+// goes back and on.
+TEST_F(CommandWalkObjects, AVariantMadeAfreshThatTheFileRefusesLeavesTheAssistantOnNothingDeleted)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    calc::TModelVirBuilding* variant = RunAssistantToFertig(*original);
+    ASSERT_NE(variant, nullptr);
+    const QString oldName = variant->Name;
+    // The delete of the old variant goes through; the new copy's building row is refused.
+    QSqlQuery trigger(calc::CurrentProject()->Database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral("create temp trigger refuse_building before insert on Gebaeude "
+                                            "begin select raise(abort, 'refused'); end")));
+    EXPECT_EQ(RecreateVariant(*variant, QStringLiteral("55")), nullptr);
+    ASSERT_TRUE(trigger.exec(QStringLiteral("drop trigger refuse_building")));
+    EXPECT_EQ(Stored(QStringLiteral("select count(*) from Gebaeude where KurzBezeichnung = ?"), {oldName}).toInt(), 0);
+    renovation::TFrSanierAssist* tab = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Renovation);
+    ASSERT_NE(tab, nullptr);
+    for (QPushButton* button : {tab->btnPrevPage, tab->btnNextPage, tab->btnPrevPage})
+        if (button->isVisible() && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    QTest::mouseClick(tab->btnExit, Qt::LeftButton);
+    QApplication::processEvents();
+    WalkAfter(QStringLiteral("the variant made afresh, its copy refused by the file"));
+    ExpectClosingWritesNothing(QStringLiteral("variant made afresh, refused"));
 }
 
 // Each page in front while a command deletes the object it shows, with the focus in one of its
