@@ -6,7 +6,6 @@
 
 #include "logger.h"
 #include "modBuilding.h"
-#include "modVirProject.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
@@ -83,11 +82,6 @@ TRaumTabelleDataSource::TRaumTabelleDataSource(calc::TModelVirBuilding* variant,
                                                QObject* parent)
     : QAbstractTableModel(parent), FVariant(variant), FOriginal(original), FRowCount(RadiatorRows(variant))
 {
-}
-
-bool TRaumTabelleDataSource::BuildingsHeld() const
-{
-    return (!FVariant || calc::CurrentProjectHolds(FVariant)) && (!FOriginal || calc::CurrentProjectHolds(FOriginal));
 }
 
 calc::TModelVirRadiator* TRaumTabelleDataSource::RadiatorAt(calc::TModelVirBuilding* building, int row)

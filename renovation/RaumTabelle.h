@@ -56,8 +56,6 @@ public:
     void ApplyConvectors(bool all);
     /// The data of the variant changed (a calculation or Apply).
     void DataChanged();
-    /// False once the open project no longer holds the variant or the original the rows were made of.
-    bool BuildingsHeld() const;
 
     calc::TModelVirRadiator* VariantRadiator(int row) const;
     calc::TModelVirRadiator* OriginalRadiator(int row) const;

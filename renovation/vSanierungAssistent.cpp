@@ -201,10 +201,6 @@ void TFrSanierAssist::Detach()
 
 void TFrSanierAssist::DropWhatTheProjectLost()
 {
-    if (FRoomSource && !FRoomSource->BuildingsHeld()) {
-        cGRaumTabelle->setModel(nullptr);
-        FRoomSource.reset();
-    }
     if (FPresets && !calc::CurrentProjectHolds(FPresets))
         FPresets = nullptr;
     if (FBuilding && !calc::CurrentProjectHolds(FBuilding))

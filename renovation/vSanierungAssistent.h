@@ -213,7 +213,7 @@ private:
     void SavePresetsIfStored();
     void ShowStoredPresets();
     /// Drops what an earlier run left that the project no longer holds (its variant deleted or made
-    /// afresh since, the project closed): the presets, the buildings and the room table.
+    /// afresh since): the presets and the buildings. The room table is made anew before it is shown.
     void DropWhatTheProjectLost();
     void StartNewRun(int mode, calc::TModelVirProject* project);
     void StartOnStoredPresets(int mode, calc::TModelVirBuilding* building);
