@@ -199,20 +199,12 @@ void TFrSanierAssist::Detach()
 
 // --- Start ----------------------------------------------------------------------------------------
 
-void TFrSanierAssist::DropWhatTheProjectLost()
-{
-    if (FPresets && !calc::CurrentProjectHolds(FPresets))
-        FPresets = nullptr;
-    if (FBuilding && !calc::CurrentProjectHolds(FBuilding))
-        FBuilding = nullptr;
-    if (FOriginal && !calc::CurrentProjectHolds(FOriginal))
-        FOriginal = nullptr;
-}
-
 void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
 {
-    // The panel and the tab each keep their last run; a command since may have deleted its objects.
-    DropWhatTheProjectLost();
+    // The panel and the tab each keep the presets of their last run; a command since may have deleted
+    // them with their variant (deleted, or made afresh by the other).
+    if (FPresets && !calc::CurrentProjectHolds(FPresets))
+        FPresets = nullptr;
     FLoading = true;
     StopChartSteps(); // a classification of an earlier start is of no use now
     FMode = mode;

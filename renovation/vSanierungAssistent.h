@@ -212,9 +212,6 @@ private:
     // presets and into every field that shows them.
     void SavePresetsIfStored();
     void ShowStoredPresets();
-    /// Drops what an earlier run left that the project no longer holds (its variant deleted or made
-    /// afresh since): the presets and the buildings. The room table is made anew before it is shown.
-    void DropWhatTheProjectLost();
     void StartNewRun(int mode, calc::TModelVirProject* project);
     void StartOnStoredPresets(int mode, calc::TModelVirBuilding* building);
     void LoadPresetsIntoPages(calc::TModelVirProject* project, calc::TModelVirBuilding* building);
