@@ -103,6 +103,18 @@ TModelVirProject* CurrentProject()
     return gCurrentProject.get();
 }
 
+bool CurrentProjectHolds(const TModelVirCore* object)
+{
+    const TModelVirProject* project = gCurrentProject.get();
+    if (!object || !project)
+        return false;
+    for (const TModelVirCoreList* list : {&project->Buildings, &project->Circuits, &project->Plants, &project->Rooms,
+                                          &project->Radiators, &project->RenovationPresets})
+        if (std::find(list->begin(), list->end(), object) != list->end())
+            return true;
+    return false;
+}
+
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project)
 {
     if (gCurrentProject && gCurrentProject->IsOpen())

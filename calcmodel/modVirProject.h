@@ -154,6 +154,11 @@ private:
 
 // The open project; nullptr when none is open.
 TModelVirProject* CurrentProject();
+// True while the open project holds the object in one of its lists. A page keeps the object it
+// showed across commands that may delete it (a tree delete, a variant made afresh, the project
+// closed): it asks here before it reads the object, and only the address is compared, so a freed
+// object is never read.
+bool CurrentProjectHolds(const TModelVirCore* object);
 // Frees the open project (closing it first when still connected) and makes project the open one.
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project);
 

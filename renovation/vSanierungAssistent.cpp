@@ -201,6 +201,10 @@ void TFrSanierAssist::Detach()
 
 void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
 {
+    // The panel and the tab each keep the presets of their last run; a command since may have deleted
+    // them with their variant (deleted, or made afresh by the other).
+    if (FPresets && !calc::CurrentProjectHolds(FPresets))
+        FPresets = nullptr;
     FLoading = true;
     StopChartSteps(); // a classification of an earlier start is of no use now
     FMode = mode;
@@ -686,7 +690,12 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
     FRoomSource.reset();
     calc::TModelVirSanierung* oldPresets = FPresets;
     FPresets = nullptr;
+    const bool startedOnOld = FBuilding == old;
+    if (startedOnOld)
+        FBuilding = nullptr; // freed with the delete below
     if (!FHost.DeleteBuilding(old)) {
+        if (startedOnOld)
+            FBuilding = old;
         // The file refused the delete (told): the variant stays as it is, with its presets and table.
         delete project->RenovationPresets.Extract(presets);
         FPresets = oldPresets;
@@ -701,6 +710,8 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
         ApplyBusy = false;
         return false;
     }
+    if (startedOnOld)
+        FBuilding = FPresets->Building; // the variant made afresh is the one the run is about
     if (!InsertPresets())
         return false;
     FPresets->ExistingPresets = true;

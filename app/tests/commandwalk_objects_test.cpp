@@ -3,7 +3,8 @@
 // pasted into another circuit, the original's year changed; a room with radiators deleted, and the
 // original of a variant deleted; the renovation assistant to "Fertig" and again on its variant (made
 // afresh), the variant's evaluation and its delete, which leave the original and a sibling variant as
-// they were; a new row of the circuit table; and all of it once more with a project file that refuses
+// they were, and a variant made afresh whose copy the file refuses; each page in front while a command
+// deletes its object; a new row of the circuit table; and all of it once more with a project file that refuses
 // every write, as on a read-only medium, where every command is told. After each, every node is visited (the
 // pages show what the file holds), every reference of the file names an existing object of the right
 // building, and closing the project writes nothing.
@@ -11,6 +12,8 @@
 #include "CommandWalkSupport.h"
 
 #include "RenovationPages.h"
+#include "vHeizkreis.h"
+#include "vRaum.h"
 #include "vSanierungAssistent.h"
 
 #include "frmMeldungI18N.h"
@@ -37,10 +40,17 @@ protected:
     // Deletes the object through the window's command, answering the question with yes.
     void Delete(calc::TModelVirCore* object, QStringList* questions = nullptr)
     {
+        ClickNode(Form->TreeFrame()->FindNode(object));
+        DeleteSelected(questions);
+    }
+
+    // Deletes the selected node's object through the window's command, answering the question
+    // with yes; the focus stays where it is.
+    void DeleteSelected(QStringList* questions = nullptr)
+    {
         environment::TRecordingMessageDialogs dialogs;
         for (int i = 0; i < 3; ++i)
             dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-        ClickNode(Form->TreeFrame()->FindNode(object));
         Run("acLoeschen");
         QApplication::processEvents();
         for (const environment::TMessageRequest& r : dialogs.Requests) {
@@ -316,7 +326,113 @@ TEST_F(CommandWalkObjects, TheAssistantAgainTheEvaluationAndADeleteLeaveTheOrigi
     EXPECT_EQ(RowsOf(*original), evaluated) << "the variant deleted";
     EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "the variant deleted";
     WalkAfter(QStringLiteral("the variant deleted"));
+
+    // The assistant's panel and tab kept the variants they worked on, which are gone now: a new
+    // run on the original reads none of them.
+    calc::TModelVirBuilding* again = RunAssistantToFertig(*original);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(RowsOf(*sibling, {}, place), siblingRows) << "a new variant after the others went";
+    WalkAfter(QStringLiteral("the assistant to \"Fertig\" again after its variants went"));
     ExpectClosingWritesNothing(QStringLiteral("assistant, evaluation, delete"));
+}
+
+// The variant made afresh, the old one deleted and the new copy refused by the file: the assistant
+// stays on its page with the run's building gone, and its pages read nothing of it when the user
+// goes back and on.
+TEST_F(CommandWalkObjects, AVariantMadeAfreshThatTheFileRefusesLeavesTheAssistantOnNothingDeleted)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    calc::TModelVirBuilding* variant = RunAssistantToFertig(*original);
+    ASSERT_NE(variant, nullptr);
+    const QString oldName = variant->Name;
+    // The delete of the old variant goes through; the new copy's building row is refused.
+    QSqlQuery trigger(calc::CurrentProject()->Database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral("create temp trigger refuse_building before insert on Gebaeude "
+                                            "begin select raise(abort, 'refused'); end")));
+    EXPECT_EQ(RecreateVariant(*variant, QStringLiteral("55")), nullptr);
+    ASSERT_TRUE(trigger.exec(QStringLiteral("drop trigger refuse_building")));
+    EXPECT_EQ(Stored(QStringLiteral("select count(*) from Gebaeude where KurzBezeichnung = ?"), {oldName}).toInt(), 0);
+    renovation::TFrSanierAssist* tab = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Renovation);
+    ASSERT_NE(tab, nullptr);
+    for (QPushButton* button : {tab->btnPrevPage, tab->btnNextPage, tab->btnPrevPage})
+        if (button->isVisible() && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    QTest::mouseClick(tab->btnExit, Qt::LeftButton);
+    QApplication::processEvents();
+    WalkAfter(QStringLiteral("the variant made afresh, its copy refused by the file"));
+    ExpectClosingWritesNothing(QStringLiteral("variant made afresh, refused"));
+}
+
+// Each page in front while a command deletes the object it shows, with the focus in one of its
+// fields through the command: the page is then left, every header is refreshed by a rename, and
+// every node is shown again. No page reads the deleted object (the sanitizer leg sees any read),
+// and the pages whose header the rename refreshed keep only an object the project holds.
+TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    CopyOnto(original, nullptr);
+    ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 2);
+    calc::TModelVirBuilding* copy = BuildingAt(1);
+    const auto roomWithRadiators = [](calc::TModelVirBuilding* building) -> calc::TModelVirRoom* {
+        for (calc::TModelVirCore* c : building->Circuits())
+            for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+                if (static_cast<calc::TModelVirRoom*>(r)->Radiators().Count() > 0)
+                    return static_cast<calc::TModelVirRoom*>(r);
+        return nullptr;
+    };
+    // The node of the room's list of the given kind (radiators, elements).
+    const auto listNode = [this](calc::TModelVirRoom* room, auto kind) -> QTreeWidgetItem* {
+        QTreeWidgetItem* roomNode = room ? Form->TreeFrame()->FindNode(room) : nullptr;
+        for (int i = 0; roomNode && i < roomNode->childCount(); ++i)
+            if (mainwindow::TreeNodeObject(roomNode->child(i)).As<std::remove_pointer_t<decltype(kind)>>())
+                return roomNode->child(i);
+        return nullptr;
+    };
+    const struct {
+        const char* What;
+        std::function<QTreeWidgetItem*()> Node;
+    } cases[] = {
+        {"a radiator group", [&] { return listNode(roomWithRadiators(original), static_cast<mainwindow::TTreeItemRadiator*>(nullptr)); }},
+        {"a room's elements", [&] { return listNode(roomWithRadiators(original), static_cast<mainwindow::TTreeItemBauteil*>(nullptr)); }},
+        {"a room", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(roomWithRadiators(original))); }},
+        {"a circuit", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(CircuitOf(original))); }},
+        {"a building", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(copy)); }},
+    };
+    int focused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTreeWidgetItem* node = c.Node();
+        ASSERT_NE(node, nullptr);
+        const QString what = node->text(0);
+        ClickNode(node);
+        QApplication::processEvents();
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        ASSERT_NE(page, nullptr);
+        for (QLineEdit* field : page->findChildren<QLineEdit*>())
+            if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
+                QTest::mouseClick(field, Qt::LeftButton);
+                // An editable list's text field hands the focus to its list.
+                const bool inPage = page->isAncestorOf(QApplication::focusWidget());
+                EXPECT_TRUE(inPage) << what.toStdString();
+                focused += inPage ? 1 : 0;
+                break;
+            }
+        DeleteSelected(); // the page's field keeps the focus through the command
+        // A rename elsewhere refreshes every page's header.
+        Form->TreeView1Edited(Form->TreeFrame()->RootNode(), QStringLiteral("Projekt nach ") + QString::fromLatin1(c.What));
+        QApplication::processEvents();
+        const auto held = [](const calc::TModelVirCore* object) { return !object || calc::CurrentProjectHolds(object); };
+        EXPECT_TRUE(held(Form->findChild<views::TfraTabellen*>()->Room())) << what.toStdString();
+        EXPECT_TRUE(held(Form->findChild<views::TFrRaum*>()->Room())) << what.toStdString();
+        EXPECT_TRUE(held(Form->findChild<views_circuit::TfrHeizKreis*>()->Circuit())) << what.toStdString();
+        WalkAfter(QStringLiteral("%1 \"%2\" deleted while its page was in front").arg(QString::fromLatin1(c.What), what));
+    }
+    Reach.last() += QStringLiteral(", %1 of %2 pages with the focus in a field").arg(focused).arg(std::size(cases));
+    ExpectClosingWritesNothing(QStringLiteral("deletes with the page in front"));
 }
 
 // The circuit table of simple entry: a name typed into its empty row makes a room with its radiator;

@@ -440,8 +440,7 @@ bool TfraTabellen::Initialize()
 bool TfraTabellen::HoldsLiveRoom()
 {
     // As on the room page: a room deleted while another page was in front is dropped, not read.
-    const calc::TModelVirProject* project = calc::CurrentProject();
-    if (FRoom && (!project || project->Rooms.IndexOf(FRoom) < 0))
+    if (FRoom && !calc::CurrentProjectHolds(FRoom))
         FRoom = nullptr;
     return FRoom != nullptr;
 }

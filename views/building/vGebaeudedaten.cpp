@@ -645,8 +645,7 @@ void TfrGebDaten::ShowSubPage(QWidget* page)
 void TfrGebDaten::UpdateSubtitle()
 {
     // A rename elsewhere calls here too: a building deleted while another page was in front is not read.
-    const calc::TModelVirProject* project = calc::CurrentProject();
-    if (!FBuilding || !project || project->Buildings.IndexOf(FBuilding) < 0)
+    if (!FBuilding || !calc::CurrentProjectHolds(FBuilding))
         return;
     // The plant's pages name the plant type, every other page the building.
     const QWidget* page = PageContrGeb->currentWidget();

@@ -463,8 +463,7 @@ void TFrRaum::RefreshSubtitle()
 {
     // A rename elsewhere calls here too: a room deleted while another page was in front is dropped,
     // not read.
-    const calc::TModelVirProject* project = calc::CurrentProject();
-    if (FRoom && (!project || project->Rooms.IndexOf(FRoom) < 0)) {
+    if (FRoom && !calc::CurrentProjectHolds(FRoom)) {
         FRoom = nullptr;
         FLoaded = false;
     }

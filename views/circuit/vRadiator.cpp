@@ -195,7 +195,6 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
 void TfrmHKEingabe::ShowRadiators(mainwindow::TTreeItemRadiator* group, calc::TModelVirRoom* room)
 {
     FGroup = group;
-    FRoom = room;
     if (!group || !room) {
         hide();
         return;

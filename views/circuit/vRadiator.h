@@ -39,7 +39,6 @@ public:
 private:
     mainwindow::TVireltoMainForm* FForm;
     mainwindow::TTreeItemRadiator* FGroup = nullptr;
-    calc::TModelVirRoom* FRoom = nullptr;
     std::array<TfrmSingleHK*, 3> FFrames{};
     QLabel* lbSubTitle = nullptr;
     QLabel* lbRoomHeatLoad = nullptr;
