@@ -7,6 +7,7 @@
 #include "logger.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
+#include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
@@ -88,7 +89,9 @@ TRaumTabelleDataSource::TRaumTabelleDataSource(calc::TModelVirBuilding* variant,
 
 calc::TModelVirRadiator* TRaumTabelleDataSource::RadiatorAt(calc::TModelVirBuilding* building, int row)
 {
-    if (!building || row < 0)
+    // The other assistant's table may still paint while a variant it shows is made afresh: a
+    // building the project no longer holds is never read.
+    if (!building || row < 0 || !calc::CurrentProjectHolds(building))
         return nullptr;
     for (calc::TModelVirCore* item : building->Circuits()) {
         auto* circuit = static_cast<calc::TModelVirCircuit*>(item);

@@ -644,6 +644,13 @@ TEST_F(CommandWalkFailing, AVariantWithAColdHeatPumpAndItsOwnRadiatorsIsToldAsIt
     WalkMadeByTheAssistant(false, false);
 }
 
+// The failing variant made afresh: the assistant's radiator table never reads the variant the
+// re-creation deleted.
+TEST_F(CommandWalkFailing, AFailingVariantMadeAfreshWithAColdHeatPumpIsToldAsItsRunFound)
+{
+    WalkMadeByTheAssistant(false, true);
+}
+
 TEST_F(CommandWalkFailing, APlantTooColdIsToldAndNeverShownAsAResult)
 {
     WalkFailing(TooColdAPlant, QStringLiteral("plant too cold"));
