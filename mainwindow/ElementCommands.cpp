@@ -94,7 +94,7 @@ void TVireltoMainForm::GreyInsertCommandsWhileShown(QMenu* edit)
             {"acRaumEinfuegen", FindParentCircuit(nullptr) != nullptr},
             {"acNeuerRadiator", [this] {
                  TTreeNode* node = ParentNodeFor(nullptr, tabHeizkoerper, tabRaum, QString(), 4, QString());
-                 return node && node->Object().As<TModelVirRoom>();
+                 return node && node->Object().As<calc::TModelVirRoom>();
              }()},
         };
         before->clear();
