@@ -663,6 +663,12 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
             OnEditButtonClick(col, FModel->Columns()[col]);
         return;
     }
+    // An empty grid has no cell for Tab to go to: Tab leaves it as from any field.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && FModel->rowCount() == 0 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QAbstractScrollArea::focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (!GridAcceptsKey(key, event->modifiers(), KeyState()))
         return; // a refused key is dropped
     if (key == Qt::Key_Space && IsBoolColumn(currentIndex().column())) {

@@ -6,14 +6,18 @@
 #include "fraTreeView.h"
 
 #include "modVirProject.h"
+#include "modVirRoom.h"
 
 #include "frmMeldungI18N.h"
 #include "logger.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace mainwindow {
 
@@ -69,11 +73,42 @@ void TVireltoMainForm::BindElementCommands()
     QAction* simple = AddCommand(QStringLiteral("dxBBtnErfassung"), QStringLiteral("Einfache Erfassung"),
                                  [this] { dxBBtnErfassungClick(); });
     simple->setVisible(false);
-    if (edit)
+    if (edit) {
         connect(edit, &QMenu::aboutToShow, this, &TVireltoMainForm::Edit1Popup);
+        GreyInsertCommandsWhileShown(edit);
+    }
     if (FPageControl)
         connect(FPageControl, &TPageControl::Changed, this, &TVireltoMainForm::Edit1Popup);
     Edit1Popup();
+}
+
+void TVireltoMainForm::GreyInsertCommandsWhileShown(QMenu* edit)
+{
+    // A new object needs its parent selected (a room its circuit, a radiator its room); an item that
+    // would do nothing shows so while the menu is open, as it was in the state before.
+    auto before = std::make_shared<QHash<QAction*, bool>>();
+    connect(edit, &QMenu::aboutToShow, this, [this, before] {
+        const std::pair<const char*, bool> items[] = {
+            {"acGebaeudeEinfuegen", FTree && FTree->RootNode()},
+            {"acRegelgruppeEinfuegen", FindParentBuilding(nullptr) != nullptr},
+            {"acRaumEinfuegen", FindParentCircuit(nullptr) != nullptr},
+            {"acNeuerRadiator", [this] {
+                 TTreeNode* node = ParentNodeFor(nullptr, tabHeizkoerper, tabRaum, QString(), 4, QString());
+                 return node && node->Object().As<calc::TModelVirRoom>();
+             }()},
+        };
+        before->clear();
+        for (const auto& [name, canAct] : items)
+            if (QAction* action = Command(QString::fromLatin1(name))) {
+                before->insert(action, action->isEnabled());
+                action->setEnabled(action->isEnabled() && canAct);
+            }
+    });
+    connect(edit, &QMenu::aboutToHide, this, [before] {
+        for (auto i = before->cbegin(); i != before->cend(); ++i)
+            i.key()->setEnabled(i.value());
+        before->clear();
+    });
 }
 
 void TVireltoMainForm::Edit1Popup()

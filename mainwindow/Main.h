@@ -373,6 +373,8 @@ private:
     void BindElementCommands();
     /// Cut, copy, paste or clear ("delete") in the focused text field; false when none has the focus.
     bool FocusedTextCommand(const QString& what);
+    // Greys the edit menu's "new" items that have no parent to add to, while the menu is open.
+    void GreyInsertCommandsWhileShown(QMenu* edit);
     /// The node under which a command inserts: the affected node when it is of OwnTab's kind, its
     /// parent when it is of ChildTab's kind; nullptr (logged) otherwise.
     TTreeNode* ParentNodeFor(QObject* sender, const TTabSheet* childTab, const TTabSheet* ownTab, const QString& noNode,

@@ -69,6 +69,17 @@ public:
     TTreeWidget(TTFraTreeView1* frame) : QTreeWidget(frame), FFrame(frame) {}
 
 protected:
+    // Tab or Shift+Tab in a node's name keeps the name and moves on through the window, as from any
+    // field; the view would open the next node's name instead (the same one when it alone is named).
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        const bool leave = next || hint == QAbstractItemDelegate::EditPreviousItem;
+        QTreeWidget::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+        if (leave)
+            QTreeWidget::focusNextPrevChild(next);
+    }
+
     void startDrag(Qt::DropActions supportedActions) override
     {
         if (FFrame->StartProjectDragOut())

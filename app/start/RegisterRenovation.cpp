@@ -14,6 +14,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace app {
@@ -59,8 +60,19 @@ void ShowRenovationTab(mainwindow::TVireltoMainForm& form)
 void StartAssistant(mainwindow::TVireltoMainForm& form, mainwindow::TPageSlot slot, int mode,
                     calc::TModelVirBuilding* building)
 {
-    if (renovation::TFrSanierAssist* assistant = renovation::AssistantOf(form, slot))
-        assistant->Start(mode, building);
+    renovation::TFrSanierAssist* assistant = renovation::AssistantOf(form, slot);
+    if (!assistant)
+        return;
+    assistant->Start(mode, building);
+    // In the window's place the assistant takes the focus; it stayed in the hidden tree or page
+    // behind, where a key would act unseen.
+    if (slot != mainwindow::TPageSlot::Assist || assistant->isAncestorOf(QApplication::focusWidget()))
+        return;
+    for (QWidget* w = assistant->nextInFocusChain(); w && w != assistant; w = w->nextInFocusChain())
+        if (assistant->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 } // namespace

@@ -157,3 +157,42 @@ TEST_F(KeySweepUserData, TheAddressBookClosesByEscAndTakesTheHighlightedPersonBy
 }
 
 } // namespace
+
+namespace {
+
+// Opened by Space on its button, the address book takes the focus where the user starts (the list,
+// or the form while the list is empty), and Esc gives it back to the button.
+TEST_F(KeySweepUserData, TheAddressBookOpenedByKeyTakesTheFocus)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Tree()->topLevelItem(0));
+    auto* open = Form->MainPageControl()->ActivePage()->findChild<QPushButton*>(QStringLiteral("btnAddressDatenbank"));
+    ASSERT_TRUE(open && open->isVisible()) << "the project page shows no address book button";
+    auto* book = Form->findChild<views::TfrContacts*>();
+    ASSERT_NE(book, nullptr);
+    for (const bool withPeople : {false, true}) {
+        if (withPeople) {
+            calc::TModelVirContact person(nullptr);
+            person.FirstName = QStringLiteral("Eva");
+            person.LastName = QStringLiteral("Albrecht");
+            person.Category = calc::ccPerson;
+            ASSERT_TRUE(person.AddToAddressBook(calc::UserDataDatabase()));
+        }
+        open->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(open, Qt::Key_Space);
+        QApplication::processEvents();
+        ASSERT_TRUE(book->isVisible()) << "Space did not open the address book";
+        ASSERT_EQ(book->ListView1->count() > 0, withPeople);
+        QWidget* focus = Focused();
+        QWidget* expected = withPeople ? static_cast<QWidget*>(book->ListView1) : book->findChild<QWidget*>(QStringLiteral("cmbTitel"));
+        EXPECT_EQ(focus, expected) << (withPeople ? "with people" : "empty") << ": the focus is on "
+                                   << (focus ? (focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className()).toStdString() : std::string("nothing"))
+                                   << (focus && !focus->isVisible() ? " (hidden)" : "");
+        QTest::keyClick(Focused() ? Focused() : book, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(book->isVisible()) << "Esc left the address book open";
+        EXPECT_EQ(Focused(), open) << "the focus did not go back to the button";
+    }
+}
+
+} // namespace

@@ -38,3 +38,29 @@ TEST_F(KeySweepVariant, TheAssistantsPagesAndTheVariantsHeatPumpGrid)
 }
 
 } // namespace
+
+namespace {
+
+// Started from the tree by its command, the assistant stands in the window's place and takes the
+// focus: no key goes to the hidden page behind it.
+TEST_F(KeySweepVariant, TheAssistantStartedByKeyTakesTheFocus)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_GT(project->Buildings.Count(), 0);
+    Form->TreeFrame()->SelectObject(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    Tree()->setFocus(Qt::TabFocusReason);
+    QAction* assistant = Form->Command(QStringLiteral("acSanierung"));
+    ASSERT_NE(assistant, nullptr);
+    assistant->trigger();
+    // The building is calculated from the event loop first.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->IsAssistPanelShown(); }, 20000)) << "the assistant did not open";
+    QApplication::processEvents();
+    QWidget* focus = Focused();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible() && !Tree()->isAncestorOf(focus) && focus != Tree())
+        << "the focus is on " << (focus->objectName() + QLatin1Char(' ') + focus->metaObject()->className()).toStdString()
+        << (focus->isVisible() ? "" : " (hidden)");
+}
+
+} // namespace

@@ -528,3 +528,29 @@ TEST_F(DBGridRowsTest, EditorsAreCommittedAndClosedByTheViewThatHoldsThemWhenAPo
             foreign << line;
     EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
 }
+
+// An empty grid has no cell for Tab to go to: Tab and Shift+Tab leave it as from any field, whether
+// or not the grid takes new rows.
+TEST_F(DBGridRowsTest, TabLeavesAnEmptyGrid)
+{
+    QSqlQuery(Db).exec(QStringLiteral("delete from Rows"));
+    Set.Requery();
+    for (const bool insert : {true, false}) {
+        TGridForm form(Set);
+        TDBGridQD* grid = form.Grid();
+        grid->AllowInsert = insert;
+        auto* after = new QLineEdit(&form.Form);
+        after->setGeometry(0, 150, 100, 20);
+        after->show();
+        ASSERT_EQ(grid->Model()->rowCount(), 0);
+        form.Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form.Form));
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            grid->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(grid->hasFocus());
+            QTest::keyClick(grid, modifiers ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+            EXPECT_EQ(QApplication::focusWidget(), after) << (insert ? "taking rows, " : "") << (modifiers ? "Shift+Tab" : "Tab") << " stayed in the empty grid";
+        }
+        EXPECT_EQ(grid->Model()->rowCount(), 0);
+    }
+}

@@ -68,6 +68,8 @@ TEST_F(MainFiles, NewProjectClosedAndOpenedAgainShowsTheSameTree)
     EXPECT_TRUE(Dialogs.Requests.isEmpty());
 }
 
+// The name is kept by Return (the focus stays in the tree) and by Tab or Shift+Tab, which go on
+// through the window as from any field instead of opening a node's name again.
 TEST_F(MainFiles, NewProjectOpensTheRootForItsNameOnceRenamingIsBound)
 {
     StartForm();
@@ -76,18 +78,45 @@ TEST_F(MainFiles, NewProjectOpensTheRootForItsNameOnceRenamingIsBound)
         if (node->Object().As<calc::TModelVirProject>())
             renamed = text;
     });
-    FileDialogs.Answers << ProjectPath(QStringLiteral("Namenlos.virelto"));
-    ClickMenu(QStringLiteral("File1"), QStringLiteral("FileNew1"));
     QTreeWidget* tree = Form->TreeFrame()->TreeView1();
-    auto* editor = tree->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), QStringLiteral("Namenlos"));
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Villa Kunterbunt"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents(); // the view commits the editor's text by a queued call
-    EXPECT_EQ(Form->TreeFrame()->RootNode()->text(0), QStringLiteral("Villa Kunterbunt"));
-    EXPECT_EQ(renamed, QStringLiteral("Villa Kunterbunt"));
+    auto openEditor = [tree]() -> QLineEdit* {
+        for (QLineEdit* line : tree->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    const struct {
+        const char* Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool StaysInTree;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString typed = QStringLiteral("Villa Kunterbunt %1").arg(++n);
+        FileDialogs.Answers << ProjectPath(QStringLiteral("Namenlos%1.virelto").arg(n));
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->Command(QStringLiteral("FileNew1"))->trigger(); // as its access keys do
+        QLineEdit* editor = openEditor();
+        ASSERT_NE(editor, nullptr) << c.Name;
+        EXPECT_EQ(editor->text(), QStringLiteral("Namenlos%1").arg(n)) << c.Name;
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, c.Key, c.Modifiers);
+        QApplication::processEvents(); // the view commits the editor's text by a queued call
+        EXPECT_EQ(Form->TreeFrame()->RootNode()->text(0), typed) << c.Name;
+        EXPECT_EQ(renamed, typed) << c.Name;
+        EXPECT_EQ(openEditor(), nullptr) << c.Name << " left a name open";
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << c.Name;
+        EXPECT_EQ(focus == tree || tree->isAncestorOf(focus), c.StaysInTree)
+            << c.Name << ": the focus is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+    }
 }
 
 TEST_F(MainFiles, CancelledNewKeepsTheOpenProject)

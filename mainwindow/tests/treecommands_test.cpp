@@ -70,6 +70,42 @@ TEST_F(TreeCommands, NewRoomFromTheMenuWithABuildingSelectedOnlyLogs)
     EXPECT_TRUE(LogContains(QStringLiteral("circuit in tree not found")));
 }
 
+// The edit menu greys a "new" item while the selected node gives it no parent to add to, so that
+// the user sees the refusal; closed, the menu leaves the commands as they were.
+TEST_F(TreeCommands, TheEditMenuGreysTheNewItemsThatHaveNoParentToAddTo)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Grau"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    QMenu* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
+    ASSERT_NE(edit, nullptr);
+    const QStringList names{QStringLiteral("acGebaeudeEinfuegen"), QStringLiteral("acRegelgruppeEinfuegen"),
+                            QStringLiteral("acRaumEinfuegen"), QStringLiteral("acNeuerRadiator")};
+    const struct {
+        const char* Name;
+        std::function<TTreeNode*()> Node;
+        QList<bool> Enabled; // building, circuit, room, radiator
+    } cases[] = {
+        {"project", [this] { return Tree()->RootNode(); }, {true, false, false, false}},
+        {"building", [this] { return Building(); }, {true, true, false, false}},
+        {"circuit", [this] { return Circuit(0); }, {true, true, true, false}},
+        {"room", [this] { return Room(0, 0); }, {true, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        ClickNode(c.Node());
+        edit->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        QList<bool> shown;
+        for (const QString& name : names)
+            shown << Form->Command(name)->isEnabled();
+        EXPECT_EQ(shown, c.Enabled) << c.Name;
+        edit->hide();
+        QApplication::processEvents();
+        for (const QString& name : names)
+            EXPECT_TRUE(Form->Command(name)->isEnabled()) << c.Name << ": " << name.toStdString() << " stays grey";
+    }
+}
+
 TEST_F(TreeCommands, NewCircuitOfASimpleEntryProjectGetsItsRadiatorTableNode)
 {
     const QString file = MakeProjectFile(QStringLiteral("Einfach"), {{1}});

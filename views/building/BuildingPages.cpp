@@ -127,6 +127,8 @@ TfrContacts* OpenAddressBook(mainwindow::TVireltoMainForm& form)
         return nullptr;
     book->ShowContacts();
     form.ShowContactPanel();
+    // The window's page was hidden with the focus in it; the focus goes where the user starts.
+    book->FocusStart();
     return book;
 }
 

@@ -362,6 +362,12 @@ void TfrContacts::SelectContact(const QString& guid)
             ShowEntry(i);
 }
 
+void TfrContacts::FocusStart()
+{
+    QWidget* start = ListView1->count() > 0 ? static_cast<QWidget*>(ListView1) : cmbTitel;
+    start->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrContacts::btnApplyClick()
 {
     calc::TModelVirProject* project = calc::CurrentProject();

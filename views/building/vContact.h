@@ -29,6 +29,8 @@ public:
     /// Reads the address book again and shows its first entry (an empty form without entries).
     void ShowContacts();
     void SelectContact(const QString& guid);
+    /// Puts the focus where the user starts: on the list, or on the form while the list is empty.
+    void FocusStart();
     const calc::TModelVirContact* CurrentContact() const { return FCurrent; }
     int Count() const { return static_cast<int>(FContacts.size()); }
 

@@ -26,6 +26,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -246,6 +247,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         w->setFixedHeight(RowHeight);
 
     connect(HKImageComboBox, &QComboBox::activated, this, [this] { KindChanged(); });
+    HKImageComboBox->installEventFilter(this);
     // A list takes a value when one is chosen from it, or when the typing ends (Enter, Tab, a click
     // elsewhere): a half-typed size is no size, and one the radiator's kind does not know is refused.
     for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe}) {
@@ -643,12 +645,36 @@ void TfrmSingleHK::ClearFields()
     FRadiator->NormLeistung75_65_20 = 0.0;
 }
 
+bool TfrmSingleHK::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == HKImageComboBox && !FKindStepping) {
+        const QEvent::Type type = event->type();
+        const bool step = type == QEvent::Wheel ||
+                          (type == QEvent::KeyPress && QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}
+                                                           .contains(static_cast<QKeyEvent*>(event)->key()) &&
+                           !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier));
+        if (step) {
+            const QScopedValueRollback stepping(FKindStepping, true);
+            QCoreApplication::sendEvent(watched, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrmSingleHK::KindChanged()
 {
     if (!FLoaded || !FRadiator)
         return;
     const int kind = HKImageComboBox->currentData().toInt();
     if (kind == kvDelete) {
+        // Only "Löschen" chosen from the open list deletes; stepping through the closed list with the
+        // arrow keys or the wheel passes over it and keeps the radiator.
+        if (FKindStepping) {
+            const QScopedValueRollback quiet(FLoaded, false);
+            SelectKindItem();
+            return;
+        }
         DeleteRadiator();
         return;
     }

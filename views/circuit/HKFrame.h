@@ -67,6 +67,9 @@ public:
     QGroupBox* rgNormTemp = nullptr;
     QButtonGroup* FNormTemp = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Save();
     void RebuildKindList(bool variant);
@@ -88,6 +91,7 @@ private:
     mainwindow::TTreeItemRadiator* FGroup = nullptr;
     bool FLoaded = false;
     bool FVariant = false;
+    bool FKindStepping = false; // an arrow key or the wheel steps through the closed kind list
 };
 
 } // namespace views_circuit

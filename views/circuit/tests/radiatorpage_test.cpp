@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -312,6 +313,37 @@ TEST_F(RadiatorPage, ChoosingPanelForACastRadiatorClearsItsSizes)
     EXPECT_TRUE(frame->CmBHKTyp->isEnabled());
     EXPECT_FALSE(frame->EdGliederzahl->isEnabled());
     Picture(Page.get(), QStringLiteral("radiators_panel"));
+}
+
+// Stepping through the closed kind list (arrow keys or the wheel) passes over "Löschen" and keeps
+// the radiator; "Löschen" chosen from the open list deletes it.
+TEST_F(RadiatorPage, OnlyLoeschenChosenFromTheOpenKindListDeletesTheRadiator)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 12, 160);
+    ShowGroup(0);
+    QComboBox* kind = Page->Frame(0)->HKImageComboBox;
+    const int remove = kind->findText(QStringLiteral("Löschen"));
+    ASSERT_GE(remove, 0);
+    kind->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown}) {
+        QTest::keyClick(kind, key);
+        ASSERT_EQ(Room->Radiators().Count(), 1) << "a step onto \"Löschen\" deleted the radiator";
+        EXPECT_EQ(kind->currentIndex(), kind->findData(int(r->RadiatorType))) << "the list does not show the radiator's kind";
+    }
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(QPointF(5, 5), kind->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(kind, &wheel);
+        ASSERT_EQ(Room->Radiators().Count(), 1) << "the wheel over \"Löschen\" deleted the radiator";
+    }
+    EXPECT_EQ(r->RadiatorType, rtCast);
+
+    kind->showPopup();
+    QApplication::processEvents();
+    kind->view()->setCurrentIndex(kind->model()->index(remove, 0));
+    QTest::keyClick(kind->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Room->Radiators().Count(), 0) << "\"Löschen\" chosen from the list kept the radiator";
 }
 
 TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
