@@ -18,6 +18,7 @@
 
 #include "ComboBoxEx.h"
 #include "NumEdit.h"
+#include "FieldHint.h"
 
 #include "ApplData.h"
 #include "logger.h"
@@ -26,6 +27,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -33,6 +35,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <array>
 #include <cmath>
@@ -42,6 +45,27 @@ using calc::TModelVirRadiator;
 namespace views_circuit {
 
 namespace {
+
+// The kind list: its last entry deletes the radiator. A key or the wheel on the closed list steps
+// through the entries and takes each at once, so the step that reaches "Löschen" is marked: a
+// deletion wants the open list (or a click).
+class TKindList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool Stepped = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QScopedValueRollback stepping(Stepped, true);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QScopedValueRollback stepping(Stepped, true);
+        QComboBox::wheelEvent(event);
+    }
+};
 
 constexpr int MaxMembers = 90;
 constexpr int MaxTypedSize = 32767;
@@ -147,7 +171,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     Label1->setFont(bold);
     layout->addWidget(Label1);
 
-    HKImageComboBox = new QComboBox(this);
+    HKImageComboBox = new TKindList(this);
     HKImageComboBox->setObjectName(QStringLiteral("HKImageComboBox"));
     HKImageComboBox->setFixedWidth(90);
     HKImageComboBox->setIconSize(QSize(20, 15));
@@ -648,6 +672,11 @@ void TfrmSingleHK::KindChanged()
     if (!FLoaded || !FRadiator)
         return;
     const int kind = HKImageComboBox->currentData().toInt();
+    if (kind == kvDelete && static_cast<TKindList*>(HKImageComboBox)->Stepped) {
+        SelectKindItem();
+        environment::ShowFieldHint(HKImageComboBox, QStringLiteral("Löschen: die Liste mit Alt+Pfeil unten öffnen und Enter drücken"));
+        return;
+    }
     if (kind == kvDelete) {
         DeleteRadiator();
         return;

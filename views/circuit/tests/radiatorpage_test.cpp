@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
+
+#include "FieldHint.h"
 
 using namespace calc;
 using views_circuit::TfrmHKEingabe;
@@ -312,6 +315,41 @@ TEST_F(RadiatorPage, ChoosingPanelForACastRadiatorClearsItsSizes)
     EXPECT_TRUE(frame->CmBHKTyp->isEnabled());
     EXPECT_FALSE(frame->EdGliederzahl->isEnabled());
     Picture(Page.get(), QStringLiteral("radiators_panel"));
+}
+
+// Keys on the closed kind list step through the kinds and take each at once: the step onto
+// "Löschen" is refused with a hint and the radiator stays; the open list's "Löschen" deletes it.
+TEST_F(RadiatorPage, OnlyTheOpenKindListDeletesTheRadiator)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtSteel, 600, 0, "", 12, 900);
+    ShowGroup(0);
+    Page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
+    QComboBox* kinds = Page->Frame(0)->HKImageComboBox;
+    kinds->setFocus(Qt::TabFocusReason);
+    const int steel = kinds->findText(QStringLiteral("Stahl"));
+    ASSERT_EQ(kinds->currentIndex(), steel);
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Down, Qt::Key_L}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        while (kinds->currentIndex() < kinds->findText(QStringLiteral("Guss")))
+            QTest::keyClick(kinds, Qt::Key_Down); // Guss, next to "Löschen"
+        QTest::keyClick(kinds, key);
+        ASSERT_EQ(Room->Radiators().Count(), 1) << "a key on the closed list deleted the radiator";
+        EXPECT_EQ(kinds->currentText(), QStringLiteral("Guss"));
+        EXPECT_EQ(r->RadiatorType, rtCast);
+        ASSERT_NE(environment::ShownFieldHint(kinds), nullptr);
+        EXPECT_TRUE(environment::ShownFieldHint(kinds)->text().contains(QStringLiteral("Löschen")));
+    }
+    QWheelEvent wheel(QPointF(5, 5), kinds->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(kinds, &wheel);
+    ASSERT_EQ(Room->Radiators().Count(), 1) << "the wheel on the closed list deleted the radiator";
+    // The open list: Down to "Löschen" and Enter.
+    QTest::keyClick(kinds, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([kinds] { return kinds->view()->isVisible(); }));
+    QTest::keyClick(kinds->view(), Qt::Key_Down);
+    QTest::keyClick(kinds->view(), Qt::Key_Return);
+    EXPECT_EQ(Room->Radiators().Count(), 0);
 }
 
 TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
