@@ -10,6 +10,8 @@
 
 #include "../../catalogdb/tests/ShippedHeatPumps.h"
 #include "QNSettings.h"
+#include "../../print/tests/PrintTestSupport.h"
+#include "RegisterPrintouts.h"
 
 #include "ScreenFit.h"
 
@@ -39,11 +41,31 @@ protected:
     void SetUp() override
     {
         TProgramFixture::SetUp();
+        // The printouts and the print engine in a folder of the test, with the system's printer
+        // (its print dialog offers a PDF file), as the program's start sets them up.
+        const QString folder = Temp.filePath(QStringLiteral("Druck")) + u'/';
+        QDir().mkpath(folder + QStringLiteral("Temp/"));
+        QDir().mkpath(folder + QStringLiteral("Ini/"));
+        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
+        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"),
+                               folder + QStringLiteral("Resource/"), folder + QStringLiteral("PDF/"),
+                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
+                               QStringLiteral("GER"), false);
+        FPreviousRunner = print::SetModalRunner({});
+        print::SetModalRunner(FPreviousRunner);
+        app::RegisterPrintouts(*Form);
         environment::FitEveryWindowIntoScreen(); // as the program's start does
         Form->showMaximized();
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     }
+
+    void TearDown() override
+    {
+        printtest::RestorePrintEngine(FPreviousRunner, nullptr);
+        TProgramFixture::TearDown();
+    }
+    print::TModalRunner FPreviousRunner;
 
     // Where a keyboard's key goes now: the open menu, else the widget with the focus, else the
     // active window.
@@ -414,10 +436,10 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     ASSERT_EQ(PageName(), QStringLiteral("tabResults"));
     Log("calculated");
 
-    // A report printed: its entry in "Drucken", the preview, F10 and the print dialog, whose
+    // The variant's report printed: its entry in "Drucken", the preview, F10 and the print dialog, whose
     // printer list offers a PDF file; its name typed.
     const QString pdf = Temp.filePath(QStringLiteral("Heizlast Tastatur.pdf"));
-    ASSERT_NO_FATAL_FAILURE(TreeTo(QStringLiteral("Haus Nord")));
+    ASSERT_NO_FATAL_FAILURE(TreeTo(Form->TreeFrame()->FindNode(variant)->text(0)));
     Press(Qt::Key_D, Qt::AltModifier);
     Choose(QStringLiteral("Drucken"));
     ASSERT_TRUE(QApplication::activePopupWidget() && QApplication::activePopupWidget()->objectName() == u"FileDruck");
