@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <iostream>
@@ -422,6 +423,11 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
             variant = building;
     ASSERT_NE(variant, nullptr);
     ASSERT_NO_FATAL_FAILURE(TreeTo(Form->TreeFrame()->FindNode(variant)->text(0)));
+    // Its button's tip names the key.
+    auto* calcButton = Form->findChild<QToolButton*>(QStringLiteral("dxBarButton1"));
+    ASSERT_NE(calcButton, nullptr);
+    EXPECT_TRUE(calcButton->isVisible());
+    EXPECT_TRUE(calcButton->toolTip().endsWith(QStringLiteral("(F9)"))) << calcButton->toolTip().toStdString();
     const qsizetype told = Dialogs.Requests.size();
     const auto lastCalculated = [] { return mainwindow::QNReadString(QStringLiteral("Calc"), QStringLiteral("Lastbuilding"), QString()); };
     mainwindow::QNWriteString(QStringLiteral("Calc"), QStringLiteral("Lastbuilding"), QStringLiteral("NONE")); // as after a start
