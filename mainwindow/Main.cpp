@@ -525,6 +525,9 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     FToolBar->addSeparator();
     item("dxBarButton2", Command(QStringLiteral("acCalcCircuit")), "Heizkreis berechnen", true);
     item("dxBarButton1", Command(QStringLiteral("acCalcAll")), "Alle Heizkreise berechnen", true);
+    // The tool bar takes no focus: its commands that no menu offers have keys of their own.
+    Command(QStringLiteral("acCalcAll"))->setShortcut(QKeySequence(Qt::Key_F9));
+    Command(QStringLiteral("acCalcCircuit"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     FToolBar->addSeparator();
     item("dxbtnDaemm", Command(QStringLiteral("acDaemmung")), nullptr, true);
     FToolBar->addSeparator();

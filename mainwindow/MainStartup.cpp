@@ -337,6 +337,11 @@ void TVireltoMainForm::TranslateCaptions()
         }
     }
     GiveMenusMnemonics(*menuBar(), mnemonics);
+    // A tool bar button names its key in its tip, as a menu entry shows it.
+    for (QAction* action : FToolBar->actions())
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(QString(action->text()).remove(u'&'),
+                                                              action->shortcut().toString(QKeySequence::NativeText)));
     environment::InstallKeyboardRules(); // every menu's entries by their letters, Enter on any button
     FVersionLabel->setText(QStringLiteral("Version ") + environment::ProgramVersion());
 }

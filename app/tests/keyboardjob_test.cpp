@@ -1,18 +1,34 @@
-// An installer's job by the keyboard alone, on a screen of 1024 x 768: a new project, its
-// building with its address and year of construction, with the typology its year offers. The walk sends nothing but key presses to the widget that has the focus (or to the
-// open menu), as a keyboard does; each step checks what the user sees, the end what the file holds.
+// An installer's whole job by the keyboard alone, on a screen of 1024 x 768: a new project, its
+// building with address, year and typology, a circuit, a room with a wall and a window, a radiator of
+// a kind, type and size chosen by keys, the building calculated, the renovation assistant to
+// "Fertig", a report printed to a PDF file, saved and closed. The walk sends nothing but key presses
+// to the widget that has the focus (or to the open menu or modal window), as a keyboard does; it
+// waits only for what a user waits for; each step checks what the user sees, the end what the file
+// holds.
 
 #include "ProgramTestSupport.h"
 
+#include "../../catalogdb/tests/ShippedHeatPumps.h"
+#include "QNSettings.h"
+#include "../../print/tests/PrintTestSupport.h"
+#include "RegisterPrintouts.h"
+
 #include "ScreenFit.h"
+
+#include "RenovationPages.h"
+#include "vSanierungAssistent.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <iostream>
@@ -26,11 +42,31 @@ protected:
     void SetUp() override
     {
         TProgramFixture::SetUp();
+        // The printouts and the print engine in a folder of the test, with the system's printer
+        // (its print dialog offers a PDF file), as the program's start sets them up.
+        const QString folder = Temp.filePath(QStringLiteral("Druck")) + u'/';
+        QDir().mkpath(folder + QStringLiteral("Temp/"));
+        QDir().mkpath(folder + QStringLiteral("Ini/"));
+        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
+        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"),
+                               folder + QStringLiteral("Resource/"), folder + QStringLiteral("PDF/"),
+                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
+                               QStringLiteral("GER"), false);
+        FPreviousRunner = print::SetModalRunner({});
+        print::SetModalRunner(FPreviousRunner);
+        app::RegisterPrintouts(*Form);
         environment::FitEveryWindowIntoScreen(); // as the program's start does
         Form->showMaximized();
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     }
+
+    void TearDown() override
+    {
+        printtest::RestorePrintEngine(FPreviousRunner, nullptr);
+        TProgramFixture::TearDown();
+    }
+    print::TModalRunner FPreviousRunner;
 
     // Where a keyboard's key goes now: the open menu, else the widget with the focus, else the
     // active window.
@@ -85,7 +121,12 @@ protected:
             if (QWidget* focus = QApplication::focusWidget(); focus && is(focus))
                 return;
             passed << Describe(QApplication::focusWidget());
-            QTest::keyClick(Target(), back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            // Tab moves between a grid's cells: Ctrl+Tab leaves the grid, also from a cell editor.
+            Qt::KeyboardModifiers modifiers = back ? Qt::ShiftModifier : Qt::NoModifier;
+            for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+                if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->tabKeyNavigation())
+                    modifiers |= Qt::ControlModifier;
+            QTest::keyClick(Target(), back ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
             QApplication::processEvents();
         }
         FAIL() << "Tab does not reach " << what << "; it passed\n  " << passed.join(QStringLiteral("\n  ")).toStdString();
@@ -95,21 +136,26 @@ protected:
         TabTo([name](QWidget* w) { return w->objectName() == name; }, name.toUtf8().constData(), back);
     }
 
-    // In the open menu: Down until its active entry reads Text (access-key marks aside), then Enter.
-    static void Choose(const QString& text)
+    // In the open menu: Down until its active entry reads Text (access-key marks aside).
+    static void Highlight(const QString& text)
     {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "no menu open to choose \"" << text.toStdString() << "\" in";
         QStringList seen;
         for (int i = 0; i < 40; ++i) {
-            if (QAction* a = menu->activeAction(); a && QString(a->text()).remove(u'&') == text) {
-                Press(Qt::Key_Return);
+            if (QAction* a = menu->activeAction(); a && QString(a->text()).remove(u'&') == text)
                 return;
-            }
             seen << (menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("-"));
             QTest::keyClick(menu, Qt::Key_Down);
         }
         FAIL() << "the menu has no \"" << text.toStdString() << "\": " << seen.join(QStringLiteral(", ")).toStdString();
+    }
+    // The same, then Enter.
+    static void Choose(const QString& text)
+    {
+        Highlight(text);
+        if (!::testing::Test::HasFatalFailure())
+            Press(Qt::Key_Return);
     }
 
     // Presses Key, which opens a modal window; In runs inside it (with keys to its focus widget)
@@ -130,21 +176,99 @@ protected:
             QApplication::setActiveWindow(modal);
             QApplication::processEvents();
             in(modal);
+            // A step that failed inside leaves the window open: closed, so that the walk ends.
+            if (modal->isVisible()) {
+                ADD_FAILURE() << "the keys left " << Describe(modal).toStdString() << " open";
+                modal->close();
+            }
         });
         poll.start();
+        QWidget* opener = QApplication::activeWindow();
         Press(key, modifiers);
         poll.stop();
         EXPECT_TRUE(ran) << "no window opened";
         // The window that opened the closed one is active again, as a window manager makes it (the
         // offscreen platform leaves no window active).
         if (!QApplication::activeWindow()) {
-            Form->activateWindow();
-            QApplication::setActiveWindow(Form.get());
+            QWidget* back = opener && opener->isVisible() ? opener : Form.get();
+            back->activateWindow();
+            QApplication::setActiveWindow(back);
             QApplication::processEvents();
         }
     }
 
+    // Presses Key, which opens a menu that runs its own loop (a context menu); Text is chosen in it.
+    static void PressIntoMenu(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+    {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&poll, &ran, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible() || ran)
+                return;
+            poll.stop();
+            ran = true;
+            Choose(text);
+            if (menu->isVisible()) { // a step that failed: closed, so that the walk ends
+                ADD_FAILURE() << "the menu stayed open";
+                menu->close();
+            }
+        });
+        poll.start();
+        Press(key, modifiers);
+        poll.stop();
+        EXPECT_TRUE(ran) << "no menu opened";
+    }
+
     QWidget* Page() const { return Form->MainPageControl()->ActivePage(); }
+    QString PageName() const { return Page() ? Page()->objectName() : QString(); }
+    // What a user waits for at most on a loaded machine: a calculation, a print.
+    static constexpr int LongWait = 60000;
+
+    // Tab until the focus is on a widget of that name inside a parent of that name.
+    static void TabToNameIn(const QString& name, const QString& parent, bool back = false)
+    {
+        TabTo([name, parent](QWidget* w) {
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (p->objectName() == parent)
+                    return w->objectName() == name;
+            return false;
+        }, (parent + u'/' + name).toUtf8().constData(), back);
+    }
+
+    // Leaves the grid or list with the focus (Ctrl+Tab) and Tabs into the tree; then Up or Down
+    // until the selected node starts with Text.
+    void TreeTo(const QString& text)
+    {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(w) && w->objectName() != u"TreeView1") {
+                Press(Qt::Key_Tab, Qt::ControlModifier); // out of the grid, also from its cell editor
+                break;
+            }
+        TabToName(QStringLiteral("TreeView1"));
+        QTreeWidgetItem* target = nullptr; // the node of that text, else the first that starts with it
+        for (QTreeWidgetItem* node : Nodes(text))
+            if (!target || node->text(0) == text)
+                target = target && target->text(0) == text ? target : node;
+        QTreeWidget* tree = Tree();
+        Press(Qt::Key_Home);
+        for (int i = 0; target && i < 60; ++i) {
+            if (tree->currentItem() == target)
+                return;
+            Press(Qt::Key_Down);
+        }
+        FAIL() << "no node \"" << text.toStdString() << "\" in the tree";
+    }
+
+    // The texts of the messages the program told since Count, one a line.
+    QString MessagesSince(qsizetype count) const
+    {
+        QStringList texts;
+        for (qsizetype i = count; i < Dialogs.Requests.size(); ++i)
+            texts << Dialogs.Requests[i].Caption + QStringLiteral(": ") + Dialogs.Requests[i].Msg;
+        return texts.join(u'\n');
+    }
 
     void Log(const char* step) const
     {
@@ -152,8 +276,9 @@ protected:
     }
 };
 
-TEST_F(KeyboardJob, NewProjectBuildingAddressAndYear)
+TEST_F(KeyboardJob, AnInstallersWholeJob)
 {
+    const catalogdbtest::TShippedHeatPumps heatPumps; // the catalogue the program ships
     // The file chooser is the system's: the stand-in answers it with the name typed there.
     const QString file = Temp.filePath(QStringLiteral("Projekte/Tastatur.virelto"));
     FileDialogs.Answers << file;
@@ -235,19 +360,159 @@ TEST_F(KeyboardJob, NewProjectBuildingAddressAndYear)
         EXPECT_EQ(grid->currentIndex().row(), window ? 1 : 0) << "Tab left the typed row";
     }
     ASSERT_EQ(grid->model()->rowCount(), 2);
+    Log("wall and window");
+
+    // A radiator of the room by its menu entry: its page shows; the kind, the type and the size
+    // chosen by keys give it an output.
+    ASSERT_NO_FATAL_FAILURE(TreeTo(QStringLiteral("Wohnzimmer")));
+    Press(Qt::Key_B, Qt::AltModifier);
+    Choose(QStringLiteral("Neuer Heizkörper"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return PageName() == u"tabHeizkoerper"; })) << PageName().toStdString();
+    Log("radiator page");
+    TabToNameIn(QStringLiteral("HKImageComboBox"), QStringLiteral("fraHK0"));
+    auto* kind = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(kind, nullptr);
+    Press(Qt::Key_Home); // the panel radiator, first in the list
+    EXPECT_EQ(kind->currentText(), QStringLiteral("Platte"));
+    TabToNameIn(QStringLiteral("CmBHKTyp"), QStringLiteral("fraHK0"));
+    Press(Qt::Key_Down);
+    TabToNameIn(QStringLiteral("CmBHoehe"), QStringLiteral("fraHK0"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("600"));
+    TabToNameIn(QStringLiteral("CmBLaenge"), QStringLiteral("fraHK0"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("1000"));
+    Press(Qt::Key_Tab);
+    auto* output = Page()->findChild<QLineEdit*>(QStringLiteral("EdLeistung"));
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([output] { return output->text().toInt() > 0; })) << "output \"" << output->text().toStdString() << '"';
+    Log("radiator sized");
+
+    // The renovation assistant from the building's menu (Shift+F10), page by page to "Fertig".
+    ASSERT_NO_FATAL_FAILURE(TreeTo(QStringLiteral("Haus Nord")));
+    PressIntoMenu(Qt::Key_F10, Qt::ShiftModifier, QStringLiteral("Sanierungsassistent starten"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->IsAssistPanelShown(); }, LongWait));
+    renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+    ASSERT_NE(assistant, nullptr);
+    Log("assistant");
+    TabToName(QStringLiteral("btnPumpSelect"));
+    // The heat pumps of the catalogue, smallest first: Enter takes the highlighted one.
+    PressIntoModal(Qt::Key_Space, {}, [](QWidget*) { Press(Qt::Key_Return); });
+    ASSERT_TRUE(assistant->HeatPumpChosen) << "Enter chose no heat pump";
+    for (int page = 0; page < 8 && assistant->PageContrSan->currentWidget() != assistant->tabHKUe; ++page) {
+        const int before = assistant->PageContrSan->currentIndex();
+        TabToName(QStringLiteral("btnNextPage"));
+        Press(Qt::Key_Space);
+        Log(qPrintable(assistant->PageContrSan->tabText(assistant->PageContrSan->currentIndex())));
+        ASSERT_NE(assistant->PageContrSan->currentIndex(), before) << "\"Weiter\" stays on its page";
+    }
+    // The radiator overview ends the run: "Fertig".
+    ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe);
+    TabTo([](QWidget* w) { auto* b = qobject_cast<QPushButton*>(w); return b && b->text().remove(u'&') == u"Fertig"; }, "\"Fertig\"");
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->IsAssistPanelShown(); }, LongWait));
+    ASSERT_NE(Node(QStringLiteral("Haus Nord")), nullptr);
+    EXPECT_GE(calc::CurrentProject()->Buildings.Count(), 2) << "no variant was made";
+    Log("variant made");
+
+    // The variant calculated by its key ("Alle Heizkreise berechnen" on the tool bar, which takes
+    // no focus): the result page shows.
+    calc::TModelVirBuilding* variant = nullptr;
+    for (int b = 0; b < calc::CurrentProject()->Buildings.Count(); ++b)
+        if (auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(b); building->Sanierungsalternative)
+            variant = building;
+    ASSERT_NE(variant, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TreeTo(Form->TreeFrame()->FindNode(variant)->text(0)));
+    // Its button's tip names the key.
+    auto* calcButton = Form->findChild<QToolButton*>(QStringLiteral("dxBarButton1"));
+    ASSERT_NE(calcButton, nullptr);
+    EXPECT_TRUE(calcButton->isVisible());
+    EXPECT_TRUE(calcButton->toolTip().endsWith(QStringLiteral("(F9)"))) << calcButton->toolTip().toStdString();
+    const qsizetype told = Dialogs.Requests.size();
+    const auto lastCalculated = [] { return mainwindow::QNReadString(QStringLiteral("Calc"), QStringLiteral("Lastbuilding"), QString()); };
+    mainwindow::QNWriteString(QStringLiteral("Calc"), QStringLiteral("Lastbuilding"), QStringLiteral("NONE")); // as after a start
+    Press(Qt::Key_F9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastCalculated() == variant->GetGuid().ToString(); }, LongWait))
+        << "F9 calculated nothing: " << lastCalculated().toStdString();
+    EXPECT_EQ(MessagesSince(told), QString());
+    // Its result: the main tab row by Tab, Right to the result tab.
+    TabToName(QStringLiteral("MainPageControl_tabs"));
+    for (int i = 0; i < 10 && PageName() != u"tabResults"; ++i)
+        Press(Qt::Key_Right);
+    ASSERT_EQ(PageName(), QStringLiteral("tabResults"));
+    Log("calculated");
+
+    // The variant's report printed: its entry in "Drucken", the preview, F10 and the print dialog, whose
+    // printer list offers a PDF file; its name typed.
+    const QString pdf = Temp.filePath(QStringLiteral("Heizlast Tastatur.pdf"));
+    ASSERT_NO_FATAL_FAILURE(TreeTo(Form->TreeFrame()->FindNode(variant)->text(0)));
+    Press(Qt::Key_D, Qt::AltModifier);
+    Choose(QStringLiteral("Drucken"));
+    ASSERT_TRUE(QApplication::activePopupWidget() && QApplication::activePopupWidget()->objectName() == u"FileDruck");
+    bool previewSeen = false, printDialogSeen = false;
+    Highlight(QStringLiteral("Heizlastberechnung"));
+    PressIntoModal(Qt::Key_Return, {}, [&](QWidget* preview) {
+        previewSeen = preview->objectName() == u"FormStdDruck";
+        ASSERT_TRUE(previewSeen) << preview->objectName().toStdString();
+        Log("preview");
+        PressIntoModal(Qt::Key_F10, {}, [&](QWidget* dialog) {
+            printDialogSeen = dialog->inherits("QPrintDialog");
+            ASSERT_TRUE(printDialogSeen) << dialog->metaObject()->className();
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            TabTo([printers](QWidget* w) { return w == printers; }, "the printer list");
+            Press(Qt::Key_End); // the last entry is the PDF file
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(fileName, nullptr);
+            TabTo([fileName](QWidget* w) { return w == fileName; }, "the file name");
+            Press(Qt::Key_A, Qt::ControlModifier);
+            Type(pdf);
+            Press(Qt::Key_Return);
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&pdf] { return QFile::exists(pdf); }, LongWait)) << "no PDF file";
+        Press(Qt::Key_Escape);
+    });
+    ASSERT_TRUE(previewSeen && printDialogSeen);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "no PDF file";
+    const QByteArray bytes = printed.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF")) << bytes.left(16).toStdString();
+    EXPECT_TRUE(bytes.contains("/Type /Page") || bytes.contains("/Type/Page")) << "a PDF without pages";
+    Log("printed");
+
+    // Saved by Ctrl+S, closed by "Startseite": the start page shows.
+    Press(Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_D, Qt::AltModifier);
+    Choose(QStringLiteral("Startseite"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->IsWorkAreaShown(); }));
+    EXPECT_EQ(calc::CurrentProject(), nullptr);
+    Log("closed");
 
     // What the user typed is in the file: the project's name, the building's name, address and year.
-    QSqlQuery stored(calc::CurrentProject()->Database());
-    ASSERT_TRUE(stored.exec(QStringLiteral("select Baujahr from Gebaeude")));
+    auto connection = environment::OpenJetDatabase(file, true);
+    ASSERT_TRUE(connection);
+    QSqlQuery stored(connection->Database());
+    ASSERT_TRUE(stored.exec(QStringLiteral("select KurzBezeichnung, Baujahr, GebKatName from Gebaeude where Sanierungsalternative = 0")));
     ASSERT_TRUE(stored.next());
-    EXPECT_EQ(stored.value(0).toInt(), 1975);
-    EXPECT_FALSE(stored.next()) << "one building only";
-    ASSERT_TRUE(stored.exec(QStringLiteral("select GebKatName from Gebaeude")));
+    EXPECT_TRUE(stored.value(0).toString().startsWith(QStringLiteral("Haus Nord"))) << stored.value(0).toString().toStdString();
+    EXPECT_EQ(stored.value(1).toInt(), 1975);
+    EXPECT_TRUE(stored.value(2).toString().contains(QStringLiteral("EFH_F"))) << stored.value(2).toString().toStdString();
+    EXPECT_FALSE(stored.next()) << "one building besides the variant";
+    ASSERT_TRUE(stored.exec(QStringLiteral("select count(*) from Gebaeude where Sanierungsalternative <> 0")));
     ASSERT_TRUE(stored.next());
-    EXPECT_TRUE(stored.value(0).toString().contains(QStringLiteral("EFH_F"))) << stored.value(0).toString().toStdString();
-    ASSERT_TRUE(stored.exec(QStringLiteral("select count(*) from Bauteil")));
+    EXPECT_EQ(stored.value(0).toInt(), 1) << "the variant the assistant made";
+    // The original's room: its wall and window, and the radiator of the size typed with its output.
+    ASSERT_TRUE(stored.exec(QStringLiteral("select count(*) from Bauteil b join Gebaeude g on g.GebaeudeNr = b.GebaeudeNr "
+                                           "where g.Sanierungsalternative = 0")));
     ASSERT_TRUE(stored.next());
     EXPECT_EQ(stored.value(0).toInt(), 2) << "the wall and the window";
+    ASSERT_TRUE(stored.exec(QStringLiteral("select h.Hoehe, h.Breite, h.NormLeistung75_65_20 from Heizkoerper h "
+                                           "join Gebaeude g on g.GebaeudeNr = h.GebaeudeNr where g.Sanierungsalternative = 0")));
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toInt(), 600);
+    EXPECT_EQ(stored.value(1).toInt(), 1000);
+    EXPECT_GT(stored.value(2).toDouble(), 0.0);
+    EXPECT_FALSE(stored.next()) << "one radiator in the original";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include "ComboBoxEx.h"
 #include "NumEdit.h"
+#include "FieldHint.h"
 
 #include "ApplData.h"
 #include "logger.h"
@@ -34,6 +35,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <array>
 #include <cmath>
@@ -43,6 +45,27 @@ using calc::TModelVirRadiator;
 namespace views_circuit {
 
 namespace {
+
+// The kind list: its last entry deletes the radiator. A key or the wheel on the closed list steps
+// through the entries and takes each at once, so the step that reaches "Löschen" is marked: a
+// deletion wants the open list (or a click).
+class TKindList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool Stepped = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QScopedValueRollback stepping(Stepped, true);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QScopedValueRollback stepping(Stepped, true);
+        QComboBox::wheelEvent(event);
+    }
+};
 
 constexpr int MaxMembers = 90;
 constexpr int MaxTypedSize = 32767;
@@ -148,7 +171,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
     Label1->setFont(bold);
     layout->addWidget(Label1);
 
-    HKImageComboBox = new QComboBox(this);
+    HKImageComboBox = new TKindList(this);
     HKImageComboBox->setObjectName(QStringLiteral("HKImageComboBox"));
     HKImageComboBox->setFixedWidth(90);
     HKImageComboBox->setIconSize(QSize(20, 15));
@@ -247,7 +270,6 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         w->setFixedHeight(RowHeight);
 
     connect(HKImageComboBox, &QComboBox::activated, this, [this] { KindChanged(); });
-    HKImageComboBox->installEventFilter(this);
     // A list takes a value when one is chosen from it, or when the typing ends (Enter, Tab, a click
     // elsewhere): a half-typed size is no size, and one the radiator's kind does not know is refused.
     for (QComboBox* combo : {CmBHKTyp, CmBHoehe, CmBLaenge, CmBTiefe}) {
@@ -645,36 +667,17 @@ void TfrmSingleHK::ClearFields()
     FRadiator->NormLeistung75_65_20 = 0.0;
 }
 
-bool TfrmSingleHK::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == HKImageComboBox && !FKindStepping) {
-        const QEvent::Type type = event->type();
-        const bool step = type == QEvent::Wheel ||
-                          (type == QEvent::KeyPress && QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}
-                                                           .contains(static_cast<QKeyEvent*>(event)->key()) &&
-                           !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier));
-        if (step) {
-            const QScopedValueRollback stepping(FKindStepping, true);
-            QCoreApplication::sendEvent(watched, event);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TfrmSingleHK::KindChanged()
 {
     if (!FLoaded || !FRadiator)
         return;
     const int kind = HKImageComboBox->currentData().toInt();
+    if (kind == kvDelete && static_cast<TKindList*>(HKImageComboBox)->Stepped) {
+        SelectKindItem();
+        environment::ShowFieldHint(HKImageComboBox, QStringLiteral("Löschen: die Liste mit Alt+Pfeil unten öffnen und Enter drücken"));
+        return;
+    }
     if (kind == kvDelete) {
-        // Only "Löschen" chosen from the open list deletes; stepping through the closed list with the
-        // arrow keys or the wheel passes over it and keeps the radiator.
-        if (FKindStepping) {
-            const QScopedValueRollback quiet(FLoaded, false);
-            SelectKindItem();
-            return;
-        }
         DeleteRadiator();
         return;
     }

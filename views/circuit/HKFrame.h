@@ -67,9 +67,6 @@ public:
     QGroupBox* rgNormTemp = nullptr;
     QButtonGroup* FNormTemp = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Save();
     void RebuildKindList(bool variant);
@@ -91,7 +88,6 @@ private:
     mainwindow::TTreeItemRadiator* FGroup = nullptr;
     bool FLoaded = false;
     bool FVariant = false;
-    bool FKindStepping = false; // an arrow key or the wheel steps through the closed kind list
 };
 
 } // namespace views_circuit

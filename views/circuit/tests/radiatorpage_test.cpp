@@ -15,6 +15,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
+
+#include "FieldHint.h"
 
 using namespace calc;
 using views_circuit::TfrmHKEingabe;
@@ -315,35 +318,39 @@ TEST_F(RadiatorPage, ChoosingPanelForACastRadiatorClearsItsSizes)
     Picture(Page.get(), QStringLiteral("radiators_panel"));
 }
 
-// Stepping through the closed kind list (arrow keys or the wheel) passes over "Löschen" and keeps
-// the radiator; "Löschen" chosen from the open list deletes it.
-TEST_F(RadiatorPage, OnlyLoeschenChosenFromTheOpenKindListDeletesTheRadiator)
+// Keys on the closed kind list step through the kinds and take each at once: the step onto
+// "Löschen" is refused with a hint and the radiator stays; the open list's "Löschen" deletes it.
+TEST_F(RadiatorPage, OnlyTheOpenKindListDeletesTheRadiator)
 {
-    TModelVirRadiator* r = AddRadiator(Room, rtCast, 600, 0, "", 12, 160);
+    TModelVirRadiator* r = AddRadiator(Room, rtSteel, 600, 0, "", 12, 900);
     ShowGroup(0);
-    QComboBox* kind = Page->Frame(0)->HKImageComboBox;
-    const int remove = kind->findText(QStringLiteral("Löschen"));
-    ASSERT_GE(remove, 0);
-    kind->setFocus(Qt::TabFocusReason);
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown}) {
-        QTest::keyClick(kind, key);
-        ASSERT_EQ(Room->Radiators().Count(), 1) << "a step onto \"Löschen\" deleted the radiator";
-        EXPECT_EQ(kind->currentIndex(), kind->findData(int(r->RadiatorType))) << "the list does not show the radiator's kind";
+    Page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
+    QComboBox* kinds = Page->Frame(0)->HKImageComboBox;
+    kinds->setFocus(Qt::TabFocusReason);
+    const int steel = kinds->findText(QStringLiteral("Stahl"));
+    ASSERT_EQ(kinds->currentIndex(), steel);
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Down, Qt::Key_L}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        while (kinds->currentIndex() < kinds->findText(QStringLiteral("Guss")))
+            QTest::keyClick(kinds, Qt::Key_Down); // Guss, next to "Löschen"
+        QTest::keyClick(kinds, key);
+        ASSERT_EQ(Room->Radiators().Count(), 1) << "a key on the closed list deleted the radiator";
+        EXPECT_EQ(kinds->currentText(), QStringLiteral("Guss"));
+        EXPECT_EQ(r->RadiatorType, rtCast);
+        ASSERT_NE(environment::ShownFieldHint(kinds), nullptr);
+        EXPECT_TRUE(environment::ShownFieldHint(kinds)->text().contains(QStringLiteral("Löschen")));
     }
-    for (int turn = 0; turn < 3; ++turn) {
-        QWheelEvent wheel(QPointF(5, 5), kind->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(kind, &wheel);
-        ASSERT_EQ(Room->Radiators().Count(), 1) << "the wheel over \"Löschen\" deleted the radiator";
-    }
-    EXPECT_EQ(r->RadiatorType, rtCast);
-
-    kind->showPopup();
-    QApplication::processEvents();
-    kind->view()->setCurrentIndex(kind->model()->index(remove, 0));
-    QTest::keyClick(kind->view(), Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(Room->Radiators().Count(), 0) << "\"Löschen\" chosen from the list kept the radiator";
+    QWheelEvent wheel(QPointF(5, 5), kinds->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(kinds, &wheel);
+    ASSERT_EQ(Room->Radiators().Count(), 1) << "the wheel on the closed list deleted the radiator";
+    // The open list: Down to "Löschen" and Enter.
+    QTest::keyClick(kinds, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([kinds] { return kinds->view()->isVisible(); }));
+    QTest::keyClick(kinds->view(), Qt::Key_Down);
+    QTest::keyClick(kinds->view(), Qt::Key_Return);
+    EXPECT_EQ(Room->Radiators().Count(), 0);
 }
 
 TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
