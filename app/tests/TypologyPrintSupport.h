@@ -44,13 +44,7 @@ protected:
         environment::Path().ImagesDir =
             QDir::cleanPath(QStringLiteral(VR_PROGRAMMDATEN_DIR) + QStringLiteral("/../Resource/Images")) + u'/';
         const QString folder = Temp.filePath(QStringLiteral("Print")) + u'/';
-        QDir().mkpath(folder + QStringLiteral("Temp/"));
-        QDir().mkpath(folder + QStringLiteral("Ini/"));
-        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
-        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"),
-                               folder + QStringLiteral("Resource/"), folder + QStringLiteral("PDF/"),
-                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
-                               QStringLiteral("GER"), false);
+        printtest::InitPrintEngineIn(folder, QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
         FPreviousDevice = print::SetPrintDevice(&Device);
         FPreviousRunner = print::SetModalRunner([this](QDialog& dialog) {
             // The preview would be shown: its pages are kept in page order.

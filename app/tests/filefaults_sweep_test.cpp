@@ -8,6 +8,7 @@
 // reach (writers x steps).
 
 #include "../../mainwindow/tests/MainFilesTestSupport.h"
+#include "../../print/tests/PrintTestSupport.h"
 
 #include "SmallDisk.h"
 #include "SyscallRefusal.h"
@@ -311,12 +312,7 @@ protected:
     bool ExportPicture(const QString& target)
     {
         const QString folder = Temp.filePath(QStringLiteral("Druck")) + QLatin1Char('/');
-        QDir().mkpath(folder + QStringLiteral("Temp"));
-        QDir().mkpath(folder + QStringLiteral("Ini"));
-        print::SetTextDatabaseSource(maintest::ProgrammdatenDir() + QStringLiteral("/I18NDV.MDB"));
-        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"), folder + QStringLiteral("Resource/"),
-                               folder + QStringLiteral("PDF/"), QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
-                               QStringLiteral("GER"), false);
+        printtest::InitPrintEngineIn(folder, maintest::ProgrammdatenDir() + QStringLiteral("/I18NDV.MDB"));
         print::TRecordingPrintDevice device;
         print::IPrintDevice* formerDevice = print::SetPrintDevice(&device);
         bool done = false;

@@ -45,13 +45,7 @@ protected:
         // The printouts and the print engine in a folder of the test, with the system's printer
         // (its print dialog offers a PDF file), as the program's start sets them up.
         const QString folder = Temp.filePath(QStringLiteral("Druck")) + u'/';
-        QDir().mkpath(folder + QStringLiteral("Temp/"));
-        QDir().mkpath(folder + QStringLiteral("Ini/"));
-        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
-        print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"),
-                               folder + QStringLiteral("Resource/"), folder + QStringLiteral("PDF/"),
-                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
-                               QStringLiteral("GER"), false);
+        printtest::InitPrintEngineIn(folder, QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
         FPreviousRunner = print::SetModalRunner({});
         print::SetModalRunner(FPreviousRunner);
         app::RegisterPrintouts(*Form);

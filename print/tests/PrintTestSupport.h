@@ -46,6 +46,19 @@ inline bool ClickProgressCancel()
     return false;
 }
 
+/// Sets the print engine up in folder (ending in '/') as the program's start does, with the text
+/// database at textDatabase.
+inline void InitPrintEngineIn(const QString& folder, const QString& textDatabase)
+{
+    QDir().mkpath(folder + QStringLiteral("Temp/"));
+    QDir().mkpath(folder + QStringLiteral("Ini/"));
+    print::SetTextDatabaseSource(textDatabase);
+    print::PrintEngineInit(folder, folder + QStringLiteral("Ini/"), folder + QStringLiteral("Temp/"),
+                           folder + QStringLiteral("Resource/"), folder + QStringLiteral("PDF/"),
+                           QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
+                           QStringLiteral("GER"), false);
+}
+
 /// Closes what a test's jobs left open and gives the engine back as it was before the test.
 inline void RestorePrintEngine(print::TModalRunner previousRunner, print::IPrintDevice* previousDevice)
 {
@@ -64,13 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
-        print::SetTextDatabaseSource(QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
-        print::PrintEngineInit(Folder(), Folder() + QStringLiteral("Ini/"), Folder() + QStringLiteral("Temp/"),
-                               Folder() + QStringLiteral("Resource/"), Folder() + QStringLiteral("PDF/"),
-                               QStringLiteral("Virelto"), QString(), QStringLiteral("support@example.org"),
-                               QStringLiteral("GER"), false);
-        QDir().mkpath(Folder() + QStringLiteral("Temp/"));
-        QDir().mkpath(Folder() + QStringLiteral("Ini/"));
+        InitPrintEngineIn(Folder(), QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
         FPreviousDevice = print::SetPrintDevice(&Device);
         FPreviousRunner = print::SetModalRunner([this](QDialog& dialog) { return Run(dialog); });
         print::EditableFieldsFlag() = false;
