@@ -841,8 +841,6 @@ bool TTFraTreeView1::DragEvent(QDropEvent* event)
 
 bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FTree && event->type() == QEvent::KeyPress && PopupTreeByKey(*static_cast<QKeyEvent*>(event)))
-        return true;
     // F2 renames the selected node, as "Umbenennen" does; letters typed next go into its name.
     if (watched == FTree && event->type() == QEvent::KeyPress) { // an open name editor takes its keys itself
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -314,7 +314,6 @@ private:
     // Shows the popup menu for the node at the point (of the tree's viewport) and runs its choice.
     void ShowPopupTree(const QPoint& viewportPoint);
     // The menu key or Shift+F10: the popup menu of the selected node; false for other keys.
-    bool PopupTreeByKey(const QKeyEvent& event);
     void FillPopupTree();
     void RunPopupItem(QAction* item);
     bool DragFits(const QPoint& viewportPoint) const;

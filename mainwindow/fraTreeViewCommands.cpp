@@ -199,31 +199,13 @@ void TTFraTreeView1::BuildPopupTree()
     connect(FPopup, &QMenu::aboutToShow, this, &TTFraTreeView1::FillPopupTree);
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FTree, &QWidget::customContextMenuRequested, this, &TTFraTreeView1::ShowPopupTree);
-    // The menu key and Shift+F10 open the menu of the selected node (the eventFilter).
-    FTree->installEventFilter(this);
+    FTree->installEventFilter(this); // F2 renames (the eventFilter)
 }
 
 void TTFraTreeView1::ShowPopupTree(const QPoint& viewportPoint)
 {
     PopupTreePopup(viewportPoint);
     FPopup->exec(FTree->viewport()->mapToGlobal(viewportPoint));
-}
-
-bool TTFraTreeView1::PopupTreeByKey(const QKeyEvent& event)
-{
-    const bool menuKey = event.key() == Qt::Key_Menu && !(event.modifiers() & ~Qt::KeypadModifier);
-    const bool shiftF10 = event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
-    if (!menuKey && !shiftF10)
-        return false;
-    // The menu opens beside the selected node, as if it had been clicked there.
-    QPoint point(0, 0);
-    if (QTreeWidgetItem* current = FTree->currentItem()) {
-        FTree->scrollToItem(current);
-        const QRect rect = FTree->visualItemRect(current);
-        point = QPoint(rect.left() + std::min(rect.width() / 2, 40), rect.center().y());
-    }
-    ShowPopupTree(point);
-    return true;
 }
 
 QMenu* TTFraTreeView1::PopupTree() const
