@@ -114,6 +114,44 @@ void TModelVirCore::AddFinding(unsigned char state, const QString& shortText, co
         FMessages.Add(TMeldung::CreateWithPage(message, kind, page));
 }
 
+void TModelVirCore::KeepCalculationFindings()
+{
+    FKeptFindings.clear();
+    // Messages that lead to another object are that object's to tell; its link could outlive it.
+    for (int i = 0; i < FMessages.Count(); ++i) {
+        const TMeldung* m = FMessages.GetItem(i);
+        if (!m->GetTarget() || m->GetTarget() == this)
+            FKeptFindings.push_back({m->GetText(), m->GetKind(), m->GetPage()});
+    }
+    FKeptState = State == stNotChecked ? static_cast<unsigned char>(stOk) : State;
+    FKeptShortText = LastMessageText;
+    FFindingsKept = true;
+}
+
+void TModelVirCore::ForgetCalculationFindings()
+{
+    FFindingsKept = false;
+    FKeptState = stOk;
+    FKeptShortText.clear();
+    FKeptFindings.clear();
+}
+
+void TModelVirCore::TellCalculationFindings()
+{
+    if (!FFindingsKept)
+        return;
+    State = std::max(State, FKeptState);
+    if (LastMessageText.isEmpty())
+        LastMessageText = FKeptShortText;
+    for (const TKeptFinding& kept : FKeptFindings) {
+        bool present = false;
+        for (int i = 0; i < FMessages.Count() && !present; ++i)
+            present = FMessages.GetItem(i)->GetText() == kept.Text;
+        if (!present)
+            FMessages.Add(TMeldung::CreateWithPage(kept.Text, kept.Kind, kept.Page));
+    }
+}
+
 TModelVirCoreList::TModelVirCoreList(bool ownsObjects, bool indexed) : FOwnsObjects(ownsObjects), FIndexed(indexed)
 {
 }

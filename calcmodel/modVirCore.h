@@ -52,6 +52,14 @@ public:
     TMeldungsListe& Messages() { return FMessages; }
     const TMeldungsListe& Messages() const { return FMessages; }
 
+    // A calculation's findings on a room or radiator (state, short text, messages about the object
+    // itself) are told by every later check until the next calculation or an edit forgets them: the
+    // pages and the tree re-check what they show, and a look must not wipe what the run found.
+    void KeepCalculationFindings();
+    void ForgetCalculationFindings();
+    bool HasCalculationFindings() const { return FFindingsKept; }
+    unsigned char KeptCalculationState() const { return FFindingsKept ? FKeptState : static_cast<unsigned char>(stNotChecked); }
+
     int Number = 0;
     int RunningNumber = 0;
     int Position = 0;
@@ -71,8 +79,20 @@ protected:
     // adds the message (when text is not empty).
     void AddFinding(unsigned char state, const QString& shortText, const QString& message, unsigned char kind,
                     int page);
+    // The end of a check: adds the kept findings of the last calculation the check did not find itself.
+    void TellCalculationFindings();
 
 private:
+    struct TKeptFinding
+    {
+        QString Text;
+        unsigned char Kind = 0;
+        int Page = 0;
+    };
+    bool FFindingsKept = false;
+    unsigned char FKeptState = stOk;
+    QString FKeptShortText;
+    std::vector<TKeptFinding> FKeptFindings;
     TGuid FGuid;
     TMeldungsListe FMessages;
     TModelVirCoreList TModelVirProject::*FProjectList = nullptr;

@@ -223,6 +223,7 @@ unsigned char TModelVirRoom::Check()
              environment::GetText(5735) + Name + QStringLiteral(": ") + environment::GetText(5736), mkHinweis);
     if (Beheizt && FRadiators.Count() == 0)
         note(environment::GetText(5737), prefix + environment::GetText(5738), mkWarnung);
+    TellCalculationFindings();
     return State;
 }
 

@@ -700,17 +700,8 @@ unsigned char TModelVirCircuit::Check()
                     QStringLiteral(" (%1 < %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
                 mkFehler, pageGeneral));
     }
-    if (FOutcomeKept) {
-        State = std::max(State, FOutcomeState);
-        if (LastMessageText.isEmpty())
-            LastMessageText = FOutcomeShortText;
-        for (const TKeptMessage& kept : FOutcomeMessages) {
-            bool present = false;
-            for (int i = 0; i < Messages().Count() && !present; ++i)
-                present = Messages().GetItem(i)->GetText() == kept.Text;
-            if (!present)
-                Messages().Add(TMeldung::CreateWithPage(kept.Text, kept.Kind, kept.Page));
-        }
+    if (HasCalculationFindings()) {
+        TellCalculationFindings();
     } else if (!CalculationStarted && Building && Building->RecalcMarkFromFile()) {
         // Opened again, the file tells of the building's last run only that it left something to
         // calculate (a circuit that failed): until it is calculated no circuit of it looks calculated.
@@ -722,25 +713,22 @@ unsigned char TModelVirCircuit::Check()
 
 void TModelVirCircuit::KeepCalculationOutcome()
 {
-    FOutcomeMessages.clear();
-    // Messages that lead to another object (a radiator) are that object's to tell; its link could
-    // outlive it.
-    for (int i = 0; i < Messages().Count(); ++i) {
-        const TMeldung* m = Messages().GetItem(i);
-        if (!m->GetTarget() || m->GetTarget() == this)
-            FOutcomeMessages.push_back({m->GetText(), m->GetKind(), m->GetPage()});
+    KeepCalculationFindings();
+    for (TModelVirCore* room : FRooms) {
+        room->KeepCalculationFindings();
+        for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
+            radiator->KeepCalculationFindings();
     }
-    FOutcomeState = State == stNotChecked ? static_cast<unsigned char>(stOk) : State;
-    FOutcomeShortText = LastMessageText;
-    FOutcomeKept = true;
 }
 
 void TModelVirCircuit::ForgetCalculationOutcome()
 {
-    FOutcomeKept = false;
-    FOutcomeState = stOk;
-    FOutcomeShortText.clear();
-    FOutcomeMessages.clear();
+    ForgetCalculationFindings();
+    for (TModelVirCore* room : FRooms) {
+        room->ForgetCalculationFindings();
+        for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
+            radiator->ForgetCalculationFindings();
+    }
 }
 
 unsigned char TModelVirCircuit::CheckAll()

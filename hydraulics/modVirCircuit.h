@@ -77,14 +77,14 @@ public:
     // circuit's own state.
     unsigned char CheckAll();
 
-    // The outcome of the last calculation: its state and the messages about the circuit itself. A
-    // check adds it back to what the inputs give, so that the tree, the result pages and the
+    // The outcome of the last calculation: the state and the messages about the circuit itself, and
+    // those of its rooms and radiators. A check adds it back to what the inputs give, so that the tree, the result pages and the
     // printouts tell the same whichever of them ran the check last. It stands until the circuit is
     // calculated again or its building is marked for a new calculation (an edit).
     void KeepCalculationOutcome();
     void ForgetCalculationOutcome();
-    bool HasCalculationOutcome() const { return FOutcomeKept; }
-    unsigned char CalculationState() const { return FOutcomeKept ? FOutcomeState : static_cast<unsigned char>(stNotChecked); }
+    bool HasCalculationOutcome() const { return HasCalculationFindings(); }
+    unsigned char CalculationState() const { return KeptCalculationState(); }
     // A calculation of this circuit began in this session: the building's mark read from the file no
     // longer stands for it.
     bool CalculationStarted = false;
@@ -221,16 +221,6 @@ private:
     TModelVirRadiator* LastRadiatorBefore(int roomPosition) const;
 
     TModelVirCoreList FRooms{false, false};
-    struct TKeptMessage
-    {
-        QString Text;
-        unsigned char Kind = 0;
-        int Page = 0;
-    };
-    bool FOutcomeKept = false;
-    unsigned char FOutcomeState = stOk;
-    QString FOutcomeShortText;
-    std::vector<TKeptMessage> FOutcomeMessages;
 };
 
 } // namespace calc

@@ -500,6 +500,7 @@ unsigned char TModelVirRadiator::Check()
         AddFinding(stError, environment::GetText(txtConnectionInvalid),
                    prefix + environment::GetText(txtConnectionInvalid), mkFehler, 0);
     }
+    TellCalculationFindings();
     return State;
 }
 

@@ -249,7 +249,8 @@ protected:
         auto take = [&all](const calc::TModelVirCore& object) {
             for (int i = 0; i < object.Messages().Count(); ++i) {
                 const calc::TMeldung* m = object.Messages().GetItem(i);
-                all << QStringLiteral("%1 %2: %3").arg(m->GetKind()).arg(object.Name, m->GetText());
+                const calc::TModelVirCore* target = m->GetTarget();
+                all << QStringLiteral("%1 %2 (%3): %4").arg(m->GetKind()).arg(object.Name, target ? target->Name : QString(), m->GetText());
             }
         };
         calc::TModelVirBuilding* variant = Variant();
@@ -296,6 +297,32 @@ protected:
         ++MessageComparisons;
     }
 
+    // Every node, every result page and (for a failed variant) every report, as a user visits them,
+    // then every node again: the visits change no message of the variant. Only the result tab's own
+    // calculation of a building left to calculate (a reopened failed one) tells anew.
+    QMap<QString, QString> WalkEveryPage(const QString& stage, bool failed)
+    {
+        const auto expectSame = [&stage, this](const QStringList& before, const char* after) {
+            EXPECT_EQ(VariantMessages().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString())
+                << stage.toStdString() << ": the messages after " << after;
+            ++VisitComparisons;
+            VisitedMessages += before.size();
+        };
+        const QStringList before = VariantMessages();
+        const bool resultTabCalculates = Variant()->RecalcNeeded() != 0;
+        WalkAfter(stage);
+        expectSame(before, "every node was visited");
+        const QMap<QString, QString> pages = ExpectResultPagesTellTheRun(stage);
+        if (!resultTabCalculates)
+            expectSame(before, "the result pages were read");
+        const QStringList shown = VariantMessages();
+        if (failed)
+            ExpectEveryReportRefused(stage);
+        WalkAfter(stage + QStringLiteral(", walked again"));
+        expectSame(shown, "the reports were asked for and every node visited again");
+        return pages;
+    }
+
     // The variant as "Fertig" left it: its messages and a refused report's reasons, read at once, are
     // those of "Alle Heizkreise berechnen" and of the calculation after a close and reopen; each
     // state is walked after its reading.
@@ -309,10 +336,7 @@ protected:
         const QStringList reasons = RefusalReasons();
         EXPECT_EQ(reasons.isEmpty(), !failed) << reasons.join(QLatin1Char('\n')).toStdString();
         const QString made = name + QStringLiteral(", after \"Fertig\"");
-        WalkAfter(made);
-        ExpectResultPagesTellTheRun(made);
-        if (failed)
-            ExpectEveryReportRefused(made);
+        WalkEveryPage(made, failed);
 
         const auto calculateAgain = [this] {
             ClickNode(Form->TreeFrame()->FindNode(Variant()));
@@ -329,18 +353,20 @@ protected:
         const QString reopened = name + QStringLiteral(", closed and opened again");
         calculateAgain();
         ExpectTheMessagesOfFertig(messages, reasons, reopened);
-        WalkAfter(reopened);
-        ExpectResultPagesTellTheRun(reopened);
+        WalkEveryPage(reopened, failed);
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, the %6 "
                                 "messages of \"Fertig\" and its %7 refusal reasons compared %8 times with a "
-                                "recalculation's and a reopen's and their refusals")
+                                "recalculation's and a reopen's and their refusals, %9 messages compared before "
+                                "and after %10 walks over every page")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
                      .arg(Reports)
                      .arg(messages.size())
                      .arg(reasons.size())
-                     .arg(MessageComparisons);
+                     .arg(MessageComparisons)
+                     .arg(VisitedMessages)
+                     .arg(VisitComparisons);
     }
 
     // The walk over a variant broken by breakVariant; mustFail: the case is one whose run fails (else
@@ -364,18 +390,14 @@ protected:
         const QString file = FileName();
 
         const QString calculated = name + QStringLiteral(", calculate all");
-        WalkAfter(calculated);
-        const QMap<QString, QString> afterRun = ExpectResultPagesTellTheRun(calculated);
-        if (failed)
-            ExpectEveryReportRefused(calculated);
+        const QMap<QString, QString> afterRun = WalkEveryPage(calculated, failed);
 
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString() << ": the file keeps a failed run's building marked";
         ExpectTheStoredMarkOnTheCircuitIcons(name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
-        WalkAfter(reopened);
-        const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
+        const QMap<QString, QString> afterReopen = WalkEveryPage(reopened, failed);
         // What a failed circuit's pages show does not depend on the way there: a resizing the run
         // undid leaves no radiator listed as replaced, no flow, kv or presetting of its attempt.
         EXPECT_EQ(afterRun.keys(), afterReopen.keys()) << name.toStdString();
@@ -388,10 +410,7 @@ protected:
         Run("FileDruck2");
         QApplication::processEvents();
         const QString printed = name + QStringLiteral(", after a report that calculated");
-        WalkAfter(printed);
-        ExpectResultPagesTellTheRun(printed);
-        if (failed)
-            ExpectEveryReportRefused(printed);
+        WalkEveryPage(printed, failed);
         // "Alle Heizkreise berechnen" from a circuit's result page: the building's results it shows
         // come with the building selected.
         ResultPage(*Variant()->Circuits().First(), &results::TFrmResult::htmlSanierung);
@@ -399,14 +418,17 @@ protected:
         QApplication::processEvents();
         ExpectTheResultPageIsTheSelectedNodes(name + QStringLiteral(", calculate all from a circuit's result page"));
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
-                                "losses compared with the flow shown, %7 circuit icons after a reopen, %8 result pages "
-                                "compared with the selection")
+                                "losses compared with the flow shown, %7 circuit icons after a reopen, %8 messages "
+                                "compared before and after %9 walks over every page, %10 result pages compared with "
+                                "the selection")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
                      .arg(Reports)
                      .arg(FittingLosses)
                      .arg(StoredMarks)
+                     .arg(VisitedMessages)
+                     .arg(VisitComparisons)
                      .arg(SelectedPages);
     }
 
@@ -475,6 +497,8 @@ protected:
             return Variant();
 
         calc::TModelVirBuilding* old = Variant();
+        // The new variant may take the deleted one's memory: it is told apart by its identity.
+        const QString oldGuid = old->GetGuid().ToString();
         ClickNode(Form->TreeFrame()->FindNode(old->Circuits().First()));
         Run("acSanierung");
         QApplication::processEvents();
@@ -502,7 +526,7 @@ protected:
         for (const environment::TMessageRequest& told : Dialogs.Requests)
             EXPECT_TRUE(told.Msg.contains(QStringLiteral("wird gelöscht und neu angelegt"))) << told.Msg.toStdString();
         EXPECT_EQ(project->Buildings.Count(), 2);
-        return project->Buildings.Count() == 2 && Variant() != old ? Variant() : nullptr;
+        return project->Buildings.Count() == 2 && Variant()->GetGuid().ToString() != oldGuid ? Variant() : nullptr;
     }
 
     // A variant the assistant made (afresh: made again) with a heat pump of 58 °C: after it and
@@ -521,18 +545,14 @@ protected:
                                         [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
         EXPECT_EQ(failed, !convectors);
         const QString made = name + QStringLiteral(", made");
-        WalkAfter(made);
-        const QMap<QString, QString> afterRun = ExpectResultPagesTellTheRun(made);
-        if (failed)
-            ExpectEveryReportRefused(made);
+        const QMap<QString, QString> afterRun = WalkEveryPage(made, failed);
         const QString file = FileName();
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
         ExpectTheStoredMarkOnTheCircuitIcons(name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
-        WalkAfter(reopened);
-        const QMap<QString, QString> afterReopen = ExpectResultPagesTellTheRun(reopened);
+        const QMap<QString, QString> afterReopen = WalkEveryPage(reopened, failed);
         EXPECT_EQ(afterRun.keys(), afterReopen.keys());
         for (auto it = afterRun.cbegin(); it != afterRun.cend(); ++it)
             EXPECT_EQ(it.value().toStdString(), afterReopen.value(it.key()).toStdString());
@@ -550,6 +570,8 @@ protected:
     int StoredMarks = 0;
     int MessageComparisons = 0;
     int SelectedPages = 0;
+    int VisitComparisons = 0;
+    int VisitedMessages = 0;
 
 private:
     std::optional<programtest::TRecordedPrints> FPrints;

@@ -737,3 +737,32 @@ TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowWarnsWhoeverStartsTheCalculation)
     EXPECT_EQ(c->Check(), stOk);
     EXPECT_FALSE(HasMessage(c->Messages(), message));
 }
+
+TEST_F(CircuitCalc, ARadiatorsFindingsOfTheRunOutliveAReCheckUntilAnEdit)
+{
+    // A plant too cold for the radiator: the run tells the radiator the flow temperature it needs.
+    TModelVirBuilding* variant = AddBuilding();
+    AddPlant(variant, 1, 45.0);
+    TModelVirCircuit* c = NewCircuit(variant);
+    TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+    TCalcContext context;
+    TCalcDriver driver(context);
+    static_cast<void>(driver.CalcBuilding(*variant));
+    const QString needs = QStringLiteral("nicht betrieben werden");
+    ASSERT_TRUE(HasMessage(r->Messages(), needs, mkHinweis));
+    const int told = r->Messages().Count();
+    const unsigned char state = r->State;
+    // Re-checked as the tree's icon, the circuit table and the pages re-check what they show.
+    for (TModelVirCore* checked : std::initializer_list<TModelVirCore*>{r, r->Room, c}) {
+        SCOPED_TRACE(checked->Name.toStdString());
+        checked->Check();
+        EXPECT_TRUE(HasMessage(r->Messages(), needs, mkHinweis));
+        EXPECT_EQ(r->Messages().Count(), told);
+    }
+    EXPECT_EQ(r->Check(), state);
+    // An edit makes the run's findings a thing of the past.
+    r->NormLeistung75_65_20 += 100.0;
+    ASSERT_TRUE(r->Save(true));
+    r->Check();
+    EXPECT_FALSE(HasMessage(r->Messages(), needs));
+}
