@@ -314,7 +314,7 @@ void DrawTabFocus(QTabBar& bar, int index, const QRect& rect, QPainter& painter)
         return;
     QStyleOptionFocusRect focus;
     focus.initFrom(&bar);
-    focus.rect = rect.adjusted(3, 3, -3, -3);
+    focus.rect = rect.adjusted(2, 1, -2, 0); // the drawn bars are low: room for the caption
     bar.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &bar);
 }
 

@@ -3,7 +3,9 @@
 #include "DeferredIconEngine.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
+#include <QTabBar>
 #include <QStyleOption>
 
 namespace app {
@@ -60,6 +62,38 @@ QIcon TProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
     default:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+}
+
+namespace {
+
+// The focus frame of a tab: in the highlight colour, two pixels wide, inside Rect.
+void DrawTabFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    painter.restore();
+}
+
+} // namespace
+
+void TProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The bar the style draws marks its focused tab here; a bar that draws its own tabs asks for a
+    // focus rect instead (below).
+    if (element == CE_TabBarTabLabel && (option->state & State_HasFocus) && qobject_cast<const QTabBar*>(widget))
+        DrawTabFocusFrame(*painter, option->rect.adjusted(3, 3, -3, -3), option->palette);
+}
+
+void TProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (element == PE_FrameFocusRect && qobject_cast<const QTabBar*>(widget))
+        DrawTabFocusFrame(*painter, option->rect, option->palette);
+    else
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void InstallProgramStyle()

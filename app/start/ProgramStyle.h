@@ -8,13 +8,18 @@ namespace app {
 // menu bars and tool bars and of the open command are made when first drawn or measured. Qt reads such
 // an icon's picture file when the icon is made, and the first picture it reads without a named format
 // loads every image-format plugin; at start the main window's menu bar and tool bar are hidden, so the
-// start never needs these icons.
+// start never needs these icons. A tab bar's focus is a frame in the highlight colour round the
+// current tab's caption: the platform's focus rect there is a faint tint that reads as a thicker line.
 class TProgramStyle : public QProxyStyle {
 public:
     // The style of the given key (as QStyleFactory knows it), wrapped.
     explicit TProgramStyle(const QString& key);
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 };
 

@@ -7,14 +7,17 @@
 #include "DialogPlayer.h"
 #include "KeySweepSupport.h"
 #include "Pictures.h"
+#include "ProgramStyle.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <typeinfo>
 
 using namespace programtest;
@@ -24,6 +27,20 @@ namespace {
 
 class KeySweepTabOrder : public TKeySweepFixture {
 protected:
+    // The focus is seen as the program draws it, in its own style.
+    void SetUp() override
+    {
+        FStyle = QApplication::style()->name();
+        app::InstallProgramStyle();
+        TKeySweepFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        TKeySweepFixture::TearDown();
+        QApplication::setStyle(FStyle);
+    }
+    QString FStyle;
+
     static QString Name(const QWidget* w)
     {
         return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
@@ -32,11 +49,34 @@ protected:
 
     static QRect OnScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); }
 
-    // Whether a widget looks different with the focus than without it.
+    // The luminance contrast of two colours (1 = none, 21 = black on white).
+    static double Contrast(QRgb a, QRgb b)
+    {
+        const auto luminance = [](QRgb c) {
+            const auto channel = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+        };
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    // Whether a widget looks different with the focus than without it. A tab bar draws its focus
+    // itself: there the change must be a mark the eye finds (at least 2:1 against what it covers,
+    // spanning 12 px or half the bar both ways), not a faint tint that reads as a thicker line.
     static bool ShowsFocus(QWidget* w, const QImage& focused)
     {
         const QImage unfocused = w->grab().toImage();
-        return unfocused != focused;
+        if (!qobject_cast<QTabBar*>(w) || unfocused.size() != focused.size())
+            return unfocused != focused;
+        QRect mark;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (Contrast(focused.pixel(x, y), unfocused.pixel(x, y)) >= 2.0)
+                    mark |= QRect(x, y, 1, 1);
+        return mark.width() >= std::min(12, focused.width() / 2) && mark.height() >= std::min(12, focused.height() / 2);
     }
 
     // The stops Tab (or Shift+Tab) meets from Start until it is back there.
@@ -157,7 +197,7 @@ protected:
         }
         QStringList names;
         for (QWidget* w : forward)
-            names << w->objectName();
+            names << (w->objectName().isEmpty() ? Name(w) : w->objectName());
         Reach << where + QStringLiteral(": ") + QString::number(forward.size()) + QStringLiteral(" stops: ") + names.join(QStringLiteral(", "));
     }
 
