@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -410,6 +411,20 @@ bool TfrStart::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrStart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !pnlLeft->isVisible()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    pnlOben->hide();
+    pnlLeft->hide();
+    btnOk->hide();
+    QToolButton* kinds[] = {btnEinHaus, btnZweiHaus, btnMehrHaus};
+    kinds[std::clamp(FKind, 0, 2)]->setFocus(Qt::OtherFocusReason);
+    event->accept();
 }
 
 void TfrStart::ShowStart()

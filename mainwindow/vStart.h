@@ -100,6 +100,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes the open house kind's panel and goes back to the kind's button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ChooseKind(int kind, int dwellings, int nameText, const char* fallback);

@@ -119,6 +119,23 @@ TEST_F(StartPage, AHouseKindOpensTheYearAndTypingShortYearsGivesTheCentury)
     EXPECT_EQ(Frame->Year(), 1900);
 }
 
+TEST_F(StartPage, EscClosesTheKindsPanelFromItsButtonAndFromTheYearAndGoesBackToTheButton)
+{
+    auto* panel = Frame->findChild<QWidget*>(QStringLiteral("pnlLeft"));
+    for (const QString& from : {QStringLiteral("btnZweiHaus"), QStringLiteral("NumEditBaujahr")}) {
+        auto* kind = Frame->findChild<QWidget*>(QStringLiteral("btnZweiHaus"));
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Space);
+        ASSERT_TRUE(panel->isVisible()) << from.toStdString();
+        auto* focus = Frame->findChild<QWidget*>(from);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible()) << from.toStdString();
+        EXPECT_FALSE(Frame->findChild<QWidget*>(QStringLiteral("btnOk"))->isVisible()) << from.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), kind) << from.toStdString();
+    }
+}
+
 TEST_F(StartPage, PicturesFollowKindAndYear)
 {
     QTest::mouseClick(Frame->findChild<QWidget*>(QStringLiteral("btnMehrHaus")), Qt::LeftButton);
