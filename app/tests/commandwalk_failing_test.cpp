@@ -14,6 +14,7 @@
 
 #include "RegisterPrintouts.h"
 #include "vResult.h"
+#include "vHeizkreis.h"
 
 #include "CalcCommands.h"
 
@@ -31,6 +32,7 @@
 #include "modPlant.h"
 #include "modVirRadiator.h"
 
+#include <QComboBox>
 #include <QMap>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -617,6 +619,39 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsRun)
     }
 }
 
+
+// A circuit's result page was read; its pump's kind was changed on the pump page. The result tab
+// shows the run of the changed pump, never the controlled pump of before.
+TEST_F(CommandWalkFailing, AResultPageAfterAPumpKindChangeShowsTheChangedPump)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    circuit->MaxLaenge = 300;
+    ASSERT_TRUE(circuit->Save(true));
+    const QString controlled = QStringLiteral("geregelte Pumpe (");
+    const QString before = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+    ASSERT_TRUE(before.contains(controlled)) << before.toStdString();
+    ASSERT_TRUE(circuit->IsPumpControlled);
+
+    ClickNode(Form->TreeFrame()->FindNode(circuit));
+    ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis));
+    auto* page = Form->findChild<views_circuit::TfrHeizKreis*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    ClickTab(page->pcHeizkreis->tabBar(), page->pcHeizkreis->indexOf(page->TabSheet4));
+    auto* kind = page->findChild<QComboBox*>(QStringLiteral("vgPumpTyp"));
+    ASSERT_NE(kind, nullptr);
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down); // "einstellbar"
+    ASSERT_FALSE(circuit->IsPumpControlled);
+    EXPECT_EQ(variant->RecalcNeeded(), 1);
+
+    const QString after = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+    EXPECT_FALSE(after.contains(controlled)) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("keine Förderhöhe"))) << after.toStdString();
+}
 
 // With exchange convectors everywhere the variant calculates, also made afresh.
 TEST_F(CommandWalkFailing, AVariantMadeAfreshWithAColdHeatPumpAndConvectorsIsToldAsItsRunFound)

@@ -634,6 +634,8 @@ void TfrHeizKreis::PumpDataChanged(QObject* sender)
     if (!FReactToEdits || !FCircuit)
         return;
     TModelVirCircuit* c = FCircuit;
+    // The pump's kind and stages are read by the calculation; the names and the label are not.
+    bool calculated = false;
     if (sender == vgPumpName) {
         c->PumpName = vgPumpName->text();
     } else if (sender == vgPumpHersteller) {
@@ -641,18 +643,23 @@ void TfrHeizKreis::PumpDataChanged(QObject* sender)
         c->HerstellerID = std::max(index, 0);
         c->HerstellerName = index < 0 ? vgPumpHersteller->currentText() : QString();
     } else if (sender == vgPumpTyp) {
-        c->IsPumpControlled = vgPumpTyp->currentIndex() == 0;
+        const bool controlled = vgPumpTyp->currentIndex() == 0;
+        calculated = controlled != c->IsPumpControlled;
+        c->IsPumpControlled = controlled;
         ShowPumpData();
     } else if (sender == vgPumpStufen) {
-        if (!c->IsPumpControlled)
-            c->CountSteps = vgPumpStufen->currentIndex() + 1;
+        const int steps = vgPumpStufen->currentIndex() + 1;
+        if (!c->IsPumpControlled && steps != c->CountSteps) {
+            c->CountSteps = steps;
+            calculated = true;
+        }
     } else if (sender == vgPumpNennweite) {
         c->Nennweite = vgPumpNennweite->text();
     } else if (sender == vgPumpLabel) {
         c->EnergieLabel = vgPumpLabel->currentText();
         ShowStoredPicture(QStringLiteral("Label-") + c->EnergieLabel + QStringLiteral(".jpg"), imLabelPicture);
     }
-    SaveCircuit(false);
+    SaveCircuit(calculated);
 }
 
 void SetPictureFilePrompt(TPictureFilePrompt prompt)

@@ -247,6 +247,46 @@ TEST_F(CircuitPage, AUserPumpIsTypedIntoThePumpPage)
     Picture(Page.get(), QStringLiteral("circuit_pump"));
 }
 
+// The pump's kind and stages are read by the calculation: changing them marks the building, as a
+// length edit does; its name and label are not, and choosing the same value again marks nothing.
+TEST_F(CircuitPage, ThePumpKindAndStagesMarkTheBuildingForANewCalculation)
+{
+    TModelVirBuilding* variant = AddBuilding();
+    variant->Sanierungsalternative = true;
+    ASSERT_TRUE(variant->Save(false));
+    TModelVirCircuit* c = AddCircuit(variant);
+    c->IsProduced = false;
+    c->IsPumpControlled = true;
+    c->CountSteps = 3;
+    ASSERT_TRUE(c->Save(false));
+    Page->ShowCircuit(c);
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet4);
+    Page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
+
+    struct TCase {
+        const char* field;
+        Qt::Key key;
+        int marked;
+    };
+    const TCase cases[] = {
+        {"vgPumpTyp", Qt::Key_Down, 1},    // "geregelt" -> "einstellbar"
+        {"vgPumpStufen", Qt::Key_Down, 1}, // 3 -> 4 stages
+        {"vgPumpLabel", Qt::Key_Down, 0},
+        {"vgPumpTyp", Qt::Key_Down, 0}, // already the last kind: nothing changes
+        {"vgPumpTyp", Qt::Key_Up, 1},   // back to "geregelt"
+    };
+    for (const TCase& step : cases) {
+        variant->SetRecalcNeeded(0);
+        auto* combo = Find<QComboBox>(Page.get(), step.field);
+        combo->setFocus();
+        QTest::keyClick(combo, step.key);
+        EXPECT_EQ(variant->RecalcNeeded(), step.marked) << step.field << " " << step.key;
+    }
+    EXPECT_TRUE(c->IsPumpControlled);
+    EXPECT_EQ(Installation(c, "CountSteps").toInt(), 4);
+}
+
 // A file whose pump name stands only in the curve header (as the example house shipped it) shows the
 // name on the pump page, and an edit of the circuit keeps it in the file.
 TEST_F(CircuitPage, APumpNamedOnlyInItsCurveHeaderIsShownAndKept)
