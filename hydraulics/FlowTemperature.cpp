@@ -706,7 +706,8 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
     qint64 needed = 0;
     if (limit > 0) {
         for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
-            if (r->MinFlowTemperature <= limit)
+            // A radiator without output is told as such by its own check: no temperature serves it.
+            if (r->MinFlowTemperature <= limit || r->NormLeistung75_65_20 < 1.0)
                 continue;
             qint64 m = Round(r->MinFlowTemperature);
             if (m == limit)
@@ -715,7 +716,7 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
             r->Messages().Add(TMeldung::Create(
                 r->Name + QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = ") + QString::number(limit) +
                     QStringLiteral(" °C nicht betrieben werden. Die minimale zulässige Vorlauftemperatur ist ") +
-                    QString::number(m) + QStringLiteral("°C."),
+                    QString::number(m) + QStringLiteral(" °C."),
                 mkHinweis));
         }
     }
@@ -724,7 +725,7 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
         circuit.Messages().Add(TMeldung::CreateWithPage(
             circuit.Name + QStringLiteral(": Mit der fest vorgegebenen Vorlauftemperatur = ") +
                 QString::number(circuit.VorlTemp) +
-                QStringLiteral("°C kann die Anlage mit den gewünschten Parametern nicht betrieben werden. "
+                QStringLiteral(" °C kann die Anlage mit den gewünschten Parametern nicht betrieben werden. "
                                "Bitte überprüfen Sie Heizkörperdimensionierungen der Räume oder ändern Sie "
                                "entsprechend die fest vorgegebene Vorlauftemperatur."),
             mkFehler, 1));

@@ -40,7 +40,8 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* co
         auto* radiator = static_cast<TModelVirRadiator*>(o);
         radiator->Leistung = outputSum == 0.0 ? 0.0 : heatLoad * radiator->OutputAtRoomTemperature / outputSum;
         radiator->OutputQuotient = coverage;
-        if (coverage <= coverageLimit) {
+        // A radiator without output has its own error; a coverage of 0 W says nothing more.
+        if (coverage <= coverageLimit && radiator->NormLeistung75_65_20 >= 1.0) {
             radiator->Messages().Add(TMeldung::Create(
                 FormatArgs(format, {room.Name, radiator->Name,
                                     static_cast<qlonglong>(environment::Round(radiator->NormLeistung75_65_20)),

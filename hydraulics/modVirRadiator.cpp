@@ -1,6 +1,7 @@
 #include "StoredEdit.h"
 #include "modVirRadiator.h"
 
+#include "CalcContext.h"
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
 #include "ToolsCalc.h"
@@ -33,7 +34,7 @@ namespace {
 // Text numbers of radiators.
 constexpr int txtRadiator = 4889;
 constexpr int txtNear = 5708, txtMiddle = 5709, txtFar = 5710;
-constexpr int txtRatedMissingShort = 5711, txtRatedMissing = 5712;
+constexpr int txtRatedMissingShort = 5711, txtRatedMissing = 5712, txtRoomRadiator = 6050;
 constexpr int txtTooManySections = 5713, txtNoSections = 5714;
 constexpr int txtRatedVeryLarge = 5715, txtConnectionInvalid = 5716;
 constexpr int txtOtherRadiator = 5801;
@@ -480,8 +481,10 @@ unsigned char TModelVirRadiator::Check()
     TModelVirCore::Check();
     const QString prefix = Name + QStringLiteral(": ");
     if (NormLeistung75_65_20 < 1.0) {
-        AddFinding(stError, environment::GetText(txtRatedMissingShort), prefix + environment::GetText(txtRatedMissing),
-                   mkFehler, 0);
+        // Named as the coverage message names a radiator: room and radiator.
+        const QString named = FormatArgs(environment::GetText(txtRoomRadiator), {Room ? Room->Name : QString(), Name});
+        AddFinding(stError, environment::GetText(txtRatedMissingShort),
+                   named + QLatin1Char(' ') + environment::GetText(txtRatedMissing), mkFehler, 0);
     } else if (Gliedanzahl > 90) {
         const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 90).");
         AddFinding(stError, text, prefix + text, mkFehler, 0);

@@ -511,7 +511,8 @@ void FillPumpSettingRows(TProjectPrintState& s, const TModelVirCircuit& circuit)
     } else if (circuit.IsPumpControlled) {
         s.Labels[2] = QStringLiteral("§§§"); // hides the stage label of a controlled pump
         s.Values[1] = environment::GetText(5624);
-        s.Values[2] = calc::FormatArgs(environment::GetText(5744),
+        // A failed run's range is read off the curve at the attempt's flow.
+        s.Values[2] = circuit.ResultFailed() ? NotCalculatedText() : calc::FormatArgs(environment::GetText(5744),
                                        {qlonglong(environment::Round(circuit.PumpControlledFrom)),
                                         qlonglong(environment::Round(circuit.PumpControlledTo))});
     } else {

@@ -131,6 +131,8 @@ QString PumpTypeText(const calc::TModelVirCircuit* circuit)
         return {};
     if (!circuit->HasPump)
         return environment::GetText(6103);
+    if (circuit->IsPumpControlled && circuit->ResultFailed())
+        return QStringLiteral("Geregelte Pumpe (") + NotCalculatedText() + QLatin1Char(')');
     if (circuit->IsPumpControlled)
         return QStringLiteral("Geregelte Pumpe mit einer Förderhöhe zwischen %1 und %2 mbar")
             .arg(Round(circuit->PumpControlledFrom))

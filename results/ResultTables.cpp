@@ -247,7 +247,10 @@ QString LoadText(double watts)
 QString PumpText(const TModelVirCircuit& circuit)
 {
     QString text;
-    if (circuit.IsPumpControlled) {
+    if (circuit.IsPumpControlled && circuit.ResultFailed()) {
+        // A failed run's range is read off the curve at the attempt's flow: no setting to follow.
+        text = QStringLiteral("geregelte Pumpe (") + environment::GetText(9650) + QLatin1Char(')');
+    } else if (circuit.IsPumpControlled) {
         text = FormatArgs(environment::GetText(6046),
                           {qlonglong(Round(circuit.PumpControlledFrom)), qlonglong(Round(circuit.PumpControlledTo))});
     } else if (circuit.CountSteps == 1) {

@@ -160,6 +160,11 @@ protected:
                 ++FailedCircuits;
                 failedPages.insert(circuit->GetGuid().ToString(), renovation + QLatin1Char('\n') + valves);
                 EXPECT_TRUE(renovation.contains(notCalculated)) << where.toStdString() << "\n" << renovation.toStdString();
+                if (circuit->HasPump && circuit->IsPumpControlled && !circuit->IsProduced) {
+                    EXPECT_TRUE(renovation.contains(QStringLiteral("geregelte Pumpe (") + notCalculated + QLatin1Char(')')))
+                        << where.toStdString() << ": the attempt's pump range\n" << renovation.toStdString();
+                    ++FailedPumpRanges;
+                }
                 if (circuit->Volumenstrom > 0.0) {
                     EXPECT_FALSE(renovation.contains(QLatin1Char(' ') + Liters(circuit->Volumenstrom)))
                         << where.toStdString() << ": the attempt's flow\n" << renovation.toStdString();
@@ -558,15 +563,17 @@ protected:
         EXPECT_EQ(afterRun.keys(), afterReopen.keys());
         for (auto it = afterRun.cbegin(); it != afterRun.cend(); ++it)
             EXPECT_EQ(it.value().toStdString(), afterReopen.value(it.key()).toStdString());
-        Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused")
+        Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits (%5 controlled pumps), %6 reports refused")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
                      .arg(ResultPages)
                      .arg(FailedCircuits)
+                     .arg(FailedPumpRanges)
                      .arg(Reports);
     }
 
     QList<int> Printed;
     int FailedCircuits = 0;
+    int FailedPumpRanges = 0;
     int Reports = 0;
     int FittingLosses = 0;
     int StoredMarks = 0;

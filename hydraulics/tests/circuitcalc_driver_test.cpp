@@ -399,7 +399,7 @@ TEST_F(CalcDriverTest, RenovationVariantIsResizedToItsTargetFlowTemperature)
                                                                               "gewünschte Vorlauftemperatur der Sanierung ist 55 °C."));
     EXPECT_EQ(r->MinFlowTemperature, 65.0);
     EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 55 °C nicht "
-                                                         "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),
+                                                         "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65 °C."),
                            mkHinweis));
 }
 

@@ -190,7 +190,7 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     EXPECT_EQ(r->MinFlowTemperature, 65.0);
     EXPECT_EQ(r->MinFlowTemperatureClass, 5);
     EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 60 °C nicht "
-                                                         "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65°C."),
+                                                         "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65 °C."),
                            mkHinweis));
     EXPECT_TRUE(HasMessage(r->Messages(), environment::GetText(5700) + QStringLiteral(": "), mkHinweis));
     EXPECT_NE(std::find(Observer.Shown.begin(), Observer.Shown.end(), c), Observer.Shown.end());
@@ -204,6 +204,27 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     EXPECT_EQ(hopeless->LastMessageText, environment::GetText(5681));
     ASSERT_EQ(hopeless->Messages().Count(), 1);
     EXPECT_EQ(hopeless->Messages().GetItem(0)->GetTarget(), tiny);
+}
+
+TEST_F(CircuitCalc, ARadiatorWithoutOutputHasItsOneMessageNamingRoomAndRadiator)
+{
+    TModelVirCircuit* c = NewCircuit();
+    AddRoomWithRadiator(c, 40.0);
+    TModelVirRadiator* empty = AddRoomWithRadiator(c, 40.0);
+    empty->NormLeistung75_65_20 = 0.0; // its length emptied
+    ASSERT_TRUE(empty->Save(false));
+    empty->Name = QStringLiteral("HK Flur");
+    empty->Room->Name = QStringLiteral("Flur");
+    Plant->MaxTemper = 55.0;
+    ASSERT_TRUE(Plant->Save(false));
+    TCalcDriver driver(Context);
+    EXPECT_EQ(driver.CalcCircuit(*c), TCalcOutcome::Failed);
+    // No coverage or flow temperature computed from 0 W: only that it has no output.
+    QStringList texts;
+    for (int i = 0; i < empty->Messages().Count(); ++i)
+        texts << empty->Messages().GetItem(i)->GetText();
+    EXPECT_EQ(texts.join(QLatin1Char('\n')).toStdString(),
+              (QStringLiteral("Raum Flur, Heizkörper HK Flur: ") + environment::GetText(5712)).toStdString());
 }
 
 TEST_F(CircuitCalc, ZeroVolumeFlowIsAnError)

@@ -137,6 +137,7 @@ TEST_F(FundingDataTest, ProcedureValuesReadProjectBuildingAndFirstCircuit)
         bool Controlled;
         int Steps;
         const char* Expected;
+        bool Failed = false;
     };
     const TPump pumps[] = {
         {true, false, 1, "nicht einstellbare ungeregelte Pumpe"},
@@ -144,6 +145,9 @@ TEST_F(FundingDataTest, ProcedureValuesReadProjectBuildingAndFirstCircuit)
         {true, false, 0, "unbekannter Pumpentyp"},
         {true, true, 3, "Geregelte Pumpe mit einer Förderhöhe zwischen 20 und 62 mbar"},
         {false, true, 3, "keine Pumpe im Heizkreis"},
+        // A failed run's range was read at the attempt's flow.
+        {true, true, 3, "Geregelte Pumpe (nicht berechnet)", true},
+        {true, false, 3, "Einstellbare Pumpe mit 3 Stufen", true},
     };
     circuit->PumpControlledFrom = 20.4;
     circuit->PumpControlledTo = 62.5; // half to even: 62
@@ -151,6 +155,7 @@ TEST_F(FundingDataTest, ProcedureValuesReadProjectBuildingAndFirstCircuit)
         circuit->HasPump = p.Has;
         circuit->IsPumpControlled = p.Controlled;
         circuit->CountSteps = p.Steps;
+        circuit->State = p.Failed ? calc::stError : calc::stOk;
         EXPECT_EQ(ProcedureValue(16, *Building), QString::fromUtf8(p.Expected)) << p.Expected;
     }
 }

@@ -321,6 +321,16 @@ TEST_F(PrintProjectTest, ControlledPumpShowsItsRangeWithoutAStageLabel)
     EXPECT_EQ(pumpLabels.count(QStringLiteral("Pumpe")), 2);
     SavePng(0, true, QStringLiteral("hydraulics"));
     SavePng(1, true, QStringLiteral("hydraulics2"));
+
+    // A failed run's range was read at the attempt's flow: it is no setting.
+    First->State = calc::stError;
+    Pages.clear();
+    Print(pkHydraulics);
+    QStringList failedValues;
+    for (const prttest::TBoxText& t : prttest::BoxTexts(AllLines()))
+        if (t.Command == QLatin1String("TextLC") && t.X1 == 130 + 440)
+            failedValues << t.Text;
+    EXPECT_EQ(failedValues.mid(0, 2), QStringList({"elektronisch geregelte Pumpe", "nicht berechnet"}));
 }
 
 TEST_F(PrintProjectTest, AHeadThatWasNotCalculatedIsNeverPrintedAsZero)

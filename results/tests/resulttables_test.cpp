@@ -121,6 +121,10 @@ TEST_F(ResultTables, StageAndPumpTexts)
     circuit->PumpControlledTo = 600.4;
     EXPECT_EQ(StageText(*circuit).toStdString(), "-");
     EXPECT_EQ(PumpText(*circuit).toStdString(), "geregelte Pumpe (50 bis 600 mbar)");
+    // A failed run's range was read at the attempt's flow.
+    circuit->State = calc::stError;
+    EXPECT_EQ(PumpText(*circuit).toStdString(), "geregelte Pumpe (nicht berechnet)");
+    circuit->State = calc::stOk;
     circuit->IsProduced = true;
     circuit->PumpName = QStringLiteral("  Alpha <2> ");
     EXPECT_EQ(PumpText(*circuit).toStdString(), "Alpha &lt;2&gt;");
