@@ -661,6 +661,7 @@ void TVireltoMainForm::ShowWorkArea()
         }
     }
     const bool fromPanel = FPnlContact->isVisible() || FPnlAssist->isVisible();
+    const bool fromStart = FPnlStart->isVisible();
     FPnlStart->hide();
     FPnlContact->hide();
     FPnlAssist->hide();
@@ -669,6 +670,14 @@ void TVireltoMainForm::ShowWorkArea()
     if (fromPanel && FocusBeforePanel && FocusBeforePanel->isVisible())
         FocusBeforePanel->setFocus(Qt::OtherFocusReason);
     FocusBeforePanel = nullptr;
+    // A project opened or made from the start page: the keys go to the tree, whose project node is
+    // selected, not to the first field of the page hiding the start page took the focus to (arrow keys
+    // meant for the tree changed the salutation unseen). A name being typed in the tree keeps it.
+    if (fromStart && FTree) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !FTree->isAncestorOf(focus))
+            FTree->TreeView1()->setFocus(Qt::OtherFocusReason);
+    }
     FToolBar->show();
     menuBar()->show();
     EnableToolBar(true);

@@ -119,6 +119,24 @@ TEST_F(MainFiles, NewProjectOpensTheRootForItsNameOnceRenamingIsBound)
     }
 }
 
+// A project opened from the start page: the keys go to the tree with its project node, not to the
+// first field of the project page (Down there changed the salutation unseen).
+TEST_F(MainFiles, AProjectOpenedFromTheStartPageGivesTheKeysToTheTree)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Offen"), {{1}});
+    StartForm();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    FileDialogs.Answers << file;
+    Form->Command(QStringLiteral("FileOpen1"))->trigger(); // as Ctrl+O does
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    QApplication::processEvents();
+    QTreeWidget* tree = Form->TreeFrame()->TreeView1();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == tree || tree->isAncestorOf(focus)) << "the focus is on " << focus->objectName().toStdString();
+}
+
 TEST_F(MainFiles, CancelledNewKeepsTheOpenProject)
 {
     const QString file = MakeProjectFile(QStringLiteral("Bleibt"), {{1}});
