@@ -325,13 +325,7 @@ protected:
             print::PrntCopyTextOut(100, -100, QStringLiteral("Seite 1"));
             print::PrntCopyEndJob();
         }
-        print::PrntCopyClose();
-        print::FreeDVTextInstance();
-        print::SetModalRunner(std::move(formerRunner));
-        print::SetPrintDevice(formerDevice);
-        print::PrintEngineDone();
-        print::ResetEngineSettings();
-        print::SetTextDatabaseSource(QString());
+        printtest::RestorePrintEngine(std::move(formerRunner), formerDevice);
         return done;
     }
 
