@@ -237,6 +237,12 @@ void ListErrorState(TModelVirCircuit& circuit)
     circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
 }
 
+// "… angepasst" for a radiator the renovation resized, named by its room and its own name.
+QString RadiatorResizedText(const TModelVirRadiator& r)
+{
+    return FormatArgs(environment::GetText(txtRadiatorResized), {(r.Room ? r.Room->Name + QLatin1Char(' ') : QString()) + r.Name});
+}
+
 // A variant's radiators that its renovation resized, as the file marks them: every run of the
 // circuit names them alike, the assistant's and each later one. Each message's link leads to the
 // radiator it names.
@@ -247,8 +253,7 @@ void ListRenovatedRadiators(TModelVirCircuit& circuit)
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
         if (!r->Saniert)
             continue;
-        const QString text = FormatArgs(environment::GetText(txtRadiatorResized),
-                                        {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name});
+        const QString text = RadiatorResizedText(*r);
         // A circuit the run did not reach keeps its messages of before.
         bool listed = false;
         for (int i = 0; i < circuit.Messages().Count() && !listed; ++i)
@@ -562,8 +567,7 @@ void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
 {
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
         if (r->Saniert)
-            Trace(TraceLevel, FormatArgs(environment::GetText(txtRadiatorResized),
-                                         {(r->Room ? r->Room->Name + QLatin1Char(' ') : QString()) + r->Name}));
+            Trace(TraceLevel, RadiatorResizedText(*r));
     if (gaveUp && circuit.State == stError)
         Trace(TraceLevel, environment::GetText(txtResizingGaveUp) + QStringLiteral(": ") + circuit.Name);
 }
